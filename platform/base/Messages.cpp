@@ -1,0 +1,37 @@
+#include "platform/base/Messages.h"
+
+#include "platform/base/MessageTable.h"
+
+#include <algorithm>
+
+namespace base {
+
+bool SwedishUI = false;
+
+namespace {
+
+const MessageEntry* Find(int n) {
+    const auto table = MessageTable();
+    auto it = std::lower_bound(table.begin(), table.end(), n,
+                               [](const MessageEntry& e, int key) { return e.number < key; });
+    if (it == table.end() || it->number != n)
+        return nullptr;
+    return &*it;
+}
+
+} // namespace
+
+std::string LoadStr(int n) {
+    const MessageEntry* e = Find(n);
+    return e ? std::string(e->text) : std::string();
+}
+
+bool HasMessage(int n) { return Find(n) != nullptr; }
+
+std::string Msg(int n) {
+    if (SwedishUI && n >= 0 && n < 1000 && HasMessage(n + 1000))
+        return LoadStr(n + 1000);
+    return LoadStr(n);
+}
+
+} // namespace base

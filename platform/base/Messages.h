@@ -1,0 +1,21 @@
+#pragma once
+// The program's message table: texts by number, English at n and Swedish at
+// n + 1000. Texts are UTF-8.
+#include <string>
+
+namespace base {
+
+// Chooses the interface language; false (English) unless the main window sets it.
+extern bool SwedishUI;
+
+// Text number n exactly as the table holds it; empty when the table has none.
+std::string LoadStr(int n);
+
+// Text n in the interface language: n + 1000 when SwedishUI is set and the
+// table holds a Swedish text there, otherwise n.
+std::string Msg(int n);
+
+// True when the table holds a text of number n.
+bool HasMessage(int n);
+
+} // namespace base

@@ -1,0 +1,219 @@
+#include "platform/base/Numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+namespace base {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// Rough decimal exponent of a normalised number text ("-12.5e7" gives 9): only
+// its sign matters, to tell overflow from underflow.
+long DecimalMagnitude(const std::string& normal) {
+    size_t i = normal[0] == '-' ? 1 : 0;
+    long position = 0; // digits before the point once leading zeros are gone
+    bool leading = true, afterPoint = false;
+    for (; i < normal.size() && normal[i] != 'e'; ++i) {
+        const char c = normal[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (leading && c == '0') {
+            if (afterPoint)
+                --position;
+        } else {
+            if (leading && afterPoint)
+                break;
+            leading = false;
+            if (!afterPoint)
+                ++position;
+        }
+    }
+    const size_t e = normal.find('e');
+    const long exponent = e == std::string::npos ? 0 : std::strtol(normal.c_str() + e + 1, nullptr, 10);
+    return position + exponent;
+}
+
+} // namespace
+
+std::optional<double> ParseDouble(std::string_view text, char sep, bool allowNonFinite) {
+    if (allowNonFinite) {
+        std::string_view body = text;
+        bool negative = false;
+        if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+            negative = body[0] == '-';
+            body.remove_prefix(1);
+        }
+        if (EqualsNoCase(body, "inf"))
+            return negative ? -HUGE_VAL : HUGE_VAL;
+        if (EqualsNoCase(body, "nan"))
+            return std::nan("");
+    }
+
+    // Validate the grammar ourselves, then hand a normalised copy to from_chars.
+    std::string normal;
+    normal.reserve(text.size());
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            normal.push_back('-');
+        ++i;
+    }
+    int digits = 0;
+    bool seenSep = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsDigit(c)) {
+            normal.push_back(c);
+            ++digits;
+        } else if (c == sep && !seenSep) {
+            normal.push_back('.');
+            seenSep = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        normal.push_back('e');
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            normal.push_back(text[i++]);
+        int expDigits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++expDigits)
+            normal.push_back(text[i]);
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+
+    double value = 0;
+    const char* first = normal.data();
+    const char* last = normal.data() + normal.size();
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero of the right sign; overflow is refused.
+        if (DecimalMagnitude(normal) > 0)
+            return std::nullopt;
+        return normal[0] == '-' ? -0.0 : 0.0;
+    }
+    if (ec != std::errc() || ptr != last)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    if (text.empty() || (text[0] == '-' && text.size() == 1))
+        return std::nullopt;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string FormatG(double value, int precision) {
+    std::array<char, 64> buf;
+    auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::general, precision);
+    if (ec != std::errc())
+        return "nan";
+    return std::string(buf.data(), ptr);
+}
+
+std::string FormatShortest(double value) {
+    std::array<char, 64> buf;
+    auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    if (ec != std::errc())
+        return "nan";
+    return std::string(buf.data(), ptr);
+}
+
+std::string FloatToStr(double value, char sep) {
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+
+    // Round to 15 significant digits first; the decimal exponent of the rounded
+    // value decides the notation.
+    std::array<char, 64> buf;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::scientific, 14);
+    std::string sci(buf.data(), end); // "-d.dddddddddddddde+XX"
+    const size_t ePos = sci.find('e');
+    const int exponent = std::atoi(sci.c_str() + ePos + 1);
+    std::string mantissa;
+    for (char c : std::string_view(sci).substr(0, ePos))
+        if (IsDigit(c))
+            mantissa.push_back(c);
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    const bool negative = value < 0;
+
+    std::string out = negative ? "-" : "";
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-5 && exponent < 15) {
+        if (exponent < 0) {
+            out += '0';
+            out += sep;
+            out.append(size_t(-exponent - 1), '0');
+            out += mantissa;
+        } else {
+            const size_t intDigits = size_t(exponent) + 1;
+            if (mantissa.size() <= intDigits) {
+                out += mantissa;
+                out.append(intDigits - mantissa.size(), '0');
+            } else {
+                out += mantissa.substr(0, intDigits);
+                out += sep;
+                out += mantissa.substr(intDigits);
+            }
+        }
+    } else {
+        out += mantissa[0];
+        if (mantissa.size() > 1) {
+            out += sep;
+            out += mantissa.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace base

@@ -1,0 +1,37 @@
+#pragma once
+// Locale-free number text. Every number the program writes to a file goes
+// through here ("." always); printf, strtod and streams follow the locale that
+// Qt sets and are never used for file numbers.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Strict decimal number: optional sign, digits with at most one decimal
+// separator `sep` (at least one digit in all), optional exponent "e"/"E" with
+// optional sign and at least one digit. Nothing else, not even blanks; no
+// expressions. With allowNonFinite also "Inf", "-Inf" and "NaN" (any case).
+// nullopt when the text is not such a number or overflows to infinity.
+std::optional<double> ParseDouble(std::string_view text, char sep = '.',
+                                  bool allowNonFinite = false);
+
+// Strict decimal integer (optional sign, digits) in the range of int.
+std::optional<int> ParseInt(std::string_view text);
+
+// printf's "%.<precision>g" with "." whatever the locale.
+std::string FormatG(double value, int precision = 6);
+
+// The shortest text that reads back as exactly `value` ("." always).
+std::string FormatShortest(double value);
+
+// The general float-to-text conversion of the program's messages: at most 15
+// significant digits, fixed notation when the value is at least 1e-5 in size and
+// has at most 15 digits before the point, otherwise "<mantissa>E<exponent>"
+// ("1E38", "-1.5E-7"); `sep` is the decimal separator.
+std::string FloatToStr(double value, char sep = '.');
+
+// Removes leading and trailing blanks and tabs.
+std::string_view TrimBlanks(std::string_view text);
+
+} // namespace base
