@@ -1,0 +1,33 @@
+#pragma once
+// Module errors and module life. A numerical module reports an error by
+// throwing matrix::ModuleError with its text; the caller runs the module
+// through RunModule, which always terminates it and hands the text of a
+// failure to the print handler (GUI callers pass one that shows a warning box).
+#include "platform/base/Exception.h"
+
+#include <functional>
+#include <string>
+
+namespace matrix {
+
+class ModuleError : public base::Exception {
+public:
+    using base::Exception::Exception;
+};
+
+// Ends the running module with `text` (the run time's mlfError).
+[[noreturn]] void mlfError(const std::string& text);
+
+using PrintHandler = std::function<void(const std::string& text)>;
+
+// Runs initialise, entry and terminate in that order. terminate runs on both
+// paths (also when initialise or entry threw). A ModuleError, or any other
+// std::exception, ends the call: its text is recorded as the last error and
+// passed to `print` (when set), and false is returned. True on success.
+bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
+               const std::function<void()>& terminate, const PrintHandler& print);
+
+// Text of the most recent failure seen by RunModule (the run time's mlfLasterr).
+std::string mlfLasterr();
+
+} // namespace matrix
