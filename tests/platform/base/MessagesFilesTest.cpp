@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +33,75 @@ TEST(Messages, LookupAndLanguage) {
     EXPECT_EQ(base::Msg(1), "Error !"); // no Swedish text: the English one
     base::SwedishUI = false;
     EXPECT_EQ(base::Msg(0), "Not defined");
+}
+
+// True when s is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
+        if (len == 0 || i + len > s.size())
+            return false;
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+TEST(Messages, EveryTextIsNonEmptyUtf8InTheNumberRanges) {
+    for (const auto& e : base::MessageTable()) {
+        SCOPED_TRACE(e.number);
+        EXPECT_FALSE(e.text.empty());
+        EXPECT_TRUE(IsUtf8(e.text));
+        // English below 1000, Swedish at n + 1000, number-edit texts from 9990.
+        EXPECT_TRUE((e.number >= 0 && e.number < 2000) || (e.number >= 9990 && e.number < 10000));
+    }
+    EXPECT_TRUE(IsUtf8("\xC3\xA4"));
+    EXPECT_FALSE(IsUtf8("\xE4")); // Latin-1 "ä"
+    EXPECT_FALSE(IsUtf8("\xC0\xAF"));
+}
+
+TEST(Messages, NamePrefixesEndInABlank) {
+    // New objects are named prefix + number, so the blank belongs to the text.
+    for (int n : {14, 15, 16, 17, 18, 19})
+        EXPECT_EQ(base::LoadStr(n).back(), ' ') << n;
+    EXPECT_EQ(base::LoadStr(16), "Port ");
+}
+
+TEST(Messages, EveryDataLibraryFolderHasCaptionAndSubFolder) {
+    // Captions 870..889, 911, 914, 916 pair with sub-folders 890..910, 913, 915;
+    // a default folder is the program folder followed by the sub-folder.
+    std::vector<int> captions, folders;
+    for (int n = 870; n <= 889; ++n)
+        captions.push_back(n);
+    captions.insert(captions.end(), {911, 914, 916});
+    for (int n = 890; n <= 910; ++n)
+        folders.push_back(n);
+    folders.insert(folders.end(), {913, 915});
+    ASSERT_EQ(captions.size(), 23u);
+    ASSERT_EQ(folders.size(), 23u);
+    for (size_t i = 0; i < 23; ++i) {
+        EXPECT_TRUE(base::HasMessage(captions[i])) << captions[i];
+        const std::string dir = base::LoadStr(folders[i]);
+        ASSERT_GE(dir.size(), 2u) << folders[i];
+        EXPECT_EQ(dir.front(), '\\') << folders[i];
+        EXPECT_EQ(dir.back(), '\\') << folders[i];
+    }
+    EXPECT_EQ(base::LoadStr(915), "\\Tools\\Quillex\\");
 }
 
 class TempDir : public ::testing::Test {
