@@ -1,0 +1,63 @@
+#include "platform/system/Help.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/system/WorkingFolders.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+namespace {
+
+struct Viewer {
+    const char* name;
+    bool takesContext; // understands "-c <context>"
+};
+
+constexpr Viewer kViewers[] = {{"xchm", true}, {"kchmviewer", false}};
+
+QString ViewerList() {
+    QStringList names;
+    for (const Viewer& v : kViewers)
+        names << v.name;
+    return names.join(" and ");
+}
+
+} // namespace
+
+bool ShowHelp(int context, std::string_view helpFile) {
+    const QString file =
+        QString::fromStdString(SubPath(WorkingFolders::ProgramFolder(), helpFile).string());
+    if (!QFileInfo(file).isFile()) {
+        forms::WarningBox(
+            QString("Help file couldn't be opened: the file \"%1\" is missing.").arg(file));
+        return false;
+    }
+
+    for (const Viewer& v : kViewers) {
+        const QString program = QStandardPaths::findExecutable(v.name);
+        if (program.isEmpty())
+            continue;
+        QStringList args;
+        if (v.takesContext && context > 0)
+            args << "-c" << QString::number(context);
+        args << file;
+        // Detached, with our own current folder: the viewer outlives the call.
+        if (QProcess::startDetached(program, args))
+            return true;
+        forms::WarningBox(QString("The help viewer \"%1\" could not be started to open \"%2\".")
+                              .arg(program, file));
+        return false;
+    }
+
+    forms::WarningBox(QString("Help file \"%1\" couldn't be opened: no help viewer was "
+                              "found. Looked for %2 in the folders of PATH.")
+                          .arg(file, ViewerList()));
+    return false;
+}
+
+} // namespace sys

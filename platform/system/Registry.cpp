@@ -1,0 +1,251 @@
+#include "platform/system/Registry.h"
+
+#include "platform/base/Numbers.h"
+#include "platform/system/WorkingFolders.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace sys {
+
+namespace {
+
+QString ToQ(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string FromQ(const QString& text) {
+    return text.toStdString();
+}
+
+// The stored spelling of `name` among `names`: the exact one first, else the
+// first that differs only in case, else `name` itself (a new entry).
+QString Match(const QStringList& names, const QString& name) {
+    if (names.contains(name))
+        return name;
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return name;
+}
+
+std::optional<int> ParseIntText(const std::string& text) {
+    return base::ParseInt(base::TrimBlanks(text));
+}
+
+} // namespace
+
+struct Registry::Impl {
+    QString file;
+    QSettings settings;
+    bool damaged = false;
+
+    explicit Impl(const QString& path) : file(path), settings(path, QSettings::IniFormat) {}
+
+    QStringList GroupsUnder(const QString& group) {
+        settings.beginGroup(group);
+        QStringList names = settings.childGroups();
+        settings.endGroup();
+        return names;
+    }
+
+    QStringList KeysUnder(const QString& group) {
+        settings.beginGroup(group);
+        QStringList names = settings.childKeys();
+        settings.endGroup();
+        return names;
+    }
+
+    // The QSettings group of a section ("Settings\Colours" -> "Settings/Colours"),
+    // each part in its stored spelling when it exists.
+    QString Group(std::string_view section) {
+        QString group;
+        for (const QString& part :
+             ToQ(section).split(QRegularExpression("[\\\\/]"), Qt::SkipEmptyParts)) {
+            const QString stored = Match(GroupsUnder(group), part);
+            group = Join(group, stored);
+        }
+        return group;
+    }
+
+    QString Join(const QString& group, const QString& name) {
+        return group.isEmpty() ? name : group + '/' + name;
+    }
+
+    // Where a value is written: its stored spelling when it exists.
+    QString Key(const QString& group, std::string_view name) {
+        return Join(group, Match(KeysUnder(group), ToQ(name)));
+    }
+
+    // The key of an existing value, none when the value is missing.
+    std::optional<QString> Find(const QString& group, std::string_view name) {
+        const QStringList keys = KeysUnder(group);
+        const QString stored = Match(keys, ToQ(name));
+        if (!keys.contains(stored))
+            return std::nullopt;
+        return Join(group, stored);
+    }
+
+    enum class Part { Value, Section };
+
+    // QSettings::remove takes a value together with the sub-section of the
+    // same name; the part not asked for is put back.
+    void Remove(const QString& key, Part part) {
+        QList<std::pair<QString, QVariant>> keep;
+        if (part == Part::Value) {
+            settings.beginGroup(key);
+            for (const QString& k : settings.allKeys())
+                keep.append({key + '/' + k, settings.value(k)});
+            settings.endGroup();
+        } else if (settings.contains(key)) {
+            keep.append({key, settings.value(key)});
+        }
+        settings.remove(key);
+        for (const auto& [k, v] : keep)
+            settings.setValue(k, v);
+    }
+
+    std::optional<std::string> Read(std::string_view section, std::string_view name) {
+        const auto key = Find(Group(section), name);
+        if (!key)
+            return std::nullopt;
+        const QVariant v = settings.value(*key);
+        if (!v.isValid())
+            return std::nullopt;
+        // An unquoted comma in a hand-edited file makes QSettings split the
+        // text; join it back so "150,5" still reads as a number.
+        if (v.typeId() == QMetaType::QStringList)
+            return FromQ(v.toStringList().join(','));
+        return FromQ(v.toString());
+    }
+};
+
+Registry::Registry(std::string_view program) {
+    const std::filesystem::path folder = WorkingFolders::ConfigFolder() / std::string(program);
+    const QString path =
+        QString::fromStdString((folder / (std::string(program) + ".ini")).string());
+    d = std::make_unique<Impl>(path);
+    if (d->settings.status() == QSettings::FormatError && QFile::exists(path)) {
+        // QSettings rewrites the file from what it could parse; keep the
+        // original for the user.
+        d->damaged = true;
+        const QString copy = path + ".damaged";
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+    }
+}
+
+Registry::~Registry() = default;
+
+RegistryKey Registry::OpenKey(std::string_view section) {
+    return RegistryKey(*this, section);
+}
+
+bool Registry::SectionExists(std::string_view section) const {
+    const QString group = d->Group(section);
+    if (group.isEmpty())
+        return true;
+    const qsizetype slash = group.lastIndexOf('/');
+    const QString parent = slash < 0 ? QString() : group.left(slash);
+    return d->GroupsUnder(parent).contains(group.mid(slash + 1));
+}
+
+bool Registry::ValueExists(std::string_view section, std::string_view name) const {
+    return d->Find(d->Group(section), name).has_value();
+}
+
+std::string Registry::ReadString(std::string_view section, std::string_view name,
+                                 std::string_view def) const {
+    auto text = d->Read(section, name);
+    return text ? *text : std::string(def);
+}
+
+int Registry::ReadInteger(std::string_view section, std::string_view name, int def) const {
+    auto text = d->Read(section, name);
+    if (!text)
+        return def;
+    return ParseIntText(*text).value_or(def);
+}
+
+bool Registry::ReadBool(std::string_view section, std::string_view name, bool def) const {
+    auto text = d->Read(section, name);
+    if (!text)
+        return def;
+    auto n = ParseIntText(*text);
+    return n ? *n != 0 : def;
+}
+
+double Registry::ReadFloat(std::string_view section, std::string_view name, double def) const {
+    auto text = d->Read(section, name);
+    if (!text)
+        return def;
+    std::string t(base::TrimBlanks(*text));
+    std::replace(t.begin(), t.end(), ',', '.');
+    return base::ParseDouble(t, '.', true).value_or(def);
+}
+
+void Registry::WriteString(std::string_view section, std::string_view name,
+                           std::string_view value) {
+    d->settings.setValue(d->Key(d->Group(section), name), ToQ(value));
+}
+
+void Registry::WriteInteger(std::string_view section, std::string_view name, int value) {
+    WriteString(section, name, std::to_string(value));
+}
+
+void Registry::WriteBool(std::string_view section, std::string_view name, bool value) {
+    WriteString(section, name, value ? "1" : "0");
+}
+
+void Registry::WriteFloat(std::string_view section, std::string_view name, double value) {
+    WriteString(section, name, base::FormatShortest(value));
+}
+
+void Registry::DeleteValue(std::string_view section, std::string_view name) {
+    if (const auto key = d->Find(d->Group(section), name))
+        d->Remove(*key, Impl::Part::Value);
+}
+
+void Registry::EraseSection(std::string_view section) {
+    const QString group = d->Group(section);
+    if (!group.isEmpty())
+        d->Remove(group, Impl::Part::Section);
+}
+
+std::vector<std::string> Registry::ValueNames(std::string_view section) const {
+    std::vector<std::string> names;
+    for (const QString& n : d->KeysUnder(d->Group(section)))
+        names.push_back(FromQ(n));
+    return names;
+}
+
+std::vector<std::string> Registry::SectionNames(std::string_view section) const {
+    std::vector<std::string> names;
+    for (const QString& n : d->GroupsUnder(d->Group(section)))
+        names.push_back(FromQ(n));
+    return names;
+}
+
+std::string Registry::Sync() {
+    d->settings.sync();
+    // QSettings keeps its first error, so a write failure after a damaged
+    // file was read shows only through isWritable.
+    if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable())
+        return "The settings file \"" + FilePath() + "\" could not be written.";
+    return {};
+}
+
+std::string Registry::FilePath() const {
+    return FromQ(d->file);
+}
+
+bool Registry::Damaged() const {
+    return d->damaged;
+}
+
+} // namespace sys

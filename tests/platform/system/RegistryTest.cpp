@@ -1,0 +1,257 @@
+#include "platform/system/Registry.h"
+#include "platform/base/Files.h"
+#include "platform/system/WorkingFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("yrla-registry-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        sys::WorkingFolders::UseRoot(root);
+    }
+    void TearDown() override {
+        sys::WorkingFolders::UseRoot({});
+        fs::remove_all(root);
+    }
+
+    fs::path IniOf(std::string_view program) const {
+        return root / "config" / program / (std::string(program) + ".ini");
+    }
+    std::string Text(const fs::path& file) const {
+        std::string text, error;
+        EXPECT_TRUE(base::ReadFile(file, text, error)) << error;
+        return text;
+    }
+    void Put(std::string_view program, std::string_view text) const {
+        fs::create_directories(IniOf(program).parent_path());
+        ASSERT_EQ(base::WriteFileAtomic(IniOf(program), text), "");
+    }
+    // A copy of the YRLA file under another program name: reading it goes to
+    // the disk, not to what QSettings holds in memory for the original.
+    void CopyTo(std::string_view program) const {
+        fs::create_directories(IniOf(program).parent_path());
+        fs::copy_file(IniOf("YRLA"), IniOf(program));
+    }
+
+    fs::path root;
+};
+
+TEST_F(RegistryTest, EveryKindRoundTripsThroughTheFile) {
+    const double floats[] = {
+        0.1, 1.0 / 3.0, -2.5e10, 1e-300,   6.02214076e23,
+        0.0, -0.0,      1e308,   4.9e-324, std::numeric_limits<double>::infinity()};
+    const int ints[] = {
+        0,          1, -1, 12, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+        -2147483633};
+    {
+        sys::Registry reg;
+        for (size_t i = 0; i < std::size(floats); ++i)
+            reg.WriteFloat("Circuit", "F" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(ints); ++i)
+            reg.WriteInteger("Settings", "I" + std::to_string(i), ints[i]);
+        reg.WriteBool("Settings", "On", true);
+        reg.WriteBool("Settings", "Off", false);
+        reg.WriteString("Settings", "ZoneName", "Zone ");
+        reg.WriteString("Settings", "Empty", "");
+        reg.WriteString("Settings", "Utf8", "Sökvägar – Ω");
+        EXPECT_EQ(reg.Sync(), "");
+    }
+    CopyTo("Copy");
+    sys::Registry reg("Copy");
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const double back = reg.ReadFloat("Circuit", "F" + std::to_string(i), 99.0);
+        EXPECT_EQ(back, floats[i]) << i;
+        EXPECT_EQ(std::signbit(back), std::signbit(floats[i])) << i;
+    }
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(reg.ReadInteger("Settings", "I" + std::to_string(i), 99), ints[i]) << i;
+    EXPECT_TRUE(reg.ReadBool("Settings", "On", false));
+    EXPECT_FALSE(reg.ReadBool("Settings", "Off", true));
+    EXPECT_EQ(reg.ReadString("Settings", "ZoneName", "x"), "Zone ");
+    EXPECT_EQ(reg.ReadString("Settings", "Empty", "x"), "");
+    EXPECT_TRUE(reg.ValueExists("Settings", "Empty"));
+    EXPECT_EQ(reg.ReadString("Settings", "Utf8"), "Sökvägar – Ω");
+}
+
+TEST_F(RegistryTest, FileKeepsSectionAndValueNamesAsReadableText) {
+    {
+        sys::Registry reg;
+        reg.WriteBool("Settings", "ShowGrid", true);
+        reg.WriteInteger("Settings", "GridSize", 10);
+        reg.WriteFloat("Circuit", "DefaultRes", 150.5);
+        reg.WriteString("Paths", "RE-meas", "/data/RE/");
+        reg.WriteString("LastProject", "mru1", "");
+        reg.WriteInteger("Settings\\Colours", "Back", 5);
+        EXPECT_EQ(reg.FilePath(), IniOf("YRLA").string());
+    }
+    const std::string text = Text(IniOf("YRLA"));
+    for (const char* expected :
+         {"[Settings]", "ShowGrid=1", "GridSize=10", "[Circuit]", "DefaultRes=150.5", "[Paths]",
+          "RE-meas=/data/RE/", "[LastProject]", "mru1=", "Colours\\Back=5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
+TEST_F(RegistryTest, ReadingFollowsTheOldWrapperRules) {
+    // Written by hand, as a user or an older version might leave it.
+    Put("YRLA", "[S]\n"
+                "two=2\n"
+                "minus=-1\n"
+                "zero=0\n"
+                "x=x\n"
+                "blank=\n"
+                "padded=\" 7 \"\n"
+                "real=2.0\n"
+                "exp=1e3\n"
+                "comma=150,5\n"
+                "quotedComma=\"0,25\"\n"
+                "dot=150.5\n"
+                "big=99999999999\n");
+    sys::Registry reg;
+    struct Case {
+        const char* name;
+        int asInt;     // default 42
+        bool asBool;   // default true unless stated otherwise below
+        double asReal; // default -7
+    };
+    const Case cases[] = {
+        {"two", 2, true, 2.0},       {"minus", -1, true, -1.0},
+        {"zero", 0, false, 0.0},     {"x", 42, true, -7.0},
+        {"blank", 42, true, -7.0},   {"padded", 7, true, 7.0},
+        {"real", 42, true, 2.0},     {"exp", 42, true, 1000.0},
+        {"comma", 42, true, 150.5},  {"quotedComma", 42, true, 0.25},
+        {"dot", 42, true, 150.5},    {"big", 42, true, 99999999999.0},
+        {"missing", 42, true, -7.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reg.ReadInteger("S", c.name, 42), c.asInt) << c.name;
+        EXPECT_EQ(reg.ReadBool("S", c.name, true), c.asBool) << c.name;
+        EXPECT_EQ(reg.ReadFloat("S", c.name, -7.0), c.asReal) << c.name;
+    }
+    // A non-number keeps a false default too; any non-zero number is true.
+    EXPECT_FALSE(reg.ReadBool("S", "x", false));
+    EXPECT_TRUE(reg.ReadBool("S", "two", false));
+    EXPECT_EQ(reg.ReadString("S", "comma"), "150,5");
+    EXPECT_EQ(reg.ReadString("Nowhere", "two", "def"), "def");
+    EXPECT_FALSE(reg.SectionExists("Nowhere"));
+    EXPECT_FALSE(reg.ValueExists("S", "missing"));
+}
+
+TEST_F(RegistryTest, WindowsPathsAndAwkwardTextsRoundTrip) {
+    const std::string texts[] = {
+        "C:\\Program Files\\YRLA\\Data library\\Cables\\Parameters\\RG 58.par",
+        "\\Bin\\stsp.pkt",
+        "\\\\server\\share\\",
+        "a, b,c",
+        "@ByteArray(x)",
+        "  leading and trailing  ",
+        "quote \" semicolon ; equals = [brackets]",
+        "line\nbreak",
+    };
+    {
+        sys::Registry reg;
+        for (size_t i = 0; i < std::size(texts); ++i)
+            reg.WriteString("DefaultFiles", "T" + std::to_string(i), texts[i]);
+    }
+    CopyTo("Copy");
+    sys::Registry reg("Copy");
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(reg.ReadString("DefaultFiles", "T" + std::to_string(i)), texts[i]) << i;
+}
+
+TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndKeepTheirSpelling) {
+    sys::Registry reg("Quillex");
+    reg.WriteString("LastProject", "mru1", "/p/a.wip");
+    EXPECT_EQ(reg.ReadString("Lastproject", "MRU1"), "/p/a.wip");
+    reg.WriteString("lastproject", "Mru1", "/p/b.wip");
+    EXPECT_EQ(reg.SectionNames(), std::vector<std::string>{"LastProject"});
+    EXPECT_EQ(reg.ValueNames("LASTPROJECT"), std::vector<std::string>{"mru1"});
+    EXPECT_EQ(reg.ReadString("LastProject", "mru1"), "/p/b.wip");
+    reg.Sync();
+    const std::string text = Text(IniOf("Quillex"));
+    EXPECT_NE(text.find("[LastProject]\nmru1=/p/b.wip"), std::string::npos) << text;
+}
+
+TEST_F(RegistryTest, DeleteValueAndEraseSectionTakeOnlyWhatTheyName) {
+    sys::Registry reg;
+    auto settings = reg.OpenKey("Settings");
+    settings.WriteInteger("Colours", 1); // a value and a sub-section of one name
+    settings.WriteInteger("Keep", 2);
+    reg.WriteInteger("Settings\\Colours", "Back", 3);
+    reg.WriteInteger("Settings\\Colours\\Deep", "Pen", 4);
+    reg.WriteInteger("Paths", "Keep", 5);
+
+    settings.DeleteValue("Colours");
+    EXPECT_FALSE(settings.ValueExists("Colours"));
+    EXPECT_EQ(settings.ReadInteger("Keep", 0), 2);
+    EXPECT_EQ(reg.ReadInteger("Settings/Colours", "Back", 0), 3);
+    settings.DeleteValue("NotThere"); // nothing happens
+
+    settings.WriteInteger("Colours", 1);
+    reg.EraseSection("Settings\\Colours");
+    EXPECT_FALSE(reg.SectionExists("Settings\\Colours"));
+    EXPECT_FALSE(reg.ValueExists("Settings\\Colours\\Deep", "Pen"));
+    EXPECT_EQ(settings.ReadInteger("Colours", 0), 1);
+    EXPECT_EQ(settings.ValueNames(), (std::vector<std::string>{"Colours", "Keep"}));
+
+    reg.EraseSection(""); // refused: would clear everything
+    reg.EraseSection("Settings");
+    EXPECT_FALSE(settings.Exists());
+    EXPECT_EQ(settings.ReadInteger("Keep", -1), -1);
+    EXPECT_EQ(reg.ReadInteger("Paths", "Keep", 0), 5);
+}
+
+TEST_F(RegistryTest, TwoProgramsKeepTwoFiles) {
+    {
+        sys::Registry yrla(sys::kMainProgramKey);
+        sys::Registry solver(sys::kSolverKey);
+        yrla.WriteString("Settings", "Who", "main");
+        solver.WriteString("Settings", "Who", "solver");
+        EXPECT_EQ(yrla.ReadString("Settings", "Who"), "main");
+        EXPECT_EQ(solver.ReadString("Settings", "Who"), "solver");
+    }
+    EXPECT_NE(Text(IniOf("YRLA")).find("Who=main"), std::string::npos);
+    EXPECT_NE(Text(IniOf("Quillex")).find("Who=solver"), std::string::npos);
+    EXPECT_EQ(Text(IniOf("Quillex")).find("main"), std::string::npos);
+}
+
+TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
+    const std::string damaged = "[Settings\nShowGrid=1\n[Paths]\nProject=/p/\n\x01\xff\xfe\n";
+    Put("YRLA", damaged);
+    {
+        sys::Registry reg;
+        EXPECT_TRUE(reg.Damaged());
+        EXPECT_EQ(reg.ReadString("Paths", "Project", "def"), "/p/");
+        EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 10), 10);
+        reg.WriteInteger("Settings", "GridSize", 20);
+        EXPECT_EQ(reg.Sync(), "");
+    }
+    EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), damaged);
+    sys::Registry again;
+    EXPECT_FALSE(again.Damaged());
+    EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
+}
+
+TEST_F(RegistryTest, UnwritableFileIsReported) {
+    // A folder where the file should be blocks the write, for root too.
+    fs::create_directories(IniOf("YRLA"));
+    sys::Registry reg;
+    reg.WriteInteger("Settings", "GridSize", 20);
+    const std::string reason = reg.Sync();
+    EXPECT_NE(reason.find(IniOf("YRLA").string()), std::string::npos) << reason;
+}
+
+} // namespace
