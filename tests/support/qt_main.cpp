@@ -1,12 +1,58 @@
-// Test entry for tests that need widgets: one QApplication for the whole run,
-// on the offscreen platform unless the caller chose another.
-#include <QApplication>
+// Test entry for tests that need widgets: one forms::Application for the whole
+// run, on the offscreen platform unless the caller chose another, and for every
+// test a fresh, empty dialog script whose failures fail that test. A test that
+// shows a dialog says how to answer it (forms::CurrentScript()); anything else
+// fails the test instead of waiting for a person.
+#include "platform/forms/Application.h"
+#include "platform/forms/Script.h"
+
 #include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The offscreen platform warns about every window it shows; the warning says
+// nothing about the code under test.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    g_defaultHandler(type, context, message);
+}
+
+class ScriptPerTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        script_ = std::make_unique<forms::Script>();
+        script_->OnFailure([](const std::string& message, const char* file, int line) {
+            if (file)
+                ADD_FAILURE_AT(file, line) << message;
+            else
+                ADD_FAILURE() << message;
+        });
+        forms::InstallScript(script_.get());
+    }
+
+    // Runs before the result printer's OnTestEnd, so the failure counts for this test.
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        script_->VerifyAllConsumed();
+        forms::InstallScript(nullptr);
+        script_.reset();
+    }
+
+private:
+    std::unique_ptr<forms::Script> script_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(QuietOffscreen);
+    forms::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ScriptPerTest);
     return RUN_ALL_TESTS();
 }

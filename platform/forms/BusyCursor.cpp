@@ -1,0 +1,17 @@
+#include "platform/forms/BusyCursor.h"
+
+#include <QGuiApplication>
+
+namespace forms {
+
+BusyCursor::BusyCursor() : active_(qGuiApp != nullptr) {
+    if (active_)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    if (active_ && qGuiApp)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace forms

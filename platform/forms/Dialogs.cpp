@@ -1,0 +1,370 @@
+#include "platform/forms/Dialogs.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/ModalStack.h"
+#include "platform/forms/Script.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <iostream>
+#include <map>
+
+namespace forms {
+
+namespace {
+
+// Enter's button order, and the buttons' order in a box.
+constexpr int kButtonOrder[] = {mrYes,    mrNo,     mrOk,  mrAbort,   mrRetry,
+                                mrIgnore, mrCancel, mrAll, mrNoToAll, mrYesToAll};
+
+// True when no person can answer a dialog: no widgets at all, or a platform
+// without a screen.
+bool NoScreen() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void ReportNoScreen(const Interaction& seen, const std::string& answer) {
+    std::cerr << "forms: nobody can answer the " << Describe(seen)
+              << " (no test script and no screen); answered " << answer << '\n';
+}
+
+QWidget* DialogParent() {
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QString NormalisedExt(const QString& defaultExt) {
+    QString ext = defaultExt.trimmed();
+    if (ext.startsWith(QLatin1Char('*')))
+        ext.remove(0, 1);
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (ext == QLatin1String("*"))
+        ext.clear();
+    return ext;
+}
+
+Interaction FileInteraction(Interaction::Kind kind, const FileRequest& r) {
+    Interaction seen;
+    seen.kind = kind;
+    seen.caption = r.caption;
+    seen.filter = r.filter;
+    seen.filterIndex = r.filterIndex;
+    seen.folder = r.folder;
+    seen.fileName = r.fileName;
+    seen.defaultExt = r.defaultExt;
+    if (kind == Interaction::Kind::OpenFile) {
+        seen.multiSelect = r.multiSelect;
+        seen.mustExist = r.mustExist;
+    } else {
+        seen.overwritePrompt = r.overwritePrompt;
+    }
+    return seen;
+}
+
+std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
+    QFileDialog dialog(DialogParent(), r.caption, r.folder);
+    const QStringList filters = NameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[r.filterIndex - 1]);
+    }
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !r.overwritePrompt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(r.multiSelect ? QFileDialog::ExistingFiles
+                           : r.mustExist ? QFileDialog::ExistingFile
+                                         : QFileDialog::AnyFile);
+    }
+    const QString ext = NormalisedExt(r.defaultExt);
+    if (!ext.isEmpty())
+        dialog.setDefaultSuffix(ext);
+    if (!r.fileName.isEmpty())
+        dialog.selectFile(r.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileChoice choice;
+    for (const QString& path : dialog.selectedFiles())
+        choice.paths << WithDefaultExt(path, r.defaultExt);
+    const int index = int(filters.indexOf(dialog.selectedNameFilter()));
+    choice.filterIndex = index >= 0 ? index + 1 : r.filterIndex;
+    return choice;
+}
+
+} // namespace
+
+int FirstButton(ButtonSet buttons) {
+    for (int r : kButtonOrder)
+        if (buttons & ButtonOf(r))
+            return r;
+    return mrOk;
+}
+
+int SafeButton(ButtonSet buttons) {
+    for (int r : {mrCancel, mrNo, mrNoToAll, mrAbort})
+        if (buttons & ButtonOf(r))
+            return r;
+    return FirstButton(buttons);
+}
+
+int MessageBox(const Text& text, const Text& caption, Icon icon, ButtonSet buttonSet,
+               int defaultButton) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    if (buttonSet == 0)
+        buttonSet = buttons::OK;
+    Interaction seen;
+    seen.kind = Interaction::Kind::Message;
+    seen.text = text;
+    seen.caption = caption;
+    seen.icon = icon;
+    seen.buttons = buttonSet;
+    seen.defaultButton = defaultButton;
+    if (Script* script = InstalledScript())
+        return script->AnswerMessage(seen);
+    if (NoScreen()) {
+        const int answer = SafeButton(buttonSet);
+        ReportNoScreen(seen, ModalResultName(answer));
+        return answer;
+    }
+
+    static const std::map<int, QMessageBox::StandardButton> standard = {
+        {mrOk, QMessageBox::Ok},
+        {mrCancel, QMessageBox::Cancel},
+        {mrAbort, QMessageBox::Abort},
+        {mrRetry, QMessageBox::Retry},
+        {mrIgnore, QMessageBox::Ignore},
+        {mrYes, QMessageBox::Yes},
+        {mrNo, QMessageBox::No},
+        {mrNoToAll, QMessageBox::NoToAll},
+        {mrYesToAll, QMessageBox::YesToAll}};
+    static const std::map<Icon, QMessageBox::Icon> icons = {
+        {Icon::None, QMessageBox::NoIcon},
+        {Icon::Information, QMessageBox::Information},
+        {Icon::Warning, QMessageBox::Warning},
+        {Icon::Error, QMessageBox::Critical},
+        {Icon::Question, QMessageBox::Question}};
+    QMessageBox box(icons.at(icon), caption, text, QMessageBox::NoButton, DialogParent());
+    std::map<QAbstractButton*, int> results;
+    for (int r : kButtonOrder) {
+        if (!(buttonSet & ButtonOf(r)))
+            continue;
+        QAbstractButton* b = r == mrAll
+                                 ? box.addButton(QObject::tr("&All"), QMessageBox::AcceptRole)
+                                 : box.addButton(standard.at(r));
+        results[b] = r;
+        if (r == (defaultButton != mrNone ? defaultButton : FirstButton(buttonSet)))
+            box.setDefaultButton(qobject_cast<QPushButton*>(b));
+    }
+    box.exec();
+    const auto found = results.find(box.clickedButton());
+    return found != results.end() ? found->second : SafeButton(buttonSet);
+}
+
+void ErrorBox(const Text& text) {
+    MessageBox(text, base::LoadStr(1), Icon::Warning, buttons::OK);
+}
+
+void WarningBox(const Text& text) {
+    MessageBox(text, base::LoadStr(2), Icon::Warning, buttons::OK);
+}
+
+void InfoBox(const Text& text) {
+    MessageBox(text, base::LoadStr(3), Icon::Information, buttons::OK);
+}
+
+bool AskYesNo(const Text& text, const Text& caption) {
+    return MessageBox(text, caption, Icon::Question, buttons::YesNo) == mrYes;
+}
+
+std::optional<FileChoice> OpenFile(const FileRequest& request) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    const Interaction seen = FileInteraction(Interaction::Kind::OpenFile, request);
+    if (Script* script = InstalledScript())
+        return script->AnswerFile(seen);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "nothing chosen");
+        return std::nullopt;
+    }
+    return RealFileDialog(request, false);
+}
+
+std::optional<FileChoice> SaveFile(const FileRequest& request) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    const Interaction seen = FileInteraction(Interaction::Kind::SaveFile, request);
+    if (Script* script = InstalledScript())
+        return script->AnswerFile(seen);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "nothing chosen");
+        return std::nullopt;
+    }
+    return RealFileDialog(request, true);
+}
+
+std::optional<QString> ChooseFolder(const Text& caption, const QString& initialFolder) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    Interaction seen;
+    seen.kind = Interaction::Kind::Folder;
+    seen.caption = caption;
+    seen.folder = initialFolder;
+    if (Script* script = InstalledScript())
+        return script->AnswerFolder(seen);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "nothing chosen");
+        return std::nullopt;
+    }
+    QFileDialog dialog(DialogParent(), caption, initialFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+bool PrintSetup(QPrinter& printer, const Text& caption, bool allowPrintToFile) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    Interaction seen;
+    seen.kind = Interaction::Kind::PrintSetup;
+    seen.caption = caption;
+    seen.allowPrintToFile = allowPrintToFile;
+    if (Script* script = InstalledScript())
+        return script->AnswerPrintSetup(seen, printer);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "Cancel");
+        return false;
+    }
+    QPrintDialog dialog(&printer, DialogParent());
+    if (!caption.q().isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool FontBox(QFont& font, const Text& caption) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    Interaction seen;
+    seen.kind = Interaction::Kind::Font;
+    seen.caption = caption;
+    seen.font = font;
+    if (Script* script = InstalledScript())
+        return script->AnswerFont(seen, font);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "Cancel");
+        return false;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent(), caption);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool ColourBox(QColor& colour, const Text& caption) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    Interaction seen;
+    seen.kind = Interaction::Kind::Colour;
+    seen.caption = caption;
+    seen.colour = colour;
+    if (Script* script = InstalledScript())
+        return script->AnswerColour(seen, colour);
+    if (NoScreen()) {
+        ReportNoScreen(seen, "Cancel");
+        return false;
+    }
+    const QColor chosen = QColorDialog::getColor(colour, DialogParent(), caption);
+    if (!chosen.isValid())
+        return false;
+    colour = chosen;
+    return true;
+}
+
+QStringList NameFilters(const QString& filter) {
+    if (filter.trimmed().isEmpty())
+        return {};
+    if (!filter.contains(QLatin1Char('|')))
+        return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    // A description's own "(*.txt)" goes; "(version 2)" stays.
+    static const QRegularExpression trailingPatterns(
+        QStringLiteral("\\s*\\([^()]*\\*[^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (!pattern.isEmpty())
+                patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            patterns << QStringLiteral("*");
+        QString description = parts[i];
+        description.remove(trailingPatterns);
+        description = description.trimmed();
+        const QString list = patterns.join(QLatin1Char(' '));
+        result << (description.isEmpty() ? list : description + QStringLiteral(" (") + list + ')');
+    }
+    return result;
+}
+
+QString WithDefaultExt(const QString& name, const QString& defaultExt) {
+    const QString ext = NormalisedExt(defaultExt);
+    if (ext.isEmpty() || name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+        return name;
+    return name + QLatin1Char('.') + ext;
+}
+
+void ShowException(const std::exception& e) {
+    MessageBox(QString::fromUtf8(e.what()), base::LoadStr(1), Icon::Error, buttons::OK);
+}
+
+void ShowException(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        ShowException(ex);
+    } catch (...) {
+        MessageBox("Unknown exception", base::LoadStr(1), Icon::Error, buttons::OK);
+    }
+}
+
+void MatlabPrintHandler(const std::string& text) {
+    const QString q = QString::fromStdString(text);
+    if (!q.trimmed().isEmpty())
+        MessageBox(q, base::LoadStr(1), Icon::Warning, buttons::OK);
+}
+
+namespace detail {
+
+int ShowModalForm(Form& form) {
+    if (Script* script = InstalledScript())
+        return script->AnswerForm(form);
+    if (NoScreen()) {
+        Interaction seen;
+        seen.kind = Interaction::Kind::Form;
+        seen.caption = form.Caption();
+        seen.formName = form.objectName();
+        seen.formClass = QString::fromStdString(Script::TypeName(typeid(form)));
+        ReportNoScreen(seen, "mrCancel");
+        FormDriver::SetResultQuietly(form, mrCancel);
+        return mrCancel;
+    }
+    return FormDriver::RunLoop(form);
+}
+
+} // namespace detail
+
+} // namespace forms
