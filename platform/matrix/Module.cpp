@@ -1,0 +1,58 @@
+#include "platform/matrix/Module.h"
+
+#include <exception>
+#include <optional>
+
+namespace matrix {
+
+namespace {
+
+// Modules run on the GUI thread only; one last error for the process.
+std::string& LastError() {
+    static std::string text;
+    return text;
+}
+
+// Runs one step; on failure returns the text it ended with.
+std::optional<std::string> RunStep(const std::function<void()>& step) {
+    if (!step)
+        return std::nullopt;
+    try {
+        step();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    } catch (...) {
+        return std::string("Unknown error");
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void mlfError(const std::string& text) {
+    throw ModuleError(text);
+}
+
+bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
+               const std::function<void()>& terminate, const PrintHandler& print) {
+    std::optional<std::string> error = RunStep(initialise);
+    if (!error)
+        error = RunStep(entry);
+    // terminate releases what initialise made, whatever happened before; the
+    // first failure is the one the user needs to see.
+    std::optional<std::string> terminateError = RunStep(terminate);
+    if (!error)
+        error = std::move(terminateError);
+    if (!error)
+        return true;
+    LastError() = *error;
+    if (print)
+        print(*error);
+    return false;
+}
+
+std::string mlfLasterr() {
+    return LastError();
+}
+
+} // namespace matrix
