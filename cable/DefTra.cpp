@@ -39,7 +39,8 @@ template <class W> W* Named(W* widget, const char* name) {
 }
 
 QString FileFilter() {
-    return Tr("Parameterfil (*.pul)|*.pul", "Parameter file (*.pul)|*.pul");
+    // The dialog saves ".par": show those files too, not only the older ".pul".
+    return Tr("Parameterfil (*.par;*.pul)|*.par;*.pul", "Parameter file (*.par;*.pul)|*.par;*.pul");
 }
 
 } // namespace

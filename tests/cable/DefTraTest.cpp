@@ -259,7 +259,12 @@ TEST_F(DefTraTest, ReadFileButtonLoadsTheChosenFile) {
         EXPECT_EQ(CellText(f, 2, 0, 0), "30");
         forms::Click(f, "CancelBtn");
     });
-    CurrentScript().ExpectOpenFile().InFolder(Q(dir_)).Answer(Q(file));
+    // The ".par" files the dialog saves are listed, not only ".pul".
+    CurrentScript()
+        .ExpectOpenFile()
+        .InFolder(Q(dir_))
+        .WithFilter("Parameter file (*.par;*.pul)|*.par;*.pul")
+        .Answer(Q(file));
     EXPECT_EQ(dialog_->ShowModal(), forms::mrCancel);
     EXPECT_EQ(dialog_->ParFileName, Q(file));
 }
