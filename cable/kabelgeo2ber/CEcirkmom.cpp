@@ -1,0 +1,230 @@
+#include "cable/kabelgeo2ber/Moment.h"
+#include "cable/kabelgeo2ber/RingField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kabel {
+
+using Eigen::Index;
+using Eigen::MatrixXd;
+using Eigen::VectorXd;
+
+namespace {
+
+MatrixXd select(const MatrixXd& M, const std::vector<Index>& rows, const std::vector<Index>& cols) {
+    MatrixXd out(rows.size(), cols.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = 0; j < cols.size(); ++j)
+            out(i, j) = M(rows[i], cols[j]);
+    return out;
+}
+
+// Maxwell matrix of the given conductors from the charge matrix cg of the
+// full system: against the images' opposite potential with a plane, else
+// under zero total charge with the reference removed.
+MatrixXd removeConstant(const MatrixXd& cg, bool plane, Index K, Index n, int iref) {
+    const Index total = K + n;
+    if (plane) {
+        std::vector<Index> ovr, img;
+        for (Index i = 0; i < K / 2; ++i) {
+            ovr.push_back(i);
+            img.push_back(K / 2 + i);
+        }
+        for (Index i = 0; i < n / 2; ++i) {
+            ovr.push_back(K + i);
+            img.push_back(K + n / 2 + i);
+        }
+        return select(cg, ovr, ovr) - select(cg, ovr, img);
+    }
+    std::vector<Index> incap;
+    for (Index i = 0; i < total; ++i)
+        if (i + 1 != iref)
+            incap.push_back(i);
+    const VectorXd r = cg.rowwise().sum();
+    const Eigen::RowVectorXd s = cg.colwise().sum();
+    const double T = cg.sum();
+    return select(cg - r * s / T, incap, incap);
+}
+
+MatrixXd stack(const MatrixXd& a, const MatrixXd& b) {
+    MatrixXd out(a.rows() + b.rows(), std::max(a.cols(), b.cols()));
+    if (a.rows() > 0)
+        out.topRows(a.rows()) = a;
+    if (b.rows() > 0)
+        out.bottomRows(b.rows()) = b;
+    return out;
+}
+
+MatrixXd sideBySide(const MatrixXd& a, const MatrixXd& b) {
+    MatrixXd out(std::max(a.rows(), b.rows()), a.cols() + b.cols());
+    if (a.cols() > 0)
+        out.leftCols(a.cols()) = a;
+    if (b.cols() > 0)
+        out.rightCols(b.cols()) = b;
+    return out;
+}
+
+} // namespace
+
+Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
+                       const VectorXd& epsrIn, int nfm, const MatrixXd& xIn, const MatrixXd& yIn,
+                       const VectorXd& NIn, const KernelConstants& k) {
+    if (yzrIn.size() > 0 && yzrIn.cols() != 3 && k.checkColumns)
+        matrix::mlfError("indata ska bestå av tre kolumner med y, z och rw");
+    Index n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
+    const bool plane = iref == -1;
+    const bool stripsGiven = NIn.size() > 0 && (NIn.array() != 0).all();
+    detail::checkCount("CEcirkmom", "td", tdIn.size(), n);
+    if (epsrIn.size() > 0)
+        detail::checkCount("CEcirkmom", "epsr", epsrIn.size(), n);
+
+    // A bare wire over the plane has its closed form.
+    if (plane && n == 1 && NIn.size() > 0 && (NIn.array() == 0).all() &&
+        (tdIn(0) == 0 || epsrIn.size() == 0 || epsrIn(0) == 1)) {
+        const double h = yzrIn(0, 1), r = yzrIn(0, 2);
+        if (!(h > r))
+            matrix::mlfError(
+                "a conductor's centre must lie higher above the plane than its radius");
+        const double Kg = std::acosh(h / r) / kTwoPi;
+        Capacitances out;
+        out.ct = MatrixXd::Constant(1, 1, kEps0Closed / Kg);
+        out.c0t = out.ct;
+        return out;
+    }
+    if (plane)
+        for (Index i = 0; i < n; ++i)
+            if (!(yzrIn(i, 1) > yzrIn(i, 2)))
+                matrix::mlfError(
+                    "a conductor's centre must lie higher above the plane than its radius");
+
+    MatrixXd yzr = n > 0 ? yzrIn : MatrixXd(0, 3);
+    VectorXd td = tdIn;
+    VectorXd epsr = epsrIn;
+    MatrixXd x, y;
+    VectorXd N;
+    if (stripsGiven) {
+        x = xIn;
+        y = yIn;
+        N = NIn;
+        if (x.rows() != N.size() || y.rows() != N.size() || x.cols() != 2 || y.cols() != 2)
+            matrix::mlfError("CEcirkmom: strip ends must be K x 2 tables, one row per count");
+    } else {
+        x.resize(0, 2);
+        y.resize(0, 2);
+        N.resize(0);
+    }
+
+    // The system is singular when the conductors' logarithmic capacity is
+    // one length unit; solving in lengths far below the extent avoids that,
+    // and the result does not depend on the unit.
+    double extent = 0;
+    for (Index i = 0; i < n; ++i)
+        extent = std::max({extent, std::abs(yzr(i, 0)) + yzr(i, 2) + std::abs(td(i)),
+                           std::abs(yzr(i, 1)) + yzr(i, 2) + std::abs(td(i))});
+    if (x.size() > 0)
+        extent = std::max({extent, x.cwiseAbs().maxCoeff(), y.cwiseAbs().maxCoeff()});
+    if (extent > 0 && std::isfinite(extent)) {
+        const double scale = 1 / (10 * extent);
+        yzr *= scale;
+        td *= scale;
+        x *= scale;
+        y *= scale;
+    }
+
+    if (plane) {
+        MatrixXd image = yzr;
+        image.col(1) *= -1;
+        yzr = stack(yzr, image);
+        td = stack(td, td);
+        if (epsr.size() > 0)
+            epsr = stack(epsr, epsr);
+        x = stack(x, x);
+        MatrixXd ny = -y;
+        y = stack(y, ny);
+        N = stack(N, N);
+        n *= 2;
+    }
+    const Index K = N.size();
+    int nd = 0;
+    if (epsr.size() > 0) {
+        for (Index i = 0; i < n; ++i)
+            if (td(i) == 0)
+                epsr(i) = 1;
+    } else {
+        epsr = VectorXd::Ones(n);
+    }
+    std::vector<Index> coated;
+    for (Index i = 0; i < n; ++i)
+        if (epsr(i) != 1) {
+            coated.push_back(i);
+            if (K > 0 && epsr(i) < 1)
+                matrix::mlfError(
+                    "an insulation permittivity below 1 cannot be combined with strips");
+        }
+    nd = int(coated.size());
+
+    const int nf = 2 * nfm + 1;
+    CircleBlocks circ;
+    if (n > 0)
+        circ = BQcirk(yzr, td, epsr, nfm, 1.0, k);
+    MatrixXd A, AD, DA;
+    VectorXd a;
+    if (K > 0) {
+        StripBlock sb = BDQband(x, y, N, k);
+        a = sb.a;
+        if (n > 0) {
+            StripCircleBlocks sc = BQplirk(x, y, N, yzr, td, epsr, nfm, k);
+            A = stack(sideBySide(sb.AA, sc.JSA), sideBySide(sc.AJS, circ.AA));
+            AD = stack(sc.JSD, circ.AD);
+            DA = sideBySide(sc.DJS, circ.DA);
+        } else {
+            A = sb.AA;
+        }
+    } else {
+        A = circ.AA;
+        AD = circ.AD;
+        DA = circ.DA;
+    }
+    const Index S = K > 0 ? Index(N.sum()) : 0;
+    const Index U = S + n * nf;
+    std::vector<Index> first(K);
+    for (Index i = 0, p = 0; i < K; p += Index(N(i)), ++i)
+        first[i] = p;
+
+    // Right-hand sides (conductor j at 1 V) and charge weights.
+    MatrixXd E = MatrixXd::Zero(U, K + n);
+    MatrixXd W = MatrixXd::Zero(K + n, U);
+    for (Index i = 0; i < K; ++i) {
+        E.block(first[i], i, Index(N(i)), 1).setOnes();
+        W.block(i, first[i], 1, Index(N(i))).setConstant(a(i));
+    }
+    for (Index j = 0; j < n; ++j) {
+        E.block(S + j * nf, K + j, nf, 1).setOnes();
+        W(K + j, S + j * nf) = kTwoPi * yzr(j, 2);
+    }
+
+    Capacitances out;
+    const MatrixXd cg0 = W * detail::solveChecked(A, E, "CEcirkmom");
+    out.c0t = removeConstant(cg0, plane, K, n, iref);
+    if (nd > 0) {
+        std::vector<Index> row;
+        std::vector<double> weight;
+        for (Index i : coated) {
+            row.push_back(K + i);
+            weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
+        }
+        const MatrixXd cg =
+            detail::coatedCharges(A, AD, DA, circ.DD, E, W, row, weight, nf, "CEcirkmom");
+        out.ct = removeConstant(cg, plane, K, n, iref);
+    } else {
+        out.ct = out.c0t;
+    }
+    out.idiel = nd;
+    out.ct = (out.ct + out.ct.transpose()) / 2;
+    out.c0t = (out.c0t + out.c0t.transpose()) / 2;
+    return out;
+}
+
+} // namespace kabel

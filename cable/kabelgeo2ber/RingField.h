@@ -1,0 +1,85 @@
+#pragma once
+// Fields of a ring of radius b carrying the densities 1, cos mφ and sin mφ
+// (φ about the ring's centre, from +y towards +z), in the layout of one
+// circle block: constant, nfm cos columns, nfm sin columns. Shared by the
+// circle, strip and shield kernels.
+#include "platform/matrix/Module.h"
+
+#include <Eigen/Dense>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kabel::detail {
+
+struct RingPoint {
+    double R;   // distance from the ring's centre
+    double psi; // direction seen from the ring's centre
+};
+
+inline RingPoint ringPoint(double py, double pz, double cy, double cz) {
+    const double dy = py - cy, dz = pz - cz;
+    return {std::hypot(dy, dz), std::atan2(dz, dy)};
+}
+
+// Potential coefficients at a point outside the ring (or inside it when
+// `inside`), medium permittivity eps, into M(row, col0 …).
+inline void ringPotential(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col0, RingPoint p,
+                          double b, int nfm, double eps, bool inside = false) {
+    M(row, col0) = -(b / eps) * std::log(inside ? b : p.R);
+    const double ratio = inside ? p.R / b : b / p.R;
+    double pw = 1;
+    for (int m = 1; m <= nfm; ++m) {
+        pw *= ratio;
+        const double f = b / (2 * eps * m) * pw;
+        M(row, col0 + m) = f * std::cos(m * p.psi);
+        M(row, col0 + nfm + m) = f * std::sin(m * p.psi);
+    }
+}
+
+// factor · ε times the field of the ring along the normal angle phi at a
+// point outside the ring.
+inline void ringFlux(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col0, RingPoint p, double b,
+                     int nfm, double phi, double factor) {
+    const double v = b / p.R;
+    const double cd = std::cos(phi - p.psi), sd = std::sin(phi - p.psi);
+    M(row, col0) = factor * v * cd;
+    double pw = v;
+    for (int m = 1; m <= nfm; ++m) {
+        pw *= v;
+        const double cm = std::cos(m * p.psi), sm = std::sin(m * p.psi);
+        M(row, col0 + m) = factor / 2 * pw * (cm * cd + sm * sd);
+        M(row, col0 + nfm + m) = factor / 2 * pw * (sm * cd - cm * sd);
+    }
+}
+
+inline void checkCount(const char* function, const char* what, Eigen::Index have,
+                       Eigen::Index want) {
+    if (have != want)
+        matrix::mlfError(std::string(function) + ": " + what + " holds " + std::to_string(have) +
+                         " values for " + std::to_string(want) + " rows");
+}
+
+inline std::vector<double> matchingAngles(int nf) {
+    std::vector<double> phi(nf);
+    for (int q = 0; q < nf; ++q)
+        phi[q] = 6.283185307179586 * q / nf;
+    return phi;
+}
+
+// Charge matrix with coatings: the bound charges (DD·d = −DA·x) eliminated,
+// A·x + AD·d = E solved; a coated conductor's charge is its own plus the
+// bound charge of its coating's outer surface (weight 2π·(r + td) on the
+// constant coefficient of coating c, row row[c] of the result).
+Eigen::MatrixXd coatedCharges(const Eigen::MatrixXd& A, const Eigen::MatrixXd& AD,
+                              const Eigen::MatrixXd& DA, const Eigen::MatrixXd& DD,
+                              const Eigen::MatrixXd& E, const Eigen::MatrixXd& W,
+                              const std::vector<Eigen::Index>& row,
+                              const std::vector<double>& weight, int nf, const char* what);
+
+// Solves A·X = B by LU; a singular or non-finite system is an error, never
+// a result.
+Eigen::MatrixXd solveChecked(const Eigen::MatrixXd& A, const Eigen::MatrixXd& B, const char* what);
+
+} // namespace kabel::detail
