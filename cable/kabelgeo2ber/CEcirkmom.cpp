@@ -222,8 +222,8 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
         out.ct = out.c0t;
     }
     out.idiel = nd;
-    out.ct = (out.ct + out.ct.transpose()) / 2;
-    out.c0t = (out.c0t + out.c0t.transpose()) / 2;
+    out.ct = (out.ct + out.ct.transpose()).eval() / 2;
+    out.c0t = (out.c0t + out.c0t.transpose()).eval() / 2;
     return out;
 }
 

@@ -194,8 +194,8 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
         out.ct = enclosed(cg0);
     }
     out.idiel = int(nd);
-    out.ct = (out.ct + out.ct.transpose()) / 2;
-    out.c0t = (out.c0t + out.c0t.transpose()) / 2;
+    out.ct = (out.ct + out.ct.transpose()).eval() / 2;
+    out.c0t = (out.c0t + out.c0t.transpose()).eval() / 2;
     return out;
 }
 

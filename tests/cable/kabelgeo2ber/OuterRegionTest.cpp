@@ -3,6 +3,7 @@
 #include "cable/kabelgeo2ber/Moment.h"
 
 #include "platform/matrix/Module.h"
+#include "tests/cable/kabelgeo2ber/TestGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +12,13 @@
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 using namespace kabel;
+using namespace kabeltest;
 
 namespace {
 
 const double kPi = M_PI;
 const MatrixXd kNoStrips = MatrixXd::Zero(1, 2);
 const VectorXd kNoSegments = VectorXd::Zero(1);
-
-MatrixXd rows(std::initializer_list<std::initializer_list<double>> r) {
-    MatrixXd m(r.size(), r.begin()->size());
-    int i = 0;
-    for (const auto& row : r) {
-        int j = 0;
-        for (double v : row)
-            m(i, j++) = v;
-        ++i;
-    }
-    return m;
-}
-
-VectorXd vec(std::initializer_list<double> v) {
-    VectorXd out(v.size());
-    int i = 0;
-    for (double x : v)
-        out(i++) = x;
-    return out;
-}
-
-double rel(double a, double b) {
-    return std::abs(a - b) / std::abs(b);
-}
 
 TEST(BDQband, SingleSegmentAndToeplitzStrip) {
     const double kappa = 1 / (2 * kPi * kEps0Kernel);
