@@ -71,8 +71,8 @@ MatrixXd sideBySide(const MatrixXd& a, const MatrixXd& b) {
 Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
                        const VectorXd& epsrIn, int nfm, const MatrixXd& xIn, const MatrixXd& yIn,
                        const VectorXd& NIn, const KernelConstants& k) {
-    if (yzrIn.size() > 0 && yzrIn.cols() != 3 && k.checkColumns)
-        matrix::mlfError("indata ska bestå av tre kolumner med y, z och rw");
+    if (yzrIn.size() > 0)
+        detail::checkRoundTable(yzrIn, k.checkColumns);
     Index n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
     const bool plane = iref == -1;
     const bool stripsGiven = NIn.size() > 0 && (NIn.array() != 0).all();

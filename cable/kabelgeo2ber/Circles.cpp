@@ -45,10 +45,7 @@ MatrixXd coatedCharges(const MatrixXd& A, const MatrixXd& AD, const MatrixXd& DA
 
 CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& epsr, int nfm,
                     double epsir, const KernelConstants& k) {
-    if (yzr.cols() != 3 || yzr.rows() == 0) {
-        if (k.checkColumns || yzr.cols() != 3)
-            matrix::mlfError("indata ska bestå av tre kolumner med y, z och rw");
-    }
+    detail::checkRoundTable(yzr, k.checkColumns);
     const Index n = yzr.rows();
     detail::checkCount("BQcirk", "td", td.size(), n);
     detail::checkCount("BQcirk", "epsr", epsr.size(), n);

@@ -61,6 +61,17 @@ inline void checkCount(const char* function, const char* what, Eigen::Index have
                          " values for " + std::to_string(want) + " rows");
 }
 
+// The solver names its round-conductor table's shape in its own words; the
+// core's variant has no such check, and a table of another shape is a
+// plain run-time error there.
+inline void checkRoundTable(const Eigen::MatrixXd& yzr, bool checkColumns) {
+    if (yzr.cols() == 3)
+        return;
+    matrix::mlfError(checkColumns ? "indata ska bestå av tre kolumner med y, z och rw"
+                                  : "round-conductor table has " + std::to_string(yzr.cols()) +
+                                        " columns, not 3");
+}
+
 inline std::vector<double> matchingAngles(int nf) {
     std::vector<double> phi(nf);
     for (int q = 0; q < nf; ++q)

@@ -155,8 +155,7 @@ StripCircleBlocks BQplirk(const MatrixXd& x, const MatrixXd& y, const VectorXd& 
                           const MatrixXd& yzr, const VectorXd& td, const VectorXd& epsr, int nfm,
                           const KernelConstants& k) {
     checkStrips("BQplirk", x, y, N);
-    if (yzr.cols() != 3)
-        matrix::mlfError("indata ska bestå av tre kolumner med y, z och rw");
+    detail::checkRoundTable(yzr, k.checkColumns);
     const Index n = yzr.rows();
     detail::checkCount("BQplirk", "td", td.size(), n);
     detail::checkCount("BQplirk", "epsr", epsr.size(), n);

@@ -40,8 +40,7 @@ ShieldBlocks skrmPavtrad(const VectorXd& fi, double Rt, double ma, const MatrixX
                          const VectorXd& td, const VectorXd& epsr, int nfm, double epsir,
                          double eps0) {
     const Index Nseg = fi.size(), n = yzr.rows();
-    if (yzr.cols() != 3)
-        matrix::mlfError("indata ska bestå av tre kolumner med y, z och rw");
+    detail::checkRoundTable(yzr, true);
     detail::checkCount("skrmPavtrad", "td", td.size(), n);
     detail::checkCount("skrmPavtrad", "epsr", epsr.size(), n);
     const double epsi = eps0 * epsir;
@@ -124,7 +123,8 @@ MatrixXd enclosed(const MatrixXd& cg) {
 Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const VectorXd& tdIn,
                              const VectorXd& epsrIn, int nfm, double epsir,
                              const KernelConstants& k) {
-    if (yzrIn.cols() != 3 || yzrIn.rows() == 0)
+    detail::checkRoundTable(yzrIn, k.checkColumns);
+    if (yzrIn.rows() == 0)
         matrix::mlfError(k.checkColumns ? "indata ska bestå av tre kolumner med y, z och rw"
                                         : "ljCtubmom: no conductor inside the shield");
     const Index n = yzrIn.rows();
