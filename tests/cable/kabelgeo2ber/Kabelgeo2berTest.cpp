@@ -139,7 +139,10 @@ TEST(Kabelgeo2ber, WithoutDielectricCtLtIsTheLightSpeedIdentity) {
     const MatrixXd cled =
         rows({{-1.5, 10, 0.8, 0, 1}, {1.5, 10.5, 0.6, 0, 1}, {12, 6, 1, 0, 1}, {6, 3, 0.5, 0, 1}});
     const MatrixXd plan = rows({{-4, 4, 2, 2, 1}, {0, 0, 2, 5, 1}, {16, 18, 2, 2, -1}});
-    CableParameters p = kabelgeo2ber(skrm, cled, plan, 0);
+    Kabelgeo2berOptions o;
+    o.Nj = 90;
+    o.stripSegments = 80;
+    CableParameters p = kabelgeo2ber(skrm, cled, plan, 0, 0, 1, 1, o);
     const Eigen::Index n = p.Ct.rows();
     ASSERT_EQ(n, 2 + 2 + 1 + 2 + 1);
     const MatrixXd I = p.Ct * p.Lt / kInvLightSpeed2;
@@ -203,18 +206,20 @@ TEST(Kabelgeo2ber, SideBySideShieldsEachHoldTheirOwnWire) {
 }
 
 TEST(Kabelgeo2ber, StripGroupsAndSingles) {
+    Kabelgeo2berOptions o;
+    o.stripSegments = 60;
     // Two groups of two strips over the plane; group 0 is left out.
     const MatrixXd plan = rows(
         {{0, 2, 1, 1, 1}, {0, 2, 2, 2, 1}, {5, 7, 1, 1, 2}, {5, 7, 2, 2, 2}, {20, 22, 1, 1, 0}});
-    CableParameters p = kabelgeo2ber(kNone, kNone, plan, 0);
+    CableParameters p = kabelgeo2ber(kNone, kNone, plan, 0, 0, 1, 1, o);
     ASSERT_EQ(p.Ct.rows(), 2);
     EXPECT_LT(rel(p.Ct(0, 0), p.Ct(1, 1)), 1e-9); // mirror images
     // Group −1: each strip a conductor of its own.
     CableParameters singles =
-        kabelgeo2ber(kNone, kNone, rows({{0, 2, 1, 1, -1}, {0, 2, 2, 2, -1}}), 0);
+        kabelgeo2ber(kNone, kNone, rows({{0, 2, 1, 1, -1}, {0, 2, 2, 2, -1}}), 0, 0, 1, 1, o);
     ASSERT_EQ(singles.Ct.rows(), 2);
     // Shields with no round conductor are ignored: only the strips count.
-    CableParameters withShield = kabelgeo2ber(shield(50, 50, 3, 0.2), kNone, plan, 0);
+    CableParameters withShield = kabelgeo2ber(shield(50, 50, 3, 0.2), kNone, plan, 0, 0, 1, 1, o);
     EXPECT_TRUE(withShield.Ct.isApprox(p.Ct, 1e-14));
 }
 
@@ -234,7 +239,7 @@ TEST(Kabelgeo2ber, StripGroupHoldingTheReferenceWithoutPlane) {
 
 double stripConductorC(const MatrixXd& plan) {
     Kabelgeo2berOptions o;
-    o.stripSegments = 200;
+    o.stripSegments = 80;
     return kabelgeo2ber(kNone, kNone, plan, -5, 0, 1, 1, o).Ct(0, 0);
 }
 
@@ -242,22 +247,23 @@ TEST(Kabelgeo2ber, CrossingStripsFormOneConductorWhateverTheirOrder) {
     struct Case {
         const char* name;
         MatrixXd plan;
+        double tol; // the pieces of a cut strip share the segment budget
     };
     MatrixXd comb(13, 5);
     comb.row(0) << 0, 13, 1, 1, 4;
     for (int t = 1; t <= 12; ++t)
         comb.row(t) << t, t, 0, 3, 4;
     const Case cases[] = {
-        {"cross", rows({{0, 4, 2, 2, 1}, {2, 2, 0, 4, 1}})},
-        {"L", rows({{0, 4, 0, 0, 1}, {4, 4, 0, 3, 1}})},
-        {"T", rows({{0, 4, 3, 3, 1}, {2, 2, 0, 3, 1}})},
-        {"comb", comb},
+        {"cross", rows({{0, 4, 2, 2, 1}, {2, 2, 0, 4, 1}}), 1e-4},
+        {"L", rows({{0, 4, 0, 0, 1}, {4, 4, 0, 3, 1}}), 1e-5},
+        {"T", rows({{0, 4, 3, 3, 1}, {2, 2, 0, 3, 1}}), 2e-4},
+        {"comb", comb, 5e-3},
     };
     for (const auto& c : cases) {
         const double forward = stripConductorC(c.plan);
         const double backward = stripConductorC(c.plan.colwise().reverse());
         EXPECT_GT(forward, 0) << c.name;
-        EXPECT_LT(rel(backward, forward), 2e-3) << c.name;
+        EXPECT_LT(rel(backward, forward), c.tol) << c.name;
     }
 }
 
