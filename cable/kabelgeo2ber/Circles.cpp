@@ -19,7 +19,7 @@ MatrixXd solveChecked(const MatrixXd& A, const MatrixXd& B, const char* what) {
     Eigen::PartialPivLU<MatrixXd> lu(A);
     // Coincident, overlapping or touching conductors (or, unscaled, a
     // logarithmic capacity of one length unit) make the system singular.
-    if (!(lu.rcond() > 1e-13))
+    if (!(lu.rcond() > 1e-15))
         matrix::mlfError(std::string(what) +
                          ": singular system (conductors overlap, touch or lie on the plane)");
     MatrixXd X = lu.solve(B);
