@@ -205,6 +205,16 @@ TEST(Kabelgeo2ber, SideBySideShieldsEachHoldTheirOwnWire) {
     EXPECT_GT(std::abs(p.Zdel(2, 3)), 1e9 * std::abs(p.Zdel(2, 0)));
 }
 
+TEST(Kabelgeo2ber, EmptyShieldIsAConductorWithNoInterior) {
+    // Two bare round objects over the plane, one of them an empty shield.
+    CableParameters p = kabelgeo2ber(shield(0, 10, 2, 0.5), rows({{8, 10, 1, 0, 1}}), kNone, 0);
+    ASSERT_EQ(p.Ct.rows(), 2);
+    const Capacitances same =
+        CEcirkmom(-1, rows({{0, 10, 2.5}, {8, 10, 1}}), vec({0, 0}), vec({1, 1}), 6,
+                  MatrixXd::Zero(1, 2), MatrixXd::Zero(1, 2), VectorXd::Zero(1));
+    EXPECT_TRUE(p.Ct.isApprox(same.ct, 1e-14));
+}
+
 TEST(Kabelgeo2ber, StripGroupsAndSingles) {
     Kabelgeo2berOptions o;
     o.stripSegments = 60;
