@@ -110,18 +110,23 @@ StripList stripList(const MatrixXd& plan, double yjpl, int budget) {
     return out;
 }
 
-// The outer block's conductors (strips, then round objects) and the row
-// each has while strip groups are merged: 1-based, 0 for the reference.
-struct OuterRows {
+// Rows (1-based) of the outer block's conductors, strips first: without a
+// plane the first conductor is the reference and has row 0.
+std::vector<int> outerRows(Index count, bool plane) {
     std::vector<int> rowOf;
-};
+    for (Index i = 0; i < count; ++i)
+        rowOf.push_back(plane ? int(i + 1) : int(i));
+    return rowOf;
+}
 
-// Merges each strip group into one conductor of both matrices.
-void mergeGroups(const StripList& strips, MatrixXd& Ct, MatrixXd& C0, OuterRows& rows) {
+// Merges each strip group into one conductor of both matrices, keeping the
+// row of every outer conductor up to date (a member merged away takes the
+// row it joined).
+void mergeGroups(const StripList& strips, MatrixXd& Ct, MatrixXd& C0, std::vector<int>& rowOf) {
     for (const auto& group : strips.groups) {
         std::vector<int> cnr;
         for (int p : group)
-            cnr.push_back(rows.rowOf[p - 1]);
+            cnr.push_back(rowOf[p - 1]);
         std::sort(cnr.begin(), cnr.end());
         cnr.erase(std::unique(cnr.begin(), cnr.end()), cnr.end());
         if (cnr.size() < 2)
@@ -130,7 +135,7 @@ void mergeGroups(const StripList& strips, MatrixXd& Ct, MatrixXd& C0, OuterRows&
         C0 = Creduce(cnr, C0);
         const int keep = cnr.front();
         std::vector<int> removed(cnr.begin() + 1, cnr.end());
-        for (int& r : rows.rowOf) {
+        for (int& r : rowOf) {
             if (std::find(removed.begin(), removed.end(), r) != removed.end()) {
                 r = keep;
                 continue;
@@ -339,12 +344,10 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
             fail("the cross-section holds no conductor");
         const Capacitances c = CEcirkmom(pfjpl, MatrixXd(0, 3), VectorXd(0), VectorXd(0), 0,
                                          strips.x, strips.y, strips.N);
-        OuterRows rows;
-        for (Index i = 0; i < strips.K; ++i)
-            rows.rowOf.push_back(plane ? int(i + 1) : int(i));
+        std::vector<int> rowOf = outerRows(strips.K, plane);
         p.Ct = c.ct;
         MatrixXd C0 = c.c0t;
-        mergeGroups(strips, p.Ct, C0, rows);
+        mergeGroups(strips, p.Ct, C0, rowOf);
         finish(p, C0, false, false);
         return p;
     }
@@ -394,9 +397,7 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
     for (int w : nesting.outerWires)
         outer.addWire(cled, w, 0, 0);
     const Index nOuter = outer.yzr.rows();
-    OuterRows rows;
-    for (Index i = 0; i < strips.K + nOuter; ++i)
-        rows.rowOf.push_back(plane ? int(i + 1) : int(i));
+    std::vector<int> rowOf = outerRows(strips.K + nOuter, plane);
     MatrixXd Ct, C0;
     if (!plane && nOuter == 1 && strips.K == 0) {
         Ct.resize(0, 0); // one conductor alone outside: it is the reference
@@ -406,11 +407,11 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
                                          strips.y, strips.N);
         Ct = c.ct;
         C0 = c.c0t;
-        mergeGroups(strips, Ct, C0, rows);
+        mergeGroups(strips, Ct, C0, rowOf);
     }
     std::vector<int> shieldRow(ns, 0); // 0: the reference
     for (std::size_t t = 0; t < nesting.topShields.size(); ++t)
-        shieldRow[nesting.topShields[t]] = rows.rowOf[strips.K + Index(t)];
+        shieldRow[nesting.topShields[t]] = rowOf[strips.K + Index(t)];
 
     // Each interior hangs on its shield's row.
     for (const Interior& in : interiors) {
