@@ -206,7 +206,9 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
     }
 
     Capacitances out;
-    const MatrixXd cg0 = W * detail::solveChecked(A, E, "CEcirkmom");
+    const detail::CheckedLu luA(A, "CEcirkmom");
+    const MatrixXd x0 = luA.solve(E);
+    const MatrixXd cg0 = W * x0;
     out.c0t = removeConstant(cg0, plane, K, n, iref);
     if (nd > 0) {
         std::vector<Index> row;
@@ -216,7 +218,7 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
             weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
         }
         const MatrixXd cg =
-            detail::coatedCharges(A, AD, DA, circ.DD, E, W, row, weight, nf, "CEcirkmom");
+            detail::coatedCharges(luA, x0, AD, DA, circ.DD, W, row, weight, nf, "CEcirkmom");
         out.ct = removeConstant(cg, plane, K, n, iref);
     } else {
         out.ct = out.c0t;

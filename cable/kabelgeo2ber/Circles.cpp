@@ -11,33 +11,41 @@ using Eigen::VectorXd;
 
 namespace detail {
 
-MatrixXd solveChecked(const MatrixXd& A, const MatrixXd& B, const char* what) {
+CheckedLu::CheckedLu(const MatrixXd& A, const char* what) : what_(what) {
     if (A.rows() == 0)
-        return MatrixXd(0, B.cols());
+        return;
     if (!A.allFinite())
         matrix::mlfError(std::string(what) + ": the system holds non-finite values");
-    Eigen::PartialPivLU<MatrixXd> lu(A);
+    lu_.compute(A);
     // Coincident, overlapping or touching conductors (or, unscaled, a
     // logarithmic capacity of one length unit) make the system singular.
-    if (!(lu.rcond() > 1e-15))
+    if (!(lu_.rcond() > 1e-15))
         matrix::mlfError(std::string(what) +
                          ": singular system (conductors overlap, touch or lie on the plane)");
-    MatrixXd X = lu.solve(B);
+}
+
+MatrixXd CheckedLu::solve(const MatrixXd& B) const {
+    if (lu_.rows() == 0)
+        return MatrixXd(0, B.cols());
+    MatrixXd X = lu_.solve(B);
     if (!X.allFinite())
-        matrix::mlfError(std::string(what) + ": singular system");
+        matrix::mlfError(std::string(what_) + ": singular system");
     return X;
 }
 
-MatrixXd coatedCharges(const MatrixXd& A, const MatrixXd& AD, const MatrixXd& DA,
-                       const MatrixXd& DD, const MatrixXd& E, const MatrixXd& W,
+MatrixXd solveChecked(const MatrixXd& A, const MatrixXd& B, const char* what) {
+    return CheckedLu(A, what).solve(B);
+}
+
+MatrixXd coatedCharges(const CheckedLu& luA, const MatrixXd& x0, const MatrixXd& AD,
+                       const MatrixXd& DA, const MatrixXd& DD, const MatrixXd& W,
                        const std::vector<Index>& row, const std::vector<double>& weight, int nf,
                        const char* what) {
-    const MatrixXd G = solveChecked(DD, DA, what);
-    const MatrixXd X = solveChecked(A - AD * G, E, what);
-    const MatrixXd Y = -G * X;
-    MatrixXd cg = W * X;
+    const MatrixXd AinvAD = luA.solve(AD);
+    const MatrixXd d = -solveChecked(DD - DA * AinvAD, DA * x0, what);
+    MatrixXd cg = W * (x0 - AinvAD * d);
     for (std::size_t c = 0; c < row.size(); ++c)
-        cg.row(row[c]) += weight[c] * Y.row(Index(c) * nf);
+        cg.row(row[c]) += weight[c] * d.row(Index(c) * nf);
     return cg;
 }
 

@@ -8,6 +8,7 @@
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,14 @@ inline void ringPotential(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col
                           double b, int nfm, double eps, bool inside = false) {
     M(row, col0) = -(b / eps) * std::log(inside ? b : p.R);
     const double ratio = inside ? p.R / b : b / p.R;
-    double pw = 1;
+    // (ratio·e^{jψ})^m by repeated products: no trigonometry per harmonic.
+    const std::complex<double> step = std::polar(ratio, p.psi);
+    std::complex<double> w = 1;
     for (int m = 1; m <= nfm; ++m) {
-        pw *= ratio;
-        const double f = b / (2 * eps * m) * pw;
-        M(row, col0 + m) = f * std::cos(m * p.psi);
-        M(row, col0 + nfm + m) = f * std::sin(m * p.psi);
+        w *= step;
+        const double f = b / (2 * eps * m);
+        M(row, col0 + m) = f * w.real();
+        M(row, col0 + nfm + m) = f * w.imag();
     }
 }
 
@@ -45,10 +48,13 @@ inline void ringFlux(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col0, Ri
     const double v = b / p.R;
     const double cd = std::cos(phi - p.psi), sd = std::sin(phi - p.psi);
     M(row, col0) = factor * v * cd;
+    const std::complex<double> step = std::polar(1.0, p.psi);
+    std::complex<double> w = 1; // e^{jmψ}
     double pw = v;
     for (int m = 1; m <= nfm; ++m) {
         pw *= v;
-        const double cm = std::cos(m * p.psi), sm = std::sin(m * p.psi);
+        w *= step;
+        const double cm = w.real(), sm = w.imag();
         M(row, col0 + m) = factor / 2 * pw * (cm * cd + sm * sd);
         M(row, col0 + nfm + m) = factor / 2 * pw * (sm * cd - cm * sd);
     }
@@ -79,18 +85,30 @@ inline std::vector<double> matchingAngles(int nf) {
     return phi;
 }
 
-// Charge matrix with coatings: the bound charges (DD·d = −DA·x) eliminated,
-// A·x + AD·d = E solved; a coated conductor's charge is its own plus the
-// bound charge of its coating's outer surface (weight 2π·(r + td) on the
-// constant coefficient of coating c, row row[c] of the result).
-Eigen::MatrixXd coatedCharges(const Eigen::MatrixXd& A, const Eigen::MatrixXd& AD,
-                              const Eigen::MatrixXd& DA, const Eigen::MatrixXd& DD,
-                              const Eigen::MatrixXd& E, const Eigen::MatrixXd& W,
+// LU of a system matrix; a singular or non-finite system is an error,
+// never a result.
+class CheckedLu {
+public:
+    CheckedLu(const Eigen::MatrixXd& A, const char* what);
+    Eigen::MatrixXd solve(const Eigen::MatrixXd& B) const;
+
+private:
+    Eigen::PartialPivLU<Eigen::MatrixXd> lu_;
+    const char* what_;
+};
+
+Eigen::MatrixXd solveChecked(const Eigen::MatrixXd& A, const Eigen::MatrixXd& B, const char* what);
+
+// Charge matrix with coatings. The system [A AD; DA DD]·[x; d] = [E; 0]
+// (x the conductor densities, d the bound densities on the coatings) is
+// solved through the vacuum LU of A and the small complement
+// DD − DA·A⁻¹·AD; x0 = A⁻¹·E is the vacuum solution. A coated conductor's
+// charge is its own plus the bound charge of its coating's outer surface
+// (weight[c] on the constant coefficient of coating c, into row[c]).
+Eigen::MatrixXd coatedCharges(const CheckedLu& luA, const Eigen::MatrixXd& x0,
+                              const Eigen::MatrixXd& AD, const Eigen::MatrixXd& DA,
+                              const Eigen::MatrixXd& DD, const Eigen::MatrixXd& W,
                               const std::vector<Eigen::Index>& row,
                               const std::vector<double>& weight, int nf, const char* what);
-
-// Solves A·X = B by LU; a singular or non-finite system is an error, never
-// a result.
-Eigen::MatrixXd solveChecked(const Eigen::MatrixXd& A, const Eigen::MatrixXd& B, const char* what);
 
 } // namespace kabel::detail

@@ -168,7 +168,9 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
         W(i + 1, Nj + i * nf) = kTwoPi * yzr(i, 2);
     }
     Capacitances out;
-    const MatrixXd cg0 = W * detail::solveChecked(A, E, "ljCtubmom");
+    const detail::CheckedLu luA(A, "ljCtubmom");
+    const MatrixXd x0 = luA.solve(E);
+    const MatrixXd cg0 = W * x0;
     out.c0t = enclosed(cg0) / epsir;
 
     std::vector<Index> coated;
@@ -187,7 +189,7 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
             weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
         }
         const MatrixXd cg =
-            detail::coatedCharges(A, ADf, DAf, cb.DD, E, W, row, weight, nf, "ljCtubmom");
+            detail::coatedCharges(luA, x0, ADf, DAf, cb.DD, W, row, weight, nf, "ljCtubmom");
         // The charges are free charges of the filled system: no further factor.
         out.ct = enclosed(cg);
     } else {
