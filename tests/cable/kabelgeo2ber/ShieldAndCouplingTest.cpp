@@ -106,14 +106,18 @@ TEST(LjCtubmom, MomentMethodMeetsTheClosedForms) {
     EXPECT_EQ(off.ct, off.c0t);
     Capacitances coarse = ljCtubmomMoment(R, 150, rows({{0.6, 0.8, r}}), vec({0}), vec({1}), 8, 1);
     EXPECT_GT(rel(coarse.c0t(0, 0), want), 3 * rel(off.c0t(0, 0), want));
-    // Centred coated conductor: layer and filling in series.
+    // Centred coated conductor: layer and filling in series, in air and in
+    // a filling of its own.
     const double td = 1, er = 3;
-    Capacitances coated = ljCtubmomMoment(R, 300, rows({{0, 0, r}}), vec({td}), vec({er}), 8, 1);
-    const double ci = er * 2 * kPi * kEps0Kernel / std::log((r + td) / r);
-    const double cy = 2 * kPi * kEps0Kernel / std::log(R / (r + td));
-    EXPECT_LT(rel(coated.ct(0, 0), ci * cy / (ci + cy)), 1e-6);
-    EXPECT_LT(rel(coated.c0t(0, 0), 2 * kPi * kEps0Kernel / std::log(R / r)), 1e-6);
-    EXPECT_EQ(coated.idiel, 1);
+    for (double epsir : {1.0, 2.5}) {
+        Capacitances coated =
+            ljCtubmomMoment(R, 300, rows({{0, 0, r}}), vec({td}), vec({er}), 8, epsir);
+        const double ci = er * 2 * kPi * kEps0Kernel / std::log((r + td) / r);
+        const double cy = epsir * 2 * kPi * kEps0Kernel / std::log(R / (r + td));
+        EXPECT_LT(rel(coated.ct(0, 0), ci * cy / (ci + cy)), 1e-6) << epsir;
+        EXPECT_LT(rel(coated.c0t(0, 0), 2 * kPi * kEps0Kernel / std::log(R / r)), 1e-6);
+        EXPECT_EQ(coated.idiel, 1);
+    }
 }
 
 TEST(LjCtubmom, HomogeneousFillingScalesEveryCapacitance) {
