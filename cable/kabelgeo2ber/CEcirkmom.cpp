@@ -21,25 +21,43 @@ MatrixXd select(const MatrixXd& M, const std::vector<Index>& rows, const std::ve
     return out;
 }
 
-// Maxwell matrix of the given conductors from the charge matrix cg of the
-// full system: against the images' opposite potential with a plane, else
-// under zero total charge with the reference removed.
-MatrixXd removeConstant(const MatrixXd& cg, bool plane, Index K, Index n, int iref) {
-    const Index total = K + n;
-    if (plane) {
-        std::vector<Index> ovr, img;
-        for (Index i = 0; i < K / 2; ++i) {
-            ovr.push_back(i);
-            img.push_back(K / 2 + i);
+// Unknowns of the conductors above the plane and of their images, with the
+// sign an image's coefficient takes when every conductor is at the
+// opposite potential of its image: densities change sign, except the sine
+// harmonics of circles (the mirror turns the angle φ into −φ).
+struct Mirror {
+    std::vector<Index> given, image;
+    std::vector<double> sign;
+    void addSegments(Index first, Index count, Index imageFirst) {
+        for (Index s = 0; s < count; ++s) {
+            given.push_back(first + s);
+            image.push_back(imageFirst + s);
+            sign.push_back(-1);
         }
-        for (Index i = 0; i < n / 2; ++i) {
-            ovr.push_back(K + i);
-            img.push_back(K + n / 2 + i);
-        }
-        return select(cg, ovr, ovr) - select(cg, ovr, img);
     }
+    void addCircle(Index first, Index imageFirst, int nfm) {
+        for (int q = 0; q < 2 * nfm + 1; ++q) {
+            given.push_back(first + q);
+            image.push_back(imageFirst + q);
+            sign.push_back(q <= nfm ? -1 : 1);
+        }
+    }
+};
+
+// M(rows, given columns) plus M(rows, image columns) with the image signs.
+MatrixXd fold(const MatrixXd& M, const std::vector<Index>& rows, const Mirror& m) {
+    MatrixXd out(rows.size(), m.given.size());
+    for (std::size_t c = 0; c < m.given.size(); ++c)
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            out(r, c) = M(rows[r], m.given[c]) + m.sign[c] * M(rows[r], m.image[c]);
+    return out;
+}
+
+// Maxwell matrix under zero total charge, the reference conductor (1-based;
+// none when iref names no conductor) removed.
+MatrixXd removeConstant(const MatrixXd& cg, int iref) {
     std::vector<Index> incap;
-    for (Index i = 0; i < total; ++i)
+    for (Index i = 0; i < cg.rows(); ++i)
         if (i + 1 != iref)
             incap.push_back(i);
     const VectorXd r = cg.rowwise().sum();
@@ -205,21 +223,51 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
         W(K + j, S + j * nf) = kTwoPi * yzr(j, 2);
     }
 
+    std::vector<Index> row;
+    std::vector<double> weight;
+    for (Index i : coated) {
+        row.push_back(K + i);
+        weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
+    }
+    MatrixXd DD = circ.DD;
+    if (plane) {
+        // The potentials of the images are opposite, so the solution is
+        // odd in the plane: solve for the given half only.
+        const Index K0 = K / 2, n0 = n / 2, S0 = S / 2, nd0 = Index(nd) / 2;
+        Mirror m, md;
+        m.addSegments(0, S0, S0);
+        for (Index j = 0; j < n0; ++j)
+            m.addCircle(S + j * nf, S + (n0 + j) * nf, nfm);
+        for (Index c = 0; c < nd0; ++c)
+            md.addCircle(c * nf, (nd0 + c) * nf, nfm);
+        std::vector<Index> conductors;
+        for (Index i = 0; i < K0; ++i)
+            conductors.push_back(i);
+        for (Index j = 0; j < n0; ++j)
+            conductors.push_back(K + j);
+        E = select(E, m.given, conductors);
+        W = select(W, conductors, m.given);
+        A = fold(A, m.given, m);
+        if (nd0 > 0) {
+            AD = fold(AD, m.given, md);
+            DA = fold(DA, md.given, m);
+            DD = fold(DD, md.given, md);
+        }
+        row.resize(nd0);
+        weight.resize(nd0);
+        for (Index& r : row)
+            r -= K0;
+    }
+
     Capacitances out;
     const detail::CheckedLu luA(A, "CEcirkmom");
     const MatrixXd x0 = luA.solve(E);
     const MatrixXd cg0 = W * x0;
-    out.c0t = removeConstant(cg0, plane, K, n, iref);
+    out.c0t = plane ? cg0 : removeConstant(cg0, iref);
     if (nd > 0) {
-        std::vector<Index> row;
-        std::vector<double> weight;
-        for (Index i : coated) {
-            row.push_back(K + i);
-            weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
-        }
         const MatrixXd cg =
-            detail::coatedCharges(luA, x0, AD, DA, circ.DD, W, row, weight, nf, "CEcirkmom");
-        out.ct = removeConstant(cg, plane, K, n, iref);
+            detail::coatedCharges(luA, x0, AD, DA, DD, W, row, weight, nf, "CEcirkmom");
+        out.ct = plane ? cg : removeConstant(cg, iref);
     } else {
         out.ct = out.c0t;
     }

@@ -222,6 +222,29 @@ TEST(CEcirkmom, PlaneStripsAndCircleOrderAndCoatingCount) {
     EXPECT_EQ(none.ct.rows(), 2);
 }
 
+TEST(CEcirkmom, PlaneActsAsImagesAtOppositePotential) {
+    // The same system in free space with the images drawn in: conductor
+    // i at 1 V and its image at −1 V.
+    const MatrixXd yzr = rows({{0, 5, 0.5}, {3, 4, 0.4}});
+    const VectorXd td = vec({0.2, 0}), er = vec({3, 1});
+    const MatrixXd x = rows({{-4, -2}}), y = rows({{1, 2}});
+    Capacitances plane = CEcirkmom(-1, yzr, td, er, 4, x, y, vec({30}));
+    const MatrixXd yzr2 = rows({{0, 5, 0.5}, {3, 4, 0.4}, {0, -5, 0.5}, {3, -4, 0.4}});
+    Capacitances free =
+        CEcirkmom(0, yzr2, vec({0.2, 0, 0.2, 0}), vec({3, 1, 3, 1}), 4, rows({{-4, -2}, {-4, -2}}),
+                  rows({{1, 2}, {-1, -2}}), vec({30, 30}));
+    // Conductor order: strip, image strip, wire 1, wire 2, their images.
+    const int given[] = {0, 2, 3}, image[] = {1, 4, 5};
+    for (const auto* pair : {&plane.ct, &plane.c0t}) {
+        const MatrixXd& full = pair == &plane.ct ? free.ct : free.c0t;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR((*pair)(i, j), full(given[i], given[j]) - full(given[i], image[j]),
+                            1e-8 * std::abs((*pair)(i, i)));
+    }
+    EXPECT_EQ(plane.idiel, free.idiel);
+}
+
 TEST(CEcirkmom, OverlappingWiresAreASingularSystem) {
     EXPECT_THROW(CEcirkmom(1, rows({{0, 0, 1}, {0, 0, 1}}), vec({0, 0}), vec({1, 1}), 3, kNoStrips,
                            kNoStrips, kNoSegments),
