@@ -1,0 +1,405 @@
+#include "Fixture.h"
+
+#include "platform/base/Files.h"
+
+using namespace modeltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFixed = "Error in reading file";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "missing: " << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// One zone with two ports, a function unit with a port, a junction and a
+// cable from the unit's port to the junction.
+Project SmallProject() {
+    Project p;
+    zon z(p, 1, 0, 500, 500, 500, -1);
+    z.Ports.emplace_back(p, 0, 1, 0, 300);
+    z.Ports.emplace_back(p, 0, 2, 500, 300);
+    fenhet f(p, 1, 100, 100, 400, 100, 0);
+    f.Ports.emplace_back(p, 0, 3, 150, 300);
+    z.FunctionUnits.push_back(f);
+    z.Junctions.emplace_back(p, 0, 1, 300, 200);
+    senhet s(p, 1, 0, 1, false);
+    s.Owner2 = 0;
+    s.Port2 = -1;
+    s.OnZone2 = true;
+    s.AtJunction2 = true;
+    s.Junction2 = 0;
+    s.RoutePoints = {xypoint(150, 300), xypoint(300, 200)};
+    s.setConductorCount(2);
+    s.LoadR1(1) = 50;
+    s.LoadR2(2) = 75;
+    s.CouplingUnits.emplace_back(p, 1, 200, 250, 0, 1, 0.25);
+    z.Cables.push_back(s);
+    p.ZoneList.push_back(z);
+    return p;
+}
+
+Result Parse(const std::string& text, Project& out) {
+    return ParseProjectFile(text, out);
+}
+
+TEST(ProjectReader, Versions) {
+    const std::string text = FormatProjectFile(SmallProject());
+    const std::string oldLayout = Replaced(text, "Zone 1\r\n0\r\n", "Zone 1\r\n");
+    struct Case {
+        const char* version;
+        bool old;
+        int message; // 0: accepted
+    };
+    const Case cases[] = {
+        {"3 2", false, 0},  {"3 1", false, 0},  {"1 2", false, 0},  {"0 0", false, 0},
+        {"3 0", true, 0},   {"2 0", true, 0},   {"3 9", false, 39}, {"4 0", false, 39},
+        {"4 3", false, 39}, {"2 5", false, 39}, {"4 2", false, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Project p;
+        const Result r = Parse(
+            Replaced(c.old ? oldLayout : text, "3 2\r\n", std::string(c.version) + "\r\n"), p);
+        if (c.message == 0) {
+            ASSERT_TRUE(r.ok()) << r.Text;
+            EXPECT_EQ(p.ZoneList.size(), 1u);
+            EXPECT_EQ(p.ZoneList[0].Cables.size(), 1u);
+        } else {
+            EXPECT_EQ(r.Number, c.message);
+            EXPECT_EQ(r.Text, "Project file couldn't be read since it was made with a different "
+                              "version of YRLA");
+        }
+    }
+    // An old-layout file reads its zones unlocked.
+    Project locked = SmallProject();
+    locked.ZoneList[0].Locked = true;
+    const std::string lockedText = FormatProjectFile(locked);
+    Project p;
+    ASSERT_TRUE(Parse(lockedText, p).ok());
+    EXPECT_TRUE(p.ZoneList[0].Locked);
+    ASSERT_TRUE(
+        Parse(Replaced(Replaced(lockedText, "Zone 1\r\n1\r\n", "Zone 1\r\n"), "3 2\r\n", "2 0\r\n"),
+              p)
+            .ok());
+    EXPECT_FALSE(p.ZoneList[0].Locked);
+}
+
+TEST(ProjectReader, EdgeCases) {
+    const Project small = SmallProject();
+    const std::string text = FormatProjectFile(small);
+    Project p;
+
+    // Notes: "*" alone is an empty line; blanks after the star are kept.
+    ASSERT_TRUE(Parse("*\r\n*  two\r\n" + text, p).ok());
+    EXPECT_EQ(p.Header.Notes, (TextList{"", "  two"}));
+
+    // Sizes below 50 are raised to 50.
+    Project narrow = small;
+    narrow.ZoneList[0].Width = 10;
+    narrow.ZoneList[0].FunctionUnits[0].Height = 20;
+    ASSERT_TRUE(Parse(FormatProjectFile(narrow), p).ok());
+    EXPECT_EQ(p.ZoneList[0].Width, 50);
+    EXPECT_EQ(p.ZoneList[0].FunctionUnits[0].Height, 50);
+
+    // Shield types other than -1, 0, 1 read as -1.
+    for (int stored : {2, -2, 0, 1}) {
+        Project shield = small;
+        shield.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType = stored;
+        ASSERT_TRUE(Parse(FormatProjectFile(shield), p).ok());
+        EXPECT_EQ(p.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType,
+                  stored == 0 || stored == 1 ? stored : -1);
+    }
+
+    // The Swedish placeholder becomes "Not defined" in file fields, not in names.
+    Project swedish = small;
+    swedish.ZoneList[0].Name = "Ej definierad";
+    swedish.ZoneList[0].EmpFile = "Ej definierad";
+    swedish.ZoneList[0].RadarFiles = {"Ej definierad", "x.rad"};
+    swedish.ZoneList[0].Ports[0].FilterFile = "Ej definierad";
+    swedish.ZoneList[0].Cables[0].CouplingUnits[0].ExtraText2 = "Ej definierad";
+    swedish.ZoneList[0].Junctions[0].Name = "Ej definierad";
+    ASSERT_TRUE(Parse(FormatProjectFile(swedish), p).ok());
+    const zon& z = p.ZoneList[0];
+    EXPECT_EQ(z.Name, "Ej definierad");
+    EXPECT_EQ(z.EmpFile, "Not defined");
+    EXPECT_EQ(z.RadarFiles, (TextList{"Not defined", "x.rad"}));
+    EXPECT_EQ(z.Ports[0].FilterFile, "Not defined");
+    EXPECT_EQ(z.Cables[0].CouplingUnits[0].ExtraText2, "Not defined");
+    EXPECT_EQ(z.Junctions[0].Name, "Ej definierad");
+
+    // Node numbers are dense in file order: zone ports 1 and 3, unit port 5, junction 6.
+    Project renumbered = small;
+    renumbered.ZoneList[0].Ports[0].NodeNumber = 40;
+    ASSERT_TRUE(Parse(FormatProjectFile(renumbered), p).ok());
+    EXPECT_EQ(p.ZoneList[0].Ports[0].NodeNumber, 1);
+    EXPECT_EQ(p.ZoneList[0].Ports[1].NodeNumber, 3);
+    EXPECT_EQ(p.ZoneList[0].FunctionUnits[0].Ports[0].NodeNumber, 5);
+    EXPECT_EQ(p.ZoneList[0].Junctions[0].NodeNumber, 6);
+    EXPECT_EQ(p.NodeCounter, 7);
+
+    // Style lines must match exactly.
+    const std::string styles =
+        Replaced(text, "\r\n-\r\n-\r\n-\r\n", "\r\nfsbold\r\nfsItalic\r\n-\r\n");
+    ASSERT_TRUE(Parse(styles, p).ok());
+    EXPECT_FALSE(p.Header.Font.Bold);
+    EXPECT_TRUE(p.Header.Font.Italic);
+    EXPECT_FALSE(p.Header.Font.Underline);
+
+    // Negative counts of lines or objects give empty lists.
+    Project lists = small;
+    lists.ZoneList[0].Notes = {"nA", "nB"};
+    ASSERT_TRUE(
+        Parse(Replaced(FormatProjectFile(lists), "\r\n2\r\nnA\r\nnB\r\n", "\r\n-3\r\n"), p).ok());
+    EXPECT_TRUE(p.ZoneList[0].Notes.empty());
+    Project empty;
+    empty.ZoneList.emplace_back(empty, 1, 0, 100, 100, 100, -1);
+    ASSERT_TRUE(Parse(Replaced(FormatProjectFile(empty), "\r\n0\r\n0\r\n0\r\n0\r\n",
+                               "\r\n-1\r\n-5\r\n0\r\n-2\r\n"),
+                      p)
+                    .ok());
+    EXPECT_TRUE(p.ZoneList[0].Ports.empty());
+}
+
+TEST(ProjectReader, CountLimits) {
+    Project p;
+    for (int n : {99999, 100000}) {
+        SCOPED_TRACE(n);
+        Project big = SmallProject();
+        big.ZoneList[0].Notes.assign(size_t(n), "n");
+        const Result r = Parse(FormatProjectFile(big), p);
+        if (n < 100000) {
+            ASSERT_TRUE(r.ok()) << r.Text;
+            EXPECT_EQ(p.ZoneList[0].Notes.size(), size_t(n));
+        } else {
+            EXPECT_EQ(r.Number, 36);
+        }
+    }
+    // The notes block: 99 998 lines pass, 99 999 are refused.
+    const std::string body = FormatProjectFile(SmallProject());
+    std::string notes;
+    for (int i = 0; i < 99998; ++i)
+        notes += "*n\r\n";
+    ASSERT_TRUE(Parse(notes + body, p).ok());
+    EXPECT_EQ(p.Header.Notes.size(), 99998u);
+    EXPECT_EQ(Parse("*n\r\n" + notes + body, p).Number, 36);
+}
+
+TEST(ProjectReader, LoadListLengths) {
+    Project p;
+    // Longer end-2 and code lists are cut to the end-1 length.
+    Project longer = SmallProject();
+    senhet& s = longer.ZoneList[0].Cables[0];
+    for (d1Darray* a : {&s.LoadR2, &s.LoadL2, &s.LoadC2})
+        a->resize(4);
+    s.LoadR2(2) = 75;
+    s.ConductorCodes.resize(3);
+    ASSERT_TRUE(Parse(FormatProjectFile(longer), p).ok());
+    const senhet& read = p.ZoneList[0].Cables[0];
+    EXPECT_EQ(read.LoadR2.size(), 2);
+    EXPECT_EQ(read.LoadR2(2), 75);
+    EXPECT_EQ(read.ConductorCodes.size(), 2);
+    EXPECT_EQ(read.LoadR1(1), 50);
+
+    // Shorter end-2 or code lists fail with the fixed text.
+    for (int which = 0; which < 2; ++which) {
+        Project shorter = SmallProject();
+        senhet& c = shorter.ZoneList[0].Cables[0];
+        if (which == 0)
+            for (d1Darray* a : {&c.LoadR2, &c.LoadL2, &c.LoadC2})
+                a->resize(1);
+        else
+            c.ConductorCodes.resize(1);
+        const Result r = Parse(FormatProjectFile(shorter), p);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.Text, kFixed);
+    }
+}
+
+TEST(ProjectReader, WindowsCodePageFile) {
+    Project p = SmallProject();
+    p.Header.Notes = {"Åska över ön"};
+    p.ZoneList[0].Name = "Kök";
+    std::string text = FormatProjectFile(p);
+    // The same file as the old program wrote it, in Windows-1252.
+    std::string cp1252;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0xC3) {
+            cp1252.push_back(char(static_cast<unsigned char>(text[++i]) + 0x40));
+        } else {
+            cp1252.push_back(text[i]);
+        }
+    }
+    ASSERT_NE(cp1252, text);
+    Project read;
+    ASSERT_TRUE(Parse(cp1252 + "", read).ok());
+    EXPECT_EQ(read.Header.Notes, TextList{"Åska över ön"});
+    EXPECT_EQ(read.ZoneList[0].Name, "Kök");
+    // Windows-1252's own letters above 0x7F: the euro sign and a curly quote.
+    EXPECT_EQ(DecodeFileText("\x80\x93\xE5"), "€“å");
+    // Valid UTF-8 is taken as it is.
+    EXPECT_EQ(DecodeFileText("Ã¥"), "Ã¥");
+}
+
+// A project with a model, a caption, flags and undo copies; a failed read must
+// leave all of it as it was.
+struct Target {
+    TempDir dir;
+    Project project;
+    Target() {
+        project = MakeFixture();
+        project.BinFolder = dir.path();
+        project.Caption = "YRLA System Simulator - /p/a.pro*";
+        project.CurrentProjectFile = "/p/a.pro";
+        project.ProjectSaved = false;
+        project.ProjectUntitled = false;
+        project.NodeCounter = 42;
+        WriteBytes(project.UndoFile1(), "undo one");
+        WriteBytes(project.UndoFile2(), "undo two");
+    }
+    void ExpectUnchanged() {
+        const Project fixture = MakeFixture();
+        EXPECT_TRUE(project.ZoneList == fixture.ZoneList);
+        EXPECT_EQ(project.Header, fixture.Header);
+        EXPECT_EQ(project.NodeCounter, 42);
+        EXPECT_EQ(project.Caption, "YRLA System Simulator - /p/a.pro*");
+        EXPECT_EQ(project.CurrentProjectFile, "/p/a.pro");
+        EXPECT_FALSE(project.ProjectSaved);
+        EXPECT_FALSE(project.ProjectUntitled);
+        EXPECT_EQ(ReadBytes(project.UndoFile1()), "undo one");
+        EXPECT_EQ(ReadBytes(project.UndoFile2()), "undo two");
+    }
+    Result Read(const std::string& bytes) {
+        const fs::path path = dir / "in.pro";
+        WriteBytes(path, bytes);
+        return project.ReadProjectFile(path);
+    }
+};
+
+TEST(ProjectReader, FailuresChangeNothing) {
+    const std::string small = FormatProjectFile(SmallProject());
+    Project parentless;
+    for (int i = 0; i < 3; ++i)
+        parentless.ZoneList.emplace_back(parentless, i, 0, 100, 100, 100, -1);
+    parentless.ZoneList[1].ParentZone = 5;
+    Project cycle = parentless;
+    cycle.ZoneList[1].ParentZone = 2;
+    cycle.ZoneList[2].ParentZone = 1;
+    Project self = parentless;
+    self.ZoneList[1].ParentZone = 1;
+    Project deep;
+    for (int i = 0; i < 1002; ++i)
+        deep.ZoneList.emplace_back(deep, i, 0, 100, 100, 100, i - 1);
+    Project shallow = deep;
+    shallow.ZoneList.pop_back();
+
+    // The inner table of the zone's first port.
+    auto Table = [&](const std::string& dims) {
+        return Replaced(small, "0 0 0\r\n0 0 0\r\nPort 2", dims + "\r\n0 0 0\r\nPort 2");
+    };
+    auto cable = [](auto edit) {
+        Project p = SmallProject();
+        edit(p.ZoneList[0].Cables[0]);
+        return FormatProjectFile(p);
+    };
+    std::string stars;
+    for (int i = 0; i < 99999; ++i)
+        stars += "*\r\n";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int number;
+    };
+    const Case cases[] = {
+        {"all notes", stars + small, 36},
+        {"version", Replaced(small, "3 2\r\n", "3 3\r\n"), 39},
+        {"count 100 000",
+         Replaced(small, "\r\n2\r\n1\r\n1\r\n1\r\n", "\r\n100000\r\n1\r\n1\r\n1\r\n"), 36},
+        {"table dimension", Table("0 100000 0"), 36},
+        {"negative table dimension", Table("0 -1 0"), -1},
+        {"table larger than the file", Table("99999 99999 99999"), 36},
+        {"rows larger than the file", Table("99999 0 99999"), 36},
+        {"end 2 shorter", cable([](senhet& s) { s.LoadR2.resize(1); }), -1},
+        {"negative load count", Replaced(small, "\r\n2\r\n50 0 0\r\n", "\r\n-2\r\n50 0 0\r\n"), -1},
+        {"parent names no zone", FormatProjectFile(parentless), -1},
+        {"parent cycle", FormatProjectFile(cycle), -1},
+        {"own parent", FormatProjectFile(self), -1},
+        {"deeper than 1000", FormatProjectFile(deep), -1},
+        {"one route point", cable([](senhet& s) { s.RoutePoints.pop_back(); }), -1},
+        {"unit owner missing", cable([](senhet& s) { s.Owner1 = 1; }), -1},
+        {"unit port missing", cable([](senhet& s) { s.Port1 = 2; }), -1},
+        {"zone owner missing", cable([](senhet& s) { s.OnZone1 = true, s.Owner1 = 3; }), -1},
+        {"zone port missing", cable([](senhet& s) { s.OnZone1 = true, s.Port1 = 3; }), -1},
+        {"junction missing", cable([](senhet& s) { s.Junction2 = 1; }), -1},
+        {"coupling points apart", cable([](senhet& s) { s.CouplingUnits[0].Point2 = 0; }), -1},
+        {"coupling points beyond the route",
+         cable([](senhet& s) { s.CouplingUnits[0].Point1 = 1, s.CouplingUnits[0].Point2 = 2; }),
+         -1},
+        {"end of file", small.substr(0, small.size() - 9), 36},
+        {"not a number", Replaced(small, "0 500 500 500", "0 500 x 500"), 36},
+        {"boolean 2", Replaced(small, "Zone 1\r\n0\r\n", "Zone 1\r\n2\r\n"), 36},
+        {"int overflow", Replaced(small, "0 500 500 500", "0 500 2147483648 500"), 36},
+        {"double overflow", Replaced(small, "200 200 200", "200 1e999 200"), 36},
+        {"empty file", "", 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target t;
+        const Result r = t.Read(c.bytes);
+        EXPECT_EQ(r.Number, c.number) << r.Text;
+        if (c.number == -1)
+            EXPECT_EQ(r.Text, kFixed);
+        t.ExpectUnchanged();
+    }
+    // A file that is not there.
+    Target t;
+    const Result missing = t.project.ReadProjectFile(t.dir / "none.pro");
+    EXPECT_EQ(missing.Number, 30);
+    EXPECT_EQ(missing.Text, "The file couldn't be found");
+    t.ExpectUnchanged();
+
+    // The depth limit is 1000 ancestors: 1001 zones in a chain read.
+    Project p;
+    ASSERT_TRUE(ParseProjectFile(FormatProjectFile(shallow), p).ok());
+}
+
+TEST(ProjectReader, FixtureCutAtEveryLineFails) {
+    const std::string text = FormatProjectFile(MakeFixture());
+    Target t;
+    size_t cuts = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        if (at + 1 == text.size())
+            break;
+        SCOPED_TRACE(at);
+        const Result r = t.Read(text.substr(0, at + 1));
+        ASSERT_EQ(r.Number, 36) << r.Text;
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 250u);
+    t.ExpectUnchanged();
+}
+
+TEST(ProjectReader, ZoneBeforeItsParentAndLongLines) {
+    Project p = MakeFixture();
+    const std::string longName(100000, 'L');
+    p.ZoneList[1].Name = longName;
+    Project read;
+    ASSERT_TRUE(ParseProjectFile(FormatProjectFile(p), read).ok());
+    EXPECT_EQ(read.ZoneList[1].Name, longName);
+    EXPECT_EQ(read.ZoneList[3].ChildZones, std::vector<int>{2});
+    EXPECT_EQ(read.ZoneList[0].ChildZones, (std::vector<int>{1, 3}));
+    // Lone LF line ends read the same.
+    std::string lf = FormatProjectFile(MakeFixture());
+    std::erase(lf, '\r');
+    ASSERT_TRUE(ParseProjectFile(lf, read).ok());
+    EXPECT_EQ(FormatProjectFile(read), FormatProjectFile(MakeFixture()));
+}
+
+} // namespace
