@@ -354,8 +354,9 @@ TEST(ProjectReader, FailuresChangeNothing) {
         Target t;
         const Result r = t.Read(c.bytes);
         EXPECT_EQ(r.Number, c.number) << r.Text;
-        if (c.number == -1)
+        if (c.number == -1) {
             EXPECT_EQ(r.Text, kFixed);
+        }
         t.ExpectUnchanged();
     }
     // A file that is not there.
