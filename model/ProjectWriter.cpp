@@ -3,7 +3,10 @@
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -17,8 +20,16 @@ std::string FileBool(bool value) {
 std::string FileDouble(double value) {
     if (!std::isfinite(value))
         return base::FormatG(value, 6);
-    // Six digits as before wherever they suffice; more only when they would lose the value.
-    for (int precision = 6; precision < 17; ++precision) {
+    // Six digits as before wherever they suffice; more only when they would lose
+    // the value. No precision below the shortest exact form's digit count can
+    // read back, so the search starts there.
+    std::array<char, 64> buf;
+    const auto shortest =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* c = buf.data(); c != shortest.ptr && *c != 'e'; ++c)
+        digits += *c >= '0' && *c <= '9';
+    for (int precision = std::max(6, digits); precision < 17; ++precision) {
         std::string text = base::FormatG(value, precision);
         const auto back = base::ParseDouble(text);
         if (back && std::bit_cast<uint64_t>(*back) == std::bit_cast<uint64_t>(value))

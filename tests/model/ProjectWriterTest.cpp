@@ -1,6 +1,12 @@
 #include "Fixture.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <random>
 
 #include <clocale>
 #include <csignal>
@@ -73,6 +79,25 @@ TEST(ProjectWriter, NumberTexts) {
                           {-2147483648.0, "-2147483648"}};
     for (const Case& c : cases)
         EXPECT_EQ(FileDouble(c.value), c.text) << c.text;
+    // For any value: the text of the smallest precision from 6 that reads back exactly.
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 3000; ++i) {
+        const uint64_t bits = random();
+        double v = std::bit_cast<double>(bits);
+        if (i % 3 == 1)
+            v = double(bits % 100000000) / 1000;
+        if (i % 3 == 2)
+            v = std::ldexp(double(bits % 1000), int(bits % 64) - 32);
+        if (!std::isfinite(v))
+            continue;
+        int precision = 6;
+        for (; precision < 17; ++precision) {
+            const auto back = base::ParseDouble(base::FormatG(v, precision));
+            if (back && std::bit_cast<uint64_t>(*back) == std::bit_cast<uint64_t>(v))
+                break;
+        }
+        ASSERT_EQ(FileDouble(v), base::FormatG(v, precision)) << v;
+    }
     EXPECT_EQ(FileInt(-2147483633), "-2147483633");
     EXPECT_EQ(FileBool(true), "1");
     EXPECT_EQ(FileBool(false), "0");
