@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,10 +25,24 @@ ObjectSettings::ObjectSettings()
       CableName(base::LoadStr(17)), JunctionName(base::LoadStr(18)),
       OuterZoneName(base::LoadStr(13)) {}
 
+namespace {
+
+// Truncation toward zero, as every position conversion of the drawing; far
+// outside the screen a pixel stops at the range of int.
+int TruncatePixel(double v) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!(v > lo))
+        return v != v ? 0 : std::numeric_limits<int>::min();
+    if (v >= hi)
+        return std::numeric_limits<int>::max();
+    return int(std::trunc(v));
+}
+
+} // namespace
+
 void CanvasView::WorldToScreen(int x, int y, int& sx, int& sy) const {
-    // Truncation toward zero, as every position conversion of the drawing.
-    sx = int(std::trunc(double(x) * Zoom + OffsetX));
-    sy = int(std::trunc(double(PaintBoxHeight - y) * Zoom + OffsetY));
+    sx = TruncatePixel(double(x) * Zoom + OffsetX);
+    sy = TruncatePixel((double(PaintBoxHeight) - y) * Zoom + OffsetY);
 }
 
 LabelFont Project::NewLabelFont() const {

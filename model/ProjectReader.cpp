@@ -168,8 +168,21 @@ bool LineSource::Bool() {
 }
 
 double LineSource::Double() {
+    const std::string_view token = Token();
+    // An exponent of more than five digits is out of any double's range; the
+    // number parser is not given the chance to overflow its own arithmetic on it.
+    const size_t e = token.find_first_of("eE");
+    if (e != std::string_view::npos) {
+        std::string_view exponent = token.substr(e + 1);
+        if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-'))
+            exponent.remove_prefix(1);
+        while (exponent.size() > 1 && exponent[0] == '0')
+            exponent.remove_prefix(1);
+        if (exponent.size() > 5)
+            Fail();
+    }
     // Non-finite values are taken back as the writer wrote them.
-    const auto value = base::ParseDouble(Token(), '.', true);
+    const auto value = base::ParseDouble(token, '.', true);
     if (!value)
         Fail();
     return *value;

@@ -584,3 +584,27 @@ TEST(TerminationList, Lines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BoxGeometry, TestGeneratorSymbolHit) {
+    Project p;
+    p.View = {1.0, 0, 0, 200};
+    eport e(p, 1, 1, 100, 100); // pixel (100, 100)
+    EXPECT_FALSE(e.hitSymbol(p, 78, 112));
+    e.HasTestGenerator = true;
+    // Side 1: the circle's centre is 22.07 - 1 pixels up and left: pixel (78, 78).
+    struct Case {
+        int side, x, y;
+        bool hit;
+    };
+    const Case cases[] = {{1, 78, 112, true},  {1, 78, 111, false}, {1, 88, 122, true},
+                          {1, 89, 122, false}, {3, 122, 78, true},  {2, 122, 122, true},
+                          {4, 78, 78, true},   {4, 78, 122, false}};
+    for (const Case& c : cases) {
+        e.SideCode = c.side;
+        EXPECT_EQ(e.hitSymbol(p, c.x, c.y), c.hit) << c.side << ": " << c.x << "," << c.y;
+    }
+}
+
+} // namespace

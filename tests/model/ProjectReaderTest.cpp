@@ -347,6 +347,8 @@ TEST(ProjectReader, FailuresChangeNothing) {
         {"boolean 2", Replaced(small, "Zone 1\r\n0\r\n", "Zone 1\r\n2\r\n"), 36},
         {"int overflow", Replaced(small, "0 500 500 500", "0 500 2147483648 500"), 36},
         {"double overflow", Replaced(small, "200 200 200", "200 1e999 200"), 36},
+        {"exponent beyond any range",
+         Replaced(small, "200 200 200", "200 1e-99999999999999999999 200"), 36},
         {"empty file", "", 36},
     };
     for (const Case& c : cases) {
