@@ -147,9 +147,11 @@ void Rederive(kenhet& k, const std::vector<xypoint>& points) {
         return;
     const xypoint& p1 = points[size_t(k.Point1)];
     const xypoint& p2 = points[size_t(k.Point2)];
-    const int x = int(std::trunc(p1.X + (p2.X - p1.X) * k.SegmentPos));
-    const int y = int(std::trunc(p1.Y + (p2.Y - p1.Y) * k.SegmentPos));
-    k.moveBy(x - k.X, y - k.Y);
+    const int x = TruncateToInt(p1.X + double(p2.X - p1.X) * k.SegmentPos);
+    const int y = TruncateToInt(p1.Y + double(p2.Y - p1.Y) * k.SegmentPos);
+    // The same as moving it by the difference, without the difference's overflow.
+    k.X = x;
+    k.Y = y;
 }
 
 enum class Edge { Left, Right, Top, Bottom };
@@ -254,7 +256,7 @@ bool eport::hitSymbol(const Project& project, int px, int py) const {
     default:
         return false;
     }
-    const long long ex = qx - int(std::trunc(cx)), ey = qy - int(std::trunc(cy));
+    const long long ex = (long long)qx - TruncateToInt(cx), ey = (long long)qy - TruncateToInt(cy);
     return double(ex * ex + ey * ey) <= 100 * v.Zoom * v.Zoom;
 }
 
@@ -649,9 +651,9 @@ void senhet::addKenhet(const Project& project, int px, int py, int i1, int i2) {
         const double m = double(double(l.Y) * r.X - double(l.X) * r.Y) / double(r.X - l.X);
         if (std::fabs(k) < 2) {
             x = px;
-            y = int(std::trunc(px * k + m));
+            y = TruncateToInt(px * k + m);
         } else {
-            x = int(std::trunc((py - m) / k));
+            x = TruncateToInt((py - m) / k);
             y = py;
         }
         t = double(x - P.X) / double(Q.X - P.X);

@@ -25,11 +25,9 @@ ObjectSettings::ObjectSettings()
       CableName(base::LoadStr(17)), JunctionName(base::LoadStr(18)),
       OuterZoneName(base::LoadStr(13)) {}
 
-namespace {
-
 // Truncation toward zero, as every position conversion of the drawing; far
 // outside the screen a pixel stops at the range of int.
-int TruncatePixel(double v) {
+int TruncateToInt(double v) {
     constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
     if (!(v > lo))
         return v != v ? 0 : std::numeric_limits<int>::min();
@@ -38,11 +36,9 @@ int TruncatePixel(double v) {
     return int(std::trunc(v));
 }
 
-} // namespace
-
 void CanvasView::WorldToScreen(int x, int y, int& sx, int& sy) const {
-    sx = TruncatePixel(double(x) * Zoom + OffsetX);
-    sy = TruncatePixel((double(PaintBoxHeight) - y) * Zoom + OffsetY);
+    sx = TruncateToInt(double(x) * Zoom + OffsetX);
+    sy = TruncateToInt((double(PaintBoxHeight) - y) * Zoom + OffsetY);
 }
 
 LabelFont Project::NewLabelFont() const {

@@ -53,6 +53,10 @@ struct ObjectSettings {
     ObjectSettings();
 };
 
+// A position in drawing units or pixels from a double: truncated toward zero,
+// held within the range of int (NaN gives 0).
+int TruncateToInt(double value);
+
 // The view values the model's screen conversions read.
 struct CanvasView {
     double Zoom = 1.0;

@@ -82,6 +82,14 @@ public:
         ((values = Int()), ...);
         EndLine();
     }
+    // Drawing positions and sizes: within +-100 000 000 units, so that the
+    // geometry's sums of a few of them stay inside int.
+    template <typename... T> void Coordinates(T&... values) {
+        Ints(values...);
+        if (((values < -kMaxCoordinate || values > kMaxCoordinate) || ...))
+            Fail();
+    }
+    static constexpr int kMaxCoordinate = 100000000;
     template <typename... T> void Doubles(T&... values) {
         ((values = Double()), ...);
         EndLine();

@@ -288,7 +288,7 @@ eport ReadEport(LineSource& in, ZoneRecordContext& context, int nodeStep) {
     bool aInside = false;
     in.Bools(aInside);
     int x = 0, y = 0;
-    in.Ints(x, y);
+    in.Coordinates(x, y);
     eport p(context.defaults, context.nodeCounter, 0, x, y);
     p.Name = std::move(name);
     p.Circuit = std::move(circuit);
@@ -315,7 +315,7 @@ kenhet ReadKenhet(LineSource& in, ZoneRecordContext& context) {
     std::string name = in.Text();
     int x = 0, y = 0, p1 = 0, p2 = 0;
     double t = 0;
-    in.Ints(x, y);
+    in.Coordinates(x, y);
     in.Ints(p1, p2);
     in.Doubles(t);
     kenhet k(context.defaults, 0, x, y, p1, p2, t);
@@ -388,7 +388,7 @@ senhet ReadSenhet(LineSource& in, ZoneRecordContext& context) {
     }
     for (int i = 0; i < routeCount; ++i) {
         int x = 0, y = 0;
-        in.Ints(x, y);
+        in.Coordinates(x, y);
         xypoint p(x, y);
         in.Doubles(p.RealX, p.RealY, p.RealZ);
         s.RoutePoints.push_back(p);
@@ -405,7 +405,7 @@ knut ReadKnut(LineSource& in, ZoneRecordContext& context) {
     in.Bools(font.ScaleFont);
     ReadStyles(in, font);
     int x = 0, y = 0;
-    in.Ints(x, y);
+    in.Coordinates(x, y);
     knut k(context.defaults, context.nodeCounter, 0, x, y);
     static_cast<LabelFont&>(k) = font;
     k.Name = std::move(name);
@@ -425,7 +425,7 @@ fenhet ReadFenhetRecord(LineSource& in, ZoneRecordContext& context) {
     TextList notes = PlainTextList(in);
     int parent = 0, x = 0, width = 0, y = 0, height = 0;
     in.Ints(parent);
-    in.Ints(x, width, y, height);
+    in.Coordinates(x, width, y, height);
     fenhet f(context.defaults, 0, x, width, y, height, parent);
     f.Name = std::move(name);
     f.Emission = std::move(emission);
@@ -458,7 +458,7 @@ zon ReadZoneRecord(LineSource& in, ZoneRecordContext& context, bool copyForm, in
     else
         in.Ints(parent);
     int x = 0, width = 0, y = 0, height = 0;
-    in.Ints(x, width, y, height);
+    in.Coordinates(x, width, y, height);
 
     zon z(context.defaults, 0, x, width, y, height, parent);
     z.Name = std::move(name);

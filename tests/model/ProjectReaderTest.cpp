@@ -143,6 +143,10 @@ TEST(ProjectReader, EdgeCases) {
     EXPECT_EQ(p.ZoneList[0].Junctions[0].NodeNumber, 6);
     EXPECT_EQ(p.NodeCounter, 7);
 
+    // Drawing coordinates up to 100 000 000 in size are read.
+    ASSERT_TRUE(Parse(Replaced(text, "0 500 500 500", "-100000000 500 100000000 500"), p).ok());
+    EXPECT_EQ(p.ZoneList[0].X, -100000000);
+
     // Style lines must match exactly.
     const std::string styles =
         Replaced(text, "\r\n-\r\n-\r\n-\r\n", "\r\nfsbold\r\nfsItalic\r\n-\r\n");
@@ -347,6 +351,8 @@ TEST(ProjectReader, FailuresChangeNothing) {
         {"boolean 2", Replaced(small, "Zone 1\r\n0\r\n", "Zone 1\r\n2\r\n"), 36},
         {"int overflow", Replaced(small, "0 500 500 500", "0 500 2147483648 500"), 36},
         {"double overflow", Replaced(small, "200 200 200", "200 1e999 200"), 36},
+        {"coordinate beyond 100 000 000", Replaced(small, "0 500 500 500", "0 500 100000001 500"),
+         36},
         {"exponent beyond any range",
          Replaced(small, "200 200 200", "200 1e-99999999999999999999 200"), 36},
         {"empty file", "", 36},
