@@ -277,3 +277,21 @@ public:
 
     bool operator==(const zon&) const = default;
 };
+
+// A point of the cable being drawn: the object indexes are -1 when the point is
+// not on such an object; Port is 0-based in the unit's port list, or the zone's
+// when FunctionUnit is -1.
+struct SePoint {
+    SePoint(int zone, int functionUnit, int port, int junction, int x, int y)
+        : Zone(zone), FunctionUnit(functionUnit), Port(port), Junction(junction), X(x), Y(y) {}
+    int Zone, FunctionUnit, Port, Junction, X, Y;
+};
+
+// What one node of the overview tree stands for: the zone alone when the other
+// five are -1, else the object its non-negative indexes address.
+struct NodeData {
+    NodeData(int zone, int functionUnit, int port, int cable, int junction, int couplingUnit)
+        : Zone(zone), FunctionUnit(functionUnit), Port(port), Cable(cable), Junction(junction),
+          CouplingUnit(couplingUnit) {}
+    int Zone, FunctionUnit, Port, Cable, Junction, CouplingUnit;
+};
