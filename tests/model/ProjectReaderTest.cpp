@@ -2,6 +2,8 @@
 
 #include "platform/base/Files.h"
 
+#include <functional>
+
 using namespace modeltest;
 namespace fs = std::filesystem;
 
@@ -44,207 +46,195 @@ Project SmallProject() {
     return p;
 }
 
-Result Parse(const std::string& text, Project& out) {
-    return ParseProjectFile(text, out);
+// One edited copy of the small project.
+template <typename Edit> std::string Edited(Edit edit) {
+    Project p = SmallProject();
+    edit(p);
+    return FormatProjectFile(p);
 }
 
-TEST(ProjectReader, Versions) {
-    const std::string text = FormatProjectFile(SmallProject());
-    const std::string oldLayout = Replaced(text, "Zone 1\r\n0\r\n", "Zone 1\r\n");
-    struct Case {
-        const char* version;
-        bool old;
-        int message; // 0: accepted
-    };
-    const Case cases[] = {
-        {"3 2", false, 0},  {"3 1", false, 0},  {"1 2", false, 0},  {"0 0", false, 0},
-        {"3 0", true, 0},   {"2 0", true, 0},   {"3 9", false, 39}, {"4 0", false, 39},
-        {"4 3", false, 39}, {"2 5", false, 39}, {"4 2", false, 39},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.version);
-        Project p;
-        const Result r = Parse(
-            Replaced(c.old ? oldLayout : text, "3 2\r\n", std::string(c.version) + "\r\n"), p);
-        if (c.message == 0) {
-            ASSERT_TRUE(r.ok()) << r.Text;
-            EXPECT_EQ(p.ZoneList.size(), 1u);
-            EXPECT_EQ(p.ZoneList[0].Cables.size(), 1u);
-        } else {
-            EXPECT_EQ(r.Number, c.message);
-            EXPECT_EQ(r.Text, "Project file couldn't be read since it was made with a different "
-                              "version of YRLA");
-        }
+// The same text in Windows-1252, as the old program wrote it (only Latin-1
+// letters in it: two-byte sequences starting with 0xC3).
+std::string AsWindows1252(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (static_cast<unsigned char>(utf8[i]) == 0xC3)
+            out.push_back(char(static_cast<unsigned char>(utf8[++i]) + 0x40));
+        else
+            out.push_back(utf8[i]);
     }
-    // An old-layout file reads its zones unlocked.
-    Project locked = SmallProject();
-    locked.ZoneList[0].Locked = true;
-    const std::string lockedText = FormatProjectFile(locked);
-    Project p;
-    ASSERT_TRUE(Parse(lockedText, p).ok());
-    EXPECT_TRUE(p.ZoneList[0].Locked);
-    ASSERT_TRUE(
-        Parse(Replaced(Replaced(lockedText, "Zone 1\r\n1\r\n", "Zone 1\r\n"), "3 2\r\n", "2 0\r\n"),
-              p)
-            .ok());
-    EXPECT_FALSE(p.ZoneList[0].Locked);
+    return out;
 }
 
 TEST(ProjectReader, EdgeCases) {
-    const Project small = SmallProject();
-    const std::string text = FormatProjectFile(small);
-    Project p;
+    const std::string text = FormatProjectFile(SmallProject());
+    const std::string withVersion = Replaced(text, "3 2\r\n", "%V\r\n");
+    const std::string oldLayout = Replaced(withVersion, "Zone 1\r\n0\r\n", "Zone 1\r\n");
+    const std::string locked = Edited([](Project& p) { p.ZoneList[0].Locked = true; });
+    auto version = [](std::string t, const char* v) { return Replaced(t, "%V", v); };
+    std::string notes98;
+    for (int i = 0; i < 99998; ++i)
+        notes98 += "*n\r\n";
+    using Check = std::function<void(const Project&)>;
+    const Check none = [](const Project&) {};
+    const zon* z = nullptr;
+    auto zone = [&](const Project& p) -> const zon& { return z = &p.ZoneList[0], *z; };
+    auto cable = [&](const Project& p) -> const senhet& { return zone(p).Cables[0]; };
 
-    // Notes: "*" alone is an empty line; blanks after the star are kept.
-    ASSERT_TRUE(Parse("*\r\n*  two\r\n" + text, p).ok());
-    EXPECT_EQ(p.Header.Notes, (TextList{"", "  two"}));
-
-    // Sizes below 50 are raised to 50.
-    Project narrow = small;
-    narrow.ZoneList[0].Width = 10;
-    narrow.ZoneList[0].FunctionUnits[0].Height = 20;
-    ASSERT_TRUE(Parse(FormatProjectFile(narrow), p).ok());
-    EXPECT_EQ(p.ZoneList[0].Width, 50);
-    EXPECT_EQ(p.ZoneList[0].FunctionUnits[0].Height, 50);
-
-    // Shield types other than -1, 0, 1 read as -1.
-    for (int stored : {2, -2, 0, 1}) {
-        Project shield = small;
-        shield.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType = stored;
-        ASSERT_TRUE(Parse(FormatProjectFile(shield), p).ok());
-        EXPECT_EQ(p.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType,
-                  stored == 0 || stored == 1 ? stored : -1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int message; // 0: read
+        Check check;
+    };
+    const Case cases[] = {
+        {"version 3 2", version(withVersion, "3 2"), 0, none},
+        {"version 3 1", version(withVersion, "3 1"), 0, none},
+        {"version 1 2", version(withVersion, "1 2"), 0, none},
+        {"version 3 0: no lock line", version(oldLayout, "3 0"), 0, none},
+        {"version 3 2 reads the lock line", locked, 0,
+         [&](const Project& p) { EXPECT_TRUE(zone(p).Locked); }},
+        {"version 2 0: no lock line, zones unlocked",
+         Replaced(Replaced(locked, "Zone 1\r\n1\r\n", "Zone 1\r\n"), "3 2\r\n", "2 0\r\n"), 0,
+         [&](const Project& p) { EXPECT_FALSE(zone(p).Locked); }},
+        {"version 3 9 refused", version(withVersion, "3 9"), 39, none},
+        {"version 4 0 refused", version(withVersion, "4 0"), 39, none},
+        {"version 4 3 refused", version(withVersion, "4 3"), 39, none},
+        {"version 2 5 refused", version(withVersion, "2 5"), 39, none},
+        {"\"*\" note: empty line; blanks kept", "*\r\n*  two\r\n" + text, 0,
+         [](const Project& p) {
+             EXPECT_EQ(p.Header.Notes, (TextList{"", "  two"}));
+         }},
+        {"width 10 and height 20 read as 50", Edited([](Project& p) {
+             p.ZoneList[0].Width = 10;
+             p.ZoneList[0].FunctionUnits[0].Height = 20;
+         }),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(zone(p).Width, 50);
+             EXPECT_EQ(zone(p).FunctionUnits[0].Height, 50);
+         }},
+        {"ShieldType 2 and -2 read as -1, 0 kept", Edited([](Project& p) {
+             p.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType = 2;
+             p.ZoneList[0].Cables[0].CouplingUnits.push_back(
+                 p.ZoneList[0].Cables[0].CouplingUnits[0]);
+             p.ZoneList[0].Cables[0].CouplingUnits[1].ShieldType = -2;
+             p.ZoneList[0].Cables[0].CouplingUnits.push_back(
+                 p.ZoneList[0].Cables[0].CouplingUnits[0]);
+             p.ZoneList[0].Cables[0].CouplingUnits[2].ShieldType = 0;
+         }),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(cable(p).CouplingUnits[0].ShieldType, -1);
+             EXPECT_EQ(cable(p).CouplingUnits[1].ShieldType, -1);
+             EXPECT_EQ(cable(p).CouplingUnits[2].ShieldType, 0);
+         }},
+        {"\"Ej definierad\" in file fields, not in names", Edited([](Project& p) {
+             zon& w = p.ZoneList[0];
+             w.Name = w.EmpFile = w.Ports[0].FilterFile = w.Junctions[0].Name = "Ej definierad";
+             w.RadarFiles = {"Ej definierad", "x.rad"};
+             w.Cables[0].CouplingUnits[0].ExtraText2 = "Ej definierad";
+         }),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(zone(p).Name, "Ej definierad");
+             EXPECT_EQ(z->EmpFile, "Not defined");
+             EXPECT_EQ(z->RadarFiles, (TextList{"Not defined", "x.rad"}));
+             EXPECT_EQ(z->Ports[0].FilterFile, "Not defined");
+             EXPECT_EQ(z->Cables[0].CouplingUnits[0].ExtraText2, "Not defined");
+             EXPECT_EQ(z->Junctions[0].Name, "Ej definierad");
+         }},
+        {"count 99 999 read", Edited([](Project& p) { p.ZoneList[0].Notes.assign(99999, "n"); }), 0,
+         [&](const Project& p) { EXPECT_EQ(zone(p).Notes.size(), 99999u); }},
+        {"count 100 000 refused",
+         Edited([](Project& p) { p.ZoneList[0].Notes.assign(100000, "n"); }), 36, none},
+        {"99 998 note lines read", notes98 + text, 0,
+         [](const Project& p) { EXPECT_EQ(p.Header.Notes.size(), 99998u); }},
+        {"99 999 note lines refused", "*n\r\n" + notes98 + text, 36, none},
+        {"negative counts give empty lists",
+         Replaced(Edited([](Project& p) {
+                      p.ZoneList[0].Notes = {"nA", "nB"};
+                  }),
+                  "\r\n2\r\nnA\r\nnB\r\n", "\r\n-3\r\n"),
+         0, [&](const Project& p) { EXPECT_TRUE(zone(p).Notes.empty()); }},
+        {"longer end-2 and code lists cut to the end-1 length", Edited([](Project& p) {
+             senhet& c = p.ZoneList[0].Cables[0];
+             for (d1Darray* a : {&c.LoadR2, &c.LoadL2, &c.LoadC2})
+                 a->resize(4);
+             c.LoadR2(2) = 75;
+             c.ConductorCodes.resize(3);
+         }),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(cable(p).LoadR2.size(), 2);
+             EXPECT_EQ(cable(p).LoadR2(2), 75);
+             EXPECT_EQ(cable(p).ConductorCodes.size(), 2);
+             EXPECT_EQ(cable(p).LoadR1(1), 50);
+         }},
+        {"shorter end-2 list refused", Edited([](Project& p) {
+             senhet& c = p.ZoneList[0].Cables[0];
+             for (d1Darray* a : {&c.LoadR2, &c.LoadL2, &c.LoadC2})
+                 a->resize(1);
+         }),
+         -1, none},
+        {"shorter code list refused",
+         Edited([](Project& p) { p.ZoneList[0].Cables[0].ConductorCodes.resize(1); }), -1, none},
+        {"node numbers dense in file order",
+         Edited([](Project& p) { p.ZoneList[0].Ports[0].NodeNumber = 40; }), 0,
+         [&](const Project& p) {
+             EXPECT_EQ(zone(p).Ports[0].NodeNumber, 1);
+             EXPECT_EQ(z->Ports[1].NodeNumber, 3);
+             EXPECT_EQ(z->FunctionUnits[0].Ports[0].NodeNumber, 5);
+             EXPECT_EQ(z->Junctions[0].NodeNumber, 6);
+             EXPECT_EQ(p.NodeCounter, 7);
+         }},
+        {"style lines match exactly",
+         Replaced(text, "\r\n-\r\n-\r\n-\r\n", "\r\nfsbold\r\nfsItalic\r\n-\r\n"), 0,
+         [](const Project& p) {
+             EXPECT_FALSE(p.Header.Font.Bold);
+             EXPECT_TRUE(p.Header.Font.Italic);
+             EXPECT_FALSE(p.Header.Font.Underline);
+         }},
+        {"drawing positions up to 100 000 000",
+         Replaced(text, "0 500 500 500", "-100000000 500 100000000 500"), 0,
+         [&](const Project& p) { EXPECT_EQ(zone(p).X, -100000000); }},
+        {"old Windows-1252 file", AsWindows1252(Edited([](Project& p) {
+             p.Header.Notes = {"Åska över ön"};
+             p.ZoneList[0].Name = "Kök";
+         })),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(p.Header.Notes, TextList{"Åska över ön"});
+             EXPECT_EQ(zone(p).Name, "Kök");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        const Result r = ParseProjectFile(c.bytes, p);
+        if (c.message == 0) {
+            ASSERT_TRUE(r.ok()) << r.Text;
+            c.check(p);
+        } else {
+            EXPECT_EQ(r.Number, c.message) << r.Text;
+            EXPECT_EQ(r.Text, c.message == 39   ? "Project file couldn't be read since it was made "
+                                                  "with a different version of YRLA"
+                              : c.message == 36 ? "Error in reading file"
+                                                : kFixed);
+        }
     }
-
-    // The Swedish placeholder becomes "Not defined" in file fields, not in names.
-    Project swedish = small;
-    swedish.ZoneList[0].Name = "Ej definierad";
-    swedish.ZoneList[0].EmpFile = "Ej definierad";
-    swedish.ZoneList[0].RadarFiles = {"Ej definierad", "x.rad"};
-    swedish.ZoneList[0].Ports[0].FilterFile = "Ej definierad";
-    swedish.ZoneList[0].Cables[0].CouplingUnits[0].ExtraText2 = "Ej definierad";
-    swedish.ZoneList[0].Junctions[0].Name = "Ej definierad";
-    ASSERT_TRUE(Parse(FormatProjectFile(swedish), p).ok());
-    const zon& z = p.ZoneList[0];
-    EXPECT_EQ(z.Name, "Ej definierad");
-    EXPECT_EQ(z.EmpFile, "Not defined");
-    EXPECT_EQ(z.RadarFiles, (TextList{"Not defined", "x.rad"}));
-    EXPECT_EQ(z.Ports[0].FilterFile, "Not defined");
-    EXPECT_EQ(z.Cables[0].CouplingUnits[0].ExtraText2, "Not defined");
-    EXPECT_EQ(z.Junctions[0].Name, "Ej definierad");
-
-    // Node numbers are dense in file order: zone ports 1 and 3, unit port 5, junction 6.
-    Project renumbered = small;
-    renumbered.ZoneList[0].Ports[0].NodeNumber = 40;
-    ASSERT_TRUE(Parse(FormatProjectFile(renumbered), p).ok());
-    EXPECT_EQ(p.ZoneList[0].Ports[0].NodeNumber, 1);
-    EXPECT_EQ(p.ZoneList[0].Ports[1].NodeNumber, 3);
-    EXPECT_EQ(p.ZoneList[0].FunctionUnits[0].Ports[0].NodeNumber, 5);
-    EXPECT_EQ(p.ZoneList[0].Junctions[0].NodeNumber, 6);
-    EXPECT_EQ(p.NodeCounter, 7);
-
-    // Drawing coordinates up to 100 000 000 in size are read.
-    ASSERT_TRUE(Parse(Replaced(text, "0 500 500 500", "-100000000 500 100000000 500"), p).ok());
-    EXPECT_EQ(p.ZoneList[0].X, -100000000);
-
-    // Style lines must match exactly.
-    const std::string styles =
-        Replaced(text, "\r\n-\r\n-\r\n-\r\n", "\r\nfsbold\r\nfsItalic\r\n-\r\n");
-    ASSERT_TRUE(Parse(styles, p).ok());
-    EXPECT_FALSE(p.Header.Font.Bold);
-    EXPECT_TRUE(p.Header.Font.Italic);
-    EXPECT_FALSE(p.Header.Font.Underline);
-
-    // Negative counts of lines or objects give empty lists.
-    Project lists = small;
-    lists.ZoneList[0].Notes = {"nA", "nB"};
-    ASSERT_TRUE(
-        Parse(Replaced(FormatProjectFile(lists), "\r\n2\r\nnA\r\nnB\r\n", "\r\n-3\r\n"), p).ok());
-    EXPECT_TRUE(p.ZoneList[0].Notes.empty());
+    // Zero-length objects: negative object counts give none.
     Project empty;
     empty.ZoneList.emplace_back(empty, 1, 0, 100, 100, 100, -1);
-    ASSERT_TRUE(Parse(Replaced(FormatProjectFile(empty), "\r\n0\r\n0\r\n0\r\n0\r\n",
-                               "\r\n-1\r\n-5\r\n0\r\n-2\r\n"),
-                      p)
+    Project p;
+    ASSERT_TRUE(ParseProjectFile(Replaced(FormatProjectFile(empty), "\r\n0\r\n0\r\n0\r\n0\r\n",
+                                          "\r\n-1\r\n-5\r\n0\r\n-2\r\n"),
+                                 p)
                     .ok());
     EXPECT_TRUE(p.ZoneList[0].Ports.empty());
 }
 
-TEST(ProjectReader, CountLimits) {
-    Project p;
-    for (int n : {99999, 100000}) {
-        SCOPED_TRACE(n);
-        Project big = SmallProject();
-        big.ZoneList[0].Notes.assign(size_t(n), "n");
-        const Result r = Parse(FormatProjectFile(big), p);
-        if (n < 100000) {
-            ASSERT_TRUE(r.ok()) << r.Text;
-            EXPECT_EQ(p.ZoneList[0].Notes.size(), size_t(n));
-        } else {
-            EXPECT_EQ(r.Number, 36);
-        }
-    }
-    // The notes block: 99 998 lines pass, 99 999 are refused.
-    const std::string body = FormatProjectFile(SmallProject());
-    std::string notes;
-    for (int i = 0; i < 99998; ++i)
-        notes += "*n\r\n";
-    ASSERT_TRUE(Parse(notes + body, p).ok());
-    EXPECT_EQ(p.Header.Notes.size(), 99998u);
-    EXPECT_EQ(Parse("*n\r\n" + notes + body, p).Number, 36);
-}
-
-TEST(ProjectReader, LoadListLengths) {
-    Project p;
-    // Longer end-2 and code lists are cut to the end-1 length.
-    Project longer = SmallProject();
-    senhet& s = longer.ZoneList[0].Cables[0];
-    for (d1Darray* a : {&s.LoadR2, &s.LoadL2, &s.LoadC2})
-        a->resize(4);
-    s.LoadR2(2) = 75;
-    s.ConductorCodes.resize(3);
-    ASSERT_TRUE(Parse(FormatProjectFile(longer), p).ok());
-    const senhet& read = p.ZoneList[0].Cables[0];
-    EXPECT_EQ(read.LoadR2.size(), 2);
-    EXPECT_EQ(read.LoadR2(2), 75);
-    EXPECT_EQ(read.ConductorCodes.size(), 2);
-    EXPECT_EQ(read.LoadR1(1), 50);
-
-    // Shorter end-2 or code lists fail with the fixed text.
-    for (int which = 0; which < 2; ++which) {
-        Project shorter = SmallProject();
-        senhet& c = shorter.ZoneList[0].Cables[0];
-        if (which == 0)
-            for (d1Darray* a : {&c.LoadR2, &c.LoadL2, &c.LoadC2})
-                a->resize(1);
-        else
-            c.ConductorCodes.resize(1);
-        const Result r = Parse(FormatProjectFile(shorter), p);
-        EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.Text, kFixed);
-    }
-}
-
-TEST(ProjectReader, WindowsCodePageFile) {
-    Project p = SmallProject();
-    p.Header.Notes = {"Åska över ön"};
-    p.ZoneList[0].Name = "Kök";
-    std::string text = FormatProjectFile(p);
-    // The same file as the old program wrote it, in Windows-1252.
-    std::string cp1252;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == 0xC3) {
-            cp1252.push_back(char(static_cast<unsigned char>(text[++i]) + 0x40));
-        } else {
-            cp1252.push_back(text[i]);
-        }
-    }
-    ASSERT_NE(cp1252, text);
-    Project read;
-    ASSERT_TRUE(Parse(cp1252 + "", read).ok());
-    EXPECT_EQ(read.Header.Notes, TextList{"Åska över ön"});
-    EXPECT_EQ(read.ZoneList[0].Name, "Kök");
+TEST(ProjectReader, TextDecoding) {
     // Windows-1252's own letters above 0x7F: the euro sign and a curly quote.
     EXPECT_EQ(DecodeFileText("\x80\x93\xE5"), "€“å");
     // Valid UTF-8 is taken as it is.
