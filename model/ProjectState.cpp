@@ -1,0 +1,135 @@
+#include "model/ProjectFile.h"
+
+#include "platform/base/Files.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SamePath(const fs::path& a, const fs::path& b) {
+    std::error_code ec1, ec2;
+    const fs::path ca = fs::weakly_canonical(a, ec1);
+    const fs::path cb = fs::weakly_canonical(b, ec2);
+    if (ec1 || ec2)
+        return a.lexically_normal() == b.lexically_normal();
+    return ca == cb;
+}
+
+void RemoveQuietly(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+// Reads and parses a file into a new project object; `into` is untouched.
+Result ReadAside(const Project& current, const fs::path& path, Project& fresh) {
+    std::string bytes, reason;
+    if (!base::ReadFile(path, bytes, reason))
+        return Result::Message(30);
+    fresh.Settings = current.Settings;
+    return ParseProjectFile(bytes, fresh);
+}
+
+} // namespace
+
+void Project::ApplyRead(Project&& fresh, const fs::path& path) {
+    ZoneList = std::move(fresh.ZoneList);
+    Header = std::move(fresh.Header);
+    NodeCounter = fresh.NodeCounter;
+    ProjectUntitled = false;
+    // The undo copy follows the model just read, whatever became of its write.
+    (void)SetModified(false, true);
+    if (!BinFolder.empty() && !SamePath(path, UndoFile1())) {
+        RemoveQuietly(UndoFile1());
+        RemoveQuietly(UndoFile2());
+        (void)WriteProjectFile(UndoFile1());
+    }
+    if (Hooks.FitView)
+        Hooks.FitView();
+}
+
+Result Project::ReadProjectFile(const fs::path& path) {
+    Project fresh;
+    const Result r = ReadAside(*this, path, fresh);
+    if (!r.ok())
+        return r;
+    ApplyRead(std::move(fresh), path);
+    return Result::Ok();
+}
+
+Result Project::SetModified(bool modified, bool refreshTree) {
+    ProjectSaved = !modified;
+    const bool marked = !Caption.empty() && Caption.back() == '*';
+    if (modified && !marked)
+        Caption.push_back('*');
+    else if (!modified && marked)
+        Caption.pop_back();
+    if (refreshTree && Hooks.RefreshOverview)
+        Hooks.RefreshOverview();
+    Result written = Result::Ok();
+    if (!BinFolder.empty()) {
+        // Only a present copy 1 becomes copy 2; without it (its last write
+        // failed) an older copy 2 would undo more than the latest change.
+        if (Exists(UndoFile1())) {
+            RemoveQuietly(UndoFile2());
+            std::error_code ec;
+            fs::rename(UndoFile1(), UndoFile2(), ec);
+        } else {
+            RemoveQuietly(UndoFile2());
+        }
+        written = WriteProjectFile(UndoFile1());
+    }
+    if (modified && Hooks.RefillLists)
+        Hooks.RefillLists();
+    return written;
+}
+
+Result Project::SaveBackupProject() const {
+    return WriteProjectFile(BackupFile());
+}
+
+bool Project::UndoAvailable() const {
+    return !BinFolder.empty() && Exists(UndoFile2());
+}
+
+Result Project::UndoLatestChange() {
+    if (!UndoAvailable())
+        return Result::Ok();
+    // Read aside first: a copy that cannot be read leaves everything as it was.
+    Project fresh;
+    const Result r = ReadAside(*this, UndoFile2(), fresh);
+    if (!r.ok())
+        return r;
+    const bool untitled = ProjectUntitled;
+    ApplyRead(std::move(fresh), UndoFile2());
+    ProjectUntitled = untitled;
+    if (Caption.empty() || Caption.back() != '*') {
+        Caption.push_back('*');
+        ProjectSaved = false;
+    }
+    return Result::Ok();
+}
+
+fs::path FindRecoveryCopy(const fs::path& binFolder) {
+    const fs::path backup = binFolder / "backup.pro";
+    const fs::path undo = binFolder / "undo.~1";
+    const bool haveBackup = Exists(backup);
+    if (!Exists(undo))
+        return haveBackup ? backup : fs::path();
+    std::error_code ec1, ec2;
+    const auto undoTime = fs::last_write_time(undo, ec1);
+    const auto backupTime = haveBackup ? fs::last_write_time(backup, ec2) : undoTime;
+    if (haveBackup && !ec1 && !ec2 && undoTime <= backupTime)
+        return backup;
+    // The undo copy holds the later state: it becomes the recovery copy.
+    std::string bytes, reason;
+    if (!base::ReadFile(undo, bytes, reason) || !base::WriteFileAtomic(backup, bytes).empty())
+        return haveBackup ? backup : undo;
+    return backup;
+}

@@ -1,0 +1,46 @@
+// The fuzz target's seeds and the inputs it found, replayed in the ordinary build.
+#include "Fixture.h"
+#include "tests/model/fuzz/ReaderCheck.h"
+
+using namespace modeltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
+    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds";
+    const auto files = FilesIn(seeds);
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string bytes = ReadBytes(file);
+        Project p;
+        const Result r = ParseProjectFile(bytes, p);
+        EXPECT_TRUE(r.ok()) << r.Text;
+        EXPECT_EQ(readercheck::Check(bytes), "");
+    }
+    EXPECT_EQ(ReadBytes(seeds / "fixture.pro"), FormatProjectFile(MakeFixture()));
+    Project old;
+    ASSERT_TRUE(ParseProjectFile(ReadBytes(seeds / "old-cp1252.pro"), old).ok());
+    EXPECT_EQ(old.Header.Notes, TextList{"Anteckning åäö"});
+    EXPECT_EQ(old.ZoneList[0].Name, "Kök 1");
+}
+
+TEST(Replay, FoundInputs) {
+    for (const fs::path& file : FilesIn(YRLA_TEST_DATA_DIR)) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(readercheck::Check(ReadBytes(file)), "");
+    }
+}
+
+} // namespace
