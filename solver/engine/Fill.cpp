@@ -1,0 +1,350 @@
+#include "solver/engine/Fill.h"
+
+#include "solver/engine/ConCur.h"
+#include "solver/engine/Kernels.h"
+#include "solver/engine/Loads.h"
+#include "solver/engine/Steps.h"
+#include "solver/engine/Wire.h"
+
+#include "platform/base/Exception.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+struct Coefficients {
+    Complex ca;   // j*omega*mu0/(4*pi)
+    Complex cphi; // j/(4*pi*omega*eps)
+    bool plane;
+    bool pmc;
+    double chargeSign; // image charge: -1 under PEC, +1 under PMC
+};
+
+Coefficients MakeCoefficients() {
+    const EngineState& s = Engine();
+    Coefficients c;
+    c.ca = ((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi;
+    c.cphi = ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon;
+    c.plane = GroundPlane(s);
+    c.pmc = s.Simul.PmcGroundPlane != 0;
+    c.chargeSign = ImageChargeSign(s);
+    return c;
+}
+
+// Vector-potential image factor of two directions: PEC mirrors (-x, -y, z).
+double ImageDot(Vec3 t, Vec3 u, bool pmc) {
+    const double g = -t.x * u.x - t.y * u.y + t.z * u.z;
+    return pmc ? -g : g;
+}
+
+double SelfImageFactor(Vec3 u, bool pmc) {
+    const double g = u.z * u.z - u.x * u.x - u.y * u.y;
+    return pmc ? -g : g;
+}
+
+// Off-diagonal entries of row m of a wire's self block (n > m), written
+// with their transposes; the two charge kernels of the previous n are carried.
+void FillWireSelfRow(const Wire& w, int m, const Coefficients& c) {
+    CMatrix& z = Engine().ZMatrix;
+    const int n0 = w.BasisCount, f = w.FirstUnknown;
+    const double d = w.SegmentLength, a = w.Radius;
+    const double g = c.plane ? SelfImageFactor(w.Direction, c.pmc) : 0.0;
+    Complex prevPlusPlus, prevPlusMinus;
+    for (int n = m + 1; n <= n0; ++n) {
+        Complex aSum = SameWireKernel(n, m, d, a);
+        Complex mp, mm;
+        if (n == m + 1) {
+            mp = SameWireKernel(n - 0.5, m + 0.5, d, a);
+            mm = SameWireKernel(n - 0.5, m - 0.5, d, a);
+        } else {
+            mp = prevPlusPlus;
+            mm = prevPlusMinus;
+        }
+        const Complex pp = SameWireKernel(n + 0.5, m + 0.5, d, a);
+        const Complex pm = SameWireKernel(n + 0.5, m - 0.5, d, a);
+        prevPlusPlus = pp;
+        prevPlusMinus = pm;
+        Complex sSum = mp - mm - pp + pm;
+        if (c.plane) {
+            aSum += g * SameWireImageKernel(w, n, m, d);
+            sSum += c.chargeSign * (SameWireImageKernel(w, n - 0.5, m + 0.5, d) -
+                                    SameWireImageKernel(w, n - 0.5, m - 0.5, d) -
+                                    SameWireImageKernel(w, n + 0.5, m + 0.5, d) +
+                                    SameWireImageKernel(w, n + 0.5, m - 0.5, d));
+        }
+        const Complex value = c.ca * d * aSum + (c.cphi / d) * sSum;
+        z(f + m - 1, f + n - 1) = value;
+        z(f + n - 1, f + m - 1) = value;
+    }
+}
+
+// Diagonal of a wire's self block with its loads.
+void FillWireDiagonal(const Wire& w, const Coefficients& c) {
+    EngineState& s = Engine();
+    const int n0 = w.BasisCount, f = w.FirstUnknown;
+    const double d = w.SegmentLength, a = w.Radius;
+    const Complex zd =
+        c.ca * d * SameWireKernel(1, 1, d, a) +
+        (c.cphi / d) * (SameWireKernel(0.5, 1.5, d, a) - SameWireKernel(0.5, 0.5, d, a) -
+                        SameWireKernel(1.5, 1.5, d, a) + SameWireKernel(1.5, 0.5, d, a));
+    const double g = c.plane ? SelfImageFactor(w.Direction, c.pmc) : 0.0;
+    const double basisLength = (n0 + 1) * d / n0;
+    const bool fileForm = s.SweepLoadsFromFiles != 0 || s.LoadsFromFiles != 0;
+    for (int m = 1; m <= n0; ++m) {
+        Complex zimg = 0;
+        if (c.plane)
+            zimg = c.ca * d * g * SameWireImageKernel(w, m, m, d) +
+                   (c.cphi / d) * c.chargeSign *
+                       (SameWireImageKernel(w, m - 0.5, m + 0.5, d) -
+                        SameWireImageKernel(w, m - 0.5, m - 0.5, d) -
+                        SameWireImageKernel(w, m + 0.5, m + 0.5, d) +
+                        SameWireImageKernel(w, m + 0.5, m - 0.5, d));
+        const int q = f + m - 1;
+        const LoadEntry load{s.LoadR[q], s.LoadL[q], s.LoadC[q]};
+        const Complex zload =
+            fileForm ? Complex(load.R, load.L) : LoadImpedance(load, s.Omega, basisLength, a);
+        s.ZMatrix(q, q) = zd + zimg + zload;
+    }
+}
+
+// Row m of wire w against every later wire, written with the transposes.
+void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c) {
+    EngineState& s = Engine();
+    CMatrix& z = s.ZMatrix;
+    const double dw = w.SegmentLength;
+    const Vec3 pm = w.PointAt(m), pMinus = w.ChargePointBefore(m), pPlus = w.ChargePointAfter(m);
+    const Vec3 ipm = Mirror(pm), ipMinus = Mirror(pMinus), ipPlus = Mirror(pPlus);
+    const int row = w.FirstUnknown + m - 1;
+    for (std::size_t pi = a + 1; pi < s.WireList.size(); ++pi) {
+        const Wire& p = *s.WireList[pi];
+        const double dp = p.SegmentLength;
+        const double gamma = Dot(w.Direction, p.Direction);
+        const double g = c.plane ? ImageDot(w.Direction, p.Direction, c.pmc) : 0.0;
+        for (int n = 1; n <= p.BasisCount; ++n) {
+            const Vec3 qn = p.PointAt(n), qMinus = p.ChargePointBefore(n),
+                       qPlus = p.ChargePointAfter(n);
+            Complex aSum = gamma * dw * FreeSpaceKernel(Distance(pm, qn));
+            Complex sSum = FreeSpaceKernel(Distance(pMinus, qPlus)) -
+                           FreeSpaceKernel(Distance(pMinus, qMinus)) -
+                           FreeSpaceKernel(Distance(pPlus, qPlus)) +
+                           FreeSpaceKernel(Distance(pPlus, qMinus));
+            if (c.plane) {
+                aSum += g * dw * FreeSpaceKernel(Distance(ipm, qn));
+                sSum += c.chargeSign * (FreeSpaceKernel(Distance(ipMinus, qPlus)) -
+                                        FreeSpaceKernel(Distance(ipMinus, qMinus)) -
+                                        FreeSpaceKernel(Distance(ipPlus, qPlus)) +
+                                        FreeSpaceKernel(Distance(ipPlus, qMinus)));
+            }
+            const Complex value = c.ca * dp * aSum + (c.cphi / dw) * (dw * sSum);
+            const int col = p.FirstUnknown + n - 1;
+            z(col, row) = value;
+            z(row, col) = value;
+        }
+    }
+}
+
+// A basis function as test or source of the junction fill: a current
+// element and a charge segment on each side.
+struct Element {
+    Vec3 centre;
+    double length;
+    Vec3 dir;
+    double radius;
+    Vec3 qMinus;
+    double dMinus, rMinus;
+    Vec3 qPlus;
+    double dPlus, rPlus;
+    bool terminal;
+};
+
+Element WireElement(const Wire& w, int i) {
+    const double h = w.SegmentLength, a = w.Radius;
+    return {w.PointAt(i),          h, w.Direction, a,    w.ChargePointBefore(i), h, a,
+            w.ChargePointAfter(i), h, a,           false};
+}
+
+Element JunctionElement(const ConCur& j) {
+    return {j.GetMidpoint(),      j.Length,      j.Direction, j.Radius,           j.Start,
+            j.StartSegmentLength, j.StartRadius, j.End,       j.EndSegmentLength, j.EndRadius,
+            j.IsTerminal != 0};
+}
+
+// Segment integral seen from distance r: one-point rule, or the closed form
+// at the segment's own centre.
+Complex SegmentKernel(double r, double delta, double rho) {
+    if (std::abs(r) >= NearTolerance)
+        return ScaledFreeSpaceKernel(r, delta);
+    return KernelSegmentIntegral(-delta / 2, delta / 2, rho);
+}
+
+// Entry for test function t and source function s. The image terms use the
+// near switch too: a test point on the image of a source point (points on
+// z = 0) would otherwise divide by zero.
+Complex JunctionEntry(const Element& t, const Element& s, const Coefficients& c,
+                      const TSimul& simul) {
+    const double udot = Dot(t.dir, s.dir);
+    Complex v =
+        c.ca * t.length * udot * SegmentKernel(Distance(s.centre, t.centre), s.length, s.radius);
+    Complex pmp = SegmentKernel(Distance(s.qMinus, t.qPlus), s.dMinus, s.rMinus);
+    Complex pmm = SegmentKernel(Distance(s.qMinus, t.qMinus), s.dMinus, s.rMinus);
+    Complex ppp = SegmentKernel(Distance(s.qPlus, t.qPlus), s.dPlus, s.rPlus);
+    Complex ppm = SegmentKernel(Distance(s.qPlus, t.qMinus), s.dPlus, s.rPlus);
+    if (c.plane && !(simul.PecGroundPlane && s.terminal)) {
+        const Vec3 tqp = Mirror(t.qPlus), tqm = Mirror(t.qMinus);
+        pmp += c.chargeSign * SegmentKernel(Distance(s.qMinus, tqp), s.dMinus, s.rMinus);
+        pmm += c.chargeSign * SegmentKernel(Distance(s.qMinus, tqm), s.dMinus, s.rMinus);
+        ppp += c.chargeSign * SegmentKernel(Distance(s.qPlus, tqp), s.dPlus, s.rPlus);
+        ppm += c.chargeSign * SegmentKernel(Distance(s.qPlus, tqm), s.dPlus, s.rPlus);
+        const double sigma = ImageDot(t.dir, s.dir, c.pmc);
+        v += c.ca * t.length * sigma *
+             SegmentKernel(Distance(s.centre, Mirror(t.centre)), s.length, s.radius);
+    }
+    const Complex sc = c.cphi * ((pmp - pmm) / s.dMinus - (ppp - ppm) / s.dPlus);
+    return v + sc;
+}
+
+// Walks every wire basis function: fn(element, unknown).
+template <class Fn> void ForEachWireBasis(Fn&& fn) {
+    for (const auto& w : Engine().WireList)
+        for (int i = 1; i <= w->BasisCount; ++i)
+            fn(WireElement(*w, i), w->FirstUnknown + i - 1);
+}
+
+void JunctionRowWires(const ConCur& jc, const Coefficients& c) {
+    EngineState& s = Engine();
+    const Element t = JunctionElement(jc);
+    ForEachWireBasis([&](const Element& e, int col) {
+        s.ZMatrix(jc.MatrixIndex, col) = JunctionEntry(t, e, c, s.Simul);
+    });
+}
+
+void JunctionColumnWires(const ConCur& jc, const Coefficients& c) {
+    EngineState& s = Engine();
+    const Element src = JunctionElement(jc);
+    ForEachWireBasis([&](const Element& e, int row) {
+        s.ZMatrix(row, jc.MatrixIndex) = JunctionEntry(e, src, c, s.Simul);
+    });
+}
+
+// Row `row` of the junction block (test junction) or column (source).
+void JunctionBlockRow(int j, int wireUnknowns, const Coefficients& c) {
+    EngineState& s = Engine();
+    const Element t = JunctionElement(*s.JunctionList[j]);
+    for (std::size_t m = 0; m < s.JunctionList.size(); ++m)
+        s.ZMatrix(wireUnknowns + j, wireUnknowns + m) =
+            JunctionEntry(t, JunctionElement(*s.JunctionList[m]), c, s.Simul);
+}
+
+void JunctionBlockColumn(int j, int wireUnknowns, const Coefficients& c) {
+    EngineState& s = Engine();
+    const Element src = JunctionElement(*s.JunctionList[j]);
+    for (std::size_t m = 0; m < s.JunctionList.size(); ++m)
+        s.ZMatrix(wireUnknowns + m, wireUnknowns + j) =
+            JunctionEntry(JunctionElement(*s.JunctionList[m]), src, c, s.Simul);
+}
+
+// Runs fn(i) for i = 0 .. count-1 on `threads` threads, handing out indices
+// in increasing order.
+template <class Fn> void ParallelFor(int count, int threads, Fn&& fn) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            fn(i);
+    };
+    std::vector<std::thread> pool;
+    const int extra = std::min(threads, count) - 1;
+    pool.reserve(std::max(extra, 0));
+    for (int t = 0; t < extra; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& th : pool)
+        th.join();
+}
+
+void FillMatrixParallel(int threads) {
+    EngineState& s = Engine();
+    const Coefficients c = MakeCoefficients();
+    struct Row {
+        int wire, m;
+    };
+    std::vector<Row> rows;
+    for (std::size_t a = 0; a < s.WireList.size(); ++a)
+        for (int m = 1; m <= s.WireList[a]->BasisCount; ++m)
+            rows.push_back({static_cast<int>(a), m});
+    ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
+        const Wire& w = *s.WireList[rows[i].wire];
+        FillWireSelfRow(w, rows[i].m, c);
+        FillWireCrossRow(w, rows[i].wire, rows[i].m, c);
+    });
+    ParallelFor(static_cast<int>(s.WireList.size()), threads,
+                [&](int a) { FillWireDiagonal(*s.WireList[a], c); });
+    const int nw = WireUnknowns();
+    // Each cell once: junction j's row and column against the wires and its
+    // row of the junction block (row and column fill give the same value).
+    ParallelFor(static_cast<int>(s.JunctionList.size()), threads, [&](int j) {
+        const ConCur& jc = *s.JunctionList[j];
+        JunctionRowWires(jc, c);
+        JunctionColumnWires(jc, c);
+        JunctionBlockRow(j, nw, c);
+    });
+}
+
+} // namespace
+
+void FillWireSelf(const Wire& wire) {
+    const Coefficients c = MakeCoefficients();
+    for (int m = 1; m <= wire.BasisCount; ++m)
+        FillWireSelfRow(wire, m, c);
+    FillWireDiagonal(wire, c);
+}
+
+void FillWireCross(const Wire& wire, int a) {
+    const Coefficients c = MakeCoefficients();
+    for (int m = 1; m <= wire.BasisCount; ++m)
+        FillWireCrossRow(wire, a, m, c);
+}
+
+void FillJunctionRow(const ConCur& junction, int j, int wireUnknowns) {
+    const Coefficients c = MakeCoefficients();
+    JunctionRowWires(*Engine().JunctionList[j], c);
+    JunctionBlockRow(j, wireUnknowns, c);
+}
+
+void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
+    const Coefficients c = MakeCoefficients();
+    JunctionColumnWires(*Engine().JunctionList[j], c);
+    JunctionBlockColumn(j, wireUnknowns, c);
+}
+
+int EffectiveFillThreads() {
+    const int n = Engine().FillThreads;
+    if (n > 0)
+        return n;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void FillMatrix() {
+    EngineState& s = Engine();
+    if (!s.UseFreeSpace)
+        throw base::Exception("The cavity Green's function is not available in this version");
+    const int threads = EffectiveFillThreads();
+    if (threads > 1) {
+        FillMatrixParallel(threads);
+        return;
+    }
+    for (std::size_t a = 0; a < s.WireList.size(); ++a) {
+        FillWireSelf(*s.WireList[a]);
+        FillWireCross(*s.WireList[a], static_cast<int>(a));
+    }
+    const int nw = WireUnknowns();
+    for (std::size_t j = 0; j < s.JunctionList.size(); ++j) {
+        FillJunctionRow(*s.JunctionList[j], static_cast<int>(j), nw);
+        FillJunctionColumn(*s.JunctionList[j], static_cast<int>(j), nw);
+    }
+}
+
+} // namespace engine
