@@ -9,7 +9,7 @@ namespace {
 
 // Input impedance of a centre-fed dipole (odd basis count, 1 V delta gap).
 Complex DipoleImpedance(double length, double radius, int n, double frequency) {
-    Setup({Dipole(length, radius, n)}, frequency);
+    StartRun({Dipole(length, radius, n)}, frequency);
     SolveWith({{n / 2, 1.0}});
     return 1.0 / engine::Engine().CurrentVector[n / 2];
 }

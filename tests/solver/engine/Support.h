@@ -22,8 +22,8 @@ inline engine::WireSpec Dipole(double length, double radius, int basisCount, dou
 }
 
 // Starts a run of `wires` (engine reset first), sets the frequency and fills.
-inline int Setup(const std::vector<engine::WireSpec>& wires, double frequency, bool pec = false,
-                 bool pmc = false, int threads = 0) {
+inline int StartRun(const std::vector<engine::WireSpec>& wires, double frequency, bool pec = false,
+                    bool pmc = false, int threads = 0) {
     engine::ClearLists();
     engine::EngineState& s = engine::Engine();
     s.UseFreeSpace = 1;
