@@ -18,8 +18,6 @@ TEST(Dipole, HalfWaveConvergesToTheReference) {
     const Complex z21 = DipoleImpedance(0.5, 1e-3, 21, F1m);
     const Complex z41 = DipoleImpedance(0.5, 1e-3, 41, F1m);
     const Complex z81 = DipoleImpedance(0.5, 1e-3, 81, F1m);
-    std::printf("Z21 %.4f %.4f Z41 %.4f %.4f Z81 %.4f %.4f\n", z21.real(), z21.imag(), z41.real(),
-                z41.imag(), z81.real(), z81.imag());
     // The change of R shrinks as the mesh is refined.
     EXPECT_LT(std::abs(z81.real() - z41.real()), std::abs(z41.real() - z21.real()));
     // Converged reference 86.5 + j48.8 ohm (delta-gap models differ in X).
@@ -46,7 +44,6 @@ TEST(Dipole, ResonantLengthAndResistance) {
         x1 = DipoleImpedance(l1, 1e-3, 81, F1m).imag();
     }
     const Complex z = DipoleImpedance(l1, 1e-3, 81, F1m);
-    std::printf("resonance L %.5f R %.3f\n", l1, z.real());
     EXPECT_NEAR(l1, 0.474, 0.01 * 0.474);
     EXPECT_NEAR(z.real(), 72.0, 0.02 * 72.0);
 }
@@ -57,7 +54,6 @@ TEST(Dipole, BroadsideGainAndPowerBalance) {
     const auto [et, ep] = engine::FarField(90, 0);
     const double u = (std::norm(et) + std::norm(ep)) / (2 * Eta0());
     const double gainDb = 10 * std::log10(4 * M_PI * u / pin);
-    std::printf("gain %.4f dBi\n", gainDb);
     EXPECT_NEAR(gainDb, 2.18, 0.05);
     EXPECT_NEAR(RadiatedPower(false), pin, 0.01 * pin);
 }
