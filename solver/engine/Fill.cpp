@@ -48,7 +48,9 @@ double SelfImageFactor(Vec3 u, bool pmc) {
 
 // Off-diagonal entries of row m of a wire's self block (n > m), written
 // with their transposes; the two charge kernels of the previous n are carried.
-void FillWireSelfRow(const Wire& w, int m, const Coefficients& c) {
+// With `lowerOnly` only the entry below the diagonal is written (the threaded
+// fill mirrors the block afterwards).
+void FillWireSelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly) {
     CMatrix& z = Engine().ZMatrix;
     const int n0 = w.BasisCount, f = w.FirstUnknown;
     const double d = w.SegmentLength, a = w.Radius;
@@ -77,8 +79,9 @@ void FillWireSelfRow(const Wire& w, int m, const Coefficients& c) {
                                     SameWireImageKernel(w, n + 0.5, m - 0.5, d));
         }
         const Complex value = c.ca * d * aSum + (c.cphi / d) * sSum;
-        z(f + m - 1, f + n - 1) = value;
         z(f + n - 1, f + m - 1) = value;
+        if (!lowerOnly)
+            z(f + m - 1, f + n - 1) = value;
     }
 }
 
@@ -112,7 +115,7 @@ void FillWireDiagonal(const Wire& w, const Coefficients& c) {
 }
 
 // Row m of wire w against every later wire, written with the transposes.
-void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c) {
+void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c, bool lowerOnly) {
     EngineState& s = Engine();
     CMatrix& z = s.ZMatrix;
     const double dw = w.SegmentLength;
@@ -142,7 +145,8 @@ void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c) {
             const Complex value = c.ca * dp * aSum + (c.cphi / dw) * (dw * sSum);
             const int col = p.FirstUnknown + n - 1;
             z(col, row) = value;
-            z(row, col) = value;
+            if (!lowerOnly)
+                z(row, col) = value;
         }
     }
 }
@@ -207,44 +211,17 @@ Complex JunctionEntry(const Element& t, const Element& s, const Coefficients& c,
     return v + sc;
 }
 
-// Walks every wire basis function: fn(element, unknown).
-template <class Fn> void ForEachWireBasis(Fn&& fn) {
-    for (const auto& w : Engine().WireList)
+// Every basis function as an element, indexed by its unknown.
+std::vector<Element> AllElements() {
+    const EngineState& s = Engine();
+    std::vector<Element> all;
+    all.reserve(s.ZMatrix.rows());
+    for (const auto& w : s.WireList)
         for (int i = 1; i <= w->BasisCount; ++i)
-            fn(WireElement(*w, i), w->FirstUnknown + i - 1);
-}
-
-void JunctionRowWires(const ConCur& jc, const Coefficients& c) {
-    EngineState& s = Engine();
-    const Element t = JunctionElement(jc);
-    ForEachWireBasis([&](const Element& e, int col) {
-        s.ZMatrix(jc.MatrixIndex, col) = JunctionEntry(t, e, c, s.Simul);
-    });
-}
-
-void JunctionColumnWires(const ConCur& jc, const Coefficients& c) {
-    EngineState& s = Engine();
-    const Element src = JunctionElement(jc);
-    ForEachWireBasis([&](const Element& e, int row) {
-        s.ZMatrix(row, jc.MatrixIndex) = JunctionEntry(e, src, c, s.Simul);
-    });
-}
-
-// Row `row` of the junction block (test junction) or column (source).
-void JunctionBlockRow(int j, int wireUnknowns, const Coefficients& c) {
-    EngineState& s = Engine();
-    const Element t = JunctionElement(*s.JunctionList[j]);
-    for (std::size_t m = 0; m < s.JunctionList.size(); ++m)
-        s.ZMatrix(wireUnknowns + j, wireUnknowns + m) =
-            JunctionEntry(t, JunctionElement(*s.JunctionList[m]), c, s.Simul);
-}
-
-void JunctionBlockColumn(int j, int wireUnknowns, const Coefficients& c) {
-    EngineState& s = Engine();
-    const Element src = JunctionElement(*s.JunctionList[j]);
-    for (std::size_t m = 0; m < s.JunctionList.size(); ++m)
-        s.ZMatrix(wireUnknowns + m, wireUnknowns + j) =
-            JunctionEntry(JunctionElement(*s.JunctionList[m]), src, c, s.Simul);
+            all.push_back(WireElement(*w, i));
+    for (const auto& j : s.JunctionList)
+        all.push_back(JunctionElement(*j));
+    return all;
 }
 
 // Runs fn(i) for i = 0 .. count-1 on `threads` threads, handing out indices
@@ -277,19 +254,37 @@ void FillMatrixParallel(int threads) {
             rows.push_back({static_cast<int>(a), m});
     ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
         const Wire& w = *s.WireList[rows[i].wire];
-        FillWireSelfRow(w, rows[i].m, c);
-        FillWireCrossRow(w, rows[i].wire, rows[i].m, c);
+        FillWireSelfRow(w, rows[i].m, c, true);
+        FillWireCrossRow(w, rows[i].wire, rows[i].m, c, true);
     });
     ParallelFor(static_cast<int>(s.WireList.size()), threads,
                 [&](int a) { FillWireDiagonal(*s.WireList[a], c); });
+    // Upper triangle of the wire block from the lower one, in tiles.
     const int nw = WireUnknowns();
-    // Each cell once: junction j's row and column against the wires and its
-    // row of the junction block (row and column fill give the same value).
-    ParallelFor(static_cast<int>(s.JunctionList.size()), threads, [&](int j) {
-        const ConCur& jc = *s.JunctionList[j];
-        JunctionRowWires(jc, c);
-        JunctionColumnWires(jc, c);
-        JunctionBlockRow(j, nw, c);
+    constexpr int Tile = 64;
+    const int tiles = (nw + Tile - 1) / Tile;
+    ParallelFor(tiles, threads, [&](int cb) {
+        const int c1 = std::min(nw, (cb + 1) * Tile);
+        for (int rb = 0; rb <= cb; ++rb)
+            for (int col = cb * Tile; col < c1; ++col)
+                for (int row = rb * Tile; row < std::min(col, (rb + 1) * Tile); ++row)
+                    s.ZMatrix(row, col) = s.ZMatrix(col, row);
+    });
+    // Junction rows in groups, column by column so that a group's entries of
+    // one column lie together; then their columns against the wires. The
+    // junction block comes from the rows (row and column fill agree there).
+    const std::vector<Element> all = AllElements();
+    const int n = static_cast<int>(all.size());
+    const int junctions = n - nw;
+    constexpr int Group = 16;
+    ParallelFor((junctions + Group - 1) / Group, threads, [&](int g) {
+        const int j0 = nw + g * Group, j1 = std::min(n, j0 + Group);
+        for (int col = 0; col < n; ++col)
+            for (int j = j0; j < j1; ++j)
+                s.ZMatrix(j, col) = JunctionEntry(all[j], all[col], c, s.Simul);
+        for (int j = j0; j < j1; ++j)
+            for (int row = 0; row < nw; ++row)
+                s.ZMatrix(row, j) = JunctionEntry(all[row], all[j], c, s.Simul);
     });
 }
 
@@ -298,26 +293,32 @@ void FillMatrixParallel(int threads) {
 void FillWireSelf(const Wire& wire) {
     const Coefficients c = MakeCoefficients();
     for (int m = 1; m <= wire.BasisCount; ++m)
-        FillWireSelfRow(wire, m, c);
+        FillWireSelfRow(wire, m, c, false);
     FillWireDiagonal(wire, c);
 }
 
 void FillWireCross(const Wire& wire, int a) {
     const Coefficients c = MakeCoefficients();
     for (int m = 1; m <= wire.BasisCount; ++m)
-        FillWireCrossRow(wire, a, m, c);
+        FillWireCrossRow(wire, a, m, c, false);
 }
 
 void FillJunctionRow(const ConCur& junction, int j, int wireUnknowns) {
+    EngineState& s = Engine();
     const Coefficients c = MakeCoefficients();
-    JunctionRowWires(*Engine().JunctionList[j], c);
-    JunctionBlockRow(j, wireUnknowns, c);
+    const std::vector<Element> all = AllElements();
+    const Element& test = all[wireUnknowns + j];
+    for (std::size_t col = 0; col < all.size(); ++col)
+        s.ZMatrix(wireUnknowns + j, col) = JunctionEntry(test, all[col], c, s.Simul);
 }
 
 void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
+    EngineState& s = Engine();
     const Coefficients c = MakeCoefficients();
-    JunctionColumnWires(*Engine().JunctionList[j], c);
-    JunctionBlockColumn(j, wireUnknowns, c);
+    const std::vector<Element> all = AllElements();
+    const Element& source = all[wireUnknowns + j];
+    for (std::size_t row = 0; row < all.size(); ++row)
+        s.ZMatrix(row, wireUnknowns + j) = JunctionEntry(all[row], source, c, s.Simul);
 }
 
 int EffectiveFillThreads() {

@@ -11,7 +11,11 @@ namespace {
 Complex ExpMinusJkROverR(Complex k, double r) {
     const Complex q = -ImagUnit * k;
     const double arg = r * q.imag();
-    return std::exp(r * q.real()) * Complex(std::cos(arg), std::sin(arg)) / r;
+    const Complex phase(std::cos(arg), std::sin(arg));
+    // A real wave number (free space) needs no damping factor: exp(0) = 1.
+    if (q.real() == 0)
+        return phase / r;
+    return std::exp(r * q.real()) * phase / r;
 }
 
 } // namespace
