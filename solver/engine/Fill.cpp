@@ -122,26 +122,32 @@ void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c, bool l
     const Vec3 pm = w.PointAt(m), pMinus = w.ChargePointBefore(m), pPlus = w.ChargePointAfter(m);
     const Vec3 ipm = Mirror(pm), ipMinus = Mirror(pMinus), ipPlus = Mirror(pPlus);
     const int row = w.FirstUnknown + m - 1;
+    // Kernels from the two test charge points to the charge points k = 0..N
+    // of the source wire (s = k + 1/2), each shared by two basis functions.
+    std::vector<Complex> fromMinus, fromPlus;
     for (std::size_t pi = a + 1; pi < s.WireList.size(); ++pi) {
         const Wire& p = *s.WireList[pi];
         const double dp = p.SegmentLength;
         const double gamma = Dot(w.Direction, p.Direction);
         const double g = c.plane ? ImageDot(w.Direction, p.Direction, c.pmc) : 0.0;
-        for (int n = 1; n <= p.BasisCount; ++n) {
-            const Vec3 qn = p.PointAt(n), qMinus = p.ChargePointBefore(n),
-                       qPlus = p.ChargePointAfter(n);
-            Complex aSum = gamma * dw * FreeSpaceKernel(Distance(pm, qn));
-            Complex sSum = FreeSpaceKernel(Distance(pMinus, qPlus)) -
-                           FreeSpaceKernel(Distance(pMinus, qMinus)) -
-                           FreeSpaceKernel(Distance(pPlus, qPlus)) +
-                           FreeSpaceKernel(Distance(pPlus, qMinus));
+        fromMinus.resize(p.BasisCount + 1);
+        fromPlus.resize(p.BasisCount + 1);
+        for (int k = 0; k <= p.BasisCount; ++k) {
+            const Vec3 q = p.PointAt(k + 0.5);
+            fromMinus[k] = FreeSpaceKernel(Distance(pMinus, q));
+            fromPlus[k] = FreeSpaceKernel(Distance(pPlus, q));
             if (c.plane) {
-                aSum += g * dw * FreeSpaceKernel(Distance(ipm, qn));
-                sSum += c.chargeSign * (FreeSpaceKernel(Distance(ipMinus, qPlus)) -
-                                        FreeSpaceKernel(Distance(ipMinus, qMinus)) -
-                                        FreeSpaceKernel(Distance(ipPlus, qPlus)) +
-                                        FreeSpaceKernel(Distance(ipPlus, qMinus)));
+                fromMinus[k] += c.chargeSign * FreeSpaceKernel(Distance(ipMinus, q));
+                fromPlus[k] += c.chargeSign * FreeSpaceKernel(Distance(ipPlus, q));
             }
+        }
+        for (int n = 1; n <= p.BasisCount; ++n) {
+            const Vec3 qn = p.PointAt(n);
+            Complex aSum = gamma * dw * FreeSpaceKernel(Distance(pm, qn));
+            if (c.plane)
+                aSum += g * dw * FreeSpaceKernel(Distance(ipm, qn));
+            // G(P-, Qn+) - G(P-, Qn-) - G(P+, Qn+) + G(P+, Qn-), images included.
+            const Complex sSum = fromMinus[n] - fromMinus[n - 1] - fromPlus[n] + fromPlus[n - 1];
             const Complex value = c.ca * dp * aSum + (c.cphi / dw) * (dw * sSum);
             const int col = p.FirstUnknown + n - 1;
             z(col, row) = value;
@@ -185,30 +191,94 @@ Complex SegmentKernel(double r, double delta, double rho) {
     return KernelSegmentIntegral(-delta / 2, delta / 2, rho);
 }
 
-// Entry for test function t and source function s. The image terms use the
-// near switch too: a test point on the image of a source point (points on
-// z = 0) would otherwise divide by zero.
-Complex JunctionEntry(const Element& t, const Element& s, const Coefficients& c,
-                      const TSimul& simul) {
+// Whether a source gets image terms: a ground-plane junction under PEC
+// already holds its image.
+bool SourceImaged(const Element& s, const Coefficients& c, const TSimul& simul) {
+    return c.plane && !(simul.PecGroundPlane && s.terminal);
+}
+
+// Potential of a source charge segment (centre q, length d, radius rho) at
+// the test point p, with its image charge when imaged. The image term uses
+// the near switch too: a test point on the image of a source point (points
+// on z = 0) would otherwise divide by zero.
+Complex ChargePotential(Vec3 q, double d, double rho, Vec3 p, bool imaged, const Coefficients& c) {
+    Complex k = SegmentKernel(Distance(q, p), d, rho);
+    if (imaged)
+        k += c.chargeSign * SegmentKernel(Distance(q, Mirror(p)), d, rho);
+    return k;
+}
+
+// Entry for test t and source s from the four charge potentials P(-+),
+// P(--), P(++), P(+-): source charge sign first, test point second.
+Complex AssembleEntry(const Element& t, const Element& s, bool imaged, Complex pmp, Complex pmm,
+                      Complex ppp, Complex ppm, const Coefficients& c) {
     const double udot = Dot(t.dir, s.dir);
     Complex v =
         c.ca * t.length * udot * SegmentKernel(Distance(s.centre, t.centre), s.length, s.radius);
-    Complex pmp = SegmentKernel(Distance(s.qMinus, t.qPlus), s.dMinus, s.rMinus);
-    Complex pmm = SegmentKernel(Distance(s.qMinus, t.qMinus), s.dMinus, s.rMinus);
-    Complex ppp = SegmentKernel(Distance(s.qPlus, t.qPlus), s.dPlus, s.rPlus);
-    Complex ppm = SegmentKernel(Distance(s.qPlus, t.qMinus), s.dPlus, s.rPlus);
-    if (c.plane && !(simul.PecGroundPlane && s.terminal)) {
-        const Vec3 tqp = Mirror(t.qPlus), tqm = Mirror(t.qMinus);
-        pmp += c.chargeSign * SegmentKernel(Distance(s.qMinus, tqp), s.dMinus, s.rMinus);
-        pmm += c.chargeSign * SegmentKernel(Distance(s.qMinus, tqm), s.dMinus, s.rMinus);
-        ppp += c.chargeSign * SegmentKernel(Distance(s.qPlus, tqp), s.dPlus, s.rPlus);
-        ppm += c.chargeSign * SegmentKernel(Distance(s.qPlus, tqm), s.dPlus, s.rPlus);
+    if (imaged) {
         const double sigma = ImageDot(t.dir, s.dir, c.pmc);
         v += c.ca * t.length * sigma *
              SegmentKernel(Distance(s.centre, Mirror(t.centre)), s.length, s.radius);
     }
-    const Complex sc = c.cphi * ((pmp - pmm) / s.dMinus - (ppp - ppm) / s.dPlus);
-    return v + sc;
+    return v + c.cphi * ((pmp - pmm) / s.dMinus - (ppp - ppm) / s.dPlus);
+}
+
+Complex JunctionEntry(const Element& t, const Element& s, const Coefficients& c,
+                      const TSimul& simul) {
+    const bool img = SourceImaged(s, c, simul);
+    return AssembleEntry(t, s, img, ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qPlus, img, c),
+                         ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qMinus, img, c),
+                         ChargePotential(s.qPlus, s.dPlus, s.rPlus, t.qPlus, img, c),
+                         ChargePotential(s.qPlus, s.dPlus, s.rPlus, t.qMinus, img, c), c);
+}
+
+// Row of test junction `test` against every wire basis function. The
+// potentials at a wire's charge points k = 0..N (s = k + 1/2) are each
+// shared by two neighbouring basis functions.
+void JunctionRowAgainstWires(int row, const Element& test, const std::vector<Element>& all,
+                             const Coefficients& c) {
+    EngineState& s = Engine();
+    std::vector<Complex> toPlus, toMinus;
+    for (const auto& w : s.WireList) {
+        const int n = w->BasisCount;
+        const bool img = c.plane; // a wire source is never a terminal
+        toPlus.resize(n + 1);
+        toMinus.resize(n + 1);
+        for (int k = 0; k <= n; ++k) {
+            const Vec3 q = w->PointAt(k + 0.5);
+            toPlus[k] = ChargePotential(q, w->SegmentLength, w->Radius, test.qPlus, img, c);
+            toMinus[k] = ChargePotential(q, w->SegmentLength, w->Radius, test.qMinus, img, c);
+        }
+        for (int i = 1; i <= n; ++i) {
+            const int col = w->FirstUnknown + i - 1;
+            s.ZMatrix(row, col) = AssembleEntry(test, all[col], img, toPlus[i - 1], toMinus[i - 1],
+                                                toPlus[i], toMinus[i], c);
+        }
+    }
+}
+
+// Column of source junction `source` against every wire basis function as
+// test; the test charge points are shared in the same way.
+void JunctionColumnAgainstWires(int col, const Element& source, const std::vector<Element>& all,
+                                const Coefficients& c) {
+    EngineState& s = Engine();
+    const bool img = SourceImaged(source, c, s.Simul);
+    std::vector<Complex> fromMinus, fromPlus;
+    for (const auto& w : s.WireList) {
+        const int n = w->BasisCount;
+        fromMinus.resize(n + 1);
+        fromPlus.resize(n + 1);
+        for (int k = 0; k <= n; ++k) {
+            const Vec3 q = w->PointAt(k + 0.5);
+            fromMinus[k] = ChargePotential(source.qMinus, source.dMinus, source.rMinus, q, img, c);
+            fromPlus[k] = ChargePotential(source.qPlus, source.dPlus, source.rPlus, q, img, c);
+        }
+        for (int i = 1; i <= n; ++i) {
+            const int row = w->FirstUnknown + i - 1;
+            s.ZMatrix(row, col) = AssembleEntry(all[row], source, img, fromMinus[i],
+                                                fromMinus[i - 1], fromPlus[i], fromPlus[i - 1], c);
+        }
+    }
 }
 
 // Every basis function as an element, indexed by its unknown.
@@ -270,21 +340,16 @@ void FillMatrixParallel(int threads) {
                 for (int row = rb * Tile; row < std::min(col, (rb + 1) * Tile); ++row)
                     s.ZMatrix(row, col) = s.ZMatrix(col, row);
     });
-    // Junction rows in groups, column by column so that a group's entries of
-    // one column lie together; then their columns against the wires. The
-    // junction block comes from the rows (row and column fill agree there).
+    // Junction by junction its row and column; the junction block from the
+    // rows (row and column fill agree there).
     const std::vector<Element> all = AllElements();
     const int n = static_cast<int>(all.size());
-    const int junctions = n - nw;
-    constexpr int Group = 16;
-    ParallelFor((junctions + Group - 1) / Group, threads, [&](int g) {
-        const int j0 = nw + g * Group, j1 = std::min(n, j0 + Group);
-        for (int col = 0; col < n; ++col)
-            for (int j = j0; j < j1; ++j)
-                s.ZMatrix(j, col) = JunctionEntry(all[j], all[col], c, s.Simul);
-        for (int j = j0; j < j1; ++j)
-            for (int row = 0; row < nw; ++row)
-                s.ZMatrix(row, j) = JunctionEntry(all[row], all[j], c, s.Simul);
+    ParallelFor(n - nw, threads, [&](int j) {
+        const int index = nw + j;
+        JunctionRowAgainstWires(index, all[index], all, c);
+        JunctionColumnAgainstWires(index, all[index], all, c);
+        for (int col = nw; col < n; ++col)
+            s.ZMatrix(index, col) = JunctionEntry(all[index], all[col], c, s.Simul);
     });
 }
 
@@ -307,18 +372,20 @@ void FillJunctionRow(const ConCur& junction, int j, int wireUnknowns) {
     EngineState& s = Engine();
     const Coefficients c = MakeCoefficients();
     const std::vector<Element> all = AllElements();
-    const Element& test = all[wireUnknowns + j];
-    for (std::size_t col = 0; col < all.size(); ++col)
-        s.ZMatrix(wireUnknowns + j, col) = JunctionEntry(test, all[col], c, s.Simul);
+    const int row = wireUnknowns + j;
+    JunctionRowAgainstWires(row, all[row], all, c);
+    for (std::size_t col = wireUnknowns; col < all.size(); ++col)
+        s.ZMatrix(row, col) = JunctionEntry(all[row], all[col], c, s.Simul);
 }
 
 void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
     EngineState& s = Engine();
     const Coefficients c = MakeCoefficients();
     const std::vector<Element> all = AllElements();
-    const Element& source = all[wireUnknowns + j];
-    for (std::size_t row = 0; row < all.size(); ++row)
-        s.ZMatrix(row, wireUnknowns + j) = JunctionEntry(all[row], source, c, s.Simul);
+    const int col = wireUnknowns + j;
+    JunctionColumnAgainstWires(col, all[col], all, c);
+    for (std::size_t row = wireUnknowns; row < all.size(); ++row)
+        s.ZMatrix(row, col) = JunctionEntry(all[row], all[col], c, s.Simul);
 }
 
 int EffectiveFillThreads() {
