@@ -16,14 +16,14 @@ namespace {
 
 constexpr double Frequency = 299.792458e6; // lambda = 1 m
 
-std::vector<engine::WireSpec> StraightWire(int unknowns) {
+std::vector<engine::WireRow> StraightWire(int unknowns) {
     // About 0.02 lambda per segment.
     return {{0, 0, 0, 0, 0, 0.02 * (unknowns + 1), 1e-3, unknowns}};
 }
 
 // M x M cells of 0.05 lambda in the plane z = 0.5, three basis functions per
 // edge; M chosen so that wires plus junctions come nearest `unknowns`.
-std::vector<engine::WireSpec> SquareGrid(int unknowns) {
+std::vector<engine::WireRow> SquareGrid(int unknowns) {
     const int n = 3;
     auto count = [&](int m) {
         const int wires = 2 * m * (m + 1);
@@ -33,7 +33,7 @@ std::vector<engine::WireSpec> SquareGrid(int unknowns) {
     while (std::abs(count(m + 1) - unknowns) < std::abs(count(m) - unknowns))
         ++m;
     const double d = 0.05, z = 0.5;
-    std::vector<engine::WireSpec> wires;
+    std::vector<engine::WireRow> wires;
     for (int i = 0; i <= m; ++i)
         for (int j = 0; j < m; ++j) {
             wires.push_back({j * d, i * d, z, (j + 1) * d, i * d, z, 1e-3, n});
@@ -42,7 +42,7 @@ std::vector<engine::WireSpec> SquareGrid(int unknowns) {
     return wires;
 }
 
-void Run(benchmark::State& state, const std::vector<engine::WireSpec>& wires) {
+void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
     const int threads = static_cast<int>(state.range(1));
     engine::EngineState& s = engine::Engine();
     engine::ClearLists();

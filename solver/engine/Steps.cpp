@@ -37,11 +37,11 @@ void SetMedium(double frequency) {
     }
 }
 
-int BuildWires(const std::vector<WireSpec>& wires) {
+int BuildWires(const std::vector<WireRow>& wires) {
     EngineState& s = Engine();
     s.WireList.clear();
     int first = 0;
-    for (const WireSpec& w : wires) {
+    for (const WireRow& w : wires) {
         s.WireList.push_back(std::make_unique<Wire>(w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.radius,
                                                     w.basisCount, first));
         first += w.basisCount;

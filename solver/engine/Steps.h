@@ -11,7 +11,7 @@
 namespace engine {
 
 // One row of the wire grid, already in metres.
-struct WireSpec {
+struct WireRow {
     double x1, y1, z1, x2, y2, z2;
     double radius;
     int basisCount;
@@ -21,7 +21,7 @@ struct WireSpec {
 void SetMedium(double frequency);
 
 // Builds WireList with running first unknowns; returns the wire unknowns NW.
-int BuildWires(const std::vector<WireSpec>& wires);
+int BuildWires(const std::vector<WireRow>& wires);
 
 // Per-run set-up after the wires: joins, ground-plane flags, contacts (PEC
 // or cavity), junction list, then ZMatrix, the vectors and the load arrays

@@ -10,7 +10,7 @@ namespace enginetest {
 namespace {
 
 using engine::Engine;
-using engine::WireSpec;
+using engine::WireRow;
 
 const engine::ConCur& Junction(int j) {
     return *Engine().JunctionList[j];
@@ -71,7 +71,7 @@ TEST(Joins, StartToStartAndMixedRadii) {
 }
 
 TEST(Contacts, GroundJunctionOnlyWithThePecPlane) {
-    const std::vector<WireSpec> mono{{0, 0, 0, 0, 0, 1, 1e-3, 3}};
+    const std::vector<WireRow> mono{{0, 0, 0, 0, 0, 1, 1e-3, 3}};
     engine::ClearLists();
     engine::BuildWires(mono);
     engine::PrepareRun(true, false);
@@ -110,8 +110,8 @@ TEST(JunctionFill, JoinedHalvesEqualTheUncutWire) {
     const engine::CVector whole = Engine().CurrentVector;
 
     for (bool reversed : {false, true}) {
-        const WireSpec first = reversed ? WireSpec{0, 0, 0, 0, 0, -len / 2, a, half}
-                                        : WireSpec{0, 0, -len / 2, 0, 0, 0, a, half};
+        const WireRow first = reversed ? WireRow{0, 0, 0, 0, 0, -len / 2, a, half}
+                                       : WireRow{0, 0, -len / 2, 0, 0, 0, a, half};
         StartRun({first, {0, 0, 0, 0, 0, len / 2, a, half}}, F1m);
         ASSERT_EQ(Engine().JunctionList.size(), 1u);
         SolveWith({{2 * half, 1.0}});

@@ -15,7 +15,7 @@ TEST(SmallLoop, ResistanceAndReactance) {
     const double f = C0 / lambda; // 23.8567 MHz
     for (int sides : {24, 48}) {
         for (int n : {1, 2}) {
-            std::vector<engine::WireSpec> wires;
+            std::vector<engine::WireRow> wires;
             for (int i = 0; i < sides; ++i) {
                 const double t0 = 2 * M_PI * i / sides, t1 = 2 * M_PI * (i + 1) / sides;
                 wires.push_back({b * std::cos(t0), b * std::sin(t0), 0, b * std::cos(t1),

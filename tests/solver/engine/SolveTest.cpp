@@ -59,7 +59,7 @@ double MaxAbs(const engine::CVector& v) {
 
 // CG against LU on a dipole and on a structure with junctions.
 TEST(ConjugateGradient, AgreesWithLU) {
-    const std::vector<std::vector<engine::WireSpec>> structures = {
+    const std::vector<std::vector<engine::WireRow>> structures = {
         {Dipole(0.5, 1e-3, 41)},
         {{0, 0, 0.3, 0, 0, 0, 1e-3, 9},
          {0, 0, 0, 0.2, 0.1, 0, 1e-3, 7},

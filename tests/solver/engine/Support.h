@@ -17,12 +17,12 @@ inline constexpr double C0 = 299792458.0;
 inline constexpr double F1m = 299.792458e6;
 
 // A straight centre-fed dipole along z, centred at the origin.
-inline engine::WireSpec Dipole(double length, double radius, int basisCount, double zc = 0) {
+inline engine::WireRow Dipole(double length, double radius, int basisCount, double zc = 0) {
     return {0, 0, zc - length / 2, 0, 0, zc + length / 2, radius, basisCount};
 }
 
 // Starts a run of `wires` (engine reset first), sets the frequency and fills.
-inline int StartRun(const std::vector<engine::WireSpec>& wires, double frequency, bool pec = false,
+inline int StartRun(const std::vector<engine::WireRow>& wires, double frequency, bool pec = false,
                     bool pmc = false, int threads = 0) {
     engine::ClearLists();
     engine::EngineState& s = engine::Engine();
