@@ -46,15 +46,13 @@ double SelfImageFactor(Vec3 u, bool pmc) {
     return pmc ? -g : g;
 }
 
-// Off-diagonal entries of row m of a wire's self block (n > m), written
-// with their transposes; the two charge kernels of the previous n are carried.
-// With `lowerOnly` only the entry below the diagonal is written (the threaded
-// fill mirrors the block afterwards).
-void FillWireSelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly) {
-    CMatrix& z = Engine().ZMatrix;
-    const int n0 = w.BasisCount, f = w.FirstUnknown;
+// Off-diagonal entries of row m of a wire's self block, for n = m + 1 .. N
+// in order; the two charge kernels of the previous n are carried.
+void SelfRowValues(const Wire& w, int m, const Coefficients& c, std::vector<Complex>& out) {
+    const int n0 = w.BasisCount;
     const double d = w.SegmentLength, a = w.Radius;
     const double g = c.plane ? SelfImageFactor(w.Direction, c.pmc) : 0.0;
+    out.clear();
     Complex prevPlusPlus, prevPlusMinus;
     for (int n = m + 1; n <= n0; ++n) {
         Complex aSum = SameWireKernel(n, m, d, a);
@@ -78,7 +76,25 @@ void FillWireSelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly
                                     SameWireImageKernel(w, n + 0.5, m + 0.5, d) +
                                     SameWireImageKernel(w, n + 0.5, m - 0.5, d));
         }
-        const Complex value = c.ca * d * aSum + (c.cphi / d) * sSum;
+        out.push_back(c.ca * d * aSum + (c.cphi / d) * sSum);
+    }
+}
+
+// Writes row m of a wire's self block (n > m) below the diagonal and, unless
+// `lowerOnly` (the threaded fill mirrors the block afterwards), above it.
+// Without a plane the kernels depend on n - m alone, computed from exact
+// half-integer differences, so every row is the first row shifted, bit for
+// bit: `firstRow` then holds it and nothing is evaluated again.
+void FillWireSelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly,
+                     const std::vector<Complex>* firstRow) {
+    CMatrix& z = Engine().ZMatrix;
+    const int f = w.FirstUnknown;
+    std::vector<Complex> own;
+    if (!firstRow)
+        SelfRowValues(w, m, c, own);
+    const std::vector<Complex>& values = firstRow ? *firstRow : own;
+    for (int n = m + 1; n <= w.BasisCount; ++n) {
+        const Complex value = values[n - m - 1];
         z(f + n - 1, f + m - 1) = value;
         if (!lowerOnly)
             z(f + m - 1, f + n - 1) = value;
@@ -322,9 +338,14 @@ void FillMatrixParallel(int threads) {
     for (std::size_t a = 0; a < s.WireList.size(); ++a)
         for (int m = 1; m <= s.WireList[a]->BasisCount; ++m)
             rows.push_back({static_cast<int>(a), m});
+    // First rows of the self blocks, shared by all rows in free space.
+    std::vector<std::vector<Complex>> firstRows(s.WireList.size());
+    if (!c.plane)
+        ParallelFor(static_cast<int>(s.WireList.size()), threads,
+                    [&](int a) { SelfRowValues(*s.WireList[a], 1, c, firstRows[a]); });
     ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
         const Wire& w = *s.WireList[rows[i].wire];
-        FillWireSelfRow(w, rows[i].m, c, true);
+        FillWireSelfRow(w, rows[i].m, c, true, c.plane ? nullptr : &firstRows[rows[i].wire]);
         FillWireCrossRow(w, rows[i].wire, rows[i].m, c, true);
     });
     ParallelFor(static_cast<int>(s.WireList.size()), threads,
@@ -357,8 +378,11 @@ void FillMatrixParallel(int threads) {
 
 void FillWireSelf(const Wire& wire) {
     const Coefficients c = MakeCoefficients();
+    std::vector<Complex> firstRow;
+    if (!c.plane)
+        SelfRowValues(wire, 1, c, firstRow);
     for (int m = 1; m <= wire.BasisCount; ++m)
-        FillWireSelfRow(wire, m, c, false);
+        FillWireSelfRow(wire, m, c, false, c.plane ? nullptr : &firstRow);
     FillWireDiagonal(wire, c);
 }
 
