@@ -1,6 +1,7 @@
 // Medium of a frequency step and the scalar kernels.
 #include "Support.h"
 
+#include "solver/engine/ConCur.h"
 #include "solver/engine/Kernels.h"
 
 #include "platform/base/Exception.h"
@@ -56,6 +57,38 @@ TEST_F(Medium, CavityFillIsRefusedClearly) {
     engine::SetMedium(F1m);
     EXPECT_THROW(engine::FillMatrix(), base::Exception);
     EXPECT_THROW(engine::NearField(0.1, 0.1, 0.1), base::Exception);
+}
+
+TEST_F(Medium, ClearListsEmptiesTheRunState) {
+    StartRun({Dipole(0.5, 1e-3, 5), {0, 0, 0.25, 0.2, 0, 0.25, 1e-3, 3}}, F1m);
+    engine::ClearLists();
+    const engine::EngineState& s = Engine();
+    EXPECT_EQ(s.ZMatrix.rows(), 0);
+    EXPECT_EQ(s.ZMatrix.cols(), 0);
+    EXPECT_EQ(s.ExcitationVector.size(), 0);
+    EXPECT_EQ(s.CurrentVector.size(), 0);
+    EXPECT_TRUE(s.LoadR.empty() && s.LoadL.empty() && s.LoadC.empty() && s.PivotVector.empty());
+    EXPECT_TRUE(s.WireList.empty() && s.JunctionList.empty());
+}
+
+// In a cavity run an end on the floor is a wall contact: only the wall
+// junction is built, with no charge segment on the wall side.
+TEST_F(Medium, CavityWallJunctions) {
+    engine::EngineState& s = Engine();
+    engine::ClearLists();
+    s.UseFreeSpace = 0;
+    s.CavityLx = s.CavityLy = s.CavityLz = 1;
+    engine::BuildWires(
+        {{0.5, 0.5, 0, 0.5, 0.5, 0.4, 1e-3, 3}, {0.5, 0.5, 0.4, 0.5, 0.5, 1, 1e-3, 5}});
+    engine::PrepareRun(false, false);
+    ASSERT_EQ(s.JunctionList.size(), 3u); // floor, joint, ceiling
+    const engine::ConCur& floor = *s.JunctionList[0];
+    EXPECT_EQ(floor.IsTerminal, 1);
+    EXPECT_EQ(floor.StartSegmentLength, 0.0);
+    EXPECT_DOUBLE_EQ(floor.Length, 0.05); // half a segment
+    EXPECT_EQ(s.WireList[0]->GroundContact, 1);
+    EXPECT_EQ(s.JunctionList[2]->EndSegmentLength, 0.0);
+    engine::ClearLists();
 }
 
 TEST(Kernels, ClosedFormsAndLimits) {
