@@ -102,8 +102,9 @@ struct EngineState {
     unsigned char LoadsFromFiles = 0;
     unsigned char SourcesFromFiles = 0;
 
-    // Threads of the matrix fill; 0 = every core.
+    // Threads of the matrix fill and of the LU factorisation; 0 = every core.
     int FillThreads = 0;
+    int SolverThreads = 0;
 
     EngineState();
     ~EngineState();

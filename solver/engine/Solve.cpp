@@ -2,6 +2,7 @@
 
 #include "platform/base/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -15,16 +16,29 @@ extern "C" void openblas_set_num_threads(int);
 namespace engine {
 
 void SetSolverThreads(int threads) {
+    Engine().SolverThreads = std::max(threads, 0);
+}
+
+namespace {
+
+// A small factorisation gains nothing from many threads and, on a busy
+// machine, loses much to threads waiting on each other: one thread per 256
+// unknowns, up to the setting.
+void UseSolverThreads(int unknowns) {
+    int threads = Engine().SolverThreads;
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    openblas_set_num_threads(threads);
+    openblas_set_num_threads(std::clamp(unknowns / 256, 1, threads));
 }
+
+} // namespace
 
 void SolveLU() {
     EngineState& s = Engine();
     const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
     s.PivotVector.assign(n, 0);
     if (n > 0) {
+        UseSolverThreads(n);
         const lapack_int info =
             LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, s.ZMatrix.data(), n, s.PivotVector.data());
         if (info > 0)

@@ -20,7 +20,8 @@ void SolveFactored();
 void SolveConjugateGradient(const CMatrix& a, CVector& x, const CVector& b, double tolerance,
                             double& residual, int& iterations);
 
-// Threads of the LAPACK factorisation (0 = every core).
+// Most threads of the LAPACK factorisation (0 = every core); sets
+// EngineState::SolverThreads.
 void SetSolverThreads(int threads);
 
 } // namespace engine
