@@ -1,0 +1,100 @@
+// Matrix fill and LU solution of the wire engine at one frequency: a straight
+// wire and a square wire grid with junctions, 500 to 4000 unknowns, on 1, 2
+// and 8 threads. Fill and solve seconds are reported apart (counters fill_s,
+// solve_s), with the unknowns and threads of each run.
+#include "solver/engine/EngineState.h"
+#include "solver/engine/Fill.h"
+#include "solver/engine/Solve.h"
+#include "solver/engine/Steps.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+constexpr double Frequency = 299.792458e6; // lambda = 1 m
+
+std::vector<engine::WireRow> StraightWire(int unknowns) {
+    // About 0.02 lambda per segment.
+    return {{0, 0, 0, 0, 0, 0.02 * (unknowns + 1), 1e-3, unknowns}};
+}
+
+// M x M cells of 0.05 lambda in the plane z = 0.5, three basis functions per
+// edge; M chosen so that wires plus junctions come nearest `unknowns`.
+std::vector<engine::WireRow> SquareGrid(int unknowns) {
+    const int n = 3;
+    auto count = [&](int m) {
+        const int wires = 2 * m * (m + 1);
+        return wires * n + 2 * wires - (m + 1) * (m + 1);
+    };
+    int m = 1;
+    while (std::abs(count(m + 1) - unknowns) < std::abs(count(m) - unknowns))
+        ++m;
+    const double d = 0.05, z = 0.5;
+    std::vector<engine::WireRow> wires;
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j < m; ++j) {
+            wires.push_back({j * d, i * d, z, (j + 1) * d, i * d, z, 1e-3, n});
+            wires.push_back({i * d, j * d, z, i * d, (j + 1) * d, z, 1e-3, n});
+        }
+    return wires;
+}
+
+void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
+    const int threads = static_cast<int>(state.range(1));
+    engine::EngineState& s = engine::Engine();
+    engine::ClearLists();
+    s.UseFreeSpace = 1;
+    s.FillThreads = threads;
+    engine::SetSolverThreads(threads);
+    engine::BuildWires(wires);
+    const int n = engine::PrepareRun(false, false);
+    double fill = 0, solve = 0;
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        engine::SetMedium(Frequency);
+        engine::FillMatrix();
+        const auto t1 = Clock::now();
+        s.ExcitationVector.setZero();
+        s.ExcitationVector[n / 3] = 1.0;
+        engine::SolveLU();
+        const auto t2 = Clock::now();
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        const double l = std::chrono::duration<double>(t2 - t1).count();
+        fill += f;
+        solve += l;
+        state.SetIterationTime(f + l);
+        benchmark::DoNotOptimize(s.CurrentVector.data());
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["unknowns"] = n;
+    state.counters["threads"] = threads;
+    state.counters["fill_s"] = fill / runs;
+    state.counters["solve_s"] = solve / runs;
+    engine::ClearLists();
+    s.FillThreads = 0;
+    engine::SetSolverThreads(0);
+}
+
+void StraightWireFillSolve(benchmark::State& state) {
+    Run(state, StraightWire(static_cast<int>(state.range(0))));
+}
+
+void SquareGridFillSolve(benchmark::State& state) {
+    Run(state, SquareGrid(static_cast<int>(state.range(0))));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int unknowns : {500, 1000, 2000, 4000})
+        for (int threads : {1, 2, 8})
+            b->Args({unknowns, threads});
+    b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+}
+
+BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
+BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
+
+} // namespace

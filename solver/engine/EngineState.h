@@ -1,0 +1,136 @@
+#pragma once
+// The engine's process-wide working state: the basis-function lists, the
+// system matrix and vectors, the medium of the current frequency and the
+// members of the solver form that the numerical routines read. The routines
+// read this state directly; only the solvers take their operands as arguments.
+#include <Eigen/Dense>
+
+#include <array>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+using Complex = std::complex<double>;
+using CMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>; // column-major
+using CVector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
+
+// Physical constants, exactly as the engine has always used them.
+inline constexpr double Eps0 = 8.85415e-12;           // F/m (rounded on purpose)
+inline constexpr double Mu0 = 1.2566370614359173e-06; // H/m, 4*pi*1e-7
+inline constexpr double NearTolerance = 1e-10;        // m
+inline constexpr double EtaOver4Pi = 30.0;            // ohm, 120*pi/(4*pi)
+inline constexpr double TwoPi = 6.283185307179586;
+inline constexpr double Pi = 3.141592653589793;
+inline const Complex ImagUnit{0.0, 1.0};
+
+// Open element ("INF" without capacitance): finite, like the 1e-9 ohm rule.
+inline constexpr double OpenElementReactance = -1e15;
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+inline Vec3 operator+(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(double s, Vec3 a) {
+    return {s * a.x, s * a.y, s * a.z};
+}
+inline double Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline double Norm(Vec3 a) {
+    return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+}
+inline double Distance(Vec3 a, Vec3 b) {
+    return Norm(a - b);
+}
+inline Vec3 Mirror(Vec3 a) {
+    return {a.x, a.y, -a.z};
+}
+
+class Wire;
+class ConCur;
+
+// The outside cavity Green's function: 21 addresses of doubles.
+using DyadicGreensFunction = int (*)(double*, double*, double*, double*, double*, double*, double*,
+                                     double*, double*, double*, double*, double*, double*, double*,
+                                     double*, double*, double*, double*, double*, double*, double*);
+
+// Members of the solver form that the engine reads.
+struct TSimul {
+    unsigned char PecGroundPlane = 0;
+    unsigned char PmcGroundPlane = 0;
+    unsigned char AbortRequested = 0;
+    void* GreensLibrary = nullptr;
+    DyadicGreensFunction DyadicGreensFn = nullptr;
+};
+
+struct EngineState {
+    std::vector<std::unique_ptr<Wire>> WireList;
+    std::vector<std::unique_ptr<ConCur>> JunctionList;
+    TSimul Simul;
+
+    CMatrix ZMatrix;
+    CVector ExcitationVector;
+    CVector CurrentVector;
+    std::vector<double> LoadR;
+    std::vector<double> LoadL;
+    std::vector<double> LoadC;
+    // Row interchanges of the LU factors, LAPACK's 1-based convention.
+    std::vector<int> PivotVector;
+
+    double Omega = 0;
+    Complex WaveNumber{0, 0};
+    Complex Epsilon{0, 0};
+
+    unsigned char UseFreeSpace = 1;
+    unsigned char CavityLossy = 1;
+    unsigned char CavityUseQ = 1;
+    double CavityLx = 1, CavityLy = 1, CavityLz = 1;
+    double CavityQ = 1000;
+    double CavitySigma = 1e-4;
+    double CavityTolerance = 1e-4;
+    double CavityConvergence = 0;
+
+    unsigned char SweepLoadsFromFiles = 0;
+    unsigned char LoadsFromFiles = 0;
+    unsigned char SourcesFromFiles = 0;
+
+    // Threads of the matrix fill and of the LU factorisation; 0 = every core.
+    int FillThreads = 0;
+    int SolverThreads = 0;
+
+    EngineState();
+    ~EngineState();
+    EngineState(const EngineState&) = delete;
+    EngineState& operator=(const EngineState&) = delete;
+};
+
+// The single engine state of the process.
+EngineState& Engine();
+
+// Program start and end (the unit's initialisation and finalisation).
+void InitializeEngineGlobals();
+void FinalizeEngineGlobals();
+
+// End of a run: matrix and vectors emptied, both lists released.
+void ClearLists();
+
+// True when a ground-plane image applies (PEC or PMC).
+inline bool GroundPlane(const EngineState& s) {
+    return s.Simul.PecGroundPlane != 0 || s.Simul.PmcGroundPlane != 0;
+}
+
+// Sign of the image charge in the fill: a conducting plane mirrors a charge
+// with the opposite sign, a magnetic wall with the same sign.
+inline double ImageChargeSign(const EngineState& s) {
+    return s.Simul.PmcGroundPlane != 0 ? 1.0 : -1.0;
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Solution of ZMatrix * I = V: LU through LAPACK (the factors stay in
+// ZMatrix, the row interchanges in PivotVector) or conjugate gradients.
+#include "solver/engine/EngineState.h"
+
+namespace engine {
+
+// Factorises ZMatrix in place and back-substitutes ExcitationVector into
+// CurrentVector. Throws "matrix<T>::LUD: Singular matrix!" on an exactly
+// singular matrix.
+void SolveLU();
+
+// Back-substitutes ExcitationVector through the factors already in ZMatrix.
+void SolveFactored();
+
+// Complex-symmetric conjugate gradients in extended precision, absolute
+// residual tolerance, at most N iterations. A zero right-hand side gives
+// x = 0 and residual 0; a breakdown (p'Ap = 0) or any non-finite value stops
+// with residual +infinity.
+void SolveConjugateGradient(const CMatrix& a, CVector& x, const CVector& b, double tolerance,
+                            double& residual, int& iterations);
+
+// Most threads of the LAPACK factorisation (0 = every core); sets
+// EngineState::SolverThreads.
+void SetSolverThreads(int threads);
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The engine steps of a run as the simulation driver calls them, in order:
+// medium of the frequency step, wires, joins and contacts, junction list,
+// sizing, fill, solution, then currents and fields.
+#include "solver/engine/EngineState.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// One row of the wire grid, already in metres.
+struct WireRow {
+    double x1, y1, z1, x2, y2, z2;
+    double radius;
+    int basisCount;
+};
+
+// Omega, WaveNumber and Epsilon of frequency f (Hz), lossy cavity included.
+void SetMedium(double frequency);
+
+// Builds WireList with running first unknowns; returns the wire unknowns NW.
+int BuildWires(const std::vector<WireRow>& wires);
+
+// Per-run set-up after the wires: joins, ground-plane flags, contacts (PEC
+// or cavity), junction list, then ZMatrix, the vectors and the load arrays
+// sized to N zero entries. Returns N.
+int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane);
+
+// Number of wire unknowns of the current run.
+int WireUnknowns();
+
+// Far field (E-theta, E-phi) without exp(-jkr)/r, angles in degrees.
+std::pair<Complex, Complex> FarField(double thetaDeg, double phiDeg);
+
+// Ex, Ey, Ez, Hx, Hy, Hz at a point, free space or above the plane.
+std::array<Complex, 6> NearField(double x, double y, double z);
+
+// Adds a 1 V/m plane wave from (theta, phi) with polarisation gamma
+// (radians) to ExcitationVector.
+void SetupPlaneWave(double theta, double phi, double gamma);
+
+} // namespace engine

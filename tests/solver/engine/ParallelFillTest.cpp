@@ -1,0 +1,48 @@
+// The threaded fill gives bitwise the serial matrix.
+#include "Support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace enginetest {
+namespace {
+
+engine::CMatrix Fill(int threads, bool pec, bool pmc) {
+    // Joined wires, one standing on the plane, one loaded unknown.
+    engine::ClearLists();
+    engine::BuildWires({{0, 0, 0, 0, 0, 0.2, 1e-3, 6},
+                        {0, 0, 0.2, 0.15, 0.05, 0.25, 1e-3, 7},
+                        {0.15, 0.05, 0.25, 0.3, 0, 0.2, 2e-3, 5},
+                        {0.15, 0.05, 0.25, 0.15, 0.05, 0.5, 1e-3, 4},
+                        {0.5, 0, 0.1, 0.5, 0.3, 0.1, 1e-3, 9}});
+    engine::PrepareRun(pec, pmc);
+    engine::SetMedium(F1m);
+    engine::EngineState& s = engine::Engine();
+    s.LoadR[3] = 25;
+    s.LoadL[3] = 1e-8;
+    // Every cell must be written by the fill.
+    s.ZMatrix.fill(Complex(std::nan(""), 0));
+    s.FillThreads = threads;
+    engine::FillMatrix();
+    s.FillThreads = 0;
+    return s.ZMatrix;
+}
+
+TEST(ParallelFill, BitwiseEqualToSerial) {
+    for (auto [pec, pmc] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        const engine::CMatrix serial = Fill(1, pec, pmc);
+        ASSERT_FALSE(serial.hasNaN());
+        ASSERT_GE(engine::Engine().JunctionList.size(), 3u);
+        for (int threads : {2, 3, 8}) {
+            const engine::CMatrix parallel = Fill(threads, pec, pmc);
+            ASSERT_EQ(parallel.size(), serial.size());
+            EXPECT_EQ(std::memcmp(parallel.data(), serial.data(), sizeof(Complex) * serial.size()),
+                      0)
+                << threads << " threads, pec " << pec << " pmc " << pmc;
+        }
+    }
+}
+
+} // namespace
+} // namespace enginetest
