@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "platform/base/Numbers.h"
 
 #include <array>
@@ -49,7 +50,9 @@ long DecimalMagnitude(const std::string& normal) {
         }
     }
     const size_t e = normal.find('e');
-    const long exponent = e == std::string::npos ? 0 : std::strtol(normal.c_str() + e + 1, nullptr, 10);
+    long exponent = e == std::string::npos ? 0 : std::strtol(normal.c_str() + e + 1, nullptr, 10);
+    // strtol saturates on a huge exponent; keep the sum inside long.
+    exponent = std::clamp(exponent, -1'000'000'000L, 1'000'000'000L);
     return position + exponent;
 }
 

@@ -38,6 +38,9 @@ TEST(ParseDouble, AcceptsOnlyPlainDecimalNumbers) {
         {"1e400", '.', std::nullopt}, // overflow
         {"1e-400", '.', 0.0},         // underflow reads as zero
         {"0.0000001e-400", '.', 0.0},
+        {"1e99999999999999999999", '.', std::nullopt}, // exponent beyond long
+        {"-1e99999999999999999999", '.', std::nullopt},
+        {"1e-99999999999999999999", '.', 0.0},
         {"123456789012345678901234567890", '.', 1.2345678901234568e29},
     };
     for (const auto& c : cases) {
