@@ -567,9 +567,9 @@ bool Script::AnswerPrintSetup(Interaction seen, QPrinter& printer) {
     return true;
 }
 
-bool Script::AnswerFont(Interaction seen, QFont& font) {
+template <class E, class Value> bool Script::AnswerValue(const Interaction& seen, Value& value) {
     std::size_t i = 0;
-    auto* e = static_cast<FontExpectation*>(Take(seen, nullptr, i));
+    auto* e = static_cast<E*>(Take(seen, nullptr, i));
     log_[i].result = mrCancel;
     if (!e)
         return false;
@@ -579,26 +579,17 @@ bool Script::AnswerFont(Interaction seen, QFont& font) {
     }
     if (!e->answer_)
         return false;
-    font = *e->answer_;
+    value = *e->answer_;
     log_[i].result = mrOk;
     return true;
 }
 
+bool Script::AnswerFont(Interaction seen, QFont& font) {
+    return AnswerValue<FontExpectation>(seen, font);
+}
+
 bool Script::AnswerColour(Interaction seen, QColor& colour) {
-    std::size_t i = 0;
-    auto* e = static_cast<ColourExpectation*>(Take(seen, nullptr, i));
-    log_[i].result = mrCancel;
-    if (!e)
-        return false;
-    if (!e->answered_) {
-        Unanswered(*e, seen);
-        return false;
-    }
-    if (!e->answer_)
-        return false;
-    colour = *e->answer_;
-    log_[i].result = mrOk;
-    return true;
+    return AnswerValue<ColourExpectation>(seen, colour);
 }
 
 int Script::AnswerForm(Form& form) {

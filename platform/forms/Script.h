@@ -294,6 +294,8 @@ public:
 
 private:
     template <class E> E& Add(E* expectation);
+    // A font or colour answer: the value when the script accepts, else false.
+    template <class E, class Value> bool AnswerValue(const Interaction& seen, Value& value);
     FormExpectation& AddForm(std::string name, std::function<bool(const Form&)> matches,
                              std::function<void(Form&)> then, Loc where);
     // Logs the interaction and returns the expectation it meets, or null after

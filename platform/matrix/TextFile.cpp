@@ -103,7 +103,7 @@ size_t CharCount(std::string_view utf8) {
     }));
 }
 
-// Pads `sign` + `body` to the width of the spec.
+// Pads `sign` + `body` to the width of the format item.
 std::string Pad(const Spec& spec, std::string sign, std::string body, bool zeroAllowed) {
     const size_t length = CharCount(sign) + CharCount(body);
     const size_t width = size_t(spec.width);
