@@ -1,8 +1,13 @@
 #include "core/yrlapro/Generators.h"
 
+#include "core/signal/Signal.h"
+#include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
+#include "platform/matrix/Conversions.h"
+#include "platform/matrix/MatFile.h"
 #include "platform/matrix/Numerics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -113,12 +118,120 @@ Eigen::VectorXd Trapezoid(const Eigen::VectorXd& t, const GenRow& p) {
     return z;
 }
 
+std::string FileName(const GenRow& p, const GeneratorFiles& files) {
+    const double k = P(p, 6);
+    if (!files.filnamn || k < 1 || k > double(files.filnamn->size()) || k != std::floor(k))
+        Fail("The generator names no data file (file index " + base::FormatShortest(k) + ")");
+    return (*files.filnamn)[size_t(k) - 1];
+}
+
+std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& files) {
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const std::filesystem::path p(n);
+    return p.is_absolute() ? p : files.folder / p;
+}
+
+// The lines of a data file that are not notes, as rows of numbers.
+Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
+                         bool leadingNotesOnly) {
+    std::vector<Eigen::RowVectorXd> rows;
+    bool data = false;
+    for (const std::string& line : lines) {
+        const bool note = line.empty() || line[0] == '*';
+        if (note && (!leadingNotesOnly || !data))
+            continue;
+        data = true;
+        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
+        if (r.size() == 0 && leadingNotesOnly)
+            continue; // a line without numbers adds no point
+        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
+            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
+                 "\"");
+        rows.push_back(r);
+    }
+    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m.row(Eigen::Index(i)) = rows[i];
+    return m;
+}
+
+// A time-function data file: time in column 1, value in column 2.
+Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
+    const std::string name = FileName(p, files);
+    std::string text, error;
+    if (!base::ReadFile(Resolve(name, files), text, error))
+        Fail("TDAT file cannot be opened");
+    const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, false);
+    if (m.rows() == 0)
+        Fail("Filter data file contains no data");
+    if (m.cols() < 2)
+        Fail("The TDAT file " + name + " needs a time and a value on every line");
+    return m;
+}
+
+// Code 16 in the time domain: the stored spectrum back to a time function.
+Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
+                             const GeneratorFiles& files) {
+    const std::string name = FileName(p, files);
+    const std::filesystem::path path = Resolve(name, files);
+    Eigen::VectorXd f;
+    Eigen::VectorXcd U0;
+    bool isMat = true;
+    try {
+        const matrix::MatVariables v = matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
+        const matrix::MatValue* nf = v.Find("nf");
+        U0 = v.Get("U0").AsComplex().col(0);
+        if (nf && !nf->IsEmpty()) {
+            f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
+        } else {
+            const Eigen::MatrixXd fm = v.Get("f").Real();
+            f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
+        }
+    } catch (const matrix::ModuleError&) {
+        isMat = false;
+    }
+    if (!isMat) {
+        std::string text, error;
+        if (!base::ReadFile(path, text, error))
+            Fail("Filen " + name + " kunde inte öppnas");
+        const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
+        if (m.rows() == 0 || m.cols() < 3)
+            Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
+        f = m.col(0);
+        U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
+    }
+    if (f.size() < 2 || U0.size() != f.size())
+        Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
+    if (f(0) * 10 > f(1)) {
+        const double r0 = U0(0).real(), r1 = U0(1).real();
+        const double s0 = (r0 > 0) - (r0 < 0), s1 = (r1 > 0) - (r1 < 0);
+        Eigen::VectorXd f2(f.size() + 1);
+        f2 << 0, f;
+        Eigen::VectorXcd u2(U0.size() + 1);
+        u2 << (s0 * s1 < 1 ? cd(0) : cd(2 * r0 - r1)), U0;
+        f = f2;
+        U0 = u2;
+    }
+    const double tmx = 1 / f(1);
+    const Eigen::Index L = f.size();
+    Eigen::VectorXd zt = yrlapro::fifft(Eigen::MatrixXcd(U0), tmx);
+    Eigen::VectorXd tg = matrix::linspace(0, tmx, double(2 * (L - 1)));
+    const double tmax = t(t.size() - 1);
+    if (tmax > tmx) {
+        tg.conservativeResize(tg.size() + 1);
+        tg(tg.size() - 1) = tmax;
+        zt.conservativeResize(zt.size() + 1);
+        zt(zt.size() - 1) = 0;
+    }
+    return yrlapro::movaver(tg, P(p, 2) * zt, t, 1).real();
+}
+
 } // namespace
 
 Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                            const GeneratorFiles& files, double sveng) {
     (void)sveng;
-    (void)files;
     const Eigen::Index nt = t.size();
     const int code = int(P(pdata, 1));
     const double A = P(pdata, 2), frep = P(pdata, 7);
@@ -222,6 +335,15 @@ Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
         return A * (2 * kPi * P(pdata, 3) * (t.array() - P(pdata, 4))).cos().matrix();
     case 13:
         return Eigen::VectorXd::Constant(nt, A);
+    case 15: {
+        const Eigen::MatrixXd d = ReadTdat(pdata, files);
+        Eigen::VectorXd z = yrlapro::movaver(d.col(0), A * d.col(1), t, 1).real();
+        if (frep > 0)
+            z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
+        return z;
+    }
+    case 16:
+        return FdatWaveform(t, pdata, files);
     default:
         Fail("Funktionen är inte implementerad");
     }
@@ -375,6 +497,12 @@ Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
             above[0] = true;
         for (Eigen::Index k = 0; k < nf; ++k)
             s.z(k) = above[k] && below[k] ? A : 0.0;
+        break;
+    }
+    case 15: {
+        const Eigen::MatrixXd d = ReadTdat(pdata, files);
+        const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+        s.z = yrlapro::movaver(d.col(0), A * d.col(1), f, 2).transpose();
         break;
     }
     case 16: {
