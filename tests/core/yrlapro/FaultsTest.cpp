@@ -43,9 +43,9 @@ TEST_F(FaultsTest, BadFilesStopWithAText) {
          "\"1.5\" is not a node number"},
         {ComputationFile("tid", "0.001 1", 2, {"1 0 0"}, "0 1", kRc), "at least two points"},
         // Nothing drives the network.
-        {ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1",
-                         {"R 1 1 2 1 1000 R1", "C 2 1 2 0 1e-06 0 C1", "R 1 1 1 0 5 R2",
-                          "A 2 1 A1"}),
+        {ComputationFile(
+             "tid", "0.001 11", 2, {"1 0 0"}, "0 1",
+             {"R 1 1 2 1 1000 R1", "C 2 1 2 0 1e-06 0 C1", "R 1 1 1 0 5 R2", "A 2 1 A1"}),
          "No contact between any generator and point for computation"},
         // Two voltage sources of two blocks on one node pair: singular.
         {ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1",
@@ -56,8 +56,8 @@ TEST_F(FaultsTest, BadFilesStopWithAText) {
     };
     for (const auto& c : cases)
         ExpectError(c.file, c.part);
-    EXPECT_EQ(RunFile(dir_ / "missing.pkt"), "Filen " + (dir_ / "missing.pkt").string() +
-                                                 " kunde inte öppnas");
+    EXPECT_EQ(RunFile(dir_ / "missing.pkt"),
+              "Filen " + (dir_ / "missing.pkt").string() + " kunde inte öppnas");
 }
 
 TEST_F(FaultsTest, ShortedDiodeTakesOnlyItsOwnData) {
@@ -92,28 +92,28 @@ TEST_F(FaultsTest, UncoupledWindingKeepsItsInductance) {
 TEST_F(FaultsTest, CurrentControlThroughTheNamedVoltageSource) {
     // V2 (3 V, 2 kΩ) comes first and shares its first node with V1 (1 V, 1 kΩ);
     // the source copies 2 × V1's current (1 mA) into 1 kΩ: 2 V, not V2's 3 V.
-    ASSERT_EQ(Run(ComputationFile("tid", "0.001 3", 2, {"1 0 0"}, "0 1",
-                                  {"V 7 0 7 1 13 3 0 0 0 0 0 V2", "R 7 1 8 1 1000 R3",
-                                   "R 8 1 8 0 1000 R4", "V 1 0 1 1 13 1 0 0 0 0 0 V1",
-                                   "R 1 1 2 1 1000 R1", "R 2 1 2 0 1e-3 R2",
-                                   "Y 5 0 5 1 1 0 1 1 4 2 Y1", "R 5 1 6 1 1000 RL",
-                                   "R 6 1 6 0 1e-3 R5", "A 5 1 A1"})),
-              "");
+    ASSERT_EQ(
+        Run(ComputationFile("tid", "0.001 3", 2, {"1 0 0"}, "0 1",
+                            {"V 7 0 7 1 13 3 0 0 0 0 0 V2", "R 7 1 8 1 1000 R3",
+                             "R 8 1 8 0 1000 R4", "V 1 0 1 1 13 1 0 0 0 0 0 V1",
+                             "R 1 1 2 1 1000 R1", "R 2 1 2 0 1e-3 R2", "Y 5 0 5 1 1 0 1 1 4 2 Y1",
+                             "R 5 1 6 1 1000 RL", "R 6 1 6 0 1e-3 R5", "A 5 1 A1"})),
+        "");
     EXPECT_NEAR(std::fabs(Result().Get("Vt").Real()(2, 0)), 2.0, 1e-5);
 }
 
 TEST_F(FaultsTest, DataFilesResolveBesideTheComputationFile) {
     Write("ramp.tdat", "* a ramp\n0 0\n0.001 2\n");
-    ASSERT_EQ(Run(ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1",
-                                  {"V 1 0 1 1 15 1 0 0 0 1 0 V1 'ramp.tdat'", "R 1 1 1 0 10 R1",
-                                   "A 1 1 A1"})),
+    ASSERT_EQ(Run(ComputationFile(
+                  "tid", "0.001 11", 2, {"1 0 0"}, "0 1",
+                  {"V 1 0 1 1 15 1 0 0 0 1 0 V1 'ramp.tdat'", "R 1 1 1 0 10 R1", "A 1 1 A1"})),
               "");
     const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
     EXPECT_NEAR(Vt(5, 0), 1.0, 1e-9);
     Write("empty.tdat", "* nothing\n*\n");
-    ExpectError(ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1",
-                                {"V 1 0 1 1 15 1 0 0 0 1 0 V1 'empty.tdat'", "R 1 1 1 0 10 R1",
-                                 "A 1 1 A1"}),
+    ExpectError(ComputationFile(
+                    "tid", "0.001 11", 2, {"1 0 0"}, "0 1",
+                    {"V 1 0 1 1 15 1 0 0 0 1 0 V1 'empty.tdat'", "R 1 1 1 0 10 R1", "A 1 1 A1"}),
                 "Filter data file contains no data");
 }
 
