@@ -314,11 +314,16 @@ void Reader::CircuitPort(char kind, const std::string& head) {
         in_.Rows(in_.Count(what), what);
         return;
     }
-    if ((nodes.size() - 1) % 2 != 0)
-        in_.Bad("the node line of " + what + " has an odd number of port nodes");
+    // Node halves pair up only for a swap or a port without a circuit.
     const size_t half = (nodes.size() - 1) / 2;
-    if (kind == 'c')
+    auto needPairs = [&]() {
+        if ((nodes.size() - 1) % 2 != 0)
+            in_.Bad("the node line of " + what + " has an odd number of port nodes");
+    };
+    if (kind == 'c') {
+        needPairs();
         std::rotate(nodes.begin() + 1, nodes.begin() + 1 + half, nodes.end());
+    }
     const int count = in_.Count(what);
     const std::vector<std::string> rows = in_.Rows(count, what);
     if (count == 2 && !rows[0].empty() && rows[0][0] == 'E') {
@@ -339,6 +344,7 @@ void Reader::CircuitPort(char kind, const std::string& head) {
         return;
     }
     // A port without a circuit passes its conductors straight through.
+    needPairs();
     for (size_t k = 0; k < half; ++k) {
         const Node a = nodes[1 + k], b = nodes[1 + half + k];
         if (a != 0 && b != 0)

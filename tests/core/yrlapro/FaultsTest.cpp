@@ -118,7 +118,9 @@ TEST_F(FaultsTest, DataFilesResolveBesideTheComputationFile) {
 }
 
 TEST_F(FaultsTest, AllZeroPointsGiveZeroColumns) {
-    ASSERT_EQ(Run(ComputationFile("tid", "0.001 11", 2, {"1 1 0", "0 0 0"}, "0 1", kRc)), "");
+    // Swedish texts: the title's "å" must read back through an independent reader.
+    ASSERT_EQ(Run(ComputationFile("tid", "0.001 11", 2, {"1 1 0", "0 0 0"}, "0 1", kRc, "0")), "");
+    EXPECT_EQ(Result().Get("typ").Text(), "Resultatfil från simulering i YRLA");
     EXPECT_TRUE(Python("check_result_mat.py", "zeros 11 0 0 2"));
 }
 

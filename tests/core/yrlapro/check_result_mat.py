@@ -35,7 +35,7 @@ def main():
         fail(f"variables {names}, expected {want_order}")
     empty = (0, 0)
     want = {name: (empty, "double") for name in want_order}
-    want["typ"] = ((1, 34), "char")
+    want["typ"] = ((1, 34), "char")  # both titles have 34 characters
     want["nollber"] = ((npts, 1), "logical")
     want["logIber"] = ((npts, 1), "logical")
     if kind in ("time", "zeros"):
