@@ -30,9 +30,12 @@ struct TimeResult {
     Eigen::MatrixXd Uut; // nt × nV
     Eigen::MatrixXd Iut; // nt × nI
 };
+// `cables` are the kept line cables (their own copy: the delay buffers change)
+// with `tradonoll`, their zone-free conductor ends.
 TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct& Y,
                 const std::vector<PointRow>& bernoder, const PointMasks& masks,
-                const RunContext& ctx);
+                const RunContext& ctx, std::vector<kabeldata> cables = {},
+                const std::vector<std::vector<bool>>& tradonoll = {});
 
 struct DcResult {
     Eigen::RowVectorXd Uut;

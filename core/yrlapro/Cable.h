@@ -9,6 +9,7 @@
 
 #include <array>
 #include <complex>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,25 @@ struct kabeldata {
     // Frequency-domain parameter list.
     std::optional<Kpar> par;
 };
+
+// What the line-delay routine of the time-domain run gets beside the records;
+// positions and rows are 1-based as the records' `tradpos`.
+struct LineStepData {
+    std::vector<std::array<Eigen::Index, 2>> tradrader; // [conductor-end node, its row]
+    std::vector<std::array<int, 2>> ntrad;              // per cable: zone-free ends, all ends
+    std::vector<std::vector<Eigen::Index>> Ukabeltradar;
+    std::vector<std::vector<Eigen::Index>> Ikabeltradar;
+    std::vector<std::vector<bool>> tradonoll;
+};
+
+// The line-delay routine `Vfrdrj`: at step k, from the gathered vector u of the
+// previous solution, the history term of every conductor end in `tradrader`
+// order; it advances each record's delay buffer `Vfd`. The cable models
+// register it; until then a transmission-line cable stops a time-domain run.
+using VfrdrjRoutine = std::function<Eigen::VectorXd(
+    int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u, const LineStepData& d)>;
+void SetVfrdrj(VfrdrjRoutine routine);
+const VfrdrjRoutine& Vfrdrj();
 
 // The merge pairs of `y`: each repeated value (0 excluded) with the position of
 // its first occurrence, 1-based, in sorted order.

@@ -56,6 +56,52 @@ Fill(Eigen::Index n, const std::vector<Eigen::Index>& yind, const std::vector<T>
     return Y;
 }
 
+// The conductor ends of the line cables, the last rows of the time-domain
+// system: V(end) − V(zone) − (Zc·I of the cable end) = the line's history term.
+void LineEndRows(std::vector<kabeldata>& lines, Eigen::Index n, NetworkMatrices& m, Triplets& R) {
+    Eigen::Index ntr = 0;
+    for (const kabeldata& k : lines)
+        ntr += Eigen::Index(k.tradnr.size());
+    const Eigen::Index base = m.nY - ntr;
+    Eigen::Index pos = 0;
+    for (kabeldata& k : lines) {
+        k.tradpos.clear();
+        for (Node v : k.tradnr) {
+            if (v < 0 || v > n)
+                Fail("Cable " + k.name + ": node " + std::to_string(v) +
+                     " lies outside the numbered network");
+            m.tradrader.push_back({Eigen::Index(v), base + pos + 1});
+            k.tradpos.push_back(int(++pos));
+        }
+        for (Node v : k.tradnr)
+            if (v != k.zon)
+                m.trado0rader.push_back(Eigen::Index(v));
+    }
+    for (const auto& tr : m.tradrader)
+        m.trado0rader.push_back(tr[1]);
+    for (const auto& tr : m.tradrader)
+        if (tr[0] != 0) {
+            R.emplace_back(tr[1] - 1, tr[0] - 1, 1.0);
+            R.emplace_back(tr[0] - 1, tr[1] - 1, 1.0);
+        }
+    for (const kabeldata& k : lines) {
+        const Eigen::Index N2 = Eigen::Index(k.tradnr.size()), N = N2 / 2;
+        if (k.Zc.rows() != N || k.Zc.cols() != N)
+            Fail("Cable " + k.name + ": its characteristic impedance does not fit its conductors");
+        const Eigen::Index first = base + k.tradpos[0] - 1;
+        for (int end = 0; end < 2; ++end)
+            for (Eigen::Index r = 0; r < N; ++r)
+                for (Eigen::Index c = 0; c < N; ++c)
+                    R.emplace_back(first + end * N + r, first + end * N + c, -k.Zc(r, c));
+        // Added, not set: an end on the zone node then reads V(zone) − V(zone).
+        if (k.zon != 0)
+            for (Eigen::Index r = 0; r < N2; ++r) {
+                R.emplace_back(first + r, Eigen::Index(k.zon - 1), -1.0);
+                R.emplace_back(Eigen::Index(k.zon - 1), first + r, -1.0);
+            }
+    }
+}
+
 } // namespace
 
 Eigen::MatrixXd fyllY(Eigen::Index n, const std::vector<Eigen::Index>& yind,
@@ -123,7 +169,7 @@ double cofinv(const Eigen::MatrixXd& y, Eigen::Index i, Eigen::Index k) {
 }
 
 NetworkMatrices BuildMatrices(Ystrct& Y, Eigen::Index n, const std::vector<PointRow>& bernoder,
-                              std::vector<bool>& logIber) {
+                              std::vector<bool>& logIber, std::vector<kabeldata>* lines) {
     NetworkMatrices m;
     m.n = n;
     // 1. Current points.
@@ -146,6 +192,9 @@ NetworkMatrices BuildMatrices(Ystrct& Y, Eigen::Index n, const std::vector<Point
     const Eigen::Index LbIr = Eigen::Index(measure.size());
     m.nY = n + vrader + LbIr + Eigen::Index(C.size() + D.size() + S.size()) + nM +
            Eigen::Index(L.size() + Y.Ydata.size());
+    if (lines)
+        for (const kabeldata& k : *lines)
+            m.nY += Eigen::Index(k.tradnr.size());
     for (const NodePair& p : Y.nods)
         for (Node v : p)
             if (v < 0 || v > n)
@@ -309,7 +358,9 @@ NetworkMatrices BuildMatrices(Ystrct& Y, Eigen::Index n, const std::vector<Point
         }
         ++row;
     }
-    if (row != m.nY)
+    if (lines)
+        LineEndRows(*lines, n, m, R);
+    if (row != m.nY - Eigen::Index(m.tradrader.size()))
         Fail("The network equations do not add up (" + std::to_string(row) + " of " +
              std::to_string(m.nY) + " rows)");
     m.YR.resize(m.nY, m.nY);

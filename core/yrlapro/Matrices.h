@@ -3,6 +3,7 @@
 // domain) or (YR + jω·YLC)·x = sources. Rows and columns are 0-based here;
 // node k (1-based) is row k − 1. `fyllY` and `stromrad` are shared with the
 // circuit simulation module.
+#include "core/yrlapro/Cable.h"
 #include "core/yrlapro/Network.h"
 #include "core/yrlapro/Reader.h"
 
@@ -34,13 +35,17 @@ struct NetworkMatrices {
     std::vector<SwitchRow> IS;
     std::array<Eigen::Index, 6> ncds{};
     std::vector<Eigen::Index> berIrader; // 0-based rows of the measuring branches
+    // Time domain: one row per conductor end of every line cable (1-based).
+    std::vector<std::array<Eigen::Index, 2>> tradrader;
+    std::vector<Eigen::Index> trado0rader; // zone-free end nodes, then all end rows
 };
 
 // Builds the system. Updates `logIber` (a point whose current nodes coincide
 // is no current point) and puts the row's other node in place of ground in
-// every row of `nods` of `Y`.
+// every row of `nods` of `Y`. `lines` (time domain) adds the rows of their
+// conductor ends, whose positions go to the records' `tradpos`.
 NetworkMatrices BuildMatrices(Ystrct& Y, Eigen::Index n, const std::vector<PointRow>& bernoder,
-                              std::vector<bool>& logIber);
+                              std::vector<bool>& logIber, std::vector<kabeldata>* lines = nullptr);
 
 // The nodal admittance matrix of branches at column-major positions `yind`
 // (1-based, i + (j − 1)·n); position (i, i) is a branch to the reference.

@@ -105,6 +105,21 @@ tK tK::FromLC(Eigen::MatrixXd L, Eigen::MatrixXd C) {
     return k;
 }
 
+namespace {
+VfrdrjRoutine& LineDelayRoutine() {
+    static VfrdrjRoutine routine;
+    return routine;
+}
+} // namespace
+
+void SetVfrdrj(VfrdrjRoutine routine) {
+    LineDelayRoutine() = std::move(routine);
+}
+
+const VfrdrjRoutine& Vfrdrj() {
+    return LineDelayRoutine();
+}
+
 std::vector<std::array<int, 2>> dubbsum(const std::vector<Node>& y) {
     std::vector<int> order(y.size());
     for (size_t i = 0; i < y.size(); ++i)

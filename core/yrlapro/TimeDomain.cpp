@@ -4,6 +4,9 @@
 #include "core/yrlapro/Solver.h"
 
 #include "platform/base/Numbers.h"
+#include "platform/matrix/Numerics.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -34,9 +37,59 @@ double At(const Eigen::VectorXd& U, Node v) {
 
 } // namespace
 
+// Prepares the line cables for stepping: doubled impedances, delay buffers and
+// the index lists of the line-delay routine.
+LineStepData PrepareLines(std::vector<kabeldata>& cables, const NetworkMatrices& m,
+                          const std::vector<std::vector<bool>>& tradonoll) {
+    LineStepData d;
+    d.tradrader = m.tradrader;
+    d.tradonoll = tradonoll;
+    Eigen::Index a = 0;
+    Eigen::Index b = Eigen::Index(m.trado0rader.size() - m.tradrader.size());
+    for (size_t i = 0; i < cables.size(); ++i) {
+        kabeldata& k = cables[i];
+        const Eigen::Index N2 = Eigen::Index(k.tradnr.size()), N = N2 / 2;
+        const Eigen::MatrixXd Zc = k.Zc;
+        k.Zc = matrix::blkdiag(Zc, Zc);
+        const int nz = int(std::count(tradonoll[i].begin(), tradonoll[i].end(), true));
+        d.ntrad.push_back({nz, int(N2)});
+        k.M = k.langd.size() ? int(k.langd.maxCoeff()) : 0;
+        k.vdt.clear();
+        if ((k.langd.array() != double(k.M)).any()) {
+            k.Xv = matrix::blkdiag(Eigen::MatrixXd(k.Xv), Eigen::MatrixXd(k.Xv));
+            k.iXv = matrix::blkdiag(Eigen::MatrixXd(k.iXv), Eigen::MatrixXd(k.iXv));
+            for (Eigen::Index r = 1; r <= N2; ++r) {
+                // A mode of 0 steps counts as 1, so it reads inside the buffer.
+                const double delay = std::max(k.langd(r <= N ? r - 1 : r - N - 1), 1.0);
+                const Eigen::Index col = Eigen::Index(k.M + 1 - delay);
+                k.vdt.push_back(r + (col - 1) * N2);
+            }
+            k.Vfd = Eigen::MatrixXd::Zero(N2, k.M);
+        } else {
+            k.Vfd = Eigen::MatrixXd::Zero(nz + N2, std::max(k.M - 1, 0));
+        }
+        std::vector<Eigen::Index> U, I;
+        for (Eigen::Index j = 1; j <= nz; ++j)
+            U.push_back(a + j);
+        for (Eigen::Index j = 1; j <= N2; ++j)
+            U.push_back(b + j);
+        for (Eigen::Index j = N; j < N2; ++j)
+            I.push_back(k.tradpos[size_t(j)]);
+        for (Eigen::Index j = 0; j < N; ++j)
+            I.push_back(k.tradpos[size_t(j)]);
+        d.Ukabeltradar.push_back(U);
+        d.Ikabeltradar.push_back(I);
+        a += nz;
+        b += N2;
+        k.langd.resize(0);
+    }
+    return d;
+}
+
 TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct& Y,
                 const std::vector<PointRow>& bernoder, const PointMasks& masks,
-                const RunContext& ctx) {
+                const RunContext& ctx, std::vector<kabeldata> cables,
+                const std::vector<std::vector<bool>>& tradonoll) {
     const Eigen::Index nt = t.size(), n = m.n, nY = m.nY;
     const double dt = t(1);
     const Eigen::Index ltV = Eigen::Index(Y.Vdata.size()), ltI = Eigen::Index(Y.Idata.size());
@@ -113,6 +166,14 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         }
     }
 
+    LineStepData lines;
+    if (!cables.empty()) {
+        if (!Vfrdrj())
+            Fail("Cable " + cables[0].name + ": the transmission-line model is not available yet");
+        lines = PrepareLines(cables, m, tradonoll);
+    }
+    Eigen::VectorXd u(Eigen::Index(m.trado0rader.size()));
+
     SparseSolver<double> lu(ctx.sveng);
     lu.Factor(Yw, [&]() { return TimeText(ctx.sveng, 0.0); });
     bool refactor = false;
@@ -135,6 +196,13 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
                 for (size_t i = 0; i < Lrows.size(); ++i)
                     Iin(Lrows[i]) = h(Eigen::Index(i));
             }
+        }
+        if (!cables.empty()) {
+            for (Eigen::Index j = 0; j < u.size(); ++j)
+                u(j) = U(m.trado0rader[size_t(j)] - 1);
+            const Eigen::VectorXd V = Vfrdrj()(int(k), cables, u, lines);
+            for (size_t j = 0; j < m.tradrader.size(); ++j)
+                Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));
         }
         if (refactor) {
             lu.Factor(Yw, where);

@@ -307,17 +307,19 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
     // 11–12. The cables that remain.
     if (!kept.empty()) {
         CableModels(kept, keptDefs, s.tidsdom, s.Dt());
-        Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
-                  "Cable " + kept[0].name + ": the transmission-line model is not available yet"));
+        if (!s.tidsdom || !Vfrdrj())
+            Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
+                      "Cable " + kept[0].name +
+                          ": the transmission-line model is not available yet"));
     }
     // 13.
-    NetworkMatrices m = BuildMatrices(Y, n, s.bernoder, s.logIber);
+    NetworkMatrices m = BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
     res.logIber = LogicalColumn(s.logIber);
     RunContext ctx{sveng, GeneratorFiles{&s.filnamn, s.folder}};
 
     if (s.tidsdom) {
         // 14.
-        const TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx);
+        const TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx, kept, tradonoll);
         res.t = Column(s.t);
         res.Vt = MatValue::Double(tr.Uut);
         res.It = MatValue::Double(tr.Iut);
