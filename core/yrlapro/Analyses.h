@@ -46,24 +46,36 @@ DcResult DCber(const std::vector<int>& VDC, const std::vector<int>& IDC, const N
                const std::vector<PointRow>& bernoder, const PointMasks& masks,
                const RunContext& ctx);
 
+// The kept line cables of a frequency-domain run, for the cable model.
+struct CableRun {
+    std::vector<kabeldata> cables;
+    CableFrequencyData data;
+    std::vector<GenRow> kabelgen; // the cable generators
+};
+
 struct SinResult {
     Eigen::MatrixXcd Uut; // one row per sinusoidal generator
     Eigen::MatrixXcd Iut;
     Eigen::VectorXd fsinus;
 };
+// One row per sinusoidal voltage, current and cable generator (`logKsin`, a
+// mask over `lines->kabelgen`), each alone at its own frequency.
 SinResult sinber(const std::vector<bool>& logVsin, const std::vector<bool>& logIsin,
-                 const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
-                 const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
-                 const Eigen::RowVectorXcd& jw, const RunContext& ctx);
+                 const std::vector<bool>& logKsin, const NetworkMatrices& m, const Ystrct& Y,
+                 const std::vector<PointRow>& bernoder, const PointMasks& masks,
+                 const std::vector<MeasuredFilter>& PFdata, const RunContext& ctx,
+                 const CableRun* lines = nullptr);
 
 struct FreqResult {
     Eigen::MatrixXcd Uut; // nf × nV
     Eigen::MatrixXcd Iut; // nf × nI
 };
+// `tK`: the cable generators (positions in `lines->kabelgen`) that take part.
 FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
-                    const NetworkMatrices& m, const Ystrct& Y, const Eigen::RowVectorXcd& jw,
-                    const std::vector<PointRow>& bernoder, const PointMasks& masks,
-                    const std::vector<MeasuredFilter>& PFdata, const RunContext& ctx);
+                    const std::vector<int>& tK, const NetworkMatrices& m, const Ystrct& Y,
+                    const Eigen::RowVectorXcd& jw, const std::vector<PointRow>& bernoder,
+                    const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                    const RunContext& ctx, const CableRun* lines = nullptr);
 
 // Adds every measured filter's admittances at frequency index `l` (0-based).
 void filfilter(Eigen::SparseMatrix<std::complex<double>>& Y,

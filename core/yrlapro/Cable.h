@@ -6,6 +6,7 @@
 #include "core/yrlapro/Network.h"
 
 #include <Eigen/Core>
+#include <Eigen/SparseCore>
 
 #include <array>
 #include <complex>
@@ -98,6 +99,30 @@ using VfrdrjRoutine = std::function<Eigen::VectorXd(
     int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u, const LineStepData& d)>;
 void SetVfrdrj(VfrdrjRoutine routine);
 const VfrdrjRoutine& Vfrdrj();
+
+// What the cable model of the frequency-domain runs gets beside the records
+// (positions 1-based).
+struct CableFrequencyData {
+    // Per kept cable: its number, and the position of its generator in the
+    // cable-generator table (0: none).
+    std::vector<std::array<int, 2>> kablar;
+    bool generatorColumn = false;     // the list carries generator positions
+    std::vector<Eigen::MatrixXcd> Zt; // per kept cable: transfer impedances or empty
+    Eigen::MatrixXcd Kgen;            // one row per cable generator, one column per sample
+    double rL = 1e-9;
+    std::vector<std::vector<Node>> falttrad; // per generator: exposed zone-free end nodes
+    std::vector<std::vector<bool>> faltonoll;
+    std::vector<std::vector<bool>> tradonoll;
+};
+
+// The cable model `inkabel`: adds every kept cable (and its field injection)
+// to Y and I at sample ii. The cable models register it; until then a
+// transmission-line cable stops a frequency-domain run.
+using InkabelRoutine = std::function<void(
+    std::complex<double> jw, Eigen::SparseMatrix<std::complex<double>>& Y, Eigen::VectorXcd& I,
+    const std::vector<kabeldata>& cables, const CableFrequencyData& d, Eigen::Index ii)>;
+void SetInkabel(InkabelRoutine routine);
+const InkabelRoutine& Inkabel();
 
 // The merge pairs of `y`: each repeated value (0 excluded) with the position of
 // its first occurrence, 1-based, in sorted order.

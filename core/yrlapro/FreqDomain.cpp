@@ -144,31 +144,58 @@ DcResult DCber(const std::vector<int>& VDC, const std::vector<int>& IDC, const N
 }
 
 SinResult sinber(const std::vector<bool>& logVsin, const std::vector<bool>& logIsin,
-                 const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
-                 const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
-                 const Eigen::RowVectorXcd& jw, const RunContext& ctx) {
-    (void)jw;
+                 const std::vector<bool>& logKsin, const NetworkMatrices& m, const Ystrct& Y,
+                 const std::vector<PointRow>& bernoder, const PointMasks& masks,
+                 const std::vector<MeasuredFilter>& PFdata, const RunContext& ctx,
+                 const CableRun* lines) {
+    enum class Kind { Voltage, Current, Cable };
     struct Gen {
-        bool voltage;
+        Kind kind;
         size_t index;
     };
     std::vector<Gen> gens;
     for (size_t i = 0; i < logVsin.size(); ++i)
         if (logVsin[i])
-            gens.push_back({true, i});
+            gens.push_back({Kind::Voltage, i});
     for (size_t i = 0; i < logIsin.size(); ++i)
         if (logIsin[i])
-            gens.push_back({false, i});
+            gens.push_back({Kind::Current, i});
+    std::vector<size_t> cableGens;
+    for (size_t i = 0; i < logKsin.size(); ++i)
+        if (logKsin[i]) {
+            gens.push_back({Kind::Cable, i});
+            cableGens.push_back(i);
+        }
     const Eigen::Index sf = Eigen::Index(gens.size());
+    auto rowOf = [&](const Gen& g) -> const GenRow& {
+        return g.kind == Kind::Voltage   ? Y.Vdata[g.index]
+               : g.kind == Kind::Current ? Y.Idata[g.index]
+                                         : lines->kabelgen[g.index];
+    };
     SinResult r;
     r.fsinus.resize(sf);
+    for (Eigen::Index i = 0; i < sf; ++i)
+        r.fsinus(i) = rowOf(gens[size_t(i)])[2];
     r.Uut = Eigen::MatrixXcd::Zero(sf, masks.Columns());
     r.Iut = Eigen::MatrixXcd::Zero(sf, Eigen::Index(m.berIrader.size()));
+    // The cable generators' phasors at every row's frequency; a cable acts only
+    // in its own generator's row.
+    CableFrequencyData data;
+    if (lines) {
+        data = lines->data;
+        data.Kgen = Eigen::MatrixXcd::Zero(Eigen::Index(cableGens.size()), sf);
+        for (size_t g = 0; g < cableGens.size(); ++g) {
+            const GenRow& row = lines->kabelgen[cableGens[g]];
+            for (Eigen::Index j = 0; j < sf; ++j)
+                data.Kgen(Eigen::Index(g), j) =
+                    row[1] * std::exp(cd(0, kTwoPi * r.fsinus(j)) * row[3]);
+        }
+        data.generatorColumn = true;
+    }
     for (Eigen::Index i = 0; i < sf; ++i) {
-        const GenRow& g = gens[size_t(i)].voltage ? Y.Vdata[gens[size_t(i)].index]
-                                                  : Y.Idata[gens[size_t(i)].index];
+        const Gen& gen = gens[size_t(i)];
+        const GenRow& g = rowOf(gen);
         const double f = g[2];
-        r.fsinus(i) = f;
         const cd s(0, kTwoPi * f);
         SparseMatrixC A = System(m, s);
         // Measured filters at this generator's own frequency.
@@ -176,10 +203,20 @@ SinResult sinber(const std::vector<bool>& logVsin, const std::vector<bool>& logI
             AddPacked(A, pf.nodes, pf.At(f, ctx.sveng));
         Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
         const cd phasor = g[1] * std::exp(s * g[3]);
-        if (gens[size_t(i)].voltage)
-            Iin(m.n + Eigen::Index(gens[size_t(i)].index)) = phasor;
-        else
-            InjectCurrent(Iin, Y.inods[gens[size_t(i)].index], phasor);
+        if (gen.kind == Kind::Voltage)
+            Iin(m.n + Eigen::Index(gen.index)) = phasor;
+        else if (gen.kind == Kind::Current)
+            InjectCurrent(Iin, Y.inods[gen.index], phasor);
+        if (lines) {
+            const int m1 =
+                int(std::find(cableGens.begin(), cableGens.end(), gen.index) - cableGens.begin()) +
+                1;
+            for (size_t c = 0; c < data.kablar.size(); ++c)
+                data.kablar[c][1] =
+                    gen.kind == Kind::Cable && lines->data.kablar[c][1] == int(gen.index) + 1 ? m1
+                                                                                              : 0;
+            Inkabel()(s, A, Iin, lines->cables, data, i);
+        }
         SparseSolver<cd> lu(ctx.sveng);
         auto where = [&]() { return FreqText(ctx.sveng, "sinusanalys", "sinusoidal analysis", f); };
         lu.Factor(A, where);
@@ -190,9 +227,10 @@ SinResult sinber(const std::vector<bool>& logVsin, const std::vector<bool>& logI
 }
 
 FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
-                    const NetworkMatrices& m, const Ystrct& Y, const Eigen::RowVectorXcd& jw,
-                    const std::vector<PointRow>& bernoder, const PointMasks& masks,
-                    const std::vector<MeasuredFilter>& PFdata, const RunContext& ctx) {
+                    const std::vector<int>& tK, const NetworkMatrices& m, const Ystrct& Y,
+                    const Eigen::RowVectorXcd& jw, const std::vector<PointRow>& bernoder,
+                    const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                    const RunContext& ctx, const CableRun* lines) {
     const Eigen::Index nf = jw.size();
     for (size_t r = 0; r < Y.Rows(); ++r)
         if (Y.ctyp[r] == 'z') {
@@ -208,6 +246,14 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
         Vgen.row(Eigen::Index(i)) = fgenerator(jw, Y.Vdata[size_t(tV[i])], ctx.files).z;
     for (size_t i = 0; i < tI.size(); ++i)
         Igen.row(Eigen::Index(i)) = fgenerator(jw, Y.Idata[size_t(tI[i])], ctx.files).z;
+    // Cable generators by their position in the table; those not taking part stay 0.
+    CableFrequencyData data;
+    if (lines) {
+        data = lines->data;
+        data.Kgen = Eigen::MatrixXcd::Zero(Eigen::Index(lines->kabelgen.size()), nf);
+        for (int k : tK)
+            data.Kgen.row(k) = fgenerator(jw, lines->kabelgen[size_t(k)], ctx.files).z;
+    }
     FreqResult r;
     r.Uut = Eigen::MatrixXcd::Zero(nf, masks.Columns());
     r.Iut = Eigen::MatrixXcd::Zero(nf, Eigen::Index(m.berIrader.size()));
@@ -218,6 +264,8 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
         Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
         for (size_t i = 0; i < tV.size(); ++i)
             Iin(m.n + tV[i]) = Vgen(Eigen::Index(i), l);
+        if (lines)
+            Inkabel()(jw(l), A, Iin, lines->cables, data, l);
         for (size_t i = 0; i < tI.size(); ++i)
             InjectCurrent(Iin, Y.inods[size_t(tI[i])], Igen(Eigen::Index(i), l));
         auto where = [&]() {

@@ -110,7 +110,19 @@ VfrdrjRoutine& LineDelayRoutine() {
     static VfrdrjRoutine routine;
     return routine;
 }
+InkabelRoutine& CableRoutine() {
+    static InkabelRoutine routine;
+    return routine;
+}
 } // namespace
+
+void SetInkabel(InkabelRoutine routine) {
+    CableRoutine() = std::move(routine);
+}
+
+const InkabelRoutine& Inkabel() {
+    return CableRoutine();
+}
 
 void SetVfrdrj(VfrdrjRoutine routine) {
     LineDelayRoutine() = std::move(routine);

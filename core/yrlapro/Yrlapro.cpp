@@ -141,6 +141,46 @@ void DropGroundFilterPorts(std::vector<MeasuredFilter>& PFdata) {
     }
 }
 
+// The field-exposed conductor ends of every cable generator, and each cable's
+// conductor-end list without the ends on its zone node and without repeats.
+void FrequencyCableLists(std::vector<kabeldata>& kept, CableFrequencyData& d) {
+    int gens = 0;
+    for (const auto& row : d.kablar)
+        gens = std::max(gens, row[1]);
+    d.falttrad.assign(size_t(gens), {});
+    d.faltonoll.assign(size_t(gens), {});
+    for (size_t i = 0; i < kept.size(); ++i) {
+        kabeldata& k = kept[i];
+        const std::vector<bool>& tn = d.tradonoll[i];
+        const size_t N = k.tradnr.size() / 2;
+        if (const int g = d.kablar[i][1]; g > 0) {
+            // Without shields every conductor is exposed, else the first block.
+            size_t exposed = N;
+            if (k.par && k.par->shields.size() > 0 && k.par->blkend.size() > 0)
+                exposed = std::min(N, size_t(k.par->blkend(0)));
+            for (int end = 0; end < 2; ++end)
+                for (size_t c = 0; c < exposed; ++c) {
+                    const size_t j = end * N + c;
+                    d.faltonoll[size_t(g - 1)].push_back(tn[j]);
+                    if (tn[j])
+                        d.falttrad[size_t(g - 1)].push_back(k.tradnr[j]);
+                }
+        }
+        std::vector<Node> free;
+        for (size_t j = 0; j < k.tradnr.size(); ++j)
+            if (tn[j])
+                free.push_back(k.tradnr[j]);
+        k.trkort = dubbsum(free);
+        std::vector<bool> merged(free.size(), false);
+        for (const auto& p : k.trkort)
+            merged[size_t(p[0] - 1)] = true;
+        k.tradnr.clear();
+        for (size_t j = 0; j < free.size(); ++j)
+            if (!merged[j])
+                k.tradnr.push_back(free[j]);
+    }
+}
+
 // Sums the rows of equal frequency, sorted by frequency.
 void SumEqualFrequencies(SinResult& s) {
     std::map<double, std::vector<Eigen::Index>> groups;
@@ -195,6 +235,7 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
     std::vector<kabeldata> kept;
     std::vector<tK> keptDefs;
     std::vector<std::vector<bool>> tradonoll;
+    std::vector<int> newNumber(s.cables.size(), 0);
     for (size_t i = 0; i < s.cables.size(); ++i) {
         kabeldata& k = s.cables[i];
         if (s.tidsdom)
@@ -207,6 +248,30 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
         kept.push_back(k);
         keptDefs.push_back(s.tempKabelstrct[i]);
         tradonoll.push_back(tn);
+        newNumber[i] = int(kept.size());
+    }
+    // 11 (taken first, so that the classification sees only the generators of
+    // kept cables): the kept-cable list and the generators on them.
+    CableRun lines;
+    {
+        std::vector<GenRow> gens;
+        std::vector<int> onCable;
+        for (size_t g = 0; g < s.kabelgen.size(); ++g) {
+            const int rec = s.fknr[g];
+            if (rec >= 1 && rec <= int(newNumber.size()) && newNumber[size_t(rec - 1)] > 0) {
+                gens.push_back(s.kabelgen[g]);
+                onCable.push_back(newNumber[size_t(rec - 1)]);
+            }
+        }
+        s.kabelgen = gens;
+        for (size_t k = 0; k < kept.size(); ++k)
+            lines.data.kablar.push_back({int(k) + 1, 0});
+        for (size_t g = 0; g < gens.size(); ++g)
+            lines.data.kablar[size_t(onCable[g] - 1)][1] = int(g) + 1; // a later one wins
+        lines.data.generatorColumn = !gens.empty();
+        lines.data.tradonoll = tradonoll;
+        lines.data.Zt.assign(kept.size(), Eigen::MatrixXcd());
+        lines.kabelgen = gens;
     }
     // 5. Title and masks.
     ResultFile res;
@@ -304,13 +369,16 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
     // 10.
     if (!s.tidsdom)
         DropGroundFilterPorts(s.PFdata);
-    // 11–12. The cables that remain.
+    // 12. The cables that remain.
     if (!kept.empty()) {
         CableModels(kept, keptDefs, s.tidsdom, s.Dt());
-        if (!s.tidsdom || !Vfrdrj())
+        if (s.tidsdom ? !Vfrdrj() : !Inkabel())
             Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
                       "Cable " + kept[0].name +
                           ": the transmission-line model is not available yet"));
+        if (!s.tidsdom)
+            FrequencyCableLists(kept, lines.data);
+        lines.cables = kept;
     }
     // 13.
     NetworkMatrices m = BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
@@ -330,7 +398,10 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
     res.Svep = MatValue::Scalar(s.Svep.value_or(0));
     res.SaveA(filut);
     std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
+    std::vector<bool> tKmask(s.kabelgen.size(), true);
     if (!sinus.empty()) {
+        for (size_t i = 0; i < tKmask.size(); ++i)
+            tKmask[i] = !Ksin[i];
         for (size_t i = 0; i < tV.size(); ++i)
             tV[i] = !(V.sin[i] || V.dc[i]);
         for (size_t i = 0; i < tI.size(); ++i)
@@ -344,9 +415,11 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             idc = MatValue::Double(dc.Iut);
         }
         const bool anySin = std::find(V.sin.begin(), V.sin.end(), true) != V.sin.end() ||
-                            std::find(I.sin.begin(), I.sin.end(), true) != I.sin.end();
+                            std::find(I.sin.begin(), I.sin.end(), true) != I.sin.end() ||
+                            std::find(Ksin.begin(), Ksin.end(), true) != Ksin.end();
         if (anySin) {
-            SinResult sr = sinber(V.sin, I.sin, m, Y, s.bernoder, masks, s.PFdata, s.jw, ctx);
+            SinResult sr = sinber(V.sin, I.sin, Ksin, m, Y, s.bernoder, masks, s.PFdata, ctx,
+                                  kept.empty() ? nullptr : &lines);
             SumEqualFrequencies(sr);
             fs = Column(sr.fsinus);
             vs = MatValue::Complex(sr.Uut);
@@ -357,10 +430,13 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             matrix::MatSaveMode::Update);
     }
     const bool trans = std::find(tV.begin(), tV.end(), true) != tV.end() ||
-                       std::find(tI.begin(), tI.end(), true) != tI.end() || initialValue;
+                       std::find(tI.begin(), tI.end(), true) != tI.end() ||
+                       std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
+                       initialValue;
     if (trans) {
         const FreqResult fr =
-            bertrans(IndexList(tV), IndexList(tI), m, Y, s.jw, s.bernoder, masks, s.PFdata, ctx);
+            bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw, s.bernoder, masks,
+                     s.PFdata, ctx, kept.empty() ? nullptr : &lines);
         matrix::SaveMat(filut,
                         {{"f", Column(fHz)},
                          {"Vf", MatValue::Complex(fr.Uut)},
