@@ -42,6 +42,14 @@ TEST_F(FaultsTest, BadFilesStopWithAText) {
         {ComputationFile("tid", "0.001 11", 2, {"1.5 0 0"}, "0 1", kRc),
          "\"1.5\" is not a node number"},
         {ComputationFile("tid", "0.001 1", 2, {"1 0 0"}, "0 1", kRc), "at least two points"},
+        // Messages of the circuit rows, Swedish for a selector of 0 or more.
+        {ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1",
+                         {"V 1 0 1 1 13 1 0 0 0 0 0 V1", "V 1 1 1 0 13 2 0 0 0 0 0 V2",
+                          "R 1 1 2 1 10 R1", "A 2 1 A1"},
+                         "1"),
+         "Spänningsgeneratorer kan inte vara parallellkopplade"},
+        {ComputationFile("tid", "0.001 11", 2, {"1 0 0"}, "0 1", {"R 1 0 2 0 10 R1"}),
+         "Node list is empty, only grounded nodes defined."},
         // Nothing drives the network.
         {ComputationFile(
              "tid", "0.001 11", 2, {"1 0 0"}, "0 1",
