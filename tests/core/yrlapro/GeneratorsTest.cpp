@@ -1,12 +1,14 @@
 // Generator waveforms and spectra against closed forms, and the pulse relations.
 #include "core/yrlapro/Generators.h"
 #include "core/signal/Signal.h"
+#include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace yrlapro {
@@ -182,6 +184,36 @@ TEST(GeneratorTest, FrequencyDataBelowTheTableGetAZeroHertzPoint) {
                   FdatSpectrum(Jw(f), {16, 1, 0, 0, 0, 1, 0}, fd2, U0.topRows(2), "gen.fdat");
               }).find("gen.fdat"),
               std::string::npos);
+}
+
+TEST(GeneratorTest, FrequencyDataBackToTheTimeFunction) {
+    // The one-sided spectrum of a Gauss pulse, stored as U0/nf/fmax, must give
+    // the pulse again on another time grid (scaled by the amplitude 2).
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "yrlapro-fdat-test";
+    fs::create_directories(dir);
+    const Eigen::Index N = 1 << 12;
+    const double tmax = 1e-7;
+    const GenRow gauss = {5, 1, 5e-9, 0, 0, 0, 0};
+    const Eigen::VectorXd ts = matrix::linspace(0, tmax, double(N));
+    const Eigen::MatrixXcd U0 = ffft(tgenerator(ts, gauss, {}, -1), tmax);
+    matrix::SaveMat(dir / "pulse.mat",
+                    {{"U0", matrix::MatValue::Complex(U0)},
+                     {"nf", matrix::MatValue::Scalar(double(U0.rows()))},
+                     {"fmax", matrix::MatValue::Scalar(double(U0.rows() - 1) / tmax)}},
+                    matrix::MatSaveMode::Write);
+    const std::vector<std::string> names = {"pulse.mat"};
+    const GeneratorFiles files{&names, dir};
+    const Eigen::VectorXd t = matrix::linspace(0, 5e-8, 501);
+    const Eigen::VectorXd z = tgenerator(t, {16, 2, 0, 0, 0, 1, 0}, files, -1);
+    const Eigen::VectorXd want = 2 * tgenerator(t, gauss, {}, -1);
+    EXPECT_LT((z - want).cwiseAbs().maxCoeff(), 2e-3);
+    EXPECT_EQ(ErrorOf([&] {
+                  const std::vector<std::string> missing = {"none.fdat"};
+                  tgenerator(t, {16, 1, 0, 0, 0, 1, 0}, {&missing, dir}, -1);
+              }),
+              "Filen none.fdat kunde inte öppnas");
+    fs::remove_all(dir);
 }
 
 } // namespace
