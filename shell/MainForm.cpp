@@ -151,6 +151,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     DataRoot = sys::WorkingFolders::DataRoot();
     BinFolder = sys::WorkingFolders::BinFolder();
     Model.BinFolder = BinFolder;
+    CommandLine = QApplication::arguments();
     Model.Hooks.FitView = [this] { RedrawCanvas(); };
 
     BuildPages();
@@ -731,7 +732,7 @@ void TMainForm::StartProject() {
             Nyttprojekt1Click();
         return;
     }
-    const QStringList args = QApplication::arguments();
+    const QStringList& args = CommandLine;
     if (args.size() > 1) {
         std::string ext = fs::path(args[1].toStdString()).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(),

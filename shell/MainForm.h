@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -45,6 +46,9 @@ public:
     std::filesystem::path ProgramFolder, DataRoot, BinFolder;
     std::string ResultFile, NetworkFile, EkvDataFile, EkvNotesFile, EkvInfoFile, NodeNamesFile,
         VTimeDataFile, ITimeDataFile, VFreqDataFile, IFreqDataFile, VFreqTableFile, IFreqTableFile;
+
+    // The program's arguments; the first names a project to open at start.
+    QStringList CommandLine;
 
     // Controls
     QStackedWidget* PageControl1 = nullptr;
