@@ -1,0 +1,83 @@
+// The notes editor, the about window and the View and Settings switches.
+#include "ShellFixture.h"
+
+#include "platform/forms/Controls.h"
+#include "shell/AboutBox.h"
+#include "shell/Notes.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+class NotesTest : public ShellTest {
+protected:
+    void TearDown() override {
+        delete Notes;
+        Notes = nullptr;
+        delete AboutBox;
+        AboutBox = nullptr;
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(NotesTest, ConfirmingWithoutAChangeLeavesTheProjectAlone) {
+    auto& f = MakeWithProject();
+    f.Model.Header.Notes = {"one", "two"};
+    f.Anteckningar1Click();
+    EXPECT_EQ(Notes->Memo2->toPlainText(), "one\ntwo");
+    forms::Click(*Notes, "OkBtn");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(139));
+}
+
+TEST_F(NotesTest, AChangeMarksTheProjectOnceAndReplacesTheNotes) {
+    auto& f = MakeWithProject();
+    Change();
+    const std::string marked = f.windowTitle().toStdString();
+    f.Anteckningar1Click();
+    Notes->Memo2->setPlainText("new line");
+    forms::Click(*Notes, "AddDateBtn");
+    forms::Click(*Notes, "AddDateBtn");
+    forms::Click(*Notes, "OkBtn");
+    EXPECT_EQ(f.windowTitle().toStdString(), marked); // no second "*"
+    ASSERT_EQ(f.Model.Header.Notes.size(), 3u);
+    EXPECT_EQ(f.Model.Header.Notes[0], "new line");
+    EXPECT_EQ(f.Model.Header.Notes[1], f.Model.Header.Notes[2]);
+}
+
+TEST_F(NotesTest, CancelDropsTheEditsAtTheNextShowing) {
+    auto& f = MakeWithProject();
+    f.Model.Header.Notes = {"kept"};
+    f.Anteckningar1Click();
+    Notes->Memo2->setPlainText("dropped");
+    forms::Click(*Notes, "CancelBtn");
+    EXPECT_EQ(f.Model.Header.Notes, TextList{"kept"});
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    f.Anteckningar1Click();
+    EXPECT_EQ(Notes->Memo2->toPlainText(), "kept");
+    forms::Click(*Notes, "OkBtn");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+}
+
+TEST_F(NotesTest, AboutShowsTheVersionWithoutTheBuild) {
+    auto& f = Make();
+    Script().ExpectForm("AboutBox", [](forms::Form& about) {
+        EXPECT_EQ(forms::Find<QLabel>(about, "Label2").text(), "Version: 3.2.17");
+        forms::Click(about, "OKButton");
+    });
+    f.Om1Click();
+}
+
+TEST_F(ShellTest, SwitchesFlipTheirSettings) {
+    auto& f = Make();
+    f.Action("visavarning")->trigger();
+    EXPECT_FALSE(f.ShowUnconWarn);
+    f.Visavlkomstrutavidprogramstart1Click();
+    EXPECT_FALSE(f.ShowWelcome);
+    EXPECT_FALSE(f.Action("Visavlkomstrutavidprogramstart1")->isChecked());
+    f.Visavlkomstrutavidprogramstart1Click();
+    EXPECT_TRUE(f.ShowWelcome);
+    f.Action("manuellnamn")->trigger();
+    EXPECT_TRUE(f.Manuelltnamn);
+}
