@@ -715,6 +715,9 @@ void TMainForm::FormActivate() {
         setWindowState(Qt::WindowNoState);
         setGeometry(MainLeft, MainTop, MainWidth, MainHeight);
     } else {
+        // Without a window manager the state alone does not resize the window.
+        if (QScreen* screen = this->screen())
+            setGeometry(screen->availableGeometry());
         setWindowState(Qt::WindowMaximized);
     }
     PlaceToolWindows();
