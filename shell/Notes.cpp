@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -44,6 +45,33 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
     add("FontBtn", "Font...", "Teckensnitt...", &TNotes::FontBtnClick);
     add("PrintBtn", "Print", "Skriv ut", &TNotes::PrintBtnClick);
     buttons->addStretch();
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const auto item = [&](const char* name, const char* en, const char* svText, const char* keys) {
+        QAction* a = PopupMenu1->addAction(sv ? QString::fromUtf8(svText) : QString::fromUtf8(en));
+        a->setObjectName(name);
+        if (*keys)
+            a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
+        return a;
+    };
+    connect(item("Kopiera1", "Copy", "Kopiera", "Ctrl+C"), &QAction::triggered, Memo2,
+            &QPlainTextEdit::copy);
+    connect(item("Klistrain1", "Paste", "Klistra in", "Ctrl+V"), &QAction::triggered, Memo2,
+            &QPlainTextEdit::paste);
+    connect(item("Skrivut1", "Print...", "Skriv ut...", "Ctrl+P"), &QAction::triggered, this,
+            &TNotes::PrintBtnClick);
+    PopupMenu1->addSeparator();
+    WordWrap = item("WordWrap", "Wordwrap", "Automatiskt radbyte", "");
+    WordWrap->setCheckable(true);
+    connect(WordWrap, &QAction::triggered, this, [this](bool wrap) {
+        Memo2->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { WordWrap->setChecked(Memo2->lineWrapMode() != QPlainTextEdit::NoWrap); });
+    Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(Memo2->mapToGlobal(p)); });
 }
 
 void TNotes::FormShow() {

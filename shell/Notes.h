@@ -3,6 +3,8 @@
 // header) and hands it back on OK.
 #include "platform/forms/Form.h"
 
+class QAction;
+class QMenu;
 class QPlainTextEdit;
 
 class TNotes : public forms::Form {
@@ -12,6 +14,8 @@ public:
     explicit TNotes(QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo2 = nullptr; // the editor
+    QMenu* PopupMenu1 = nullptr;
+    QAction* WordWrap = nullptr;
 
     void OkBtnClick();
     void CancelBtnClick();

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -58,6 +59,17 @@ TEST_F(NotesTest, CancelDropsTheEditsAtTheNextShowing) {
     EXPECT_EQ(Notes->Memo2->toPlainText(), "kept");
     forms::Click(*Notes, "OkBtn");
     EXPECT_TRUE(f.Model.ProjectSaved);
+}
+
+TEST_F(NotesTest, WordWrapItemFollowsAndSetsTheEditor) {
+    MakeWithProject().Anteckningar1Click();
+    emit Notes->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(Notes->WordWrap->isChecked()); // wraps at start
+    Notes->WordWrap->trigger();
+    EXPECT_EQ(Notes->Memo2->lineWrapMode(), QPlainTextEdit::NoWrap);
+    emit Notes->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(Notes->WordWrap->isChecked());
+    Notes->close();
 }
 
 TEST_F(NotesTest, AboutShowsTheVersionWithoutTheBuild) {
