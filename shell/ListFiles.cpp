@@ -6,11 +6,14 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/system/Help.h"
 #include "platform/system/WorkingFolders.h"
+#include "shell/BrowseFolder.h"
 #include "shell/MainForm.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -83,6 +87,10 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     ComboExtension = new QComboBox(this);
     ComboExtension->setObjectName("ComboExtension");
     grid->addWidget(ComboExtension, 1, 2);
+    DirectoryListBox = MakeFolderTree(this, folderModel_);
+    DirectoryListBox->setObjectName("DirectoryListBox");
+    DirectoryListBox->setMaximumWidth(180);
+    grid->addWidget(DirectoryListBox, 2, 0, 2, 1);
     fillista = new QTableWidget(1, 2, this);
     fillista->setObjectName("fillista");
     fillista->setHorizontalHeaderLabels({Q(base::LoadStr(647)), Q(base::LoadStr(649))});
@@ -94,12 +102,12 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     fillista->horizontalHeader()->setStretchLastSection(true);
     fillista->installEventFilter(this);
     fillista->viewport()->installEventFilter(this);
-    grid->addWidget(fillista, 2, 0, 1, 4);
+    grid->addWidget(fillista, 2, 1, 1, 3);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(80);
-    grid->addWidget(Memo1, 3, 0, 1, 4);
+    grid->addWidget(Memo1, 3, 1, 1, 3);
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKBtn");
     forms::SetButtonResult(ok, forms::mrOk);
@@ -122,7 +130,12 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
 
     connect(ok, &QPushButton::clicked, this, &TListFiles::OKBtnClick);
     connect(def, &QPushButton::clicked, this, &TListFiles::DefaultBtnClick);
+    connect(browse, &QPushButton::pressed, this,
+            [this] { BrowseWithShift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; });
     connect(browse, &QPushButton::clicked, this, &TListFiles::Button1Click);
+    connect(DirectoryListBox, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        EditFolder->setText(folderModel_->filePath(index));
+    });
     connect(help, &QPushButton::clicked, this, [this] { sys::ShowHelp(HelpContext()); });
     connect(EditFolder, &QLineEdit::textChanged, this, &TListFiles::EditFolderChange);
     connect(EditExtension, &QLineEdit::textChanged, this, &TListFiles::EditExtensionChange);
@@ -223,6 +236,9 @@ void TListFiles::EditFolderChange() {
         Folder += "/";
     FillFileList();
     fillistaClick();
+    const QModelIndex index = folderModel_->index(QString::fromStdString(Folder));
+    if (index.isValid() && QFileInfo(QString::fromStdString(Folder)).isDir())
+        DirectoryListBox->setCurrentIndex(index);
 }
 
 void TListFiles::EditExtensionChange() {
@@ -266,9 +282,25 @@ void TListFiles::DeleteSelectedFile() {
 }
 
 void TListFiles::Button1Click() {
-    const auto folder = forms::ChooseFolder(base::LoadStr(296), EditFolder->text());
-    if (folder)
-        EditFolder->setText(*folder);
+    if (!BrowseWithShift) {
+        const auto folder = forms::ChooseFolder(base::LoadStr(296), EditFolder->text());
+        if (folder)
+            EditFolder->setText(*folder);
+        return;
+    }
+    // With Shift: the program's own folder dialog.
+    BrowseWithShift = false;
+    std::error_code ec;
+    const std::string typed = sys::FromWindowsPath(EditFolder->text().toStdString());
+    const std::string start =
+        fs::is_directory(typed, ec)
+            ? typed
+            : (MainForm ? MainForm->ProgramFolder.string() : std::string("/"));
+    if (!BrowseFolder)
+        BrowseFolder = forms::Create<TBrowseFolder>();
+    BrowseFolder->SetFolder(Q(start));
+    if (BrowseFolder->ShowModal() == forms::mrOk)
+        EditFolder->setText(BrowseFolder->Folder());
 }
 
 bool TListFiles::eventFilter(QObject* watched, QEvent* event) {

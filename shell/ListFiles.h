@@ -8,6 +8,8 @@
 #include <string>
 
 class QComboBox;
+class QFileSystemModel;
+class QTreeView;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +32,9 @@ public:
     QTableWidget* fillista = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QLabel* StatusBar1 = nullptr;
+    QTreeView* DirectoryListBox = nullptr;
+    // Set while Browse is pressed with Shift: the program's own folder dialog.
+    bool BrowseWithShift = false;
 
     void FillFileList();
     void fillistaClick();
@@ -48,6 +53,9 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFileSystemModel* folderModel_ = nullptr;
 };
 
 extern TListFiles* ListFiles;

@@ -3,6 +3,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/AboutBox.h"
+#include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
@@ -108,6 +109,7 @@ void AddShellForms() {
         {66, "TListFiles", [] { return ListFiles = forms::Create<TListFiles>(); }},
         {67, "TSetStartUpValues",
          [] { return SetStartUpValues = forms::Create<TSetStartUpValues>(); }},
+        {105, "TBrowseFolder", [] { return BrowseFolder = forms::Create<TBrowseFolder>(); }},
         {114, "TListFEZonPort", [] { return ListFEZonPort = forms::Create<TListFEZonPort>(); }},
         {123, "TSetPaths", [] { return SetPaths = forms::Create<TSetPaths>(); }},
         {133, "TManageDefaultFiles",

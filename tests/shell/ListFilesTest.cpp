@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "platform/forms/Controls.h"
+#include "shell/BrowseFolder.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
 
@@ -152,6 +153,30 @@ TEST_F(ChooserTest, TypingFolderAndMaskReReadsTheList) {
         c.fillista->selectRow(3);
     });
     EXPECT_EQ(chooser->FileName, (lib / "c.pul").string());
+}
+
+TEST_F(ChooserTest, BrowseFindsAFolderEitherWay) {
+    const QString other = QString::fromStdString((lib / "other").string());
+    Show([&](TListFiles& c) {
+        forms::CurrentScript().ExpectFolder().WithCaption(Msg(296)).Answer(other);
+        forms::Click(c, "Button1");
+        EXPECT_EQ(c.Folder, (lib / "other").string() + "/");
+        // With Shift held: the program's own dialog, starting in the typed folder.
+        c.EditFolder->setText(QString::fromStdString(lib.string()));
+        c.BrowseWithShift = true;
+        forms::CurrentScript().ExpectForm<TBrowseFolder>([&](TBrowseFolder& b) {
+            EXPECT_EQ(b.Folder().toStdString(), lib.string());
+            b.SetFolder(other);
+            forms::Click(b, "OKBtn");
+        });
+        c.Button1Click();
+        EXPECT_EQ(Names(c), QStringList{"o.par"});
+        forms::CurrentScript().ExpectFolder().Cancel();
+        forms::Click(c, "Button1");
+        EXPECT_EQ(Names(c), QStringList{"o.par"});
+    });
+    delete BrowseFolder;
+    BrowseFolder = nullptr;
 }
 
 TEST_F(ChooserTest, AFileGoneMeanwhileComesBackNotDefined) {

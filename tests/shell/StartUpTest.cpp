@@ -4,6 +4,7 @@
 
 #include "platform/forms/Controls.h"
 #include "shell/AboutBox.h"
+#include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
@@ -41,6 +42,8 @@ void DeleteStartUpForms() {
     SetPaths = nullptr;
     delete ManageDefaultFiles;
     ManageDefaultFiles = nullptr;
+    delete BrowseFolder;
+    BrowseFolder = nullptr;
 }
 
 struct ClockCase {
