@@ -1,5 +1,6 @@
 #include "shell/BrowseFolder.h"
 
+#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QFileSystemModel>
@@ -35,16 +36,9 @@ TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     grid->addWidget(Label1, 1, 0, 1, 2);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKBtn");
-    forms::SetButtonResult(ok, forms::mrOk);
-    SetDefaultButton(ok);
-    grid->addWidget(ok, 2, 0);
-    auto* cancel = new QPushButton(sv ? "Avbryt" : "Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    grid->addWidget(cancel, 2, 1);
+    grid->addWidget(AddResultButton(*this, "OK", "OKBtn", forms::mrOk), 2, 0);
+    grid->addWidget(AddResultButton(*this, sv ? "Avbryt" : "Cancel", "CancelBtn", forms::mrCancel),
+                    2, 1);
     connect(DirectoryListBox, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
 }

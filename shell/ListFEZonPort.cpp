@@ -1,6 +1,7 @@
 #include "shell/ListFEZonPort.h"
 
 #include "platform/system/Help.h"
+#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QGridLayout>
@@ -23,16 +24,9 @@ TListFEZonPort::TListFEZonPort(QWidget* parent) : Form(parent) {
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     grid->addWidget(ListBox1, 1, 0, 1, 2);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OkBtn");
-    forms::SetButtonResult(ok, forms::mrOk);
-    SetDefaultButton(ok);
-    grid->addWidget(ok, 2, 0);
-    auto* cancel = new QPushButton(sv ? "Avbryt" : "Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    grid->addWidget(cancel, 2, 1);
+    grid->addWidget(AddResultButton(*this, "OK", "OkBtn", forms::mrOk), 2, 0);
+    grid->addWidget(AddResultButton(*this, sv ? "Avbryt" : "Cancel", "CancelBtn", forms::mrCancel),
+                    2, 1);
     auto* help = new QPushButton(sv ? QString::fromUtf8("&Hjälp") : "&Help", this);
     help->setObjectName("HlpBtn");
     help->hide();

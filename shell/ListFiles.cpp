@@ -7,6 +7,7 @@
 #include "platform/system/Help.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/BrowseFolder.h"
+#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QComboBox>
@@ -108,16 +109,10 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(80);
     grid->addWidget(Memo1, 3, 1, 1, 3);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKBtn");
-    forms::SetButtonResult(ok, forms::mrOk);
-    SetDefaultButton(ok);
+    auto* ok = AddResultButton(*this, "OK", "OKBtn", forms::mrOk);
     grid->addWidget(ok, 4, 0);
-    auto* cancel = new QPushButton(T("Cancel", "Avbryt"), this);
-    cancel->setObjectName("CancelBtn");
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    grid->addWidget(cancel, 4, 1);
+    grid->addWidget(AddResultButton(*this, T("Cancel", "Avbryt"), "CancelBtn", forms::mrCancel), 4,
+                    1);
     auto* help = new QPushButton(T("&Help", "&Hjälp"), this);
     help->setObjectName("HelpBtn");
     grid->addWidget(help, 4, 2);
