@@ -276,6 +276,19 @@ TEST_F(ShellTest, UndoRestoresTheLatestChangeOnceAndMarksChanged) {
     EXPECT_EQ(f.Model.ZoneList.size(), 2u);
 }
 
+TEST_F(ShellTest, UndoAfterSaveReloadsTheSavedStateMarkedChanged) {
+    auto& f = MakeWithProject();
+    const std::string path = WriteProject("s.pro", 1);
+    Script().ExpectOpenFile().Answer(path);
+    f.ppnaprojekt1Click();
+    Change();
+    f.Spara1Click();
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path);
+    f.ngrasenastendring1Click();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path + "*");
+}
+
 TEST_F(ShellTest, UndoInAnUntitledProjectKeepsItUntitled) {
     auto& f = MakeWithProject();
     Change();

@@ -6,10 +6,14 @@
 #include "shell/Notes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
 
 class NotesTest : public ShellTest {
 protected:
@@ -79,6 +83,40 @@ TEST_F(NotesTest, AboutShowsTheVersionWithoutTheBuild) {
         forms::Click(about, "OKButton");
     });
     f.Om1Click();
+}
+
+TEST_F(NotesTest, AboutPictureNeedsAllThreeModifiers) {
+    TAboutBox about;
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(about.Label1, &e);
+    };
+    press(Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_FALSE(about.Timer1->isActive());
+    EXPECT_FALSE(about.Panel1->isHidden());
+    press(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(about.Timer1->isActive());
+    EXPECT_TRUE(about.Panel1->isHidden());
+    EXPECT_FALSE(about.Image2->isHidden());
+    about.Timer1Timer();
+    EXPECT_FALSE(about.Panel1->isHidden());
+    EXPECT_TRUE(about.Image2->isHidden());
+    EXPECT_FALSE(about.Timer1->isActive());
+}
+
+TEST_F(ShellTest, ClockShowsDateAndTimeOnlyWhenNoDialogIsOpen) {
+    auto& f = Make();
+    FirstActivationPending = false;
+    f.show();
+    f.Timer1Timer();
+    const QString text = f.StatusPanel[3]->text();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}; \\d{2}:\\d{2}$").match(text).hasMatch())
+        << text.toStdString();
+    f.StatusPanel[3]->setText("kept");
+    StartingUp = true; // still starting: nothing
+    f.Timer1Timer();
+    EXPECT_EQ(f.StatusPanel[3]->text(), "kept");
 }
 
 TEST_F(ShellTest, SwitchesFlipTheirSettings) {
