@@ -510,11 +510,9 @@ void TMainForm::OpenChosenProject(const std::string& path, bool clearTestGenerat
         TestGeneratorMode = false;
     DeleteUndoCopies();
     Model.CurrentProjectFile = path;
-    if (clearTestGenerator) {
-        fs::path mat = path;
-        mat.replace_extension(".mat");
-        ResultFile = Exists(path) ? mat.string() : (BinFolder / "result.mat").string();
-    }
+    fs::path mat = path;
+    mat.replace_extension(".mat");
+    ResultFile = Exists(path) ? mat.string() : (BinFolder / "result.mat").string();
     if (ReadProjectFile(path)) {
         SetCaption(LoadStr(145) + path);
         AddRecentFile(path);

@@ -248,8 +248,10 @@ TEST_F(ShellTest, RecentItemOpensItsEntryAsStored) {
     auto& f = MakeWithProject();
     const std::string path = WriteProject("r.pro", 2);
     f.RecentFiles = {"", path, "", "", ""};
+    f.TestGeneratorMode = true;
     f.Action("mru2")->trigger();
     EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.ResultFile, Path("r.mat"));
     EXPECT_EQ(f.RecentFiles[0], path);
     EXPECT_EQ(f.RecentFiles[1], "");
 }
