@@ -1,0 +1,18 @@
+// The main program: one instance per user, the shipped data library seeded
+// into the user's folders, then start-up.
+#include "dialogs/Forms.h"
+#include "platform/forms/Application.h"
+#include "platform/system/WorkingFolders.h"
+#include "shell/StartUp.h"
+
+int main(int argc, char** argv) {
+    // A second copy ends at once, without a window or a message.
+    if (!AcquireInstanceLock())
+        return 0;
+    forms::Application app(argc, argv);
+    QApplication::setApplicationName("YRLA");
+    SeedDataLibrary(sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());
+    AddShellForms();
+    AddDialogForms();
+    return RunStartUp({});
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Adds the dialogs of this library to the start-up form table.
+void AddDialogForms();

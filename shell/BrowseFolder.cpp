@@ -1,0 +1,62 @@
+#include "shell/BrowseFolder.h"
+
+#include "shell/DialogButtons.h"
+#include "shell/MainForm.h"
+
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+
+TBrowseFolder* BrowseFolder = nullptr;
+
+QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
+    model = new QFileSystemModel(parent);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath("/");
+    auto* tree = new QTreeView(parent);
+    tree->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->header()->hide();
+    return tree;
+}
+
+TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
+    setObjectName("BrowseFolder");
+    const bool sv = MainForm && MainForm->SwedishUI;
+    SetCaption(sv ? "Markera mapp" : "Select folder");
+    setMinimumSize(280, 175);
+    auto* grid = new QGridLayout(this);
+    DirectoryListBox = MakeFolderTree(this, model_);
+    DirectoryListBox->setObjectName("DirectoryListBox");
+    grid->addWidget(DirectoryListBox, 0, 0, 1, 2);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    grid->addWidget(Label1, 1, 0, 1, 2);
+    grid->addWidget(AddResultButton(*this, "OK", "OKBtn", forms::mrOk), 2, 0);
+    grid->addWidget(AddResultButton(*this, sv ? "Avbryt" : "Cancel", "CancelBtn", forms::mrCancel),
+                    2, 1);
+    connect(DirectoryListBox, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
+}
+
+void TBrowseFolder::SetFolder(const QString& folder) {
+    folder_ = folder;
+    Label1->setText(folder);
+    const QModelIndex index = model_->index(folder);
+    if (index.isValid()) {
+        DirectoryListBox->setCurrentIndex(index);
+        DirectoryListBox->scrollTo(index);
+    }
+}
+
+QString TBrowseFolder::Folder() const {
+    return folder_;
+}
+
+void TBrowseFolder::FormShow() {
+    findChild<QPushButton*>("OKBtn")->setFocus();
+}

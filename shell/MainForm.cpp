@@ -1,0 +1,1176 @@
+#include "shell/MainForm.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/system/Registry.h"
+#include "platform/system/WorkingFolders.h"
+#include "shell/AboutBox.h"
+#include "shell/MenuTable.h"
+#include "shell/Notes.h"
+#include "shell/SetStartUpValues.h"
+#include "shell/Welcome.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool StartingUp = true;
+bool FirstActivationPending = true;
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+using base::LoadStr;
+
+void RemoveQuietly(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+const char* const kProjectFilter = "Project file (*.pro)|*.pro";
+const char* const kProjectFilterSv = "Projektfil (*.pro)|*.pro";
+const char* const kOpenFilter = "Project file (*.pro)|*.pro|All files (*.*)|*.*";
+const char* const kOpenFilterSv = "Projektfil (*.pro)|*.pro|Alla filer (*.*)|*.*";
+
+// Items that toggle a check mark.
+const std::set<std::string> kCheckable = {"Visaritverktyg1",
+                                          "Visavisningsalternativ1",
+                                          "Visaorienteringsfnster1",
+                                          "Visaobjektinformation1",
+                                          "Visaversikt1",
+                                          "Visafnsterlista2",
+                                          "visagrid",
+                                          "visavarning",
+                                          "Visavlkomstrutavidprogramstart1",
+                                          "manuellnamn",
+                                          "Visafnsterlista1"};
+
+// The items the page switch hides away from the drawing page.
+const char* const kDrawingPageItems[] = {"Plottfnster1",
+                                         "Redigera1",
+                                         "Simulering",
+                                         "Verktyg1",
+                                         "Visaritverktyg1",
+                                         "Visavisningsalternativ1",
+                                         "Visaorienteringsfnster1",
+                                         "Visaobjektinformation1",
+                                         "Zoom1",
+                                         "Sttgridstorlek1",
+                                         "ndrateckensnittfrrityta1",
+                                         "ndrafrgprityta1",
+                                         "N9",
+                                         "Defaultinstllningar1",
+                                         "Projekt1",
+                                         "Nyttprojekt1",
+                                         "ppnaprojekt1",
+                                         "Skrivarinstllningar1",
+                                         "Skrivut1",
+                                         "Spara1",
+                                         "Sparasom1",
+                                         "N1",
+                                         "N2",
+                                         "N10",
+                                         "Importeraprojekt1",
+                                         "Exporteraprojekt1",
+                                         "Spararitytasombildifil1"};
+
+// View item and tool window it shows.
+struct ToolItem {
+    const char* Item;
+    const char* Window;
+};
+const ToolItem kToolItems[] = {
+    {"Visaritverktyg1", "ToolBox"},           {"Visavisningsalternativ1", "ShowAlt"},
+    {"Visaorienteringsfnster1", "Mini"},      {"Visamusposition1", "MusPos"},
+    {"Visaobjektinformation1", "ObjectInfo"}, {"Visaversikt1", "VisaZonLista"},
+    {"Visafnsterlista2", "WindowList"},       {"Visafnsterlista1", "WindowList"},
+    {"Visazonlista1", "VisaZonLista"}};
+
+Qt::DockWidgetArea AreaOfSide(const std::string& side) {
+    if (side == "Left")
+        return Qt::LeftDockWidgetArea;
+    if (side == "Right")
+        return Qt::RightDockWidgetArea;
+    if (side == "Top")
+        return Qt::TopDockWidgetArea;
+    if (side == "Bottom")
+        return Qt::BottomDockWidgetArea;
+    return Qt::NoDockWidgetArea;
+}
+
+bool IsSideWindow(const std::string& name) {
+    return name == "WindowList" || name == "VisaZonLista" || name == "ObjectInfo" || name == "Mini";
+}
+
+} // namespace
+
+QColor ColorFromTColor(int color) {
+    if (color < 0)
+        return QApplication::palette().color(QPalette::Button);
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int TColorFromColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    MainForm = this;
+    setObjectName("MainForm");
+    SwedishUI = false;
+    base::SwedishUI = SwedishUI;
+    ProgramFolder = sys::WorkingFolders::ProgramFolder();
+    DataRoot = sys::WorkingFolders::DataRoot();
+    BinFolder = sys::WorkingFolders::BinFolder();
+    Model.BinFolder = BinFolder;
+    CommandLine = QApplication::arguments();
+    Model.Hooks.FitView = [this] { RedrawCanvas(); };
+
+    BuildPages();
+    BuildMenus();
+    BuildStatusBar();
+    SetCaption(SwedishUI ? "YRLA Systemsimulator" : "YRLA System Simulator");
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    setAcceptDrops(true);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+
+    LoadSettings();
+    // The undo copies of an earlier run stay: the first activation decides
+    // whether they hold work to recover.
+    const auto bin = [this](const char* name) { return (BinFolder / name).string(); };
+    EkvDataFile = bin("ekvdata.mat");
+    EkvNotesFile = bin("ekvant.txt");
+    EkvInfoFile = bin("ekvinfo.txt");
+    NodeNamesFile = bin("nodnames.txt");
+    for (const std::string* f : {&EkvDataFile, &EkvNotesFile, &EkvInfoFile, &NodeNamesFile})
+        RemoveQuietly(*f);
+    NetworkFile = bin("stsp.pkt");
+    ResultFile = bin("result.mat");
+    VTimeDataFile = bin("VtimeData.dat");
+    ITimeDataFile = bin("ItimeData.dat");
+    VFreqDataFile = bin("VfreqData.dat");
+    IFreqDataFile = bin("IfreqData.dat");
+    VFreqTableFile = bin("VfreqTableData.dat");
+    IFreqTableFile = bin("IfreqTableData.dat");
+}
+
+TMainForm::~TMainForm() {
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::BuildPages() {
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    Systemanalys = new QWidget;
+    Systemanalys->setObjectName("Systemanalys");
+    auto* layout = new QVBoxLayout(Systemanalys);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PBox = new QWidget(Systemanalys);
+    PBox->setObjectName("PBox");
+    PBox->setAutoFillBackground(true);
+    PBox->setMinimumSize(400, 300);
+    PBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PBox, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(PBox->mapToGlobal(p)); });
+    layout->addWidget(PBox);
+    Databas = new QWidget;
+    Databas->setObjectName("Databas");
+    Verktyg = new QWidget;
+    Verktyg->setObjectName("Verktyg");
+    PageControl1->addWidget(Systemanalys);
+    PageControl1->addWidget(Databas);
+    PageControl1->addWidget(Verktyg);
+    setCentralWidget(PageControl1);
+}
+
+void TMainForm::BuildStatusBar() {
+    const int widths[4] = {320, 195, 508, 50};
+    for (int i = 0; i < 4; ++i) {
+        StatusPanel[i] = new QLabel(this);
+        StatusPanel[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        StatusPanel[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
+    }
+    statusBar()->setObjectName("StatusBar1");
+}
+
+void TMainForm::BuildMenus() {
+    int count = 0;
+    const MenuEntry* table = MainMenuTable(count);
+    std::map<std::string, QActionGroup*> groups;
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& e = table[i];
+        const QString caption = QString::fromUtf8(SwedishUI ? e.SwedishCaption : e.EnglishCaption);
+        const QString hint = QString::fromUtf8(SwedishUI ? e.SwedishHint : e.EnglishHint);
+        const std::string name = e.Name;
+        if (!*e.Parent) {
+            QMenu* menu = nullptr;
+            if (name == "PopupMenu1") {
+                menu = new QMenu(this);
+                PopupMenu1 = menu;
+            } else {
+                menu = menuBar()->addMenu(caption);
+            }
+            menu->setObjectName(e.Name);
+            menus_[name] = menu;
+            continue;
+        }
+        QMenu* parent = menus_.at(e.Parent);
+        const bool submenu = i + 1 < count && std::string(table[i + 1].Parent) == name;
+        QAction* action = nullptr;
+        if (submenu) {
+            QMenu* menu = parent->addMenu(caption);
+            menu->setObjectName(e.Name);
+            menus_[name] = menu;
+            action = menu->menuAction();
+        } else {
+            action = new QAction(caption, parent);
+            action->setObjectName(e.Name);
+            parent->addAction(action);
+        }
+        if (caption == "-")
+            action->setSeparator(true);
+        action->setStatusTip(hint);
+        if (*e.Keys)
+            action->setShortcut(QKeySequence(QString::fromUtf8(e.Keys)));
+        const bool hidden =
+            (e.State & menustate::Hidden) || ((e.State & menustate::HiddenInEnglish) && !SwedishUI);
+        action->setVisible(!hidden);
+        action->setEnabled(!(e.State & menustate::Disabled));
+        if ((e.State & menustate::Ticked) || (e.State & menustate::Radio) ||
+            kCheckable.count(name)) {
+            action->setCheckable(true);
+            action->setChecked(e.State & menustate::Ticked);
+        }
+        if (e.State & menustate::Radio) {
+            QActionGroup*& group = groups[e.Parent];
+            if (!group)
+                group = new QActionGroup(this);
+            group->addAction(action);
+        }
+    }
+
+    // Commands of this window; every other item waits, disabled, for the
+    // window or dialog that does its work.
+    const std::map<std::string, void (TMainForm::*)()> handlers = {
+        {"Nyttprojekt1", &TMainForm::Nyttprojekt1Click},
+        {"ppnaprojekt1", &TMainForm::ppnaprojekt1Click},
+        {"Spara1", &TMainForm::Spara1Click},
+        {"Sparasom1", &TMainForm::Sparasom1Click},
+        {"Skrivarinstllningar1", &TMainForm::Skrivarinstllningar1Click},
+        {"Avsluta1", &TMainForm::Avsluta1Click},
+        {"ngrasenastendring1", &TMainForm::ngrasenastendring1Click},
+        {"visavarning", &TMainForm::visavarningClick},
+        {"Visavlkomstrutavidprogramstart1", &TMainForm::Visavlkomstrutavidprogramstart1Click},
+        {"Systemanalys1", &TMainForm::Systemanalys1Click},
+        {"Databas1", &TMainForm::Databas1Click},
+        {"Tillbehr1", &TMainForm::Tillbehr1Click},
+        {"manuellnamn", &TMainForm::manuellnamnClick},
+        {"Defaultinstllningar1", &TMainForm::Defaultinstllningar1Click},
+        {"Anteckningar1", &TMainForm::Anteckningar1Click},
+        {"Om1", &TMainForm::Om1Click},
+    };
+    const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
+                                             "Plottaberknadfltpknning1"};
+    for (QAction* action : findChildren<QAction*>()) {
+        const std::string name = action->objectName().toStdString();
+        if (name.empty() || action->isSeparator() || menus_.count(name))
+            continue;
+        if (auto h = handlers.find(name); h != handlers.end()) {
+            connect(action, &QAction::triggered, this, h->second);
+        } else if (name.rfind("mru", 0) == 0 && name.size() == 4) {
+            const int index = name[3] - '1';
+            connect(action, &QAction::triggered, this, [this, index] { mru5Click(index); });
+        } else if (!doNothing.count(name)) {
+            action->setEnabled(false);
+        }
+    }
+    for (const ToolItem& t : kToolItems) {
+        QAction* action = Action(t.Item);
+        const std::string window = t.Window;
+        const std::string item = t.Item;
+        connect(action, &QAction::triggered, this, [this, item, window] {
+            if (item == "Visazonlista1" || item == "Visamusposition1") {
+                if (QDockWidget* w = ToolWindow(window))
+                    w->show();
+            } else {
+                ToggleToolWindow(item.c_str(), window.c_str());
+            }
+        });
+    }
+    connect(Menu("Arkiv1"), &QMenu::aboutToShow, this, &TMainForm::Arkiv1Click);
+    connect(Menu("Redigera1"), &QMenu::aboutToShow, this, &TMainForm::Redigera1Click);
+    connect(Menu("Visa1"), &QMenu::aboutToShow, this, &TMainForm::Visa1Click);
+    connect(Menu("Plottfnster1"), &QMenu::aboutToShow, this, &TMainForm::Plottfnster1Click);
+}
+
+QAction* TMainForm::Action(const std::string& name) const {
+    if (auto m = menus_.find(name); m != menus_.end())
+        return m->second->menuAction();
+    for (QAction* a : findChildren<QAction*>(Q(name)))
+        return a;
+    return nullptr;
+}
+
+QMenu* TMainForm::Menu(const std::string& name) const {
+    auto m = menus_.find(name);
+    return m == menus_.end() ? nullptr : m->second;
+}
+
+bool TMainForm::event(QEvent* e) {
+    // A highlighted menu item's hint goes to panel 0 (empty when it has none).
+    if (e->type() == QEvent::StatusTip) {
+        StatusPanel[0]->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+// ---------------------------------------------------------------- wrappers
+
+void TMainForm::SetCaption(const std::string& caption) {
+    Model.Caption = caption;
+    setWindowTitle(Q(caption));
+}
+
+void TMainForm::RedrawCanvas() {
+    if (Closing || !PBox)
+        return;
+    QPalette palette = PBox->palette();
+    palette.setColor(QPalette::Window, ColorFromTColor(Model.Header.DrawingColor));
+    PBox->setPalette(palette);
+    Model.View.PaintBoxHeight = PBox->height();
+    PBox->update();
+}
+
+bool TMainForm::ReadProjectFile(const std::string& path) {
+    Result r;
+    {
+        forms::BusyCursor busy;
+        r = Model.ReadProjectFile(path);
+    }
+    setWindowTitle(Q(Model.Caption));
+    if (!r.ok()) {
+        forms::ErrorBox(r.Text);
+        return false;
+    }
+    RedrawCanvas();
+    return true;
+}
+
+bool TMainForm::WriteProjectFile(const std::string& path) {
+    Result r;
+    {
+        forms::BusyCursor busy;
+        r = Model.WriteProjectFile(path);
+    }
+    if (!r.ok()) {
+        forms::ErrorBox("The project couldn't be saved: " + r.Text);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::SetModified(bool modified, bool refreshTree) {
+    (void)Model.SetModified(modified, refreshTree);
+    setWindowTitle(Q(Model.Caption));
+}
+
+void TMainForm::SaveBackupProject() {
+    const Result r = Model.SaveBackupProject();
+    if (!r.ok())
+        forms::ErrorBox(r.Text);
+}
+
+std::string TMainForm::ProjectPath(const std::string& path) {
+    fs::path p = sys::FromWindowsPath(path);
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (ext != ".pro")
+        p.replace_extension(".pro");
+    return p.string();
+}
+
+void TMainForm::AddRecentFile(const std::string& path) {
+    RecentFiles.insert(RecentFiles.begin(), path);
+    for (int i = std::min<int>(4, int(RecentFiles.size()) - 1); i >= 1; --i)
+        if (RecentFiles[size_t(i)] == path) {
+            RecentFiles.erase(RecentFiles.begin() + i);
+            break;
+        }
+    if (RecentFiles.size() > 5)
+        RecentFiles.erase(RecentFiles.begin() + 5, RecentFiles.end());
+    RecentFiles.resize(5);
+}
+
+void TMainForm::DiscardModel() {
+    Model.ZoneList.clear();
+}
+
+void TMainForm::DeleteUndoCopies() {
+    RemoveQuietly(Model.UndoFile1());
+    RemoveQuietly(Model.UndoFile2());
+}
+
+int TMainForm::SaveQuestion(int captionMessage) {
+    const std::string& caption = Model.Caption;
+    std::string text;
+    if (caption == LoadStr(139) || caption == LoadStr(146))
+        text = LoadStr(10);
+    else
+        text = LoadStr(11) + fs::path(Model.CurrentProjectFile).filename().string() + LoadStr(12);
+    return forms::MessageBox(text, LoadStr(captionMessage), forms::Icon::Question,
+                             forms::buttons::YesNoCancel);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TMainForm::Nyttprojekt1Click() {
+    NewProjectCancelled = false;
+    if (!Model.ProjectSaved) {
+        const int answer = SaveQuestion(5);
+        if (answer == forms::mrCancel) {
+            NewProjectCancelled = true;
+            return;
+        }
+        if (answer == forms::mrYes) {
+            Spara1Click();
+            // Nothing was saved (dialog cancelled, write failed): keep the work.
+            if (!Model.ProjectSaved) {
+                NewProjectCancelled = true;
+                return;
+            }
+        }
+    }
+    DiscardModel();
+    TestGeneratorMode = false;
+    Model.ProjectUntitled = true;
+    Model.CurrentProjectFile.clear();
+    ResultFile = (BinFolder / "result.mat").string();
+    SetCaption(LoadStr(139));
+    Model.Header.Notes.clear();
+    Model.NodeCounter = 1;
+    Model.CurrentGrid = GridSize;
+    Model.Header.DrawingColor = Color;
+    Model.Header.Font.Bold = Model.Header.Font.Italic = Model.Header.Font.Underline = false;
+    LoadCanvasFont();
+    RedrawCanvas();
+    DeleteUndoCopies();
+
+    const int grid = Model.CurrentGrid;
+    const int w = PBox->width(), h = PBox->height();
+    zon outer(Model, 0, grid, w - 2 * grid, h - grid, h - 2 * grid, -1);
+    outer.Name = Model.Settings.OuterZoneName;
+    outer.LineColor = 0xFF0000; // pure blue
+    Model.ZoneList.push_back(std::move(outer));
+    RedrawCanvas();
+    SetModified(false, true);
+    if (Model.Hooks.RefillLists)
+        Model.Hooks.RefillLists();
+}
+
+void TMainForm::OpenChosenProject(const std::string& path, bool clearTestGenerator) {
+    Nyttprojekt1Click();
+    if (NewProjectCancelled)
+        return;
+    DiscardModel();
+    if (clearTestGenerator)
+        TestGeneratorMode = false;
+    DeleteUndoCopies();
+    Model.CurrentProjectFile = path;
+    fs::path mat = path;
+    mat.replace_extension(".mat");
+    ResultFile = Exists(path) ? mat.string() : (BinFolder / "result.mat").string();
+    if (ReadProjectFile(path)) {
+        SetCaption(LoadStr(145) + path);
+        AddRecentFile(path);
+    } else {
+        Nyttprojekt1Click();
+    }
+}
+
+void TMainForm::ppnaprojekt1Click() {
+    const auto choice = forms::OpenFile({.filter = SwedishUI ? kOpenFilterSv : kOpenFilter,
+                                         .folder = Q(PathProject),
+                                         .defaultExt = "*.pro"});
+    if (!choice)
+        return;
+    OpenChosenProject(ProjectPath(choice->path().toStdString()), true);
+}
+
+void TMainForm::mru5Click(int index) {
+    if (index < 0 || index >= int(RecentFiles.size()) || RecentFiles[size_t(index)].empty())
+        return;
+    const std::string path = RecentFiles[size_t(index)];
+    OpenChosenProject(path, false);
+}
+
+void TMainForm::Spara1Click() {
+    if (Model.ProjectUntitled) {
+        Sparasom1Click();
+        return;
+    }
+    if (!WriteProjectFile(Model.CurrentProjectFile))
+        return; // the mark and the recent list stay as they were
+    SetModified(false, false);
+    AddRecentFile(Model.CurrentProjectFile);
+}
+
+void TMainForm::Sparasom1Click() {
+    SaveAs(true);
+}
+
+bool TMainForm::SaveAs(bool) {
+    const auto choice = forms::SaveFile({.filter = SwedishUI ? kProjectFilterSv : kProjectFilter,
+                                         .folder = Q(PathProject),
+                                         .defaultExt = "*.pro"});
+    if (!choice)
+        return false;
+    const std::string oldFile = Model.CurrentProjectFile;
+    const std::string oldCaption = Model.Caption;
+    const bool oldUntitled = Model.ProjectUntitled, oldSaved = Model.ProjectSaved;
+    const std::string path = ProjectPath(choice->path().toStdString());
+    Model.CurrentProjectFile = path;
+    Model.ProjectUntitled = false;
+    SetModified(true, true);
+    SetCaption(LoadStr(145) + path);
+    Spara1Click();
+    if (Model.ProjectSaved)
+        return true;
+    // The write failed: the project keeps its old name.
+    Model.CurrentProjectFile = oldFile;
+    Model.ProjectUntitled = oldUntitled;
+    Model.ProjectSaved = oldSaved;
+    SetCaption(oldCaption);
+    return false;
+}
+
+void TMainForm::OpenDroppedFile(const QString& dropped) {
+    // The dropped name is taken as the old 512-character buffer held it.
+    const std::string path = dropped.left(511).toStdString();
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    if (ext != ".PRO")
+        return;
+    if (!Model.ProjectSaved) {
+        const int answer = SaveQuestion(5);
+        if (answer == forms::mrCancel)
+            return;
+        if (answer == forms::mrYes) {
+            const std::string oldFile = Model.CurrentProjectFile;
+            if (Model.ProjectUntitled) {
+                const auto choice =
+                    forms::SaveFile({.filter = SwedishUI ? kProjectFilterSv : kProjectFilter,
+                                     .folder = Q(PathProject),
+                                     .defaultExt = "*.pro"});
+                if (!choice)
+                    return;
+                Model.CurrentProjectFile = ProjectPath(choice->path().toStdString());
+            }
+            if (!WriteProjectFile(Model.CurrentProjectFile)) {
+                Model.CurrentProjectFile = oldFile;
+                return; // a failed save ends the drop
+            }
+            SetModified(false, true);
+        }
+    }
+    DiscardModel();
+    SetModified(false, true);
+    Model.ProjectUntitled = true;
+    SetCaption(LoadStr(139));
+    Model.NodeCounter = 1;
+    Model.CurrentGrid = 10;
+    RedrawCanvas();
+    Model.CurrentProjectFile = path;
+    DeleteUndoCopies();
+    if (ReadProjectFile(path)) {
+        SetCaption(LoadStr(145) + path);
+        AddRecentFile(path);
+    } else {
+        Nyttprojekt1Click();
+    }
+}
+
+bool TMainForm::FormCloseQuery() {
+    if (fs::path(Model.CurrentProjectFile) == Model.BackupFile()) {
+        const int answer = forms::MessageBox(LoadStr(150), LoadStr(9), forms::Icon::Warning,
+                                             forms::buttons::YesNo);
+        if (answer != forms::mrYes)
+            return true;
+        // The recovered work must not be lost: close only once it is saved.
+        return SaveAs(true);
+    }
+    if (Model.ProjectSaved)
+        return true;
+    const int answer = SaveQuestion(9);
+    if (answer == forms::mrCancel)
+        return false;
+    if (answer == forms::mrNo)
+        return true;
+    Spara1Click();
+    return Model.ProjectSaved;
+}
+
+void TMainForm::Arkiv1Click() {
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+        if (size_t(i) >= RecentFiles.size() || RecentFiles[size_t(i)].empty())
+            continue;
+        QAction* item = Action("mru" + std::to_string(i + 1));
+        item->setText(QString("&%1 %2").arg(i + 1).arg(Q(RecentFiles[size_t(i)])));
+        item->setVisible(true);
+        any = true;
+    }
+    if (any)
+        Action("mruseparator")->setVisible(true);
+    if (PageControl1->currentIndex() != 0) {
+        Action("mruseparator")->setVisible(false);
+        for (int i = 1; i <= 5; ++i)
+            Action("mru" + std::to_string(i))->setVisible(false);
+    }
+}
+
+void TMainForm::Redigera1Click() {
+    Action("ngrasenastendring1")->setEnabled(Model.UndoAvailable());
+}
+
+void TMainForm::ngrasenastendring1Click() {
+    // Through the shortcut the menu may not have been opened: check again.
+    if (!Model.UndoAvailable())
+        return;
+    Result r;
+    {
+        forms::BusyCursor busy;
+        r = Model.UndoLatestChange();
+    }
+    setWindowTitle(Q(Model.Caption));
+    if (!r.ok())
+        forms::ErrorBox(r.Text);
+    RedrawCanvas();
+}
+
+void TMainForm::Skrivarinstllningar1Click() {
+    QPrinter printer;
+    forms::PrintSetup(printer);
+}
+
+void TMainForm::Avsluta1Click() {
+    close();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // Offscreen platforms send no reliable activation: run it once, queued.
+    if (FirstActivationPending)
+        QTimer::singleShot(0, this, &TMainForm::FormActivate);
+}
+
+void TMainForm::FormActivate() {
+    if (StartingUp || !FirstActivationPending)
+        return;
+    FirstActivationPending = false;
+    {
+        sys::Registry store;
+        LoadPaths(store, *this, DataRoot, ProgramFolder);
+    }
+    Timer1->start();
+    if (MainLeft && MainTop && MainWidth && MainHeight) {
+        setWindowState(Qt::WindowNoState);
+        setGeometry(MainLeft, MainTop, MainWidth, MainHeight);
+    } else {
+        // Without a window manager the state alone does not resize the window.
+        if (QScreen* screen = this->screen())
+            setGeometry(screen->availableGeometry());
+        setWindowState(Qt::WindowMaximized);
+    }
+    PlaceToolWindows();
+    StartProject();
+}
+
+void TMainForm::StartProject() {
+    const fs::path recovery = FindRecoveryCopy(BinFolder);
+    if (!recovery.empty()) {
+        forms::MessageBox(LoadStr(330), LoadStr(2), forms::Icon::Warning, forms::buttons::OK);
+        Model.CurrentProjectFile = recovery.string();
+        if (ReadProjectFile(recovery.string()))
+            SetCaption(LoadStr(145) + recovery.string());
+        else
+            Nyttprojekt1Click();
+        return;
+    }
+    const QStringList& args = CommandLine;
+    if (args.size() > 1) {
+        std::string ext = fs::path(args[1].toStdString()).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        if (ext == ".PRO") {
+            const std::string path = ProjectPath(args[1].toStdString());
+            Model.CurrentProjectFile = path;
+            if (ReadProjectFile(path))
+                SetCaption(LoadStr(145) + path);
+            else
+                Nyttprojekt1Click();
+            return;
+        }
+    }
+    if (ShowWelcome) {
+        QApplication::processEvents();
+        if (!Welcome)
+            Welcome = forms::Create<TWelcome>();
+        Welcome->ShowModal();
+        // Whatever the welcome window did, the drawing needs its outer zone.
+        if (Model.ZoneList.empty() && !Closing)
+            Nyttprojekt1Click();
+    } else {
+        Nyttprojekt1Click();
+    }
+}
+
+void TMainForm::PlaceToolWindow(const char* name, bool show, const std::string& side, int left,
+                                int top, int width, int height, bool leftRightSite) {
+    QDockWidget* w = ToolWindow(name);
+    if (!w)
+        return;
+    if (width && height && left && top)
+        w->setGeometry(left, top, width, height);
+    else if (left && top && !width && !height)
+        w->move(left, top);
+    if (show) {
+        const bool sideOk = leftRightSite ? (side == "Left" || side == "Right")
+                                          : (side == "Top" || side == "Bottom");
+        if (sideOk)
+            DockToolWindow(w, side);
+        w->show();
+    }
+}
+
+void TMainForm::PlaceToolWindows() {
+    PlaceToolWindow("ToolBox", ShowTool, ToolDock, ToolLeft, ToolTop, 0, 0, false);
+    PlaceToolWindow("ShowAlt", ShowAlt, "None", ShowAltLeft, ShowAltTop, 0, 0, false);
+    PlaceToolWindow("Mini", ShowMini, MiniDock, MiniLeft, MiniTop, MiniWidth, MiniHeight, true);
+    PlaceToolWindow("ObjectInfo", ShowObjInfo, ObjInfoDock, ShowObjLeft, ShowObjTop, ShowObjWidth,
+                    ShowObjHeight, true);
+    if (ShowObjInfo && Action("Visaobjektinformation1"))
+        Action("Visaobjektinformation1")->setChecked(true);
+    PlaceToolWindow("VisaZonLista", ShowOverview, ShowOverviewDock, ShowOverviewLeft,
+                    ShowOverviewTop, ShowOverviewWidth, ShowOverviewHeight, true);
+    PlaceToolWindow("WindowList", ShowWindowList, WindowListDock, WindowListLeft, WindowListTop,
+                    WindowListWidth, WindowListHeight, true);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TMainForm::FormClose() {
+    SaveSettings();
+    Closing = true;
+    DeleteUndoCopies();
+    RemoveQuietly(BinFolder / "~t.txt");
+    for (const std::string* f : {&EkvDataFile, &EkvNotesFile, &EkvInfoFile, &NodeNamesFile})
+        RemoveQuietly(*f);
+    RemoveQuietly(BinFolder / "CircuitRes.mat");
+    if (Deletefiles) {
+        RemoveQuietly(NetworkFile);
+        std::error_code ec;
+        for (fs::directory_iterator it(BinFolder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string ext = it->path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (ext == ".dat" || ext == ".pkt" || ext == ".xxx" || ext == ".fre")
+                RemoveQuietly(it->path());
+        }
+    }
+    for (const char* name : {"backup.pro", "error.txt", "Vtr.dat", "Itr.dat", "Vpe.dat", "Ipe.dat"})
+        RemoveQuietly(BinFolder / name);
+    Stngallaplotfnster1Click();
+    if (auto it = auxWindows_.find("TView3D"); it != auxWindows_.end() && it->second)
+        it->second->hide();
+    Timer1->stop();
+}
+
+void TMainForm::Timer1Timer() {
+    if (StartingUp || FirstActivationPending)
+        return;
+    if (isVisible() && !QApplication::activeModalWidget())
+        StatusPanel[3]->setText(QDateTime::currentDateTime().toString("yyyy-MM-dd'; 'hh:mm"));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* e) {
+    const QList<QUrl> urls = e->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    e->acceptProposedAction();
+    OpenDroppedFile(urls.front().toLocalFile());
+}
+
+// ---------------------------------------------------------------- settings
+
+void TMainForm::LoadSettings() {
+    sys::Registry store;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const int width = screens.isEmpty() ? 0 : screens.front()->geometry().width();
+    ShellSettings::LoadSettings(store, Model, int(screens.size()), width);
+    if (QAction* a = Action("manuellnamn"))
+        a->setChecked(Manuelltnamn);
+    Model.Header.DrawingColor = Color;
+}
+
+void TMainForm::ReadLayoutFromWindows() {
+    const auto visible = [this](const char* name, bool& flag) {
+        if (QDockWidget* w = ToolWindow(name))
+            flag = !w->isHidden();
+    };
+    visible("ShowAlt", ShowAlt);
+    visible("ToolBox", ShowTool);
+    visible("Mini", ShowMini);
+    visible("ObjectInfo", ShowObjInfo);
+    visible("VisaZonLista", ShowOverview);
+    visible("WindowList", ShowWindowList);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        MainLeft = MainTop = MainWidth = MainHeight = 0;
+    } else {
+        MainLeft = x();
+        MainTop = y();
+        MainWidth = width();
+        MainHeight = height();
+    }
+    if (QDockWidget* w = ToolWindow("ToolBox")) {
+        ToolLeft = w->x();
+        ToolTop = w->y();
+    }
+    ToolDock = "None";
+    for (const auto& [name, w] : toolWindows_)
+        if (!w->isFloating() && dockWidgetArea(w) == Qt::BottomDockWidgetArea)
+            ToolDock = "Bottom";
+    for (const auto& [name, w] : toolWindows_)
+        if (!w->isFloating() && dockWidgetArea(w) == Qt::TopDockWidgetArea)
+            ToolDock = "Top";
+    if (QDockWidget* w = ToolWindow("ShowAlt")) {
+        ShowAltLeft = w->x();
+        ShowAltTop = w->y();
+    }
+    struct Rect {
+        const char* Name;
+        int *Left, *Top, *Width, *Height;
+        std::string* Dock;
+    };
+    const Rect rects[] = {
+        {"Mini", &MiniLeft, &MiniTop, &MiniWidth, &MiniHeight, &MiniDock},
+        {"ObjectInfo", &ShowObjLeft, &ShowObjTop, &ShowObjWidth, &ShowObjHeight, &ObjInfoDock},
+        {"VisaZonLista", &ShowOverviewLeft, &ShowOverviewTop, &ShowOverviewWidth,
+         &ShowOverviewHeight, &ShowOverviewDock},
+        {"WindowList", &WindowListLeft, &WindowListTop, &WindowListWidth, &WindowListHeight,
+         &WindowListDock}};
+    for (const Rect& r : rects) {
+        QDockWidget* w = ToolWindow(r.Name);
+        if (!w)
+            continue;
+        *r.Left = w->x();
+        *r.Top = w->y();
+        *r.Width = w->width();
+        *r.Height = w->height();
+        const std::string side = DockSideOf(r.Name);
+        *r.Dock = (side == "Left" || side == "Right") ? side : "None";
+    }
+}
+
+void TMainForm::SaveSettings() {
+    ReadLayoutFromWindows();
+    sys::Registry store;
+    ShellSettings::SaveSettings(store, Model);
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
+}
+
+void TMainForm::LoadCanvasFont() {
+    sys::Registry store;
+    ShellSettings::LoadCanvasFont(store, Model);
+}
+
+void TMainForm::SaveCanvasFont() {
+    sys::Registry store;
+    ShellSettings::SaveCanvasFont(store, Model);
+}
+
+void TMainForm::SaveEmailSettings() {
+    sys::Registry store;
+    ShellSettings::SaveEmailSettings(store);
+}
+
+// ---------------------------------------------------------------- tool windows, pages
+
+bool TMainForm::SiteAccepts(const std::string& side, const std::string& name) {
+    if (side == "Left" || side == "Right")
+        return IsSideWindow(name);
+    if (side == "Top" || side == "Bottom")
+        return name == "ToolBox";
+    return false;
+}
+
+void TMainForm::RegisterToolWindow(QDockWidget* window) {
+    const std::string name = window->objectName().toStdString();
+    toolWindows_[name] = window;
+    if (name == "ToolBox")
+        window->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    else if (IsSideWindow(name))
+        window->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    else
+        window->setAllowedAreas(Qt::NoDockWidgetArea);
+    // Tool windows start floating; the first activation docks them.
+    addDockWidget(name == "ToolBox" ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea, window);
+    window->setFloating(true);
+    window->hide();
+    for (const ToolItem& t : kToolItems)
+        if (name == t.Window)
+            Action(t.Item)->setEnabled(true);
+    connect(
+        window, &QDockWidget::dockLocationChanged, this, [this, window](Qt::DockWidgetArea area) {
+            // The first window in an empty side gets the standard width.
+            if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea)
+                return;
+            int others = 0;
+            for (const auto& [n, w] : toolWindows_)
+                if (w != window && !w->isFloating() && !w->isHidden() && dockWidgetArea(w) == area)
+                    ++others;
+            if (others == 0)
+                resizeDocks({window}, {150}, Qt::Horizontal);
+        });
+}
+
+QDockWidget* TMainForm::ToolWindow(const std::string& name) const {
+    auto it = toolWindows_.find(name);
+    return it == toolWindows_.end() ? nullptr : it->second;
+}
+
+void TMainForm::RegisterAuxWindow(const std::string& name, QWidget* window) {
+    auxWindows_[name] = window;
+}
+
+std::string TMainForm::DockSideOf(const std::string& name) const {
+    QDockWidget* w = ToolWindow(name);
+    if (!w || w->isFloating())
+        return "None";
+    switch (dockWidgetArea(w)) {
+    case Qt::LeftDockWidgetArea:
+        return "Left";
+    case Qt::RightDockWidgetArea:
+        return "Right";
+    case Qt::TopDockWidgetArea:
+        return "Top";
+    case Qt::BottomDockWidgetArea:
+        return "Bottom";
+    default:
+        return "None";
+    }
+}
+
+bool TMainForm::DockToolWindow(QDockWidget* window, const std::string& side) {
+    const std::string name = window->objectName().toStdString();
+    if (!SiteAccepts(side, name))
+        return false;
+    const Qt::DockWidgetArea area = AreaOfSide(side);
+    int others = 0;
+    for (const auto& [n, w] : toolWindows_)
+        if (w != window && !w->isFloating() && !w->isHidden() && dockWidgetArea(w) == area)
+            ++others;
+    addDockWidget(area, window);
+    window->setFloating(false);
+    window->show();
+    if (others == 0 && (side == "Left" || side == "Right"))
+        resizeDocks({window}, {150}, Qt::Horizontal);
+    return true;
+}
+
+void TMainForm::HideAuxWindows() {
+    AuxWindowsHidden = true;
+    QWidget* windows[3] = {ToolWindow("VisaZonLista"), auxWindows_["TView3D"],
+                           auxWindows_["VisaDetaljer"]};
+    for (int i = 0; i < 3; ++i) {
+        hiddenAux_[i] = false;
+        if (windows[i] && windows[i]->isVisible()) {
+            windows[i]->hide();
+            hiddenAux_[i] = true;
+        }
+    }
+}
+
+void TMainForm::RestoreAuxWindows() {
+    AuxWindowsHidden = false;
+    QWidget* windows[3] = {ToolWindow("VisaZonLista"), auxWindows_["TView3D"],
+                           auxWindows_["VisaDetaljer"]};
+    for (int i = 0; i < 3; ++i)
+        if (hiddenAux_[i] && windows[i])
+            windows[i]->show();
+}
+
+void TMainForm::Databas1Click() {
+    Action("Databas1")->setChecked(true);
+    if (!AuxWindowsHidden)
+        HideAuxWindows();
+    PageControl1->setCurrentIndex(1);
+    PageControl1Change();
+}
+
+void TMainForm::Tillbehr1Click() {
+    Action("Tillbehr1")->setChecked(true);
+    if (!AuxWindowsHidden)
+        HideAuxWindows();
+    PageControl1->setCurrentIndex(2);
+    PageControl1Change();
+}
+
+void TMainForm::Systemanalys1Click() {
+    Action("Systemanalys1")->setChecked(true);
+    PageControl1->setCurrentIndex(0);
+    PageControl1Change();
+    RestoreAuxWindows();
+}
+
+void TMainForm::PageControl1Change() {
+    const int page = PageControl1->currentIndex();
+    if (page < 0 || page > 2)
+        return;
+    for (const char* name : kDrawingPageItems)
+        if (QAction* a = Action(name))
+            a->setVisible(page == 0);
+    if (page == 0) {
+        RedrawCanvas();
+    } else {
+        for (const char* name : {"ToolBox", "ShowAlt", "Mini"})
+            if (QDockWidget* w = ToolWindow(name))
+                w->hide();
+    }
+}
+
+void TMainForm::Visa1Click() {
+    for (const ToolItem& t : kToolItems) {
+        const std::string item = t.Item;
+        if (item == "Visamusposition1" || item == "Visazonlista1" || item == "Visafnsterlista1")
+            continue;
+        QDockWidget* w = ToolWindow(t.Window);
+        Action(t.Item)->setChecked(w && w->isVisible());
+    }
+}
+
+void TMainForm::Plottfnster1Click() {
+    QDockWidget* w = ToolWindow("WindowList");
+    Action("Visafnsterlista1")->setChecked(w && w->isVisible());
+}
+
+void TMainForm::ToggleToolWindow(const char* item, const char* window) {
+    QAction* action = Action(item);
+    QDockWidget* w = ToolWindow(window);
+    if (!w)
+        return;
+    // The check mark was flipped by the trigger.
+    w->setVisible(action->isChecked());
+}
+
+void TMainForm::Minimeraallaresultatochplottfnster1Click() {
+    for (const auto& w : ResultWindows)
+        if (w)
+            w->setWindowState(Qt::WindowMinimized);
+    for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
+        if (*it)
+            (*it)->setWindowState(Qt::WindowMinimized);
+}
+
+void TMainForm::terstllallaresultatochplottfnster1Click() {
+    for (const auto& w : ResultWindows)
+        if (w)
+            w->setWindowState(Qt::WindowNoState);
+    for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
+        if (*it)
+            (*it)->setWindowState(Qt::WindowNoState);
+}
+
+void TMainForm::Stngallaplotfnster1Click() {
+    for (const auto& w : ResultWindows)
+        if (w)
+            w->close();
+    for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
+        if (*it && (*it)->isVisible()) {
+            (*it)->close();
+            (*it)->deleteLater();
+        }
+    PlotWindows.clear();
+}
+
+// ---------------------------------------------------------------- other commands
+
+void TMainForm::visavarningClick() {
+    ShowUnconWarn = Action("visavarning")->isChecked();
+}
+
+void TMainForm::Visavlkomstrutavidprogramstart1Click() {
+    ShowWelcome = !ShowWelcome;
+    Action("Visavlkomstrutavidprogramstart1")->setChecked(ShowWelcome);
+}
+
+void TMainForm::manuellnamnClick() {
+    Manuelltnamn = Action("manuellnamn")->isChecked();
+}
+
+void TMainForm::Defaultinstllningar1Click() {
+    if (!SetStartUpValues)
+        SetStartUpValues = forms::Create<TSetStartUpValues>();
+    SetStartUpValues->ShowModal();
+}
+
+void TMainForm::Anteckningar1Click() {
+    if (!Notes)
+        Notes = forms::Create<TNotes>();
+    Notes->show();
+}
+
+void TMainForm::Om1Click() {
+    if (!AboutBox)
+        AboutBox = forms::Create<TAboutBox>();
+    AboutBox->ShowModal();
+}

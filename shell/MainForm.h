@@ -1,0 +1,176 @@
+#pragma once
+// The main window: owner of the project and of the shell's state. It wraps
+// the model's file logic (Project) with boxes, cursor, caption and fit, keeps
+// the settings, builds the menus from the menu table, hosts the pages and the
+// dock sites of the tool windows, and chooses the project to start with.
+#include "model/Project.h"
+#include "shell/Settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+
+// The program is still starting: cleared just before the message loop runs.
+extern bool StartingUp;
+// The first activation has not been handled yet.
+extern bool FirstActivationPending;
+
+class TMainForm : public QMainWindow, public ShellSettings, public DataLibraryFolders {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The project: model, header and file state.
+    Project Model;
+
+    bool SwedishUI = false;
+    bool Closing = false;
+    bool TestGeneratorMode = false;
+    bool KeyHeld = false;
+    bool DockedToolFocused = false;
+    bool NewProjectCancelled = false;
+
+    std::filesystem::path ProgramFolder, DataRoot, BinFolder;
+    std::string ResultFile, NetworkFile, EkvDataFile, EkvNotesFile, EkvInfoFile, NodeNamesFile,
+        VTimeDataFile, ITimeDataFile, VFreqDataFile, IFreqDataFile, VFreqTableFile, IFreqTableFile;
+
+    // The program's arguments; the first names a project to open at start.
+    QStringList CommandLine;
+
+    // Controls
+    QStackedWidget* PageControl1 = nullptr;
+    QWidget* Systemanalys = nullptr;
+    QWidget* Databas = nullptr;
+    QWidget* Verktyg = nullptr;
+    QWidget* PBox = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QLabel* StatusPanel[4] = {};
+    QTimer* Timer1 = nullptr;
+
+    // The menu item or menu of a component name (nullptr when none).
+    QAction* Action(const std::string& name) const;
+    QMenu* Menu(const std::string& name) const;
+
+    // ---- project wrappers: message box, cursor, caption, fit
+    bool ReadProjectFile(const std::string& path);
+    bool WriteProjectFile(const std::string& path);
+    void SetModified(bool modified, bool refreshTree);
+    void SaveBackupProject();
+    void AddRecentFile(const std::string& path);
+    void SetCaption(const std::string& caption);
+    void RedrawCanvas();
+    // Ends a file name chosen or given for a project in ".pro" (any case kept).
+    static std::string ProjectPath(const std::string& path);
+
+    // ---- project commands
+    void Nyttprojekt1Click();
+    void ppnaprojekt1Click();
+    void Spara1Click();
+    void Sparasom1Click();
+    void mru5Click(int index);
+    void OpenDroppedFile(const QString& path);
+    bool FormCloseQuery();
+    void Arkiv1Click();
+    void Redigera1Click();
+    void ngrasenastendring1Click();
+    void Skrivarinstllningar1Click();
+    void Avsluta1Click();
+
+    // ---- lifecycle
+    void FormActivate();
+    void FormClose();
+    void Timer1Timer();
+    void LoadSettings();
+    void SaveSettings();
+    void LoadCanvasFont();
+    void SaveCanvasFont();
+    void SaveEmailSettings();
+
+    // ---- pages and tool windows
+    // A tool window docks by its objectName ("ToolBox", "Mini", "ObjectInfo",
+    // "VisaZonLista", "WindowList"; others float only); its View item works from now on.
+    void RegisterToolWindow(QDockWidget* window);
+    QDockWidget* ToolWindow(const std::string& name) const;
+    // A window hidden with the auxiliary windows ("TView3D", "VisaDetaljer").
+    void RegisterAuxWindow(const std::string& name, QWidget* window);
+    // "Left", "Right", "Top", "Bottom" or "None".
+    std::string DockSideOf(const std::string& name) const;
+    // Docks a tool window at a side ("Left", "Right", "Top", "Bottom"); false
+    // when the side does not take it.
+    bool DockToolWindow(QDockWidget* window, const std::string& side);
+    static bool SiteAccepts(const std::string& side, const std::string& name);
+
+    void HideAuxWindows();
+    void RestoreAuxWindows();
+    void Systemanalys1Click();
+    void Databas1Click();
+    void Tillbehr1Click();
+    void PageControl1Change();
+    void Visa1Click();
+    void Plottfnster1Click();
+    void ToggleToolWindow(const char* item, const char* window);
+    void Minimeraallaresultatochplottfnster1Click();
+    void terstllallaresultatochplottfnster1Click();
+    void Stngallaplotfnster1Click();
+    bool AuxWindowsHidden = false;
+
+    // Result windows the Window menu manages (filled by later windows).
+    std::vector<QPointer<QWidget>> ResultWindows;
+    std::vector<QPointer<QWidget>> PlotWindows;
+
+    // ---- other commands of the shell
+    void visavarningClick();
+    void Visavlkomstrutavidprogramstart1Click();
+    void manuellnamnClick();
+    void Defaultinstllningar1Click();
+    void Anteckningar1Click();
+    void Om1Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildPages();
+    void BuildStatusBar();
+    void DiscardModel();
+    void DeleteUndoCopies();
+    void OpenChosenProject(const std::string& path, bool clearTestGenerator);
+    int SaveQuestion(int captionMessage);
+    bool SaveAs(bool adjustTitle);
+    void PlaceToolWindows();
+    void PlaceToolWindow(const char* name, bool show, const std::string& side, int left, int top,
+                         int width, int height, bool leftRightSite);
+    void ReadLayoutFromWindows();
+    void ApplyCanvasLook();
+    void StartProject();
+
+    std::map<std::string, QDockWidget*> toolWindows_;
+    std::map<std::string, QPointer<QWidget>> auxWindows_;
+    bool hiddenAux_[3] = {};
+    std::map<std::string, QMenu*> menus_;
+};
+
+extern TMainForm* MainForm;
+
+// A TColor (0x00BBGGRR, or a negative system colour) as a Qt colour.
+class QColor;
+QColor ColorFromTColor(int color);
+int TColorFromColor(const QColor& color);

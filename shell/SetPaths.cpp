@@ -1,0 +1,112 @@
+#include "shell/SetPaths.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/system/Help.h"
+#include "platform/system/Registry.h"
+#include "shell/MainForm.h"
+#include "shell/PairedLists.h"
+#include "shell/Settings.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+
+TSetPaths* SetPaths = nullptr;
+
+TSetPaths::TSetPaths(QWidget* parent) : Form(parent) {
+    setObjectName("SetPaths");
+    const bool sv = MainForm && MainForm->SwedishUI;
+    SetCaption(sv ? "Sökvägar" : "Paths");
+    setMinimumSize(200, 250);
+    SetHelpContext(113);
+    auto* layout = new QGridLayout(this);
+    auto* splitter =
+        MakePairedLists(this, {"Panel5", sv ? "  Innehåll:" : "  Contents:", "ListBox1"},
+                        {"Panel6", sv ? "  Mapp:" : "  Folder:", "ListBox2"}, ListBox1, ListBox2,
+                        [this] { ChangeBtnClick(); });
+    layout->addWidget(splitter, 0, 0, 1, 5);
+    const auto button = [&](const char* name, const char* en, const char* svText, int column) {
+        auto* b = new QPushButton(QString::fromUtf8(sv ? svText : en), this);
+        b->setObjectName(name);
+        layout->addWidget(b, 1, column);
+        return b;
+    };
+    connect(button("ChangeBtn", "Change...", "Ändra...", 0), &QPushButton::clicked, this,
+            &TSetPaths::ChangeBtnClick);
+    connect(button("SetDefPathBtn", "Reset", "Återställ", 1), &QPushButton::clicked, this,
+            &TSetPaths::SetDefPathBtnClick);
+    auto* ok = button("OkBtn", "OK", "OK", 2);
+    forms::SetButtonResult(ok, forms::mrOk);
+    connect(ok, &QPushButton::clicked, this, &TSetPaths::OkBtnClick);
+    SetDefaultButton(ok);
+    auto* cancel = button("CancelBtn", "Cancel", "Avbryt", 3);
+    forms::SetButtonResult(cancel, forms::mrCancel);
+    SetCancelButton(cancel);
+    connect(button("HlpBtn", "&Help", "&Hjälp", 4), &QPushButton::clicked, this,
+            [this] { sys::ShowHelp(HelpContext()); });
+}
+
+void TSetPaths::LoadPaths() {
+    sys::Registry store;
+    ::LoadPaths(store, *MainForm, MainForm->DataRoot, MainForm->ProgramFolder);
+}
+
+void TSetPaths::SavePaths() {
+    sys::Registry store;
+    ::SavePaths(store, *MainForm);
+}
+
+void TSetPaths::FormShow() {
+    ListBox1->clear();
+    ListBox2->clear();
+    for (const auto& e : DataFolderTable())
+        ListBox1->addItem(QString::fromStdString(base::LoadStr(e.CaptionMessage)));
+    LoadPaths();
+    for (const auto& e : DataFolderTable())
+        ListBox2->addItem(QString::fromStdString(MainForm->*e.Field));
+    ListBox1->setCurrentRow(0);
+    ListBox2->setCurrentRow(0);
+    changed_.fill(false);
+}
+
+void TSetPaths::ChangeBtnClick() {
+    const int row = ListBox2->currentRow();
+    if (row < 0)
+        return;
+    const QString old =
+        QString::fromStdString(FolderText(ListBox2->item(row)->text().trimmed().toStdString()));
+    const auto chosen = forms::ChooseFolder(base::LoadStr(296), old);
+    const QString now = chosen ? QString::fromStdString(FolderText(chosen->toStdString())) : old;
+    if (now != old)
+        changed_[size_t(row)] = true;
+    ListBox2->item(row)->setText(now);
+}
+
+void TSetPaths::SetDefPathBtnClick() {
+    if (forms::MessageBox(base::LoadStr(616), base::LoadStr(2), forms::Icon::Question,
+                          forms::buttons::YesNo) != forms::mrYes)
+        return;
+    int row = 0;
+    for (const auto& e : DataFolderTable()) {
+        ListBox2->item(row)->setText(
+            QString::fromStdString(DefaultFolder(e, MainForm->DataRoot, MainForm->ProgramFolder)));
+        changed_[size_t(row++)] = true;
+    }
+}
+
+void TSetPaths::OkBtnClick() {
+    sys::Registry store;
+    int row = 0;
+    for (const auto& e : DataFolderTable()) {
+        if (changed_[size_t(row)]) {
+            MainForm->*e.Field = FolderText(ListBox2->item(row)->text().toStdString());
+            store.WriteString("Paths", e.Value, MainForm->*e.Field);
+        }
+        ++row;
+    }
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
+}

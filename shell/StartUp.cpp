@@ -1,0 +1,204 @@
+#include "shell/StartUp.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/AboutBox.h"
+#include "shell/BrowseFolder.h"
+#include "shell/CompInProgress.h"
+#include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
+#include "shell/MainForm.h"
+#include "shell/ManageDefaultFiles.h"
+#include "shell/Notes.h"
+#include "shell/SetPaths.h"
+#include "shell/SetStartUpValues.h"
+#include "shell/Welcome.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLockFile>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+TSplash* Splash = nullptr;
+
+namespace {
+
+std::vector<StartUpForm>& Table() {
+    static std::vector<StartUpForm> table;
+    return table;
+}
+
+} // namespace
+
+TSplash::TSplash(std::function<QDateTime()> now, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      now_(std::move(now)) {
+    setObjectName("Splash");
+    setFixedSize(521, 175);
+    setStyleSheet("background: white;");
+    const char* const face = "background: #DAE3FE;"; // the colour value $00FEE3DA
+    auto* panel = new QFrame(this);
+    panel->setObjectName("Panel1");
+    panel->setGeometry(0, 0, 521, 175);
+    panel->setStyleSheet(face);
+    auto* bevel = new QFrame(panel);
+    bevel->setObjectName("Bevel2");
+    bevel->setGeometry(4, 4, 513, 165);
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* image = new QLabel("YRLA Systemsimulator", panel);
+    image->setObjectName("Image1");
+    image->setGeometry(0, 0, 521, 209);
+    image->setAlignment(Qt::AlignCenter);
+    image->setStyleSheet("font-size: 28pt; font-weight: bold; color: #1F3A93;");
+    Gauge = new QProgressBar(panel);
+    Gauge->setObjectName("Gauge");
+    Gauge->setGeometry(16, 155, 489, 4);
+    Gauge->setTextVisible(false);
+    Gauge->setStyleSheet("QProgressBar { border: none; background: #DAE3FE; }"
+                         "QProgressBar::chunk { background: blue; }");
+    Gauge->setValue(0);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+void TSplash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    start_ = now_();
+}
+
+int TSplash::ElapsedMs() const {
+    const qint64 ms = start_.msecsTo(now_());
+    return ms < 0 ? 0 : int(std::min<qint64>(ms, 1 << 30));
+}
+
+void AddStartUpForms(const std::vector<StartUpForm>& forms) {
+    for (const StartUpForm& f : forms) {
+        auto& table = Table();
+        const bool known = std::any_of(table.begin(), table.end(), [&](const StartUpForm& t) {
+            return std::string(t.Name) == f.Name;
+        });
+        if (!known)
+            table.push_back(f);
+    }
+}
+
+std::vector<StartUpForm> StartUpForms() {
+    std::vector<StartUpForm> table = Table();
+    std::stable_sort(table.begin(), table.end(),
+                     [](const StartUpForm& a, const StartUpForm& b) { return a.Order < b.Order; });
+    return table;
+}
+
+void AddShellForms() {
+    AddStartUpForms({
+        {1, "TMainForm", [] { return new TMainForm; }},
+        {12, "TAboutBox", [] { return AboutBox = forms::Create<TAboutBox>(); }},
+        {16, "TWelcome", [] { return Welcome = forms::Create<TWelcome>(); }},
+        {48, "TCompInProgress", [] { return CompInProgress = new TCompInProgress; }},
+        {59, "TNotes", [] { return Notes = forms::Create<TNotes>(); }},
+        {66, "TListFiles", [] { return ListFiles = forms::Create<TListFiles>(); }},
+        {67, "TSetStartUpValues",
+         [] { return SetStartUpValues = forms::Create<TSetStartUpValues>(); }},
+        {105, "TBrowseFolder", [] { return BrowseFolder = forms::Create<TBrowseFolder>(); }},
+        {114, "TListFEZonPort", [] { return ListFEZonPort = forms::Create<TListFEZonPort>(); }},
+        {123, "TSetPaths", [] { return SetPaths = forms::Create<TSetPaths>(); }},
+        {133, "TManageDefaultFiles",
+         [] { return ManageDefaultFiles = forms::Create<TManageDefaultFiles>(); }},
+    });
+}
+
+int RunStartUp(StartUpEnvironment env) {
+    if (!env.Sleep)
+        env.Sleep = [](int ms) { QThread::msleep(ulong(ms)); };
+    if (!env.RunLoop)
+        env.RunLoop = [] { return QApplication::exec(); };
+    std::unique_ptr<TSplash> splash;
+    try {
+        splash = std::make_unique<TSplash>(env.Now);
+        Splash = splash.get();
+        const std::vector<StartUpForm> forms = StartUpForms();
+        splash->Gauge->setRange(0, int(forms.size()) + 1);
+        splash->show();
+        QApplication::processEvents();
+        QApplication::setApplicationDisplayName("YRLA Systemsimulator");
+        QApplication::setWindowIcon(QIcon::fromTheme("applications-engineering"));
+        const auto step = [&] {
+            splash->Gauge->setValue(splash->Gauge->value() + 1);
+            env.Sleep(10);
+        };
+        for (const StartUpForm& f : forms) {
+            f.Create();
+            step();
+        }
+        step();
+        const int elapsed = splash->ElapsedMs();
+        splash->Gauge->hide();
+        splash->repaint();
+        if (kMinimumSplashMs - elapsed > 0)
+            env.Sleep(kMinimumSplashMs - elapsed);
+        Splash = nullptr;
+        splash.reset();
+        StartingUp = false;
+        if (MainForm)
+            MainForm->show();
+    } catch (const std::exception& e) {
+        Splash = nullptr;
+        splash.reset();
+        forms::ShowException(e);
+        return 0;
+    }
+    env.RunLoop();
+    return 0;
+}
+
+std::string InstanceLockPath() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return (folder + "/yrla.lock").toStdString();
+}
+
+bool AcquireInstanceLock() {
+    // Lives with the process: the lock is released when the program ends.
+    static QLockFile* lock = nullptr;
+    if (lock)
+        return true;
+    auto* candidate = new QLockFile(QString::fromStdString(InstanceLockPath()));
+    candidate->setStaleLockTime(0); // only a dead owner makes a lock stale
+    if (!candidate->tryLock(0)) {
+        delete candidate;
+        return false;
+    }
+    lock = candidate;
+    return true;
+}
+
+void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {
+    std::error_code ec;
+    for (const auto& e : DataFolderTable())
+        if (e.SubPathMessage)
+            fs::create_directories(DefaultFolder(e, root, root), ec);
+    fs::create_directories(root / "Tools" / "Quillex", ec);
+    if (!fs::is_directory(shipped, ec))
+        return;
+    for (fs::recursive_directory_iterator it(shipped, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path target = root / fs::relative(it->path(), shipped, ec);
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (it->path().filename() != ".keep") {
+            std::error_code copyError;
+            fs::copy_file(it->path(), target, fs::copy_options::skip_existing, copyError);
+        }
+    }
+}

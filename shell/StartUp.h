@@ -1,0 +1,69 @@
+#pragma once
+// Start-up of the main program: the splash window with its gauge while every
+// form of the program is made once, in the order of the form table, a minimum
+// splash time, then the message loop.
+#include <QDateTime>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QProgressBar;
+
+class TSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    // `now` is the clock the start time and the elapsed time are read from.
+    explicit TSplash(std::function<QDateTime()> now, QWidget* parent = nullptr);
+    QProgressBar* Gauge = nullptr;
+    // Whole milliseconds since the splash was shown; a clock gone back gives 0.
+    int ElapsedMs() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::function<QDateTime()> now_;
+    QDateTime start_;
+};
+
+extern TSplash* Splash;
+
+// One form of the program, made once at start-up; `Order` is its place in
+// the program's creation order (the main window is 1).
+struct StartUpForm {
+    int Order;
+    const char* Name;
+    std::function<QWidget*()> Create;
+};
+// Adds forms to the table (each library adds its own).
+void AddStartUpForms(const std::vector<StartUpForm>& forms);
+// The table in creation order.
+std::vector<StartUpForm> StartUpForms();
+// The shell's forms, the main window first.
+void AddShellForms();
+
+// What start-up waits with and runs; tests give their own.
+struct StartUpEnvironment {
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    std::function<void(int ms)> Sleep;
+    std::function<int()> RunLoop;
+};
+
+inline constexpr int kMinimumSplashMs = 3000;
+
+// Steps 3 to 13 of start-up, inside an existing application object: splash,
+// title, icon, the forms of the table, the minimum wait, the loop. Returns 0;
+// an exception while starting is shown and ends the start.
+int RunStartUp(StartUpEnvironment environment);
+
+// The per-user single-instance lock: held for the life of the process.
+// A lock left by a process that has died does not block.
+bool AcquireInstanceLock();
+std::string InstanceLockPath();
+
+// Copies the shipped data library into the user's root, never overwriting,
+// and makes sure the 23 data-library folders exist.
+void SeedDataLibrary(const std::filesystem::path& shipped, const std::filesystem::path& root);

@@ -1,0 +1,98 @@
+// The program itself: a second start while the lock is held ends at once
+// with 0 and touches nothing; a lock left by a killed copy does not block, and
+// a start seeds the data library into the user's root.
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        runtime = dir.path() + "/run";
+        root = dir.path() + "/root";
+        fs::create_directories(runtime.toStdString());
+        fs::create_directories(root.toStdString());
+        chmod(runtime.toLocal8Bit().constData(), 0700);
+    }
+    void Start(QProcess& p) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("YRLA_ROOT", root);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(YRLA_PROGRAM, {});
+        ASSERT_TRUE(p.waitForStarted(5000));
+    }
+    QString LockPath() const { return runtime + "/yrla.lock"; }
+
+    QTemporaryDir dir;
+    QString runtime, root;
+};
+
+} // namespace
+
+TEST_F(Program, SecondStartEndsSilentlyWhileTheLockIsHeld) {
+    QLockFile held(LockPath());
+    ASSERT_TRUE(held.tryLock(0));
+    QProcess p;
+    Start(p);
+    ASSERT_TRUE(p.waitForFinished(2000)); // well before any splash time
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
+    EXPECT_FALSE(fs::exists(root.toStdString() + "/Data library"));
+}
+
+TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
+    QProcess first;
+    Start(first);
+    for (int i = 0; i < 100 && !fs::exists(LockPath().toStdString()); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(fs::exists(LockPath().toStdString()));
+    first.kill(); // no orderly end: the lock file stays behind
+    first.waitForFinished(5000);
+    ASSERT_TRUE(fs::exists(LockPath().toStdString()));
+
+    QProcess second;
+    Start(second);
+    EXPECT_FALSE(second.waitForFinished(1500)); // still starting or running
+    EXPECT_EQ(second.state(), QProcess::Running);
+    second.kill();
+    second.waitForFinished(5000);
+    int folders = 0;
+    for (const char* sub : {"Projects",
+                            "Data library/Equivalents",
+                            "Data library/EMP",
+                            "Data library/Filter",
+                            "Data library/Radiated emission",
+                            "Data library/Radiated emission/Measured data",
+                            "Data library/Radiated emission/Standard",
+                            "Data library/Radiated susceptibility",
+                            "Data library/Cables/Parameters",
+                            "Data library/Cables/Shields",
+                            "Data library/Circuits",
+                            "Data library/Modules/Zones",
+                            "Data library/Modules/F-units",
+                            "Data library/Radar",
+                            "Data library/Radio properties",
+                            "Data library/Radio transmitters/General levels",
+                            "Data library/Radio transmitters/Measured data",
+                            "Data library/Zone barriers",
+                            "Data library/Test generators",
+                            "Data library/Lightning",
+                            "Data library/Time functions",
+                            "Data library/Frequency functions",
+                            "Tools/Quillex"})
+        folders += fs::is_directory(root.toStdString() + "/" + sub);
+    EXPECT_EQ(folders, 23);
+}

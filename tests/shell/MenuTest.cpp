@@ -1,0 +1,97 @@
+// The main window's menus against the table of texts: names, captions, hints,
+// shortcuts, start states and the File menu's order; later commands are greyed.
+#include "ShellFixture.h"
+
+#include "shell/MenuTable.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusTipEvent>
+
+TEST_F(ShellTest, MenuItemsCarryTheirTableTexts) {
+    auto& f = Make();
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* keys;
+        bool visible, enabled, checked;
+    };
+    const Case cases[] = {
+        {"Nyttprojekt1", "New project", "Close active project and create a new", "Ctrl+N", true,
+         true, false},
+        {"Klistrain1", "Paste...", "Paste object from clipboard", "Ctrl+V", true, false, false},
+        {"Visaritverktyg1", "Drawing tools", "Show toolbox with drawing tools", "", true, false,
+         true},
+        {"visagrid", "Show grid points while moving",
+         "Show grid points during movement and size changes", "", false, false, true},
+        {"Berknafltinduceradstrmikablar1", "Compute field-induced current in cables with MoM...",
+         "Run 3D MoM-computation of induced currents in cables", "Ctrl+Alt+F", true, false, false},
+        {"Systemanalys1", "System analysis", "Show system analysis module", "", false, false, true},
+        {"Innehll1", "Help on YRLA...", "Open help file", "F1", true, false, false},
+        {"ElmiljhandbokenUlka1", "Ulka handbook...", "", "", false, false, false},
+        {"Manual1", "User's guide...", "", "", true, false, false},
+        {"Anteckningar1", "Notes...", "Edit notes for active project", "Ctrl+Alt+N", true, true,
+         false},
+        {"Sammanbindningsenhet1", "Cable...", "", "", true, false, false},
+        {"E1", "Port...", "", "", true, false, false},
+        {"mru3", "", "Open recently used file", "", false, false, false},
+    };
+    // Qt reports a hidden item as disabled too.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction* a = f.Action(c.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(c.keys)));
+        EXPECT_EQ(a->isVisible(), c.visible);
+        EXPECT_EQ(a->isEnabled(), c.enabled);
+        EXPECT_EQ(a->isChecked(), c.checked);
+    }
+}
+
+TEST_F(ShellTest, EveryTableEntryIsBuiltInOrder) {
+    auto& f = Make();
+    int count = 0;
+    const MenuEntry* table = MainMenuTable(count);
+    EXPECT_EQ(count, 128);
+    QStringList bar;
+    for (QAction* a : f.menuBar()->actions())
+        bar << a->menu()->objectName();
+    EXPECT_EQ(bar, (QStringList{"Arkiv1", "Redigera1", "Visa1", "Simulering", "Verktyg1",
+                                "Instllningar1", "Plottfnster1", "Projekt1", "Hjlp1"}));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(table[i].Name);
+        if (!*table[i].Parent)
+            continue;
+        QMenu* parent = f.Menu(table[i].Parent);
+        ASSERT_NE(parent, nullptr);
+        EXPECT_TRUE(parent->actions().contains(f.Action(table[i].Name)));
+    }
+}
+
+TEST_F(ShellTest, FileMenuReadsInItsOrder) {
+    auto& f = Make();
+    QStringList captions;
+    for (QAction* a : f.Menu("Arkiv1")->actions())
+        captions << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(
+        captions,
+        (QStringList{"New project", "Open project...", "Import filed project...", "-", "Save",
+                     "Save as...", "File project...", "Save drawing area as picture in file...",
+                     "-", "Printer setup...", "Print...", "-", "", "", "", "", "", "-", "Exit"}));
+}
+
+TEST_F(ShellTest, HighlightedItemHintGoesToPanelZero) {
+    auto& f = Make();
+    QStatusTipEvent tip(f.Action("Spara1")->statusTip());
+    QCoreApplication::sendEvent(&f, &tip);
+    EXPECT_EQ(f.StatusPanel[0]->text(), "Save active project in file");
+    QStatusTipEvent none(QString{});
+    QCoreApplication::sendEvent(&f, &none);
+    EXPECT_EQ(f.StatusPanel[0]->text(), "");
+}

@@ -1,0 +1,301 @@
+// The project commands through the real handlers, with the boxes and file
+// dialogs answered by the script: model, caption, saved flag, files, recent
+// list and undo.
+#include "ShellFixture.h"
+
+#include "platform/forms/Dialogs.h"
+
+#include <QAction>
+
+using forms::mrCancel;
+using forms::mrNo;
+using forms::mrYes;
+
+TEST_F(ShellTest, NewProjectIsUntitledSavedWithBlueOuterZone) {
+    auto& f = Make();
+    f.GridSize = 20;
+    f.Nyttprojekt1Click();
+    ASSERT_EQ(f.Model.ZoneList.size(), 1u);
+    const zon& outer = f.Model.ZoneList[0];
+    EXPECT_EQ(outer.Name, Msg(13));
+    EXPECT_EQ(outer.LineColor, 0xFF0000);
+    EXPECT_EQ(outer.ParentZone, -1);
+    EXPECT_EQ(f.Model.CurrentGrid, 20);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(139));
+    EXPECT_TRUE(f.Model.ProjectUntitled);
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    EXPECT_FALSE(f.Model.UndoAvailable());
+}
+
+TEST_F(ShellTest, SaveAsNamesTheProjectAndKeepsAnyCaseOfPro) {
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
+    for (const Case c : {Case{"a.txt", "a.pro"}, Case{"b.PRO", "b.PRO"}, Case{"c.pro", "c.pro"}}) {
+        SCOPED_TRACE(c.chosen);
+        auto& f = MakeWithProject();
+        Change();
+        Script().ExpectSaveFile().WithFilter("Project file (*.pro)|*.pro").Answer(Path(c.chosen));
+        f.Sparasom1Click();
+        const std::string saved = Path(c.saved);
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + saved);
+        EXPECT_TRUE(f.Model.ProjectSaved);
+        EXPECT_FALSE(f.Model.ProjectUntitled);
+        EXPECT_EQ(f.RecentFiles[0], saved);
+    }
+}
+
+TEST_F(ShellTest, NewProjectKeepsTheWorkWhenItsSaveIsCancelled) {
+    auto& f = MakeWithProject();
+    Change();
+    Script().ExpectMessage().WithCaption(Msg(5)).WithText(Msg(10)).Answer(mrYes);
+    Script().ExpectSaveFile().Cancel();
+    f.Nyttprojekt1Click();
+    EXPECT_TRUE(f.NewProjectCancelled);
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(146));
+
+    // Open stops there too: nothing is read.
+    const std::string other = WriteProject("other.pro", 3);
+    Script().ExpectOpenFile().Answer(other);
+    Script().ExpectMessage().WithCaption(Msg(5)).Answer(mrCancel);
+    f.ppnaprojekt1Click();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+}
+
+TEST_F(ShellTest, NewProjectSavesFirstWhenAnsweredYes) {
+    auto& f = MakeWithProject();
+    Change();
+    Script().ExpectMessage().Answer(mrYes);
+    Script().ExpectSaveFile().Answer(Path("kept.pro"));
+    f.Nyttprojekt1Click();
+    EXPECT_FALSE(f.NewProjectCancelled);
+    EXPECT_TRUE(fs::exists(Path("kept.pro")));
+    EXPECT_EQ(f.Model.ZoneList.size(), 1u);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(139));
+}
+
+TEST_F(ShellTest, OpenReadsTheProFileOfAnyChosenNameWithoutUndo) {
+    auto& f = MakeWithProject();
+    const std::string path = WriteProject("x.pro", 2);
+    std::ofstream(Path("x.txt")) << "some text";
+    Script()
+        .ExpectOpenFile()
+        .WithFilter("Project file (*.pro)|*.pro|All files (*.*)|*.*")
+        .Answer(Path("x.txt"));
+    f.ppnaprojekt1Click();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.Model.CurrentProjectFile, path);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path);
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    EXPECT_EQ(f.RecentFiles[0], path);
+    EXPECT_EQ(f.Model.Header.Notes, TextList{"note of x.pro"});
+    f.Redigera1Click();
+    EXPECT_FALSE(f.Action("ngrasenastendring1")->isEnabled());
+}
+
+TEST_F(ShellTest, AFailedReadStartsANewProjectAndLeavesTheRecentList) {
+    auto& f = MakeWithProject();
+    const std::string bad = Path("bad.pro");
+    std::ofstream(bad) << "not a project\r\n";
+    Script().ExpectOpenFile().Answer(bad);
+    Script().ExpectMessage().WithCaption(Msg(1));
+    f.ppnaprojekt1Click();
+    ASSERT_EQ(f.Model.ZoneList.size(), 1u);
+    EXPECT_EQ(f.Model.ZoneList[0].Name, Msg(13));
+    EXPECT_TRUE(f.Model.ProjectUntitled);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(139));
+    EXPECT_EQ(f.RecentFiles[0], "");
+}
+
+TEST_F(ShellTest, AFailedSaveSaysWhyAndKeepsTheMarkAndTheOldName) {
+    auto& f = MakeWithProject();
+    const std::string good = WriteProject("good.pro");
+    Script().ExpectOpenFile().Answer(good);
+    f.ppnaprojekt1Click();
+    Change();
+    // A target under a regular file cannot be written, even by root.
+    std::ofstream(Path("plain")) << "x";
+    const std::string impossible = Path("plain") + "/p.pro";
+    Script().ExpectSaveFile().Answer(impossible);
+    Script().ExpectMessage().WithCaption(Msg(1)).Containing("The project couldn't be saved: " +
+                                                            impossible);
+    f.Sparasom1Click();
+    EXPECT_EQ(f.Model.CurrentProjectFile, good);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + good + "*");
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    EXPECT_FALSE(f.Model.ProjectUntitled);
+    EXPECT_EQ(f.RecentFiles[0], good);
+    EXPECT_EQ(f.RecentFiles[1], "");
+
+    // Plain Save to a file that became unwritable: same box, mark kept.
+    fs::remove(good);
+    fs::create_directory(good); // a folder where the file was
+    Script().ExpectMessage().WithCaption(Msg(1)).Containing("The project couldn't be saved: ");
+    f.Spara1Click();
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + good + "*");
+}
+
+TEST_F(ShellTest, CloseQuestionSavesOrKeepsTheWindowOpen) {
+    struct Case {
+        int answer;
+        bool saveCancelled;
+        bool mayClose;
+    };
+    for (const Case c : {Case{mrCancel, false, false}, Case{mrNo, false, true},
+                         Case{mrYes, true, false}, Case{mrYes, false, true}}) {
+        SCOPED_TRACE(c.answer * 10 + c.saveCancelled);
+        auto& f = MakeWithProject();
+        EXPECT_TRUE(f.FormCloseQuery()); // nothing to save: no question
+        Change();
+        Script().ExpectMessage().WithCaption(Msg(9)).WithText(Msg(10)).Answer(c.answer);
+        if (c.answer == mrYes) {
+            if (c.saveCancelled)
+                Script().ExpectSaveFile().Cancel();
+            else
+                Script().ExpectSaveFile().Answer(Path("closing.pro"));
+        }
+        EXPECT_EQ(f.FormCloseQuery(), c.mayClose);
+    }
+}
+
+TEST_F(ShellTest, ClosingTheRecoveryCopyAsksOnlyToSaveItElsewhere) {
+    auto& f = MakeWithProject();
+    const fs::path backup = f.Model.BackupFile();
+    f.SaveBackupProject();
+    ASSERT_TRUE(f.ReadProjectFile(backup.string()));
+    f.Model.CurrentProjectFile = backup.string();
+    Change();
+    // Yes with the save-as dialog cancelled: the recovered work stays open.
+    Script().ExpectMessage().WithCaption(Msg(9)).WithText(Msg(150)).Answer(mrYes);
+    Script().ExpectSaveFile().Cancel();
+    EXPECT_FALSE(f.FormCloseQuery());
+    Script().ExpectMessage().WithText(Msg(150)).Answer(mrYes);
+    Script().ExpectSaveFile().Answer(Path("rescued.pro"));
+    EXPECT_TRUE(f.FormCloseQuery());
+    EXPECT_TRUE(fs::exists(Path("rescued.pro")));
+    f.Model.CurrentProjectFile = backup.string();
+    Script().ExpectMessage().WithText(Msg(150)).Answer(mrNo);
+    EXPECT_TRUE(f.FormCloseQuery());
+}
+
+TEST_F(ShellTest, DropOpensProFilesOfAnyCaseWithGridTen) {
+    auto& f = MakeWithProject();
+    f.GridSize = 25;
+    const std::string mixed = WriteProject("x.Pro", 2);
+    const std::string other = WriteProject("x.proj", 3);
+    f.OpenDroppedFile(QString::fromStdString(other));
+    EXPECT_EQ(f.Model.ZoneList.size(), 1u); // ignored, no message
+    f.OpenDroppedFile(QString::fromStdString(mixed));
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.Model.CurrentGrid, 10);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + mixed);
+    EXPECT_EQ(f.RecentFiles[0], mixed);
+}
+
+TEST_F(ShellTest, ADropWhoseSaveFailsEndsTheDrop) {
+    auto& f = MakeWithProject();
+    Change();
+    const std::string dropped = WriteProject("drop.pro", 3);
+    std::ofstream(Path("plain")) << "x";
+    Script().ExpectMessage().WithCaption(Msg(5)).Answer(mrYes);
+    Script().ExpectSaveFile().Answer(Path("plain") + "/a.pro");
+    Script().ExpectMessage().WithCaption(Msg(1));
+    f.OpenDroppedFile(QString::fromStdString(dropped));
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    EXPECT_TRUE(f.Model.CurrentProjectFile.empty());
+    // Cancel at the question ends it too.
+    Script().ExpectMessage().WithCaption(Msg(5)).Answer(mrCancel);
+    f.OpenDroppedFile(QString::fromStdString(dropped));
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+}
+
+TEST_F(ShellTest, RecentFilesKeepFiveEntriesAndMoveRepeatsFirst) {
+    auto& f = Make();
+    f.RecentFiles = {"a", "b", "c", "d", "e"};
+    f.AddRecentFile("d");
+    EXPECT_EQ(f.RecentFiles, (std::vector<std::string>{"d", "a", "b", "c", "e"}));
+    f.AddRecentFile("A");
+    EXPECT_EQ(f.RecentFiles, (std::vector<std::string>{"A", "d", "a", "b", "c"}));
+    f.RecentFiles = {"", "", "", "", ""};
+    f.AddRecentFile("p");
+    EXPECT_EQ(f.RecentFiles, (std::vector<std::string>{"p", "", "", "", ""}));
+}
+
+TEST_F(ShellTest, FileMenuShowsFilledRecentItemsOnlyOnTheDrawingPage) {
+    auto& f = Make();
+    f.Arkiv1Click();
+    EXPECT_FALSE(f.Action("mruseparator")->isVisible());
+    EXPECT_FALSE(f.Action("mru1")->isVisible());
+    f.RecentFiles = {"/p/one.pro", "", "/p/three.pro", "", ""};
+    f.Arkiv1Click();
+    EXPECT_TRUE(f.Action("mruseparator")->isVisible());
+    EXPECT_EQ(f.Action("mru1")->text(), "&1 /p/one.pro");
+    EXPECT_FALSE(f.Action("mru2")->isVisible());
+    EXPECT_EQ(f.Action("mru3")->text(), "&3 /p/three.pro");
+    f.Databas1Click();
+    f.Arkiv1Click();
+    EXPECT_FALSE(f.Action("mruseparator")->isVisible());
+    EXPECT_FALSE(f.Action("mru1")->isVisible());
+}
+
+TEST_F(ShellTest, RecentItemOpensItsEntryAsStored) {
+    auto& f = MakeWithProject();
+    const std::string path = WriteProject("r.pro", 2);
+    f.RecentFiles = {"", path, "", "", ""};
+    f.TestGeneratorMode = true;
+    f.Action("mru2")->trigger();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.ResultFile, Path("r.mat"));
+    EXPECT_EQ(f.RecentFiles[0], path);
+    EXPECT_EQ(f.RecentFiles[1], "");
+}
+
+TEST_F(ShellTest, UndoRestoresTheLatestChangeOnceAndMarksChanged) {
+    auto& f = MakeWithProject();
+    const std::string path = WriteProject("u.pro", 1);
+    Script().ExpectOpenFile().Answer(path);
+    f.ppnaprojekt1Click();
+    f.Redigera1Click();
+    EXPECT_FALSE(f.Action("ngrasenastendring1")->isEnabled());
+    Change();
+    Change();
+    f.Redigera1Click();
+    EXPECT_TRUE(f.Action("ngrasenastendring1")->isEnabled());
+    f.Action("ngrasenastendring1")->trigger();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u); // only the second change went
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path + "*");
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    f.Redigera1Click();
+    EXPECT_FALSE(f.Action("ngrasenastendring1")->isEnabled());
+    // The shortcut without the menu does nothing now.
+    f.ngrasenastendring1Click();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+}
+
+TEST_F(ShellTest, UndoAfterSaveReloadsTheSavedStateMarkedChanged) {
+    auto& f = MakeWithProject();
+    const std::string path = WriteProject("s.pro", 1);
+    Script().ExpectOpenFile().Answer(path);
+    f.ppnaprojekt1Click();
+    Change();
+    f.Spara1Click();
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path);
+    f.ngrasenastendring1Click();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + path + "*");
+}
+
+TEST_F(ShellTest, UndoInAnUntitledProjectKeepsItUntitled) {
+    auto& f = MakeWithProject();
+    Change();
+    f.ngrasenastendring1Click();
+    EXPECT_TRUE(f.Model.ProjectUntitled);
+    Script().ExpectSaveFile().Cancel();
+    f.Spara1Click();
+}

@@ -1,0 +1,307 @@
+// Start-up: the splash and its gauge on a fake clock, the minimum wait, the
+// order of the last steps; then the first activation's choice of the project.
+#include "ShellFixture.h"
+
+#include "platform/forms/Controls.h"
+#include "shell/AboutBox.h"
+#include "shell/BrowseFolder.h"
+#include "shell/CompInProgress.h"
+#include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
+#include "shell/ManageDefaultFiles.h"
+#include "shell/Notes.h"
+#include "shell/SetPaths.h"
+#include "shell/SetStartUpValues.h"
+#include "shell/StartUp.h"
+#include "shell/Welcome.h"
+
+#include <QProgressBar>
+#include <QToolButton>
+
+namespace {
+
+// The forms start-up made, deleted again so the next test starts clean.
+void DeleteStartUpForms() {
+    delete MainForm;
+    MainForm = nullptr;
+    delete AboutBox;
+    AboutBox = nullptr;
+    delete Welcome;
+    Welcome = nullptr;
+    delete CompInProgress;
+    CompInProgress = nullptr;
+    delete Notes;
+    Notes = nullptr;
+    delete ListFiles;
+    ListFiles = nullptr;
+    delete SetStartUpValues;
+    SetStartUpValues = nullptr;
+    delete ListFEZonPort;
+    ListFEZonPort = nullptr;
+    delete SetPaths;
+    SetPaths = nullptr;
+    delete ManageDefaultFiles;
+    ManageDefaultFiles = nullptr;
+    delete BrowseFolder;
+    BrowseFolder = nullptr;
+}
+
+struct ClockCase {
+    int elapsedMs; // the clock at the wait, from the splash's show
+    int wait;      // expected final wait, 0 for none
+};
+
+class SplashClock : public ShellTest, public ::testing::WithParamInterface<ClockCase> {
+protected:
+    void TearDown() override {
+        DeleteStartUpForms();
+        ShellTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(SplashClock, GaugeFillsThenTheRestOfThreeSecondsIsWaited) {
+    StartingUp = true;
+    AddShellForms();
+    const int forms = int(StartUpForms().size());
+    const QDateTime t0 = QDateTime::currentDateTime();
+    bool shown = false;
+    StartUpEnvironment env;
+    env.Now = [&] { return shown ? t0.addMSecs(GetParam().elapsedMs) : (shown = true, t0); };
+    std::vector<int> sleeps;
+    int maximum = -1, value = -1;
+    bool gaugeHidden = false;
+    env.Sleep = [&](int ms) {
+        sleeps.push_back(ms);
+        maximum = Splash->Gauge->maximum();
+        value = Splash->Gauge->value();
+        gaugeHidden = Splash->Gauge->isHidden();
+    };
+    bool startingAtLoop = true, mainShown = false, splashGone = false;
+    env.RunLoop = [&] {
+        startingAtLoop = StartingUp;
+        mainShown = MainForm && MainForm->isVisible();
+        splashGone = Splash == nullptr;
+        return 0;
+    };
+    EXPECT_EQ(RunStartUp(env), 0);
+    EXPECT_EQ(maximum, forms + 1);
+    const int steps = int(std::count(sleeps.begin(), sleeps.end(), 10));
+    if (GetParam().wait) {
+        ASSERT_EQ(int(sleeps.size()), forms + 2);
+        EXPECT_EQ(sleeps.back(), GetParam().wait);
+        EXPECT_TRUE(gaugeHidden);
+        EXPECT_EQ(value, forms + 1);
+    } else {
+        EXPECT_EQ(int(sleeps.size()), forms + 1);
+    }
+    EXPECT_GE(steps, forms + 1);
+    EXPECT_FALSE(startingAtLoop);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(splashGone);
+    EXPECT_TRUE(FirstActivationPending); // runs inside the loop
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, SplashClock,
+                         ::testing::Values(ClockCase{1234, 1766}, ClockCase{0, 3000},
+                                           ClockCase{-5000, 3000}, ClockCase{3000, 0},
+                                           ClockCase{4500, 0}));
+
+TEST_F(ShellTest, FormTableHoldsTheMainWindowFirstAndKeepsCreationOrder) {
+    AddShellForms();
+    AddStartUpForms({{14, "TOKRightDlgStandIn", [] { return nullptr; }}});
+    const auto forms = StartUpForms();
+    ASSERT_FALSE(forms.empty());
+    EXPECT_STREQ(forms.front().Name, "TMainForm");
+    for (size_t i = 1; i < forms.size(); ++i)
+        EXPECT_LT(forms[i - 1].Order, forms[i].Order);
+    AddShellForms(); // adding twice adds nothing
+    EXPECT_EQ(StartUpForms().size(), forms.size());
+}
+
+// ---- the first activation
+
+TEST_F(ShellTest, RecoveryCopyIsReadFirstWithItsWarning) {
+    const std::string arg = WriteProject("arg.pro", 3);
+    {
+        Project p;
+        p.ZoneList.push_back(zon(p, 0, 10, 300, 300, 200, -1));
+        p.ZoneList.push_back(zon(p, 1, 60, 80, 200, 80, 0));
+        fs::create_directories(root / "Bin");
+        ASSERT_TRUE(p.WriteProjectFile(root / "Bin" / "backup.pro").ok());
+    }
+    auto& f = Make();
+    f.CommandLine = {"yrla", QString::fromStdString(arg)};
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(330));
+    f.FormActivate();
+    const std::string backup = (root / "Bin" / "backup.pro").string();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.Model.CurrentProjectFile, backup);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + backup);
+    // A second activation does nothing again.
+    f.FormActivate();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+}
+
+TEST_F(ShellTest, UndoCopyOfAnEndedRunIsKeptAndRecovered) {
+    fs::create_directories(root / "Bin");
+    {
+        Project p;
+        for (int i = 0; i < 4; ++i)
+            p.ZoneList.push_back(zon(p, i, 10 + 60 * i, 50, 300, 50, i ? 0 : -1));
+        ASSERT_TRUE(p.WriteProjectFile(root / "Bin" / "undo.~1").ok());
+    }
+    auto& f = Make();
+    EXPECT_TRUE(fs::exists(root / "Bin" / "undo.~1"));
+    f.CommandLine = {"yrla"};
+    Script().ExpectMessage().WithText(Msg(330));
+    f.FormActivate();
+    EXPECT_EQ(f.Model.ZoneList.size(), 4u);
+}
+
+TEST_F(ShellTest, ArgumentInCapitalsIsReadUnderItsOwnName) {
+    const std::string arg = WriteProject("CAPS.PRO", 2);
+    auto& f = Make();
+    f.CommandLine = {"yrla", QString::fromStdString(arg)};
+    f.FormActivate();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.Model.CurrentProjectFile, arg);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + arg);
+}
+
+TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
+    const std::string bad = Path("bad.pro");
+    std::ofstream(bad) << "garbage";
+    auto& f = Make();
+    f.CommandLine = {"yrla", QString::fromStdString(bad)};
+    Script().ExpectMessage().WithCaption(Msg(1));
+    f.FormActivate();
+    ASSERT_EQ(f.Model.ZoneList.size(), 1u);
+    EXPECT_EQ(f.Model.ZoneList[0].Name, Msg(13));
+
+    // A recovery copy that cannot be read: the same.
+    form.reset();
+    FirstActivationPending = true;
+    std::ofstream((root / "Bin" / "backup.pro").string()) << "garbage";
+    auto& g = Make();
+    g.CommandLine = {"yrla"};
+    Script().ExpectMessage().WithText(Msg(330));
+    Script().ExpectMessage().WithCaption(Msg(1));
+    g.FormActivate();
+    EXPECT_EQ(g.Model.ZoneList.size(), 1u);
+}
+
+TEST_F(ShellTest, WithoutWelcomeANewProjectStartsWithoutAnyWindow) {
+    auto& f = Make();
+    f.CommandLine = {"yrla", "notes.txt"};
+    f.ShowWelcome = false;
+    f.FormActivate();
+    EXPECT_EQ(f.Model.ZoneList.size(), 1u);
+    EXPECT_TRUE(Script().Log().empty());
+    EXPECT_TRUE(f.isMaximized() || (f.windowState() & Qt::WindowMaximized));
+}
+
+TEST_F(ShellTest, WelcomeEntriesEndInAProject) {
+    struct Case {
+        const char* what;
+        std::function<void(forms::Form&)> work;
+        bool openDialog;
+    };
+    const Case cases[] = {
+        {"Esc", [](forms::Form& w) { forms::PressKey(w, Qt::Key_Escape); }, false},
+        {"open cancelled", [](forms::Form& w) { forms::Click(w, "SpeedButton2"); }, true},
+        {"last project, none", [](forms::Form& w) { forms::Click(w, "SpeedButton1"); }, true},
+        {"new", [](forms::Form& w) { forms::Click(w, "SpeedButton3"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        fs::remove_all(root / "Bin"); // as an orderly close leaves it
+        delete Welcome;
+        Welcome = nullptr;
+        FirstActivationPending = true;
+        auto& f = Make();
+        f.CommandLine = {"yrla"};
+        Script().ExpectForm("Welcome", c.work);
+        if (c.openDialog)
+            Script().ExpectOpenFile().Cancel();
+        f.FormActivate();
+        ASSERT_EQ(f.Model.ZoneList.size(), 1u);
+        EXPECT_EQ(f.Model.ZoneList[0].Name, Msg(13));
+    }
+    delete Welcome;
+    Welcome = nullptr;
+}
+
+TEST_F(ShellTest, WelcomeOpensTheLastProjectAndCanSwitchItselfOff) {
+    const std::string last = WriteProject("last.pro", 2);
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.RecentFiles = {last, "", "", "", ""};
+    Script().ExpectForm("Welcome", [](forms::Form& w) {
+        forms::Click(w, "notshow");
+        forms::Click(w, "SpeedButton1");
+    });
+    f.FormActivate();
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + last);
+    EXPECT_FALSE(f.ShowWelcome);
+    delete Welcome;
+    Welcome = nullptr;
+}
+
+TEST_F(ShellTest, StoredRectanglePlacesTheWindow) {
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    f.MainLeft = 20;
+    f.MainTop = 30;
+    f.MainWidth = 800;
+    f.MainHeight = 600;
+    f.FormActivate();
+    EXPECT_FALSE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(f.width(), 800);
+}
+
+TEST_F(ShellTest, OrderlyCloseRemovesTheWorkingCopies) {
+    auto& f = MakeWithProject();
+    Change();
+    f.SaveBackupProject();
+    std::ofstream((root / "Bin" / "stsp.pkt").string()) << "x";
+    std::ofstream((root / "Bin" / "keep.dat").string()) << "x";
+    f.Deletefiles = false;
+    f.FormClose();
+    EXPECT_FALSE(fs::exists(root / "Bin" / "backup.pro"));
+    EXPECT_FALSE(fs::exists(root / "Bin" / "undo.~1"));
+    EXPECT_FALSE(fs::exists(root / "Bin" / "undo.~2"));
+    EXPECT_TRUE(fs::exists(root / "Bin" / "stsp.pkt"));
+    EXPECT_TRUE(fs::exists(root / "Bin" / "keep.dat"));
+    f.Deletefiles = true;
+    f.FormClose();
+    EXPECT_FALSE(fs::exists(root / "Bin" / "stsp.pkt"));
+    EXPECT_FALSE(fs::exists(root / "Bin" / "keep.dat"));
+}
+
+TEST_F(ShellTest, SeedCopiesWhatIsMissingAndNeverOverwrites) {
+    const fs::path shipped = root / "shipped";
+    fs::create_directories(shipped / "Data library" / "Cables" / "Parameters");
+    std::ofstream((shipped / "Data library" / "Cables" / "Parameters" / "a.par").string()) << "new";
+    std::ofstream((shipped / "Projects" / ".keep").string());
+    const fs::path user = root / "user";
+    fs::create_directories(user / "Data library" / "Cables" / "Parameters");
+    std::ofstream((user / "Data library" / "Cables" / "Parameters" / "a.par").string()) << "mine";
+    std::ofstream((shipped / "Data library" / "b.txt").string()) << "b";
+    SeedDataLibrary(shipped, user);
+    std::ifstream in((user / "Data library" / "Cables" / "Parameters" / "a.par").string());
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "mine");
+    EXPECT_TRUE(fs::exists(user / "Data library" / "b.txt"));
+    int folders = 0;
+    for (const auto& e : DataFolderTable())
+        folders += fs::is_directory(e.SubPathMessage ? fs::path(DefaultFolder(e, user, user))
+                                                     : user / "Tools" / "Quillex");
+    EXPECT_EQ(folders, 23);
+    EXPECT_FALSE(fs::exists(user / "Projects" / ".keep"));
+}
