@@ -210,14 +210,15 @@ Complex ImageTerm(const Setup& st, double r) {
     return (part(z1, phase) + part(z2, 1.0 / phase)) / (2 * r);
 }
 
-// Whether an image term is below every tolerance (|w| <= 1 above the axis).
+// Whether an image term is far below the shell threshold: |w| <= 1 above
+// the real axis bounds it by |Gamma|/R.
 bool Negligible(const Setup& st, double r) {
     const double e = st.e;
     const Complex c = Complex(0, 1) * st.k / (2 * e);
     if (r * e - std::abs(c.real()) < 0)
         return false;
     const double exponent = -r * r * e * e + (st.k * st.k).real() / (4 * e * e);
-    return exponent < -46;
+    return std::exp(exponent) < 1e-6 * st.threshold * r;
 }
 
 // Signed image sum: buckets by the reflections (x, y, z) of the source.
@@ -275,7 +276,9 @@ bool Finite(double v) {
 } // namespace
 
 double EwaldParameter(double lx, double ly, double lz, Complex k) {
-    const double base = std::sqrt(Pi) / (2 * std::cbrt(lx * ly * lz));
+    // Six times the balance point of the two sums' term counts: an image
+    // term (two complex erfc) costs far more than a mode (a few products).
+    const double base = 6 * std::sqrt(Pi) / (2 * std::cbrt(lx * ly * lz));
     return std::max(base, std::abs(k) / 6);
 }
 
