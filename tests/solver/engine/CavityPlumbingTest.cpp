@@ -48,30 +48,53 @@ TEST_F(CavityPlumbing, ThreadedFillIsBitwiseSerial) {
 }
 
 TEST_F(CavityPlumbing, LibraryCallsPerFill) {
+    enum Routine { Self, Cross, JunctionRow, JunctionColumn };
+    // A probe on the floor (wall junction, its Start on the wall) and a free wire.
+    const std::vector<engine::WireRow> probe = {{5, 5, 0, 5, 5, 0.1, 1e-3, 2},
+                                                {6, 5, 1, 6, 5, 1.2, 1e-3, 3}};
     struct Case {
         const char* name;
         std::vector<engine::WireRow> wires;
-        bool self; // self block of wire 0, else its cross blocks
+        Routine routine;
         long calls;
     };
     const Case cases[] = {
-        {"one basis function", {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 1}}, true, 8},
+        {"one basis function", {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 1}}, Self, 8},
         // 8 per diagonal entry, 3 per further entry of the upper triangle
-        {"three basis functions", {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 3}}, true, 8 * 3 + 3 * 3},
+        {"three basis functions", {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 3}}, Self, 8 * 3 + 3 * 3},
         // per row: 5 for n = 1, 3 for each further n
         {"cross 2 x 3",
          {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 2}, {5.1, 5, 4.9, 5.1, 5, 5.1, 1e-3, 3}},
-         false,
+         Cross,
          2 * (5 + 3 + 3)},
+        // own wire 6 + 3 (its End on the first charge point costs one more),
+        // free wire 5 + 3 + 3, itself 2 (coinciding centre) + 2 + 1, no wall charge
+        {"wall junction row", probe, JunctionRow, (6 + 3) + (5 + 3 + 3) + (2 + 2 + 1)},
+        // only the End charge: own wire 4 + 2, free wire 3 + 2 + 2, itself 5
+        {"wall junction column", probe, JunctionColumn, (4 + 2) + (3 + 2 + 2) + 5},
     };
     for (const Case& c : cases) {
         SetCavity(10, 10, 10, 0, 1e-4, true);
-        PrepareCavityRun(c.wires, 3e8);
+        const int n = PrepareCavityRun(c.wires, 3e8);
+        const int nw = engine::WireUnknowns();
         StandInCalls = 0;
-        if (c.self)
-            engine::FillWireSelfCavity(*engine::Engine().WireList[0]);
-        else
-            engine::FillWireCrossCavity(*engine::Engine().WireList[0], 0);
+        const engine::EngineState& s = engine::Engine();
+        switch (c.routine) {
+        case Self:
+            engine::FillWireSelfCavity(*s.WireList[0]);
+            break;
+        case Cross:
+            engine::FillWireCrossCavity(*s.WireList[0], 0);
+            break;
+        case JunctionRow:
+            ASSERT_EQ(n - nw, 1);
+            engine::FillJunctionRowCavity(*s.JunctionList[0], 0, nw);
+            break;
+        case JunctionColumn:
+            ASSERT_EQ(n - nw, 1);
+            engine::FillJunctionColumnCavity(*s.JunctionList[0], 0, nw);
+            break;
+        }
         EXPECT_EQ(StandInCalls.load(), c.calls) << c.name;
     }
 }
