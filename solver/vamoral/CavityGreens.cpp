@@ -104,18 +104,26 @@ std::shared_ptr<const Setup> BuildSetup(double lx, double ly, double lz, Complex
     return st;
 }
 
+bool SameKey(const Setup& s, double lx, double ly, double lz, Complex k, double tol) {
+    return s.lx == lx && s.ly == ly && s.lz == lz && s.k == k && s.tolerance == tol;
+}
+
 // A few recent set-ups, shared between threads; the fill of one frequency
-// uses one.
-std::shared_ptr<const Setup> GetSetup(double lx, double ly, double lz, Complex k, double tol) {
+// uses one, which each thread also keeps at hand without locking (nor
+// touching the shared count). Valid until the thread's next call.
+const Setup& GetSetup(double lx, double ly, double lz, Complex k, double tol) {
+    thread_local std::shared_ptr<const Setup> last;
+    if (last && SameKey(*last, lx, ly, lz, k, tol))
+        return *last;
     static std::mutex mutex;
     static std::list<std::shared_ptr<const Setup>> recent;
     {
         std::lock_guard<std::mutex> lock(mutex);
         for (auto it = recent.begin(); it != recent.end(); ++it) {
-            const Setup& s = **it;
-            if (s.lx == lx && s.ly == ly && s.lz == lz && s.k == k && s.tolerance == tol) {
+            if (SameKey(**it, lx, ly, lz, k, tol)) {
                 recent.splice(recent.begin(), recent, it);
-                return recent.front();
+                last = recent.front();
+                return *last;
             }
         }
     }
@@ -124,7 +132,8 @@ std::shared_ptr<const Setup> GetSetup(double lx, double ly, double lz, Complex k
     recent.push_front(built);
     if (recent.size() > 8)
         recent.pop_back();
-    return built;
+    last = built;
+    return *last;
 }
 
 // Per axis: cos(K x) cos(K x') (times 2 for K > 0) and sin(K x) sin(K x'),
@@ -159,7 +168,8 @@ struct Sums {
 };
 
 Sums ModeSum(const Setup& st, const CavityQuery& q) {
-    std::vector<double> ccx, ssx, ccy, ssy, ccz, ssz;
+    // Per-thread buffers: no allocation per call.
+    thread_local std::vector<double> ccx, ssx, ccy, ssy, ccz, ssz;
     AxisFactors(st.mx, st.lx, q.observation.x, q.source.x, ccx, ssx);
     AxisFactors(st.my, st.ly, q.observation.y, q.source.y, ccy, ssy);
     AxisFactors(st.mz, st.lz, q.observation.z, q.source.z, ccz, ssz);
@@ -291,7 +301,7 @@ CavityValues CavityGreens(const CavityQuery& q) {
         Finite(q.observation.z) && Finite(q.source.x) && Finite(q.source.y) && Finite(q.source.z);
     if (!inputsFinite || q.lx <= 0 || q.ly <= 0 || q.lz <= 0 || q.tolerance <= 0)
         return v;
-    const auto st = GetSetup(q.lx, q.ly, q.lz, q.k, q.tolerance);
+    const Setup* st = &GetSetup(q.lx, q.ly, q.lz, q.k, q.tolerance);
     if (!st->valid)
         return v;
     Sums images{};
