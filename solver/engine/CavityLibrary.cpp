@@ -82,6 +82,8 @@ void RequireGreensLibrary() {
 }
 
 CavityCall::CavityCall() {
+    // Nothing calls through a null entry point.
+    RequireGreensLibrary();
     const EngineState& s = Engine();
     lx_ = s.CavityLx;
     ly_ = s.CavityLy;

@@ -51,6 +51,7 @@ TEST_F(CavityLoader, MissingFileOrEntryLeavesNullAndRefusesTheCavity) {
             EXPECT_NE(std::string(e.what()).find("libVamoral.so"), std::string::npos) << e.what();
         }
         EXPECT_THROW(engine::NearField(0.5, 0.5, 0.9), base::Exception);
+        EXPECT_THROW(engine::FillWireSelfCavity(*engine::Engine().WireList[0]), base::Exception);
         StartRun({Dipole(0.5, 1e-3, 5)}, F1m);
         EXPECT_TRUE(std::isfinite(std::abs(engine::Engine().ZMatrix(2, 2))));
     }
