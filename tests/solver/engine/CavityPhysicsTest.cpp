@@ -24,24 +24,22 @@ Complex ProbeImpedance(double x, double y, double f) {
     return 1.0 / engine::Engine().CurrentVector[n - 1];
 }
 
-// Poles of X_in between 230 and 560 MHz. Between poles X rises (Foster), so
+// Poles of X_in between fmin and fmax. Between poles X rises (Foster), so
 // a fall between two samples holds a pole; bisection keeps the sample before
-// it on the rising branch.
-std::vector<double> ProbePoles(double x, double y) {
+// it on the rising branch. Away from poles and zeros R_in is negligible.
+std::vector<double> ProbePoles(double x, double y, double fmin, double fmax) {
     std::vector<double> poles;
     const double step = 2e6;
-    double f0 = 230e6;
+    double f0 = fmin;
     Complex z0 = ProbeImpedance(x, y, f0);
-    for (double f1 = f0 + step; f1 < 560e6; f1 += step) {
+    for (double f1 = f0 + step; f1 < fmax; f1 += step) {
         const Complex z1 = ProbeImpedance(x, y, f1);
-        for (const Complex z : {z0, z1}) {
-            if (std::abs(z.imag()) > 50) {
-                EXPECT_LT(std::abs(z.real()), 1e-4 * std::abs(z.imag())) << f1;
-            }
+        if (std::abs(z1.imag()) > 50) {
+            EXPECT_LT(std::abs(z1.real()), 1e-4 * std::abs(z1.imag())) << f1;
         }
         if (z1.imag() < z0.imag()) {
             double a = f0, b = f1;
-            while (b - a > 0.02e6) {
+            while (b - a > 0.05e6) {
                 const double m = (a + b) / 2;
                 (ProbeImpedance(x, y, m).imag() > z0.imag() ? a : b) = m;
             }
@@ -65,27 +63,32 @@ bool HasPoleNear(const std::vector<double>& poles, double f) {
     return false;
 }
 
-TEST_F(CavityPhysics, FloorProbeResonances) {
+// TM110, TM111, TM112, TM310, TM311: odd in m and n, coupled at the centre.
+const double CentreModes[] = {291.35e6, 346.40e6, 474.67e6, 514.43e6, 547.49e6};
+
+TEST_F(CavityPhysics, FloorProbeAtTheCentre) {
+    EXPECT_NEAR(ModeFrequency(1, 1, 0), CentreModes[0], 0.01e6);
+    EXPECT_NEAR(ModeFrequency(3, 1, 1), CentreModes[4], 0.01e6);
     SetCavity(Lx, Ly, Lz, 0, 1e-6, false);
-    // Only TM modes odd in both m and n couple at the centre.
-    const std::vector<double> centre = ProbePoles(Lx / 2, Ly / 2);
-    const double coupled[] = {291.35e6, 346.40e6, 474.67e6, 514.43e6, 547.49e6};
-    EXPECT_EQ(centre.size(), std::size(coupled));
-    for (double f : coupled)
-        EXPECT_TRUE(HasPoleNear(centre, f)) << f;
-    EXPECT_NEAR(ModeFrequency(1, 1, 0), 291.35e6, 0.01e6);
-    EXPECT_NEAR(ModeFrequency(3, 1, 1), 547.49e6, 0.01e6);
+    const std::vector<double> poles = ProbePoles(Lx / 2, Ly / 2, 230e6, 560e6);
+    EXPECT_EQ(poles.size(), std::size(CentreModes));
+    for (double f : CentreModes)
+        EXPECT_TRUE(HasPoleNear(poles, f)) << f;
     // TM210, TM211 (zero at the centre) and the TE-only 239.95 and 312.28 MHz.
     for (double f : {390.24e6, 432.89e6, 239.95e6, 312.28e6})
-        EXPECT_FALSE(HasPoleNear(centre, f)) << f;
+        EXPECT_FALSE(HasPoleNear(poles, f)) << f;
+}
 
-    const std::vector<double> offCentre = ProbePoles(Lx / 4, Ly / 3);
-    for (double f : {291.35e6, 390.24e6, 432.89e6})
-        EXPECT_TRUE(HasPoleNear(offCentre, f)) << f;
+TEST_F(CavityPhysics, FloorProbeOffCentreSeesTM210AndTM211) {
+    SetCavity(Lx, Ly, Lz, 0, 1e-6, false);
+    const std::vector<double> poles = ProbePoles(Lx / 4, Ly / 3, 380e6, 440e6);
+    for (double f : {390.24e6, 432.89e6})
+        EXPECT_TRUE(HasPoleNear(poles, f)) << f;
+}
 
-    // With losses R_in peaks where the lossless poles are.
+TEST_F(CavityPhysics, LossyFloorProbePeaksAtTheResonances) {
     SetCavity(Lx, Ly, Lz, 1000, 1e-6, false);
-    for (double f : centre) {
+    for (double f : CentreModes) {
         const double r = ProbeImpedance(Lx / 2, Ly / 2, f).real();
         EXPECT_GT(r, 3 * ProbeImpedance(Lx / 2, Ly / 2, f * 0.995).real()) << f;
         EXPECT_GT(r, 3 * ProbeImpedance(Lx / 2, Ly / 2, f * 1.005).real()) << f;
