@@ -35,10 +35,14 @@ struct Setup {
     }
 };
 
-// Highest index of an axis in shell s: the shells grow alike in wave number
-// along every axis.
-int Extent(int s, double l, double lmin) {
-    return static_cast<int>(std::floor(s * l / lmin + 1e-9));
+// Highest mode index of an axis of length l with wave number up to kmax.
+int Extent(double kmax, double l) {
+    return static_cast<int>(std::floor(kmax * l / Pi + 1e-9));
+}
+
+double ModeK2(const Setup& st, int m, int n, int p) {
+    const double kx = m * Pi / st.lx, ky = n * Pi / st.ly, kz = p * Pi / st.lz;
+    return kx * kx + ky * ky + kz * kz;
 }
 
 // exp((k^2 - K^2)/(4E^2)) / (K^2 - k^2); zero for modes that no output uses
@@ -46,8 +50,7 @@ int Extent(int s, double l, double lmin) {
 Complex ModeWeight(const Setup& st, int m, int n, int p, bool& onMode) {
     if ((m == 0) + (n == 0) + (p == 0) >= 2)
         return 0;
-    const double kx = m * Pi / st.lx, ky = n * Pi / st.ly, kz = p * Pi / st.lz;
-    const double kk = kx * kx + ky * ky + kz * kz;
+    const double kk = ModeK2(st, m, n, p);
     const Complex k2 = st.k * st.k;
     const Complex d = kk - k2;
     if (std::abs(d) <= 1e-10 * kk)
@@ -64,27 +67,27 @@ std::shared_ptr<const Setup> BuildSetup(double lx, double ly, double lz, Complex
     st->tolerance = tol;
     st->realK = k.imag() == 0;
     st->e = EwaldParameter(lx, ly, lz, k);
-    const double lmin = std::min({lx, ly, lz});
-    st->threshold = tol / lmin;
+    st->threshold = tol / std::min({lx, ly, lz});
     const double scale = 32 * Pi / (lx * ly * lz);
+    // Shells of the mode sum are spherical in wave number, width dk: a flat
+    // or long cavity does not make the sum run over a needlessly long box.
+    const double dk = std::max(Pi / std::max({lx, ly, lz}), st->e / 4);
     bool onMode = false;
     int shells = 0;
     for (int s = 1; s <= MaxShells; ++s) {
-        const int ax = Extent(s, lx, lmin), ay = Extent(s, ly, lmin), az = Extent(s, lz, lmin);
-        const int bx = Extent(s - 1, lx, lmin), by = Extent(s - 1, ly, lmin),
-                  bz = Extent(s - 1, lz, lmin);
+        const double inner = (s - 1) * dk, outer = s * dk;
         double bound = 0;
-        for (int m = 0; m <= ax; ++m)
-            for (int n = 0; n <= ay; ++n)
-                for (int p = 0; p <= az; ++p) {
-                    if (m <= bx && n <= by && p <= bz && s > 1)
+        for (int m = 0; m <= Extent(outer, lx); ++m)
+            for (int n = 0; n <= Extent(outer, ly); ++n)
+                for (int p = 0; p <= Extent(outer, lz); ++p) {
+                    const double kk = ModeK2(*st, m, n, p);
+                    if (kk > outer * outer || (s > 1 && kk <= inner * inner))
                         continue;
                     bound += std::abs(ModeWeight(*st, m, n, p, onMode));
                 }
         bound *= scale;
         // Only past the wave number does the Gaussian make later shells smaller.
-        const bool pastK = (s - 1) * Pi / lmin > std::abs(k);
-        if (pastK && bound <= st->threshold) {
+        if (inner > std::abs(k) && bound <= st->threshold) {
             shells = s;
             break;
         }
@@ -92,9 +95,9 @@ std::shared_ptr<const Setup> BuildSetup(double lx, double ly, double lz, Complex
     if (shells == 0 || onMode)
         return st; // not valid
     st->shells = shells;
-    st->mx = Extent(shells, lx, lmin);
-    st->my = Extent(shells, ly, lmin);
-    st->mz = Extent(shells, lz, lmin);
+    st->mx = Extent(shells * dk, lx);
+    st->my = Extent(shells * dk, ly);
+    st->mz = Extent(shells * dk, lz);
     st->weight.assign(std::size_t(st->mx + 1) * (st->my + 1) * (st->mz + 1), 0);
     for (int m = 0; m <= st->mx; ++m)
         for (int n = 0; n <= st->my; ++n)
