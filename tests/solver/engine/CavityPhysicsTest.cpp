@@ -127,6 +127,20 @@ TEST_F(CavityPhysics, Reciprocity) {
     }
 }
 
+// The library's per-thread caches leave the threaded fill bitwise serial.
+TEST_F(CavityPhysics, ThreadedFillWithTheLibraryIsBitwiseSerial) {
+    SetCavity(Lx, Ly, Lz, 1000, 1e-4, false);
+    PrepareCavityRun({{0.5, 0.3, 0, 0.5, 0.3, 0.1, 1e-3, 4},
+                      {0.2, 0.2, 0.3, 0.2, 0.2, 0.5, 1e-3, 5},
+                      {0.2, 0.2, 0.5, 0.35, 0.3, 0.55, 1.5e-3, 4}},
+                     6e8);
+    engine::FillMatrixCavity(1);
+    const engine::CMatrix serial = engine::Engine().ZMatrix;
+    engine::Engine().ZMatrix.setZero();
+    engine::FillMatrixCavity(4);
+    EXPECT_TRUE(engine::Engine().ZMatrix == serial);
+}
+
 // A half-wave dipole at the centre of a 10-wavelength cube with Q = 10: the
 // walls are too far away through the losses to matter.
 TEST_F(CavityPhysics, LargeLossyCubeApproachesFreeSpace) {
