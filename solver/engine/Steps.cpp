@@ -4,8 +4,6 @@
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Wire.h"
 
-#include "platform/base/Exception.h"
-
 #include <cmath>
 
 namespace engine {
