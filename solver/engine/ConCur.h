@@ -45,6 +45,9 @@ public:
     void AddFarField(Complex& eTheta, Complex& ePhi, double thetaDeg, double phiDeg) const;
     void AddNearField(Complex& ex, Complex& ey, Complex& ez, Complex& hx, Complex& hy, Complex& hz,
                       double x, double y, double z) const;
+    // Adds E at (x, y, z) inside the cavity; H is left unchanged.
+    void AddCavityNearField(Complex& ex, Complex& ey, Complex& ez, Complex& hx, Complex& hy,
+                            Complex& hz, double x, double y, double z) const;
 };
 
 // Empties JunctionList and builds the junctions of the wires' joins and

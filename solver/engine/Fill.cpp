@@ -1,8 +1,10 @@
 #include "solver/engine/Fill.h"
 
+#include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Kernels.h"
 #include "solver/engine/Loads.h"
+#include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
 
@@ -310,24 +312,6 @@ std::vector<Element> AllElements() {
     return all;
 }
 
-// Runs fn(i) for i = 0 .. count-1 on `threads` threads, handing out indices
-// in increasing order.
-template <class Fn> void ParallelFor(int count, int threads, Fn&& fn) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            fn(i);
-    };
-    std::vector<std::thread> pool;
-    const int extra = std::min(threads, count) - 1;
-    pool.reserve(std::max(extra, 0));
-    for (int t = 0; t < extra; ++t)
-        pool.emplace_back(work);
-    work();
-    for (auto& th : pool)
-        th.join();
-}
-
 void FillMatrixParallel(int threads) {
     EngineState& s = Engine();
     const Coefficients c = MakeCoefficients();
@@ -421,9 +405,14 @@ int EffectiveFillThreads() {
 
 void FillMatrix() {
     EngineState& s = Engine();
-    if (!s.UseFreeSpace)
-        throw base::Exception("The cavity Green's function is not available in this version");
     const int threads = EffectiveFillThreads();
+    if (!s.UseFreeSpace) {
+        RequireGreensLibrary();
+        if (!CheckCavityConvergence())
+            throw base::Exception("Cavity Green's function didn't converge");
+        FillMatrixCavity(threads);
+        return;
+    }
     if (threads > 1) {
         FillMatrixParallel(threads);
         return;

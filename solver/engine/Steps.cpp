@@ -1,9 +1,8 @@
 #include "solver/engine/Steps.h"
 
+#include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Wire.h"
-
-#include "platform/base/Exception.h"
 
 #include <cmath>
 
@@ -91,9 +90,15 @@ std::pair<Complex, Complex> FarField(double thetaDeg, double phiDeg) {
 
 std::array<Complex, 6> NearField(double x, double y, double z) {
     const EngineState& s = Engine();
-    if (!s.UseFreeSpace)
-        throw base::Exception("The cavity Green's function is not available in this version");
     std::array<Complex, 6> f{};
+    if (!s.UseFreeSpace) {
+        RequireGreensLibrary();
+        for (const auto& w : s.WireList)
+            w->AddCavityNearField(f[0], f[1], f[2], f[3], f[4], f[5], x, y, z);
+        for (const auto& j : s.JunctionList)
+            j->AddCavityNearField(f[0], f[1], f[2], f[3], f[4], f[5], x, y, z);
+        return f;
+    }
     for (const auto& w : s.WireList)
         w->AddNearField(f[0], f[1], f[2], f[3], f[4], f[5], x, y, z);
     for (const auto& j : s.JunctionList)

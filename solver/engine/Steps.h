@@ -34,7 +34,8 @@ int WireUnknowns();
 // Far field (E-theta, E-phi) without exp(-jkr)/r, angles in degrees.
 std::pair<Complex, Complex> FarField(double thetaDeg, double phiDeg);
 
-// Ex, Ey, Ez, Hx, Hy, Hz at a point, free space or above the plane.
+// Ex, Ey, Ez, Hx, Hy, Hz at a point, free space or above the plane; in the
+// cavity E only (H stays zero).
 std::array<Complex, 6> NearField(double x, double y, double z);
 
 // Adds a 1 V/m plane wave from (theta, phi) with polarisation gamma

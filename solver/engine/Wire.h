@@ -52,6 +52,9 @@ public:
     // Adds E and H at (x, y, z) in free space or above the ground plane.
     void AddNearField(Complex& ex, Complex& ey, Complex& ez, Complex& hx, Complex& hy, Complex& hz,
                       double x, double y, double z) const;
+    // Adds E at (x, y, z) inside the cavity; H is left unchanged.
+    void AddCavityNearField(Complex& ex, Complex& ey, Complex& ez, Complex& hx, Complex& hy,
+                            Complex& hz, double x, double y, double z) const;
     // Appends the wire's current rows to `fileName`. Returns an empty text on
     // success, otherwise why the rows could not be written.
     std::string WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,

@@ -1,0 +1,319 @@
+#include "solver/engine/Cavity.h"
+
+#include "solver/engine/ConCur.h"
+#include "solver/engine/Fill.h"
+#include "solver/engine/Kernels.h"
+#include "solver/engine/Loads.h"
+#include "solver/engine/Parallel.h"
+#include "solver/engine/Steps.h"
+#include "solver/engine/Wire.h"
+
+#include "platform/base/Exception.h"
+
+namespace engine {
+
+namespace {
+
+struct Coefficients {
+    Complex ca;   // j*omega*mu0/(4*pi)
+    Complex cphi; // j/(4*pi*omega*eps)
+};
+
+Coefficients MakeCoefficients() {
+    const EngineState& s = Engine();
+    return {((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi, ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon};
+}
+
+Complex DirectionalSum(Vec3 t, Vec3 u, const CavityGreensValues& g) {
+    return t.x * u.x * g.xx + t.y * u.y * g.yy + t.z * u.z * g.zz;
+}
+
+// Row m of a wire's self block, n = m .. N; the two charge values of the
+// source side n - 1/2 are those of the previous n's n + 1/2.
+void SelfRow(const Wire& w, int m, const Coefficients& c) {
+    EngineState& s = Engine();
+    const int f = w.FirstUnknown;
+    const double d = w.SegmentLength;
+    Complex mp, mm;
+    for (int n = m; n <= w.BasisCount; ++n) {
+        const Complex a = CavityVectorKernel(w, n, m);
+        if (n == m) {
+            mp = CavityScalarKernel(w, n - 0.5, m + 0.5);
+            mm = CavityScalarKernel(w, n - 0.5, m - 0.5);
+        }
+        const Complex pp = CavityScalarKernel(w, n + 0.5, m + 0.5);
+        const Complex pm = CavityScalarKernel(w, n + 0.5, m - 0.5);
+        const Complex z = c.ca * d * a + (c.cphi / d) * (mp - mm - pp + pm);
+        mp = pp;
+        mm = pm;
+        s.ZMatrix(f + m - 1, f + n - 1) = z;
+        s.ZMatrix(f + n - 1, f + m - 1) = z;
+    }
+    // The loads, exactly as in free space.
+    const int q = f + m - 1;
+    const LoadEntry load{s.LoadR[q], s.LoadL[q], s.LoadC[q]};
+    const double basisLength = (w.BasisCount + 1) * d / w.BasisCount;
+    const bool fileForm = s.SweepLoadsFromFiles != 0 || s.LoadsFromFiles != 0;
+    s.ZMatrix(q, q) +=
+        fileForm ? Complex(load.R, load.L) : LoadImpedance(load, s.Omega, basisLength, w.Radius);
+}
+
+// Row m of wire `a` against every later wire, with the transposes.
+void CrossRow(int a, int m, const Coefficients& c) {
+    EngineState& s = Engine();
+    const Wire& w = *s.WireList[a];
+    const double dw = w.SegmentLength;
+    const Vec3 pm = w.PointAt(m), pMinus = w.ChargePointBefore(m), pPlus = w.ChargePointAfter(m);
+    const int row = w.FirstUnknown + m - 1;
+    CavityCall call;
+    for (std::size_t pi = a + 1; pi < s.WireList.size(); ++pi) {
+        const Wire& p = *s.WireList[pi];
+        Complex mm, pmv; // phi(-,-) and phi(+,-): test side first, source side second
+        for (int n = 1; n <= p.BasisCount; ++n) {
+            const Complex av =
+                dw * DirectionalSum(w.Direction, p.Direction, call(p.PointAt(n), pm));
+            if (n == 1) {
+                mm = dw * call(p.PointAt(n - 0.5), pMinus).phi;
+                pmv = dw * call(p.PointAt(n - 0.5), pPlus).phi;
+            }
+            const Vec3 qn = p.PointAt(n + 0.5);
+            const Complex mp = dw * call(qn, pMinus).phi;
+            const Complex pp = dw * call(qn, pPlus).phi;
+            const Complex z = c.ca * p.SegmentLength * av + (c.cphi / dw) * (mp - mm - pp + pmv);
+            mm = mp;
+            pmv = pp;
+            const int col = p.FirstUnknown + n - 1;
+            s.ZMatrix(col, row) = z;
+            s.ZMatrix(row, col) = z;
+        }
+    }
+}
+
+// A basis function as test or source of the junction fill.
+struct Element {
+    Vec3 centre;
+    double length;
+    Vec3 dir;
+    double radius;
+    Vec3 qMinus;
+    double dMinus, rMinus;
+    Vec3 qPlus;
+    double dPlus, rPlus;
+};
+
+Element OfJunction(const ConCur& j) {
+    return {j.GetMidpoint(),      j.Length,      j.Direction, j.Radius,           j.Start,
+            j.StartSegmentLength, j.StartRadius, j.End,       j.EndSegmentLength, j.EndRadius};
+}
+
+// Direction of the shift at coinciding points. The bisector of the test and
+// source directions is the same whichever of the two is the test function,
+// so a cell and its mirror agree; for equal directions it is that direction.
+Vec3 ShiftDirection(Vec3 t, Vec3 u) {
+    const Vec3 b = t + u;
+    const double n = Norm(b);
+    if (n < 1e-6)
+        return t;
+    return (1 / n) * b;
+}
+
+// Vector kernel between test point p (direction ut) and source point q of an
+// element of length l, radius rho and direction us.
+Complex KV(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double l, double rho, Vec3 us) {
+    if (Distance(p, q) >= NearTolerance)
+        return l * DirectionalSum(ut, us, call(p, q));
+    const Vec3 e = ShiftDirection(ut, us);
+    const Vec3 p1 = p + rho * e;
+    const CavityGreensValues g1 = call(p1, q);
+    const Vec3 p2 = p1 - (2 * rho) * e;
+    const CavityGreensValues g2 = call(p2, q);
+    const Complex g0 = FreeSpaceKernel(rho);
+    const CavityGreensValues dv{((g1.xx - g0) + (g2.xx - g0)) / 2.0,
+                                ((g1.yy - g0) + (g2.yy - g0)) / 2.0,
+                                ((g1.zz - g0) + (g2.zz - g0)) / 2.0, 0};
+    return Dot(ut, us) * KernelSegmentIntegral(-l / 2, l / 2, rho) + l * DirectionalSum(ut, us, dv);
+}
+
+// Scalar kernel of a source charge segment (length d, radius rho) at q seen
+// from the test point p.
+Complex KS(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double d, double rho, Vec3 us) {
+    if (Distance(p, q) >= NearTolerance)
+        return d * call(p, q).phi;
+    const Vec3 e = ShiftDirection(ut, us);
+    const Vec3 p1 = p + rho * e;
+    const Complex g1 = call(p1, q).phi;
+    const Vec3 p2 = p1 - (2 * rho) * e;
+    const Complex g2 = call(p2, q).phi;
+    const Complex g0 = FreeSpaceKernel(rho);
+    return KernelSegmentIntegral(-d / 2, d / 2, rho) + d * (((g1 - g0) + (g2 - g0)) / 2.0);
+}
+
+// Entry between two junctions (or any two elements), test t, source s; a
+// charge on a wall (segment length 0) is left out with its calls.
+Complex Entry(CavityCall& call, const Element& t, const Element& s, const Coefficients& c) {
+    const Complex v =
+        c.ca * t.length * KV(call, t.centre, t.dir, s.centre, s.length, s.radius, s.dir);
+    Complex sum = v;
+    if (s.dMinus > 0) {
+        const Complex e = KS(call, t.qPlus, t.dir, s.qMinus, s.dMinus, s.rMinus, s.dir);
+        const Complex b = KS(call, t.qMinus, t.dir, s.qMinus, s.dMinus, s.rMinus, s.dir);
+        sum += c.cphi * ((e - b) / s.dMinus);
+    }
+    if (s.dPlus > 0) {
+        const Complex e = KS(call, t.qPlus, t.dir, s.qPlus, s.dPlus, s.rPlus, s.dir);
+        const Complex b = KS(call, t.qMinus, t.dir, s.qPlus, s.dPlus, s.rPlus, s.dir);
+        sum -= c.cphi * ((e - b) / s.dPlus);
+    }
+    return sum;
+}
+
+// Junction J as test against every wire basis function; the potentials of a
+// wire's charge point are carried from basis i - 1 to i.
+void RowAgainstWires(int row, const Element& jt, const Coefficients& c) {
+    EngineState& s = Engine();
+    CavityCall call;
+    for (const auto& wp : s.WireList) {
+        const Wire& w = *wp;
+        const double h = w.SegmentLength, a = w.Radius;
+        const Vec3 u = w.Direction;
+        Complex endMinus, startMinus;
+        for (int i = 1; i <= w.BasisCount; ++i) {
+            const Complex kv = KV(call, jt.centre, jt.dir, w.PointAt(i), h, a, u);
+            if (i == 1) {
+                const Vec3 q = w.ChargePointBefore(i);
+                endMinus = KS(call, jt.qPlus, jt.dir, q, h, a, u);
+                startMinus = KS(call, jt.qMinus, jt.dir, q, h, a, u);
+            }
+            const Vec3 q = w.ChargePointAfter(i);
+            const Complex endPlus = KS(call, jt.qPlus, jt.dir, q, h, a, u);
+            const Complex startPlus = KS(call, jt.qMinus, jt.dir, q, h, a, u);
+            s.ZMatrix(row, w.FirstUnknown + i - 1) =
+                c.ca * jt.length * kv +
+                c.cphi * ((endMinus - startMinus) - (endPlus - startPlus)) / h;
+            endMinus = endPlus;
+            startMinus = startPlus;
+        }
+    }
+}
+
+// Junction J as source against every wire basis function as test.
+void ColumnAgainstWires(int col, const Element& js, const Coefficients& c) {
+    EngineState& s = Engine();
+    CavityCall call;
+    for (const auto& wp : s.WireList) {
+        const Wire& w = *wp;
+        const double h = w.SegmentLength;
+        const Vec3 u = w.Direction;
+        // Potentials of J's Start and End charges at the wire's charge points.
+        Complex startMinus = 0, endMinus = 0;
+        for (int i = 1; i <= w.BasisCount; ++i) {
+            const Complex kv = KV(call, w.PointAt(i), u, js.centre, js.length, js.radius, js.dir);
+            const Vec3 before = w.ChargePointBefore(i), after = w.ChargePointAfter(i);
+            Complex startPlus = 0, endPlus = 0;
+            if (js.dMinus > 0) {
+                if (i == 1)
+                    startMinus = KS(call, before, u, js.qMinus, js.dMinus, js.rMinus, js.dir);
+                startPlus = KS(call, after, u, js.qMinus, js.dMinus, js.rMinus, js.dir);
+            }
+            if (js.dPlus > 0) {
+                if (i == 1)
+                    endMinus = KS(call, before, u, js.qPlus, js.dPlus, js.rPlus, js.dir);
+                endPlus = KS(call, after, u, js.qPlus, js.dPlus, js.rPlus, js.dir);
+            }
+            Complex z = c.ca * h * kv;
+            if (js.dMinus > 0)
+                z += c.cphi * ((startPlus - startMinus) / js.dMinus);
+            if (js.dPlus > 0)
+                z -= c.cphi * ((endPlus - endMinus) / js.dPlus);
+            s.ZMatrix(w.FirstUnknown + i - 1, col) = z;
+            startMinus = startPlus;
+            endMinus = endPlus;
+        }
+    }
+}
+
+std::vector<Element> JunctionElements() {
+    std::vector<Element> all;
+    for (const auto& j : Engine().JunctionList)
+        all.push_back(OfJunction(*j));
+    return all;
+}
+
+} // namespace
+
+void FillWireSelfCavity(const Wire& wire) {
+    const Coefficients c = MakeCoefficients();
+    for (int m = 1; m <= wire.BasisCount; ++m)
+        SelfRow(wire, m, c);
+}
+
+void FillWireCrossCavity(const Wire& wire, int a) {
+    const Coefficients c = MakeCoefficients();
+    for (int m = 1; m <= wire.BasisCount; ++m)
+        CrossRow(a, m, c);
+}
+
+void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns) {
+    EngineState& s = Engine();
+    const Coefficients c = MakeCoefficients();
+    const std::vector<Element> all = JunctionElements();
+    const int row = wireUnknowns + j;
+    RowAgainstWires(row, all[j], c);
+    CavityCall call;
+    for (std::size_t m = 0; m < all.size(); ++m)
+        s.ZMatrix(row, wireUnknowns + m) = Entry(call, all[j], all[m], c);
+}
+
+void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns) {
+    EngineState& s = Engine();
+    const Coefficients c = MakeCoefficients();
+    const std::vector<Element> all = JunctionElements();
+    const int col = wireUnknowns + j;
+    ColumnAgainstWires(col, all[j], c);
+    CavityCall call;
+    for (std::size_t m = 0; m < all.size(); ++m)
+        s.ZMatrix(wireUnknowns + m, col) = Entry(call, all[m], all[j], c);
+}
+
+void FillMatrixCavity(int threads) {
+    EngineState& s = Engine();
+    RequireGreensLibrary();
+    const int nw = WireUnknowns();
+    if (threads <= 1) {
+        for (std::size_t a = 0; a < s.WireList.size(); ++a) {
+            FillWireSelfCavity(*s.WireList[a]);
+            FillWireCrossCavity(*s.WireList[a], static_cast<int>(a));
+        }
+        for (std::size_t j = 0; j < s.JunctionList.size(); ++j) {
+            FillJunctionRowCavity(*s.JunctionList[j], static_cast<int>(j), nw);
+            FillJunctionColumnCavity(*s.JunctionList[j], static_cast<int>(j), nw);
+        }
+        return;
+    }
+    // Rows of the wire blocks write disjoint cells (row m of a wire writes
+    // its own row and column from the diagonal on), so they run side by side.
+    const Coefficients c = MakeCoefficients();
+    struct Row {
+        int wire, m;
+    };
+    std::vector<Row> rows;
+    for (std::size_t a = 0; a < s.WireList.size(); ++a)
+        for (int m = 1; m <= s.WireList[a]->BasisCount; ++m)
+            rows.push_back({static_cast<int>(a), m});
+    ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
+        SelfRow(*s.WireList[rows[i].wire], rows[i].m, c);
+        CrossRow(rows[i].wire, rows[i].m, c);
+    });
+    // The junction block from the rows alone: row and column fill compute
+    // its cells by the same function, so the serial order gives the same bits.
+    const std::vector<Element> all = JunctionElements();
+    ParallelFor(static_cast<int>(all.size()), threads, [&](int j) {
+        RowAgainstWires(nw + j, all[j], c);
+        ColumnAgainstWires(nw + j, all[j], c);
+        CavityCall call;
+        for (std::size_t m = 0; m < all.size(); ++m)
+            s.ZMatrix(nw + j, nw + m) = Entry(call, all[j], all[m], c);
+    });
+}
+
+} // namespace engine
