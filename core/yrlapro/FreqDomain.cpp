@@ -1,0 +1,234 @@
+// DC, sinusoidal and frequency-response analyses.
+#include "core/yrlapro/Analyses.h"
+#include "core/yrlapro/Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace yrlapro {
+
+namespace {
+
+using SparseMatrixC = Eigen::SparseMatrix<cd>;
+constexpr double kTwoPi = 6.283185307179586;
+
+template <class Vec, class Row>
+void CollectVoltages(const Vec& U, const std::vector<PointRow>& bernoder, const PointMasks& masks,
+                     Row&& out) {
+    auto at = [&](Node v) { return v == 0 ? typename Vec::Scalar(0) : U(Eigen::Index(v - 1)); };
+    Eigen::Index c = 0;
+    for (size_t i = 0; i < bernoder.size(); ++i) {
+        const PointRow& p = bernoder[i];
+        if (masks.zn0[i])
+            out(c++) = at(p[0]) - at(p[1]);
+        else if (masks.znH[i])
+            out(c++) = at(p[0]);
+        else if (masks.znV[i])
+            out(c++) = -at(p[1]);
+    }
+}
+
+// Row `i` of the results: the point voltages and the measured currents of U.
+void StoreRow(const Eigen::VectorXcd& U, const NetworkMatrices& m,
+              const std::vector<PointRow>& bernoder, const PointMasks& masks, Eigen::MatrixXcd& Uut,
+              Eigen::MatrixXcd& Iut, Eigen::Index i) {
+    Eigen::RowVectorXcd row(masks.Columns());
+    CollectVoltages(U, bernoder, masks, row);
+    Uut.row(i) = row;
+    for (size_t k = 0; k < m.berIrader.size(); ++k)
+        Iut(i, Eigen::Index(k)) = U(m.berIrader[k]);
+}
+
+SparseMatrixC System(const NetworkMatrices& m, cd s) {
+    SparseMatrixC Y = m.YR.cast<cd>() + s * m.YLC.cast<cd>();
+    Y.makeCompressed();
+    return Y;
+}
+
+// Adds one current generator's phasor: out of its first node, into its second.
+void InjectCurrent(Eigen::VectorXcd& Iin, const NodePair& nodes, cd value) {
+    if (nodes[1] != 0)
+        Iin(Eigen::Index(nodes[1] - 1)) += value;
+    if (nodes[0] != 0)
+        Iin(Eigen::Index(nodes[0] - 1)) -= value;
+}
+
+void AddPacked(SparseMatrixC& Y, const std::vector<Node>& nodes, const Eigen::RowVectorXcd& v) {
+    Eigen::Index c = 0;
+    const size_t N = nodes.size();
+    for (size_t k = 0; k < N; ++k) {
+        const Eigen::Index a = Eigen::Index(nodes[k] - 1);
+        Y.coeffRef(a, a) += v(c++);
+        for (size_t j = k + 1; j < N; ++j) {
+            const Eigen::Index b = Eigen::Index(nodes[j] - 1);
+            Y.coeffRef(a, b) += v(c);
+            Y.coeffRef(b, a) += v(c);
+            ++c;
+        }
+    }
+}
+
+} // namespace
+
+void filfilter(SparseMatrixC& Y, const std::vector<MeasuredFilter>& PFdata, Eigen::Index l) {
+    for (const MeasuredFilter& pf : PFdata)
+        AddPacked(Y, pf.nodes, pf.data.row(l));
+}
+
+DcResult DCber(const std::vector<int>& VDC, const std::vector<int>& IDC, const NetworkMatrices& m,
+               const Ystrct& Y, const std::vector<NodePair>& kabelnoder,
+               const std::vector<PointRow>& bernoder, const PointMasks& masks,
+               const RunContext& ctx) {
+    const Eigen::Index nY = m.nY, n = m.n;
+    Eigen::VectorXd Iin = Eigen::VectorXd::Zero(nY);
+    for (int g : VDC)
+        Iin(n + g) = Y.Vdata[size_t(g)][1];
+    for (int g : IDC) {
+        const double v = Y.Idata[size_t(g)][1];
+        if (Y.inods[size_t(g)][1] != 0)
+            Iin(Eigen::Index(Y.inods[size_t(g)][1] - 1)) += v;
+        if (Y.inods[size_t(g)][0] != 0)
+            Iin(Eigen::Index(Y.inods[size_t(g)][0] - 1)) -= v;
+    }
+    SparseMatrixD A = m.YR;
+    if (m.YC.size() > 0)
+        A += m.YC;
+    // Every line conductor is a short circuit between its two ends.
+    std::vector<NodePair> kl = kabelnoder;
+    bool anyZero = false;
+    for (const NodePair& p : kl)
+        anyZero = anyZero || p[0] == 0 || p[1] == 0;
+    if (anyZero) {
+        std::set<Node> third;
+        for (const PointRow& p : bernoder)
+            if (p[0] + p[1] == 0)
+                third.insert(p[2]);
+        std::vector<NodePair> kept;
+        for (NodePair p : kl) {
+            std::sort(p.begin(), p.end());
+            if (p[0] == 0 && (p[1] == 0 || third.count(p[1])))
+                continue;
+            kept.push_back(p);
+        }
+        kl = kept;
+    }
+    const Eigen::Index nk = Eigen::Index(kl.size());
+    std::vector<Eigen::Triplet<double>> tr;
+    for (Eigen::Index c = 0; c < A.outerSize(); ++c)
+        for (SparseMatrixD::InnerIterator it(A, c); it; ++it)
+            tr.emplace_back(it.row(), it.col(), it.value());
+    for (Eigen::Index i = 0; i < nk; ++i)
+        for (int p = 0; p < 2; ++p)
+            if (kl[size_t(i)][p] > 0) {
+                const Eigen::Index v = Eigen::Index(kl[size_t(i)][p] - 1);
+                const double coef = 2.0 * (p + 1) - 3.0;
+                tr.emplace_back(nY + i, v, coef);
+                tr.emplace_back(v, nY + i, coef);
+            }
+    SparseMatrixD E(nY + nk, nY + nk);
+    E.setFromTriplets(tr.begin(), tr.end());
+    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(nY + nk);
+    rhs.head(nY) = Iin;
+    SparseSolver<double> lu(ctx.sveng);
+    auto where = [&]() { return std::string(ctx.sveng == 0 ? "likströmsanalys" : "DC analysis"); };
+    lu.Factor(E, where);
+    const Eigen::VectorXd U = lu.Solve(rhs, where).head(nY);
+    DcResult r;
+    r.Uut.resize(masks.Columns());
+    CollectVoltages(U, bernoder, masks, r.Uut);
+    r.Iut.resize(Eigen::Index(m.berIrader.size()));
+    for (size_t i = 0; i < m.berIrader.size(); ++i)
+        r.Iut(Eigen::Index(i)) = U(m.berIrader[i]);
+    return r;
+}
+
+SinResult sinber(const std::vector<bool>& logVsin, const std::vector<bool>& logIsin,
+                 const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
+                 const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                 const Eigen::RowVectorXcd& jw, const RunContext& ctx) {
+    (void)jw;
+    struct Gen {
+        bool voltage;
+        size_t index;
+    };
+    std::vector<Gen> gens;
+    for (size_t i = 0; i < logVsin.size(); ++i)
+        if (logVsin[i])
+            gens.push_back({true, i});
+    for (size_t i = 0; i < logIsin.size(); ++i)
+        if (logIsin[i])
+            gens.push_back({false, i});
+    const Eigen::Index sf = Eigen::Index(gens.size());
+    SinResult r;
+    r.fsinus.resize(sf);
+    r.Uut = Eigen::MatrixXcd::Zero(sf, masks.Columns());
+    r.Iut = Eigen::MatrixXcd::Zero(sf, Eigen::Index(m.berIrader.size()));
+    for (Eigen::Index i = 0; i < sf; ++i) {
+        const GenRow& g = gens[size_t(i)].voltage ? Y.Vdata[gens[size_t(i)].index]
+                                                  : Y.Idata[gens[size_t(i)].index];
+        const double f = g[2];
+        r.fsinus(i) = f;
+        const cd s(0, kTwoPi * f);
+        SparseMatrixC A = System(m, s);
+        // Measured filters at this generator's own frequency.
+        for (const MeasuredFilter& pf : PFdata)
+            AddPacked(A, pf.nodes, pf.At(f, ctx.sveng));
+        Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
+        const cd phasor = g[1] * std::exp(s * g[3]);
+        if (gens[size_t(i)].voltage)
+            Iin(m.n + Eigen::Index(gens[size_t(i)].index)) = phasor;
+        else
+            InjectCurrent(Iin, Y.inods[gens[size_t(i)].index], phasor);
+        SparseSolver<cd> lu(ctx.sveng);
+        auto where = [&]() { return FreqText(ctx.sveng, "sinusanalys", "sinusoidal analysis", f); };
+        lu.Factor(A, where);
+        const Eigen::VectorXcd U = lu.Solve(Iin, where);
+        StoreRow(U, m, bernoder, masks, r.Uut, r.Iut, i);
+    }
+    return r;
+}
+
+FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
+                    const NetworkMatrices& m, const Ystrct& Y, const Eigen::RowVectorXcd& jw,
+                    const std::vector<PointRow>& bernoder, const PointMasks& masks,
+                    const std::vector<MeasuredFilter>& PFdata, const RunContext& ctx) {
+    const Eigen::Index nf = jw.size();
+    for (size_t r = 0; r < Y.Rows(); ++r)
+        if (Y.ctyp[r] == 'z') {
+            const size_t f = size_t(Y.val[r][0]);
+            const std::string name = ctx.files.filnamn && f >= 1 && f <= ctx.files.filnamn->size()
+                                         ? (*ctx.files.filnamn)[f - 1]
+                                         : std::string("?");
+            Fail("The frequency-data resistor file " + name +
+                 " cannot be read in a frequency-domain run yet");
+        }
+    Eigen::MatrixXcd Vgen(Eigen::Index(tV.size()), nf), Igen(Eigen::Index(tI.size()), nf);
+    for (size_t i = 0; i < tV.size(); ++i)
+        Vgen.row(Eigen::Index(i)) = fgenerator(jw, Y.Vdata[size_t(tV[i])], ctx.files).z;
+    for (size_t i = 0; i < tI.size(); ++i)
+        Igen.row(Eigen::Index(i)) = fgenerator(jw, Y.Idata[size_t(tI[i])], ctx.files).z;
+    FreqResult r;
+    r.Uut = Eigen::MatrixXcd::Zero(nf, masks.Columns());
+    r.Iut = Eigen::MatrixXcd::Zero(nf, Eigen::Index(m.berIrader.size()));
+    SparseSolver<cd> lu(ctx.sveng);
+    for (Eigen::Index l = 0; l < nf; ++l) {
+        SparseMatrixC A = System(m, jw(l));
+        filfilter(A, PFdata, l);
+        Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
+        for (size_t i = 0; i < tV.size(); ++i)
+            Iin(m.n + tV[i]) = Vgen(Eigen::Index(i), l);
+        for (size_t i = 0; i < tI.size(); ++i)
+            InjectCurrent(Iin, Y.inods[size_t(tI[i])], Igen(Eigen::Index(i), l));
+        auto where = [&]() {
+            return FreqText(ctx.sveng, "frekvensanalys", "frequency-domain analysis",
+                            jw(l).imag() / kTwoPi);
+        };
+        lu.Factor(A, where, true);
+        const Eigen::VectorXcd U = lu.Solve(Iin, where);
+        StoreRow(U, m, bernoder, masks, r.Uut, r.Iut, l);
+    }
+    return r;
+}
+
+} // namespace yrlapro

@@ -1,0 +1,522 @@
+#include "core/yrlapro/Generators.h"
+
+#include "core/signal/Signal.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/matrix/Conversions.h"
+#include "platform/matrix/MatFile.h"
+#include "platform/matrix/Numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace yrlapro {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kEps = 2.220446049250313e-16;
+// The tail summation stops long before this; it guards a tail that never decays.
+constexpr int kMaxTails = 100000;
+
+double P(const GenRow& p, size_t k) {
+    return k <= p.size() ? p[k - 1] : 0.0;
+}
+
+// 1-based index k minimising |t(k) − s|, the smaller on a tie.
+Eigen::Index Nearest(const Eigen::VectorXd& t, double s, Eigen::Index upTo = -1) {
+    const Eigen::Index n = upTo < 0 ? t.size() : upTo;
+    Eigen::Index best = 0;
+    double bestDist = std::fabs(t(0) - s);
+    for (Eigen::Index k = 1; k < n; ++k) {
+        const double d = std::fabs(t(k) - s);
+        if (d < bestDist) {
+            best = k;
+            bestDist = d;
+        }
+        if (t(k) > s && d > bestDist)
+            break;
+    }
+    return best + 1;
+}
+
+// Repeats a one-period column to nt values.
+Eigen::VectorXd Tile(const Eigen::VectorXd& w, Eigen::Index nt) {
+    Eigen::VectorXd z(nt);
+    for (Eigen::Index k = 0; k < nt; ++k)
+        z(k) = w(k % w.size());
+    return z;
+}
+
+struct Period {
+    Eigen::Index nT = 0;
+    Eigen::VectorXd t1;
+    double P = 0;
+};
+
+Period RepetitionPeriod(const Eigen::VectorXd& t, double frep) {
+    Period p;
+    p.nT = Nearest(t, 1 / frep);
+    if (p.nT < 2)
+        Fail("The repetition frequency " + base::FormatShortest(frep) +
+             " Hz gives a period shorter than two time steps");
+    p.t1 = t.head(p.nT);
+    p.P = p.t1(p.nT - 1) + p.t1(1);
+    return p;
+}
+
+// Adds the tails of earlier pulses while `goOn` holds for the term added last.
+Eigen::VectorXd TailSum(const Period& per,
+                        const std::function<Eigen::VectorXd(const Eigen::VectorXd&, int)>& term,
+                        const std::function<bool(const Eigen::VectorXd&)>& goOn) {
+    Eigen::VectorXd last = term(per.t1, 0);
+    Eigen::VectorXd sum = last;
+    for (int i = 1; goOn(last); ++i) {
+        if (i > kMaxTails)
+            Fail("The tails of a repeated pulse do not decay");
+        last = term(per.t1.array() + i * per.P, i);
+        sum += last;
+    }
+    return sum;
+}
+
+Eigen::VectorXd Trapezoid(const Eigen::VectorXd& t, const GenRow& p) {
+    const Eigen::Index nt = t.size();
+    const double A = P(p, 2), ta = P(p, 3), tb = P(p, 4), tc = P(p, 5), td = P(p, 6);
+    const double tmax = t(nt - 1);
+    const Eigen::Index nd = Nearest(t, td), na = Nearest(t, ta + td), nb = Nearest(t, ta + tb + td),
+                       nc = Nearest(t, ta + tb + tc + td);
+    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
+    auto T = [&](Eigen::Index k) { return t(k - 1); };
+    if (na > nd) {
+        const double K = ta + td <= tmax ? T(na) - T(nd) : ta;
+        for (Eigen::Index k = nd; k <= na; ++k)
+            z(k - 1) = A * (T(k) - T(nd)) / K;
+    }
+    if (na < nt)
+        for (Eigen::Index k = na + 1; k <= nb - 1; ++k)
+            z(k - 1) = A;
+    if (nc > nb) {
+        const double fall = ta + tb + tc + td <= tmax ? T(nc) - T(nb) : tc;
+        for (Eigen::Index k = nb; k <= nc; ++k)
+            z(k - 1) = A * (1 - (T(k) - T(nb)) / fall);
+    }
+    const double frep = P(p, 7);
+    if (frep > 0) {
+        const double Tp = 1 / frep;
+        if (Tp <= tb)
+            Fail("Repetitionsfrekvensen är för hög i förhållande till pulsdel med konstant "
+                 "amplitud, (ger DC)");
+        const Eigen::Index nT = Nearest(t, Tp);
+        if (nT < 3)
+            Fail("The repetition frequency " + base::FormatShortest(frep) +
+                 " Hz gives a period shorter than two time steps");
+        z = Tile(Eigen::VectorXd(z.head(nT - 1)), nt);
+    }
+    return z;
+}
+
+std::string FileName(const GenRow& p, const GeneratorFiles& files) {
+    const double k = P(p, 6);
+    if (!files.filnamn || k < 1 || k > double(files.filnamn->size()) || k != std::floor(k))
+        Fail("The generator names no data file (file index " + base::FormatShortest(k) + ")");
+    return (*files.filnamn)[size_t(k) - 1];
+}
+
+std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& files) {
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const std::filesystem::path p(n);
+    return p.is_absolute() ? p : files.folder / p;
+}
+
+// The lines of a data file that are not notes, as rows of numbers.
+Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
+                         bool leadingNotesOnly) {
+    std::vector<Eigen::RowVectorXd> rows;
+    bool data = false;
+    for (const std::string& line : lines) {
+        const bool note = line.empty() || line[0] == '*';
+        if (note && (!leadingNotesOnly || !data))
+            continue;
+        data = true;
+        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
+        if (r.size() == 0 && leadingNotesOnly)
+            continue; // a line without numbers adds no point
+        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
+            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
+                 "\"");
+        rows.push_back(r);
+    }
+    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m.row(Eigen::Index(i)) = rows[i];
+    return m;
+}
+
+// A time-function data file: time in column 1, value in column 2.
+Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
+    const std::string name = FileName(p, files);
+    std::string text, error;
+    if (!base::ReadFile(Resolve(name, files), text, error))
+        Fail("TDAT file cannot be opened");
+    const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, false);
+    if (m.rows() == 0)
+        Fail("Filter data file contains no data");
+    if (m.cols() < 2)
+        Fail("The TDAT file " + name + " needs a time and a value on every line");
+    return m;
+}
+
+// Code 16 in the time domain: the stored spectrum back to a time function.
+Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
+                             const GeneratorFiles& files) {
+    const std::string name = FileName(p, files);
+    const std::filesystem::path path = Resolve(name, files);
+    Eigen::VectorXd f;
+    Eigen::VectorXcd U0;
+    bool isMat = true;
+    try {
+        const matrix::MatVariables v = matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
+        const matrix::MatValue* nf = v.Find("nf");
+        U0 = v.Get("U0").AsComplex().col(0);
+        if (nf && !nf->IsEmpty()) {
+            f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
+        } else {
+            const Eigen::MatrixXd fm = v.Get("f").Real();
+            f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
+        }
+    } catch (const matrix::ModuleError&) {
+        isMat = false;
+    }
+    if (!isMat) {
+        std::string text, error;
+        if (!base::ReadFile(path, text, error))
+            Fail("Filen " + name + " kunde inte öppnas");
+        const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
+        if (m.rows() == 0 || m.cols() < 3)
+            Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
+        f = m.col(0);
+        U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
+    }
+    if (f.size() < 2 || U0.size() != f.size())
+        Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
+    if (f(0) * 10 > f(1)) {
+        const double r0 = U0(0).real(), r1 = U0(1).real();
+        const double s0 = (r0 > 0) - (r0 < 0), s1 = (r1 > 0) - (r1 < 0);
+        Eigen::VectorXd f2(f.size() + 1);
+        f2 << 0, f;
+        Eigen::VectorXcd u2(U0.size() + 1);
+        u2 << (s0 * s1 < 1 ? cd(0) : cd(2 * r0 - r1)), U0;
+        f = f2;
+        U0 = u2;
+    }
+    const double tmx = 1 / f(1);
+    const Eigen::Index L = f.size();
+    Eigen::VectorXd zt = yrlapro::fifft(Eigen::MatrixXcd(U0), tmx);
+    Eigen::VectorXd tg = matrix::linspace(0, tmx, double(2 * (L - 1)));
+    const double tmax = t(t.size() - 1);
+    if (tmax > tmx) {
+        tg.conservativeResize(tg.size() + 1);
+        tg(tg.size() - 1) = tmax;
+        zt.conservativeResize(zt.size() + 1);
+        zt(zt.size() - 1) = 0;
+    }
+    return yrlapro::movaver(tg, P(p, 2) * zt, t, 1).real();
+}
+
+} // namespace
+
+Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
+                           const GeneratorFiles& files, double sveng) {
+    (void)sveng;
+    const Eigen::Index nt = t.size();
+    const int code = int(P(pdata, 1));
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    if (P(pdata, 1) != code)
+        Fail("Funktionen är inte implementerad");
+    switch (code) {
+    case 0:
+        return Trapezoid(t, pdata);
+    case 1:
+    case 2: {
+        const int kind = code - 1;
+        const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, kind);
+        const double td = P(pdata, 5);
+        if (frep == 0)
+            return A * dqxp(t, r.bet, r.alf, td, kind);
+        const Period per = RepetitionPeriod(t, frep);
+        const Eigen::VectorXd w = TailSum(
+            per,
+            [&](const Eigen::VectorXd& tt, int i) {
+                return i == 0 ? dqxp(tt, r.bet, r.alf, td, kind)
+                              : dqxp(Eigen::VectorXd(tt.array() - td), r.bet, r.alf, 0, kind);
+            },
+            [](const Eigen::VectorXd& last) { return std::fabs(last(last.size() - 1)) > 0.0015; });
+        return A * Tile(w, nt);
+    }
+    case 3:
+    case 4: {
+        const int kind = code - 3;
+        const double f0 = P(pdata, 3), Q = P(pdata, 4), td = P(pdata, 5);
+        if (frep == 0)
+            return A * dcsn(t, f0, Q, td, kind);
+        const Period per = RepetitionPeriod(t, frep);
+        const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(per.nT)));
+        const Eigen::VectorXd w = TailSum(
+            per,
+            [&](const Eigen::VectorXd& tt, int i) {
+                return i == 0 ? dcsn(tt, f0, Q, td, kind)
+                              : dcsn(Eigen::VectorXd(tt.array() - td), f0, Q, 0, kind);
+            },
+            [&](const Eigen::VectorXd& last) {
+                const Eigen::Index from = std::max<Eigen::Index>(k0, 1) - 1;
+                return last.segment(from, per.nT - from).cwiseAbs().sum() > 0.0015;
+            });
+        return A * Tile(w, nt);
+    }
+    case 5:
+    case 6: {
+        const double tw = P(pdata, 3), td = P(pdata, 4);
+        const double fs = 2 * std::sqrt(std::log(2.0)) / tw;
+        auto shape = [&](const Eigen::VectorXd& tt) {
+            Eigen::VectorXd y(tt.size());
+            for (Eigen::Index k = 0; k < tt.size(); ++k) {
+                const double x = tt(k) - td - 2.55 / fs;
+                y(k) = code == 5 ? std::exp(-(fs * x) * (fs * x))
+                                 : -2 * fs * fs * x * std::exp(-(fs * x) * (fs * x));
+            }
+            return y;
+        };
+        const double norm = code == 5 ? 1.0 : std::exp(-0.5) * std::sqrt(2.0) * fs;
+        if (frep == 0)
+            return A * shape(t) / norm;
+        const Period per = RepetitionPeriod(t, frep);
+        const Eigen::VectorXd w = TailSum(
+            per, [&](const Eigen::VectorXd& tt, int) { return shape(tt); },
+            [&](const Eigen::VectorXd& last) {
+                const double v = last(last.size() - 1);
+                return code == 5 ? v > 0.0015 : std::fabs(v) > 0.0015;
+            });
+        return A * Tile(w, nt) / norm;
+    }
+    case 7: {
+        Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
+        if (frep == 0) {
+            z(Nearest(t, P(pdata, 3)) - 1) = A / t(1);
+            return z;
+        }
+        const Period per = RepetitionPeriod(t, frep);
+        Eigen::VectorXd w = Eigen::VectorXd::Zero(per.nT);
+        w(Nearest(t, P(pdata, 3), per.nT) - 1) = A / t(1);
+        return Tile(w, nt);
+    }
+    case 8: {
+        Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
+        const Eigen::Index nd = Nearest(t, P(pdata, 3));
+        if (frep == 0) {
+            if (nd < nt)
+                z.tail(nt - nd + 1).setConstant(A);
+            return z;
+        }
+        const Period per = RepetitionPeriod(t, frep);
+        if (nd < per.nT)
+            z.tail(nt - nd + 1).setConstant(A);
+        const Eigen::Index nP = nt / per.nT;
+        for (Eigen::Index i = 1; i <= nP; ++i) {
+            const Eigen::Index s = std::min(nd + i * per.nT, nt);
+            z.tail(nt - s + 1).setConstant(double(i + 1) * A);
+        }
+        return z;
+    }
+    case 9:
+        return A * (2 * kPi * P(pdata, 3) * (t.array() - P(pdata, 4))).cos().matrix();
+    case 13:
+        return Eigen::VectorXd::Constant(nt, A);
+    case 15: {
+        const Eigen::MatrixXd d = ReadTdat(pdata, files);
+        Eigen::VectorXd z = yrlapro::movaver(d.col(0), A * d.col(1), t, 1).real();
+        if (frep > 0)
+            z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
+        return z;
+    }
+    case 16:
+        return FdatWaveform(t, pdata, files);
+    default:
+        Fail("Funktionen är inte implementerad");
+    }
+}
+
+Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen::VectorXd fd,
+                      Eigen::MatrixXcd U0, const std::string& name) {
+    Spectrum s;
+    if (fd.size() == 0 || U0.rows() != fd.size())
+        Fail("The frequency data " + name + " hold no values");
+    if (P(pdata, 3) != 0) {
+        s.z = U0.transpose();
+        return s;
+    }
+    const double A = P(pdata, 2);
+    const int n = P(pdata, 5) == 0 ? 1 : int(P(pdata, 5));
+    if (n < 1 || n > U0.cols())
+        Fail("The frequency data " + name + " have no column " + std::to_string(n));
+    Eigen::VectorXcd col = U0.col(n - 1);
+    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+    // Data that start above 0 Hz get a 0 Hz point as in the time domain.
+    if (fd.size() > 1 && fd(0) * 10 > fd(1)) {
+        const double r0 = col(0).real(), r1 = col(1).real();
+        const double sgn = (r0 > 0) - (r0 < 0), sgn1 = (r1 > 0) - (r1 < 0);
+        const cd v0 = sgn * sgn1 < 1 ? cd(0) : cd(2 * r0 - r1);
+        Eigen::VectorXd fd2(fd.size() + 1);
+        fd2 << 0, fd;
+        Eigen::VectorXcd c2(col.size() + 1);
+        c2 << v0, col;
+        fd = fd2;
+        col = c2;
+    }
+    if (f.minCoeff() < fd(0))
+        Fail("The frequency data " + name + " start above the lowest analysis frequency " +
+             base::FormatShortest(f.minCoeff()) + " Hz");
+    if (f.maxCoeff() > fd(fd.size() - 1)) {
+        col(col.size() - 1) = 0;
+        Eigen::VectorXd fd2(fd.size() + 1);
+        fd2 << fd, f.maxCoeff() + 1;
+        Eigen::VectorXcd c2(col.size() + 1);
+        c2 << col, cd(0);
+        fd = fd2;
+        col = c2;
+    }
+    s.z = (A * matrix::interp1(fd, Eigen::MatrixXcd(col), f)).transpose();
+    if (P(pdata, 5) == 1)
+        s.fekv = fd;
+    return s;
+}
+
+Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
+                    const GeneratorFiles& files) {
+    Spectrum s;
+    const Eigen::Index nf = jw.size();
+    s.z = Eigen::RowVectorXcd::Zero(nf);
+    const int code = int(P(pdata, 1));
+    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4), p5 = P(pdata, 5),
+                 p6 = P(pdata, 6);
+    const cd j(0, 1);
+    auto each = [&](const std::function<cd(cd, double)>& f) {
+        for (Eigen::Index k = 0; k < nf; ++k)
+            s.z(k) = f(jw(k), jw(k).imag());
+    };
+    switch (code) {
+    case 0: {
+        double ta = p3, tb = p4, tc = p5;
+        const double tpl = (ta + tc) / 2 + tb;
+        if (ta == 0)
+            ta = kEps;
+        if (tc == 0)
+            tc = kEps;
+        each([&](cd s_, double w) {
+            if (s_ == 0.0)
+                return cd(A * tpl);
+            return (-1.0 / (s_ * s_)) * 2.0 * j * A * std::exp(-s_ * (ta / 2 + p6)) *
+                   (-std::sin(w * ta / 2) / ta + std::exp(-s_ * tpl) * std::sin(w * tc / 2) / tc);
+        });
+        break;
+    }
+    case 1: {
+        const PulseRates r = trth2alfbet(p3, p4, kEps, 40, 0);
+        const cd a = r.alf, b = r.bet;
+        const cd lr = std::log(b / a);
+        const cd peak = std::exp(a * lr / (a - b)) - std::exp(b * lr / (a - b));
+        each([&](cd s_, double) {
+            return A * (b - a) / peak / ((s_ + a) * (s_ + b)) * std::exp(-s_ * p5);
+        });
+        break;
+    }
+    case 2: {
+        const PulseRates r = trth2alfbet(p3, p4, kEps, 40, 1);
+        const double a = r.bet.real(), b = r.alf.real();
+        each([&](cd s_, double) {
+            return kPi * A * std::pow(b / a, a / (a + b)) /
+                   (b * std::sin(kPi * (a - s_) / (a + b))) *
+                   std::exp(-s_ * (std::log(100 / 0.1) / a + p5));
+        });
+        break;
+    }
+    case 3: {
+        const double Q = p4, f0 = p3;
+        const double amp =
+            A * std::exp(std::atan(2 * Q) / (2 * Q)) * std::sqrt(4 * Q * Q + 1) / (2 * Q);
+        each([&](cd s_, double) {
+            const cd d = kPi * f0 / Q + s_;
+            return 2 * kPi * f0 * amp / (d * d + std::pow(2 * kPi * f0, 2)) * std::exp(-s_ * p5);
+        });
+        break;
+    }
+    case 4: {
+        const double f0 = p3, Q = p4, b = 500 * f0, a = kPi * f0 / Q, w0 = 2 * kPi * f0;
+        double zmax = -INFINITY;
+        for (int i = 0; i < 50; ++i) {
+            const double tt = (1 / (8 * f0)) * i / 49.0;
+            zmax = std::max(zmax, (1 - std::exp(-b * tt)) * std::exp(-a * tt) * std::cos(w0 * tt));
+        }
+        each([&](cd s_, double) {
+            const cd u = s_ + a, v = s_ + a + b;
+            return (u / (u * u + w0 * w0) - v / (v * v + w0 * w0)) * std::exp(-s_ * p5) * A / zmax;
+        });
+        break;
+    }
+    case 5:
+    case 6: {
+        // One width rule in both domains: tw is the full width at half maximum.
+        const double fs = 2 * std::sqrt(std::log(2.0)) / p3;
+        const double zmax = code == 6 ? std::exp(-0.5) * std::sqrt(2.0) * fs : 1.0;
+        each([&](cd s_, double w) {
+            const cd g = (A * std::sqrt(kPi) / fs) *
+                         std::exp(-std::pow(w / (2 * fs), 2) - s_ * (2.55 / fs + p4));
+            return code == 5 ? g : g * s_ / zmax;
+        });
+        break;
+    }
+    case 7:
+        each([&](cd s_, double) { return A * std::exp(-s_ * p3); });
+        break;
+    case 8:
+        each([&](cd s_, double) { return A / s_ * std::exp(-s_ * p3); });
+        break;
+    case 14: {
+        const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+        std::vector<bool> above(nf), below(nf);
+        for (Eigen::Index k = 0; k < nf; ++k) {
+            above[k] = f(k) >= p3;
+            below[k] = f(k) <= p4;
+        }
+        if (nf > 1 && !below[nf - 1] && below[nf - 2])
+            below[nf - 1] = true;
+        if (nf > 1 && !above[0] && above[1])
+            above[0] = true;
+        for (Eigen::Index k = 0; k < nf; ++k)
+            s.z(k) = above[k] && below[k] ? A : 0.0;
+        break;
+    }
+    case 15: {
+        const Eigen::MatrixXd d = ReadTdat(pdata, files);
+        const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+        s.z = yrlapro::movaver(d.col(0), A * d.col(1), f, 2).transpose();
+        break;
+    }
+    case 16: {
+        const std::string name = files.filnamn && p6 >= 1 && p6 <= double(files.filnamn->size())
+                                     ? (*files.filnamn)[size_t(p6) - 1]
+                                     : std::string("?");
+        Fail("The frequency-data file " + name + " cannot be read in a frequency-domain run yet");
+    }
+    case 17:
+        Fail("Generators behind a shield cannot be computed yet");
+    default:
+        Fail("Begärd tidsfuntion för generator är inte implementerad");
+    }
+    return s;
+}
+
+} // namespace yrlapro

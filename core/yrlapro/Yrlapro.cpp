@@ -1,0 +1,388 @@
+// The module entry and the analysis dispatch: node handling, the special
+// cases, the network matrices, the runs and the result file.
+#include "core/yrlapro/Yrlapro.h"
+
+#include "core/yrlapro/Analyses.h"
+#include "core/yrlapro/CableModels.h"
+#include "core/yrlapro/Nodes.h"
+#include "core/yrlapro/Reader.h"
+#include "platform/matrix/MatFile.h"
+
+#include <algorithm>
+#include <map>
+
+namespace yrlapro {
+
+namespace {
+
+bool gInitialised = false;
+constexpr double kTwoPi = 6.283185307179586;
+
+using matrix::MatValue;
+
+MatValue Column(const Eigen::VectorXd& v) {
+    return MatValue::Double(Eigen::MatrixXd(v));
+}
+
+MatValue LogicalColumn(const std::vector<bool>& v) {
+    Eigen::VectorXd x(Eigen::Index(v.size()));
+    for (size_t i = 0; i < v.size(); ++i)
+        x(Eigen::Index(i)) = v[i] ? 1 : 0;
+    return MatValue::Logical(x);
+}
+
+// The twenty variables of the result file.
+struct ResultFile {
+    MatValue typ, Svep, t, Vt, It, f, Vf, Ifr, fsinus, Vsinus, Isinus, V_DC, I_DC, fper, Vper, Iper,
+        nollber, logIber, Nodnamn, TimeName;
+
+    // Two writes on one file: "w" with the first fifteen, "u" with the rest.
+    void Save(const std::filesystem::path& p, const std::vector<std::string>& order) const {
+        const std::map<std::string, const MatValue*> byName = {{"typ", &typ},
+                                                               {"Svep", &Svep},
+                                                               {"t", &t},
+                                                               {"Vt", &Vt},
+                                                               {"It", &It},
+                                                               {"f", &f},
+                                                               {"Vf", &Vf},
+                                                               {"Ifr", &Ifr},
+                                                               {"fsinus", &fsinus},
+                                                               {"Vsinus", &Vsinus},
+                                                               {"Isinus", &Isinus},
+                                                               {"V_DC", &V_DC},
+                                                               {"I_DC", &I_DC},
+                                                               {"fper", &fper},
+                                                               {"Vper", &Vper},
+                                                               {"Iper", &Iper},
+                                                               {"nollber", &nollber},
+                                                               {"logIber", &logIber},
+                                                               {"Nodnamn", &Nodnamn},
+                                                               {"TimeName", &TimeName}};
+        matrix::MatVariables first, rest;
+        for (size_t i = 0; i < order.size(); ++i)
+            (i < 15 ? first : rest).Set(order[i], *byName.at(order[i]));
+        matrix::SaveMat(p, first, matrix::MatSaveMode::Write);
+        matrix::SaveMat(p, rest, matrix::MatSaveMode::Update);
+    }
+    // Order A: the ordinary runs and the skeleton of a frequency-domain run.
+    void SaveA(const std::filesystem::path& p) const {
+        Save(p, {"typ",  "Svep",   "t",       "Vt",      "It",      "f",       "Vf",
+                 "Ifr",  "fsinus", "Vsinus",  "Isinus",  "fper",    "Vper",    "Iper",
+                 "V_DC", "I_DC",   "nollber", "logIber", "Nodnamn", "TimeName"});
+    }
+    // Order B: the special cases that end without a network analysis.
+    void SaveB(const std::filesystem::path& p) const {
+        Save(p, {"typ",  "Svep",   "t",       "Vt",      "It",      "f",       "Vf",
+                 "Ifr",  "fsinus", "Vsinus",  "Isinus",  "V_DC",    "I_DC",    "fper",
+                 "Vper", "Iper",   "nollber", "logIber", "Nodnamn", "TimeName"});
+    }
+};
+
+// Generator classes of the dispatch.
+struct GenClass {
+    std::vector<bool> dc, sin, rep;
+};
+
+GenClass Classify(std::vector<GenRow>& rows, const std::optional<double>& df, double sveng) {
+    GenClass c;
+    for (GenRow& g : rows) {
+        const bool shielded = g[0] == 17;
+        const size_t repCol = shielded ? 7 : 6;
+        c.dc.push_back(!shielded && (g[0] == 13 || (g[0] == 9 && g[2] == 0)));
+        c.sin.push_back(!shielded && g[0] == 9 && g[2] != 0);
+        bool rep = g.size() > repCol && g[repCol] != 0;
+        if (rep) {
+            if (!df)
+                Fail(SvEn(sveng, "Repetitiva generatorer kräver en linjär frekvenslista från 0 Hz",
+                          "Repetitive generators need a linear frequency list from 0 Hz"));
+            if (g[repCol] <= *df) {
+                g[repCol] = 0; // slower than the frequency step: a single pulse
+                rep = false;
+            }
+        }
+        c.rep.push_back(rep);
+    }
+    return c;
+}
+
+std::vector<int> IndexList(const std::vector<bool>& mask) {
+    std::vector<int> idx;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i])
+            idx.push_back(int(i));
+    return idx;
+}
+
+// Removes the ground ports of every measured filter together with their data.
+void DropGroundFilterPorts(std::vector<MeasuredFilter>& PFdata) {
+    for (MeasuredFilter& pf : PFdata) {
+        const Eigen::Index N = Eigen::Index(pf.nodes.size());
+        std::vector<bool> keepCol;
+        for (Eigen::Index r = 0; r < N; ++r)
+            for (Eigen::Index c = r; c < N; ++c)
+                keepCol.push_back(pf.nodes[size_t(r)] != 0 && pf.nodes[size_t(c)] != 0);
+        std::vector<Node> nodes;
+        for (Node v : pf.nodes)
+            if (v != 0)
+                nodes.push_back(v);
+        if (Eigen::Index(nodes.size()) == N)
+            continue;
+        auto keep = [&](const Eigen::MatrixXcd& d) {
+            Eigen::MatrixXcd out(d.rows(),
+                                 Eigen::Index(std::count(keepCol.begin(), keepCol.end(), true)));
+            for (Eigen::Index c = 0, k = 0; c < d.cols(); ++c)
+                if (keepCol[size_t(c)])
+                    out.col(k++) = d.col(c);
+            return out;
+        };
+        pf.data = keep(pf.data);
+        pf.rawY = keep(pf.rawY);
+        pf.nodes = nodes;
+    }
+}
+
+// Sums the rows of equal frequency, sorted by frequency.
+void SumEqualFrequencies(SinResult& s) {
+    std::map<double, std::vector<Eigen::Index>> groups;
+    for (Eigen::Index i = 0; i < s.fsinus.size(); ++i)
+        groups[s.fsinus(i)].push_back(i);
+    SinResult out;
+    out.fsinus.resize(Eigen::Index(groups.size()));
+    out.Uut = Eigen::MatrixXcd::Zero(out.fsinus.size(), s.Uut.cols());
+    out.Iut = Eigen::MatrixXcd::Zero(out.fsinus.size(), s.Iut.cols());
+    Eigen::Index k = 0;
+    for (const auto& [f, rows] : groups) {
+        out.fsinus(k) = f;
+        for (Eigen::Index r : rows) {
+            out.Uut.row(k) += s.Uut.row(r);
+            out.Iut.row(k) += s.Iut.row(r);
+        }
+        ++k;
+    }
+    s = std::move(out);
+}
+
+void Run(const std::filesystem::path& filin, const std::filesystem::path& filut) {
+    RunState s = ReadComputationFile(filin);
+    const double sveng = s.sveng;
+    if (s.Ekvber == 1)
+        Fail(SvEn(sveng, "Beräkning av ekvivalenter är inte tillgänglig ännu",
+                  "Computing equivalents is not available yet"));
+
+    // 1. Node handling.
+    std::vector<NodePair> anslut = s.anslut;
+    anslut.insert(anslut.end(), s.filterkortis.begin(), s.filterkortis.end());
+    const std::optional<long> nmax = nodbehandg(anslut, s.Ystr, s.kabelnoder, s.fnods, s.bernoder,
+                                                s.logIber, s.cables, s.PFdata, sveng);
+    const Eigen::Index n = nmax ? *nmax : 0;
+    Ystrct& Y = s.Ystr;
+
+    // 2. Something must drive the network.
+    bool initialValue = false;
+    for (size_t r = 0; r < Y.Rows(); ++r)
+        initialValue = initialValue || ((Y.ctyp[r] == 'C' || Y.ctyp[r] == 'L') && Y.val[r][1] != 0);
+    if (s.fnods.empty() && Y.vnods.empty() && Y.inods.empty() && !initialValue)
+        Fail(EnNeg(sveng,
+                   "Inte kontakt mellan någon generator och beräkningspunkt eller jordade "
+                   "beräkningspunkter.",
+                   "No contact between any generator and point for computation or grounded "
+                   "points for computation"));
+    // 3.
+    if (s.FDTD)
+        Fail(SvEn(sveng, "FDTD-modellen för kablar är inte tillgänglig ännu",
+                  "The FDTD cable model is not available yet"));
+    // 4. Cables whose every end lies on their zone node drop out.
+    std::vector<kabeldata> kept;
+    std::vector<tK> keptDefs;
+    std::vector<std::vector<bool>> tradonoll;
+    for (size_t i = 0; i < s.cables.size(); ++i) {
+        kabeldata& k = s.cables[i];
+        if (s.tidsdom)
+            k.trkort = dubbsum(k.tradnr);
+        std::vector<bool> tn;
+        for (Node v : k.tradnr)
+            tn.push_back(v != k.zon);
+        if (std::find(tn.begin(), tn.end(), true) == tn.end())
+            continue;
+        kept.push_back(k);
+        keptDefs.push_back(s.tempKabelstrct[i]);
+        tradonoll.push_back(tn);
+    }
+    // 5. Title and masks.
+    ResultFile res;
+    res.typ = MatValue::Text(
+        SvEn(sveng, "Resultatfil från simulering i YRLA", "Result File from Simuation in YRLA"));
+    std::vector<bool> nollber;
+    for (size_t i = 0; i < s.bernoder.size(); ++i) {
+        nollber.push_back(s.bernoder[i][0] == s.bernoder[i][1]);
+        if (s.bernoder[i][0] == s.bernoder[i][2])
+            s.logIber[i] = false;
+    }
+    const bool allZero = std::all_of(nollber.begin(), nollber.end(), [](bool b) { return b; });
+    const bool noCurrent =
+        std::none_of(s.logIber.begin(), s.logIber.end(), [](bool b) { return b; });
+    res.nollber = LogicalColumn(nollber);
+    auto saveZeros = [&](bool clearCurrents) {
+        res.Svep = MatValue::Scalar(0);
+        res.t = Column(s.t);
+        res.Vt = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
+        res.It = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
+        if (clearCurrents)
+            std::fill(s.logIber.begin(), s.logIber.end(), false);
+        res.logIber = LogicalColumn(s.logIber);
+        res.SaveB(filut);
+    };
+    const Eigen::VectorXd fHz =
+        s.tidsdom ? Eigen::VectorXd() : Eigen::VectorXd(s.jw.transpose().imag() / kTwoPi);
+    // 6. Time-domain special cases.
+    if (s.tidsdom) {
+        if (Y.nods.empty() && !Y.inods.empty()) {
+            if (std::none_of(nollber.begin(), nollber.end(), [](bool b) { return b; }))
+                Fail(SvEn(sveng, "Nät med enbart strömgeneratorer kan inte beräknas ännu",
+                          "Networks of current generators only cannot be computed yet"));
+            saveZeros(true);
+            return;
+        }
+        if (allZero && noCurrent) {
+            saveZeros(false);
+            return;
+        }
+    } else {
+        // 7. Frequency-domain special cases.
+        bool allEntriesZero = true;
+        for (const PointRow& p : s.bernoder)
+            allEntriesZero = allEntriesZero && p[0] == 0 && p[1] == 0 && p[2] == 0;
+        bool inodsPositive = !Y.inods.empty();
+        for (int c = 0; c < 2 && inodsPositive; ++c)
+            inodsPositive = std::any_of(Y.inods.begin(), Y.inods.end(),
+                                        [&](const NodePair& p) { return p[c] > 0; });
+        if ((allZero && noCurrent) || (allEntriesZero && Y.nods.empty() && inodsPositive)) {
+            res.Svep = MatValue::Scalar(s.Svep.value_or(0));
+            res.f = Column(fHz);
+            res.logIber = LogicalColumn(s.logIber);
+            res.SaveB(filut);
+            return;
+        }
+    }
+    // 7.3–7.6 Classification.
+    const GenClass V = Classify(Y.Vdata, s.df, sveng);
+    const GenClass I = Classify(Y.Idata, s.df, sveng);
+    const GenClass K = Classify(s.kabelgen, s.df, sveng);
+    std::vector<bool> Ksin;
+    for (const GenRow& g : s.kabelgen)
+        Ksin.push_back(g[0] == 9);
+    const bool Repgen = std::find(V.rep.begin(), V.rep.end(), true) != V.rep.end() ||
+                        std::find(I.rep.begin(), I.rep.end(), true) != I.rep.end() ||
+                        std::find(K.rep.begin(), K.rep.end(), true) != K.rep.end();
+    if (!s.tidsdom && Repgen)
+        Fail(SvEn(sveng, "Repetitiva pulser kan inte beräknas ännu",
+                  "Repetitive pulses cannot be computed yet"));
+    std::vector<double> sinus;
+    bool anyDC = false;
+    for (size_t i = 0; i < Y.Vdata.size(); ++i) {
+        if (V.sin[i])
+            sinus.push_back(Y.Vdata[i][2]);
+        anyDC = anyDC || V.dc[i];
+    }
+    for (size_t i = 0; i < Y.Idata.size(); ++i) {
+        if (I.sin[i])
+            sinus.push_back(Y.Idata[i][2]);
+        anyDC = anyDC || I.dc[i];
+    }
+    for (size_t i = 0; i < s.kabelgen.size(); ++i)
+        if (Ksin[i])
+            sinus.push_back(s.kabelgen[i][2]);
+    if (anyDC)
+        sinus.push_back(0);
+
+    // 8.
+    const PointMasks masks = PointMasks::From(s.bernoder);
+    // 9.
+    if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size())
+        Fail(SvEn(sveng, "Nät med enbart spänningsgeneratorer kan inte beräknas ännu",
+                  "Networks of voltage generators only cannot be computed yet"));
+    // 10.
+    if (!s.tidsdom)
+        DropGroundFilterPorts(s.PFdata);
+    // 11–12. The cables that remain.
+    if (!kept.empty()) {
+        CableModels(kept, keptDefs, s.tidsdom, s.Dt());
+        if (!s.tidsdom || !Vfrdrj())
+            Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
+                      "Cable " + kept[0].name +
+                          ": the transmission-line model is not available yet"));
+    }
+    // 13.
+    NetworkMatrices m = BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
+    res.logIber = LogicalColumn(s.logIber);
+    RunContext ctx{sveng, GeneratorFiles{&s.filnamn, s.folder}};
+
+    if (s.tidsdom) {
+        // 14.
+        const TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx, kept, tradonoll);
+        res.t = Column(s.t);
+        res.Vt = MatValue::Double(tr.Uut);
+        res.It = MatValue::Double(tr.Iut);
+        res.SaveA(filut);
+        return;
+    }
+    // 15. Frequency domain: the skeleton, then each run's results.
+    res.Svep = MatValue::Scalar(s.Svep.value_or(0));
+    res.SaveA(filut);
+    std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
+    if (!sinus.empty()) {
+        for (size_t i = 0; i < tV.size(); ++i)
+            tV[i] = !(V.sin[i] || V.dc[i]);
+        for (size_t i = 0; i < tI.size(); ++i)
+            tI[i] = !(I.sin[i] || I.dc[i]);
+        MatValue vdc, idc, fs, vs, is;
+        if (anyDC) {
+            std::vector<bool> vdcMask = V.dc, idcMask = I.dc;
+            const DcResult dc = DCber(IndexList(vdcMask), IndexList(idcMask), m, Y, s.kabelnoder,
+                                      s.bernoder, masks, ctx);
+            vdc = MatValue::Double(dc.Uut);
+            idc = MatValue::Double(dc.Iut);
+        }
+        const bool anySin = std::find(V.sin.begin(), V.sin.end(), true) != V.sin.end() ||
+                            std::find(I.sin.begin(), I.sin.end(), true) != I.sin.end();
+        if (anySin) {
+            SinResult sr = sinber(V.sin, I.sin, m, Y, s.bernoder, masks, s.PFdata, s.jw, ctx);
+            SumEqualFrequencies(sr);
+            fs = Column(sr.fsinus);
+            vs = MatValue::Complex(sr.Uut);
+            is = MatValue::Complex(sr.Iut);
+        }
+        matrix::SaveMat(
+            filut, {{"fsinus", fs}, {"Vsinus", vs}, {"Isinus", is}, {"V_DC", vdc}, {"I_DC", idc}},
+            matrix::MatSaveMode::Update);
+    }
+    const bool trans = std::find(tV.begin(), tV.end(), true) != tV.end() ||
+                       std::find(tI.begin(), tI.end(), true) != tI.end() || initialValue;
+    if (trans) {
+        const FreqResult fr =
+            bertrans(IndexList(tV), IndexList(tI), m, Y, s.jw, s.bernoder, masks, s.PFdata, ctx);
+        matrix::SaveMat(filut,
+                        {{"f", Column(fHz)},
+                         {"Vf", MatValue::Complex(fr.Uut)},
+                         {"Ifr", MatValue::Complex(fr.Iut)}},
+                        matrix::MatSaveMode::Update);
+    }
+}
+
+} // namespace
+
+void InitializeModule_yrlapro() {
+    gInitialised = true;
+}
+
+void TerminateModule_yrlapro() {
+    gInitialised = false;
+}
+
+void mlfYrlapro(const std::filesystem::path& filin, const std::filesystem::path& filut) {
+    if (!gInitialised)
+        Fail("yrlapro: the module is not initialised");
+    Run(filin, filut);
+}
+
+} // namespace yrlapro
