@@ -78,11 +78,14 @@ struct ModalRecord {
 // `berYc`: modal data of a lossy line at jω. `Kpar4`: the conductor table rows
 // of the modelled conductors; `Zt`, `R0`, `wg`, `Ktr`, `skrmdat1` as the
 // shield rows of the parameter list (empty without transfer impedances).
+// `groundPlane` false: no earth return whatever the ground values. `blockShield`:
+// the shield conductor of each block after the first (empty: block 2).
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
                   const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
                   const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,
                   const Eigen::MatrixXd& Kpar9, cd jw, const Eigen::RowVectorXcd& Zt,
-                  const Eigen::VectorXd& R0, const Eigen::VectorXd& wg);
+                  const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, bool groundPlane = true,
+                  const std::vector<int>& blockShield = {});
 
 // `pardata2Y`: the two-port of a cable of length `xL`; m = 1 the complete
 // system, otherwise the outer conductors.
