@@ -47,6 +47,8 @@ struct SkrmcledResult {
     LineParams strcYc;         // the complete system
     Eigen::VectorXd blkend;    // block ends
     Eigen::MatrixXd A;         // ground distance matrix
+    std::vector<int>
+        blockShield; // per block after the first: its shield's conductor (0: the reference)
 };
 SkrmcledResult skrmcled(const tK& def);
 
@@ -64,8 +66,22 @@ struct ModalData {
 };
 // `geo2Zc`: from the cross-section (dielectric losses of shield fillings left out).
 ModalData geo2Zc(const tK& def);
-// The same from given L and C; an error when L·C has no real positive spectrum.
-ModalData LC2Zc(const Eigen::MatrixXd& L, const Eigen::MatrixXd& C);
+
+// Modes of L·C in symmetric form (Cholesky of L): eigenvectors in columns,
+// eigenvalues 1/v² ascending (fastest mode first). An error when L is not
+// positive definite or a mode has no positive eigenvalue.
+struct LCModes {
+    Eigen::MatrixXd Xv, iXv;
+    Eigen::VectorXd lambda;
+};
+LCModes ModesOfLC(const Eigen::MatrixXd& L, const Eigen::MatrixXd& C);
+
+// Completes the record of a geometry-defined cable: the time-domain modal data
+// and per-mode delays in steps of `dt`, or the frequency-domain parameter list.
+void GeometryCableModel(kabeldata& k, const tK& def, bool tidsdom, double dt);
+
+// The complete-system L and C of a geometry-defined cable (pi-sections, short cables).
+std::array<Eigen::MatrixXd, 2> PiSectionMatrices(const tK& def);
 
 // ---- Frequency-domain two-port -------------------------------------------
 
