@@ -549,6 +549,16 @@ void Reader::OrdinaryCable(const std::string& head) {
             geodata.push_back(row);
         }
         geo = laskabel(geodata, s_.filnamn);
+        if (geo->refL == 1 && !Knoder.empty()) {
+            // The first conductor is the reference: its ends are the zone node.
+            for (Node v : Knoder[0]) {
+                for (NodePair& a : s_.anslut)
+                    std::replace(a.begin(), a.end(), v, Zon);
+                for (PointRow& b : s_.bernoder)
+                    std::replace(b.begin(), b.end(), v, Zon);
+            }
+            Knoder.erase(Knoder.begin());
+        }
     }
 
     // Every cable reads its whole end block, whatever it becomes.
