@@ -105,6 +105,11 @@ TEST(CableTwoPort, SkinEffectImpedanceOfACopperWire) {
     const cd z10 = SeriesImpedance(p, 10e6);
     EXPECT_NEAR(z10.real(), 0.132689, 1e-6);
     EXPECT_NEAR(z10.imag(), 0.131295, 1e-6);
+    // At 1 GHz (|ka| far above 100) the scaled asymptotic ratio: the
+    // surface impedance (1 + j)/(2πaσδ) of a thin skin.
+    const double f = 1e9, delta = 1 / std::sqrt(kPi * f * kMu0 * 5.8e7);
+    const cd zs = cd(1, 1) / (2 * kPi * 1e-3 * 5.8e7 * delta);
+    EXPECT_NEAR(std::abs(SeriesImpedance(p, f) / zs - 1.0), 0, 2e-3);
     // Perfect conductors and strips (radius 0) have none.
     for (const auto& [sigma, radius] : {std::pair{1e8, 1e-3}, std::pair{5.8e7, 0.0}}) {
         const Kpar q = SingleLine(1e-7, 1e-11, false, sigma, radius);
@@ -282,6 +287,24 @@ TEST(CableTwoPort, PerfectGroundDoublesTheFieldOfNoReflection) {
     good.par->epsGround = 1;
     good.par->sigmaGround = 1e12 / kEps0Core;
     EXPECT_LT((falt2Yiekv(jw, good, {}, 1.0, 1e-9) - pec).norm(), 1e-3 * pec.norm());
+}
+
+// One conductor, end 2 on the zone node, no delay: the history of end 2 is
+// end 1's V + Zc·I, that of end 1 only Zc·I of end 2 (no voltage of its own).
+TEST(CableLineDelays, EndOnTheReferenceGivesOnlyItsCurrentTerm) {
+    kabeldata k;
+    k.Zc = Eigen::Matrix2d(Eigen::Vector2d(50, 50).asDiagonal());
+    k.M = 1;
+    LineStepData d;
+    d.tradrader = {{1, 1}, {2, 2}};
+    d.ntrad = {{1, 2}};
+    d.Ukabeltradar = {{1, 2, 3}};
+    d.Ikabeltradar = {{2, 1}};
+    d.tradonoll = {{true, false}};
+    std::vector<kabeldata> cables = {k};
+    const Eigen::VectorXd V = LineDelays(5, cables, Eigen::Vector3d(2, 0.01, -0.03), d);
+    EXPECT_DOUBLE_EQ(V(1), 2 + 50 * 0.01);
+    EXPECT_DOUBLE_EQ(V(0), 50 * -0.03);
 }
 
 } // namespace
