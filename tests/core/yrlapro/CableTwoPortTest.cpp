@@ -133,6 +133,41 @@ TEST(CableTwoPort, LossyGroundOnlyUnderAPlane) {
     EXPECT_GT((pardata2Y(jw, lossy, {}, 10, 1).Y0 - Yp).norm(), 1e-3 * Yp.norm());
 }
 
+TEST(CableTwoPort, GoodGroundApproachesThePerfectPlane) {
+    // Two lossy wires at 10 and 15 mm: as the ground conductivity nears the
+    // perfect limit the earth return and ground admittance fade out, and the
+    // two-port stays reciprocal.
+    Kpar p;
+    LineParams r;
+    r.Ct = Eigen::MatrixXcd(2, 2);
+    r.Ct << 20e-12, -6e-12, -6e-12, 18e-12;
+    r.Lt = Eigen::MatrixXcd(2, 2);
+    r.Lt << 0.6e-6, 0.25e-6, 0.25e-6, 0.68e-6;
+    p.outer = r;
+    p.full = r;
+    p.blkend = Eigen::VectorXd::Constant(1, 2);
+    p.conductors = Eigen::MatrixXd(2, 3);
+    p.conductors << 5.8e7, 1, 1e-3, 5.8e7, 1, 1e-3;
+    p.groundDistance = Eigen::Vector2d(0.01, 0.015).asDiagonal();
+    p.epsGround = 10;
+    p.muGround = 1;
+    Kpar perfect = p;
+    perfect.sigmaGround = 1e21;
+    const cd jw = Jw(1e6);
+    const Eigen::MatrixXcd Yp = pardata2Y(jw, perfect, {}, 5, 1).Y0;
+    double last = 1e9;
+    for (double sigma : {1e-2, 1.0, 1e2, 9e7}) {
+        p.sigmaGround = sigma / kEps0Core;
+        const Eigen::MatrixXcd Y0 = pardata2Y(jw, p, {}, 5, 1).Y0;
+        ASSERT_TRUE(Y0.allFinite()) << sigma;
+        EXPECT_LT((Y0 - Y0.transpose()).norm(), 1e-9 * Y0.norm()) << sigma;
+        const double diff = (Y0 - Yp).norm() / Yp.norm();
+        EXPECT_LT(diff, last) << sigma;
+        last = diff;
+    }
+    EXPECT_LT(last, 1e-2);
+}
+
 // A coax over a perfect ground: shield (conductor 1) with a transfer-impedance
 // model, the inner conductor (2) in the shield's block.
 Kpar ShieldedLine() {
