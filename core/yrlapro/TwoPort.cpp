@@ -92,7 +92,7 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
     std::vector<bool> modelled(size_t(n), false);
     const Eigen::Index s = Eigen::Index(Ktr.size());
     for (Eigen::Index i = 0; i < s && Zt.size() > 0; ++i)
-        if (Ktr[size_t(i)])
+        if (Ktr[size_t(i)] && skrmdat1(i) >= 1 && skrmdat1(i) <= double(n))
             modelled[size_t(skrmdat1(i)) - 1] = true;
     Eigen::VectorXcd zw = Eigen::VectorXcd::Zero(n);
     for (Eigen::Index i = 0; i < n; ++i)
@@ -123,6 +123,10 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
             if (!Ktr[size_t(i)])
                 continue;
             const Eigen::Index cs = Eigen::Index(skrmdat1(i));
+            if (cs < 1 || cs > n) { // the reference itself: nothing to couple
+                ++k;
+                continue;
+            }
             const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
             zw(cs - 1) = R;
             // The block inside this shield: found by its owner, else the first.
