@@ -200,6 +200,46 @@ TEST(CableMatrices, AgreesWithTheCableParameterSolver) {
     EXPECT_LT(RelDiff(r.strcYc.Lt, p.Lt.cast<cd>()), 1e-6);
 }
 
+TEST(CableMatrices, StripCablesAgreeWithTheCableParameterSolver) {
+    // Two groups of two strips over a plane: a 2 × 2 outer block, first
+    // group first. Without a plane the first strip is the reference.
+    struct Case {
+        const char* plane;
+        std::vector<std::string> strips;
+        Eigen::MatrixXd plan;
+        double yjpl;
+        Eigen::Index n;
+    };
+    Eigen::MatrixXd grouped(4, 5), single(3, 5);
+    grouped << 0, 0.002, 0.001, 0.001, 1, 0.0025, 0.0045, 0.001, 0.001, 1, 0, 0.002, 0.004, 0.004,
+        2, 0.0025, 0.0045, 0.004, 0.004, 2;
+    single << 0, 0.002, 0.001, 0.001, -1, 0.003, 0.005, 0.001, 0.001, -1, 0.006, 0.008, 0.001,
+        0.001, -1;
+    for (const Case& c : {Case{"1 1 1e9 0 G",
+                               {"0 0.001 0.002 0 1 1e9 1 A", "0.0025 0.001 0.002 0 1 1e9 1 B",
+                                "0 0.004 0.002 0 1 1e9 2 C", "0.0025 0.004 0.002 0 1 1e9 2 D"},
+                               grouped,
+                               0,
+                               2},
+                          Case{"1 1 1e9 1e9 G",
+                               {"0 0.001 0.002 0 1 1e9 -1 A", "0.003 0.001 0.002 0 1 1e9 -1 B",
+                                "0.006 0.001 0.002 0 1 1e9 -1 C"},
+                               single,
+                               1e9,
+                               2}}) {
+        std::vector<std::string> rows = {c.plane, std::to_string(c.strips.size()) + " 0 0 0"};
+        rows.insert(rows.end(), c.strips.begin(), c.strips.end());
+        const SkrmcledResult r = skrmcled(Define(rows));
+        EXPECT_EQ(r.p, 1);
+        ASSERT_EQ(r.CtLt.Ct.rows(), c.n);
+        EXPECT_EQ(r.sigwR.rows(), c.n);
+        const kabel::CableParameters p =
+            kabel::kabelgeo2ber(Eigen::MatrixXd(0, 8), Eigen::MatrixXd(0, 5), c.plan, c.yjpl);
+        EXPECT_LT(RelDiff(r.CtLt.Ct, p.Ct.cast<cd>()), 1e-6) << c.plane;
+        EXPECT_LT(RelDiff(r.CtLt.Lt, p.Lt.cast<cd>()), 1e-6) << c.plane;
+    }
+}
+
 // ---- Parameter list and modal data ----
 
 TEST(CableParameterList, LosslessCablesGetTheirModesOnce) {
