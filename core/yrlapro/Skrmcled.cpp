@@ -236,7 +236,7 @@ SkrmcledResult skrmcled(const tK& t) {
         r.blkend = VectorXd::Constant(1, double(Ct.rows()));
         VectorXd h = t.psig.col(3);
         if (!plane)
-            h = (h.tail(nSC - 1).array() - h(0)).abs();
+            h = VectorXd((h.tail(nSC - 1).array() - h(0)).abs());
         r.A = h.asDiagonal();
         return r;
     }
@@ -321,7 +321,7 @@ SkrmcledResult skrmcled(const tK& t) {
         VectorXd h(nOuterAll);
         h << t.psig.col(3), outer.yzr.col(1);
         if (!plane)
-            h = (h.tail(nOuterAll - 1).array() - h(0)).abs();
+            h = VectorXd((h.tail(nOuterAll - 1).array() - h(0)).abs());
         A = h.asDiagonal();
     } else if (nOuter > 0) {
         if (K > 0 || std::find(buried.begin(), buried.end(), false) != buried.end())
