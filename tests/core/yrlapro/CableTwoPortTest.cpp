@@ -312,6 +312,40 @@ TEST(CableTwoPort, PlaneWaveOverPerfectGroundDrivesTheLoopCurrent) {
     EXPECT_NEAR(expected, 4.19e-6, 0.005e-6);
 }
 
+TEST(CableTwoPort, EndsOnOneNodeAddTheirCurrentsAndAdmittances) {
+    // Two illuminated wires whose end-1 ends share node 1.
+    kabeldata k = IlluminatedWire(1);
+    Kpar& p = *k.par;
+    const double L = p.outer.Lt(0, 0).real(), C = p.outer.Ct(0, 0).real();
+    p.outer.Lt = Eigen::MatrixXcd(Eigen::Vector2cd(L, L).asDiagonal());
+    p.outer.Ct = Eigen::MatrixXcd(Eigen::Vector2cd(C, C).asDiagonal());
+    p.outer.Xv = p.outer.iXv = Eigen::MatrixXcd::Identity(2, 2);
+    p.outer.d = Eigen::Vector2cd::Constant(std::sqrt(L * C));
+    p.outer.Yc = Eigen::MatrixXcd::Identity(2, 2) * std::sqrt(C / L);
+    p.full = p.outer;
+    p.blkend = Eigen::VectorXd::Constant(1, 2);
+    p.groundDistance = Eigen::Vector2d(0.01, 0.02).asDiagonal();
+    k.tradnr = {1, 2, 3};
+    k.trkort = {{2, 1}};
+    CableStampData d;
+    d.kablar = {{1, 1}};
+    d.generatorColumn = true;
+    d.Kgen = Eigen::MatrixXcd::Ones(1, 1);
+    d.falttrad = {{1, 1, 2, 3}};
+    d.faltonoll = {{true, true, true, true}};
+    d.tradonoll = {{true, true, true, true}};
+    const cd jw = Jw(3e6);
+    Eigen::SparseMatrix<cd> Y(3, 3);
+    Eigen::VectorXcd I = Eigen::VectorXcd::Zero(3);
+    inkabel(jw, Y, I, {k}, d, 0);
+    const Eigen::VectorXcd Iflt = falt2Yiekv(jw, k, {}, 1.0, 1e-9);
+    EXPECT_EQ(I(0), Iflt(0) + Iflt(1));
+    EXPECT_EQ(I(1), Iflt(2));
+    const Eigen::MatrixXcd Y0 = pardata2Y(jw, p, {}, 1, 1).Y0;
+    EXPECT_NEAR(std::abs(Eigen::MatrixXcd(Y)(0, 0) - Y0.topLeftCorner(2, 2).sum()), 0, 1e-12);
+    EXPECT_NEAR(std::abs(Eigen::MatrixXcd(Y)(0, 2) - Y0(0, 3) - Y0(1, 3)), 0, 1e-12);
+}
+
 TEST(CableTwoPort, PerfectGroundDoublesTheFieldOfNoReflection) {
     const cd jw = Jw(5e6);
     const Eigen::VectorXcd pec = falt2Yiekv(jw, IlluminatedWire(1), {}, 1.0, 1e-9);
