@@ -133,21 +133,25 @@ TEST(CableTwoPort, LossyGroundOnlyUnderAPlane) {
     EXPECT_GT((pardata2Y(jw, lossy, {}, 10, 1).Y0 - Yp).norm(), 1e-3 * Yp.norm());
 }
 
+// Two wires of 1 mm given by the upper triangles of C and L (11, 12, 22).
+Kpar TwoWires(std::array<double, 3> c, std::array<double, 3> l, double sigma) {
+    Kpar p;
+    p.outer.Ct = Eigen::MatrixXcd(2, 2);
+    p.outer.Ct << c[0], c[1], c[1], c[2];
+    p.outer.Lt = Eigen::MatrixXcd(2, 2);
+    p.outer.Lt << l[0], l[1], l[1], l[2];
+    p.full = p.outer;
+    p.blkend = Eigen::VectorXd::Constant(1, 2);
+    p.conductors = Eigen::MatrixXd(2, 3);
+    p.conductors << sigma, 1, 1e-3, sigma, 1, 1e-3;
+    return p;
+}
+
 TEST(CableTwoPort, GoodGroundApproachesThePerfectPlane) {
     // Two lossy wires at 10 and 15 mm: as the ground conductivity nears the
     // perfect limit the earth return and ground admittance fade out, and the
     // two-port stays reciprocal.
-    Kpar p;
-    LineParams r;
-    r.Ct = Eigen::MatrixXcd(2, 2);
-    r.Ct << 20e-12, -6e-12, -6e-12, 18e-12;
-    r.Lt = Eigen::MatrixXcd(2, 2);
-    r.Lt << 0.6e-6, 0.25e-6, 0.25e-6, 0.68e-6;
-    p.outer = r;
-    p.full = r;
-    p.blkend = Eigen::VectorXd::Constant(1, 2);
-    p.conductors = Eigen::MatrixXd(2, 3);
-    p.conductors << 5.8e7, 1, 1e-3, 5.8e7, 1, 1e-3;
+    Kpar p = TwoWires({20e-12, -6e-12, 18e-12}, {0.6e-6, 0.25e-6, 0.68e-6}, 5.8e7);
     p.groundDistance = Eigen::Vector2d(0.01, 0.015).asDiagonal();
     p.epsGround = 10;
     p.muGround = 1;
@@ -233,17 +237,7 @@ TEST(CableTwoPort, FloatingZoneNodeConservesCurrent) {
     // Two conductors, zone node 5; one end on the zone node itself. Every row
     // and column of the cable's stamp sums to zero: what enters the free ends
     // leaves through the zone node.
-    Kpar p;
-    LineParams r;
-    r.Ct = Eigen::MatrixXcd(2, 2);
-    r.Ct << 30e-12, -10e-12, -10e-12, 25e-12;
-    r.Lt = Eigen::MatrixXcd(2, 2);
-    r.Lt << 0.5e-6, 0.2e-6, 0.2e-6, 0.6e-6;
-    p.outer = r;
-    p.full = r;
-    p.blkend = Eigen::VectorXd::Constant(1, 2);
-    p.conductors = Eigen::MatrixXd(2, 3);
-    p.conductors << 1e9, 1, 1e-3, 1e9, 1, 1e-3;
+    Kpar p = TwoWires({30e-12, -10e-12, 25e-12}, {0.5e-6, 0.2e-6, 0.6e-6}, 1e9);
     p.sigmaGround = 1e21;
     kabeldata k;
     k.name = "K";
