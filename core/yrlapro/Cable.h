@@ -38,6 +38,8 @@ struct Kpar {
     std::optional<double> sigmaGround; // 7: σ/ε0 of the ground (1 marks matrix-given cables)
     std::optional<LineParams> full;    // 8: the complete system
     Eigen::MatrixXd groundDistance;    // 9: ground distance matrix (FDTD)
+    bool groundPlane = true;           // the cable lies over a reference plane
+    std::vector<int> blockShield;      // per block after the first: its shield's conductor
 };
 
 // Cable definition record `tK`.

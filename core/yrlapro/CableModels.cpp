@@ -1,5 +1,7 @@
 #include "core/yrlapro/CableModels.h"
 
+#include "core/yrlapro/LineModels.h"
+
 #include "platform/matrix/Numerics.h"
 
 #include <cmath>
@@ -10,9 +12,10 @@ void CableModels(std::vector<kabeldata>& cables, const std::vector<tK>& defs, bo
                  double dt) {
     for (size_t i = 0; i < cables.size(); ++i) {
         kabeldata& k = cables[i];
-        if (!defs[i].LC)
-            Fail("Cable " + k.name +
-                 ": cables given by their cross-section cannot be computed yet");
+        if (!defs[i].LC) {
+            GeometryCableModel(k, defs[i], tidsdom, dt);
+            continue;
+        }
         const Eigen::MatrixXd& L = (*defs[i].LC)[0];
         const Eigen::MatrixXd& C = (*defs[i].LC)[1];
         const matrix::EigResult e = matrix::eig(L * C);

@@ -1,5 +1,7 @@
 #include "core/yrlapro/Reader.h"
 
+#include "core/yrlapro/LineModels.h"
+
 #include "core/yrlapro/Netlist.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -489,6 +491,7 @@ void Reader::OrdinaryCable(const std::string& head) {
         in_.Bad(what + " has no parameter rows");
     const std::string first = in_.Next(what);
     std::optional<std::array<Eigen::MatrixXd, 2>> LC;
+    std::optional<tK> geo;
     if (!first.empty() && first[0] == 'M') {
         const std::string mkind = in_.Next(what);
         auto matrixRows = [&](int la, const std::string& which) {
@@ -538,9 +541,24 @@ void Reader::OrdinaryCable(const std::string& head) {
                     std::to_string(used) + " matrix rows");
         in_.Rows(nrad - used, what);
     } else {
-        in_.Rows(nrad - 1, what);
-        Fail(Msg("Kabel " + name + ": kablar givna med geometrirader kan inte beräknas ännu",
-                 "Cable " + name + ": cables given by geometry rows cannot be computed yet"));
+        // Geometry rows up to the topology row.
+        std::vector<std::string> geodata;
+        for (const std::string& row : in_.Rows(nrad - 1, what)) {
+            if (!row.empty() && row[0] == 'T')
+                break;
+            geodata.push_back(row);
+        }
+        geo = laskabel(geodata, s_.filnamn);
+        if (geo->refL == 1 && !Knoder.empty()) {
+            // The first conductor is the reference: its ends are the zone node.
+            for (Node v : Knoder[0]) {
+                for (NodePair& a : s_.anslut)
+                    std::replace(a.begin(), a.end(), v, Zon);
+                for (PointRow& b : s_.bernoder)
+                    std::replace(b.begin(), b.end(), v, Zon);
+            }
+            Knoder.erase(Knoder.begin());
+        }
     }
 
     // Every cable reads its whole end block, whatever it becomes.
@@ -555,8 +573,11 @@ void Reader::OrdinaryCable(const std::string& head) {
             s_.FDTD = true;
         return;
     }
-    const Eigen::MatrixXd& L = (*LC)[0];
-    const Eigen::MatrixXd& C = (*LC)[1];
+    if (geo && (shortCable || chain))
+        LC = PiSectionMatrices(*geo);
+    const Eigen::MatrixXd noMatrix;
+    const Eigen::MatrixXd& L = LC ? (*LC)[0] : noMatrix;
+    const Eigen::MatrixXd& C = LC ? (*LC)[1] : noMatrix;
     if (shortCable) {
         int mnummer = 0;
         if (!s_.Ystr.Kdata.empty())
@@ -588,7 +609,7 @@ void Reader::OrdinaryCable(const std::string& head) {
     for (const NodePair& p : Knoder)
         rec.tradnr.push_back(p[1]);
     s_.kabelnoder.insert(s_.kabelnoder.end(), Knoder.begin(), Knoder.end());
-    tK def = tK::FromLC(L, C);
+    tK def = geo ? std::move(*geo) : tK::FromLC(L, C);
     if (field && !s_.tidsdom) {
         const GenRow& g = *field;
         GenRow gen(g.begin() + 3, g.end());

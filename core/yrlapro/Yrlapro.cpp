@@ -4,6 +4,7 @@
 
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
+#include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
 #include "platform/matrix/MatFile.h"
@@ -449,6 +450,7 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
 
 void InitializeModule_yrlapro() {
     gInitialised = true;
+    RegisterCableModels();
 }
 
 void TerminateModule_yrlapro() {

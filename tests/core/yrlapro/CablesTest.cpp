@@ -77,8 +77,8 @@ TEST_F(CablesTest, ReaderKeepsEveryCableAndItsEndBlock) {
     }
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(shortRows, 1);
-    // The line cable then stops the run by name.
-    EXPECT_NE(RunFile(in).find("Cable K2"), std::string::npos);
+    // The whole file then runs with the line model.
+    EXPECT_EQ(RunFile(in), "");
 }
 
 TEST_F(CablesTest, PortRowsAfterTheFirstBlockAndFieldRows) {

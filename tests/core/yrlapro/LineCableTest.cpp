@@ -88,8 +88,8 @@ const char* const kModelA = "Diagnostik\r\n-1\r\ntid\r\n1E-7 1001\r\nNästa nodn
                             "KO K1\r\n0 7 8\r\n1\r\n8\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n"
                             "Topologi\r\n1\r\n1 5\r\n3 1 1 3 0 L1\r\n0\r\n0\r\n";
 
-TEST_F(LineCableTest, WithoutTheLineModelTheRunStopsNamingTheCable) {
-    EXPECT_EQ(Run(kModelA), "Cable K1: the transmission-line model is not available yet");
+TEST_F(LineCableTest, TheModuleRegistersTheLineModel) {
+    EXPECT_EQ(Run(kModelA), "");
 }
 
 TEST_F(LineCableTest, MatchedLineDelaysTheStepByFiveNanoseconds) {

@@ -1,0 +1,148 @@
+// Cables in the frequency-domain network: the two-port stamp with merged
+// ends and the zone node, and the currents an incident plane wave drives into
+// the outer conductors (BLT equation with distributed and end sources).
+#include "core/yrlapro/LineModels.h"
+#include "platform/matrix/Numerics.h"
+
+#include <cmath>
+
+namespace yrlapro {
+
+Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<int, 2>>& ds) {
+    Eigen::MatrixXcd M = Y;
+    std::vector<bool> gone(size_t(M.rows()), false);
+    for (const auto& [a, b] : ds) {
+        if (a < 1 || b < 1 || a > M.rows() || b > M.rows())
+            Fail("Ykdsum: merge pair (" + std::to_string(a) + ", " + std::to_string(b) +
+                 ") lies outside a matrix of " + std::to_string(M.rows()) + " rows");
+        M.row(b - 1) += M.row(a - 1).eval();
+        M.col(b - 1) += M.col(a - 1).eval();
+        gone[size_t(a - 1)] = true;
+    }
+    std::vector<Eigen::Index> keep;
+    for (Eigen::Index i = 0; i < M.rows(); ++i)
+        if (!gone[size_t(i)])
+            keep.push_back(i);
+    return M(keep, keep);
+}
+
+Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
+                            double rL) {
+    if (!cable.par || !cable.falt)
+        Fail("Cable " + cable.name +
+             ": no parameter list or field direction for the field coupling");
+    const Kpar& par = *cable.par;
+    const std::array<double, 9>& f = *cable.falt;
+    const ModalRecord Yk = pardata2Y(jw, par, Zt, cable.length, 2);
+    const Eigen::Index n = Yk.Yc.rows();
+    if (par.groundDistance.rows() < n || par.groundDistance.cols() < n)
+        Fail("Cable " + cable.name + ": no conductor heights for the field coupling");
+    const cd jk = jw / kFieldLightSpeed;
+    const cd jkp = jk * f[3] * f[8];
+    const Eigen::VectorXcd h = par.groundDistance.diagonal().head(n).cast<cd>();
+
+    Eigen::VectorXcd exinc(n), ezinc(n);
+    if (f[7] == 1 || f[7] == -1) {
+        const double g = f[7] == 1 ? 2.0 : 1.0;
+        exinc = g * (f[1] + f[2]) * jk * f[0] * h;
+        ezinc = g * f[4] * h;
+    } else {
+        // Lossy ground: Fresnel reflection of the incident wave.
+        const cd ec = par.epsGround.value_or(1) + par.sigmaGround.value_or(0) / jw;
+        const cd s = std::sqrt(ec - f[5]);
+        const cd Rv = (ec * f[0] - s) / (ec * f[0] + s);
+        const cd Rh = (f[0] - s) / (f[0] + s);
+        for (Eigen::Index i = 0; i < n; ++i) {
+            const cd E = std::exp(jk * h(i) * f[0]);
+            exinc(i) = f[1] * (E - Rv / E) + f[2] * (E + Rh / E);
+            ezinc(i) = f[4] * (E - Rv / E - 1.0 + Rv) / (jk * f[0]);
+        }
+    }
+    const Eigen::VectorXcd EgL = (Yk.gam * cable.length).array().exp();
+    const cd Em = std::exp(-jkp * cable.length);
+    const Eigen::VectorXcd E1 = EgL * Em;
+    const Eigen::VectorXcd E2 = EgL.array() - Em;
+    const Eigen::VectorXcd one = Eigen::VectorXcd::Ones(n);
+    auto modal = [&](const Eigen::VectorXcd& dg, const Eigen::VectorXcd& v) {
+        return Eigen::VectorXcd(Yk.Xv * dg.asDiagonal() * (Yk.iXv * v));
+    };
+    const Eigen::VectorXcd S1 =
+        (modal(one - E1, ezinc) - modal((one - E1).cwiseQuotient(Yk.gam - jkp * one), exinc)) / 2.0;
+    const Eigen::VectorXcd S2 =
+        -(modal(E2.cwiseQuotient(Yk.gam + jkp * one), exinc) + modal(E2, ezinc)) / 2.0;
+    const Eigen::MatrixXcd D = Yk.Xv * EgL.asDiagonal() * Yk.iXv;
+    const Eigen::MatrixXcd Id = Eigen::MatrixXcd::Identity(n, n);
+    const Eigen::MatrixXcd rho =
+        (rL * Yk.Yc - Id) * matrix::inverse(Eigen::MatrixXcd(rL * Yk.Yc + Id));
+    Eigen::MatrixXcd B(2 * n, 2 * n);
+    B << -rho, D, D, -rho;
+    Eigen::VectorXcd S(2 * n);
+    S << S1, S2;
+    const Eigen::VectorXcd WS = matrix::solve(B, Eigen::MatrixXcd(S));
+    Eigen::VectorXcd I(2 * n);
+    I << Yk.Yc * ((Id - rho) * WS.head(n)), Yk.Yc * ((Id - rho) * WS.tail(n));
+    return iamp * I;
+}
+
+void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
+             const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii) {
+    for (size_t row = 0; row < d.kablar.size(); ++row) {
+        const size_t k = size_t(d.kablar[row][0] - 1);
+        const kabeldata& c = cables.at(k);
+        if (!c.par)
+            Fail("Cable " + c.name + ": no parameter list for the frequency-domain model");
+        Eigen::RowVectorXcd Ztk;
+        if (k < d.Zt.size() && d.Zt[k].size() > 0)
+            Ztk = -d.Zt[k].row(ii);
+        if (d.generatorColumn && d.kablar[row][1] > 0) {
+            const size_t g = size_t(d.kablar[row][1] - 1);
+            const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, d.Kgen(Eigen::Index(g), ii), d.rL);
+            const std::vector<bool>& mask = d.faltonoll.at(g);
+            const std::vector<Node>& nodes = d.falttrad.at(g);
+            if (Eigen::Index(mask.size()) != Iflt.size())
+                Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
+            size_t q = 0;
+            for (size_t j = 0; j < mask.size(); ++j)
+                if (mask[j]) {
+                    if (q >= nodes.size())
+                        Fail("Cable " + c.name + ": fewer field nodes than exposed ends");
+                    Iin(Eigen::Index(nodes[q++] - 1)) += Iflt(Eigen::Index(j));
+                }
+        }
+        const Eigen::MatrixXcd Y0 = pardata2Y(jw, *c.par, Ztk, c.length, 1).Y0;
+        const std::vector<bool>& tn = d.tradonoll.at(k);
+        if (Eigen::Index(tn.size()) != Y0.rows())
+            Fail("Cable " + c.name + ": its two-port has " + std::to_string(Y0.rows()) +
+                 " conductor ends, its end list " + std::to_string(tn.size()));
+        std::vector<Eigen::Index> free;
+        for (size_t j = 0; j < tn.size(); ++j)
+            if (tn[j])
+                free.push_back(Eigen::Index(j));
+        Eigen::MatrixXcd Ys = Y0(free, free);
+        if (!c.trkort.empty())
+            Ys = Ykdsum(Ys, c.trkort);
+        if (Ys.rows() != Eigen::Index(c.tradnr.size()))
+            Fail("Cable " + c.name + ": " + std::to_string(c.tradnr.size()) +
+                 " end nodes for a two-port of " + std::to_string(Ys.rows()) + " ends");
+        const Eigen::Index m = Ys.rows();
+        for (Eigen::Index a = 0; a < m; ++a)
+            for (Eigen::Index b = 0; b < m; ++b)
+                Y.coeffRef(Eigen::Index(c.tradnr[size_t(a)] - 1),
+                           Eigen::Index(c.tradnr[size_t(b)] - 1)) += Ys(a, b);
+        if (c.zon != 0) {
+            // The line is referred to its zone node: what enters the free ends
+            // returns through it, so the stamp's rows and columns sum to zero.
+            const Eigen::VectorXcd r = Ys.rowwise().sum();
+            const Eigen::RowVectorXcd col = Ys.colwise().sum();
+            const Eigen::Index z = Eigen::Index(c.zon - 1);
+            for (Eigen::Index a = 0; a < m; ++a) {
+                const Eigen::Index v = Eigen::Index(c.tradnr[size_t(a)] - 1);
+                Y.coeffRef(v, z) -= r(a);
+                Y.coeffRef(z, v) -= col(a);
+            }
+            Y.coeffRef(z, z) += r.sum();
+        }
+    }
+}
+
+} // namespace yrlapro

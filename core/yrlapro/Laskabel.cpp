@@ -1,0 +1,192 @@
+// The definition record of a cable given by its cross-section rows:
+// reference plane, flat strips (split where they cross), shields and round
+// conductors, all heights referred to the plane.
+#include "cable/kabelgeo2ber/CoreKernels.h"
+#include "core/yrlapro/LineModels.h"
+#include "platform/matrix/Numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace yrlapro {
+
+namespace {
+
+// The numbers of row `r` (0-based) of the cable, at least `need` of them.
+std::vector<double> Row(const std::vector<std::string>& geodata, size_t r, size_t need,
+                        const char* what) {
+    if (r >= geodata.size())
+        Fail("Cable geometry: row " + std::to_string(r + 1) + " (" + what +
+             ") is missing; the counts announce more rows than the cable has");
+    std::vector<double> u = lasradNum(geodata[r]);
+    if (u.size() < need)
+        Fail("Cable geometry: row " + std::to_string(r + 1) + " (" + what + ") has " +
+             std::to_string(u.size()) + " values, " + std::to_string(need) + " needed");
+    return u;
+}
+
+int Count(double v) {
+    if (!(v >= 0) || v != std::floor(v) || v > 1e6)
+        Fail("Cable geometry: \"" + std::to_string(v) + "\" is not a row count");
+    return int(v);
+}
+
+} // namespace
+
+tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& filnamn) {
+    tK k;
+    // Reference plane.
+    const std::vector<double> g = Row(geodata, 0, 4, "reference plane");
+    k.kpar.muGround = g[1];
+    k.kpar.sigmaGround = g[2] / kEps0Core;
+    k.Pjpl = std::fabs(g[2]) >= 1e8 ? 1 : 0;
+    double yjpl = g[3];
+    if (std::fabs(yjpl) < 1e8) {
+        k.refL = -1;
+    } else {
+        k.refL = 1;
+        yjpl = 0;
+        k.Pjpl = 1;
+    }
+    k.kpar.groundPlane = k.refL == -1;
+    k.kpar.epsGround = k.Pjpl ? 1.0 : g[0];
+
+    const std::vector<double> c = Row(geodata, 1, 4, "counts");
+    const int nH = Count(c[0]), nV = Count(c[1]), nS = Count(c[2]), nC = Count(c[3]);
+
+    // Strips: x1, x2, y1, y2, thickness, μr, σ, group.
+    Eigen::MatrixXd plan = Eigen::MatrixXd::Zero(nH + nV, 8);
+    for (int i = 0; i < nH + nV; ++i) {
+        const bool horizontal = i < nH;
+        const std::vector<double> u = Row(geodata, size_t(2 + i), 7, "strip");
+        const int cols[7] = {0, 2, horizontal ? 1 : 3, 4, 5, 6, 7};
+        for (int j = 0; j < 7; ++j)
+            plan(i, cols[j]) = u[size_t(j)];
+    }
+    plan.col(1) += plan.col(0);
+    plan.col(3) += plan.col(2);
+    // Groups ascending, then the single strips (marker −1) in their order.
+    std::vector<Eigen::Index> order(size_t(plan.rows()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = Eigen::Index(i);
+    std::stable_sort(order.begin(), order.end(), [&](Eigen::Index a, Eigen::Index b) {
+        const double ma = plan(a, 7), mb = plan(b, 7);
+        const bool sa = ma == -1, sb = mb == -1;
+        return sa != sb ? sb : ma < mb;
+    });
+    plan = Eigen::MatrixXd(plan(order, Eigen::all));
+
+    // Shields.
+    k.skrm = Eigen::MatrixXcd::Zero(nS, 12);
+    size_t skip = 0;
+    for (int s = 0; s < nS; ++s) {
+        const size_t r = size_t(2 + nH + nV + s) + skip;
+        std::vector<double> u = Row(geodata, r, 12, "shield");
+        u.pop_back(); // the name
+        const int type = int(u[10]);
+        if (type == 2) {
+            if (u.size() < 15)
+                Fail("Cable geometry: the braided shield in row " + std::to_string(r + 1) +
+                     " needs wire diameter, angle, carriers and wires per carrier");
+            if (u[9] >= 1e8)
+                u[9] = 5.8e7;
+            u[11] *= 2;
+            u.erase(u.begin() + 10);
+        } else if (type == 3) {
+            if (u[9] >= 1e8)
+                u[9] = 5.8e7;
+            if (r + 1 >= geodata.size())
+                Fail("Cable geometry: the transfer-impedance file of the shield in row " +
+                     std::to_string(r + 1) + " is missing");
+            filnamn.push_back(geodata[r + 1]);
+            ++skip;
+            if (u.size() < 14)
+                u.resize(14, 0.0);
+            u[13] = -double(filnamn.size());
+            u[10] = u[3];
+        } else if (type == 1) {
+            u[10] = u[3];
+        } else {
+            Fail("Cable geometry: shield type " + std::to_string(u[10]) + " in row " +
+                 std::to_string(r + 1) + " is not 1, 2 or 3");
+        }
+        std::vector<cd> v(u.begin(), u.end());
+        v[5] = cd(u[5], -u[6]);
+        v.erase(v.begin() + 6);
+        v.erase(v.begin() + 3);
+        for (size_t j = 0; j < v.size() && j < 12; ++j)
+            k.skrm(s, Eigen::Index(j)) = v[j];
+        if (type == 1)
+            k.skrm.row(s).tail(3).setZero();
+        k.skrm(s, 1) -= yjpl;
+    }
+    // Round conductors.
+    k.cled = Eigen::MatrixXd::Zero(nC, 7);
+    for (int i = 0; i < nC; ++i) {
+        const std::vector<double> u =
+            Row(geodata, size_t(2 + nH + nV + nS + i) + skip, 7, "round conductor");
+        for (int j = 0; j < 7; ++j)
+            k.cled(i, j) = u[size_t(j)];
+        k.cled(i, 1) -= yjpl;
+    }
+
+    k.psig = Eigen::MatrixXd(0, 6);
+    if (plan.rows() == 0) {
+        k.N = Eigen::RowVectorXd::Zero(1);
+        k.x = k.y = Eigen::MatrixXd::Zero(1, 1);
+        return k;
+    }
+    plan.col(2).array() -= yjpl;
+    plan.col(3).array() -= yjpl;
+    std::map<double, std::vector<Eigen::Index>> groups;
+    std::vector<Eigen::Index> singles;
+    for (Eigen::Index i = 0; i < plan.rows(); ++i) {
+        if (plan(i, 7) < 0)
+            singles.push_back(i);
+        else if (plan(i, 7) > 0)
+            groups[plan(i, 7)].push_back(i);
+    }
+    Eigen::MatrixXd out(0, 8);
+    auto append = [&](const Eigen::MatrixXd& rows) {
+        Eigen::MatrixXd grown(out.rows() + rows.rows(), 8);
+        grown << out, rows;
+        out = grown;
+    };
+    auto addPsig = [&](double sigma, double mur, double y, double x) {
+        k.psig.conservativeResize(k.psig.rows() + 1, 6);
+        k.psig.row(k.psig.rows() - 1) << sigma, mur, 0, y, x, 1;
+    };
+    for (const auto& [marker, rows] : groups) {
+        const Eigen::MatrixXd pieces =
+            kabel::core::plankorsning2(Eigen::MatrixXd(plan(rows, Eigen::all)));
+        std::vector<int> pos;
+        for (Eigen::Index q = 0; q < pieces.rows(); ++q)
+            pos.push_back(int(out.rows() + q) + 1);
+        k.cnr.push_back(pos);
+        append(pieces);
+        addPsig(pieces(0, 6), pieces(0, 5), pieces.middleCols(2, 2).mean(),
+                pieces.middleCols(0, 2).mean());
+    }
+    for (Eigen::Index i : singles) {
+        addPsig(plan(i, 6), plan(i, 5), (plan(i, 2) + plan(i, 3)) / 2,
+                (plan(i, 0) + plan(i, 1)) / 2);
+        append(plan.row(i));
+    }
+    if (out.rows() == 0) {
+        k.N = Eigen::RowVectorXd::Zero(1);
+        k.x = k.y = Eigen::MatrixXd::Zero(1, 1);
+        return k;
+    }
+    k.x = out.leftCols(2);
+    k.y = out.middleCols(2, 2);
+    const Eigen::VectorXd b =
+        ((k.x.col(1) - k.x.col(0)).array().square() + (k.y.col(1) - k.y.col(0)).array().square())
+            .sqrt();
+    k.N.resize(b.size());
+    for (Eigen::Index i = 0; i < b.size(); ++i)
+        k.N(i) = matrix::roundHalfAway(300 * b(i) / b.sum()) + 2;
+    return k;
+}
+
+} // namespace yrlapro

@@ -1,0 +1,144 @@
+#pragma once
+// The cable and transmission-line models of the simulation module: the cable
+// definition from geometry rows, the per-metre matrices of a cross-section,
+// the modal data of the time and frequency domain, the frequency-domain
+// two-port with its field coupling, and the time-domain delayed wave sources.
+#include "core/yrlapro/Cable.h"
+
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace yrlapro {
+
+using cd = std::complex<double>;
+
+// Constants of the cable models.
+inline constexpr double kEps0Core = 8.8541853e-12;
+inline constexpr double kMu0 = 4e-7 * 3.14159265358979323846;
+inline constexpr double kInvC2 = 1.1126500560536185e-17; // 1/c², c = 299792458 m/s
+inline constexpr double kLightSpeed = 299792458.0;
+inline constexpr double kVacuumDelay = 3.33564095e-09; // s/m
+inline constexpr double kFieldLightSpeed = 299793000.0;
+
+// Registers the line-delay routine with the module (done when it starts).
+void RegisterCableModels();
+
+// ---- Cable definition ----------------------------------------------------
+
+// `laskabel`: the definition record of one cable from its geometry rows;
+// appends the transfer-impedance files its shields name to `filnamn`. A row
+// shorter than its kind needs, or fewer rows than the counts announce, is an
+// error naming the row.
+tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& filnamn);
+
+// ---- Per-metre matrices --------------------------------------------------
+
+// Results of `skrmcled`.
+struct SkrmcledResult {
+    LineParams CtLt;           // the outer block
+    Eigen::MatrixXd sigwR;     // conductor table: σ, μr, radius, y, x
+    int p = 0;                 // 1: strips only
+    Eigen::MatrixXd idiel;     // per block: dielectric flag, 1
+    Eigen::MatrixXcd skrmdata; // shield table
+    LineParams strcYc;         // the complete system
+    Eigen::VectorXd blkend;    // block ends
+    Eigen::MatrixXd A;         // ground distance matrix
+    std::vector<int>
+        blockShield; // per block after the first: its shield's conductor (0: the reference)
+};
+SkrmcledResult skrmcled(const tK& def);
+
+// Centre distances of conductor rows (x, y, radius, insulation, …); the
+// diagonal is radius + insulation.
+Eigen::MatrixXd avstandsmatris(const Eigen::MatrixXd& xy);
+
+// `geo2par`: the cable parameter list of a geometry-defined cable.
+Kpar geo2par(const tK& def);
+
+// Time-domain modal data.
+struct ModalData {
+    Eigen::MatrixXd Xv, iXv, Zc;
+    Eigen::VectorXd v;
+};
+// `geo2Zc`: from the cross-section (dielectric losses of shield fillings left out).
+ModalData geo2Zc(const tK& def);
+
+// Modes of L·C in symmetric form (Cholesky of L): eigenvectors in columns,
+// eigenvalues 1/v² ascending (fastest mode first). An error when L is not
+// positive definite or a mode has no positive eigenvalue.
+struct LCModes {
+    Eigen::MatrixXd Xv, iXv;
+    Eigen::VectorXd lambda;
+};
+LCModes ModesOfLC(const Eigen::MatrixXd& L, const Eigen::MatrixXd& C);
+
+// Completes the record of a geometry-defined cable: the time-domain modal data
+// and per-mode delays in steps of `dt`, or the frequency-domain parameter list.
+void GeometryCableModel(kabeldata& k, const tK& def, bool tidsdom, double dt);
+
+// The complete-system L and C of a geometry-defined cable (pi-sections, short cables).
+std::array<Eigen::MatrixXd, 2> PiSectionMatrices(const tK& def);
+
+// ---- Frequency-domain two-port -------------------------------------------
+
+struct ModalRecord {
+    Eigen::MatrixXcd Yc, Xv, iXv;
+    Eigen::VectorXcd gam;
+    Eigen::MatrixXcd Y0; // 2n × 2n, [end 1; end 2]
+};
+
+// `berYc`: modal data of a lossy line at jω. `Kpar4`: the conductor table rows
+// of the modelled conductors; `Zt`, `R0`, `wg`, `Ktr`, `skrmdat1` as the
+// shield rows of the parameter list (empty without transfer impedances).
+// `groundPlane` false: no earth return whatever the ground values. `blockShield`:
+// the shield conductor of each block after the first (empty: block 2).
+ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
+                  const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
+                  const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,
+                  const Eigen::MatrixXd& Kpar9, cd jw, const Eigen::RowVectorXcd& Zt,
+                  const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, bool groundPlane = true,
+                  const std::vector<int>& blockShield = {});
+
+// `pardata2Y`: the two-port of a cable of length `xL`; m = 1 the complete
+// system, otherwise the outer conductors.
+ModalRecord pardata2Y(cd jw, const Kpar& par, const Eigen::RowVectorXcd& Zt, double xL, int m);
+
+// ---- Frequency-domain stamping and field coupling ------------------------
+
+// `Ykdsum`: merges row/column a into b for every pair (a, b) (1-based), then
+// removes every a.
+Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<int, 2>>& ds);
+
+// `falt2Yiekv`: the 2n currents the plane wave drives into the outer
+// conductors' ends (end 1 then end 2), both ends closed by `rL`.
+Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
+                            double rL);
+
+// What `inkabel` needs beside Y, I and the records (positions 1-based).
+struct CableStampData {
+    std::vector<std::array<int, 2>> kablar; // cable number, field source (0: none)
+    bool generatorColumn = false;           // column 2 of the cable table is present
+    std::vector<Eigen::MatrixXcd> Zt;       // per cable: rows per frequency, or empty
+    Eigen::MatrixXcd Kgen;                  // field amplitudes: source × frequency
+    double rL = 1e-9;
+    std::vector<std::vector<Node>> falttrad;
+    std::vector<std::vector<bool>> faltonoll;
+    std::vector<std::vector<bool>> tradonoll;
+};
+
+// `inkabel`: stamps every cable's two-port and field injection into Y and
+// Iin at frequency index ii (0-based).
+void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
+             const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii);
+
+// ---- Time-domain delayed wave sources -------------------------------------
+
+// `Vfrdrj`: the history term of every conductor end at step k (from 1).
+Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                           const LineStepData& d);
+
+} // namespace yrlapro

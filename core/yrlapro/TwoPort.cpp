@@ -1,0 +1,219 @@
+// Frequency-domain cable two-port: modal data of a lossy multiconductor line
+// (skin effect, earth return, shield resistance and transfer impedance) and
+// the admittance two-port of a cable.
+#include "core/bessel/Bessel.h"
+#include "core/yrlapro/LineModels.h"
+#include "platform/matrix/Numerics.h"
+
+#include <Eigen/Eigenvalues>
+
+#include <cmath>
+
+namespace yrlapro {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// σ/ε0 of a ground conductivity of 1e8 S/m: from there on the ground is perfect.
+constexpr double kPerfectGround = 1.129409e19;
+
+// Skin-effect internal impedance per metre of a round conductor.
+cd InternalImpedance(double w, double sigma, double mur, double a) {
+    const cd k = std::sqrt(cd(0, -w * kMu0 * mur * sigma));
+    const cd ka = k * a;
+    const cd ratio = std::abs(ka) > 100 ? besj0asy(ka) / besj1asy(ka) : besj0(ka) / besj1(ka);
+    return k / (kTwoPi * a * sigma) * ratio;
+}
+
+// Partial (branch) form of a Maxwell matrix and back: the two are the same map.
+Eigen::MatrixXcd MaxwellToBranch(const Eigen::MatrixXcd& C) {
+    Eigen::MatrixXcd P = -C;
+    P.diagonal() = C.colwise().sum().transpose();
+    return P;
+}
+
+// Earth-return impedance and the shunt admittance of the outer block over a
+// lossy ground.
+struct GroundModel {
+    Eigen::MatrixXcd zg, y;
+};
+GroundModel LossyGround(const Eigen::MatrixXcd& Ct, Eigen::Index nOut, double Kpar5, double Kpar6,
+                        double Kpar7, const Eigen::MatrixXd& A, cd jw) {
+    const double mug = Kpar6 * kMu0;
+    const cd sig = (Kpar7 + jw * Kpar5) * kEps0Core;
+    const cd gg = std::sqrt(jw * mug * sig);
+    Eigen::MatrixXcd P = Eigen::MatrixXcd::Zero(A.rows(), A.cols());
+    for (Eigen::Index i = 0; i < A.rows(); ++i)
+        for (Eigen::Index j = 0; j < A.cols(); ++j)
+            if (A(i, j) > 0)
+                P(i, j) = std::log(1.0 + 1.0 / (gg * A(i, j))) / kTwoPi;
+    GroundModel g;
+    g.zg = jw * mug * P;
+    const Eigen::MatrixXcd invy = P / sig;
+    const Eigen::MatrixXcd Cp = MaxwellToBranch(Ct.topLeftCorner(nOut, nOut));
+    std::vector<Eigen::Index> kept;
+    for (Eigen::Index i = 0; i < nOut; ++i)
+        if (Cp(i, i) != 0.0)
+            kept.push_back(i);
+    Eigen::MatrixXcd Yp = matrix::inverse(invy);
+    for (Eigen::Index a : kept)
+        for (Eigen::Index b : kept)
+            // Each partial capacitance in series with the ground admittance of its pair.
+            Yp(a, b) = jw * Cp(a, b) / (1.0 + jw * Cp(a, b) * invy(a, b));
+    g.y = jw * Ct;
+    g.y.topLeftCorner(nOut, nOut) = MaxwellToBranch(Yp);
+    return g;
+}
+
+// coth and 1/sinh that stay finite for large arguments.
+cd Coth(cd x) {
+    const cd s = x.real() < 0 ? -1.0 : 1.0;
+    const cd e = std::exp(-2.0 * s * x);
+    return s * (1.0 + e) / (1.0 - e);
+}
+cd Csch(cd x) {
+    const cd s = x.real() < 0 ? -1.0 : 1.0;
+    const cd e = std::exp(-s * x);
+    return s * 2.0 * e / (1.0 - e * e);
+}
+
+} // namespace
+
+ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
+                  const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
+                  const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,
+                  const Eigen::MatrixXd& Kpar9, cd jw, const Eigen::RowVectorXcd& Zt,
+                  const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, bool groundPlane,
+                  const std::vector<int>& blockShield) {
+    const Eigen::Index n = Kpar4.rows();
+    const double w = jw.imag();
+    const Eigen::Index nOut = blkend.size() ? Eigen::Index(blkend(0)) : n;
+    // Shields whose transfer-impedance model carries their wall.
+    std::vector<bool> modelled(size_t(n), false);
+    const Eigen::Index s = Eigen::Index(Ktr.size());
+    for (Eigen::Index i = 0; i < s && Zt.size() > 0; ++i)
+        if (Ktr[size_t(i)] && skrmdat1(i) >= 1 && skrmdat1(i) <= double(n))
+            modelled[size_t(skrmdat1(i)) - 1] = true;
+    Eigen::VectorXcd zw = Eigen::VectorXcd::Zero(n);
+    for (Eigen::Index i = 0; i < n; ++i)
+        if (Kpar4(i, 0) < 1e8 && Kpar4(i, 2) > 0 && !modelled[size_t(i)])
+            zw(i) = InternalImpedance(w, Kpar4(i, 0), Kpar4(i, 1), Kpar4(i, 2));
+
+    // An imperfect ground only where the cable lies over a ground plane.
+    const bool mark = groundPlane && std::fabs(Kpar7) < kPerfectGround;
+    Eigen::MatrixXcd y = jw * strcY.Ct;
+    Eigen::MatrixXcd zg;
+    if (mark) {
+        GroundModel g = LossyGround(strcY.Ct, nOut, Kpar5, Kpar6, Kpar7, Kpar9, jw);
+        zg = std::move(g.zg);
+        y = std::move(g.y);
+    }
+    Eigen::MatrixXcd z = jw * strcY.Lt;
+    // Shield resistance and transfer impedance, per modelled shield on its own
+    // interior block. The coupling is mutual: Zt appears in the shield's row
+    // and column alike, so the line stays reciprocal.
+    struct ShieldTerm {
+        Eigen::Index cs, first, last;
+        cd R, Zt;
+    };
+    std::vector<ShieldTerm> terms;
+    if (Zt.size() > 0) {
+        Eigen::Index k = 0;
+        for (Eigen::Index i = 0; i < s; ++i) {
+            if (!Ktr[size_t(i)])
+                continue;
+            const Eigen::Index cs = Eigen::Index(skrmdat1(i));
+            if (cs < 1 || cs > n) { // the reference itself: nothing to couple
+                ++k;
+                continue;
+            }
+            const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
+            zw(cs - 1) = R;
+            // The block inside this shield: found by its owner, else the first.
+            Eigen::Index b = 1;
+            for (size_t q = 0; q < blockShield.size(); ++q)
+                if (blockShield[q] == cs)
+                    b = Eigen::Index(q) + 1;
+            if (b < blkend.size() && k < Zt.size())
+                terms.push_back(
+                    {cs - 1, Eigen::Index(blkend(b - 1)), Eigen::Index(blkend(b)) - 1, R, Zt(k)});
+            ++k;
+        }
+    }
+    z.diagonal() += zw;
+    if (mark)
+        z.topLeftCorner(nOut, nOut) += zg;
+    for (const ShieldTerm& t : terms)
+        for (Eigen::Index i = t.first; i <= t.last; ++i) {
+            z(i, t.cs) += t.R + t.Zt;
+            z(t.cs, i) += t.R + t.Zt;
+            z(i, i) += t.R + 2.0 * t.Zt;
+        }
+
+    ModalRecord r;
+    if (n == 1) {
+        r.Xv = r.iXv = Eigen::MatrixXcd::Ones(1, 1);
+        r.gam = Eigen::VectorXcd::Constant(1, std::sqrt(z(0, 0) * y(0, 0)));
+        r.Yc = Eigen::MatrixXcd::Constant(1, 1, r.gam(0) / z(0, 0));
+        return r;
+    }
+    Eigen::ComplexEigenSolver<Eigen::MatrixXcd> es(z * y);
+    r.Xv = es.eigenvectors();
+    r.gam = es.eigenvalues().cwiseSqrt();
+    r.iXv = matrix::inverse(r.Xv);
+    r.Yc = matrix::solve(z, r.Xv * r.gam.asDiagonal() * r.iXv);
+    return r;
+}
+
+ModalRecord pardata2Y(cd jw, const Kpar& par, const Eigen::RowVectorXcd& Zt, double xL, int m) {
+    const Eigen::VectorXd& blkend = par.blkend;
+    Eigen::VectorXd skrmdat1, wg, R0;
+    std::vector<bool> Ktr;
+    if (Zt.size() > 0) {
+        const Eigen::Index h = par.shields.rows() / 2;
+        skrmdat1 = par.shields.col(0);
+        wg = par.shields.col(2).head(h);
+        R0 = par.shields.col(2).segment(h, h);
+        for (Eigen::Index i = 0; i < h; ++i)
+            Ktr.push_back(wg(i) > 0);
+    }
+    const double K5 = par.epsGround.value_or(1), K6 = par.muGround.value_or(1),
+                 K7 = par.sigmaGround.value_or(1e20);
+    // Strips only: the outer record is the whole cable.
+    const bool full = m == 1 && par.full.has_value();
+    const LineParams& rec = full ? *par.full : par.outer;
+    ModalRecord r;
+    if (rec.Xv.size() > 0) {
+        r.Yc = rec.Yc;
+        r.Xv = rec.Xv;
+        r.iXv = rec.iXv;
+        r.gam = jw * rec.d;
+        // A scalar 1 stands for the identity.
+        const Eigen::Index n = rec.Yc.rows();
+        if (r.Xv.size() == 1 && n > 1) {
+            r.Xv = r.iXv = Eigen::MatrixXcd::Identity(n, n);
+            r.gam = Eigen::VectorXcd::Constant(n, jw * rec.d(0));
+        }
+    } else if (full) {
+        r = berYc(rec, blkend, skrmdat1, Ktr, par.conductors, K5, K6, K7, par.groundDistance, jw,
+                  Zt, R0, wg, par.groundPlane, par.blockShield);
+    } else {
+        const Eigen::Index nOut = blkend.size() ? Eigen::Index(blkend(0)) : rec.Ct.rows();
+        r = berYc(rec, blkend.head(std::min<Eigen::Index>(1, blkend.size())), {}, {},
+                  par.conductors.topRows(nOut), K5, K6, K7, par.groundDistance, jw, {}, {}, {},
+                  par.groundPlane, {});
+    }
+    const Eigen::Index n = r.gam.size();
+    Eigen::VectorXcd ct(n), cs(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        ct(i) = Coth(r.gam(i) * xL);
+        cs(i) = Csch(r.gam(i) * xL);
+    }
+    const Eigen::MatrixXcd Y11 = r.Yc * r.Xv * ct.asDiagonal() * r.iXv;
+    const Eigen::MatrixXcd Y12 = -r.Yc * r.Xv * cs.asDiagonal() * r.iXv;
+    r.Y0.resize(2 * n, 2 * n);
+    r.Y0 << Y11, Y12, Y12, Y11;
+    return r;
+}
+
+} // namespace yrlapro
