@@ -118,17 +118,8 @@ Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<
 Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
                             double rL);
 
-// What `inkabel` needs beside Y, I and the records (positions 1-based).
-struct CableStampData {
-    std::vector<std::array<int, 2>> kablar; // cable number, field source (0: none)
-    bool generatorColumn = false;           // column 2 of the cable table is present
-    std::vector<Eigen::MatrixXcd> Zt;       // per cable: rows per frequency, or empty
-    Eigen::MatrixXcd Kgen;                  // field amplitudes: source × frequency
-    double rL = 1e-9;
-    std::vector<std::vector<Node>> falttrad;
-    std::vector<std::vector<bool>> faltonoll;
-    std::vector<std::vector<bool>> tradonoll;
-};
+// What `inkabel` needs beside Y, I and the records: the frequency-run lists.
+using CableStampData = CableFrequencyData;
 
 // `inkabel`: stamps every cable's two-port and field injection into Y and
 // Iin at frequency index ii (0-based).

@@ -70,8 +70,13 @@ Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::V
     return V;
 }
 
+// The line models are the default routines; a routine put in before the
+// module starts (a test's stand-in) is kept.
 void RegisterCableModels() {
-    SetVfrdrj(LineDelays);
+    if (!Vfrdrj())
+        SetVfrdrj(LineDelays);
+    if (!Inkabel())
+        SetInkabel(inkabel);
 }
 
 } // namespace yrlapro

@@ -113,22 +113,25 @@ TEST_F(LineCableTest, MatchedLineDelaysTheStepByFiveNanoseconds) {
 
 TEST_F(LineCableTest, MatchedLineInTheFrequencyDomain) {
     // The same network swept from 0 to 1 GHz: the far end is the near end
-    // delayed by 5 ns, the near end half the step's spectrum.
+    // delayed by 5 ns, the near end half the step's spectrum; first through a
+    // lossless stand-in, then through the module's own line model.
     std::string file = kModelA;
     const std::string axis = "tid\r\n1E-7 1001";
     file.replace(file.find(axis), axis.size(), "flin\r\n0 1e9 1001");
-    EXPECT_EQ(Run(file), "Cable K1: the transmission-line model is not available yet");
-    SetInkabel(LosslessLines);
-    ASSERT_EQ(Run(file), "");
-    const matrix::MatVariables r = Result();
-    const Eigen::MatrixXd f = r.Get("f").Real();
-    const Eigen::MatrixXcd Vf = r.Get("Vf").ComplexValues();
-    ASSERT_EQ(Vf.cols(), 2);
-    for (Eigen::Index k = 1; k < f.rows(); k += 50) {
-        const cd jw(0, 2 * std::numbers::pi * f(k, 0));
-        const cd step = std::exp(-jw * 1e-8) / jw;
-        EXPECT_NEAR(std::abs(std::fabs(std::real(Vf(k, 0) / step)) - 0.5), 0, 1e-9) << f(k, 0);
-        EXPECT_NEAR(std::abs(Vf(k, 1) / Vf(k, 0) - std::exp(-jw * 5e-9)), 0, 1e-9) << f(k, 0);
+    for (const bool standIn : {true, false}) {
+        SCOPED_TRACE(standIn ? "stand-in" : "line model");
+        SetInkabel(standIn ? InkabelRoutine(LosslessLines) : InkabelRoutine());
+        ASSERT_EQ(Run(file), "");
+        const matrix::MatVariables r = Result();
+        const Eigen::MatrixXd f = r.Get("f").Real();
+        const Eigen::MatrixXcd Vf = r.Get("Vf").ComplexValues();
+        ASSERT_EQ(Vf.cols(), 2);
+        for (Eigen::Index k = 1; k < f.rows(); k += 50) {
+            const cd jw(0, 2 * std::numbers::pi * f(k, 0));
+            const cd step = std::exp(-jw * 1e-8) / jw;
+            EXPECT_NEAR(std::abs(std::fabs(std::real(Vf(k, 0) / step)) - 0.5), 0, 1e-9) << f(k, 0);
+            EXPECT_NEAR(std::abs(Vf(k, 1) / Vf(k, 0) - std::exp(-jw * 5e-9)), 0, 1e-9) << f(k, 0);
+        }
     }
 }
 
