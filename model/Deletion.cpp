@@ -311,8 +311,10 @@ void DeleteZone(Project& project, int zone) {
         grew = false;
         for (int i = 0; i < n; ++i) {
             const int p = zones[size_t(i)].ParentZone;
-            if (!gone[size_t(i)] && InRange(zones, p) && gone[size_t(p)] && p != i)
-                grew = gone[size_t(i)] = 1;
+            if (!gone[size_t(i)] && InRange(zones, p) && gone[size_t(p)] && p != i) {
+                gone[size_t(i)] = 1;
+                grew = true;
+            }
         }
     }
     for (int k = 0; k < n; ++k) {
