@@ -1,0 +1,228 @@
+// The canvas editor through its real mouse, wheel and zoom handlers, on a main
+// window with a fixed paint box at zoom 1.
+#include "canvas/Canvas.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QLabel>
+
+namespace {
+
+constexpr int kW = 600, kH = 400;
+
+class CanvasEditorTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        AddCanvasForms();
+        TMainForm& f = MakeWithProject();
+        f.PBox->setMinimumSize(kW, kH);
+        f.PBox->resize(kW, kH);
+        f.Model.ZoneList.clear();
+        f.Model.View = CanvasView{};
+        f.Model.View.PaintBoxHeight = kH;
+        f.SetModified(false, false);
+        canvas = static_cast<TCanvas*>(f.Canvas);
+        ASSERT_NE(canvas, nullptr);
+    }
+    void TearDown() override {
+        AttachCanvas = nullptr;
+        ShellTest::TearDown();
+    }
+    Project& Model() { return form->Model; }
+    QPoint Px(int x, int y) {
+        int sx = 0, sy = 0;
+        Model().View.WorldToScreen(x, y, sx, sy);
+        return {sx, sy};
+    }
+    void Press(QPoint p, Qt::KeyboardModifiers m = {}) {
+        canvas->PBoxMouseDown(Qt::LeftButton, m, p.x(), p.y());
+    }
+    void Move(QPoint p) { canvas->PBoxMouseMove({}, p.x(), p.y()); }
+    void Release(QPoint p) { canvas->PBoxMouseUp(Qt::LeftButton, {}, p.x(), p.y()); }
+    // A drag in drawing units from (x1, y1) to (x2, y2).
+    void Drag(int x1, int y1, int x2, int y2) {
+        Press(Px(x1, y1));
+        Move(Px(x2, y2));
+        Release(Px(x2, y2));
+    }
+    void DrawZone(int x1, int y1, int x2, int y2) {
+        canvas->CurrentTool = TCanvas::rvzon;
+        Drag(x1, y1, x2, y2);
+        canvas->CurrentTool = TCanvas::norit;
+    }
+    // Outer zone 0..500 × 0..350, child zone 1 at 100..300 × 100..300.
+    void TwoZones() {
+        DrawZone(0, 350, 500, 0);
+        DrawZone(100, 300, 300, 100);
+        ASSERT_EQ(Model().ZoneList.size(), 2u);
+        form->SetModified(false, false);
+    }
+    bool Modified() { return !Model().ProjectSaved; }
+
+    TCanvas* canvas = nullptr;
+};
+
+TEST_F(CanvasEditorTest, PlacementThroughTheZoneTool) {
+    DrawZone(0, 350, 500, 0);
+    ASSERT_EQ(Model().ZoneList.size(), 1u);
+    EXPECT_EQ(Model().ZoneList[0].ParentZone, -1);
+    EXPECT_EQ(Model().ZoneList[0].Width, 500);
+    EXPECT_TRUE(Modified());
+
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2;
+        int width, height; // 0: nothing placed
+    } cases[] = {
+        {"30x30 grows to 50x50", 100, 300, 130, 270, 50, 50},
+        {"clipped below 50", 480, 300, 560, 200, 0, 0},
+        {"plus-sign crossing", 80, 260, 180, 240, 0, 0},
+        {"corner in a sibling", 140, 300, 200, 200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t before = Model().ZoneList.size();
+        DrawZone(c.x1, c.y1, c.x2, c.y2);
+        if (c.width == 0) {
+            EXPECT_EQ(Model().ZoneList.size(), before) << c.what;
+            continue;
+        }
+        ASSERT_EQ(Model().ZoneList.size(), before + 1) << c.what;
+        EXPECT_EQ(Model().ZoneList.back().Width, c.width) << c.what;
+        EXPECT_EQ(Model().ZoneList.back().Height, c.height) << c.what;
+        EXPECT_EQ(Model().ZoneList.back().ParentZone, 0) << c.what;
+    }
+
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(160)).Answer(forms::mrOk);
+    DrawZone(520, 300, 580, 200);
+    EXPECT_EQ(Model().ZoneList.size(), 2u);
+}
+
+TEST_F(CanvasEditorTest, MoveStopsAtTheParentAndFollowsBack) {
+    TwoZones();
+    Press(Px(200, 200));
+    EXPECT_TRUE(canvas->DragZone);
+    Move(Px(200, 240)); // 40 up
+    EXPECT_EQ(Model().ZoneList[1].Y, 340);
+    Move(Px(200, 260)); // 20 more would leave the parent: stays
+    EXPECT_EQ(Model().ZoneList[1].Y, 340);
+    Move(Px(200, 250)); // back 10: follows at once
+    EXPECT_EQ(Model().ZoneList[1].Y, 330);
+    Release(Px(200, 250));
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(CanvasEditorTest, PressAndReleaseWithoutMoveLeavesProjectUnmarked) {
+    TwoZones();
+    Press(Px(200, 200));
+    Release(Px(200, 200));
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(CanvasEditorTest, CornerResizesBothEdgesTopOnce) {
+    TwoZones();
+    Press(Px(300, 300)); // top-right corner of the child
+    EXPECT_TRUE(canvas->DragZoneTopRight);
+    EXPECT_FALSE(canvas->DragZoneTop);
+    Move(Px(320, 310));
+    const zon& z = Model().ZoneList[1];
+    EXPECT_EQ(z.X + z.Width, 320);
+    EXPECT_EQ(z.Y, 310);
+    EXPECT_EQ(z.Y - z.Height, 100);
+    Release(Px(320, 310));
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(CanvasEditorTest, AltClickDeletesAfterYes) {
+    TwoZones();
+    Script().ExpectMessage().WithCaption(Msg(6)).Answer(forms::mrNo);
+    Press(Px(200, 200), Qt::AltModifier);
+    EXPECT_EQ(Model().ZoneList.size(), 2u);
+    EXPECT_FALSE(Modified());
+
+    const std::string name = Model().ZoneList[1].Name;
+    Script()
+        .ExpectMessage()
+        .WithCaption(Msg(6))
+        .WithText(Msg(103) + "'" + name + "'" + Msg(476))
+        .Answer(forms::mrYes);
+    Press(Px(200, 200), Qt::AltModifier);
+    EXPECT_EQ(Model().ZoneList.size(), 1u);
+    EXPECT_TRUE(Model().ZoneList[0].ChildZones.empty());
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(CanvasEditorTest, DoubleClickPressIsNotADrag) {
+    TwoZones();
+    canvas->PBoxDblClick();
+    Press(Px(200, 200));
+    EXPECT_FALSE(canvas->DragZone);
+    Move(Px(220, 220));
+    Release(Px(220, 220));
+    EXPECT_EQ(Model().ZoneList[1].X, 100);
+    // The next plain press drags again.
+    Press(Px(200, 200));
+    EXPECT_TRUE(canvas->DragZone);
+}
+
+TEST_F(CanvasEditorTest, ZoomLimitsAndCentre) {
+    CanvasView& v = Model().View;
+    v.Zoom = 90;
+    canvas->zoominClick();
+    EXPECT_EQ(v.Zoom, 100);
+    v.Zoom = 0.011;
+    canvas->zoomoutClick();
+    EXPECT_EQ(v.Zoom, 0.01);
+
+    v.Zoom = 1;
+    v.OffsetX = v.OffsetY = 0;
+    int cx = 0, cy = 0;
+    v.ScreenToWorld(kW / 2, kH / 2, cx, cy);
+    canvas->zoominClick();
+    int sx = 0, sy = 0;
+    v.WorldToScreen(cx, cy, sx, sy);
+    EXPECT_NEAR(sx, kW / 2, 1);
+    EXPECT_NEAR(sy, kH / 2, 1);
+}
+
+TEST_F(CanvasEditorTest, FitWithAndWithoutShift) {
+    canvas->resetClick();
+    EXPECT_EQ(Model().View.Zoom, 1.0);
+    EXPECT_EQ(Model().View.OffsetX, 0);
+    DrawZone(0, 350, 500, 0);
+    canvas->resetClick();
+    EXPECT_NEAR(Model().View.Zoom, 0.985 * std::min(600.0 / 500, 400.0 / 350), 1e-12);
+    canvas->ResetWithShift = true;
+    canvas->resetClick();
+    EXPECT_EQ(Model().View.Zoom, 1.0);
+    const QPoint centre = (Px(0, 350) + Px(500, 0)) / 2;
+    EXPECT_NEAR(centre.x(), kW / 2, 1);
+    EXPECT_NEAR(centre.y(), kH / 2, 1);
+}
+
+TEST_F(CanvasEditorTest, WheelRingAndDeleteAll) {
+    for (int i = 0; i < 7; ++i)
+        canvas->WheelStep(1);
+    EXPECT_EQ(canvas->CurrentTool, TCanvas::norit);
+    canvas->WheelStep(-1);
+    EXPECT_EQ(canvas->CurrentTool, TCanvas::rvknut);
+
+    TwoZones();
+    Script().ExpectMessage().WithText(Msg(106)).Answer(forms::mrYes);
+    form->Action("Tabortallaobjekt1")->trigger();
+    EXPECT_TRUE(Model().ZoneList.empty());
+    canvas->RedrawCanvas(); // an empty list is normal
+    DrawZone(10, 300, 200, 100);
+    EXPECT_EQ(Model().ZoneList.size(), 1u);
+    EXPECT_EQ(Model().ZoneList[0].ParentZone, -1);
+}
+
+TEST_F(CanvasEditorTest, RedrawPaintsTheBitmap) {
+    TwoZones();
+    Model().ZoneList[1].FillColor = 0x00FFFF;
+    canvas->RedrawCanvas();
+    ASSERT_EQ(canvas->Bitmap.Image.width(), kW);
+    const QPoint p = Px(200, 200);
+    EXPECT_EQ(canvas->Bitmap.Image.pixel(p), PlatformColor(0x00FFFF).rgb());
+}
+
+} // namespace
