@@ -1,8 +1,10 @@
 #include "canvas/Canvas.h"
 
+#include "canvas/Pictures.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/MainForm.h"
 
@@ -11,7 +13,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QWheelEvent>
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -41,6 +47,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
         {"Kopieraritytatillklippbord1", &TCanvas::Kopieraritytatillklippbord1Click},
+        {"Spararitytasombildifil1", &TCanvas::Spararitytasombildifil1Click},
+        {"Skrivut1", &TCanvas::Skrivut1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -633,4 +641,62 @@ void TCanvas::Tabortallaobjekt1Click() {
 
 void TCanvas::Kopieraritytatillklippbord1Click() {
     QApplication::clipboard()->setImage(Bitmap.Image);
+}
+
+void TCanvas::Spararitytasombildifil1Click() {
+    static const char* const kExtensions[] = {".gif", ".jpg", ".bmp", ".svg"};
+    for (;;) {
+        const auto choice = forms::SaveFile(
+            {.caption = QString::fromStdString(LoadStr(522)),
+             .filter =
+                 "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
+             .folder = QString::fromStdString(form_.ProgramFolder.string())});
+        if (!choice)
+            return;
+        std::string name = choice->path().toStdString();
+        const bool completed = std::filesystem::path(name).extension().empty();
+        if (completed)
+            name += kExtensions[std::clamp(choice->filterIndex, 1, 4) - 1];
+        const int type = PictureType(name);
+        if (type == 0) {
+            forms::MessageBox(LoadStr(50), LoadStr(0), forms::Icon::Warning);
+            return;
+        }
+        // The dialog asks about a name as typed; one the program completed is asked here.
+        if (completed && std::filesystem::exists(name)) {
+            const int answer =
+                forms::MessageBox(LoadStr(664) + name + LoadStr(665), LoadStr(4),
+                                  forms::Icon::Question, forms::buttons::YesNoCancel);
+            if (answer == forms::mrCancel)
+                return;
+            if (answer == forms::mrNo)
+                continue;
+        }
+        forms::BusyCursor busy;
+        if (!SaveBitmapToFile(Bitmap.Image, name, type))
+            forms::ErrorBox(LoadStr(50));
+        return;
+    }
+}
+
+void TCanvas::Skrivut1Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setColorMode(QPrinter::Color);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        // No printer set up: the page goes to a PDF file.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(
+            QString::fromStdString((form_.BinFolder / "canvas.pdf").string()));
+    }
+    if (!forms::PrintSetup(printer, {}, true))
+        return;
+    forms::BusyCursor busy;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size =
+        PrintSize(Bitmap.Image.width(), Bitmap.Image.height(), page.width(), page.height());
+    QPainter p;
+    if (!p.begin(&printer))
+        return;
+    p.drawImage(QRect(QPoint(0, 0), size), Bitmap.Image);
+    p.end();
 }

@@ -55,6 +55,8 @@ public:
     void DeleteObjectAt(int x, int y);
     void Tabortallaobjekt1Click();
     void Kopieraritytatillklippbord1Click();
+    void Spararitytasombildifil1Click();
+    void Skrivut1Click();
 
     // The zone under a drawing point: innermost by the pointer rule (-1: none).
     int ZoneAtPointer(int x, int y) const;
