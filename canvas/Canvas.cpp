@@ -83,6 +83,16 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Paint: {
         QPainter p(form_.PBox);
         p.drawImage(0, 0, Bitmap.Image);
+        if (CableRubberBand && Route.CableStarted) {
+            p.setPen(Qt::black);
+            QPolygon line;
+            for (const SePoint& pt : Route.DrawnRoute) {
+                int sx = 0, sy = 0;
+                form_.Model.View.WorldToScreen(pt.X, pt.Y, sx, sy);
+                line << QPoint(sx, sy);
+            }
+            p.drawPolyline(line);
+        }
         if (!Overlay.isNull()) {
             p.setPen(Qt::black);
             p.setBrush(Qt::NoBrush);
@@ -138,21 +148,7 @@ int TCanvas::ZoneAtPointer(int x, int y) const {
 }
 
 int TCanvas::ZoneAtTool(int x, int y) const {
-    const auto& zones = form_.Model.ZoneList;
-    int found = -1, bestDepth = -1, port = 0;
-    for (size_t i = 0; i < zones.size(); ++i) {
-        if (!zones[i].hitTest(x, y, port))
-            continue;
-        // A file may list a child before its parent: depth by parent links.
-        int depth = 0;
-        for (int p = zones[i].ParentZone;
-             p >= 0 && size_t(p) < zones.size() && depth <= int(zones.size());
-             p = zones[size_t(p)].ParentZone)
-            ++depth;
-        if (depth >= bestDepth)
-            found = int(i), bestDepth = depth;
-    }
-    return found;
+    return DeepestZoneAt(form_.Model, x, y);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -244,10 +240,27 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         pressX_ = lastX_ = v.SnapToGrid(X, form_.Model.CurrentGrid);
         pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
         return;
+    case rvsenhet:
+        CableRubberBand = false;
+        RouteClick(!Route.CableStarted, x, y);
+        return;
     default:
         NotAvailable();
         return;
     }
+}
+
+void TCanvas::RouteClick(bool starting, int x, int y) {
+    RouteOutcome outcome;
+    CableRubberBand = AddRoutePoint(form_.Model, Route, starting, x, y, outcome);
+    if (outcome.Message)
+        forms::ErrorBox(LoadStr(outcome.Message));
+    if (outcome.Cable >= 0)
+        form_.SetModified(true, true);
+    if (!CableRubberBand)
+        form_.RedrawCanvas();
+    else if (form_.PBox)
+        form_.PBox->update();
 }
 
 void TCanvas::PointerPress(int x, int y) {
@@ -520,7 +533,14 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         if (placed.Index >= 0)
             form_.SetModified(true, true);
     }
-    form_.RedrawCanvas();
+    if (CableRubberBand) {
+        int x = 0, y = 0;
+        p.View.ScreenToWorld(X, Y, x, y);
+        if (Route.CableStarted)
+            RouteClick(false, x, y);
+    } else if (CurrentTool != rvsenhet) {
+        form_.RedrawCanvas();
+    }
 }
 
 void TCanvas::WheelStep(int step) {

@@ -4,6 +4,7 @@
 // commands of the menus.
 #include "canvas/CanvasBitmap.h"
 #include "model/Render.h"
+#include "model/Routing.h"
 
 #include <QObject>
 #include <QRect>
@@ -35,6 +36,9 @@ public:
          DragFunitTopLeft = false, DragFunitTopRight = false;
     bool DragZonePort = false, DragFunitPort = false;
     bool ZoneToolDrag = false, FunitToolDrag = false;
+    // The cable being drawn, collected over several clicks.
+    CableRoute Route;
+    bool CableRubberBand = false;
     bool DragMoved = false;
     // The press after a double-click starts a computation.
     bool DblClickPending = false;
@@ -75,6 +79,7 @@ private:
     void Status(const std::string& text);
     void NotAvailable();
     void ZoomAboutCentre(double factor);
+    void RouteClick(bool starting, int x, int y);
 
     TMainForm& form_;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;

@@ -99,6 +99,10 @@ bool FunitEnd(bool onZone, bool atJunction) {
 
 } // namespace
 
+i3Darray* EndTable(Project& project, int zone, const senhet& cable, int end) {
+    return TableOf(project, zone, EndOf(cable, end));
+}
+
 void ResizeEndConnections(Project& project, int zone, int cable, bool clear, bool includeCable) {
     if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
         return;

@@ -9,6 +9,10 @@
 // cable itself counts only with includeCable. A junction table only grows.
 void ResizeEndConnections(Project& project, int zone, int cable, bool clear, bool includeCable);
 
+// The connection table that end 1 or 2 of a cable in zone `zone` is attached
+// to; null when the end refers to nothing.
+i3Darray* EndTable(Project& project, int zone, const senhet& cable, int end);
+
 // Takes the cable's layers out of the connection tables at both ends; the caller
 // removes the cable from its zone's list afterwards.
 void DisconnectCableEnds(Project& project, int zone, int cable);

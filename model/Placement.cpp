@@ -27,6 +27,23 @@ bool FitInto(DrawRect& r, const zon* e) {
 
 } // namespace
 
+int DeepestZoneAt(const Project& project, int x, int y) {
+    const auto& zones = project.ZoneList;
+    int found = -1, bestDepth = -1, port = 0;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        if (!zones[i].hitTest(x, y, port))
+            continue;
+        int depth = 0;
+        for (int p = zones[i].ParentZone;
+             p >= 0 && size_t(p) < zones.size() && depth <= int(zones.size());
+             p = zones[size_t(p)].ParentZone)
+            ++depth;
+        if (depth >= bestDepth)
+            found = int(i), bestDepth = depth;
+    }
+    return found;
+}
+
 bool ZoneOverlaps(const Project& project, int parent, int left, int bottom, int right, int top) {
     if (parent < 0 || size_t(parent) >= project.ZoneList.size())
         return true;

@@ -8,6 +8,10 @@ struct DrawRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// The deepest zone whose box grown by 8 holds the point, by parent links (a
+// file may list a child before its parent; ties: the later one); -1 for none.
+int DeepestZoneAt(const Project& project, int x, int y);
+
 // True when the rectangle may be placed in zone `parent` (-1: always): it shares
 // no point, edges included, with a child zone or function unit of that zone.
 bool ZoneOverlaps(const Project& project, int parent, int left, int bottom, int right, int top);

@@ -216,6 +216,29 @@ TEST_F(CanvasEditorTest, WheelRingAndDeleteAll) {
     EXPECT_EQ(Model().ZoneList[0].ParentZone, -1);
 }
 
+TEST_F(CanvasEditorTest, CableToolRoutesAndAltClickDeletes) {
+    TwoZones();
+    zon& inner = Model().ZoneList[1];
+    inner.Ports.emplace_back(Model(), 0, 0, 150, 300);
+    inner.Ports.emplace_back(Model(), 0, 0, 250, 300);
+    canvas->CurrentTool = TCanvas::rvsenhet;
+    for (QPoint p : {Px(150, 300), Px(200, 200), Px(250, 300)}) {
+        Press(p);
+        Release(p);
+    }
+    ASSERT_EQ(Model().ZoneList[1].Cables.size(), 1u);
+    EXPECT_EQ(Model().ZoneList[1].Cables[0].RoutePoints.size(), 3u);
+    EXPECT_EQ(Model().ZoneList[1].Ports[0].InnerConnections.sizeZ(), 1);
+    EXPECT_TRUE(Modified());
+
+    canvas->CurrentTool = TCanvas::norit;
+    const std::string name = Model().ZoneList[1].Cables[0].Name;
+    Script().ExpectMessage().WithText(Msg(102) + "'" + name + "' ?").Answer(forms::mrYes);
+    Press(Px(200, 200), Qt::AltModifier);
+    EXPECT_TRUE(Model().ZoneList[1].Cables.empty());
+    EXPECT_EQ(Model().ZoneList[1].Ports[0].InnerConnections.sizeZ(), 0);
+}
+
 TEST_F(CanvasEditorTest, RedrawPaintsTheBitmap) {
     TwoZones();
     Model().ZoneList[1].FillColor = 0x00FFFF;
