@@ -186,7 +186,8 @@ void TCanvas::ClearDragFlags() {
                     &DragZonePort,
                     &DragFunitPort,
                     &ZoneToolDrag,
-                    &FunitToolDrag})
+                    &FunitToolDrag,
+                    &CouplingToolClick})
         *f = false;
     funit_ = junction_ = port_ = -1;
 }
@@ -240,6 +241,15 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         pressX_ = lastX_ = v.SnapToGrid(X, form_.Model.CurrentGrid);
         pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
         return;
+    case rvknut:
+        Placed(PlaceJunction(form_.Model, x, y));
+        return;
+    case rvep:
+        Placed(PlacePort(form_.Model, x, y));
+        return;
+    case rvkenhet:
+        CouplingToolClick = true;
+        return;
     case rvsenhet:
         CableRubberBand = false;
         RouteClick(!Route.CableStarted, x, y);
@@ -248,6 +258,14 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         NotAvailable();
         return;
     }
+}
+
+void TCanvas::Placed(const SmallPlacement& placed) {
+    if (placed.Message)
+        forms::ErrorBox(LoadStr(placed.Message));
+    if (placed.MarkModified)
+        form_.SetModified(true, true);
+    form_.RedrawCanvas();
 }
 
 void TCanvas::RouteClick(bool starting, int x, int y) {
@@ -532,6 +550,13 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
             forms::ErrorBox(LoadStr(placed.Message));
         if (placed.Index >= 0)
             form_.SetModified(true, true);
+    }
+    if (CouplingToolClick) {
+        CouplingToolClick = false;
+        int x = 0, y = 0;
+        p.View.ScreenToWorld(X, Y, x, y);
+        Placed(PlaceCouplingUnit(p, x, y));
+        return;
     }
     if (CableRubberBand) {
         int x = 0, y = 0;

@@ -35,7 +35,7 @@ public:
          DragFunitBottom = false, DragFunitBottomLeft = false, DragFunitBottomRight = false,
          DragFunitTopLeft = false, DragFunitTopRight = false;
     bool DragZonePort = false, DragFunitPort = false;
-    bool ZoneToolDrag = false, FunitToolDrag = false;
+    bool ZoneToolDrag = false, FunitToolDrag = false, CouplingToolClick = false;
     // The cable being drawn, collected over several clicks.
     CableRoute Route;
     bool CableRubberBand = false;
@@ -80,6 +80,7 @@ private:
     void NotAvailable();
     void ZoomAboutCentre(double factor);
     void RouteClick(bool starting, int x, int y);
+    void Placed(const struct SmallPlacement& placed);
 
     TMainForm& form_;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;

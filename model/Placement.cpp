@@ -100,3 +100,86 @@ Placement PlaceFunctionUnit(Project& project, int zone, DrawRect r) {
     target.FunctionUnits.back().updateRealPosition(project);
     return {index, 0};
 }
+
+namespace {
+
+bool OnAnyEdge(const boxer& b, int x, int y) {
+    return b.onLeftEdge(x, y) || b.onRightEdge(x, y) || b.onTopEdge(x, y) || b.onBottomEdge(x, y);
+}
+
+// Moves (x, y) onto the edges it lies near; false when it is near none.
+bool SnapOntoEdges(const boxer& b, int& x, int& y) {
+    const int px = x, py = y;
+    bool hit = false;
+    if (b.onLeftEdge(px, py))
+        x = b.X, hit = true;
+    if (b.onRightEdge(px, py))
+        x = b.X + b.Width, hit = true;
+    if (b.onTopEdge(px, py))
+        y = b.Y, hit = true;
+    if (b.onBottomEdge(px, py))
+        y = b.Y - b.Height, hit = true;
+    return hit;
+}
+
+} // namespace
+
+SmallPlacement PlaceJunction(Project& project, int x, int y) {
+    const int zi = DeepestZoneAt(project, x, y);
+    if (zi < 0)
+        return {};
+    zon& z = project.ZoneList[size_t(zi)];
+    int unit = -1, port = -1;
+    if (OnAnyEdge(z, x, y) || z.hitFenhet(x, y, unit, port) || z.Locked)
+        return {};
+    z.addKnut(project, project.NodeCounter, x, y);
+    project.NodeCounter += 1;
+    return {zi, -1, int(z.Junctions.size()) - 1, 0, true};
+}
+
+SmallPlacement PlacePort(Project& project, int x, int y) {
+    const int zi = DeepestZoneAt(project, x, y);
+    if (zi < 0)
+        return {};
+    zon& z = project.ZoneList[size_t(zi)];
+    int unit = -1, port = -1;
+    if (z.hitFenhet(x, y, unit, port)) {
+        fenhet& f = z.FunctionUnits[size_t(unit)];
+        int px = x, py = y;
+        if (!SnapOntoEdges(f, px, py))
+            return {};
+        f.addEport(project, project.NodeCounter, px, py);
+        project.NodeCounter += 1;
+        return {zi, unit, int(f.Ports.size()) - 1, 0, true};
+    }
+    int px = x, py = y;
+    if (!SnapOntoEdges(z, px, py) || z.Locked)
+        return {};
+    z.addEport(project, project.NodeCounter, px, py);
+    project.NodeCounter += 2;
+    return {zi, -1, int(z.Ports.size()) - 1, 0, true};
+}
+
+SmallPlacement PlaceCouplingUnit(Project& project, int x, int y) {
+    const int zi = DeepestZoneAt(project, x, y);
+    if (zi < 0)
+        return {};
+    zon& z = project.ZoneList[size_t(zi)];
+    if (zi > 0 && OnAnyEdge(z, x, y))
+        return {zi, -1, -1, 192, true};
+    if (z.Locked)
+        return {};
+    for (size_t c = 0; c < z.Cables.size(); ++c) {
+        senhet& s = z.Cables[c];
+        int first = 0, second = 0;
+        if (s.hitRoutePoint(x, y, first, second) != 0)
+            continue;
+        if (!s.CouplingUnits.empty())
+            return {zi, -1, -1, 650};
+        if (!(s.Length > 0))
+            return {zi, -1, -1, 667};
+        s.addKenhet(project, x, y, first, second);
+        return {zi, int(c), int(s.CouplingUnits.size()) - 1, 0, true};
+    }
+    return {};
+}

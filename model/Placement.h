@@ -30,3 +30,14 @@ struct Placement {
 Placement PlaceZone(Project& project, int enclosing, DrawRect r);
 // New function unit in zone `zone` (the zone under the press).
 Placement PlaceFunctionUnit(Project& project, int zone, DrawRect r);
+
+// One-click objects. Index is the new object in its list, Zone its zone (the
+// unit of a unit port in Unit); Message a refusal to show.
+struct SmallPlacement {
+    int Zone = -1, Unit = -1, Index = -1;
+    int Message = 0;
+    bool MarkModified = false;
+};
+SmallPlacement PlaceJunction(Project& project, int x, int y);
+SmallPlacement PlacePort(Project& project, int x, int y);
+SmallPlacement PlaceCouplingUnit(Project& project, int x, int y);
