@@ -1,6 +1,7 @@
 #include "canvas/Canvas.h"
 
 #include "canvas/Pictures.h"
+#include "canvas/ShowAlt.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
@@ -17,6 +18,7 @@
 #include <QPrinterInfo>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -44,6 +46,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         // Right presses are the editor's; the shell's pop-up stays on its menu.
         form.PBox->setContextMenuPolicy(Qt::NoContextMenu);
     }
+    ShowAlt = new TShowAlt(*this, &form);
+    form.RegisterToolWindow(ShowAlt);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
         {"Kopieraritytatillklippbord1", &TCanvas::Kopieraritytatillklippbord1Click},
@@ -586,6 +590,43 @@ void TCanvas::ZoomAboutCentre(double factor) {
         v.Zoom = 0.01;
     v.OffsetX = TruncateToInt(w / 2 - x * v.Zoom);
     v.OffsetY = TruncateToInt(h / 2 - (double(h) - y) * v.Zoom);
+    form_.RedrawCanvas();
+}
+
+void TCanvas::FormKeyDown(int key) {
+    if (form_.DockedToolFocused)
+        return;
+    form_.KeyHeld = true;
+    CanvasView& v = form_.Model.View;
+    switch (key) {
+    case Qt::Key_Left:
+        v.OffsetX -= 25;
+        break;
+    case Qt::Key_Up:
+        v.OffsetY -= 25;
+        break;
+    case Qt::Key_Right:
+        v.OffsetX += 25;
+        break;
+    case Qt::Key_Down:
+        v.OffsetY += 25;
+        break;
+    case Qt::Key_Plus:
+        zoominClick();
+        return;
+    case Qt::Key_Minus:
+        zoomoutClick();
+        return;
+    default:
+        return;
+    }
+    form_.RedrawCanvas();
+}
+
+void TCanvas::MiniPan(int dx, int dy, double panRatio) {
+    CanvasView& v = form_.Model.View;
+    v.OffsetX -= TruncateToInt(std::floor(dx * panRatio * v.Zoom));
+    v.OffsetY -= TruncateToInt(std::floor(dy * panRatio * v.Zoom));
     form_.RedrawCanvas();
 }
 

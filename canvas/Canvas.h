@@ -10,6 +10,7 @@
 #include <QRect>
 
 class TMainForm;
+class TShowAlt;
 
 // Lets every new main window get its canvas.
 void AddCanvasForms();
@@ -25,6 +26,11 @@ public:
     DisplayOptions Show;
     CanvasBitmap Bitmap;
     bool ResetWithShift = false;
+    TShowAlt* ShowAlt = nullptr;
+    // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
+    void FormKeyDown(int key);
+    // A drag of `dx`, `dy` pixels in the miniature pans the canvas.
+    void MiniPan(int dx, int dy, double panRatio);
 
     // Editor state, from a press to its release.
     bool DragPan = false, DragZone = false, DragFunit = false, DragJunction = false;

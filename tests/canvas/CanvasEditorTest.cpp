@@ -1,8 +1,10 @@
 // The canvas editor through its real mouse, wheel and zoom handlers, on a main
 // window with a fixed paint box at zoom 1.
 #include "canvas/Canvas.h"
+#include "canvas/ShowAlt.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QCheckBox>
 #include <QLabel>
 
 namespace {
@@ -246,6 +248,51 @@ TEST_F(CanvasEditorTest, RedrawPaintsTheBitmap) {
     ASSERT_EQ(canvas->Bitmap.Image.width(), kW);
     const QPoint p = Px(200, 200);
     EXPECT_EQ(canvas->Bitmap.Image.pixel(p), PlatformColor(0x00FFFF).rgb());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, DisplayOptionCascades) {
+    TShowAlt& w = *canvas->ShowAlt;
+    w.Box("shse")->click(); // untick cables
+    EXPECT_FALSE(canvas->Show.ShowCables);
+    EXPECT_FALSE(w.shall->isChecked());
+    EXPECT_TRUE(canvas->Show.ShowZones);
+    EXPECT_TRUE(w.Box("shzon")->isChecked());
+
+    w.shall->click(); // tick all: grid points too
+    EXPECT_TRUE(canvas->Show.ShowCables);
+    EXPECT_TRUE(canvas->Show.ShowGrid);
+
+    w.shall->click(); // untick all
+    for (bool f : {canvas->Show.ShowZones, canvas->Show.ShowGrid, canvas->Show.ShowNames,
+                   canvas->Show.ShowZoneOrigins})
+        EXPECT_FALSE(f);
+
+    for (QCheckBox* b : w.Items)
+        b->click();
+    EXPECT_FALSE(w.shall->isChecked()); // ticking one by one leaves "All details"
+    EXPECT_TRUE(canvas->Show.ShowJunctions);
+}
+
+TEST_F(CanvasEditorTest, KeysPanAndMiniaturePans) {
+    CanvasView& v = Model().View;
+    canvas->FormKeyDown(Qt::Key_Right);
+    canvas->FormKeyDown(Qt::Key_Up);
+    EXPECT_EQ(v.OffsetX, 25);
+    EXPECT_EQ(v.OffsetY, -25);
+    form->DockedToolFocused = true;
+    canvas->FormKeyDown(Qt::Key_Right);
+    EXPECT_EQ(v.OffsetX, 25);
+
+    v.OffsetX = 0;
+    v.Zoom = 2;
+    canvas->MiniPan(10, 0, 5);
+    EXPECT_EQ(v.OffsetX, -100);
+    canvas->MiniPan(10, 0, 0); // a miniature wider than the canvas does not pan
+    EXPECT_EQ(v.OffsetX, -100);
 }
 
 } // namespace
