@@ -2,6 +2,7 @@
 
 #include "canvas/Pictures.h"
 #include "canvas/ShowAlt.h"
+#include "canvas/ToolBox.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +50,9 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     }
     ShowAlt = new TShowAlt(*this, &form);
     form.RegisterToolWindow(ShowAlt);
+    ToolBox = new TToolBox(*this, &form);
+    form.RegisterToolWindow(ToolBox);
+    form.installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
         {"Kopieraritytatillklippbord1", &TCanvas::Kopieraritytatillklippbord1Click},
@@ -81,6 +86,14 @@ void TCanvas::RedrawCanvas() {
 }
 
 bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &form_ && event->type() == QEvent::KeyPress) {
+        FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+    if (watched == &form_ && event->type() == QEvent::KeyRelease) {
+        form_.KeyHeld = false;
+        return false;
+    }
     if (watched != form_.PBox)
         return false;
     switch (event->type()) {
@@ -574,6 +587,10 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
 
 void TCanvas::WheelStep(int step) {
     CurrentTool = Tool(((int(CurrentTool) + step) % 7 + 7) % 7);
+    if (CurrentTool == rvsenhet)
+        Route.CableStarted = false;
+    if (ToolBox)
+        ToolBox->SyncTool();
 }
 
 // ---------------------------------------------------------------- zoom

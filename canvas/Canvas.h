@@ -11,6 +11,7 @@
 
 class TMainForm;
 class TShowAlt;
+class TToolBox;
 
 // Lets every new main window get its canvas.
 void AddCanvasForms();
@@ -27,6 +28,7 @@ public:
     CanvasBitmap Bitmap;
     bool ResetWithShift = false;
     TShowAlt* ShowAlt = nullptr;
+    TToolBox* ToolBox = nullptr;
     // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
     void FormKeyDown(int key);
     // A drag of `dx`, `dy` pixels in the miniature pans the canvas.

@@ -2,10 +2,12 @@
 // window with a fixed paint box at zoom 1.
 #include "canvas/Canvas.h"
 #include "canvas/ShowAlt.h"
+#include "canvas/ToolBox.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 
@@ -207,6 +209,10 @@ TEST_F(CanvasEditorTest, WheelRingAndDeleteAll) {
     EXPECT_EQ(canvas->CurrentTool, TCanvas::norit);
     canvas->WheelStep(-1);
     EXPECT_EQ(canvas->CurrentTool, TCanvas::rvknut);
+    EXPECT_TRUE(canvas->ToolBox->Tools[6]->isChecked());
+    canvas->ToolBox->Tools[1]->click();
+    EXPECT_EQ(canvas->CurrentTool, TCanvas::rvzon);
+    canvas->ToolBox->Tools[0]->click();
 
     TwoZones();
     Script().ExpectMessage().WithText(Msg(106)).Answer(forms::mrYes);
