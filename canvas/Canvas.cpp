@@ -204,9 +204,11 @@ void TCanvas::ClearDragFlags() {
                     &DragFunitPort,
                     &ZoneToolDrag,
                     &FunitToolDrag,
-                    &CouplingToolClick})
+                    &CouplingToolClick,
+                    &DragCouplingUnit,
+                    &DragRoutePoint})
         *f = false;
-    funit_ = junction_ = port_ = -1;
+    funit_ = junction_ = port_ = cable_ = point_ = kunit_ = -1;
 }
 
 void TCanvas::PBoxDblClick() {
@@ -315,9 +317,24 @@ void TCanvas::PointerPress(int x, int y) {
     if (z.hitKnut(x, y, junction_))
         DragJunction = true, DragZone = DragFunit = false;
     int cable = -1, point = -1;
-    if (z.hitSenhet(x, y, cable, point))
-        DragZone = DragFunit = DragJunction = false; // route points and units come later
-    Status(LoadStr(DragJunction ? 625 : DragFunit ? 624 : 623));
+    if (z.hitSenhet(x, y, cable, point)) {
+        DragZone = DragFunit = DragJunction = false;
+        cable_ = cable;
+        if (point > 0) {
+            DragRoutePoint = true, point_ = point;
+        } else {
+            const auto& units = z.Cables[size_t(cable)].CouplingUnits;
+            for (size_t k = 0; k < units.size(); ++k)
+                if (units[k].hitTest(x, y))
+                    kunit_ = int(k);
+            DragCouplingUnit = kunit_ >= 0;
+        }
+    }
+    Status(LoadStr(DragRoutePoint     ? 627
+                   : DragCouplingUnit ? 626
+                   : DragJunction     ? 625
+                   : DragFunit        ? 624
+                                      : 623));
     if (cable < 0 && !DragJunction) {
         const bool r = z.onRightEdge(x, y), l = z.onLeftEdge(x, y), t = z.onTopEdge(x, y),
                    b = z.onBottomEdge(x, y);
@@ -375,10 +392,11 @@ void TCanvas::PointerPress(int x, int y) {
         }
     }
     if (!DragZone && !DragFunit && !DragJunction && !DragZonePort && !DragFunitPort &&
-        !DragZoneLeft && !DragZoneRight && !DragZoneTop && !DragZoneBottom && !DragZoneBottomLeft &&
-        !DragZoneBottomRight && !DragZoneTopLeft && !DragZoneTopRight && !DragFunitLeft &&
-        !DragFunitRight && !DragFunitTop && !DragFunitBottom && !DragFunitBottomLeft &&
-        !DragFunitBottomRight && !DragFunitTopLeft && !DragFunitTopRight) {
+        !DragRoutePoint && !DragCouplingUnit && !DragZoneLeft && !DragZoneRight && !DragZoneTop &&
+        !DragZoneBottom && !DragZoneBottomLeft && !DragZoneBottomRight && !DragZoneTopLeft &&
+        !DragZoneTopRight && !DragFunitLeft && !DragFunitRight && !DragFunitTop &&
+        !DragFunitBottom && !DragFunitBottomLeft && !DragFunitBottomRight && !DragFunitTopLeft &&
+        !DragFunitTopRight) {
         DragPan = true;
         Status(LoadStr(630));
     }
@@ -512,6 +530,19 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         lastWX_ = x, lastWY_ = y;
         acted = true;
     }
+    const bool validCable =
+        validZone && cable_ >= 0 && size_t(cable_) < p.ZoneList[size_t(zone_)].Cables.size();
+    if (!acted && DragCouplingUnit && validCable) {
+        DragMoved |=
+            SlideCouplingUnit(p.ZoneList[size_t(zone_)].Cables[size_t(cable_)], kunit_, dx, dy);
+        lastWX_ = x, lastWY_ = y;
+        acted = true;
+    } else if (!acted && DragRoutePoint && validCable && !p.ZoneList[size_t(zone_)].Locked) {
+        p.ZoneList[size_t(zone_)].Cables[size_t(cable_)].moveRoutePoint(p, dx, dy, zone_, point_);
+        DragMoved |= dx != 0 || dy != 0;
+        lastWX_ = x, lastWY_ = y;
+        acted = true;
+    }
     if (acted)
         form_.RedrawCanvas();
 }
@@ -544,7 +575,7 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
           &DragZoneTopRight, &DragFunit,          &DragFunitLeft,       &DragFunitRight,
           &DragFunitTop,     &DragFunitBottom,    &DragFunitBottomLeft, &DragFunitBottomRight,
           &DragFunitTopLeft, &DragFunitTopRight,  &DragZonePort,        &DragFunitPort,
-          &DragJunction})
+          &DragJunction,     &DragCouplingUnit,   &DragRoutePoint})
         if (*f)
             resized = true, *f = false;
     if (resized) {

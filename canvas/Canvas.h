@@ -42,7 +42,8 @@ public:
     bool DragFunitLeft = false, DragFunitRight = false, DragFunitTop = false,
          DragFunitBottom = false, DragFunitBottomLeft = false, DragFunitBottomRight = false,
          DragFunitTopLeft = false, DragFunitTopRight = false;
-    bool DragZonePort = false, DragFunitPort = false;
+    bool DragZonePort = false, DragFunitPort = false, DragCouplingUnit = false,
+         DragRoutePoint = false;
     bool ZoneToolDrag = false, FunitToolDrag = false, CouplingToolClick = false;
     // The cable being drawn, collected over several clicks.
     CableRoute Route;
@@ -92,6 +93,7 @@ private:
 
     TMainForm& form_;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;
+    int cable_ = -1, point_ = -1, kunit_ = -1;
     int pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
     int lastWX_ = 0, lastWY_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -182,4 +183,33 @@ SmallPlacement PlaceCouplingUnit(Project& project, int x, int y) {
         return {zi, int(c), int(s.CouplingUnits.size()) - 1, 0, true};
     }
     return {};
+}
+
+bool SlideCouplingUnit(senhet& cable, int unit, int dx, int dy) {
+    if (unit < 0 || size_t(unit) >= cable.CouplingUnits.size())
+        return false;
+    kenhet& k = cable.CouplingUnits[size_t(unit)];
+    const int n = int(cable.RoutePoints.size());
+    if (k.Point1 < 0 || k.Point2 < 0 || k.Point1 >= n || k.Point2 >= n)
+        return false;
+    const xypoint &p1 = cable.RoutePoints[size_t(k.Point1)],
+                  &p2 = cable.RoutePoints[size_t(k.Point2)];
+    const double t0 = k.SegmentPos;
+    const double tx = p2.X != p1.X ? double(dx + k.X - p1.X) / (p2.X - p1.X) : 0;
+    const double ty = p2.Y != p1.Y ? double(dy + k.Y - p1.Y) / (p2.Y - p1.Y) : 0;
+    double t = t0;
+    if (tx > 0 && tx < 1)
+        t = tx;
+    if (ty > 0 && ty < 1 && std::abs(ty - t0) < std::abs(t - t0))
+        t = ty;
+    if (p2.X == p1.X)
+        t = ty;
+    if (p2.Y == p1.Y)
+        t = tx;
+    t = std::clamp(t, 0.01, 0.99);
+    const double nx = p1.X + t * (p2.X - p1.X), ny = p1.Y + t * (p2.Y - p1.Y);
+    const int mx = TruncateToInt(nx - k.X), my = TruncateToInt(ny - k.Y);
+    k.moveBy(mx, my);
+    k.SegmentPos = t;
+    return mx != 0 || my != 0;
 }

@@ -41,3 +41,7 @@ struct SmallPlacement {
 SmallPlacement PlaceJunction(Project& project, int x, int y);
 SmallPlacement PlacePort(Project& project, int x, int y);
 SmallPlacement PlaceCouplingUnit(Project& project, int x, int y);
+
+// Slides coupling unit `unit` of a cable along its segment by a mouse delta in
+// drawing units; it stays between 1 % and 99 % of the segment. True when it moved.
+bool SlideCouplingUnit(senhet& cable, int unit, int dx, int dy);

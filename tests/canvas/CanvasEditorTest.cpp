@@ -302,3 +302,32 @@ TEST_F(CanvasEditorTest, KeysPanAndMiniaturePans) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
+    TwoZones();
+    zon& inner = Model().ZoneList[1];
+    inner.Ports.emplace_back(Model(), 0, 0, 200, 300);
+    Press(Px(200, 300));
+    EXPECT_TRUE(canvas->DragZonePort);
+    Move(Px(240, 320));
+    Release(Px(240, 320));
+    EXPECT_EQ(Model().ZoneList[1].Ports[0].Y, 300);
+    EXPECT_GT(Model().ZoneList[1].Ports[0].X, 200);
+    EXPECT_TRUE(Modified());
+
+    zon& z = Model().ZoneList[1];
+    z.addSenhet(Model(), 150, 200, 0, 1, false, false, -1);
+    z.addRoutePoint(0, 250, 200);
+    z.finishSenhet(0, 280, 150, 0, 1, false, false, -1);
+    z.Cables[0].addKenhet(Model(), 200, 200, 0, 1);
+    const int start = z.Cables[0].CouplingUnits[0].X;
+    Press(Px(start, 200));
+    EXPECT_TRUE(canvas->DragCouplingUnit);
+    Move(Px(start - 200, 200));
+    Release(Px(start - 200, 200));
+    EXPECT_DOUBLE_EQ(Model().ZoneList[1].Cables[0].CouplingUnits[0].SegmentPos, 0.01);
+}
+
+} // namespace

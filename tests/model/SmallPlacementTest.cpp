@@ -81,3 +81,26 @@ TEST(SmallPlacement, CouplingUnits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SmallPlacement, CouplingUnitSlidesAndStopsAtOnePercent) {
+    Project p = Fixture();
+    senhet& s = p.ZoneList[1].Cables[0];
+    s.Length = 10;
+    ASSERT_EQ(PlaceCouplingUnit(p, 220, 600).Message, 0);
+    const kenhet& k = s.CouplingUnits[0];
+    ASSERT_EQ(k.Point1, 0);
+    EXPECT_TRUE(SlideCouplingUnit(s, 0, 30, 7)); // along a horizontal segment: x only
+    EXPECT_EQ(k.Y, 600);
+    EXPECT_NEAR(k.SegmentPos, double(k.X - 150) / 150, 0.01);
+    SlideCouplingUnit(s, 0, -500, 0); // beyond the start: 1 % from it
+    EXPECT_DOUBLE_EQ(k.SegmentPos, 0.01);
+    EXPECT_EQ(k.X, 152); // 151.5, reached by a move cut toward zero
+    SlideCouplingUnit(s, 0, 500, 0);
+    EXPECT_DOUBLE_EQ(k.SegmentPos, 0.99);
+    EXPECT_EQ(k.X, 298);
+    EXPECT_FALSE(SlideCouplingUnit(s, 3, 1, 1));
+}
+
+} // namespace
