@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,6 +59,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         {"Kopieraritytatillklippbord1", &TCanvas::Kopieraritytatillklippbord1Click},
         {"Spararitytasombildifil1", &TCanvas::Spararitytasombildifil1Click},
         {"Skrivut1", &TCanvas::Skrivut1Click},
+        {"ndrateckensnittfrrityta1", &TCanvas::ndrateckensnittfrrityta1Click},
+        {"ndrafrgprityta1", &TCanvas::ndrafrgprityta1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -833,4 +836,37 @@ void TCanvas::Skrivut1Click() {
         return;
     p.drawImage(QRect(QPoint(0, 0), size), Bitmap.Image);
     p.end();
+}
+
+void TCanvas::ndrateckensnittfrrityta1Click() {
+    const CanvasFont& current = form_.Model.Header.Font;
+    QFont font(QString::fromStdString(current.Name), std::max(1, current.Size));
+    font.setBold(current.Bold);
+    font.setItalic(current.Italic);
+    font.setUnderline(current.Underline);
+    if (!forms::FontBox(font))
+        return;
+    CanvasFont chosen;
+    chosen.Name = font.family().toStdString();
+    chosen.Size = font.pointSize();
+    chosen.Color = current.Color;
+    chosen.Bold = font.bold(), chosen.Italic = font.italic(), chosen.Underline = font.underline();
+    {
+        forms::BusyCursor busy;
+        ApplyFontToAll(form_.Model, chosen);
+    }
+    form_.RedrawCanvas();
+    form_.SetModified(true, false);
+}
+
+void TCanvas::ndrafrgprityta1Click() {
+    QColor colour = PlatformColor(form_.Model.Header.DrawingColor);
+    if (!forms::ColourBox(colour))
+        return;
+    const int chosen = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    form_.Model.Header.DrawingColor = chosen;
+    if (chosen == 0x00FFFF || chosen == 0x80FFFF)
+        forms::WarningBox(LoadStr(166));
+    form_.RedrawCanvas();
+    form_.SetModified(true, false);
 }

@@ -69,6 +69,8 @@ public:
     void Tabortallaobjekt1Click();
     void Kopieraritytatillklippbord1Click();
     void Spararitytasombildifil1Click();
+    void ndrateckensnittfrrityta1Click();
+    void ndrafrgprityta1Click();
     void Skrivut1Click();
 
     // The zone under a drawing point: innermost by the pointer rule (-1: none).

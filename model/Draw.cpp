@@ -373,3 +373,30 @@ bool RenderCanvas(Project& project, DrawSurface& c, const DisplayOptions& show, 
     }
     return true;
 }
+
+void ApplyFontToAll(Project& project, const CanvasFont& font) {
+    auto set = [&](LabelFont& f) {
+        f.FontSize = font.Size;
+        f.FontColor = font.Color;
+        f.FontName = font.Name;
+        f.Bold = font.Bold, f.Italic = font.Italic, f.Underline = font.Underline;
+    };
+    for (zon& z : project.ZoneList) {
+        set(z);
+        for (eport& p : z.Ports)
+            set(p);
+        for (fenhet& f : z.FunctionUnits) {
+            set(f);
+            for (eport& p : f.Ports)
+                set(p);
+        }
+        for (senhet& s : z.Cables) {
+            set(s);
+            for (kenhet& k : s.CouplingUnits)
+                set(k);
+        }
+        for (knut& j : z.Junctions)
+            set(j);
+    }
+    project.Header.Font = font;
+}

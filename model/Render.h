@@ -15,3 +15,7 @@ struct DisplayOptions {
 // grid or zoom that is not positive.
 bool RenderCanvas(Project& project, DrawSurface& canvas, const DisplayOptions& show, int width,
                   int height, int grid, int background, bool testGeneratorMode);
+
+// Gives every object of the drawing the font (name, size, colour, styles) and
+// makes it the project font.
+void ApplyFontToAll(Project& project, const CanvasFont& font);

@@ -331,3 +331,26 @@ TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, FontForAllObjectsAndYellowBackground) {
+    TwoZones();
+    Model().ZoneList[1].Ports.emplace_back(Model(), 0, 0, 200, 300);
+    QFont font("DejaVu Serif", 15);
+    font.setBold(true);
+    Script().ExpectFont().Answer(font);
+    form->Action("ndrateckensnittfrrityta1")->trigger();
+    EXPECT_EQ(Model().ZoneList[1].Ports[0].FontSize, 15);
+    EXPECT_TRUE(Model().ZoneList[0].Bold);
+    EXPECT_EQ(Model().Header.Font.Size, 15);
+    EXPECT_EQ(Model().NewLabelFont().FontSize, 15);
+    EXPECT_TRUE(Modified());
+
+    Script().ExpectColour().Answer(QColor(255, 255, 0));
+    Script().ExpectMessage().WithText(Msg(166)).WithCaption(Msg(2)).Answer(forms::mrOk);
+    form->Action("ndrafrgprityta1")->trigger();
+    EXPECT_EQ(Model().Header.DrawingColor, 0x00FFFF);
+}
+
+} // namespace
