@@ -1,5 +1,6 @@
 #include "canvas/Canvas.h"
 
+#include "canvas/Mini.h"
 #include "canvas/Pictures.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
@@ -53,6 +54,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     form.RegisterToolWindow(ShowAlt);
     ToolBox = new TToolBox(*this, &form);
     form.RegisterToolWindow(ToolBox);
+    Mini = new TMini(*this, &form);
+    form.RegisterToolWindow(Mini);
     form.installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
@@ -86,6 +89,15 @@ void TCanvas::RedrawCanvas() {
                  form_.TestGeneratorMode);
     Overlay = QRect();
     box->update();
+    if (Mini && Mini->isVisible())
+        Mini->DrawMiniature();
+}
+
+Project& TCanvas::Model() const {
+    return form_.Model;
+}
+QWidget* TCanvas::PaintBox() const {
+    return form_.PBox;
 }
 
 bool TCanvas::eventFilter(QObject* watched, QEvent* event) {

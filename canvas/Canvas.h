@@ -12,6 +12,9 @@
 class TMainForm;
 class TShowAlt;
 class TToolBox;
+class TMini;
+class Project;
+class QWidget;
 
 // Lets every new main window get its canvas.
 void AddCanvasForms();
@@ -29,6 +32,9 @@ public:
     bool ResetWithShift = false;
     TShowAlt* ShowAlt = nullptr;
     TToolBox* ToolBox = nullptr;
+    TMini* Mini = nullptr;
+    Project& Model() const;
+    QWidget* PaintBox() const;
     // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
     void FormKeyDown(int key);
     // A drag of `dx`, `dy` pixels in the miniature pans the canvas.

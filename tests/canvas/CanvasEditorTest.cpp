@@ -1,6 +1,7 @@
 // The canvas editor through its real mouse, wheel and zoom handlers, on a main
 // window with a fixed paint box at zoom 1.
 #include "canvas/Canvas.h"
+#include "canvas/Mini.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "tests/shell/ShellFixture.h"
@@ -351,6 +352,38 @@ TEST_F(CanvasEditorTest, FontForAllObjectsAndYellowBackground) {
     Script().ExpectMessage().WithText(Msg(166)).WithCaption(Msg(2)).Answer(forms::mrOk);
     form->Action("ndrafrgprityta1")->trigger();
     EXPECT_EQ(Model().Header.DrawingColor, 0x00FFFF);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, MiniatureMarksTheViewCentreAndPans) {
+    TMini& mini = *canvas->Mini;
+    mini.PBox->resize(120, 80);
+    // No zone: scale 1, drawing point (60, 40) at the window's centre; put the
+    // canvas's view centre there.
+    Model().View.OffsetX = kW / 2 - 60;
+    Model().View.OffsetY = kH / 2 - (kH - 40);
+    mini.DrawMiniature();
+    EXPECT_EQ(mini.MarkerKind, 0);
+    EXPECT_EQ(mini.MiniBitmap.pixel(60, 40), QColor(Qt::red).rgb());
+
+    DrawZone(0, 350, 500, 0);
+    Model().View.OffsetX = 5000; // the view centre far to the left and above
+    Model().View.OffsetY = 5000;
+    mini.DrawMiniature();
+    EXPECT_EQ(mini.MarkerKind, 2);
+
+    Model().View.OffsetX = 0;
+    Model().View.Zoom = 2;
+    mini.MiniPanRatio = 5;
+    mini.MouseDown(10, 10);
+    mini.MouseMove(20, 10);
+    mini.MouseUp();
+    EXPECT_EQ(Model().View.OffsetX, -100);
+    mini.MouseMove(40, 10); // released: no pan
+    EXPECT_EQ(Model().View.OffsetX, -100);
 }
 
 } // namespace
