@@ -4,6 +4,7 @@
 #include "canvas/Pictures.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
+#include "canvas/setgrid.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
@@ -64,6 +65,7 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         {"Skrivut1", &TCanvas::Skrivut1Click},
         {"ndrateckensnittfrrityta1", &TCanvas::ndrateckensnittfrrityta1Click},
         {"ndrafrgprityta1", &TCanvas::ndrafrgprityta1Click},
+        {"Sttgridstorlek1", &TCanvas::Sttgridstorlek1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -881,4 +883,14 @@ void TCanvas::ndrafrgprityta1Click() {
         forms::WarningBox(LoadStr(166));
     form_.RedrawCanvas();
     form_.SetModified(true, false);
+}
+
+void TCanvas::Sttgridstorlek1Click() {
+    if (!setgrid_)
+        setgrid_ = forms::Create<Tsetgrid>(&form_);
+    Tsetgrid* dialog = setgrid_;
+    dialog->grided->setText(QString::number(form_.Model.CurrentGrid));
+    if (dialog->ShowModal() == forms::mrOk)
+        form_.Model.CurrentGrid = dialog->Value;
+    form_.RedrawCanvas();
 }

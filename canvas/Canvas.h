@@ -13,6 +13,7 @@ class TMainForm;
 class TShowAlt;
 class TToolBox;
 class TMini;
+class Tsetgrid;
 class Project;
 class QWidget;
 
@@ -77,6 +78,7 @@ public:
     void Spararitytasombildifil1Click();
     void ndrateckensnittfrrityta1Click();
     void ndrafrgprityta1Click();
+    void Sttgridstorlek1Click();
     void Skrivut1Click();
 
     // The zone under a drawing point: innermost by the pointer rule (-1: none).
@@ -102,6 +104,7 @@ private:
     TMainForm& form_;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;
     int cable_ = -1, point_ = -1, kunit_ = -1;
+    Tsetgrid* setgrid_ = nullptr;
     int pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
     int lastWX_ = 0, lastWY_ = 0;
 };

@@ -4,10 +4,13 @@
 #include "canvas/Mini.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
+#include "canvas/setgrid.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -384,6 +387,35 @@ TEST_F(CanvasEditorTest, MiniatureMarksTheViewCentreAndPans) {
     EXPECT_EQ(Model().View.OffsetX, -100);
     mini.MouseMove(40, 10); // released: no pan
     EXPECT_EQ(Model().View.OffsetX, -100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, GridSizeDialog) {
+    struct Case {
+        const char* text;
+        int message; // 0: accepted
+    } cases[] = {{"1", 180}, {"abc", 181}, {"2.5", 181}, {"2", 0}};
+    for (const Case& c : cases) {
+        Script().ExpectForm<Tsetgrid>([&](Tsetgrid& f) {
+            EXPECT_EQ(f.grided->text(), QString::number(Model().CurrentGrid));
+            f.grided->setText(c.text);
+            f.OKBtn->click();
+            if (c.message) // the dialog stays open after the message
+                f.CancelBtn->click();
+        });
+        if (c.message)
+            Script()
+                .ExpectMessage()
+                .WithText(Msg(c.message))
+                .WithCaption(Msg(1))
+                .Answer(forms::mrOk);
+        form->Action("Sttgridstorlek1")->trigger();
+        EXPECT_EQ(Model().CurrentGrid, c.message ? 10 : 2) << c.text;
+    }
+    EXPECT_FALSE(Modified());
 }
 
 } // namespace
