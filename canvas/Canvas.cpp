@@ -111,6 +111,10 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         form_.KeyHeld = false;
         return false;
     }
+    if (watched == &form_ && event->type() == QEvent::Resize) {
+        FormResize();
+        return false;
+    }
     if (watched != form_.PBox)
         return false;
     switch (event->type()) {
@@ -700,6 +704,13 @@ void TCanvas::zoominClick() {
 }
 void TCanvas::zoomoutClick() {
     ZoomAboutCentre(0.8333333333333334);
+}
+
+void TCanvas::FormResize() {
+    // Not while the program starts or closes: the first activation fits the view.
+    if (StartingUp || FirstActivationPending || form_.Closing)
+        return;
+    resetClick();
 }
 
 void TCanvas::resetClick() {

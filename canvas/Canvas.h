@@ -72,6 +72,8 @@ public:
     void zoominClick();
     void zoomoutClick();
     void resetClick();
+    // The main window was resized: refit the view.
+    void FormResize();
     void DeleteObjectAt(int x, int y);
     void Tabortallaobjekt1Click();
     void Kopieraritytatillklippbord1Click();

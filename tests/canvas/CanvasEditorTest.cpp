@@ -419,3 +419,17 @@ TEST_F(CanvasEditorTest, GridSizeDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, ResizeRefitsOnlyAfterTheFirstActivation) {
+    DrawZone(0, 350, 500, 0);
+    FirstActivationPending = true;
+    canvas->FormResize();
+    EXPECT_EQ(Model().View.Zoom, 1.0);
+    FirstActivationPending = false;
+    canvas->FormResize();
+    EXPECT_NE(Model().View.Zoom, 1.0);
+}
+
+} // namespace
