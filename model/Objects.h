@@ -10,6 +10,8 @@
 
 class Project;
 class LineWriter;
+class DrawSurface;
+struct CanvasView;
 
 using TextList = std::vector<std::string>;
 
@@ -55,6 +57,9 @@ public:
                              int portNumber);
     void resizeGenTable(int rows, int columns);
     void save(LineWriter& out) const;
+    // Draws the symbol and label; stores the side code (1..4) the label used.
+    void draw(DrawSurface& c, const CanvasView& v, const std::string& label, int sideCode,
+              bool showName);
 
     bool operator==(const eport&) const = default;
 };
@@ -144,6 +149,7 @@ public:
     bool hitTest(int px, int py) const;
     void moveBy(int dx, int dy);
     void save(LineWriter& out) const;
+    void draw(DrawSurface& c, const CanvasView& v, bool showName) const;
 
     bool operator==(const kenhet&) const = default;
 };
@@ -183,6 +189,9 @@ public:
     // Puts every coupling unit whose segment touches route point `index` back on it.
     void rederiveAt(int index);
     void save(LineWriter& out) const;
+    // labelMode 1: label below the second route point, 2: above it.
+    void draw(DrawSurface& c, const CanvasView& v, int labelMode, const std::string& label,
+              bool showName, bool showNodes, bool showCouplingUnits) const;
 
     bool operator==(const senhet&) const = default;
 };
@@ -202,6 +211,8 @@ public:
     void moveBy(Project& project, int dx, int dy, int zoneIndex, int junctionIndex, bool check);
     void resizeConnections(int first, int second);
     void save(LineWriter& out) const;
+    void draw(DrawSurface& c, const CanvasView& v, int labelMode, const std::string& label,
+              bool showName) const;
 
     bool operator==(const knut&) const = default;
 };
@@ -222,6 +233,8 @@ public:
     void resizeBottom(Project& project, int& dy, int zoneIndex, int unitIndex);
     void copyRealPositionToPorts();
     void save(LineWriter& out) const;
+    void draw(DrawSurface& c, const CanvasView& v, bool showPorts, bool showName,
+              bool showPortNames);
 
     bool operator==(const fenhet&) const = default;
 };
@@ -270,6 +283,14 @@ public:
     void addKnut(const Project& project, int nodeNumber, int x, int y);
 
     int countTree(const Project& project) const;
+
+    void draw(DrawSurface& c, const CanvasView& v, bool showPorts, bool showName,
+              bool showPortNames, bool showOrigin);
+    void drawFenheter(DrawSurface& c, const CanvasView& v, bool showPorts, bool showName,
+                      bool showPortNames);
+    void drawSenheter(DrawSurface& c, const CanvasView& v, bool showNames, bool showNodes,
+                      bool showCouplingUnits) const;
+    void drawKnutar(DrawSurface& c, const CanvasView& v, bool showNames) const;
     // Project form: the parent index on line 10.
     void save(LineWriter& out) const;
     // Copy form: the zone and its subtree, numbered in pre-order.

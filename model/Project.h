@@ -64,6 +64,12 @@ struct CanvasView {
     int PaintBoxHeight = 0;
 
     void WorldToScreen(int x, int y, int& sx, int& sy) const;
+    void ScreenToWorld(int sx, int sy, int& x, int& y) const;
+    // One pixel coordinate snapped to the grid lattice of `grid` drawing units.
+    int SnapToGrid(int p, int grid) const;
+    // Pixel positions of the grid points along an extent of `pixels` (k = 1 .. n-1);
+    // none when the points would be closer than 2 pixels.
+    std::vector<int> GridPoints(int pixels, int grid) const;
 };
 
 // What the shell does when the model says so.

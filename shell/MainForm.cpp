@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 bool StartingUp = true;
 bool FirstActivationPending = true;
 TMainForm* MainForm = nullptr;
+std::function<void(TMainForm&)> AttachCanvas;
 
 namespace {
 
@@ -182,6 +183,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     IFreqDataFile = bin("IfreqData.dat");
     VFreqTableFile = bin("VfreqTableData.dat");
     IFreqTableFile = bin("IfreqTableData.dat");
+    if (AttachCanvas)
+        AttachCanvas(*this);
 }
 
 TMainForm::~TMainForm() {
@@ -371,6 +374,8 @@ void TMainForm::RedrawCanvas() {
     palette.setColor(QPalette::Window, ColorFromTColor(Model.Header.DrawingColor));
     PBox->setPalette(palette);
     Model.View.PaintBoxHeight = PBox->height();
+    if (CanvasRedraw)
+        CanvasRedraw();
     PBox->update();
 }
 

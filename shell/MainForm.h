@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     void AddRecentFile(const std::string& path);
     void SetCaption(const std::string& caption);
     void RedrawCanvas();
+    // The canvas editor, when one is attached: it paints the picture.
+    QObject* Canvas = nullptr;
+    std::function<void()> CanvasRedraw;
     // Ends a file name chosen or given for a project in ".pro" (any case kept).
     static std::string ProjectPath(const std::string& path);
 
@@ -169,6 +173,8 @@ private:
 };
 
 extern TMainForm* MainForm;
+// Attaches the canvas editor to each new main window (set by the canvas library).
+extern std::function<void(TMainForm&)> AttachCanvas;
 
 // A TColor (0x00BBGGRR, or a negative system colour) as a Qt colour.
 class QColor;

@@ -1,5 +1,6 @@
 // The main program: one instance per user, the shipped data library seeded
 // into the user's folders, then start-up.
+#include "canvas/Canvas.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Application.h"
 #include "platform/system/WorkingFolders.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     SeedDataLibrary(sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());
     AddShellForms();
     AddDialogForms();
+    AddCanvasForms();
     return RunStartUp({});
 }

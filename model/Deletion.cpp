@@ -1,0 +1,367 @@
+#include "model/Deletion.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+// One cable end as the connection rules see it.
+struct End {
+    bool OnZone, AtJunction;
+    int Owner, Port, Junction;
+};
+
+End EndOf(const senhet& c, int which) {
+    if (which == 1)
+        return {c.OnZone1, c.AtJunction1, c.Owner1, c.Port1, c.Junction1};
+    return {c.OnZone2, c.AtJunction2, c.Owner2, c.Port2, c.Junction2};
+}
+
+bool SameObject(const End& a, const End& b) {
+    if (a.AtJunction || b.AtJunction)
+        return a.AtJunction && b.AtJunction && a.Junction == b.Junction;
+    return a.OnZone == b.OnZone && a.Owner == b.Owner && a.Port == b.Port;
+}
+
+template <typename T> bool InRange(const std::vector<T>& v, int i) {
+    return i >= 0 && size_t(i) < v.size();
+}
+
+// The table an end is attached to; null when the end refers to nothing.
+i3Darray* TableOf(Project& project, int zone, const End& e, bool* isJunction = nullptr) {
+    if (!InRange(project.ZoneList, zone))
+        return nullptr;
+    zon& z = project.ZoneList[size_t(zone)];
+    if (isJunction)
+        *isJunction = false;
+    if (e.AtJunction) {
+        if (!InRange(z.Junctions, e.Junction))
+            return nullptr;
+        if (isJunction)
+            *isJunction = true;
+        return &z.Junctions[size_t(e.Junction)].Connections;
+    }
+    if (e.OnZone) {
+        if (!InRange(project.ZoneList, e.Owner))
+            return nullptr;
+        zon& owner = project.ZoneList[size_t(e.Owner)];
+        if (!InRange(owner.Ports, e.Port - 1))
+            return nullptr;
+        eport& p = owner.Ports[size_t(e.Port - 1)];
+        return e.Owner == zone ? &p.InnerConnections : &p.OuterConnections;
+    }
+    if (!InRange(z.FunctionUnits, e.Owner))
+        return nullptr;
+    fenhet& f = z.FunctionUnits[size_t(e.Owner)];
+    if (!InRange(f.Ports, e.Port - 1))
+        return nullptr;
+    return &f.Ports[size_t(e.Port - 1)].OuterConnections;
+}
+
+void RemoveLayer(i3Darray& t, int layer) {
+    if (t.sizeZ() == 0 || layer < 1 || layer > t.sizeZ())
+        return;
+    i3Darray kept(t.sizeX(), t.sizeY(), t.sizeZ() - 1);
+    for (int k = 1, to = 1; k <= t.sizeZ(); ++k) {
+        if (k == layer)
+            continue;
+        for (int i = 1; i <= t.sizeX(); ++i)
+            for (int j = 1; j <= t.sizeY(); ++j)
+                kept(i, j, to) = t(i, j, k);
+        ++to;
+    }
+    t = std::move(kept);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string f; in >> f;)
+        out.push_back(f);
+    return out;
+}
+
+// Removes the cables of one zone that satisfy pred, last to first.
+template <typename Pred> void RemoveCablesIf(Project& project, int zone, Pred pred) {
+    auto& cables = project.ZoneList[size_t(zone)].Cables;
+    for (int c = int(cables.size()) - 1; c >= 0; --c)
+        if (pred(cables[size_t(c)]))
+            DeleteCable(project, zone, c);
+}
+
+bool OnZonePort(bool onZone, bool atJunction, int owner, int zone) {
+    return onZone && !atJunction && owner == zone;
+}
+
+bool FunitEnd(bool onZone, bool atJunction) {
+    return !onZone && !atJunction;
+}
+
+} // namespace
+
+i3Darray* EndTable(Project& project, int zone, const senhet& cable, int end) {
+    return TableOf(project, zone, EndOf(cable, end));
+}
+
+void ResizeEndConnections(Project& project, int zone, int cable, bool clear, bool includeCable) {
+    if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
+        return;
+    for (int which = 1; which <= 2; ++which) {
+        const zon& z = project.ZoneList[size_t(zone)];
+        const End end = EndOf(z.Cables[size_t(cable)], which);
+        int w = 0;
+        for (size_t c = 0; c < z.Cables.size(); ++c) {
+            if (int(c) == cable && !includeCable)
+                continue;
+            if (SameObject(EndOf(z.Cables[c], 1), end) || SameObject(EndOf(z.Cables[c], 2), end))
+                w = std::max(w, z.Cables[c].WireCount);
+        }
+        w = std::max(w - 1, 0);
+        bool junction = false;
+        i3Darray* t = TableOf(project, zone, end, &junction);
+        if (!t || (junction && t->sizeX() >= w))
+            continue;
+        const i3Darray old = *t;
+        t->resize(w, old.sizeY(), old.sizeZ());
+        if (clear)
+            continue;
+        for (int i = 1; i <= std::min(w, old.sizeX()); ++i)
+            for (int j = 1; j <= old.sizeY(); ++j)
+                for (int k = 1; k <= old.sizeZ(); ++k)
+                    (*t)(i, j, k) = old(i, j, k);
+    }
+}
+
+void DisconnectCableEnds(Project& project, int zone, int cable) {
+    if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
+        return;
+    ResizeEndConnections(project, zone, cable, false, false);
+    for (int which = 1; which <= 2; ++which) {
+        const zon& z = project.ZoneList[size_t(zone)];
+        const End end = EndOf(z.Cables[size_t(cable)], which);
+        // The layer is the end's rank among this zone's ends on the same object.
+        int layer = 0;
+        for (int c = 0; c <= cable; ++c)
+            for (int w = 1; w <= 2; ++w) {
+                if (c == cable && w > which)
+                    break;
+                if (SameObject(EndOf(z.Cables[size_t(c)], w), end))
+                    ++layer;
+            }
+        if (i3Darray* t = TableOf(project, zone, end))
+            RemoveLayer(*t, layer);
+    }
+}
+
+int FindCircuitLine(const TextList& list, const std::array<std::string, 7>& patterns) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto f = Fields(list[i]);
+        if (f.size() < 7)
+            continue;
+        bool match = true;
+        for (size_t k = 0; k < 7 && match; ++k)
+            match = patterns[k] == "nc" || patterns[k] == f[k];
+        if (match)
+            return int(i);
+    }
+    return -1;
+}
+
+void RemoveGroundingLine(TextList& list, int position, int kind) {
+    if (list.empty() || kind < 0 || kind > 2)
+        return;
+    std::array<std::string, 7> pat{"J", "nc", "nc", "-1", "-1", "-1", "nc"};
+    pat[size_t(3 + kind)] = std::to_string(position);
+    const int found = FindCircuitLine(list, pat);
+    if (found < 0)
+        return;
+    list.erase(list.begin() + found);
+    for (std::string& line : list) {
+        const auto f = Fields(line);
+        if (f.size() < 6 || f[0] != "J")
+            continue;
+        int num[5];
+        bool ok = true;
+        for (int k = 0; k < 5 && ok; ++k) {
+            size_t used = 0;
+            try {
+                num[k] = std::stoi(f[size_t(k + 1)], &used);
+            } catch (...) {
+                ok = false;
+            }
+            ok = ok && used == f[size_t(k + 1)].size();
+        }
+        if (!ok || num[2 + kind] <= position)
+            continue;
+        --num[2 + kind];
+        std::string name;
+        for (size_t k = 6; k < f.size(); ++k)
+            name += (k > 6 ? " " : "") + f[k];
+        std::string rebuilt = "J";
+        for (int n : num)
+            rebuilt += " " + std::to_string(n);
+        line = rebuilt + " " + name;
+    }
+}
+
+void DeleteCable(Project& project, int zone, int cable) {
+    if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
+        return;
+    DisconnectCableEnds(project, zone, cable);
+    auto& cables = project.ZoneList[size_t(zone)].Cables;
+    cables.erase(cables.begin() + cable);
+}
+
+void DeleteCouplingUnit(Project& project, int zone, int cable, int unit) {
+    if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
+        return;
+    auto& units = project.ZoneList[size_t(zone)].Cables[size_t(cable)].CouplingUnits;
+    if (InRange(units, unit))
+        units.erase(units.begin() + unit);
+}
+
+void DeleteJunction(Project& project, int zone, int junction) {
+    if (!InRange(project.ZoneList, zone) ||
+        !InRange(project.ZoneList[size_t(zone)].Junctions, junction))
+        return;
+    RemoveCablesIf(project, zone, [&](const senhet& c) {
+        return (c.AtJunction1 && c.Junction1 == junction) ||
+               (c.AtJunction2 && c.Junction2 == junction);
+    });
+    zon& z = project.ZoneList[size_t(zone)];
+    z.Junctions.erase(z.Junctions.begin() + junction);
+    for (senhet& c : z.Cables) {
+        if (c.Junction1 >= junction)
+            --c.Junction1;
+        if (c.Junction2 >= junction)
+            --c.Junction2;
+    }
+}
+
+void DeleteZonePort(Project& project, int zone, int port) {
+    if (!InRange(project.ZoneList, zone) ||
+        !InRange(project.ZoneList[size_t(zone)].Ports, port - 1))
+        return;
+    for (size_t k = 0; k < project.ZoneList.size(); ++k)
+        RemoveCablesIf(project, int(k), [&](const senhet& c) {
+            return (OnZonePort(c.OnZone1, c.AtJunction1, c.Owner1, zone) && c.Port1 == port) ||
+                   (OnZonePort(c.OnZone2, c.AtJunction2, c.Owner2, zone) && c.Port2 == port);
+        });
+    zon& z = project.ZoneList[size_t(zone)];
+    for (int k : {z.ParentZone, zone}) {
+        if (!InRange(project.ZoneList, k))
+            continue;
+        for (senhet& c : project.ZoneList[size_t(k)].Cables) {
+            if (OnZonePort(c.OnZone1, c.AtJunction1, c.Owner1, zone) && c.Port1 >= port)
+                --c.Port1;
+            if (OnZonePort(c.OnZone2, c.AtJunction2, c.Owner2, zone) && c.Port2 >= port)
+                --c.Port2;
+        }
+    }
+    RemoveGroundingLine(z.Notes, port - 1, 2);
+    z.Ports.erase(z.Ports.begin() + (port - 1));
+}
+
+void DeleteFunctionUnit(Project& project, int zone, int unit) {
+    if (!InRange(project.ZoneList, zone) ||
+        !InRange(project.ZoneList[size_t(zone)].FunctionUnits, unit))
+        return;
+    RemoveCablesIf(project, zone, [&](const senhet& c) {
+        return (FunitEnd(c.OnZone1, c.AtJunction1) && c.Owner1 == unit) ||
+               (FunitEnd(c.OnZone2, c.AtJunction2) && c.Owner2 == unit);
+    });
+    zon& z = project.ZoneList[size_t(zone)];
+    RemoveGroundingLine(z.Notes, unit, 1);
+    z.FunctionUnits.erase(z.FunctionUnits.begin() + unit);
+    for (senhet& c : z.Cables) {
+        if (FunitEnd(c.OnZone1, c.AtJunction1) && c.Owner1 >= unit)
+            --c.Owner1;
+        if (FunitEnd(c.OnZone2, c.AtJunction2) && c.Owner2 >= unit)
+            --c.Owner2;
+    }
+}
+
+void DeleteFunitPort(Project& project, int zone, int unit, int port) {
+    if (!InRange(project.ZoneList, zone) ||
+        !InRange(project.ZoneList[size_t(zone)].FunctionUnits, unit) ||
+        !InRange(project.ZoneList[size_t(zone)].FunctionUnits[size_t(unit)].Ports, port - 1))
+        return;
+    RemoveCablesIf(project, zone, [&](const senhet& c) {
+        return (FunitEnd(c.OnZone1, c.AtJunction1) && c.Owner1 == unit && c.Port1 == port) ||
+               (FunitEnd(c.OnZone2, c.AtJunction2) && c.Owner2 == unit && c.Port2 == port);
+    });
+    zon& z = project.ZoneList[size_t(zone)];
+    for (senhet& c : z.Cables) {
+        if (FunitEnd(c.OnZone1, c.AtJunction1) && c.Owner1 == unit && c.Port1 >= port)
+            --c.Port1;
+        if (FunitEnd(c.OnZone2, c.AtJunction2) && c.Owner2 == unit && c.Port2 >= port)
+            --c.Port2;
+    }
+    fenhet& f = z.FunctionUnits[size_t(unit)];
+    RemoveGroundingLine(f.Notes, port - 1, 2);
+    f.Ports.erase(f.Ports.begin() + (port - 1));
+}
+
+void DeleteZone(Project& project, int zone) {
+    auto& zones = project.ZoneList;
+    if (!InRange(zones, zone))
+        return;
+    const int n = int(zones.size());
+    // The subtree by parent links; a box test would take a parent along with a
+    // child clamped to its full box.
+    std::vector<char> gone(size_t(n), 0);
+    gone[size_t(zone)] = 1;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int i = 0; i < n; ++i) {
+            const int p = zones[size_t(i)].ParentZone;
+            if (!gone[size_t(i)] && InRange(zones, p) && gone[size_t(p)] && p != i) {
+                gone[size_t(i)] = 1;
+                grew = true;
+            }
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        if (gone[size_t(k)])
+            continue;
+        RemoveCablesIf(project, k, [&](const senhet& c) {
+            const bool e1 =
+                c.OnZone1 && !c.AtJunction1 && InRange(zones, c.Owner1) && gone[size_t(c.Owner1)];
+            const bool e2 =
+                c.OnZone2 && !c.AtJunction2 && InRange(zones, c.Owner2) && gone[size_t(c.Owner2)];
+            return e1 || e2;
+        });
+    }
+    const int parent = zones[size_t(zone)].ParentZone;
+    if (InRange(zones, parent) && !gone[size_t(parent)]) {
+        zon& p = zones[size_t(parent)];
+        const auto it = std::find(p.ChildZones.begin(), p.ChildZones.end(), zone);
+        if (it != p.ChildZones.end())
+            RemoveGroundingLine(p.Notes, int(it - p.ChildZones.begin()), 0);
+    }
+    std::vector<int> newIndex(size_t(n), -1);
+    std::vector<zon> kept;
+    for (int i = 0; i < n; ++i)
+        if (!gone[size_t(i)]) {
+            newIndex[size_t(i)] = int(kept.size());
+            kept.push_back(std::move(zones[size_t(i)]));
+        }
+    auto remap = [&](int i) { return i >= 0 && i < n ? newIndex[size_t(i)] : i; };
+    for (size_t i = 0; i < kept.size(); ++i) {
+        zon& z = kept[i];
+        z.ParentZone = remap(z.ParentZone);
+        for (fenhet& f : z.FunctionUnits)
+            f.ParentZone = int(i);
+        for (senhet& c : z.Cables) {
+            if (c.OnZone1)
+                c.Owner1 = remap(c.Owner1);
+            if (c.OnZone2)
+                c.Owner2 = remap(c.Owner2);
+        }
+        z.ChildZones.clear();
+    }
+    zones = std::move(kept);
+    for (size_t i = 0; i < zones.size(); ++i)
+        if (InRange(zones, zones[i].ParentZone))
+            zones[size_t(zones[i].ParentZone)].ChildZones.push_back(int(i));
+}
