@@ -1,0 +1,67 @@
+// A 1,000,000-point curve through the column files: writing it as the result
+// conversions do and reading it back field by field as the plot window does.
+#include "platform/base/Files.h"
+#include "results/common/ColumnFile.h"
+#include "results/common/ResultData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr Eigen::Index points = 1'000'000;
+
+std::filesystem::path File() {
+    return std::filesystem::temp_directory_path() / "yrla_bench_million_points.dat";
+}
+
+void WriteMillionPoints() {
+    Eigen::MatrixXd table(points, 2);
+    for (Eigen::Index k = 0; k < points; ++k) {
+        table(k, 0) = double(k) * 1e-6;
+        table(k, 1) = std::sin(double(k) * 1e-3);
+    }
+    results::WriteColumnFile(File(), table, {});
+}
+
+void BM_WriteColumnFile(benchmark::State& state) {
+    for (auto _ : state)
+        WriteMillionPoints();
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_WriteColumnFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadColumnFile(benchmark::State& state) {
+    WriteMillionPoints();
+    for (auto _ : state) {
+        std::string text, error;
+        base::ReadFile(File(), text, error);
+        std::vector<double> x, y;
+        x.reserve(size_t(points));
+        y.reserve(size_t(points));
+        for (const std::string& line : base::SplitLines(text)) {
+            if (!results::IsNumericLine(line))
+                continue;
+            const std::vector<double> f = results::NumericFields(line);
+            if (f.size() >= 2) {
+                x.push_back(f[0]);
+                y.push_back(f[1]);
+            }
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_ReadColumnFile)->Unit(benchmark::kMillisecond);
+
+void BM_CheckColumnFile(benchmark::State& state) {
+    WriteMillionPoints();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(results::CheckColumnFile(File()));
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_CheckColumnFile)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,675 @@
+#include "platform/chart/Chart.h"
+
+#include "platform/chart/GifWriter.h"
+
+#include "platform/base/Files.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chart {
+
+namespace {
+
+constexpr int legendEntryWidth = 130;
+constexpr int checkBoxSize = 10;
+
+Qt::PenStyle ToQt(LineStyle s) {
+    switch (s) {
+    case LineStyle::Dash:
+        return Qt::DashLine;
+    case LineStyle::Dot:
+        return Qt::DotLine;
+    case LineStyle::DashDot:
+        return Qt::DashDotLine;
+    case LineStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+bool IsVertical(AxisId id) {
+    return id == AxisId::Left || id == AxisId::Right;
+}
+
+void DrawMarker(QPainter& p, QPointF c, MarkerStyle style, double r) {
+    switch (style) {
+    case MarkerStyle::Circle:
+        p.drawEllipse(c, r, r);
+        break;
+    case MarkerStyle::Triangle:
+        p.drawPolygon(QPolygonF({c + QPointF(0, -r), c + QPointF(r, r), c + QPointF(-r, r)}));
+        break;
+    case MarkerStyle::DownTriangle:
+        p.drawPolygon(QPolygonF({c + QPointF(0, r), c + QPointF(r, -r), c + QPointF(-r, -r)}));
+        break;
+    case MarkerStyle::Cross:
+        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
+        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
+        break;
+    case MarkerStyle::DiagCross:
+        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+        break;
+    case MarkerStyle::Star:
+        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
+        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
+        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
+        break;
+    case MarkerStyle::Diamond:
+        p.drawPolygon(QPolygonF(
+            {c + QPointF(0, -r), c + QPointF(r, 0), c + QPointF(0, r), c + QPointF(-r, 0)}));
+        break;
+    default:
+        p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+    }
+}
+
+} // namespace
+
+const std::vector<QColor>& Chart::DefaultColors() {
+    static const std::vector<QColor> colors = {
+        {0, 0, 255},     {0, 128, 0},     {0, 0, 0},       {255, 0, 0},     {128, 128, 0},
+        {128, 128, 128}, {255, 0, 255},   {0, 128, 128},   {0, 0, 128},     {128, 0, 0},
+        {0, 255, 0},     {128, 128, 0},   {128, 0, 128},   {192, 192, 192}, {0, 255, 255},
+        {0, 0, 0},       {192, 220, 192}, {166, 202, 240}, {128, 128, 0},   {160, 160, 164}};
+    return colors;
+}
+
+Chart::Chart(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    for (Axis& a : axes_)
+        a.minorTickCount = 9;
+    axes_[int(AxisId::Right)].visible = false;
+    axes_[int(AxisId::Top)].visible = false;
+    resize(600, 400);
+}
+
+Chart::~Chart() = default;
+
+Series* Chart::AddSeries(const QString& title) {
+    auto s = std::make_unique<Series>();
+    s->title = title;
+    s->color = DefaultColors().front();
+    for (const QColor& c : DefaultColors()) {
+        const bool used = std::any_of(series_.begin(), series_.end(),
+                                      [&](const auto& other) { return other->color == c; });
+        if (!used) {
+            s->color = c;
+            break;
+        }
+    }
+    series_.push_back(std::move(s));
+    Invalidate();
+    return series_.back().get();
+}
+
+Series* Chart::SeriesAt(int index) const {
+    return index >= 0 && index < SeriesCount() ? series_[size_t(index)].get() : nullptr;
+}
+
+int Chart::IndexOf(const Series* series) const {
+    for (int i = 0; i < SeriesCount(); ++i)
+        if (series_[size_t(i)].get() == series)
+            return i;
+    return -1;
+}
+
+void Chart::RemoveSeries(int index) {
+    if (index < 0 || index >= SeriesCount())
+        return;
+    series_.erase(series_.begin() + index);
+    Invalidate();
+}
+
+void Chart::RemoveAllSeries() {
+    series_.clear();
+    Invalidate();
+}
+
+void Chart::UpdateAutomaticAxes() {
+    for (int id = 0; id < 4; ++id) {
+        Axis& axis = axes_[id];
+        if (!axis.automatic)
+            continue;
+        Range total;
+        for (const auto& s : series_) {
+            if (!s->active || s->Count() == 0)
+                continue;
+            const bool vertical = IsVertical(AxisId(id));
+            if ((vertical && int(s->vertAxis) != id) || (!vertical && int(s->horizAxis) != id))
+                continue;
+            const Range r = vertical ? s->YRange(axis.logarithmic) : s->XRange(axis.logarithmic);
+            if (!r.valid)
+                continue;
+            total = total.valid
+                        ? Range{std::min(total.min, r.min), std::max(total.max, r.max), true}
+                        : r;
+        }
+        if (!total.valid)
+            total = axis.logarithmic ? Range{1, 10, true} : Range{0, 1, true};
+        if (total.min == total.max) {
+            if (axis.logarithmic)
+                total = {total.min / 10, total.max * 10, true};
+            else
+                total = {total.min - 1, total.max + 1, true};
+        }
+        axis.SetAutomaticRange(total.min, total.max);
+    }
+}
+
+QRect Chart::LegendRectFor(const QRect& area) const {
+    if (!legendVisible || series_.empty())
+        return {};
+    return QRect(area.right() - legendEntryWidth, area.top() + 5, legendEntryWidth - 5,
+                 area.height() - 10);
+}
+
+int Chart::LegendRowsShown() const {
+    if (!legendVisible)
+        return 0;
+    const QRect legend = LegendRectFor(rect());
+    const int row = QFontMetrics(legendFont).height() + 2;
+    return std::min(SeriesCount(), std::max(0, legend.height() / row));
+}
+
+QRect Chart::PlotRectFor(const QRect& area) const {
+    const int line = QFontMetrics(titleFont).height();
+    const int top = 10 + (titleVisible ? int(titleLines.size()) * line : 0);
+    const bool right = axes_[int(AxisId::Right)].visible ||
+                       std::any_of(series_.begin(), series_.end(),
+                                   [](const auto& s) { return s->vertAxis == AxisId::Right; });
+    const int legend = LegendRectFor(area).isNull() ? 0 : legendEntryWidth;
+    return QRect(area.left() + 70, area.top() + top,
+                 std::max(10, area.width() - 70 - (right ? 70 : 15) - legend),
+                 std::max(10, area.height() - top - 45));
+}
+
+std::pair<double, double> Chart::Span(AxisId id, const QRect& plot) const {
+    if (IsVertical(id))
+        return {double(plot.bottom()), double(plot.top())};
+    return {double(plot.left()), double(plot.right())};
+}
+
+double Chart::ValueToPixel(AxisId axis, double value) const {
+    const auto [a, b] = Span(axis, PlotRect());
+    return GetAxis(axis).CalcPos(value, a, b);
+}
+
+double Chart::PixelToValue(AxisId axis, double pixel) const {
+    const auto [a, b] = Span(axis, PlotRect());
+    return GetAxis(axis).CalcValue(pixel, a, b);
+}
+
+HitResult Chart::HitTest(QPoint pos) const {
+    HitResult hit;
+    const QRect area = rect();
+    const QRect legend = LegendRectFor(area);
+    if (legend.contains(pos)) {
+        const int row = QFontMetrics(legendFont).height() + 2;
+        const int index = (pos.y() - legend.top()) / row;
+        if (index < LegendRowsShown())
+            return {HitKind::Legend, index, -1, AxisId::Left};
+    }
+    const QRect plot = PlotRect();
+    if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
+        return {HitKind::Title, -1, -1, AxisId::Left};
+    // The nearest point of any active series within 4 pixels.
+    double best = 4.5;
+    for (int i = 0; i < SeriesCount(); ++i) {
+        const Series& s = *series_[size_t(i)];
+        if (!s.active)
+            continue;
+        const auto [x0, x1] = Span(s.horizAxis, plot);
+        const auto [y0, y1] = Span(s.vertAxis, plot);
+        const Axis& ax = GetAxis(s.horizAxis);
+        const Axis& ay = GetAxis(s.vertAxis);
+        for (int k = 0; k < s.Count(); ++k) {
+            const double d = std::hypot(ax.CalcPos(s.X(k), x0, x1) - pos.x(),
+                                        ay.CalcPos(s.Y(k), y0, y1) - pos.y());
+            if (d < best) {
+                best = d;
+                hit = {HitKind::Series, i, k, s.vertAxis};
+            }
+        }
+    }
+    if (hit.kind == HitKind::Series)
+        return hit;
+    if (plot.contains(pos))
+        return {HitKind::Plot, -1, -1, AxisId::Left};
+    if (pos.x() < plot.left() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
+        return {HitKind::Axis, -1, -1, AxisId::Left};
+    if (pos.x() > plot.right() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
+        return {HitKind::Axis, -1, -1, AxisId::Right};
+    if (pos.y() > plot.bottom() && pos.x() >= plot.left() && pos.x() <= plot.right())
+        return {HitKind::Axis, -1, -1, AxisId::Bottom};
+    return hit;
+}
+
+std::pair<int, int> Chart::DisplayedPoints(int index) const {
+    const Series* s = SeriesAt(index);
+    if (!s)
+        return {-1, -1};
+    const Axis& ax = GetAxis(s->horizAxis);
+    int first = -1, last = -1;
+    for (int k = 0; k < s->Count(); ++k)
+        if (s->X(k) >= ax.Min() && s->X(k) <= ax.Max()) {
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+    return {first, last};
+}
+
+void Chart::ZoomToRect(const QRect& r) {
+    const QRect n = r.normalized();
+    const double x0 = PixelToValue(AxisId::Bottom, n.left()),
+                 x1 = PixelToValue(AxisId::Bottom, n.right());
+    const double yl0 = PixelToValue(AxisId::Left, n.bottom()),
+                 yl1 = PixelToValue(AxisId::Left, n.top());
+    const double yr0 = PixelToValue(AxisId::Right, n.bottom()),
+                 yr1 = PixelToValue(AxisId::Right, n.top());
+    BottomAxis().SetMinMax(x0, x1);
+    LeftAxis().SetMinMax(yl0, yl1);
+    RightAxis().SetMinMax(yr0, yr1);
+    Invalidate();
+}
+
+void Chart::ScrollBy(QPoint d) {
+    for (AxisId id : {AxisId::Bottom, AxisId::Left, AxisId::Right}) {
+        const auto [a, b] = Span(id, PlotRect());
+        const double shift = IsVertical(id) ? d.y() : d.x();
+        Axis& axis = GetAxis(id);
+        const double lo = axis.CalcValue(a - shift, a, b), hi = axis.CalcValue(b - shift, a, b);
+        axis.SetMinMax(lo, hi);
+    }
+    Invalidate();
+}
+
+void Chart::AddOverlay(const Overlay& overlay) {
+    overlays_.push_back(overlay);
+    update();
+}
+
+void Chart::ToggleOverlay(const Overlay& overlay) {
+    const auto same = std::find_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) {
+        return o.kind == overlay.kind && o.rect == overlay.rect;
+    });
+    if (same != overlays_.end())
+        overlays_.erase(same);
+    else
+        overlays_.push_back(overlay);
+    update();
+}
+
+void Chart::ClearOverlays() {
+    overlays_.clear();
+    update();
+}
+
+void Chart::Invalidate() {
+    cacheValid_ = false;
+    update();
+}
+
+void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
+    Axis& axis = axes_[int(id)];
+    const bool vertical = IsVertical(id);
+    const bool used = std::any_of(series_.begin(), series_.end(), [&](const auto& s) {
+        return vertical ? s->vertAxis == id : s->horizAxis == id;
+    });
+    if (!axis.visible && !used)
+        return;
+    const auto [a, b] = Span(id, plot);
+    const QFontMetrics fm(axis.labelFont);
+    const auto major = axis.MajorTicks(b - a, vertical ? fm.height() * 2.0
+                                                       : fm.horizontalAdvance("-0.00E+00") * 1.3);
+    const auto minor = axis.MinorTicks(major);
+    const bool far = (id == AxisId::Right || id == AxisId::Top) != axis.otherSide;
+    p.setFont(axis.labelFont);
+    const auto gridLine = [&](double v, const QColor& c) {
+        const double pos = axis.CalcPos(v, a, b);
+        p.setPen(QPen(c, 0, Qt::DotLine));
+        if (vertical)
+            p.drawLine(QPointF(plot.left(), pos), QPointF(plot.right(), pos));
+        else
+            p.drawLine(QPointF(pos, plot.top()), QPointF(pos, plot.bottom()));
+    };
+    if (axis.minorGrid)
+        for (double v : minor)
+            gridLine(v, QColor(220, 220, 220));
+    if (axis.grid)
+        for (double v : major)
+            gridLine(v, QColor(160, 160, 160));
+    p.setPen(Qt::black);
+    const double edge =
+        vertical ? (far ? plot.right() : plot.left()) : (far ? plot.top() : plot.bottom());
+    const double out = far ? 1 : -1;
+    const auto tick = [&](double v, int len) {
+        const double pos = axis.CalcPos(v, a, b);
+        if (vertical)
+            p.drawLine(QPointF(edge, pos), QPointF(edge + out * len, pos));
+        else
+            p.drawLine(QPointF(pos, edge), QPointF(pos, edge - out * len));
+        return pos;
+    };
+    for (double v : minor)
+        tick(v, 2);
+    for (double v : major) {
+        const double pos = tick(v, 5);
+        const QString label = axis.Label(v);
+        const int w = fm.horizontalAdvance(label);
+        if (vertical)
+            p.drawText(QPointF(far ? edge + 7 : edge - 7 - w, pos + fm.ascent() / 2.0), label);
+        else
+            p.drawText(QPointF(pos - w / 2.0, far ? edge - 7 : edge + 7 + fm.ascent()), label);
+    }
+    if (!axis.title.isEmpty()) {
+        p.setFont(axis.titleFont);
+        const QFontMetrics tm(axis.titleFont);
+        if (vertical) {
+            p.save();
+            const double x = far ? plot.right() + 65 : plot.left() - 55;
+            p.translate(x, (plot.top() + plot.bottom()) / 2.0);
+            p.rotate(-90);
+            p.drawText(QPointF(-tm.horizontalAdvance(axis.title) / 2.0, 0), axis.title);
+            p.restore();
+        } else {
+            p.drawText(
+                QPointF((plot.left() + plot.right() - tm.horizontalAdvance(axis.title)) / 2.0,
+                        far ? plot.top() - 25 : plot.bottom() + 22 + tm.ascent()),
+                axis.title);
+        }
+    }
+}
+
+void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
+    const auto [x0, x1] = Span(s.horizAxis, plot);
+    const auto [y0, y1] = Span(s.vertAxis, plot);
+    const Axis& ax = GetAxis(s.horizAxis);
+    const Axis& ay = GetAxis(s.vertAxis);
+    const auto& xs = s.XValues();
+    const auto& ys = s.YValues();
+    const size_t n = xs.size();
+    const auto valid = [&](size_t k) {
+        return std::isfinite(xs[k]) && std::isfinite(ys[k]) && (!ax.logarithmic || xs[k] > 0) &&
+               (!ay.logarithmic || ys[k] > 0);
+    };
+    const auto clampPx = [](double v) { return std::clamp(v, -1e6, 1e6); };
+    if (s.lineVisible && n > 1) {
+        p.setPen(QPen(s.color, s.penWidth, ToQt(s.lineStyle)));
+        // Long curves: per pixel column only the first, lowest, highest and
+        // last point are drawn, which gives the same picture.
+        QPolygonF poly;
+        poly.reserve(int(std::min<size_t>(n, size_t(plot.width()) * 4 + 16)));
+        const auto flush = [&] {
+            if (poly.size() > 1)
+                p.drawPolyline(poly);
+            poly.clear();
+        };
+        long column = std::numeric_limits<long>::min();
+        double first = 0, lo = 0, hi = 0, last = 0, colX = 0;
+        bool open = false;
+        const auto closeColumn = [&] {
+            if (!open)
+                return;
+            poly << QPointF(colX, first);
+            if (lo != first && lo != last)
+                poly << QPointF(colX, lo);
+            if (hi != first && hi != last)
+                poly << QPointF(colX, hi);
+            if (last != first)
+                poly << QPointF(colX, last);
+            open = false;
+        };
+        for (size_t k = 0; k < n; ++k) {
+            if (!valid(k)) {
+                closeColumn();
+                flush();
+                continue;
+            }
+            const double px = clampPx(ax.CalcPos(xs[k], x0, x1));
+            const double py = clampPx(ay.CalcPos(ys[k], y0, y1));
+            const long col = long(std::floor(px));
+            if (!open || col != column) {
+                closeColumn();
+                column = col;
+                colX = px;
+                first = lo = hi = last = py;
+                open = true;
+            } else {
+                lo = std::min(lo, py);
+                hi = std::max(hi, py);
+                last = py;
+            }
+        }
+        closeColumn();
+        flush();
+    }
+    if (s.markerVisible || !s.lineVisible) {
+        p.setPen(QPen(s.color, 1));
+        p.setBrush(s.color);
+        const double r = std::max(1, s.markerSize) / 2.0 + 0.5;
+        for (size_t k = 0; k < n; ++k)
+            if (valid(k)) {
+                const QPointF c(ax.CalcPos(xs[k], x0, x1), ay.CalcPos(ys[k], y0, y1));
+                if (plot.adjusted(-2, -2, 2, 2).contains(c.toPoint()))
+                    DrawMarker(p, c, s.markerStyle, r);
+            }
+        p.setBrush(Qt::NoBrush);
+    }
+}
+
+void Chart::DrawLegend(QPainter& p, const QRect& area) {
+    const QRect legend = LegendRectFor(area);
+    if (legend.isNull())
+        return;
+    p.setFont(legendFont);
+    const QFontMetrics fm(legendFont);
+    const int row = fm.height() + 2;
+    const int rows = std::min(SeriesCount(), std::max(0, legend.height() / row));
+    for (int i = 0; i < rows; ++i) {
+        const Series& s = *series_[size_t(i)];
+        const int y = legend.top() + i * row;
+        const QRect box(legend.left(), y + (row - checkBoxSize) / 2, checkBoxSize, checkBoxSize);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        if (s.active) {
+            p.drawLine(box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8));
+            p.drawLine(box.topLeft() + QPoint(4, 8), box.topLeft() + QPoint(8, 2));
+        }
+        p.setPen(QPen(s.color, 2));
+        p.drawLine(box.right() + 4, y + row / 2, box.right() + 14, y + row / 2);
+        p.setPen(Qt::black);
+        p.drawText(QRect(box.right() + 18, y, legend.width() - 28, row), Qt::AlignVCenter,
+                   fm.elidedText(s.title, Qt::ElideRight, legend.width() - 28));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void Chart::DrawContent(QPainter& p, const QRect& area) {
+    UpdateAutomaticAxes();
+    p.fillRect(area, Qt::white);
+    const QRect plot = PlotRectFor(area);
+    if (titleVisible && !titleLines.isEmpty()) {
+        p.setFont(titleFont);
+        p.setPen(Qt::black);
+        const int line = QFontMetrics(titleFont).height();
+        for (int i = 0; i < titleLines.size(); ++i)
+            p.drawText(
+                QRect(area.left(), area.top() + 5 + i * line, plot.right() - area.left(), line),
+                Qt::AlignHCenter, titleLines[i]);
+    }
+    for (AxisId id : {AxisId::Bottom, AxisId::Top, AxisId::Left, AxisId::Right})
+        DrawAxis(p, plot, id);
+    p.save();
+    p.setClipRect(plot);
+    for (const auto& s : series_)
+        if (s->active)
+            DrawSeries(p, plot, *s);
+    p.restore();
+    p.setPen(Qt::black);
+    p.drawRect(plot);
+    DrawLegend(p, area);
+}
+
+void Chart::DrawOverlays(QPainter& p) {
+    const QRect plot = PlotRect();
+    for (const Overlay& o : overlays_) {
+        p.setPen(QPen(o.color, 1, o.kind == Overlay::Band ? Qt::DotLine : Qt::SolidLine));
+        switch (o.kind) {
+        case Overlay::Band:
+            p.drawRect(o.rect.normalized());
+            break;
+        case Overlay::CrossHair:
+            p.drawLine(plot.left(), o.rect.top(), plot.right(), o.rect.top());
+            p.drawLine(o.rect.left(), plot.top(), o.rect.left(), plot.bottom());
+            break;
+        case Overlay::Dot:
+            p.setBrush(o.color);
+            p.drawEllipse(o.rect.topLeft(), 3, 3);
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+    }
+}
+
+void Chart::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    if (!cacheValid_ || cache_.size() != size() * dpr) {
+        cache_ = QPixmap(size() * dpr);
+        cache_.setDevicePixelRatio(dpr);
+        QPainter cp(&cache_);
+        DrawContent(cp, rect());
+        cacheValid_ = true;
+        overlays_.clear();
+        emit AfterDraw();
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, cache_);
+    DrawOverlays(p);
+}
+
+void Chart::resizeEvent(QResizeEvent*) {
+    Invalidate();
+}
+
+void Chart::Render(QPainter& painter, const QRect& target) {
+    painter.save();
+    painter.translate(target.topLeft());
+    const QRect area(QPoint(0, 0), target.size());
+    DrawContent(painter, area);
+    painter.restore();
+}
+
+QImage Chart::ToImage(QSize size) {
+    if (!size.isValid())
+        size = this->size();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    Render(p, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+QString Chart::Export(const QString& file, QSize size) {
+    if (!size.isValid())
+        size = this->size();
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext == QLatin1String("svg")) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        QPainter p;
+        if (!p.begin(&svg))
+            return QStringLiteral("The picture could not be drawn");
+        Render(p, QRect(QPoint(0, 0), size));
+        p.end();
+        // The generator states the size in millimetres, which readers round
+        // differently; pixels keep the chart's size.
+        QString text = QString::fromUtf8(buffer.data());
+        static const QRegularExpression mm(QStringLiteral("(width|height)=\"[0-9.]+mm\""));
+        int replaced = 0;
+        QRegularExpressionMatch m;
+        while (replaced < 2 && (m = mm.match(text)).hasMatch()) {
+            const bool width = m.captured(1) == QLatin1String("width");
+            text.replace(m.capturedStart(), m.capturedLength(),
+                         QStringLiteral("%1=\"%2\"")
+                             .arg(m.captured(1))
+                             .arg(width ? size.width() : size.height()));
+            ++replaced;
+        }
+        const std::string error = base::WriteFileAtomic(file.toStdString(), text.toStdString());
+        return error.empty() ? QString()
+                             : QStringLiteral("The file %1 could not be written: %2")
+                                   .arg(file, QString::fromStdString(error));
+    }
+    const QImage image = ToImage(size);
+    if (ext == QLatin1String("gif"))
+        return WriteGif(image, file);
+    QImageWriter writer(file);
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
+        writer.setFormat("jpeg");
+        writer.setQuality(100);
+        writer.setProgressiveScanWrite(true);
+    } else if (ext == QLatin1String("bmp")) {
+        writer.setFormat("bmp");
+    } else if (ext == QLatin1String("png")) {
+        writer.setFormat("png");
+    } else {
+        return QStringLiteral("Unknown picture format: %1").arg(file);
+    }
+    if (!writer.write(image))
+        return QStringLiteral("The file %1 could not be written: %2")
+            .arg(file, writer.errorString());
+    return {};
+}
+
+void Chart::mousePressEvent(QMouseEvent* e) {
+    const HitResult hit = HitTest(e->position().toPoint());
+    if (hit.kind == HitKind::Legend && e->button() == Qt::LeftButton) {
+        const QRect legend = LegendRectFor(rect());
+        if (e->position().x() < legend.left() + checkBoxSize + 2) {
+            Series* s = SeriesAt(hit.series);
+            s->active = !s->active;
+            Invalidate();
+            emit LegendCheckToggled(hit.series, s->active);
+            return;
+        }
+    }
+    emit MousePressed(e);
+}
+void Chart::mouseMoveEvent(QMouseEvent* e) {
+    emit MouseMoved(e);
+}
+void Chart::mouseReleaseEvent(QMouseEvent* e) {
+    emit MouseReleased(e);
+}
+void Chart::mouseDoubleClickEvent(QMouseEvent* e) {
+    emit DoubleClicked(e);
+}
+void Chart::wheelEvent(QWheelEvent* e) {
+    emit WheelTurned(e);
+}
+void Chart::keyPressEvent(QKeyEvent* e) {
+    emit KeyPressed(e);
+}
+
+} // namespace chart

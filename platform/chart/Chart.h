@@ -1,0 +1,134 @@
+#pragma once
+// The chart widget of every plot window: series on four axes, title lines,
+// a legend with a check box per entry, hit testing, pixel/value conversion,
+// zoom and pan reported as signals, overlays drawn over a cached picture of
+// the content, rendering to any painter and export to picture files.
+#include "platform/chart/Axis.h"
+#include "platform/chart/Series.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace chart {
+
+enum class HitKind { None, Legend, Axis, Series, Title, Plot };
+
+struct HitResult {
+    HitKind kind = HitKind::None;
+    int series = -1; // legend entry or series
+    int point = -1;  // nearest point of a hit series
+    AxisId axis = AxisId::Left;
+};
+
+// What is drawn over the content without redrawing it.
+struct Overlay {
+    enum Kind { CrossHair, Band, Dot } kind = CrossHair;
+    QRect rect; // band in pixels; a cross hair or dot at rect.topLeft()
+    QColor color = Qt::black;
+};
+
+class Chart : public QWidget {
+    Q_OBJECT
+public:
+    explicit Chart(QWidget* parent = nullptr);
+    ~Chart() override;
+
+    // The twenty default curve colours, in order.
+    static const std::vector<QColor>& DefaultColors();
+
+    Series* AddSeries(const QString& title = {});
+    int SeriesCount() const { return int(series_.size()); }
+    Series* SeriesAt(int index) const;
+    int IndexOf(const Series* series) const;
+    void RemoveSeries(int index);
+    void RemoveAllSeries();
+
+    Axis& GetAxis(AxisId id) { return axes_[int(id)]; }
+    const Axis& GetAxis(AxisId id) const { return axes_[int(id)]; }
+    Axis& LeftAxis() { return GetAxis(AxisId::Left); }
+    Axis& RightAxis() { return GetAxis(AxisId::Right); }
+    Axis& BottomAxis() { return GetAxis(AxisId::Bottom); }
+    Axis& TopAxis() { return GetAxis(AxisId::Top); }
+
+    QStringList titleLines;
+    bool titleVisible = true;
+    QFont titleFont;
+    bool legendVisible = true;
+    QFont legendFont;
+
+    // Number of legend rows that fit, and whether some entries are not shown.
+    int LegendRowsShown() const;
+    bool LegendTruncated() const { return LegendRowsShown() < SeriesCount(); }
+
+    // Automatic axes take the range of the active series on them; called by
+    // every draw and by whoever needs the ranges before one.
+    void UpdateAutomaticAxes();
+    QRect PlotRect() const { return PlotRectFor(rect()); }
+    double ValueToPixel(AxisId axis, double value) const;
+    double PixelToValue(AxisId axis, double pixel) const;
+    HitResult HitTest(QPoint pos) const;
+    // Indices of the first and last point of a series inside the bottom range.
+    std::pair<int, int> DisplayedPoints(int series) const;
+
+    // Sets the bottom axis and the axes of the series to the pixel rectangle.
+    void ZoomToRect(const QRect& pixels);
+    void ScrollBy(QPoint pixels);
+
+    void AddOverlay(const Overlay& overlay);
+    void ToggleOverlay(const Overlay& overlay); // drawn twice it goes, like XOR
+    const std::vector<Overlay>& Overlays() const { return overlays_; }
+    void ClearOverlays();
+
+    // The whole chart into a painter's rectangle (printing, export).
+    void Render(QPainter& painter, const QRect& target);
+    QImage ToImage(QSize size);
+    // PNG, JPEG, BMP, GIF or SVG by the file's extension. Empty text on
+    // success, else the reason.
+    QString Export(const QString& file, QSize size = {});
+
+    // Content changed: the cached picture is redrawn, the overlays cleared.
+    void Invalidate();
+
+signals:
+    void AfterDraw();
+    void MousePressed(QMouseEvent* event);
+    void MouseMoved(QMouseEvent* event);
+    void MouseReleased(QMouseEvent* event);
+    void DoubleClicked(QMouseEvent* event);
+    void WheelTurned(QWheelEvent* event);
+    void KeyPressed(QKeyEvent* event);
+    void LegendCheckToggled(int series, bool active);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QRect PlotRectFor(const QRect& area) const;
+    QRect LegendRectFor(const QRect& area) const;
+    void DrawContent(QPainter& painter, const QRect& area);
+    void DrawAxis(QPainter& painter, const QRect& plot, AxisId id);
+    void DrawSeries(QPainter& painter, const QRect& plot, const Series& s);
+    void DrawLegend(QPainter& painter, const QRect& area);
+    void DrawOverlays(QPainter& painter);
+    std::pair<double, double> Span(AxisId id, const QRect& plot) const;
+
+    std::vector<std::unique_ptr<Series>> series_;
+    Axis axes_[4];
+    std::vector<Overlay> overlays_;
+    QPixmap cache_;
+    bool cacheValid_ = false;
+};
+
+} // namespace chart

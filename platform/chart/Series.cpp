@@ -1,0 +1,95 @@
+#include "platform/chart/Series.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace chart {
+
+void Series::AddXY(double x, double y) {
+    x_.push_back(x);
+    y_.push_back(y);
+    Changed();
+}
+
+void Series::AddXY(std::span<const double> x, std::span<const double> y) {
+    if (x.size() != y.size())
+        throw std::invalid_argument("x and y counts differ");
+    x_.insert(x_.end(), x.begin(), x.end());
+    y_.insert(y_.end(), y.begin(), y.end());
+    Changed();
+}
+
+void Series::SetXY(std::vector<double> x, std::vector<double> y) {
+    if (x.size() != y.size())
+        throw std::invalid_argument("x and y counts differ");
+    x_ = std::move(x);
+    y_ = std::move(y);
+    Changed();
+}
+
+void Series::SetX(int index, double x) {
+    x_.at(size_t(index)) = x;
+    Changed();
+}
+
+void Series::SetY(int index, double y) {
+    y_.at(size_t(index)) = y;
+    Changed();
+}
+
+void Series::Delete(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    x_.erase(x_.begin() + index);
+    y_.erase(y_.begin() + index);
+    Changed();
+}
+
+void Series::Clear() {
+    x_.clear();
+    y_.clear();
+    Changed();
+}
+
+namespace {
+
+void Extend(Range& r, double v) {
+    if (!std::isfinite(v))
+        return;
+    if (!r.valid) {
+        r = {v, v, true};
+        return;
+    }
+    r.min = std::min(r.min, v);
+    r.max = std::max(r.max, v);
+}
+
+} // namespace
+
+void Series::UpdateCache() const {
+    if (cacheValid_)
+        return;
+    for (Range& r : cache_)
+        r = Range();
+    for (size_t i = 0; i < x_.size(); ++i) {
+        Extend(cache_[0], x_[i]);
+        if (x_[i] > 0)
+            Extend(cache_[1], x_[i]);
+        Extend(cache_[2], y_[i]);
+        if (y_[i] > 0)
+            Extend(cache_[3], y_[i]);
+    }
+    cacheValid_ = true;
+}
+
+Range Series::XRange(bool positiveOnly) const {
+    UpdateCache();
+    return cache_[positiveOnly ? 1 : 0];
+}
+
+Range Series::YRange(bool positiveOnly) const {
+    UpdateCache();
+    return cache_[positiveOnly ? 3 : 2];
+}
+
+} // namespace chart

@@ -1,0 +1,71 @@
+#pragma once
+// One curve of a chart: points in the order added, pen, markers and the axes
+// it is drawn against. Value ranges are cached until the points change.
+#include <QColor>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace chart {
+
+enum class AxisId { Left, Right, Top, Bottom };
+enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot };
+enum class MarkerStyle {
+    Rectangle,
+    Circle,
+    Triangle,
+    DownTriangle,
+    Cross,
+    DiagCross,
+    Star,
+    Diamond
+};
+
+struct Range {
+    double min = 0, max = 0;
+    bool valid = false;
+};
+
+class Series {
+public:
+    QString title;
+    QColor color = Qt::blue;
+    int penWidth = 1;
+    LineStyle lineStyle = LineStyle::Solid;
+    bool lineVisible = true; // false: a point series
+    MarkerStyle markerStyle = MarkerStyle::Rectangle;
+    int markerSize = 4;
+    bool markerVisible = false;
+    bool active = true;
+    AxisId vertAxis = AxisId::Left;
+    AxisId horizAxis = AxisId::Bottom;
+
+    void AddXY(double x, double y);
+    void AddXY(std::span<const double> x, std::span<const double> y);
+    void SetXY(std::vector<double> x, std::vector<double> y);
+    void SetX(int index, double x);
+    void SetY(int index, double y);
+    void Delete(int index);
+    void Clear();
+
+    int Count() const { return int(x_.size()); }
+    double X(int index) const { return x_.at(size_t(index)); }
+    double Y(int index) const { return y_.at(size_t(index)); }
+    const std::vector<double>& XValues() const { return x_; }
+    const std::vector<double>& YValues() const { return y_; }
+
+    // Smallest and largest x or y; positiveOnly skips values ≤ 0 (log axes).
+    Range XRange(bool positiveOnly) const;
+    Range YRange(bool positiveOnly) const;
+
+private:
+    void Changed() { cacheValid_ = false; }
+    void UpdateCache() const;
+
+    std::vector<double> x_, y_;
+    mutable bool cacheValid_ = false;
+    mutable Range cache_[4]; // x, x positive, y, y positive
+};
+
+} // namespace chart

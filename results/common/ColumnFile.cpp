@@ -1,0 +1,118 @@
+#include "results/common/ColumnFile.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+namespace results {
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == ';';
+}
+
+bool IsTrimmed(char c) {
+    return c == ' ' || static_cast<unsigned char>(c) < 32;
+}
+
+std::string_view TrimControls(std::string_view text) {
+    while (!text.empty() && IsTrimmed(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsTrimmed(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Calls `take` with the text of every field, each but the first starting with
+// its separator, as the counting reader cuts them.
+template <class Take> void ForEachField(std::string_view line, Take take) {
+    size_t d = 0;
+    for (size_t p = 0; p < line.size(); ++p) {
+        if (!IsSeparator(line[p]))
+            continue;
+        if (d < p)
+            take(line.substr(d, p - d));
+        d = p;
+    }
+    if (d < line.size())
+        take(line.substr(d));
+}
+
+} // namespace
+
+bool IsNumericLine(std::string_view line) {
+    if (line.empty())
+        return false;
+    for (char c : line) {
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && c != 'E' && c != 'e' && c != '+' && c != ',' && c != '-' && c != '.' &&
+            c != ' ' && c != '\t' && c != ';')
+            return false;
+    }
+    return true;
+}
+
+std::optional<double> ConvertField(std::string_view field) {
+    field = TrimControls(field);
+    if (!field.empty() && (field.front() == ',' || field.front() == ';'))
+        field.remove_prefix(1);
+    if (!field.empty() && (field.back() == ',' || field.back() == ';'))
+        field.remove_suffix(1);
+    std::string text(field);
+    if (const size_t comma = text.find(','); comma != std::string::npos)
+        text[comma] = '.';
+    return base::ParseDouble(text);
+}
+
+std::vector<double> NumericFields(std::string_view line) {
+    std::vector<double> values;
+    ForEachField(line, [&](std::string_view field) {
+        if (auto value = ConvertField(field))
+            values.push_back(*value);
+    });
+    return values;
+}
+
+int CountNumericFields(std::string_view line) {
+    int count = 0;
+    ForEachField(line, [&](std::string_view field) { count += ConvertField(field) ? 1 : 0; });
+    return count;
+}
+
+int CheckColumnFile(const std::filesystem::path& file) {
+    std::string contents, error;
+    if (!base::ReadFile(file, contents, error))
+        return 0;
+    int n = -1;
+    for (const std::string& line : base::SplitLines(contents)) {
+        if (!IsNumericLine(line))
+            continue;
+        const int fields = CountNumericFields(line);
+        if (n < 0) {
+            if (fields <= 1)
+                return 0;
+            n = fields;
+        } else if (fields != n) {
+            return 0;
+        }
+    }
+    return n < 0 ? 0 : n;
+}
+
+std::string GetField(std::string_view line, int n) {
+    std::string_view rest = base::TrimBlanks(line);
+    for (int i = 1; i < n; ++i) {
+        const size_t blank = rest.find(' ');
+        rest = blank == std::string_view::npos ? std::string_view()
+                                               : base::TrimBlanks(rest.substr(blank));
+    }
+    if (n < 1)
+        return {};
+    std::string field(base::TrimBlanks(rest.substr(0, rest.find(' '))));
+    for (char& c : field)
+        if (c == ',')
+            c = '.';
+    return field;
+}
+
+} // namespace results

@@ -1,0 +1,464 @@
+#include "results/forms/PlotResult.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/matrix/Module.h"
+#include "platform/system/Registry.h"
+#include "results/common/ColumnFile.h"
+#include "results/common/MatFileType.h"
+#include "results/forms/FrekvensTabell.h"
+#include "results/forms/PlotSettings.h"
+#include "results/forms/VisaGraf.h"
+#include "results/freqfile/FreqFile.h"
+#include "results/fyskal/Fyskal.h"
+#include "results/tabell/Tabell.h"
+#include "results/timefile/TimeFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+QString Msg(int n) {
+    return QString::fromStdString(base::LoadStr(n));
+}
+
+// A field that is no number (an undefined value "Inf" or "NaN", a missing field).
+struct ConversionError {};
+
+// The lines of a column file, trimmed; nullopt when the file cannot be read.
+std::optional<std::vector<std::string>> ReadColumnLines(const QString& file) {
+    std::string text, error;
+    if (!base::ReadFile(file.toStdString(), text, error))
+        return std::nullopt;
+    std::vector<std::string> lines = base::SplitLines(text);
+    for (std::string& line : lines) {
+        size_t a = 0, b = line.size();
+        while (a < b && static_cast<unsigned char>(line[a]) <= ' ')
+            ++a;
+        while (b > a && static_cast<unsigned char>(line[b - 1]) <= ' ')
+            --b;
+        line = line.substr(a, b - a);
+    }
+    return lines;
+}
+
+double Field(const std::string& line, int n) {
+    const auto v = base::ParseDouble(results::GetField(line, n));
+    if (!v)
+        throw ConversionError{};
+    return *v;
+}
+
+void ShowConversionError() {
+    forms::MessageBox(Msg(472), Msg(1), forms::Icon::Warning);
+}
+
+void ShowModuleError(const std::string& text) {
+    if (!QString::fromStdString(text).trimmed().isEmpty())
+        forms::MessageBox(QString::fromStdString(text), Msg(1), forms::Icon::Warning);
+}
+
+using Module = std::function<Eigen::RowVector2d(
+    const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&)>;
+
+// Runs a conversion module; false on a run-time error (already shown).
+bool RunConversion(const Module& entry, const QString& matFile, const QString& vFile,
+                   const QString& iFile, int& nV, int& nI) {
+    forms::BusyCursor busy;
+    Eigen::RowVector2d result(0, 0);
+    const bool ok = matrix::RunModule(
+        [] {},
+        [&] { result = entry(matFile.toStdString(), vFile.toStdString(), iFile.toStdString()); },
+        [] {}, ShowModuleError);
+    nV = ok ? int(result(0)) : 0;
+    nI = ok ? int(result(1)) : 0;
+    return ok;
+}
+
+bool IsSystemResult(const QString& file) {
+    const double kind = results::mattyp(file.toStdString());
+    return kind == 5 || kind == 7;
+}
+
+bool StoredMinimised(const char* name, bool def) {
+    sys::Registry store;
+    return store.ReadBool("Settings", name, def);
+}
+
+void SetMinimisedState(QWidget* w, bool& flag, const char* name, bool def) {
+    if (!w)
+        return;
+    flag = StoredMinimised(name, def);
+    w->setWindowState(flag ? Qt::WindowMinimized : Qt::WindowNoState);
+}
+
+double Phase(std::complex<double> z) {
+    return z.real() == 0 && z.imag() == 0 ? 0 : std::atan2(z.imag(), z.real());
+}
+
+} // namespace
+
+QString FormatTableValue(double value) {
+    if (value == 0 || !std::isfinite(value))
+        return value == 0 ? QStringLiteral("0") : QString::fromStdString(base::FormatG(value, 4));
+    int exponent = int(std::floor(std::log10(std::abs(value))));
+    double rounded =
+        std::round(value / std::pow(10.0, exponent - 3)) * std::pow(10.0, exponent - 3);
+    exponent = int(std::floor(std::log10(std::abs(rounded))));
+    const double magnitude = std::abs(rounded);
+    if (magnitude >= 1e-4 && magnitude < 1e4) {
+        QString s = QString::number(rounded, 'f', std::max(0, 3 - exponent));
+        if (s.contains(QLatin1Char('.'))) {
+            while (s.endsWith(QLatin1Char('0')))
+                s.chop(1);
+            if (s.endsWith(QLatin1Char('.')))
+                s.chop(1);
+        }
+        return s;
+    }
+    QString mantissa = QString::number(rounded / std::pow(10.0, exponent), 'f', 3);
+    while (mantissa.endsWith(QLatin1Char('0')))
+        mantissa.chop(1);
+    if (mantissa.endsWith(QLatin1Char('.')))
+        mantissa.chop(1);
+    return mantissa + QStringLiteral("E") + QString::number(exponent);
+}
+
+TPlotResult::TPlotResult(QWidget* parent) : QWidget(parent) {
+    setObjectName("PlotResult");
+    auto* label =
+        new QLabel(QString::fromUtf8("Detta fönster visas inte, innehåller funktioner för "
+                                     "att plotta beräknade ledningsbundna signaler."),
+                   this);
+    label->setObjectName("Label1");
+}
+
+int TPlotResult::MatToTimeFile(const QString& matFile, const QString& vFile, const QString& iFile,
+                               int& nV, int& nI) {
+    if (!IsSystemResult(matFile))
+        return 0;
+    RunConversion(results::mlfMat2timefile, matFile, vFile, iFile, nV, nI);
+    return nV + nI;
+}
+
+int TPlotResult::MatToFreqFile(const QString& matFile, const QString& vFile, const QString& iFile,
+                               int& nV, int& nI) {
+    if (!IsSystemResult(matFile))
+        return 0;
+    RunConversion(results::mlfMat2freqfile, matFile, vFile, iFile, nV, nI);
+    return nV + nI;
+}
+
+int TPlotResult::MatToTableFile(const QString& matFile, const QString& vFile, const QString& iFile,
+                                int& nV, int& nI) {
+    if (!IsSystemResult(matFile))
+        return 0;
+    RunConversion(results::mlfMat2tabell, matFile, vFile, iFile, nV, nI);
+    return nV + nI;
+}
+
+int TPlotResult::CircuitMatToTimeFile(const QString& matFile, const QString& vFile,
+                                      const QString& iFile, int& nV, int& nI) {
+    nV = nI = 0;
+    if (results::mattyp(matFile.toStdString()) != 6)
+        return 0;
+    RunConversion(results::mlfMatsom2timefile, matFile, vFile, iFile, nV, nI);
+    return nV + nI;
+}
+
+int TPlotResult::CircuitMatToFreqFile(const QString& matFile, const QString& vFile,
+                                      const QString& iFile, int& nV, int& nI) {
+    nV = nI = 0;
+    if (results::mattyp(matFile.toStdString()) != 6)
+        return 0;
+    RunConversion(results::mlfMatsom2freqfile, matFile, vFile, iFile, nV, nI);
+    return nV + nI;
+}
+
+double TPlotResult::GetPhysicalScale(const QString& matFile) {
+    if (results::mattyp(matFile.toStdString()) != 5)
+        return 1;
+    double scale = 1;
+    const bool ok =
+        matrix::RunModule([] {}, [&] { scale = results::mlfMat2fyskal(matFile.toStdString()); },
+                          [] {}, ShowModuleError);
+    return ok ? scale : 1;
+}
+
+QString TPlotResult::CurveName(int k, bool shortNames) const {
+    const QStringList& names = shortNames ? ShortWireNames : WireNames;
+    // Fewer names than curves: the missing ones are numbered.
+    return k < names.size() ? names[k].trimmed() : QString::number(k + 1);
+}
+
+TVisaGraf* TPlotResult::PreparePlotWindow(bool voltage, bool time) {
+    TVisaGraf*& target =
+        time ? (voltage ? TransVTime : TransITime) : (voltage ? TransVFreq : TransIFreq);
+    if (!target) {
+        target = new TVisaGraf(this);
+        const int w = target->width(), h = target->height();
+        const int left = voltage ? 50 : w + 100;
+        const int top = time ? 100 : h + 150;
+        target->move(left, top);
+        target->setWindowTitle(Msg(voltage ? 862 : 863) + QStringLiteral(" - ") +
+                               Msg(time ? 434 : 349));
+        target->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        target->Chart1->RemoveAllSeries();
+        target->Chart1->titleLines = {Msg(746)};
+        target->Chart1->titleVisible = false;
+        target->Chart1->BottomAxis().title = Msg(time ? 545 : 544);
+        target->Chart1->LeftAxis().title = Msg(652);
+    }
+    TVisaGraf* v = time ? TransVTime : TransVFreq;
+    TVisaGraf* i = time ? TransITime : TransIFreq;
+    if (v)
+        SetMinimisedState(v, v->CreateAsMinimized,
+                          time ? "TransVTime_CreateAsMinimized" : "TransVFreq_CreateAsMinimized",
+                          !time);
+    if (i)
+        SetMinimisedState(i, i->CreateAsMinimized,
+                          time ? "TransITime_CreateAsMinimized" : "TransIFreq_CreateAsMinimized",
+                          !time);
+    return target;
+}
+
+void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames, bool voltage,
+                                bool clearOld) {
+    if (!QFileInfo::exists(file))
+        return;
+    if (count == 0) {
+        forms::MessageBox(Msg(515), Msg(1), forms::Icon::Warning);
+        return;
+    }
+    forms::BusyCursor busy;
+    TVisaGraf* w = PreparePlotWindow(voltage, true);
+    if (clearOld)
+        w->Chart1->RemoveAllSeries();
+    w->Closed = false;
+    std::vector<chart::Series*> series;
+    for (int k = 0; k < count; ++k)
+        series.push_back(w->Chart1->AddSeries(CurveName(k, shortNames)));
+    try {
+        const auto lines = ReadColumnLines(file);
+        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
+            const double x = Field(line, 1);
+            for (int k = 0; k < count; ++k)
+                series[size_t(k)]->AddXY(x, Field(line, 2 + k));
+        }
+    } catch (const ConversionError&) {
+        w->Chart1->Invalidate();
+        ShowConversionError();
+        return;
+    }
+    w->show();
+    w->AutoScale();
+}
+
+void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortNames, bool voltage,
+                                     bool logScale, bool clearOld, bool physical, double scale,
+                                     int format) {
+    if (!QFileInfo::exists(file))
+        return;
+    if (count == 0) {
+        forms::MessageBox(Msg(515), Msg(1), forms::Icon::Warning);
+        return;
+    }
+    forms::BusyCursor busy;
+    const auto lines = ReadColumnLines(file).value_or(std::vector<std::string>());
+    const size_t n = lines.size();
+    std::vector<double> freq(n);
+    std::vector<std::complex<double>> z(n * size_t(count));
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            freq[i] = Field(lines[i], 1);
+            for (int k = 0; k < count; ++k)
+                z[i * size_t(count) + size_t(k)] = {Field(lines[i], 2 * k + 2),
+                                                    Field(lines[i], 2 * k + 3)};
+        }
+    } catch (const ConversionError&) {
+        ShowConversionError();
+        return;
+    }
+    TVisaGraf* w = PreparePlotWindow(voltage, false);
+    chart::Chart& c = *w->Chart1;
+    const double s = physical && (format == 1 || format == 3) ? scale : 1;
+    if (format == 3) {
+        c.RightAxis().Assign(c.LeftAxis());
+        c.RightAxis().otherSide = true;
+        c.RightAxis().visible = true;
+        c.RightAxis().title = Msg(845);
+    }
+    if (clearOld)
+        c.RemoveAllSeries();
+    const int base = c.SeriesCount();
+    w->Closed = false;
+    if (format == 1 && base == 0) {
+        for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()}) {
+            a->logarithmic = logScale;
+            a->minorTickCount = logScale ? 8 : 9;
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const QString name = CurveName(k, shortNames);
+        std::vector<double> xs, ys, xs2, ys2;
+        for (size_t i = 0; i < n; ++i) {
+            const std::complex<double> v = z[i * size_t(count) + size_t(k)];
+            if (format == 1) {
+                const double y = std::abs(v) * s;
+                if (!logScale || (freq[i] > 0 && y > 0)) {
+                    xs.push_back(freq[i]);
+                    ys.push_back(y);
+                }
+            } else {
+                xs.push_back(freq[i]);
+                xs2.push_back(freq[i]);
+                ys.push_back(format == 2 ? v.real() : std::abs(v) * s);
+                ys2.push_back(format == 2 ? v.imag() : Phase(v));
+            }
+        }
+        if (format == 1) {
+            c.AddSeries(name)->SetXY(std::move(xs), std::move(ys));
+        } else if (format == 2 || format == 3) {
+            const bool re = format == 2;
+            c.AddSeries((re ? QStringLiteral("re(") : QStringLiteral("abs(")) + name + ')')
+                ->SetXY(std::move(xs), std::move(ys));
+            chart::Series* second =
+                c.AddSeries((re ? QStringLiteral("im(") : QStringLiteral("arg(")) + name + ')');
+            second->SetXY(std::move(xs2), std::move(ys2));
+            if (!re)
+                second->vertAxis = chart::AxisId::Right;
+        }
+    }
+    c.Invalidate();
+    w->show();
+    w->AutoScale();
+}
+
+void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool shortNames, bool voltage,
+                                      bool namesFromResultFile) {
+    if (!QFileInfo::exists(file))
+        return;
+    forms::BusyCursor busy;
+    const auto lines = ReadColumnLines(file).value_or(std::vector<std::string>());
+    TFrekvensTabell*& target = voltage ? FrekvensVTabell : FrekvensITabell;
+    if (!target) {
+        target = new TFrekvensTabell(this);
+        target->move(voltage ? 200 : 250, voltage ? 300 : 350);
+        target->setWindowTitle(Msg(voltage ? 862 : 863) + QStringLiteral(" - ") + Msg(347));
+        target->resize(710, 210);
+        target->Tabell->setColumnCount(6);
+        target->Tabell->setHorizontalHeaderLabels(
+            {Msg(737), Msg(544), Msg(652), Msg(743), Msg(744), Msg(745)});
+        for (int col = 0; col < 6; ++col)
+            target->Tabell->setColumnWidth(col, 90);
+    }
+    if (FrekvensVTabell)
+        SetMinimisedState(FrekvensVTabell, FrekvensVTabell->CreateMinimised,
+                          "FrekvensVTabell_CreateAsMinimized", true);
+    if (FrekvensITabell)
+        SetMinimisedState(FrekvensITabell, FrekvensITabell->CreateMinimised,
+                          "FrekvensITabell_CreateAsMinimized", true);
+    QTableWidget* grid = target->Tabell;
+    const int n = int(lines.size());
+    grid->setRowCount(count * n);
+    target->IsClosed = false;
+    const auto cell = [grid](int row, int col, const QString& text) {
+        grid->setItem(row, col, new QTableWidgetItem(text));
+    };
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < count; ++k) {
+            const QString name = namesFromResultFile
+                                     ? NodeNames.value(k)
+                                     : (shortNames ? ShortWireNames : WireNames).value(k);
+            cell(i * count + k, 0, name);
+        }
+    try {
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < count; ++k) {
+                const std::string& line = lines[size_t(i)];
+                const std::complex<double> z(Field(line, 2 * k + 2), Field(line, 2 * k + 3));
+                const int row = i * count + k;
+                Field(line, 1);
+                cell(row, 1, QString::fromStdString(results::GetField(line, 1)));
+                cell(row, 2, FormatTableValue(std::abs(z)));
+                cell(row, 3, FormatTableValue(Phase(z) * 57.29577951308232));
+                cell(row, 4, FormatTableValue(z.real()));
+                cell(row, 5, FormatTableValue(z.imag()));
+            }
+    } catch (const ConversionError&) {
+        ShowConversionError();
+        return;
+    }
+    target->show();
+}
+
+void TPlotResult::PresentResult(const QString& resultFile, const Files& files, TPlotSettings& s) {
+    int nV = 0, nI = 0;
+    int timeShown = 0, timeMin = 0, freqShown = 0, freqMin = 0;
+    const bool shortNames = s.ShortNames->isChecked(), clearOld = s.DeleteCurves->isChecked();
+    const auto count = [](bool shown, bool minimised, int& n, int& m) {
+        if (shown) {
+            ++n;
+            m += minimised ? 1 : 0;
+        }
+    };
+    const bool time = MatToTimeFile(resultFile, files.vTime, files.iTime, nV, nI) != 0;
+    if (time) {
+        const bool v = s.TVolt->isChecked() && nV > 0, i = s.TCurr->isChecked() && nI > 0;
+        if (v)
+            ShowTimePlots(files.vTime, nV, shortNames, true, clearOld);
+        if (i)
+            ShowTimePlots(files.iTime, nI, shortNames, false, clearOld);
+        count(v, s.TVoltOM->isChecked(), timeShown, timeMin);
+        count(i, s.TCurrOM->isChecked(), timeShown, timeMin);
+    }
+    bool freq = MatToFreqFile(resultFile, files.vFreq, files.iFreq, nV, nI) != 0;
+    if (freq) {
+        const double scale = GetPhysicalScale(resultFile);
+        const int format = s.ComboFormat->currentIndex() + 1;
+        const bool v = s.FVolt->isChecked() && nV > 0, i = s.FCurr->isChecked() && nI > 0;
+        if (v)
+            ShowFrequencyPlots(files.vFreq, nV, shortNames, true, s.PlotAsLog->isChecked(),
+                               clearOld, s.PhysSpectrum->isChecked(), scale, format);
+        if (i)
+            ShowFrequencyPlots(files.iFreq, nI, shortNames, false, s.PlotAsLog->isChecked(),
+                               clearOld, s.PhysSpectrum->isChecked(), scale, format);
+        count(v, s.FVoltOM->isChecked(), freqShown, freqMin);
+        count(i, s.FCurrOM->isChecked(), freqShown, freqMin);
+    }
+    if (MatToTableFile(resultFile, files.vTable, files.iTable, nV, nI) != 0) {
+        freq = true;
+        const bool v = s.VTab->isChecked() && nV > 0, i = s.ITab->isChecked() && nI > 0;
+        if (v)
+            ShowFrequencyTables(files.vTable, nV, shortNames, true, false);
+        if (i)
+            ShowFrequencyTables(files.iTable, nI, shortNames, false, false);
+        count(v, s.VTabOM->isChecked(), freqShown, freqMin);
+        count(i, s.ITabOM->isChecked(), freqShown, freqMin);
+    }
+    int message = 0;
+    const int shown = (time ? timeShown : 0) + (freq ? freqShown : 0);
+    const int minimised = (time ? timeMin : 0) + (freq ? freqMin : 0);
+    if (time || freq) {
+        if (shown == 0)
+            message = time && freq ? 384 : time ? 387 : 386;
+        else if (minimised == shown)
+            message = 385;
+    }
+    if (message != 0 && forms::MessageBox(Msg(message), Msg(3), forms::Icon::Information,
+                                          forms::buttons::YesNo) == forms::mrYes)
+        s.ShowModal();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The plot window: one chart of curves that owners fill from column files or
+// point by point, fit with AutoScale and reuse after the user closed it (the
+// window is then hidden and emptied, not destroyed). Zoom by rubber band with
+// a stack of limits, wheel zoom about the pointer, undo by double click.
+#include "platform/chart/Chart.h"
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TVisaGraf : public QWidget {
+    Q_OBJECT
+public:
+    explicit TVisaGraf(QWidget* owner);
+    ~TVisaGraf() override;
+
+    chart::Chart* Chart1 = nullptr;
+    bool Closed = false;
+    bool CreateAsMinimized = false;
+    QWidget* FFTWindow = nullptr;
+    QWidget* IFFTWindow = nullptr;
+    QWidget* NormsWindow = nullptr;
+
+    struct ZoomLimits {
+        double bottomMin, bottomMax, leftMin, leftMax;
+    };
+    const std::vector<ZoomLimits>& ZoomStack() const { return zoomStack_; }
+
+    // Fits the bottom, left and right axes to the curves with a margin:
+    // 2.5 % of the span on linear axes, ×1.05 and ×0.95 on logarithmic ones.
+    void AutoScale();
+    // One curve titled "<file stem>(x,y)" from two numbered fields of a
+    // column file; the axes are not refitted.
+    void AddCurveFromFile(int xColumn, int yColumn, const QString& fileName);
+    static bool IsNumericLine(std::string_view line);
+    static int CountNumericFields(std::string_view line);
+    static int CheckColumnFile(const QString& fileName);
+    void CloseChildWindows();
+
+    // Writes x of the first curve and y of every listed curve per line
+    // ("%g" style, "." always). Every x must equal the first curve's, else
+    // string 473. Empty text on success, else the message shown.
+    QString WriteCurveData(const std::vector<int>& curves, const QString& fileName) const;
+
+    void DeleteallcurvesClick();
+    void Autoscale1Click();
+
+    // Zoom and undo (called by the chart's mouse signals; public for tests).
+    void Chart1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
+    void Chart1MouseMove(QPoint pos);
+    void Chart1MouseUp(QPoint pos);
+    void Chart1DblClick();
+    // down: the wheel turned towards the user (zoom out by 1.1).
+    void FormMouseWheel(bool down, QPoint pos);
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void UndoZoom();
+
+    std::vector<ZoomLimits> zoomStack_;
+    QPoint bandStart_, bandEnd_;
+    bool bandActive_ = false;
+    bool shiftAtMouseDown_ = false;
+    bool panning_ = false;
+    QPoint panLast_;
+};

@@ -1,0 +1,203 @@
+#include "platform/chart/Chart.h"
+
+#include <gif_lib.h>
+
+#include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace chart {
+namespace {
+
+TEST(Chart, NewSeriesTakeTheFirstUnusedColour) {
+    Chart chart;
+    Series* a = chart.AddSeries("a");
+    Series* b = chart.AddSeries("b");
+    EXPECT_EQ(a->color, QColor(0, 0, 255));
+    EXPECT_EQ(b->color, QColor(0, 128, 0));
+    chart.RemoveSeries(0);
+    EXPECT_EQ(chart.AddSeries("c")->color, QColor(0, 0, 255));
+}
+
+TEST(Chart, AutomaticRangesAndPixels) {
+    Chart chart;
+    chart.resize(800, 600);
+    Series* s = chart.AddSeries("s");
+    s->AddXY(std::vector<double>{-1, 1, 10, 100}, std::vector<double>{0, 2, 3, 4});
+    Series* r = chart.AddSeries("r");
+    r->vertAxis = AxisId::Right;
+    r->AddXY(5, 50);
+    chart.UpdateAutomaticAxes();
+    EXPECT_EQ(chart.BottomAxis().Min(), -1);
+    EXPECT_EQ(chart.BottomAxis().Max(), 100);
+    EXPECT_EQ(chart.LeftAxis().Max(), 4);
+    EXPECT_EQ(chart.RightAxis().Min(), 49); // a single value gets ±1
+    chart.BottomAxis().logarithmic = true;
+    chart.LeftAxis().logarithmic = true;
+    chart.UpdateAutomaticAxes();
+    EXPECT_EQ(chart.BottomAxis().Min(), 1); // values ≤ 0 skipped
+    EXPECT_EQ(chart.LeftAxis().Min(), 2);
+    const QRect plot = chart.PlotRect();
+    EXPECT_NEAR(chart.ValueToPixel(AxisId::Bottom, 10), (plot.left() + plot.right()) / 2.0, 1e-9);
+    for (double v : {1.0, 3.7, 100.0})
+        EXPECT_NEAR(chart.PixelToValue(AxisId::Bottom, chart.ValueToPixel(AxisId::Bottom, v)), v,
+                    1e-9 * v);
+    s->active = false;
+    chart.UpdateAutomaticAxes();
+    EXPECT_EQ(chart.BottomAxis().Min(), 5 / 10.0);
+}
+
+TEST(Chart, LabelFormats) {
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345, "0.00E+00", "1.23E+04"}, {0.000123, "0.00E+00", "1.23E-04"},
+        {9.999, "0.00E+00", "1.00E+01"}, {12345, "0.00e-##", "1.23e4"},
+        {0.05, "0.#E-#", "5E-2"},        {1.5, "0.000", "1.500"},
+        {2.5, "weird", "2.5"},           {1e-7, "", "1e-07"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatValue(c.value, c.pattern).toStdString(), c.text) << c.pattern;
+}
+
+TEST(Chart, HitTestAndZoom) {
+    Chart chart;
+    chart.resize(800, 600);
+    chart.titleLines = {"Title"};
+    Series* s = chart.AddSeries("curve");
+    for (int k = 0; k <= 10; ++k)
+        s->AddXY(k, k * k);
+    chart.UpdateAutomaticAxes();
+    const QPoint p5(int(std::lround(chart.ValueToPixel(AxisId::Bottom, 5))),
+                    int(std::lround(chart.ValueToPixel(AxisId::Left, 25))));
+    HitResult hit = chart.HitTest(p5 + QPoint(1, 1));
+    EXPECT_EQ(hit.kind, HitKind::Series);
+    EXPECT_EQ(hit.point, 5);
+    const QRect plot = chart.PlotRect();
+    EXPECT_EQ(chart.HitTest(QPoint(plot.left() - 20, plot.center().y())).kind, HitKind::Axis);
+    EXPECT_EQ(chart.HitTest(QPoint(plot.center().x(), 8)).kind, HitKind::Title);
+    EXPECT_EQ(chart.HitTest(QPoint(plot.right() + 40, 8)).kind, HitKind::Legend);
+    EXPECT_FALSE(chart.LegendTruncated());
+
+    chart.ZoomToRect(
+        QRect(QPoint(int(std::floor(chart.ValueToPixel(AxisId::Bottom, 2))), plot.top()),
+              QPoint(int(std::ceil(chart.ValueToPixel(AxisId::Bottom, 6))), plot.bottom())));
+    EXPECT_FALSE(chart.BottomAxis().automatic);
+    EXPECT_NEAR(chart.BottomAxis().Min(), 2, 0.05);
+    EXPECT_NEAR(chart.BottomAxis().Max(), 6, 0.05);
+    EXPECT_EQ(chart.DisplayedPoints(0), std::make_pair(2, 6));
+    const double before = chart.BottomAxis().Min();
+    chart.ScrollBy(QPoint(
+        int(chart.ValueToPixel(AxisId::Bottom, 3) - chart.ValueToPixel(AxisId::Bottom, 2)), 0));
+    EXPECT_NEAR(chart.BottomAxis().Min(), before - 1, 0.05);
+}
+
+TEST(Chart, OverlaysToggleAndARedrawClearsThem) {
+    Chart chart;
+    chart.resize(400, 300);
+    chart.AddSeries("s")->AddXY(1, 1);
+    int after = 0;
+    QObject::connect(&chart, &Chart::AfterDraw, [&] { ++after; });
+    QImage target(chart.size(), QImage::Format_RGB32);
+    chart.render(&target);
+    EXPECT_EQ(after, 1);
+    const Overlay cross{Overlay::CrossHair, QRect(100, 100, 1, 1), Qt::black};
+    chart.ToggleOverlay(cross);
+    chart.AddOverlay({Overlay::Band, QRect(10, 10, 50, 50), Qt::black});
+    EXPECT_EQ(chart.Overlays().size(), 2u);
+    chart.ToggleOverlay(cross);
+    EXPECT_EQ(chart.Overlays().size(), 1u);
+    chart.render(&target); // cached content: overlays stay
+    EXPECT_EQ(chart.Overlays().size(), 1u);
+    chart.Invalidate();
+    chart.render(&target);
+    EXPECT_TRUE(chart.Overlays().empty());
+    EXPECT_EQ(after, 2);
+}
+
+bool HasColour(const QImage& image, QColor colour, int tolerance) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+TEST(Chart, ExportFormatsOpenAtTheChartSizeWithTheCurveColour) {
+    QTemporaryDir dir;
+    Chart chart;
+    chart.resize(320, 240);
+    Series* s = chart.AddSeries("s");
+    chart.AddSeries("t");
+    s->color = QColor(255, 0, 0);
+    s->penWidth = 3;
+    for (int k = 0; k < 50; ++k)
+        s->AddXY(k, std::sin(k / 5.0));
+    for (const char* ext : {"png", "jpg", "bmp", "gif"}) {
+        const QString file = dir.filePath(QStringLiteral("c.") + ext);
+        ASSERT_EQ(chart.Export(file).toStdString(), "") << ext;
+        QImageReader reader(file);
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << ext << reader.errorString().toStdString();
+        EXPECT_EQ(image.size(), QSize(320, 240)) << ext;
+        EXPECT_TRUE(HasColour(image, s->color, std::string(ext) == "jpg" ? 40 : 0)) << ext;
+    }
+    int error = 0;
+    const QByteArray gifName = QFile::encodeName(dir.filePath("c.gif"));
+    GifFileType* gif = DGifOpenFileName(gifName.constData(), &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 320);
+    EXPECT_EQ(gif->SHeight, 240);
+    DGifCloseFile(gif, &error);
+
+    const QString svg = dir.filePath("c.svg");
+    ASSERT_EQ(chart.Export(svg).toStdString(), "");
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.defaultSize(), QSize(320, 240));
+    QImage drawn(320, 240, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter p(&drawn);
+    renderer.render(&p);
+    p.end();
+    EXPECT_TRUE(HasColour(drawn, s->color, 10));
+
+    EXPECT_NE(chart.Export(dir.filePath("no/such/c.png")), QString());
+}
+
+TEST(Chart, LongCurveKeepsItsExtremesPerColumn) {
+    Chart chart;
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("s");
+    std::vector<double> x(200000), y(200000);
+    for (size_t k = 0; k < x.size(); ++k) {
+        x[k] = double(k);
+        y[k] = k == 123457 ? 1.0 : 0.0; // one spike among many points per pixel
+    }
+    s->SetXY(std::move(x), std::move(y));
+    s->color = QColor(255, 0, 0);
+    const QImage image = chart.ToImage(QSize(600, 400));
+    chart.resize(600, 400);
+    const int top = int(std::lround(chart.ValueToPixel(AxisId::Left, 1.0)));
+    const int col = int(chart.ValueToPixel(AxisId::Bottom, 123457));
+    bool spike = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        spike |= image.pixelColor(col + dx, top + 1) == s->color;
+    EXPECT_TRUE(spike);
+}
+
+} // namespace
+} // namespace chart

@@ -1,0 +1,108 @@
+#include "results/common/ColumnFile.h"
+#include "results/common/ResultData.h"
+
+#include "tests/results/common/ResultFixture.h"
+
+#include "platform/base/Files.h"
+
+#include "platform/matrix/Module.h"
+
+#include <clocale>
+
+namespace results::test {
+namespace {
+
+TEST(ColumnFile, FieldsOfALine) {
+    struct Case {
+        const char* line;
+        bool numeric;
+        std::vector<double> fields;
+    };
+    const Case cases[] = {
+        {"1,5;2,5", true, {1.5, 2.5}},
+        {"1.5 2.5", true, {1.5, 2.5}},
+        {"1.0,2.0", true, {}},
+        {"1 - 2", true, {1, 2}},
+        {"1;2;", true, {1, 2}},
+        {"  1   2  ", true, {1, 2}},
+        {"\t1e-3\t-4E+2", true, {1e-3, -400}},
+        {"----------", true, {}},
+        {"Time Voltage", false, {}},
+        {"", false, {}},
+        {"1 Inf", false, {1}},
+        {"1 \xc3\xa9", false, {1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsNumericLine(c.line), c.numeric) << c.line;
+        EXPECT_EQ(NumericFields(c.line), c.fields) << c.line;
+        EXPECT_EQ(CountNumericFields(c.line), int(c.fields.size())) << c.line;
+    }
+    EXPECT_FALSE(ConvertField("NaN"));
+    EXPECT_FALSE(ConvertField("inf"));
+}
+
+TEST(ColumnFile, GetField) {
+    struct Case {
+        const char* line;
+        int n;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"  1.234E-5   2,5  x ", 1, "1.234E-5"},
+        {"  1.234E-5   2,5  x ", 2, "2.5"},
+        {"  1.234E-5   2,5  x ", 3, "x"},
+        {"  1.234E-5   2,5  x ", 4, ""},
+        {"", 1, ""},
+        {"a b", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetField(c.line, c.n), c.field) << c.line << " " << c.n;
+}
+
+class CheckFile : public ResultFiles {};
+
+TEST_F(CheckFile, ColumnCountsOfFiles) {
+    struct Case {
+        std::string text;
+        int columns;
+    };
+    const std::string longLine = "1 2 " + std::string(20000, ' ') + "3";
+    const Case cases[] = {
+        {"Time Voltage\n0 1 2\n1 2 3\n", 3},
+        {"0 1\r\n1 2\r\n", 2},
+        {"0 1\n--------\n1 2", 0},
+        {"0 1\n0 1 2\n0 1", 0},
+        {"1.0,2.0\n", 0},
+        {"7\n8\n", 0},
+        {"header only\n", 0},
+        {"", 0},
+        {longLine + "\n" + longLine, 3},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(base::WriteFileAtomic(Path("c.dat"), c.text), "");
+        EXPECT_EQ(CheckColumnFile(Path("c.dat")), c.columns) << c.text.substr(0, 40);
+    }
+    EXPECT_EQ(CheckColumnFile(Path("missing.dat")), 0);
+}
+
+TEST_F(CheckFile, WrittenUnderACommaLocaleWithPoints) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    Eigen::MatrixXd table(2, 3);
+    table << 0, 1.5, 0, 1e-3, -2.25e10, 0;
+    WriteColumnFile(Path("t.dat"), table, {false, false, true});
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(Read("t.dat"), "   0.000000e+00   1.500000e+00  0\n"
+                             "   1.000000e-03  -2.250000e+10  0");
+    if (!comma)
+        GTEST_LOG_(INFO) << "no comma locale installed; written under the C locale";
+}
+
+TEST_F(CheckFile, UnwritableFileIsAnError) {
+    EXPECT_THROW(WriteColumnFile(Path("no/such/dir/t.dat"), Eigen::MatrixXd::Zero(1, 1), {}),
+                 matrix::ModuleError);
+}
+
+} // namespace
+} // namespace results::test
