@@ -30,9 +30,11 @@ TEST_F(Stamps, SavedTwiceLeavesOneVariableAndTheRestUnchanged) {
     mlfSavenodenames(file, Path("names.txt"));
     const matrix::MatVariables after = matrix::LoadMat(file);
     EXPECT_EQ(after.Names(), before.Names());
-    for (const auto& [name, value] : before)
-        if (name != "TimeName" && name != "Nodnamn")
+    for (const auto& [name, value] : before) {
+        if (name != "TimeName" && name != "Nodnamn") {
             EXPECT_EQ(after.Get(name), value) << name;
+        }
+    }
 
     mlfGettimename(file, Path("time.txt"));
     EXPECT_EQ(Read("time.txt"), "2012-05-04; 13:08\nProjekt ÅÄÖ");
