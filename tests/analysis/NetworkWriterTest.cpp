@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
+#include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,72 @@ TEST(NetworkNumberingTest, TerminalNodes) {
     for (int j = 1; j <= 3; ++j) {
         EXPECT_EQ(CableEnd1Node(30, j), 29 + j);
         EXPECT_EQ(CableEnd2Node(30, 4, j), 32 + j);
+    }
+}
+
+} // namespace
+} // namespace analysis::test
+
+namespace analysis::test {
+namespace {
+
+NetworkRun FrequencyRunAllPoints(const Project& p) {
+    NetworkRun run = TimeRunAllPoints(p);
+    run.AnalysisLine = "flog";
+    run.AnalysisData = "1000 100000000 11";
+    return run;
+}
+
+TEST(NetworkFileTest, HandBuiltModelsGiveTheirFilesAndKeepTheContract) {
+    struct Case {
+        const char* fixture;
+        Project (*model)();
+        NetworkRun (*run)(const Project&);
+    };
+    const Case cases[] = {
+        {"model_a.pkt", ModelA, TimeRunAllPoints},
+        {"model_b.pkt", ModelB, FrequencyRunAllPoints},
+        {"model_c.pkt", ModelC, TimeRunAllPoints},
+    };
+    for (const Case& c : cases) {
+        std::string first;
+        for (int pass = 0; pass < 2; ++pass) {
+            Project p = c.model();
+            NetworkWriter w(p);
+            NetworkRun settings = c.run(p);
+            std::string text;
+            ASSERT_TRUE(w.BuildNetwork(settings, text))
+                << c.fixture << ::testing::PrintToString(w.Numbers.ErrorMemo);
+            EXPECT_EQ(text, Fixture(c.fixture)) << c.fixture;
+            EXPECT_EQ(CheckContract(text), "") << c.fixture;
+            if (pass == 1)
+                EXPECT_EQ(text, first) << c.fixture;
+            first = text;
+        }
+    }
+}
+
+TEST_F(RoundTripTest, ModelCThroughTheJunction) {
+    Project p = ModelC();
+    NetworkWriter w(p);
+    NetworkRun settings = TimeRunAllPoints(p);
+    const fs::path in = dir_ / "stsp.pkt", out = dir_ / "result.mat";
+    ASSERT_TRUE(w.WriteNetworkFile(in, settings));
+    std::string error;
+    ASSERT_TRUE(matrix::RunModule(
+        [] { yrlapro::InitializeModule_yrlapro(); }, [&] { yrlapro::mlfYrlapro(in, out); },
+        [] { yrlapro::TerminateModule_yrlapro(); }, [&](const std::string& t) { error = t; }))
+        << error;
+    const Eigen::MatrixXd Vt = matrix::LoadMat(out).Get("Vt").Real();
+    ASSERT_EQ(Vt.cols(), 2);
+    // 2.5 m of matched line: the far end steps at 10 + 12.5 ns.
+    const double dt = 1e-7 / 1000;
+    for (int k = 0; k < 1001; ++k) {
+        const double t = k * dt;
+        if (t < 22.5e-9 - 1.5 * dt)
+            ASSERT_NEAR(Vt(k, 1), 0.0, 0.02) << t;
+        else if (t > 22.5e-9 + 1.5 * dt)
+            ASSERT_NEAR(std::fabs(Vt(k, 1)), 0.5, 0.02) << t;
     }
 }
 
