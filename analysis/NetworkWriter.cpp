@@ -697,7 +697,7 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                     std::vector<std::string> shield;
                     for (const std::string& l : zone.ShieldData) {
                         const std::string_view t = base::TrimBlanks(l);
-                        if (shield.empty() && (t.empty() || t.front() == '*'))
+                        if (t.empty() || t.front() == '*')
                             continue;
                         shield.emplace_back(t);
                         if (shield.size() == 3)
