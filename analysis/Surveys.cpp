@@ -1,6 +1,8 @@
 #include "analysis/Surveys.h"
 
 #include "analysis/Numbering.h"
+#include "analysis/TimeDataFile.h"
+#include "core/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Numbers.h"
 
@@ -141,14 +143,31 @@ void ScanCircuitGenerators(const TextList& lines, GeneratorScan& scan,
                 S2 = std::max(S2, Field(line, 9));
                 ++sweep;
             } else if (t == "15") {
-                if (files.LastTime)
-                    if (const std::optional<double> last = files.LastTime(QuotedFileName(line)))
-                        grow(1.1 * *last, 1.1 * *last);
-            } else if (t == "16") {
-                if (files.EquivalentMaxTime) {
-                    const double g = files.EquivalentMaxTime(QuotedFileName(line));
-                    grow(g, g);
+                const std::string name = QuotedFileName(line);
+                std::optional<double> last;
+                if (files.LastTime) {
+                    last = files.LastTime(name);
+                } else if (TimeData data; LoadTimeFile(name, data)) {
+                    last = data.LastTime;
                 }
+                if (last)
+                    grow(1.1 * *last, 1.1 * *last);
+            } else if (t == "16") {
+                const std::string name = QuotedFileName(line);
+                double g = 0;
+                if (files.EquivalentMaxTime) {
+                    g = files.EquivalentMaxTime(name);
+                } else {
+                    // A missing or unreadable data file adds nothing to the window.
+                    std::error_code ec;
+                    if (std::filesystem::exists(name, ec))
+                        try {
+                            g = tmaxurfdat::mlfTmaxurfdat(name);
+                        } catch (const std::exception&) {
+                            g = 0;
+                        }
+                }
+                grow(g, g);
                 ++fdat;
             }
             ++generators;

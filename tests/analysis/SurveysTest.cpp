@@ -1,8 +1,12 @@
 #include "analysis/Surveys.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Files.h"
 #include "tests/analysis/Models.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace analysis::test {
 namespace {
@@ -70,6 +74,21 @@ TEST(SurveyTest, ListsMergeIntoTheRecord) {
     EXPECT_EQ(scan.SweepMinFrequency, 10);
     EXPECT_EQ(scan.SweepMaxFrequency, 1e6);
     EXPECT_THROW(ScanCircuitGenerators({"V 1 0 1 1 0 1 x 0 0 0 0 V1"}, scan), base::Exception);
+}
+
+TEST(SurveyTest, TimeDataFilesAreReadWhenNoQueryIsGiven) {
+    const std::string name =
+        (std::filesystem::temp_directory_path() / ("survey-" + std::to_string(::getpid()) + ".dat"))
+            .string();
+    ASSERT_EQ(base::WriteFileAtomic(name, "* pulse\n0 0\n1e-6 1\n2e-6 0\n"), "");
+    GeneratorScan scan;
+    ScanCircuitGenerators({"V 1 0 1 1 15 1 '" + name + "'"}, scan);
+    EXPECT_NEAR(scan.TimeWindow, 2.2e-6 + 1e-17, 1e-18);
+    std::filesystem::remove(name);
+    GeneratorScan missing;
+    ScanCircuitGenerators({"V 1 0 1 1 16 1 '" + name + "'"}, missing);
+    EXPECT_NEAR(missing.TimeWindow, 1e-17, 1e-30);
+    EXPECT_EQ(missing.FdatCount, 1);
 }
 
 TEST(SurveyTest, DataFilesAnswerThroughTheirQueries) {
