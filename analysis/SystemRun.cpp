@@ -1,5 +1,6 @@
 #include "analysis/SystemRun.h"
 
+#include "analysis/PortFilters.h"
 #include "core/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
@@ -284,6 +285,7 @@ bool SystemRun::Run(const RunRequest& request) {
         run.MoMMode = request.AfterWireSolver;
         run.FDTDMode = request.FdtdCables;
         fs::remove(NetworkFile(), ec);
+        RefreshPortFilterCounts(model_);
         NetworkWriter writer(model_);
         if (!writer.WriteNetworkFile(NetworkFile(), run) || !fs::exists(NetworkFile(), ec)) {
             dialogs_.ErrorList(writer.Numbers.ErrorMemo);
