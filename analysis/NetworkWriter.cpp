@@ -43,14 +43,6 @@ bool StartsWith(std::string_view line, char letter) {
     return !t.empty() && std::toupper(static_cast<unsigned char>(t.front())) == letter;
 }
 
-int IntField(const std::string& line, int k) {
-    const std::string f = GetField(line, k);
-    const std::optional<int> v = base::ParseInt(f);
-    if (!v)
-        throw base::Exception("'" + f + "' is not a valid integer value");
-    return *v;
-}
-
 std::optional<double> ParseReal(const std::string& text) {
     if (auto v = base::ParseDouble(text, '.'))
         return v;
@@ -388,7 +380,7 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
             for (const std::string& l : lines) {
                 if (l[0] != 'J')
                     continue;
-                const int c = IntField(l, 4), u = IntField(l, 5), p = IntField(l, 6);
+                const int c = IntegerField(l, 4), u = IntegerField(l, 5), p = IntegerField(l, 6);
                 int node = 0;
                 if (c >= 0) {
                     if (c < int(zone.ChildZones.size())) {
@@ -430,7 +422,7 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 for (const std::string& l : lines) {
                     if (l[0] != 'J')
                         continue;
-                    const int p = IntField(l, 6);
+                    const int p = IntegerField(l, 6);
                     nodes.push_back(p >= 0 && p < int(unit.Ports.size()) ? portNode(p) : 0);
                 }
             }

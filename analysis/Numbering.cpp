@@ -469,7 +469,7 @@ bool NetworkNumbering::CableWireEndNodes(int zone, int cable, int conductor, std
     return EndNodes(zone, cable, conductor, 1, end1) && EndNodes(zone, cable, conductor, 2, end2);
 }
 
-static int GroundingField(const std::string& line, int k) {
+int IntegerField(std::string_view line, int k) {
     const std::string f = GetField(line, k);
     const std::optional<int> v = base::ParseInt(f);
     if (!v)
@@ -492,7 +492,7 @@ void NetworkNumbering::SortGrounding(TextList& lines,
     for (const auto& [field, indexes] : passes)
         for (int index : indexes)
             for (const std::string& line : j)
-                if (GroundingField(line, field) == index)
+                if (IntegerField(line, field) == index)
                     s.push_back(line);
     TextList kept;
     for (const std::string& line : lines)
