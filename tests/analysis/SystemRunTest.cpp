@@ -1,4 +1,5 @@
 #include "analysis/SystemRun.h"
+#include "analysis/ComputationPoints.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
@@ -192,12 +193,17 @@ TEST_F(SystemRunTest, ModelAEndToEnd) {
     Project p = ModelA();
     YrlaproCore core;
     SystemRun run(p, dialogs_, core, presentation_, env_);
-    ASSERT_TRUE(run.Run(AllPoints(p))) << ::testing::PrintToString(dialogs_.errors)
-                                       << ::testing::PrintToString(dialogs_.errorList);
+    RunRequest menuRun;
+    menuRun.MultiPoint = true;
+    menuRun.Points = AllComputationPoints(p);
+    ASSERT_TRUE(run.Run(menuRun)) << ::testing::PrintToString(dialogs_.errors)
+                                  << ::testing::PrintToString(dialogs_.errorList);
     ASSERT_EQ(presentation_.calls, 1);
     EXPECT_EQ(presentation_.result, dir_ / "result.mat");
     EXPECT_EQ(presentation_.names.WireNames,
-              (std::vector<std::string>{"Ref.:P1", "A1:P1", "Ref.:P2", "A1:P2"}));
+              (std::vector<std::string>{"Ref.:P1 on U1 in Room", "A1:P1 on U1 in Room",
+                                        "Ref.:P2 on U2 in Room", "A1:P2 on U2 in Room"}));
+    EXPECT_EQ(presentation_.names.ShortWireNames[1], "A1:P1");
     const Eigen::MatrixXd Vt = matrix::LoadMat(presentation_.result).Get("Vt").Real();
     ASSERT_EQ(Vt.rows(), 1001);
     // Far end: 0 before 15 ns, 0.5 V after (one step of 0.1 ns either side).
