@@ -348,7 +348,7 @@ bool NetworkWriter::ComputationNodes(const NetworkRun& run, std::string& out) {
     return true;
 }
 
-void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
+bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
     Project& model = Numbers.Model;
     const std::string notDefined = base::LoadStr(0);
     auto counted = [&](const std::vector<std::string>& lines) {
@@ -363,18 +363,20 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
         Numbers.SortZoneGroundingLines(z);
         const zon& zone = model.ZoneList[size_t(z)];
         const std::vector<std::string> lines = CopyLines(zone.Notes);
+        std::vector<int> plain{zn.NodeId};
+        for (int child : zone.ChildZones)
+            if (child >= 0 && child < int(Numbers.Zones.size()) &&
+                Numbers.Zones[size_t(child)].NodeId >= 0)
+                plain.push_back(Numbers.Zones[size_t(child)].NodeId);
+        for (int id : zn.UnitNodeId)
+            if (id >= 0)
+                plain.push_back(id);
+        for (const PortNumbers& p : zn.Ports)
+            if (p.FirstNode >= 0)
+                plain.push_back(p.FirstNode);
         std::vector<int> nodes{zn.NodeId};
         if (lines.empty()) {
-            for (int child : zone.ChildZones)
-                if (child >= 0 && child < int(Numbers.Zones.size()) &&
-                    Numbers.Zones[size_t(child)].NodeId >= 0)
-                    nodes.push_back(Numbers.Zones[size_t(child)].NodeId);
-            for (int id : zn.UnitNodeId)
-                if (id >= 0)
-                    nodes.push_back(id);
-            for (const PortNumbers& p : zn.Ports)
-                if (p.FirstNode >= 0)
-                    nodes.push_back(p.FirstNode);
+            nodes = plain;
         } else {
             // One node per "J" row, in row order, so the rows meet their objects.
             for (const std::string& l : lines) {
@@ -397,6 +399,31 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 nodes.push_back(node);
             }
         }
+        if (run.TestGenMode) {
+            if (z != run.PointZone) {
+                plain.push_back(genFirst_);
+                Line(out, "Z " + zone.Name);
+                Line(out, Join(plain));
+                Line(out, "0");
+                continue;
+            }
+            std::vector<std::string> rows = lines;
+            if (rows.empty()) {
+                // One grounding pair per object of the node list.
+                for (size_t k = 1; k < nodes.size(); ++k) {
+                    const std::string n = std::to_string(2 * k - 1);
+                    rows.push_back("J " + n + " 1 -1 -1 -1 namn");
+                    rows.push_back("X " + n + " 0 " + n + " 1 0");
+                }
+            }
+            rows.push_back("J -1 1 -1 -1 0 Testgenerator");
+            rows.push_back("X -1 0 -1 1 0");
+            nodes.push_back(genFirst_);
+            Line(out, "Z " + zone.Name);
+            Line(out, Join(nodes));
+            counted(rows);
+            continue;
+        }
         Line(out, "Z " + zone.Name);
         Line(out, Join(nodes));
         counted(lines);
@@ -415,7 +442,8 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 return f >= 0 ? f : unnumbered;
             };
             std::vector<int> nodes{zn.UnitNodeId[u]};
-            if (lines.empty()) {
+            const bool silent = run.TestGenMode && (z != run.PointZone || int(u) != run.PointUnit);
+            if (lines.empty() || silent) {
                 for (size_t p = 0; p < unit.Ports.size(); ++p)
                     nodes.push_back(portNode(int(p)));
             } else {
@@ -428,7 +456,10 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
             }
             Line(out, "F " + unit.Name);
             Line(out, Join(nodes));
-            counted(lines);
+            if (silent)
+                Line(out, "0");
+            else
+                counted(lines);
         }
     }
     auto portNodes = [](const PortNumbers& pn) {
@@ -443,6 +474,12 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
         for (size_t p = 0; p < zone.Ports.size(); ++p) {
             const PortNumbers pn = Numbers.Zones[size_t(z)].Ports[p];
             const eport& port = zone.Ports[p];
+            if (run.TestGenMode) {
+                Line(out, "PC " + port.Name);
+                Line(out, pn.FirstNode < 0 ? std::string("-1") : portNodes(pn));
+                Line(out, "0");
+                continue;
+            }
             if (pn.FirstNode < 0 || (port.FilterCircuit.empty() && port.FilterFile != notDefined))
                 continue;
             Line(out, (port.AInside ? "PC " : "Pc ") + port.Name);
@@ -510,13 +547,23 @@ void NetworkWriter::Records(const NetworkRun& run, std::string& out) {
         for (size_t p = 0; p < zone.Ports.size(); ++p) {
             const PortNumbers pn = Numbers.Zones[size_t(z)].Ports[p];
             const eport& port = zone.Ports[p];
-            if (pn.FirstNode < 0 || !port.FilterCircuit.empty() || port.FilterFile == notDefined)
+            if (run.TestGenMode || pn.FirstNode < 0 || !port.FilterCircuit.empty() ||
+                port.FilterFile == notDefined)
                 continue;
             Line(out, (port.AInside ? "PF " : "Pf ") + port.Name);
             Line(out, portNodes(pn));
             Line(out, port.FilterFile);
         }
     }
+    if (run.TestGenMode) {
+        Line(out, "PT");
+        std::vector<int> gen;
+        for (int g = 0; g < genCount_; ++g)
+            gen.push_back(genFirst_ + g);
+        Line(out, Join(gen));
+        counted(genLines_);
+    }
+    return true;
 }
 
 bool NetworkWriter::TerminationBlock(int z, int c, std::string& out) {
@@ -731,12 +778,86 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
     return true;
 }
 
+bool NetworkWriter::TestGenConnections(const NetworkRun& run, std::string& out) {
+    Line(out, "Anslutningar");
+    const eport& port = Numbers.Model.ZoneList[size_t(run.PointZone)]
+                            .FunctionUnits[size_t(run.PointUnit)]
+                            .Ports[size_t(run.PointPort)];
+    const PortNumbers pn = Numbers.Zones[size_t(run.PointZone)]
+                               .UnitPorts[size_t(run.PointUnit)][size_t(run.PointPort)];
+    if (pn.FirstNode < 0) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(802));
+        return false;
+    }
+    const i2Darray& table = port.TestGeneratorConnections;
+    const int G = genCount_, d = pn.OuterCount;
+    // Generator terminal g meets port terminal k when table(g, k) is not 0.
+    auto row = [&](int k, int node) {
+        std::vector<int> nodes{node};
+        if (G >= 1 && table(G, k) != 0)
+            nodes.push_back(genFirst_);
+        for (int g = 1; g < G; ++g)
+            if (table(g, k) != 0)
+                nodes.push_back(genFirst_ + g);
+        return nodes;
+    };
+    if (d >= 1) {
+        const std::vector<int> ref = row(d, pn.FirstNode);
+        if (ref.size() > 1)
+            Line(out, Join(ref));
+    }
+    for (int k = 1; k < d; ++k)
+        Line(out, Join(row(k, pn.FirstNode + k)));
+    return true;
+}
+
+bool NetworkWriter::TestGenerator(const NetworkRun& run) {
+    const eport& port = Numbers.Model.ZoneList[size_t(run.PointZone)]
+                            .FunctionUnits[size_t(run.PointUnit)]
+                            .Ports[size_t(run.PointPort)];
+    std::string text, error;
+    std::error_code ec;
+    if (port.TestGeneratorFile.empty() || port.TestGeneratorFile == base::LoadStr(0) ||
+        !std::filesystem::is_regular_file(port.TestGeneratorFile, ec) ||
+        !base::ReadFile(port.TestGeneratorFile, text, error)) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(805));
+        return false;
+    }
+    if (port.TestGeneratorConnections.sizeX() < 1) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(806));
+        return false;
+    }
+    genLines_ = CopyLines(base::SplitLines(text));
+    if (genLines_.empty()) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(807));
+        return false;
+    }
+    return true;
+}
+
 bool NetworkWriter::BuildNetwork(NetworkRun& run, std::string& text) {
     Names = {};
     text.clear();
-    NextNode = Numbers.NumberNetwork();
-    if (NextNode < 0)
-        return false;
+    if (run.TestGenMode) {
+        genFirst_ = Numbers.NumberTestGenNetwork(run.PointZone, run.PointUnit, run.PointPort);
+        if (genFirst_ < 0)
+            return false;
+        const eport& port = Numbers.Model.ZoneList[size_t(run.PointZone)]
+                                .FunctionUnits[size_t(run.PointUnit)]
+                                .Ports[size_t(run.PointPort)];
+        const PortNumbers pn = Numbers.Zones[size_t(run.PointZone)]
+                                   .UnitPorts[size_t(run.PointUnit)][size_t(run.PointPort)];
+        if (port.TestGeneratorConnections.sizeY() != pn.OuterCount) {
+            Numbers.ErrorMemo.push_back(base::LoadStr(808));
+            return false;
+        }
+        genCount_ = port.TestGeneratorConnections.sizeX();
+        NextNode = genFirst_ + genCount_;
+    } else {
+        NextNode = Numbers.NumberNetwork();
+        if (NextNode < 0)
+            return false;
+    }
     run.AnalysisLine = Replace(run.AnalysisLine, ',', '.');
     run.AnalysisData = Replace(run.AnalysisData, ',', '.');
     Line(text, "Diagnostik");
@@ -745,9 +866,27 @@ bool NetworkWriter::BuildNetwork(NetworkRun& run, std::string& text) {
     Line(text, run.AnalysisData);
     Line(text, "Nästa nodnummer");
     Line(text, std::to_string(NextNode));
-    if (!Connections(text) || !ComputationNodes(run, text))
+    if (run.TestGenMode) {
+        if (!TestGenConnections(run, text))
+            return false;
+        // The generator's port is computed: its terminals against its zone's reference.
+        Line(text, "Beräkningsnoder");
+        int written = 0;
+        const std::string label =
+            "Test generator in " + Numbers.Model.ZoneList[size_t(run.PointZone)]
+                                       .FunctionUnits[size_t(run.PointUnit)]
+                                       .Ports[size_t(run.PointPort)]
+                                       .Name;
+        if (!ObjectLines(run.PointZone, run.PointUnit, run.PointPort, -1, true, nullptr, label,
+                         label, text, written))
+            return false;
+    } else if (!Connections(text) || !ComputationNodes(run, text)) {
         return false;
-    Records(run, text);
+    }
+    if (run.TestGenMode && !TestGenerator(run))
+        return false;
+    if (!Records(run, text))
+        return false;
     return CableRecords(run, text);
 }
 

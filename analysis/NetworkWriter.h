@@ -28,6 +28,8 @@ struct NetworkRun {
     bool PointInside = true;
     std::string PointLabel, PointName;
     bool MultiPointMode = false;
+    // The chosen unit port is driven by its test generator.
+    bool TestGenMode = false;
     std::vector<ComputationPoint> Points;
     bool EquivalentMode = false;
     bool DoNotInclPort = false;
@@ -68,7 +70,11 @@ private:
                      const std::string& name, std::string& out, int& written);
     bool CableRecords(const NetworkRun& run, std::string& out);
     bool TerminationBlock(int zone, int cable, std::string& out);
-    void Records(const NetworkRun& run, std::string& out);
+    bool Records(const NetworkRun& run, std::string& out);
+    bool TestGenConnections(const NetworkRun& run, std::string& out);
+    bool TestGenerator(const NetworkRun& run);
+    int genFirst_ = -1, genCount_ = 0;
+    std::vector<std::string> genLines_;
 };
 
 } // namespace analysis

@@ -220,6 +220,64 @@ int NetworkNumbering::NumberNetwork() {
     return counter;
 }
 
+int NetworkNumbering::NumberTestGenNetwork(int pointZone, int pointUnit, int pointPort) {
+    Reset();
+    if (!BuildZoneOrder())
+        return -1;
+    if (pointZone < 0 || pointZone >= int(Model.ZoneList.size())) {
+        Error(782);
+        return -1;
+    }
+    const zon& zone = Model.ZoneList[size_t(pointZone)];
+    if (pointUnit < 0 || pointUnit >= int(zone.FunctionUnits.size())) {
+        Error(803);
+        return -1;
+    }
+    if (pointPort < 0 || pointPort >= int(zone.FunctionUnits[size_t(pointUnit)].Ports.size())) {
+        Error(804);
+        return -1;
+    }
+    int counter = 0;
+    Zones[size_t(pointZone)].NodeId = counter++;
+    for (int child : zone.ChildZones)
+        if (child >= 0 && child < int(Zones.size()))
+            Zones[size_t(child)].NodeId = counter++;
+    for (int& id : Zones[size_t(pointZone)].UnitNodeId)
+        id = counter++;
+    for (int z : ZoneOrder) {
+        const zon& zz = Model.ZoneList[size_t(z)];
+        for (size_t p = 0; p < zz.Ports.size(); ++p) {
+            const int n = zz.Ports[p].InnerConnections.sizeY();
+            const int d = zz.Ports[p].OuterConnections.sizeY();
+            PortNumbers& pn = Zones[size_t(z)].Ports[p];
+            if (n < 1 || d - 1 < 1) {
+                pn = {-1, 0, 0};
+                Error(783, Named(zz.Ports[p].Name));
+                continue;
+            }
+            pn = {counter, n, d - 1};
+            counter += n + d - 1;
+        }
+    }
+    const fenhet& unit = zone.FunctionUnits[size_t(pointUnit)];
+    for (size_t p = 0; p < unit.Ports.size(); ++p) {
+        const eport& port = unit.Ports[p];
+        PortNumbers& pn = Zones[size_t(pointZone)].UnitPorts[size_t(pointUnit)][p];
+        const int m = port.OuterConnections.sizeY();
+        if (m <= 0) {
+            pn = {-1, 0, 0};
+            Error(784, Named(port.Name));
+        } else if (!port.Circuit.empty()) {
+            pn = {counter, 0, m};
+            counter += m;
+        } else {
+            pn = {-1, 0, m};
+            Error(787, Named(port.Name));
+        }
+    }
+    return counter;
+}
+
 template <class Pred>
 bool NetworkNumbering::FindLayer(const std::vector<senhet>& cables, int layer, Pred belongs,
                                  EndRef& out) {

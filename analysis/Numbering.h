@@ -55,6 +55,10 @@ public:
 
     // The next free node number, or -1 (messages in ErrorMemo).
     int NumberNetwork();
+    // The variant of a test-generator run: only the generator's zone, its child
+    // zones and units, every zone port and the chosen unit's ports are numbered.
+    // The next free node number (the generator's first node), or -1.
+    int NumberTestGenNetwork(int pointZone, int pointUnit, int pointPort);
 
     bool ZonePortInsideNodes(int zone, int port, int terminal, std::vector<int>& nodes);
     bool ZonePortOutsideNodes(int zone, int port, int terminal, std::vector<int>& nodes);
