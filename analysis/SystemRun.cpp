@@ -279,6 +279,7 @@ bool SystemRun::Run(const RunRequest& request) {
         run.PointLabel = request.PointLabel;
         run.PointName = request.PointName;
         run.MultiPointMode = request.MultiPoint;
+        run.TestGenMode = request.FromTestGenerator;
         run.Points = request.Points;
         run.EquivalentMode = request.ComputeEquivalent;
         run.DoNotInclPort = request.DoNotInclPort;
