@@ -315,6 +315,83 @@ bool NetworkWriter::ObjectLines(int zone, int unit, int port, int junction, bool
     return true;
 }
 
+bool NetworkWriter::DiffVoltLines(const NetworkRun& run, std::string& out, int& written) {
+    const Project& model = Numbers.Model;
+    const int zone = run.PointZone;
+    if (zone < 0 || zone >= int(model.ZoneList.size())) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(797));
+        return false;
+    }
+    const zon& z = model.ZoneList[size_t(zone)];
+    const ZoneNumbers& zn = Numbers.Zones[size_t(zone)];
+    const DiffVoltDefinitions& dv = run.DiffVolts;
+    const int listSize = int(dv.AvailList.size());
+    auto add = [&](int a, int b, int ref, size_t k) {
+        Line(out, std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(ref));
+        const std::string name = k < dv.VoltageNames.size() ? dv.VoltageNames[k] : std::string();
+        Names.WireNames.push_back(name + ":" + run.PointLabel);
+        Names.ShortWireNames.push_back(name + ":" + run.PointName);
+        Names.VeryShortWireNames.push_back(name);
+        ++written;
+    };
+    const size_t count = std::min(dv.PlusIndex.size(), dv.MinusIndex.size());
+    if (run.PointJunction >= 0) {
+        if (run.PointJunction >= int(z.Junctions.size())) {
+            Numbers.ErrorMemo.push_back(base::LoadStr(801));
+            return false;
+        }
+        const int f = zn.JunctionFirst[size_t(run.PointJunction)];
+        for (size_t k = 0; f >= 0 && k < count; ++k)
+            if (dv.PlusIndex[k] >= 0 && dv.MinusIndex[k] >= 0)
+                add(f + dv.PlusIndex[k], f + dv.MinusIndex[k], zn.NodeId, k);
+        return true;
+    }
+    // A terminal at or beyond the list's end is the reference.
+    auto toRef = [&](int p) { return p >= listSize ? 0 : p; };
+    if (run.PointUnit >= 0) {
+        if (run.PointUnit >= int(z.FunctionUnits.size())) {
+            Numbers.ErrorMemo.push_back(base::LoadStr(799));
+            return false;
+        }
+        if (run.PointPort < 0 ||
+            run.PointPort >= int(z.FunctionUnits[size_t(run.PointUnit)].Ports.size())) {
+            Numbers.ErrorMemo.push_back(base::LoadStr(800));
+            return false;
+        }
+        const int f = zn.UnitPorts[size_t(run.PointUnit)][size_t(run.PointPort)].FirstNode;
+        for (size_t k = 0; f >= 0 && k < count; ++k)
+            add(f + toRef(dv.PlusIndex[k] + 1), f + toRef(dv.MinusIndex[k] + 1), zn.NodeId, k);
+        return true;
+    }
+    if (run.PointPort < 0 || run.PointPort >= int(z.Ports.size())) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(798));
+        return false;
+    }
+    const eport& port = z.Ports[size_t(run.PointPort)];
+    const PortNumbers pn = zn.Ports[size_t(run.PointPort)];
+    const bool plain = port.FilterCircuit.empty() && port.FilterFile == base::LoadStr(0);
+    if (run.PointInside) {
+        for (size_t k = 0; pn.FirstNode >= 0 && k < count; ++k) {
+            const int p1 = dv.PlusIndex[k] + 1, p2 = dv.MinusIndex[k] + 1;
+            add(pn.FirstNode + (plain ? p1 : toRef(p1)), pn.FirstNode + (plain ? p2 : toRef(p2)),
+                zn.NodeId, k);
+        }
+        return true;
+    }
+    if (z.ParentZone < 0 || z.ParentZone >= int(model.ZoneList.size())) {
+        Numbers.ErrorMemo.push_back(base::LoadStr(798));
+        return false;
+    }
+    const int r = Numbers.Zones[size_t(z.ParentZone)].NodeId;
+    auto outside = [&](int q) {
+        return !plain && q + 1 >= listSize ? pn.FirstNode : pn.FirstNode + pn.InnerCount + q;
+    };
+    for (size_t k = 0; pn.FirstNode >= 0 && k < count; ++k)
+        if (dv.PlusIndex[k] >= 0 && dv.MinusIndex[k] >= 0)
+            add(outside(dv.PlusIndex[k]), outside(dv.MinusIndex[k]), r, k);
+    return true;
+}
+
 bool NetworkWriter::ComputationNodes(const NetworkRun& run, std::string& out) {
     const std::string word = run.EquivalentMode ? "Ekvivalentnoder" : "Beräkningsnoder";
     int written = 0;
@@ -338,9 +415,14 @@ bool NetworkWriter::ComputationNodes(const NetworkRun& run, std::string& out) {
         return true;
     }
     Line(out, word);
-    if (!ObjectLines(run.PointZone, run.PointUnit, run.PointPort, run.PointJunction,
-                     run.PointInside, nullptr, run.PointLabel, run.PointName, out, written))
+    if (run.DiffVoltMode) {
+        if (!DiffVoltLines(run, out, written))
+            return false;
+    } else if (!ObjectLines(run.PointZone, run.PointUnit, run.PointPort, run.PointJunction,
+                            run.PointInside, nullptr, run.PointLabel, run.PointName, out,
+                            written)) {
         return false;
+    }
     if (written == 0) {
         Numbers.ErrorMemo.push_back(base::LoadStr(802));
         return false;

@@ -20,6 +20,15 @@ struct ComputationPoint {
     std::string Label, Name;
 };
 
+// The differential voltages of one chosen port or junction: definition k runs
+// from terminal PlusIndex[k] to MinusIndex[k] (0-based in AvailList, whose last
+// entry is the reference; -1 undefined).
+struct DiffVoltDefinitions {
+    std::vector<int> PlusIndex, MinusIndex;
+    std::vector<std::string> VoltageNames;
+    std::vector<std::string> AvailList;
+};
+
 struct NetworkRun {
     std::string LanguageLine = "-1";
     std::string AnalysisLine, AnalysisData;
@@ -28,6 +37,8 @@ struct NetworkRun {
     bool PointInside = true;
     std::string PointLabel, PointName;
     bool MultiPointMode = false;
+    bool DiffVoltMode = false;
+    DiffVoltDefinitions DiffVolts;
     // The chosen unit port is driven by its test generator.
     bool TestGenMode = false;
     std::vector<ComputationPoint> Points;
@@ -65,6 +76,7 @@ public:
 private:
     bool Connections(std::string& out);
     bool ComputationNodes(const NetworkRun& run, std::string& out);
+    bool DiffVoltLines(const NetworkRun& run, std::string& out, int& written);
     bool ObjectLines(int zone, int unit, int port, int junction, bool inside,
                      const std::vector<bool>* mask, const std::string& label,
                      const std::string& name, std::string& out, int& written);

@@ -280,6 +280,8 @@ bool SystemRun::Run(const RunRequest& request) {
         run.PointName = request.PointName;
         run.MultiPointMode = request.MultiPoint;
         run.TestGenMode = request.FromTestGenerator;
+        run.DiffVoltMode = request.DiffVoltage;
+        run.DiffVolts = request.DiffVolts;
         run.Points = request.Points;
         run.EquivalentMode = request.ComputeEquivalent;
         run.DoNotInclPort = request.DoNotInclPort;

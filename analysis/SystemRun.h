@@ -24,6 +24,8 @@ struct RunRequest {
     bool MultiPoint = false;
     std::vector<ComputationPoint> Points;
     bool FromTestGenerator = false;
+    bool DiffVoltage = false;
+    DiffVoltDefinitions DiffVolts;
     bool ComputeEquivalent = false;
     bool DoNotInclPort = false;
     bool AfterWireSolver = false;

@@ -331,3 +331,83 @@ TEST(WriterRecordsTest, ZeroAmplitudeIsReportedAndTheFileGoesOn) {
 
 } // namespace
 } // namespace analysis::test
+
+namespace analysis::test {
+namespace {
+
+TEST(WriterRunsTest, DifferentialVoltages) {
+    struct Case {
+        const char* what;
+        int zone, unit, port, junction;
+        bool inside;
+        DiffVoltDefinitions defs;
+        std::vector<std::string> lines; // empty: refused with `message`
+        std::string message;
+    };
+    const Case cases[] = {
+        // Numbers: zones 0, 1; units 2, 3; junction 4-6; ZP 7-9; P1 10-11; P2 12-13.
+        {"unit port, second point the reference",
+         0,
+         0,
+         0,
+         -1,
+         true,
+         {{0, 0}, {1, 0}, {"A1 - Ref.", "A1 - A1"}, {"A1", "Ref."}},
+         {"11 10 0", "11 11 0"},
+         ""},
+        {"junction, undefined points skipped",
+         1,
+         -1,
+         -1,
+         0,
+         true,
+         {{0, -1, 2}, {2, 1, 0}, {"1 - 3", "x", "3 - 1"}, {"1", "2", "3"}},
+         {"4 6 1", "6 4 1"},
+         ""},
+        {"outside of the outermost zone",
+         0,
+         -1,
+         0,
+         -1,
+         false,
+         {{0}, {1}, {"a"}, {"1", "Ref."}},
+         {},
+         "Error in indexing port on zone boundary when determining computation node"},
+        {"no definition",
+         0,
+         0,
+         0,
+         -1,
+         true,
+         {},
+         {},
+         "Selected computation node is not defined correctly"},
+    };
+    for (const Case& c : cases) {
+        Project p = ModelB();
+        p.ZoneList[0].Ports.push_back(Port("OuterPort"));
+        knut j;
+        j.Name = "J";
+        j.Connections = Table(1, 3, 0);
+        p.ZoneList[1].Junctions.push_back(j);
+        NetworkWriter w(p);
+        NetworkRun run = OneObject(c.zone, c.unit, c.port, c.junction, c.inside);
+        run.DiffVoltMode = true;
+        run.DiffVolts = c.defs;
+        std::string text;
+        const bool ok = w.BuildNetwork(run, text);
+        EXPECT_EQ(ok, !c.lines.empty()) << c.what;
+        if (ok) {
+            std::vector<std::string> want = c.lines;
+            want.push_back("Z Outer");
+            EXPECT_EQ(After(text, "Beräkningsnoder", want.size()), want) << c.what;
+            EXPECT_EQ(w.Names.VeryShortWireNames.front(), c.defs.VoltageNames.front()) << c.what;
+        } else {
+            ASSERT_FALSE(w.Numbers.ErrorMemo.empty()) << c.what;
+            EXPECT_EQ(w.Numbers.ErrorMemo.back(), c.message) << c.what;
+        }
+    }
+}
+
+} // namespace
+} // namespace analysis::test
