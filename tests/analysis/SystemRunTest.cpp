@@ -285,6 +285,38 @@ TEST_F(SystemRunTest, AFileThatIsNoResultIsReplacedOnlyWhenAllowed) {
     EXPECT_EQ(core_.calls, 1);
 }
 
+TEST_F(SystemRunTest, TestGeneratorRunNeedsNoOtherExcitation) {
+    const fs::path generator = dir_ / "gen.cir";
+    ASSERT_EQ(base::WriteFileAtomic(generator, "V 1 0 1 1 13 2 0 0 0 0 0 V1\nA 1 1 A1\n"), "");
+    Project p = ModelA();
+    p.ZoneList[0].Cables.clear();
+    for (fenhet& u : p.ZoneList[0].FunctionUnits)
+        u.Ports[0].Circuit = LoadCircuit();
+    eport& port = p.ZoneList[0].FunctionUnits[0].Ports[0];
+    port.TestGeneratorFile = generator.string();
+    port.TestGeneratorConnections.resize(2, 2);
+    port.TestGeneratorConnections(1, 1) = 1;
+    port.TestGeneratorConnections(2, 2) = 1;
+    std::string network;
+    core_.compute = [&](const fs::path& in, const fs::path&) {
+        std::string error;
+        ASSERT_TRUE(base::ReadFile(in, network, error));
+    };
+    env_.TestGeneratorMode = true;
+    RunRequest request;
+    request.FromTestGenerator = true;
+    request.Zone = 0;
+    request.Unit = 0;
+    request.Port = 0;
+    SystemRun run(p, dialogs_, core_, presentation_, env_);
+    ASSERT_TRUE(run.Run(request)) << ::testing::PrintToString(dialogs_.errors)
+                                  << ::testing::PrintToString(dialogs_.errorList);
+    // Only DC in the generator: the sampling dialog is shown, the file is a test-generator file.
+    EXPECT_EQ(dialogs_.samplingShown, 1);
+    EXPECT_NE(network.find("PT\r\n5 6\r\n2\r\n"), std::string::npos) << network;
+    EXPECT_EQ(presentation_.calls, 1);
+}
+
 TEST(CableLossTest, LossesFromTheCrossSection) {
     struct Case {
         const char* what;

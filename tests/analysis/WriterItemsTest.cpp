@@ -411,3 +411,36 @@ TEST(WriterRunsTest, DifferentialVoltages) {
 
 } // namespace
 } // namespace analysis::test
+
+namespace analysis::test {
+namespace {
+
+TEST(WriterRecordsTest, ZonePortsRightAfterTheOnlyZoneRecord) {
+    // One zone, two zone ports with one through conductor, a cable between them.
+    Project p;
+    p.ZoneList = {Zone("Z", -1)};
+    for (const char* name : {"Z1", "Z2"}) {
+        eport zp = Port(name);
+        zp.InnerConnections = Table(1, 2, 1);
+        zp.InnerConnections(1, 1, 1) = 1;
+        zp.OuterConnections = Table(1, 2, 0);
+        p.ZoneList[0].Ports.push_back(zp);
+    }
+    senhet k = Cable("K", 2, 1.0, LineData50());
+    EndAtZonePort(k, 1, 0, 1);
+    EndAtZonePort(k, 2, 0, 2);
+    p.ZoneList[0].Cables.push_back(k);
+    NetworkWriter w(p);
+    NetworkRun run = OneObject(0, -1, 0, -1, true);
+    std::string text;
+    ASSERT_TRUE(w.BuildNetwork(run, text)) << ::testing::PrintToString(w.Numbers.ErrorMemo);
+    // Z 0; Z1 1-3; Z2 4-6; K 7-8.
+    EXPECT_EQ(After(text, "Anslutningar", 3),
+              (std::vector<std::string>{"2 7", "5 8", "Beräkningsnoder"}));
+    EXPECT_EQ(After(text, "Z Z", 8), (std::vector<std::string>{"0 1 4", "0", "PC Z1", "1 2 3", "0",
+                                                               "PC Z2", "4 5 6", "0"}));
+    EXPECT_EQ(CheckContract(text), "");
+}
+
+} // namespace
+} // namespace analysis::test
