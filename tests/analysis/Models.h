@@ -145,7 +145,7 @@ inline Project ModelB() {
     return p;
 }
 
-// (c): the line of (a) in two pieces, 1 m and 1.5 m, joined at junction "J1".
+// (c): the line of (a) cut in two, 1 m and 1.5 m, joined at junction "J1".
 inline Project ModelC() {
     Project p = ModelA();
     zon& room = p.ZoneList[0];
