@@ -8,7 +8,7 @@
 #include "platform/matrix/Module.h"
 #include "platform/system/Registry.h"
 #include "results/common/ColumnFile.h"
-#include "results/common/MatFileType.h"
+#include "core/mattyp/Mattyp.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
@@ -89,7 +89,7 @@ bool RunConversion(const Module& entry, const QString& matFile, const QString& v
 }
 
 bool IsSystemResult(const QString& file) {
-    const double kind = results::mattyp(file.toStdString());
+    const double kind = mattyp::mlfMattyp(file.toStdString());
     return kind == 5 || kind == 7;
 }
 
@@ -173,7 +173,7 @@ int TPlotResult::MatToTableFile(const QString& matFile, const QString& vFile, co
 int TPlotResult::CircuitMatToTimeFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
     nV = nI = 0;
-    if (results::mattyp(matFile.toStdString()) != 6)
+    if (mattyp::mlfMattyp(matFile.toStdString()) != 6)
         return 0;
     RunConversion(results::mlfMatsom2timefile, matFile, vFile, iFile, nV, nI);
     return nV + nI;
@@ -182,14 +182,14 @@ int TPlotResult::CircuitMatToTimeFile(const QString& matFile, const QString& vFi
 int TPlotResult::CircuitMatToFreqFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
     nV = nI = 0;
-    if (results::mattyp(matFile.toStdString()) != 6)
+    if (mattyp::mlfMattyp(matFile.toStdString()) != 6)
         return 0;
     RunConversion(results::mlfMatsom2freqfile, matFile, vFile, iFile, nV, nI);
     return nV + nI;
 }
 
 double TPlotResult::GetPhysicalScale(const QString& matFile) {
-    if (results::mattyp(matFile.toStdString()) != 5)
+    if (mattyp::mlfMattyp(matFile.toStdString()) != 5)
         return 1;
     double scale = 1;
     const bool ok =

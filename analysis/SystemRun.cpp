@@ -1,0 +1,327 @@
+#include "analysis/SystemRun.h"
+
+#include "analysis/PortFilters.h"
+#include "core/mattyp/Mattyp.h"
+#include "core/yrlapro/Yrlapro.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
+#include "platform/matrix/Module.h"
+
+#include <cctype>
+
+namespace analysis {
+
+namespace fs = std::filesystem;
+
+std::string NthField(std::string_view line, int n) {
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+            s.remove_suffix(1);
+        return s;
+    };
+    std::string_view s = trim(line);
+    for (int k = 1; k < n; ++k) {
+        const size_t blank = s.find(' ');
+        if (blank != std::string_view::npos)
+            s = trim(s.substr(blank));
+    }
+    const size_t blank = s.find(' ');
+    std::string out(blank == std::string_view::npos ? s : s.substr(0, blank));
+    // Numbers of this program always carry ".".
+    for (char& c : out)
+        if (c == ',')
+            c = '.';
+    return out;
+}
+
+namespace {
+
+double RealField(const std::string& line, int n) {
+    const std::string f = NthField(line, n);
+    const std::optional<double> v = base::ParseDouble(f);
+    if (!v)
+        throw base::Exception("'" + f + "' is not a valid floating point value");
+    return *v;
+}
+
+int IntField(const std::string& line, int n) {
+    const std::string f = NthField(line, n);
+    const std::optional<int> v = base::ParseInt(f);
+    if (!v)
+        throw base::Exception("'" + f + "' is not a valid integer value");
+    return *v;
+}
+
+} // namespace
+
+bool CableHasLosses(const TextList& data) {
+    size_t i = 0;
+    while (i < data.size() && data[i] != "Geometridata")
+        ++i;
+    if (i >= data.size())
+        return false;
+    auto line = [&](size_t k) -> const std::string& {
+        if (k >= data.size())
+            throw base::Exception("List index out of bounds (" + std::to_string(k) + ")");
+        return data[k];
+    };
+    constexpr double lossless = 1e8;
+    if (RealField(line(i + 1), 3) < lossless)
+        return true;
+    const std::string& counts = line(i + 2);
+    const int k1 = IntField(counts, 1), k2 = IntField(counts, 2), k3 = IntField(counts, 3),
+              k4 = IntField(counts, 4);
+    size_t r = i + 3;
+    for (int k = 0; k < k1 + k2; ++k, ++r)
+        if (RealField(line(r), 6) < lossless)
+            return true;
+    for (int k = 0; k < k3; ++k, ++r)
+        if (RealField(line(r), 10) < lossless || RealField(line(r), 7) != 0 ||
+            NthField(line(r), 11) == "3")
+            return true;
+    for (int k = 0; k < k4; ++k, ++r)
+        if (RealField(line(r), 7) < lossless)
+            return true;
+    return false;
+}
+
+void YrlaproCore::Compute(const fs::path& network, const fs::path& result) {
+    std::string error;
+    const bool ok = matrix::RunModule(
+        [] { yrlapro::InitializeModule_yrlapro(); }, [&] { yrlapro::mlfYrlapro(network, result); },
+        [] { yrlapro::TerminateModule_yrlapro(); }, [&](const std::string& text) { error = text; });
+    if (!ok)
+        throw matrix::ModuleError(error);
+}
+
+SystemRun::SystemRun(Project& project, RunDialogs& dialogs, SimulationCore& core,
+                     ResultPresentation& presentation, RunEnvironment environment)
+    : model_(project), dialogs_(dialogs), core_(core), presentation_(presentation),
+      env_(std::move(environment)) {}
+
+bool SystemRun::Refuse(int message) {
+    dialogs_.Error(base::LoadStr(message));
+    return false;
+}
+
+bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& scan, bool timeOnly,
+                              bool frequencyOnly, bool lossy, std::string& keyword,
+                              std::string& data) {
+    const int G = scan.GeneratorCount;
+    const bool dcCos = scan.CosCount == G || scan.DcCount == G || scan.DcCount + scan.CosCount == G;
+    const bool sweep =
+        (scan.SweepCount == G || scan.SweepCount + scan.DcCount == G) && scan.DcCount != G;
+    const bool fdat = scan.FdatCount + scan.SweepCount == G && scan.FdatCount > 0;
+    if (fdat && !sweep) {
+        keyword = "fdat";
+        data = "0";
+        return true;
+    }
+    if (sweep) {
+        const double start = scan.SweepMinFrequency >= 1e17 ? 0 : scan.SweepMinFrequency;
+        const FrequencyChoice f = dialogs_.Frequencies(512, start, scan.SweepMaxFrequency);
+        if (!f.Ok)
+            return false;
+        keyword = f.Spacing == FrequencyChoice::Linear        ? "flin"
+                  : f.Spacing == FrequencyChoice::Logarithmic ? "flog"
+                                                              : "flist";
+        data = f.Spacing == FrequencyChoice::List
+                   ? f.ListText
+                   : base::FloatToStr(f.Start) + " " + base::FloatToStr(f.Stop) + " " +
+                         std::to_string(f.Count);
+        return true;
+    }
+    bool timeEnabled = true, frequencyEnabled = true, preferTime = true;
+    if (timeOnly)
+        frequencyEnabled = false;
+    else if (frequencyOnly)
+        timeEnabled = false, preferTime = false;
+    else if (lossy && !dcCos)
+        preferTime = false;
+    const double total = dcCos && scan.DcCount == G ? 1.0 : scan.TimeWindow;
+    const SamplingChoice s =
+        dialogs_.Sampling(timeEnabled, frequencyEnabled, preferTime, 512, total);
+    if (!s.Ok)
+        return false;
+    if (s.TimeDomain) {
+        keyword = "tid";
+        data = base::FloatToStr(s.TotalTime) + " " + std::to_string(s.Points);
+    } else {
+        keyword = "flin";
+        data = "0 " + base::FloatToStr((s.Points - 1) * 0.5 / s.TotalTime) + " " +
+               std::to_string(s.Points / 2 + 1);
+    }
+    (void)request;
+    return true;
+}
+
+bool SystemRun::Run(const RunRequest& request) {
+    try {
+        if (env_.TestGeneratorMode && !request.FromTestGenerator)
+            return Refuse(809);
+        if (!ModelHasExcitation(model_) && !request.FromTestGenerator &&
+            !request.ComputeEquivalent && !request.AfterWireSolver)
+            return Refuse(780);
+        if (request.Junction != -1)
+            return Refuse(474);
+        bool nonLinear = false, filter = false, equivalent = false, coupling = false, lossy = false;
+        const std::string notDefined = base::LoadStr(0);
+        auto scanLines = [&](const TextList& lines, bool unitPort) {
+            for (const std::string& l : lines) {
+                const std::string_view t = base::TrimBlanks(l);
+                if (t.empty())
+                    continue;
+                nonLinear = nonLinear || t.front() == 'D' || t.front() == 'S';
+                equivalent = equivalent || (unitPort && t.front() == 'E');
+            }
+        };
+        for (const zon& z : model_.ZoneList) {
+            for (const eport& p : z.Ports) {
+                scanLines(p.FilterCircuit, false);
+                filter = filter || p.FilterFile != notDefined;
+            }
+            for (const fenhet& u : z.FunctionUnits)
+                for (const eport& p : u.Ports)
+                    scanLines(p.Circuit, true);
+            for (const senhet& c : z.Cables) {
+                coupling = coupling || !c.CouplingUnits.empty();
+                lossy =
+                    lossy || (c.Length > 0 && !request.FdtdCables && CableHasLosses(c.CableData));
+            }
+        }
+        const bool timeOnly = nonLinear || request.FdtdCables;
+        const bool frequencyOnly = equivalent || coupling || filter || request.ComputeEquivalent;
+        if (timeOnly && frequencyOnly)
+            return Refuse(483);
+
+        GeneratorScan scan;
+        std::string keyword, data;
+        if (request.AfterWireSolver) {
+            keyword = "flin";
+            data = base::FloatToStr(env_.SolverStart) + " " + base::FloatToStr(env_.SolverStop) +
+                   " " + std::to_string(env_.SolverCount);
+        } else {
+            if (request.FromTestGenerator) {
+                const eport& port = model_.ZoneList.at(size_t(request.Zone))
+                                        .FunctionUnits.at(size_t(request.Unit))
+                                        .Ports.at(size_t(request.Port));
+                std::string text, error;
+                TextList lines;
+                if (base::ReadFile(port.TestGeneratorFile, text, error))
+                    for (const std::string& l : base::SplitLines(text))
+                        if (!base::TrimBlanks(l).empty())
+                            lines.emplace_back(base::TrimBlanks(l));
+                ScanCircuitGenerators(lines, scan, env_.Files);
+            } else {
+                scan = ScanModelGenerators(model_, env_.Files);
+            }
+            const int G = scan.GeneratorCount;
+            if (scan.SweepCount > 0 && scan.SweepCount + scan.FdatCount != G)
+                return Refuse(751);
+            if (scan.FdatCount > 0 && scan.SweepCount + scan.FdatCount != G)
+                return Refuse(817);
+            if (!AnalysisLines(request, scan, timeOnly, frequencyOnly, lossy, keyword, data))
+                return false;
+        }
+        if (keyword == "tid") {
+            if (filter)
+                return Refuse(48);
+            if (request.ComputeEquivalent)
+                return Refuse(375);
+            if (coupling)
+                return Refuse(471);
+            if (lossy && !dialogs_.Question(base::LoadStr(76)))
+                return false;
+        } else {
+            if (nonLinear)
+                return Refuse(49);
+            if (request.ComputeEquivalent &&
+                (scan.CosCount + scan.DcCount > 0 || scan.MinRepetitionFrequency < 1e16))
+                return Refuse(486);
+        }
+
+        // The result file; a file there that is not a result is the user's: ask first.
+        std::error_code ec;
+        ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
+                         ? fs::path(env_.ProjectFile).replace_extension(".mat")
+                         : env_.WorkFolder / "result.mat";
+        if (fs::exists(ResultFile, ec) && mattyp::mlfMattyp(ResultFile) != 5 &&
+            !dialogs_.Question("The file " + ResultFile.string() +
+                               " is not a result file. Replace it?"))
+            return false;
+
+        // The wire-solver results are read from a copy the core may update.
+        NetworkRun run;
+        if (request.AfterWireSolver) {
+            run.MoMResultFile = (env_.WorkFolder / "wiresolver_input.mat").string();
+            fs::copy_file(env_.SolverResultFile, run.MoMResultFile,
+                          fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                dialogs_.Error(env_.SolverResultFile.string() + ": " + ec.message());
+                return false;
+            }
+            run.MoMExcitationLine = "14 1 " + base::FloatToStr(env_.SolverStart) + " " +
+                                    base::FloatToStr(env_.SolverStop) + " " +
+                                    std::to_string(env_.SolverCount) + " 0 0";
+        }
+        run.LanguageLine = env_.LanguageLine;
+        run.AnalysisLine = keyword;
+        run.AnalysisData = data;
+        run.PointZone = request.Zone;
+        run.PointUnit = request.Unit;
+        run.PointPort = request.Port;
+        run.PointJunction = request.Junction;
+        run.PointInside = request.Inside;
+        run.PointLabel = request.PointLabel;
+        run.PointName = request.PointName;
+        run.MultiPointMode = request.MultiPoint;
+        run.TestGenMode = request.FromTestGenerator;
+        run.DiffVoltMode = request.DiffVoltage;
+        run.DiffVolts = request.DiffVolts;
+        run.Points = request.Points;
+        run.EquivalentMode = request.ComputeEquivalent;
+        run.DoNotInclPort = request.DoNotInclPort;
+        run.MoMMode = request.AfterWireSolver;
+        run.FDTDMode = request.FdtdCables;
+        fs::remove(NetworkFile(), ec);
+        RefreshPortFilterCounts(model_);
+        NetworkWriter writer(model_);
+        if (!writer.WriteNetworkFile(NetworkFile(), run) || !fs::exists(NetworkFile(), ec)) {
+            dialogs_.ErrorList(writer.Numbers.ErrorMemo);
+            return false;
+        }
+        if (env_.ShowUnconWarn && !writer.Numbers.ErrorMemo.empty() &&
+            !dialogs_.WarningList(writer.Numbers.ErrorMemo))
+            return false;
+        Names = writer.Names;
+        fs::remove(ResultFile, ec);
+        try {
+            if (!model_.BinFolder.empty())
+                (void)model_.SaveBackupProject();
+            core_.Compute(NetworkFile(), ResultFile);
+        } catch (const matrix::ModuleError& e) {
+            fs::remove(ResultFile, ec);
+            dialogs_.Error(e.what());
+            return false;
+        } catch (const std::exception&) {
+            // Nothing of a run that failed this way is presented.
+            fs::remove(ResultFile, ec);
+            dialogs_.Error(base::LoadStr(8));
+            return false;
+        }
+        // The equivalent's files stay in the working folder for the equivalent dialog.
+        if (request.ComputeEquivalent)
+            return true;
+        presentation_.Present(ResultFile, Names);
+        return true;
+    } catch (const std::exception& e) {
+        dialogs_.Error(e.what());
+        return false;
+    }
+}
+
+} // namespace analysis
