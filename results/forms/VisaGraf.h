@@ -46,6 +46,15 @@ public:
     QString WriteCurveData(const std::vector<int>& curves, const QString& fileName) const;
 
     void DeleteallcurvesClick();
+    // The axis, curve-style, title and deletion dialogs, edited on the chart.
+    void EditXaxisClick();
+    void EditYaxisClick();
+    void EditRightYaxisClick();
+    void EditCurveStyle(int index);
+    void Chart1ClickTitle();
+    void Deletecurves1Click();
+    void SaveCurveInFileClick();
+    void Importcurvedatafromfile1Click();
     void Autoscale1Click();
 
     // Zoom and undo (called by the chart's mouse signals; public for tests).
@@ -62,8 +71,10 @@ protected:
 
 private:
     void UndoZoom();
+    void EditAxis(chart::AxisId id, int caption);
 
     std::vector<ZoomLimits> zoomStack_;
+    QString curveDataFolder_; // where the next curve data file is offered
     QPoint bandStart_, bandEnd_;
     bool bandActive_ = false;
     bool shiftAtMouseDown_ = false;
