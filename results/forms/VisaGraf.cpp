@@ -23,6 +23,7 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Chart1);
+    BuildMenu();
     connect(Chart1, &chart::Chart::MousePressed, this, [this](QMouseEvent* e) {
         Chart1MouseDown(e->button(), e->modifiers(), e->position().toPoint());
     });

@@ -11,6 +11,21 @@
 #include <string_view>
 #include <vector>
 
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// What the program around a plot window offers it: help and the window list.
+// The plot window links without the main program, so each program sets one.
+class PlotWindowHost {
+public:
+    virtual ~PlotWindowHost() = default;
+    virtual bool WindowListVisible() const { return false; }
+    virtual void UpdateWindowList() {}
+    // Help at a context; the default opens the program's help file.
+    virtual void ShowHelp(int context);
+};
+
 class TVisaGraf : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +61,25 @@ public:
     QString WriteCurveData(const std::vector<int>& curves, const QString& fileName) const;
 
     void DeleteallcurvesClick();
+
+    // The menu bar; items are found by their object names.
+    QMenuBar* MainMenu1 = nullptr;
+    static void SetHost(PlotWindowHost* host); // null: the default host
+    static PlotWindowHost& Host();
+    // Enables, shows and ticks the items as the chart now is (each menu runs
+    // it before it opens).
+    void UpdateMenuStates();
+    void EditLinestyleClick();
+    void Hjlp1Click();
+    // The axis, curve-style, title and deletion dialogs, edited on the chart.
+    void EditXaxisClick();
+    void EditYaxisClick();
+    void EditRightYaxisClick();
+    void EditCurveStyle(int index);
+    void Chart1ClickTitle();
+    void Deletecurves1Click();
+    void SaveCurveInFileClick();
+    void Importcurvedatafromfile1Click();
     void Autoscale1Click();
 
     // Zoom and undo (called by the chart's mouse signals; public for tests).
@@ -62,8 +96,12 @@ protected:
 
 private:
     void UndoZoom();
+    void EditAxis(chart::AxisId id, int caption);
+    void BuildMenu();
+    QAction* Item(const char* name) const;
 
     std::vector<ZoomLimits> zoomStack_;
+    QString curveDataFolder_; // where the next curve data file is offered
     QPoint bandStart_, bandEnd_;
     bool bandActive_ = false;
     bool shiftAtMouseDown_ = false;

@@ -1,0 +1,180 @@
+// The plot window's side of its axis, curve-style, title and deletion dialogs.
+#include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafDialogs.h"
+#include "results/forms/VisaGrafSelect.h"
+
+#include "common/NumEdit.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
+#include "results/forms/DialogParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+
+void TVisaGraf::EditXaxisClick() {
+    EditAxis(chart::AxisId::Bottom, 357);
+}
+void TVisaGraf::EditYaxisClick() {
+    EditAxis(chart::AxisId::Left, 358);
+}
+void TVisaGraf::EditRightYaxisClick() {
+    EditAxis(chart::AxisId::Right, 846);
+}
+
+void TVisaGraf::EditAxis(chart::AxisId id, int caption) {
+    chart::Axis& axis = Chart1->GetAxis(id);
+    Chart1->UpdateAutomaticAxes();
+    TVisaGrafAxis& d = VisaGrafAxis();
+    d.SetCaption(base::Msg(caption));
+    d.mint->SetText(QString::fromStdString(base::FormatG(axis.Min(), 5)));
+    d.maxt->SetText(QString::fromStdString(base::FormatG(axis.Max(), 5)));
+    d.stept->SetText(QString::fromStdString(base::FormatG(axis.increment, 5)));
+    d.Edit5->setText(axis.format);
+    d.Edit3->setText(axis.title);
+    // After the numeric fields: writing them clears the automatic box.
+    d.CheckBox1->setChecked(axis.logarithmic);
+    d.CheckBox2->setChecked(axis.automatic);
+    d.CheckBox3->setChecked(axis.grid);
+    d.CheckBox4->setChecked(axis.minorGrid);
+    if (d.ShowModal() != forms::mrOk)
+        return;
+    // Both limits at once, so a range wholly outside the old one is taken;
+    // fixing them clears the automatic flag, so the box is applied after.
+    axis.SetMinMax(d.mint->GetFloatValue(), d.maxt->GetFloatValue());
+    axis.automatic = d.CheckBox2->isChecked();
+    axis.increment = d.stept->GetFloatValue();
+    axis.format = d.Edit5->text();
+    axis.title = d.Edit3->text();
+    axis.grid = d.CheckBox3->isChecked();
+    axis.minorGrid = d.CheckBox4->isChecked();
+    axis.logarithmic = d.CheckBox1->isChecked();
+    axis.minorTickCount = axis.logarithmic ? 8 : 9;
+    Chart1->Invalidate();
+}
+
+void TVisaGraf::EditCurveStyle(int index) {
+    chart::Series* s = Chart1->SeriesAt(index);
+    if (index < 0 || index >= Chart1->SeriesCount() || !s)
+        return;
+    TVisaGrafLineStyle& d = VisaGrafLineStyle();
+    d.lwidth->setText(QString::number(s->penWidth));
+    d.SetColour(s->color);
+    d.ltype->setCurrentIndex(int(s->lineStyle));
+    d.mtype->setCurrentIndex(int(s->markerStyle));
+    d.msize->setText(QString::number(s->markerSize));
+    d.mvisible->setChecked(s->markerVisible);
+    d.namn->setText(s->title);
+    if (d.ShowModal() != forms::mrOk)
+        return;
+    s->penWidth = d.lwidth->text().trimmed().toInt();
+    s->color = d.Colour();
+    s->lineStyle = chart::LineStyle(d.ltype->currentIndex());
+    s->markerStyle = chart::MarkerStyle(d.mtype->currentIndex());
+    s->markerSize = d.msize->text().trimmed().toInt();
+    s->markerVisible = d.mvisible->isChecked();
+    s->title = d.namn->text();
+    if (d.DeleteCurve)
+        Chart1->RemoveSeries(index);
+    Chart1->Invalidate();
+}
+
+void TVisaGraf::Chart1ClickTitle() {
+    TVisaGrafTitle& d = VisaGrafTitle();
+    d.Edit1->setText(Chart1->titleLines.value(0));
+    if (d.ShowModal() != forms::mrOk)
+        return;
+    if (Chart1->titleLines.isEmpty())
+        Chart1->titleLines.append(d.Edit1->text());
+    else
+        Chart1->titleLines[0] = d.Edit1->text();
+    Chart1->Invalidate();
+}
+
+void TVisaGraf::Deletecurves1Click() {
+    TVisaGrafSelectDelete& d = VisaGrafSelectDelete();
+    d.ListBox1->clear();
+    for (int i = 0; i < Chart1->SeriesCount(); ++i)
+        d.ListBox1->addItem(Chart1->SeriesAt(i)->title);
+    if (d.ShowModal() != forms::mrOk)
+        return;
+    // From the last entry down, so the positions still to go stay valid.
+    for (int i = d.ListBox1->count() - 1; i >= 0; --i)
+        if (d.ListBox1->item(i)->isSelected() && i < Chart1->SeriesCount())
+            Chart1->RemoveSeries(i);
+    Chart1->Invalidate();
+}
+
+void TVisaGraf::SaveCurveInFileClick() {
+    const int count = Chart1->SeriesCount();
+    if (count == 0)
+        return;
+    TVisaGrafSelectCurve& d = VisaGrafSelectCurve();
+    d.Graf = this;
+    d.CheckListBox1->clear();
+    for (int i = 0; i < count; ++i) {
+        auto* item = new QListWidgetItem(Chart1->SeriesAt(i)->title, d.CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    d.CheckListBox1->setCurrentRow(0);
+    d.Label1->setText(QString::fromStdString(base::LoadStr(843)));
+    std::vector<int> chosen{0};
+    if (count > 1) {
+        if (d.ShowModal() != forms::mrOk)
+            return;
+        chosen = d.Ticked();
+        if (chosen.empty())
+            return;
+    }
+    QString name = Chart1->SeriesAt(chosen.front())->title;
+    for (QChar c : {u':', u'<', u'>', u'/', u'\\', u'|'})
+        name.replace(c, u'_');
+    if (curveDataFolder_.isEmpty())
+        curveDataFolder_ = QCoreApplication::applicationDirPath();
+    const auto file = forms::SaveFile({
+        .caption = dialogparts::Tr("Spara kurvdata som...", "Save curve data as..."),
+        .filter = dialogparts::Tr("Datafil (*.dat)|*.dat", "Data file (*.dat)|*.dat"),
+        .folder = curveDataFolder_,
+        .fileName = name,
+        .defaultExt = "*.dat",
+    });
+    if (!file)
+        return;
+    const QString error = WriteCurveData(chosen, file->path());
+    if (!error.isEmpty()) {
+        forms::ErrorBox(error);
+        return;
+    }
+    curveDataFolder_ = QFileInfo(file->path()).absolutePath();
+}
+
+void TVisaGraf::Importcurvedatafromfile1Click() {
+    const auto file = forms::OpenFile({
+        .caption = dialogparts::Tr("Importera kurvdata...", "Import data..."),
+        .filter =
+            dialogparts::Tr("Datafil (*.dat)|*.dat|Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*",
+                            "Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*"),
+        .folder = QCoreApplication::applicationDirPath(),
+        .defaultExt = "*.dat",
+    });
+    if (!file)
+        return;
+    const int n = CheckColumnFile(file->path());
+    if (n <= 1) {
+        forms::ErrorBox(QString::fromStdString(base::LoadStr(826)));
+    } else if (n == 2) {
+        AddCurveFromFile(1, 2, file->path());
+        Chart1->Invalidate();
+    } else {
+        TVisaGrafSelectCol& d = VisaGrafSelectCol();
+        d.ColumnFileName = file->path();
+        d.ColumnCount = n;
+        d.Graf = this;
+        d.ShowModal();
+        Chart1->Invalidate();
+    }
+}

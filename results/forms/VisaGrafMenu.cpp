@@ -1,0 +1,231 @@
+// The plot window's menu bar: items in the interface language, their
+// enabling as the chart changes, and the commands that need no dialog of
+// their own.
+#include "results/forms/VisaGraf.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/system/Help.h"
+#include "results/forms/DialogParts.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+using dialogparts::Tr;
+
+namespace {
+
+PlotWindowHost* host = nullptr;
+
+struct MenuItem {
+    const char* name;
+    const char* english;
+    const char* swedish;
+    const char* shortcut = nullptr;
+};
+
+} // namespace
+
+void PlotWindowHost::ShowHelp(int context) {
+    sys::ShowHelp(context);
+}
+
+void TVisaGraf::SetHost(PlotWindowHost* h) {
+    host = h;
+}
+
+PlotWindowHost& TVisaGraf::Host() {
+    static PlotWindowHost fallback;
+    return host ? *host : fallback;
+}
+
+QAction* TVisaGraf::Item(const char* name) const {
+    return findChild<QAction*>(name);
+}
+
+void TVisaGraf::BuildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->setMenuBar(MainMenu1);
+
+    using Handler = std::function<void()>;
+    auto add = [this](QMenu* menu, const MenuItem& item, Handler handler = {}) {
+        QAction* a = item.english[0] == '-' ? menu->addSeparator()
+                                            : menu->addAction(Tr(item.swedish, item.english));
+        a->setObjectName(item.name);
+        if (item.shortcut)
+            a->setShortcut(QKeySequence(item.shortcut));
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto menu = [this](QWidget* parent, const MenuItem& item) {
+        auto* m = new QMenu(Tr(item.swedish, item.english), parent);
+        m->setObjectName(item.name);
+        m->menuAction()->setObjectName(item.name);
+        connect(m, &QMenu::aboutToShow, this, &TVisaGraf::UpdateMenuStates);
+        return m;
+    };
+
+    QMenu* file = menu(MainMenu1, {"File1", "File", "Arkiv"});
+    add(file,
+        {"SavePlotinFile", "Save plot as picture in file...", "Spara plott som bild i fil..."});
+    add(file, {"SaveCurveInFile", "Save curve data in file...", "Spara kurvdata i fil..."},
+        [this] { SaveCurveInFileClick(); });
+    add(file,
+        {"Importcurvedatafromfile1", "Import data from file...", "Importera kurvdata från fil..."},
+        [this] { Importcurvedatafromfile1Click(); });
+    add(file, {"N1", "-", "-"});
+    add(file, {"Print", "Print...", "Skriv ut..."});
+    add(file, {"N2", "-", "-"});
+    add(file, {"Exit", "Close", "Stäng", "Ctrl+Q"}, [this] { close(); });
+
+    QMenu* edit = menu(MainMenu1, {"Edit1", "Edit", "Redigera"});
+    add(edit, {"Copytoclipboard", "Copy to clipboard as metafilee",
+               "Kopiera till urklipp som metafile", "Ctrl+C"});
+    add(edit, {"Copytoclipboardasbitmap1", "Copy to clipboard as bitmap",
+               "Kopiera till urklipp som bitmap"});
+
+    QMenu* axes = menu(MainMenu1, {"Axis1", "Axes", "Axlar"});
+    add(axes, {"EditXaxis", "X-axis...", "X-axel...", "Ctrl+X"}, [this] { EditXaxisClick(); });
+    add(axes, {"EditYaxis", "Y-axis...", "Y-axel...", "Ctrl+Y"}, [this] { EditYaxisClick(); });
+    add(axes, {"EditRightYaxis", "Right Y-axis...", "Höger Y-axel..."},
+        [this] { EditRightYaxisClick(); });
+    add(axes, {"N3", "-", "-"});
+    add(axes, {"Autoscale1", "Automatic scale", "Automatisk skalning", "Ctrl+A"},
+        [this] { Autoscale1Click(); });
+
+    QMenu* curves = menu(MainMenu1, {"Curves1", "Curves", "Kurvor"});
+    add(curves, {"EditLinestyle", "Properties for curve...", "Egenskaper för kurva...", "Ctrl+S"},
+        [this] { EditLinestyleClick(); });
+    add(curves, {"N5", "-", "-"});
+    add(curves, {"Deletecurves1", "Delete curves...", "Radera kurvor..."},
+        [this] { Deletecurves1Click(); });
+    add(curves, {"Deleteallcurves", "Delete all curves", "Radera alla kurvor"},
+        [this] { DeleteallcurvesClick(); });
+
+    QMenu* analysis = menu(MainMenu1, {"Statistics1", "Analysis", "Analys"});
+    add(analysis, {"FouriertransformFFT1", "Fourier transform (FFT)...",
+                   "Fouriertransform (FFT)...", "Ctrl+F"});
+    add(analysis, {"InverseFouriertransformIFFT1", "Inverse Fourier transform (IFFT)...",
+                   "Invers Fouriertransform (IFFT)...", "Ctrl+I"});
+    add(analysis, {"Algebra1", "Evaluate expression...", "Beräkna uttryck...", "Ctrl+B"});
+    add(analysis, {"Movingaverage1", "Moving average...", "\"Rullande\" medelvärde..."});
+    add(analysis, {"N4", "-", "-"});
+    add(analysis, {"Computestatisticsondata1", "Compute norms", "Beräkna normer"});
+
+    QMenu* text = menu(MainMenu1, {"Text1", "Text", "Text"});
+    QMenu* fonts = menu(text, {"EditFont", "Font", "Teckensnitt"});
+    text->addMenu(fonts);
+    auto font = [this, add, fonts](const MenuItem& item, std::function<QFont&()> target) {
+        add(fonts, item, [this, target] {
+            QFont f = target();
+            if (forms::FontBox(f)) {
+                target() = f;
+                Chart1->Invalidate();
+            }
+        });
+    };
+    chart::Chart& c = *Chart1;
+    font({"Xaxis1", "Text x-axis...", "Text x-axel..."},
+         [&c]() -> QFont& { return c.BottomAxis().titleFont; });
+    font({"Siffrorxaxel1", "Digits x-axis...", "Siffror x-axel..."},
+         [&c]() -> QFont& { return c.BottomAxis().labelFont; });
+    add(fonts, {"N6", "-", "-"});
+    font({"Yaxis1", "Text y-axis...", "Text y-axel..."},
+         [&c]() -> QFont& { return c.LeftAxis().titleFont; });
+    font({"Siffroryaxel1", "Digits y-axis...", "Siffror y-axel..."},
+         [&c]() -> QFont& { return c.LeftAxis().labelFont; });
+    add(fonts, {"N7", "-", "-"});
+    font({"TextRightYaxis", "Text right y-axis...", "Text höger y-axel..."},
+         [&c]() -> QFont& { return c.RightAxis().titleFont; });
+    font({"NumberRightYaxis", "Digits right y-axis...", "Siffror höger y-axel..."},
+         [&c]() -> QFont& { return c.RightAxis().labelFont; });
+    add(fonts, {"N8", "-", "-"});
+    font({"Title1", "Title...", "Titel..."}, [&c]() -> QFont& { return c.titleFont; });
+    font({"Legend1", "Legend...", "Legend..."}, [&c]() -> QFont& { return c.legendFont; });
+    add(fonts, {"N10", "-", "-"});
+    add(fonts,
+        {"Sttsammastilfralltext1", "Set same style for all text...",
+         "Sätt samma stil för all text..."},
+        [this] {
+            QFont f = Chart1->BottomAxis().titleFont;
+            if (!forms::FontBox(f))
+                return;
+            for (chart::AxisId id :
+                 {chart::AxisId::Bottom, chart::AxisId::Left, chart::AxisId::Right}) {
+                Chart1->GetAxis(id).titleFont = f;
+                Chart1->GetAxis(id).labelFont = f;
+            }
+            Chart1->titleFont = f;
+            Chart1->legendFont = f;
+            Chart1->Invalidate();
+        });
+    QAction* showTitle = add(text, {"ShowTitle", "Title", "Titel"}, [this] {
+        Chart1->titleVisible = Item("ShowTitle")->isChecked();
+        Chart1->Invalidate();
+    });
+    QAction* showLegend = add(text, {"ShowLegend", "Legend", "Legend"}, [this] {
+        Chart1->legendVisible = Item("ShowLegend")->isChecked();
+        Chart1->Invalidate();
+    });
+    for (QAction* a : {showTitle, showLegend}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+
+    QMenu* markers = menu(MainMenu1, {"Marker1", "Markers", "Markörer"});
+    add(markers, {"ScreenMarker", "Screen reader", "Skärmläsare", "Ctrl+M"});
+    add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"});
+    add(markers, {"N9", "-", "-"});
+    add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"});
+
+    QAction* help = MainMenu1->addAction(Tr("Hjälp", "Help"));
+    help->setObjectName("Hjlp1");
+    connect(help, &QAction::triggered, this, &TVisaGraf::Hjlp1Click);
+
+    for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
+        MainMenu1->addMenu(m);
+    // Pictures, printing, the clipboard, the analyses and the readers are
+    // not in this window yet: their items stay hidden.
+    for (const char* name : {"SavePlotinFile", "N1", "Print", "Edit1", "FouriertransformFFT1",
+                             "InverseFouriertransformIFFT1", "Algebra1", "Movingaverage1", "N4",
+                             "Computestatisticsondata1", "Marker1"})
+        Item(name)->setVisible(false);
+    UpdateMenuStates();
+}
+
+void TVisaGraf::UpdateMenuStates() {
+    const int count = Chart1->SeriesCount();
+    bool right = false;
+    for (int i = 0; i < count; ++i) {
+        const chart::Series* s = Chart1->SeriesAt(i);
+        right = right || (s->active && s->vertAxis == chart::AxisId::Right);
+    }
+    for (const char* name :
+         {"SavePlotinFile", "SaveCurveInFile", "Print", "Copytoclipboard",
+          "Copytoclipboardasbitmap1", "Deletecurves1", "Deleteallcurves", "FouriertransformFFT1",
+          "Algebra1", "Movingaverage1", "Computestatisticsondata1", "ScreenMarker", "DataMarker",
+          "MenuEditDataPoint"})
+        Item(name)->setEnabled(count >= 1);
+    Item("InverseFouriertransformIFFT1")->setEnabled(count >= 2);
+    // Without the curve list the properties need exactly one curve.
+    Item("EditLinestyle")->setEnabled(count == 1);
+    for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
+        Item(name)->setVisible(right);
+    Item("ShowTitle")->setChecked(Chart1->titleVisible);
+    Item("ShowLegend")->setChecked(Chart1->legendVisible);
+}
+
+void TVisaGraf::EditLinestyleClick() {
+    if (Chart1->SeriesCount() == 1)
+        EditCurveStyle(0);
+}
+
+void TVisaGraf::Hjlp1Click() {
+    Host().ShowHelp(61);
+}

@@ -1,0 +1,162 @@
+#include "results/forms/VisaGrafSelect.h"
+#include "results/forms/VisaGraf.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using forms::CurrentScript;
+
+std::string Str(int n) {
+    return base::LoadStr(n);
+}
+
+class VisaGrafSelect : public ::testing::Test {
+protected:
+    void TearDown() override { CurrentScript().VerifyAllConsumed(); }
+    void AddCurve(const char* title, std::vector<double> x) {
+        std::vector<double> y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            y[i] = 10 * x[i] + graf.Chart1->SeriesCount();
+        graf.Chart1->AddSeries(title)->SetXY(std::move(x), std::move(y));
+    }
+    QString Write(const char* name, const std::string& text) {
+        const QString file = dir.filePath(name);
+        EXPECT_EQ(base::WriteFileAtomic(file.toStdString(), text), "");
+        return file;
+    }
+    static std::string Read(const QString& file) {
+        std::string text, error;
+        EXPECT_TRUE(base::ReadFile(file.toStdString(), text, error)) << error;
+        return text;
+    }
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> t;
+        for (int i = 0; i < graf.Chart1->SeriesCount(); ++i)
+            t.push_back(graf.Chart1->SeriesAt(i)->title.toStdString());
+        return t;
+    }
+    QTemporaryDir dir;
+    TVisaGraf graf{nullptr};
+};
+
+TEST_F(VisaGrafSelect, ImportTwoColumnsAddsAtOnceThreeOpensTheColumnChoice) {
+    const QString two = Write("two.dat", "1 2\n3 4\n");
+    CurrentScript().ExpectOpenFile().Answer(two);
+    graf.Importcurvedatafromfile1Click();
+    EXPECT_EQ(Titles(), std::vector<std::string>{"two(1,2)"});
+
+    const QString bad = Write("bad.dat", "words only\n");
+    CurrentScript().ExpectOpenFile().Answer(bad);
+    CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(Str(826));
+    graf.Importcurvedatafromfile1Click();
+    EXPECT_EQ(graf.Chart1->SeriesCount(), 1);
+
+    const QString four = Write("four.dat", "1 2 3 4\n5 6 7 8\n");
+    CurrentScript().ExpectOpenFile().Answer(four);
+    CurrentScript().ExpectForm<TVisaGrafSelectCol>([](TVisaGrafSelectCol& d) {
+        EXPECT_EQ(d.UpDown1->value(), 2);
+        EXPECT_EQ(d.UpDown2->value(), 1);
+        EXPECT_EQ(d.Edit1->text(), "2");
+        EXPECT_TRUE(d.Edit1->isReadOnly());
+        EXPECT_EQ(d.Label1->text().toStdString(), Str(836) + "4" + Str(837));
+        // The up-downs stop at 1 and at the column count.
+        d.UpDown1->stepDown();
+        d.UpDown1->stepDown();
+        EXPECT_EQ(d.UpDown1->value(), 1);
+        CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(Str(838));
+        forms::Click(d, "Button1");
+        EXPECT_TRUE(d.isVisible());
+        for (int i = 0; i < 5; ++i)
+            d.UpDown1->stepUp();
+        EXPECT_EQ(d.UpDown1->value(), 4);
+        EXPECT_EQ(d.Edit1->text(), "4");
+        forms::Click(d, "Button1");
+        forms::Click(d, "Button1");
+        EXPECT_TRUE(d.isVisible());
+        forms::Click(d, "Button2");
+    });
+    graf.Importcurvedatafromfile1Click();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"two(1,2)", "four(1,4)", "four(1,4)"}));
+    EXPECT_EQ(graf.Chart1->SeriesAt(2)->Y(1), 8);
+}
+
+TEST_F(VisaGrafSelect, SavingOneCurveAsksNothingButTheFileName) {
+    AddCurve("V(node 1/2) <x>", {0, 1});
+    const QString file = dir.filePath("one.dat");
+    CurrentScript().ExpectSaveFile().WithFileName("V(node 1_2) _x_").Answer(file);
+    graf.SaveCurveInFileClick();
+    EXPECT_EQ(Read(file), "0 0\n1 10\n");
+}
+
+TEST_F(VisaGrafSelect, SavedCurvesMustShareEveryX) {
+    AddCurve("a", {0, 1, 2});
+    AddCurve("b", {0, 1.5, 2}); // same count and ends, another middle
+    AddCurve("c", {0, 1, 2});
+    AddCurve("d", {0, 1, 2, 3});
+    const QString file = dir.filePath("ac.dat");
+    // b and d are refused with the choice kept; nothing ticked saves nothing.
+    CurrentScript().ExpectForm<TVisaGrafSelectCurve>([](TVisaGrafSelectCurve& d) {
+        EXPECT_EQ(d.Label1->text().toStdString(), Str(843));
+        EXPECT_EQ(d.CheckListBox1->count(), 4);
+        for (int other : {1, 3}) {
+            d.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+            d.CheckListBox1->item(other)->setCheckState(Qt::Checked);
+            CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(Str(473));
+            forms::Click(d, "Button1");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.Ticked(), (std::vector<int>{0, other}));
+            d.CheckListBox1->item(other)->setCheckState(Qt::Unchecked);
+        }
+        d.CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+        forms::Click(d, "Button1");
+    });
+    graf.SaveCurveInFileClick();
+    CurrentScript().ExpectForm<TVisaGrafSelectCurve>([](TVisaGrafSelectCurve& d) {
+        EXPECT_TRUE(d.Ticked().empty()); // the list is refilled unticked
+        d.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+        d.CheckListBox1->item(2)->setCheckState(Qt::Checked);
+        forms::Click(d, "Button1");
+    });
+    CurrentScript().ExpectSaveFile().WithFileName("a").Answer(file);
+    graf.SaveCurveInFileClick();
+    EXPECT_EQ(Read(file), "0 0 2\n1 10 12\n2 20 22\n");
+}
+
+TEST_F(VisaGrafSelect, DeletionAsksAndRemovesTheSelectedCurves) {
+    for (const char* t : {"a", "b", "c", "d"})
+        AddCurve(t, {0, 1});
+    CurrentScript().ExpectForm<TVisaGrafSelectDelete>([](TVisaGrafSelectDelete& d) {
+        d.ListBox1->item(0)->setSelected(true);
+        d.ListBox1->item(2)->setSelected(true);
+        CurrentScript().ExpectMessage().WithCaption(Str(6)).WithText(Str(822)).Answer(forms::mrNo);
+        forms::Click(d, "Button1");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.ListBox1->selectedItems().size(), 2);
+        CurrentScript().ExpectMessage().WithText(Str(822)).Answer(forms::mrYes);
+        forms::Click(d, "Button1");
+    });
+    graf.Deletecurves1Click();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"b", "d"}));
+
+    CurrentScript().ExpectForm<TVisaGrafSelectDelete>([](TVisaGrafSelectDelete& d) {
+        CurrentScript().ExpectMessage().WithText(Str(822)).Answer(forms::mrYes);
+        forms::Click(d, "Button1");
+    });
+    graf.Deletecurves1Click();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"b", "d"}));
+}
+
+} // namespace
