@@ -1,8 +1,8 @@
 #include "analysis/forms/SelectEkvType.h"
 
 #include "analysis/SystemRun.h"
+#include "analysis/forms/DialogButtons.h"
 #include "platform/base/Messages.h"
-#include "platform/system/Help.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,10 +13,7 @@
 
 TSelectEkvType::TSelectEkvType(QWidget* parent) : Form(parent) {
     setObjectName("SelectEkvType");
-    const bool sv = base::SwedishUI;
-    const auto tr = [sv](const char* svText, const char* en) {
-        return QString::fromUtf8(sv ? svText : en);
-    };
+    const auto tr = analysis::UiText;
     SetCaption(base::LoadStr(377));
     SetHelpContext(116);
     Label1 = new QLabel(tr("Inkludera krets i port:", "Include circuit in port:"), this);
@@ -32,22 +29,10 @@ TSelectEkvType::TSelectEkvType(QWidget* parent) : Form(parent) {
     AllNodesCheck = new QCheckBox(tr("Tag med alla portnoder", "Include all nodes in port"), this);
     AllNodesCheck->setObjectName("AllNodesCheck");
     AllNodesCheck->setChecked(true);
-    const auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
-    };
-    OkBtn = button("OkBtn", "OK");
-    CancelBtn = button("CancelBtn", tr("Avbryt", "Cancel"));
-    HelpBtn = button("HelpBtn", tr("&Hjälp", "&Help"));
-    forms::SetButtonResult(OkBtn, forms::mrOk);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetDefaultButton(OkBtn);
-    SetCancelButton(CancelBtn);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] {
-        sys::ShowHelp(HelpContext());
-        OkBtn->setFocus();
-    });
+    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);

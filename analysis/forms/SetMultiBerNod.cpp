@@ -2,9 +2,9 @@
 
 #include "analysis/ComputationPoints.h"
 #include "analysis/Numbering.h"
+#include "analysis/forms/DialogButtons.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
-#include "platform/system/Help.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -46,10 +46,7 @@ char Letter(const std::string& line) {
 TSetMultiBerNod::TSetMultiBerNod(const Project& project, QWidget* parent)
     : Form(parent), project_(project) {
     setObjectName("SetMultiBerNod");
-    const bool sv = base::SwedishUI;
-    const auto tr = [sv](const char* svText, const char* en) {
-        return QString::fromUtf8(sv ? svText : en);
-    };
+    const auto tr = analysis::UiText;
     SetCaption(tr("Beräkningspunkter", "Computation nodes"));
     SetHelpContext(83);
     Label1 = new QLabel(tr("Markera i listorna nedan de punkter där beräkning av spänning och "
@@ -63,22 +60,17 @@ TSetMultiBerNod::TSetMultiBerNod(const Project& project, QWidget* parent)
     CheckListBox2 = new QListWidget(splitter);
     CheckListBox2->setObjectName("CheckListBox2");
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
+        return analysis::NamedButton(this, name, text);
     };
-    OkBtn = button("OkBtn", "OK");
-    CancelBtn = button("CancelBtn", tr("Avbryt", "Cancel"));
+    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
     MarkAllBtn = button("MarkAllBtn", tr("Markera alla", "Check all"));
     UnmarkAllBtn = button("UnmarkAllBtn", tr("Avmarkera alla", "Uncheck all"));
-    HelpBtn = button("HelpBtn", tr("&Hjälp", "&Help"));
     FDTDComp = new QCheckBox(tr("FDTD-kablar", "FDTD-cables"), this);
     FDTDComp->setObjectName("FDTDComp");
     FDTDComp->setVisible(false);
-    forms::SetButtonResult(OkBtn, forms::mrOk);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetDefaultButton(OkBtn);
-    SetCancelButton(CancelBtn);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);
@@ -92,10 +84,6 @@ TSetMultiBerNod::TSetMultiBerNod(const Project& project, QWidget* parent)
 
     connect(MarkAllBtn, &QPushButton::clicked, this, &TSetMultiBerNod::MarkAllBtnClick);
     connect(UnmarkAllBtn, &QPushButton::clicked, this, &TSetMultiBerNod::UnmarkAllBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] {
-        sys::ShowHelp(HelpContext());
-        OkBtn->setFocus();
-    });
     connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] { FillTerminalList(); });
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!filling_ && item == CheckListBox1->currentItem())

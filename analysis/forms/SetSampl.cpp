@@ -1,9 +1,9 @@
 #include "analysis/forms/SetSampl.h"
 
+#include "analysis/forms/DialogButtons.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,10 +20,7 @@ QString Msg(int n) {
 
 TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
     setObjectName("SetSampl");
-    const bool sv = base::SwedishUI;
-    const auto tr = [sv](const char* svText, const char* en) {
-        return QString::fromUtf8(sv ? svText : en);
-    };
+    const auto tr = analysis::UiText;
     SetCaption(tr("Tider för beräkning", "Parameters for computation"));
     SetHelpContext(41);
     auto* layout = new QGridLayout(this);
@@ -55,18 +52,13 @@ TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
         new QCheckBox(tr("Behåll värden till nästa gång", "Use the same values next time"), this);
     NoSuggestion->setObjectName("NoSuggestion");
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        return b;
+        return analysis::NamedButton(this, name, text);
     };
     Button1 = button("Button1", tr("Förslag", "Proposal"));
-    OkBtn = button("OkBtn", "OK");
-    CancelBtn = button("CancelBtn", tr("Avbryt", "Cancel"));
-    HelpBtn = button("HelpBtn", tr("&Hjälp", "&Help"));
-    forms::SetButtonResult(OkBtn, forms::mrOk);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetDefaultButton(OkBtn);
-    SetCancelButton(CancelBtn);
+    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
 
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(AntSamp, 0, 1);
@@ -84,10 +76,6 @@ TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
     connect(Button1, &QPushButton::clicked, this, &TSetSampl::Button1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TSetSampl::ComboBox1Click);
     connect(OkBtn, &QPushButton::clicked, this, &TSetSampl::OkBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] {
-        sys::ShowHelp(HelpContext());
-        OkBtn->setFocus();
-    });
 }
 
 void TSetSampl::TakeProposal() {
