@@ -1,0 +1,43 @@
+#pragma once
+// The system computation run's dialogs on the forms service, so a test script
+// answers them like any other box or form.
+#include "analysis/SystemRun.h"
+
+#include <functional>
+#include <memory>
+
+class TControlComp;
+class TSetSampl;
+
+namespace analysis {
+
+class FormRunDialogs : public RunDialogs {
+public:
+    // The frequency dialog belongs to the circuit analysis; its owner hands it in.
+    // Without one a frequency sweep cannot be chosen and the run ends.
+    using FrequencyDialog =
+        std::function<FrequencyChoice(int suggestedCount, double start, double stop)>;
+    explicit FormRunDialogs(FrequencyDialog frequencies = {});
+    ~FormRunDialogs() override;
+
+    void Error(const std::string& text) override;
+    bool Question(const std::string& text) override;
+    // Time enabled alone selects the time domain, frequency alone or `preferTime`
+    // false selects the frequency domain; otherwise the last choice stays.
+    SamplingChoice Sampling(bool timeEnabled, bool frequencyEnabled, bool preferTime,
+                            int suggestedPoints, double suggestedTotalTime) override;
+    FrequencyChoice Frequencies(int suggestedCount, double start, double stop) override;
+    void ErrorList(const std::vector<std::string>& lines) override;
+    bool WarningList(const std::vector<std::string>& lines) override;
+
+    // The long-lived forms, which keep their state between runs.
+    TControlComp& ControlComp();
+    TSetSampl& SetSampl();
+
+private:
+    FrequencyDialog frequencies_;
+    std::unique_ptr<TControlComp> controlComp_;
+    std::unique_ptr<TSetSampl> setSampl_;
+};
+
+} // namespace analysis

@@ -1,0 +1,119 @@
+#include "analysis/forms/SetSampl.h"
+
+#include "analysis/forms/DialogButtons.h"
+#include "common/NumEdit.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QString Msg(int n) {
+    return QString::fromStdString(base::Msg(n));
+}
+} // namespace
+
+TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
+    setObjectName("SetSampl");
+    const auto tr = analysis::UiText;
+    SetCaption(tr("Tider för beräkning", "Parameters for computation"));
+    SetHelpContext(41);
+    auto* layout = new QGridLayout(this);
+    Label1 = new QLabel(tr("Antal punkter:", "Number of points:"), this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(tr("Total tid [s]:", "Total time [s]:"), this);
+    Label2->setObjectName("Label2");
+    AntSamp = new TNumEdit(this);
+    AntSamp->setObjectName("AntSamp");
+    AntSamp->SetFormatEngineering(false);
+    AntSamp->SetText("256");
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    for (int n = 16; n <= 16384; n *= 2)
+        ComboBox1->addItem(QString::number(n));
+    ComboBox1->setCurrentIndex(-1);
+    SampInt = new TNumEdit(this);
+    SampInt->setObjectName("SampInt");
+    SampInt->SetFormatEngineering(true);
+    SampInt->SetText("1u");
+    TimeDomain = new QRadioButton(
+        tr("Beräkning i tidsdomän + FFT", "Computation in time domain + FFT"), this);
+    TimeDomain->setObjectName("TimeDomain");
+    FreqDomain = new QRadioButton(
+        tr("Beräkning i frekvensdomän + IFFT", "Computation in frequency domain + IFFT"), this);
+    FreqDomain->setObjectName("FreqDomain");
+    FreqDomain->setChecked(true);
+    NoSuggestion =
+        new QCheckBox(tr("Behåll värden till nästa gång", "Use the same values next time"), this);
+    NoSuggestion->setObjectName("NoSuggestion");
+    const auto button = [this](const char* name, const QString& text) {
+        return analysis::NamedButton(this, name, text);
+    };
+    Button1 = button("Button1", tr("Förslag", "Proposal"));
+    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
+
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(AntSamp, 0, 1);
+    layout->addWidget(ComboBox1, 0, 2);
+    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(SampInt, 1, 1);
+    layout->addWidget(Button1, 1, 2);
+    layout->addWidget(TimeDomain, 2, 0, 1, 3);
+    layout->addWidget(FreqDomain, 3, 0, 1, 3);
+    layout->addWidget(NoSuggestion, 4, 0, 1, 3);
+    layout->addWidget(OkBtn, 0, 3);
+    layout->addWidget(CancelBtn, 1, 3);
+    layout->addWidget(HelpBtn, 2, 3);
+
+    connect(Button1, &QPushButton::clicked, this, &TSetSampl::Button1Click);
+    connect(ComboBox1, &QComboBox::activated, this, &TSetSampl::ComboBox1Click);
+    connect(OkBtn, &QPushButton::clicked, this, &TSetSampl::OkBtnClick);
+}
+
+void TSetSampl::TakeProposal() {
+    AntSamp->SetText(QString::number(ProposedPoints));
+    SampInt->SetText(QString::number(ProposedTotalTime, 'g', 4));
+    OkBtn->setFocus();
+}
+
+void TSetSampl::FormShow() {
+    if (!NoSuggestion->isChecked())
+        TakeProposal();
+    OkBtn->setFocus();
+}
+
+void TSetSampl::Button1Click() {
+    TakeProposal();
+}
+
+void TSetSampl::ComboBox1Click() {
+    AntSamp->SetText(ComboBox1->currentText());
+}
+
+void TSetSampl::OkBtnClick() {
+    // Each failure keeps the dialog open with its message.
+    const auto fail = [this](const QString& text, QWidget* focus) {
+        forms::ErrorBox(text);
+        SetModalResult(forms::mrNone);
+        if (focus)
+            focus->setFocus();
+    };
+    const int n = AntSamp->GetIntValue();
+    if (AntSamp->ErrorFlag)
+        return fail(Msg(199), nullptr);
+    if (n < 2)
+        return fail(Msg(239), AntSamp);
+    const double tmax = SampInt->GetFloatValue();
+    if (SampInt->ErrorFlag)
+        return fail(Msg(200), nullptr);
+    if (tmax <= 0)
+        return fail(Msg(749), SampInt);
+}

@@ -1,0 +1,201 @@
+#include "analysis/forms/ControlComp.h"
+#include "analysis/forms/FormRunDialogs.h"
+#include "analysis/forms/SetSampl.h"
+#include "common/NumEdit.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using forms::CurrentScript;
+
+QString Str(int n) {
+    return QString::fromStdString(base::LoadStr(n));
+}
+
+bool Visible(const forms::Form& f, const char* name) {
+    return forms::Find<QPushButton>(f, name).isVisibleTo(&f);
+}
+
+TEST(ControlCompTest, ErrorListOnlyClosesAndWarningListAsks) {
+    analysis::FormRunDialogs dialogs;
+    CurrentScript().ExpectForm<TControlComp>([](TControlComp& f) {
+        EXPECT_EQ(f.Caption(), "Error !");
+        EXPECT_EQ(forms::Find<QPlainTextEdit>(f, "ErrorMemo").toPlainText(), "first\nsecond");
+        EXPECT_TRUE(Visible(f, "CloseBtn"));
+        EXPECT_FALSE(Visible(f, "ContBtn"));
+        EXPECT_FALSE(Visible(f, "CancelBtn"));
+        EXPECT_EQ(forms::Find<QPushButton>(f, "HelpBtn").y(), 38);
+        forms::Click(f, "CloseBtn");
+    });
+    dialogs.ErrorList({"first", "second"});
+
+    // Continue goes on; Cancel and Esc end the run.
+    const struct {
+        const char* button;
+        bool goesOn;
+    } cases[] = {{"ContBtn", true}, {"CancelBtn", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        CurrentScript().ExpectForm<TControlComp>([&c](TControlComp& f) {
+            EXPECT_EQ(f.Caption(), "Warning !");
+            EXPECT_EQ(forms::Find<QPlainTextEdit>(f, "ErrorMemo").toPlainText(), "unconnected");
+            EXPECT_FALSE(Visible(f, "CloseBtn"));
+            EXPECT_TRUE(Visible(f, "ContBtn"));
+            EXPECT_TRUE(Visible(f, "CancelBtn"));
+            EXPECT_EQ(forms::Find<QPushButton>(f, "HelpBtn").y(), 68);
+            if (c.button)
+                forms::Click(f, c.button);
+            else
+                forms::PressKey(f, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialogs.WarningList({"unconnected"}), c.goesOn) << (c.button ? c.button : "Esc");
+    }
+
+    // The same form shown as an error list again hides the warning's buttons.
+    CurrentScript().ExpectForm<TControlComp>([](TControlComp& f) {
+        EXPECT_TRUE(Visible(f, "CloseBtn"));
+        EXPECT_FALSE(Visible(f, "ContBtn"));
+        forms::PressKey(f, Qt::Key_Escape);
+    });
+    dialogs.ErrorList({"x"});
+}
+
+TEST(RunDialogsTest, MessagesGoThroughTheBoxes) {
+    analysis::FormRunDialogs dialogs;
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText("Invalid float");
+    dialogs.Error("Invalid float");
+    CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Warning !")
+        .WithText(Str(76))
+        .WithIcon(forms::Icon::Question)
+        .WithButtons(forms::buttons::YesNo)
+        .Answer(forms::mrNo);
+    EXPECT_FALSE(dialogs.Question(base::LoadStr(76)));
+    CurrentScript().ExpectMessage().WithCaption("Warning !").Answer(forms::mrYes);
+    EXPECT_TRUE(dialogs.Question("Replace it?"));
+}
+
+TEST(RunDialogsTest, FrequencySweepWithoutItsDialogEndsTheRun) {
+    analysis::FormRunDialogs none;
+    EXPECT_FALSE(none.Frequencies(512, 10, 1e6).Ok);
+    analysis::FormRunDialogs given([](int n, double a, double b) {
+        analysis::FrequencyChoice c;
+        c.Ok = true;
+        c.Count = n, c.Start = a, c.Stop = b;
+        return c;
+    });
+    const analysis::FrequencyChoice c = given.Frequencies(512, 10, 1e6);
+    EXPECT_TRUE(c.Ok);
+    EXPECT_EQ(c.Count, 512);
+    EXPECT_EQ(c.Stop, 1e6);
+}
+
+TEST(SetSamplTest, DomainPresetsAndTheChoiceRead) {
+    analysis::FormRunDialogs dialogs;
+    const struct {
+        bool time, freq, preferTime;
+        bool timeChecked, timeEnabled, freqEnabled;
+    } cases[] = {
+        {true, false, true, true, true, false},   // time only
+        {false, true, false, false, false, true}, // frequency only
+        {true, true, false, false, true, true},   // lossy cables: frequency proposed
+        {true, true, true, false, true, true},    // neither: the last choice stays
+    };
+    for (const auto& c : cases) {
+        CurrentScript().ExpectForm<TSetSampl>([&c](TSetSampl& f) {
+            EXPECT_EQ(f.TimeDomain->isChecked(), c.timeChecked);
+            EXPECT_EQ(f.FreqDomain->isChecked(), !c.timeChecked);
+            EXPECT_EQ(f.TimeDomain->isEnabled(), c.timeEnabled);
+            EXPECT_EQ(f.FreqDomain->isEnabled(), c.freqEnabled);
+            EXPECT_EQ(f.AntSamp->text(), "512");
+            EXPECT_EQ(f.SampInt->GetFloatValue(), 3e-8);
+            forms::Click(f, "OkBtn");
+        });
+        const analysis::SamplingChoice s =
+            dialogs.Sampling(c.time, c.freq, c.preferTime, 512, 3e-8);
+        EXPECT_TRUE(s.Ok);
+        EXPECT_EQ(s.TimeDomain, c.timeChecked);
+        EXPECT_EQ(s.Points, 512);
+        EXPECT_EQ(s.TotalTime, 3e-8);
+        EXPECT_TRUE(dialogs.SetSampl().TimeDomain->isEnabled());
+        EXPECT_TRUE(dialogs.SetSampl().FreqDomain->isEnabled());
+    }
+
+    CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        forms::Click(f, "TimeDomain");
+        forms::Find<TNumEdit>(f, "AntSamp").setText("2");
+        forms::Find<TNumEdit>(f, "SampInt").setText("1u");
+        forms::Click(f, "OkBtn");
+    });
+    const analysis::SamplingChoice two = dialogs.Sampling(true, true, true, 512, 1);
+    EXPECT_TRUE(two.Ok && two.TimeDomain);
+    EXPECT_EQ(two.Points, 2);
+    EXPECT_DOUBLE_EQ(two.TotalTime, 1e-6);
+
+    CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) { forms::Click(f, "CancelBtn"); });
+    EXPECT_FALSE(dialogs.Sampling(true, false, true, 512, 1).Ok);
+    EXPECT_TRUE(dialogs.SetSampl().FreqDomain->isEnabled());
+}
+
+TEST(SetSamplTest, BadValuesKeepTheDialogOpen) {
+    const struct {
+        const char* points;
+        const char* time;
+        int message;
+    } cases[] = {
+        {"abc", "1u", 199}, {"1", "1u", 239}, {"-4", "1u", 239},
+        {"16", "x", 200},   {"16", "0", 749}, {"16", "-1m", 749},
+    };
+    TSetSampl dialog;
+    dialog.EnsureCreated();
+    dialog.NoSuggestion->setChecked(true);
+    for (const auto& c : cases) {
+        CurrentScript().ExpectForm<TSetSampl>([&c](TSetSampl& f) {
+            f.AntSamp->setText(c.points);
+            f.SampInt->setText(c.time);
+            CurrentScript().ExpectMessage().WithCaption("Error !").WithText(Str(c.message));
+            forms::Click(f, "OkBtn");
+            EXPECT_TRUE(f.isVisible()) << c.points << " " << c.time;
+            forms::Click(f, "CancelBtn");
+        });
+        EXPECT_EQ(dialog.ShowModal(), forms::mrCancel);
+    }
+}
+
+TEST(SetSamplTest, ProposalAndKeptValues) {
+    TSetSampl dialog;
+    dialog.EnsureCreated();
+    dialog.ProposedPoints = 512;
+    dialog.ProposedTotalTime = 2.5e-6;
+    CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        EXPECT_EQ(f.AntSamp->text(), "512");
+        EXPECT_EQ(f.SampInt->GetFloatValue(), 2.5e-6);
+        f.ComboBox1->setCurrentIndex(f.ComboBox1->findText("4096"));
+        emit f.ComboBox1->activated(f.ComboBox1->currentIndex());
+        EXPECT_EQ(f.AntSamp->text(), "4096");
+        forms::Click(f, "NoSuggestion");
+        forms::Click(f, "OkBtn");
+    });
+    ASSERT_EQ(dialog.ShowModal(), forms::mrOk);
+    // Kept values survive the next showing; Proposal still loads the proposal.
+    CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        EXPECT_EQ(f.AntSamp->text(), "4096");
+        forms::Click(f, "Button1");
+        EXPECT_EQ(f.AntSamp->text(), "512");
+        EXPECT_EQ(f.SampInt->GetFloatValue(), 2.5e-6);
+        forms::Click(f, "OkBtn");
+    });
+    ASSERT_EQ(dialog.ShowModal(), forms::mrOk);
+}
+
+} // namespace
