@@ -2,6 +2,7 @@
 
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Fill.h"
+#include "solver/engine/FillElement.h"
 #include "solver/engine/Kernels.h"
 #include "solver/engine/Loads.h"
 #include "solver/engine/Parallel.h"
@@ -89,22 +90,7 @@ void CrossRow(int a, int m, const Coefficients& c) {
     }
 }
 
-// A basis function as test or source of the junction fill.
-struct Element {
-    Vec3 centre;
-    double length;
-    Vec3 dir;
-    double radius;
-    Vec3 qMinus;
-    double dMinus, rMinus;
-    Vec3 qPlus;
-    double dPlus, rPlus;
-};
-
-Element OfJunction(const ConCur& j) {
-    return {j.GetMidpoint(),      j.Length,      j.Direction, j.Radius,           j.Start,
-            j.StartSegmentLength, j.StartRadius, j.End,       j.EndSegmentLength, j.EndRadius};
-}
+using detail::Element;
 
 // Direction of the shift at coinciding points. The bisector of the test and
 // source directions is the same whichever of the two is the test function,
@@ -235,7 +221,7 @@ void ColumnAgainstWires(int col, const Element& js, const Coefficients& c) {
 std::vector<Element> JunctionElements() {
     std::vector<Element> all;
     for (const auto& j : Engine().JunctionList)
-        all.push_back(OfJunction(*j));
+        all.push_back(detail::JunctionElement(*j));
     return all;
 }
 

@@ -2,6 +2,7 @@
 
 #include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
+#include "solver/engine/FillElement.h"
 #include "solver/engine/Kernels.h"
 #include "solver/engine/Loads.h"
 #include "solver/engine/Parallel.h"
@@ -175,31 +176,9 @@ void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c, bool l
     }
 }
 
-// A basis function as test or source of the junction fill: a current
-// element and a charge segment on each side.
-struct Element {
-    Vec3 centre;
-    double length;
-    Vec3 dir;
-    double radius;
-    Vec3 qMinus;
-    double dMinus, rMinus;
-    Vec3 qPlus;
-    double dPlus, rPlus;
-    bool terminal;
-};
-
-Element WireElement(const Wire& w, int i) {
-    const double h = w.SegmentLength, a = w.Radius;
-    return {w.PointAt(i),          h, w.Direction, a,    w.ChargePointBefore(i), h, a,
-            w.ChargePointAfter(i), h, a,           false};
-}
-
-Element JunctionElement(const ConCur& j) {
-    return {j.GetMidpoint(),      j.Length,      j.Direction, j.Radius,           j.Start,
-            j.StartSegmentLength, j.StartRadius, j.End,       j.EndSegmentLength, j.EndRadius,
-            j.IsTerminal != 0};
-}
+using detail::Element;
+using detail::JunctionElement;
+using detail::WireElement;
 
 // Segment integral seen from distance r: one-point rule, or the closed form
 // at the segment's own centre.
