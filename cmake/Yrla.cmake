@@ -25,6 +25,8 @@ function(yrla_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     target_precompile_headers(${name} PRIVATE <QtWidgets>)
+    # Qt benchmarks (bench/qt_*.cpp) link every Qt library.
+    set_property(GLOBAL APPEND PROPERTY YRLA_QT_LIBRARIES ${name})
   else()
     # Benchmarks may use any Qt-free library.
     set_property(GLOBAL APPEND PROPERTY YRLA_PLAIN_LIBRARIES ${name})
