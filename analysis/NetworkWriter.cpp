@@ -101,6 +101,54 @@ static std::vector<std::string> CopyLines(const TextList& lines) {
     return out;
 }
 
+// A cable's parameter data as copied lines. Inside a "Geometridata" block the
+// line after a kind-3 shield record is a file name: it stays as it stands.
+std::vector<std::string> CopyCableData(const TextList& lines) {
+    enum { Outside, Parameters, Counts, Records, FileName } state = Outside;
+    int shieldFirst = 0, shieldEnd = 0, records = 0, record = 0;
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (state == FileName) {
+            const std::string_view t = base::TrimBlanks(line);
+            if (t.empty() || t.front() == '*')
+                continue;
+            out.emplace_back(t);
+            state = record < records ? Records : Outside;
+            continue;
+        }
+        std::string c = CopyCircuitLine(line);
+        if (c.empty())
+            continue;
+        if (GetField(c, 1) == "Geometridata") {
+            state = Parameters;
+        } else if (state == Parameters) {
+            state = Counts;
+        } else if (state == Counts) {
+            int n[4] = {};
+            bool ok = true;
+            for (int i = 0; i < 4 && ok; ++i) {
+                const std::optional<double> v = base::ParseDouble(GetField(c, i + 1));
+                ok = v && *v >= 0 && *v < 1e6;
+                n[i] = ok ? int(*v) : 0;
+            }
+            shieldFirst = n[0] + n[1];
+            shieldEnd = shieldFirst + n[2];
+            records = shieldEnd + n[3];
+            record = 0;
+            state = ok && records > 0 ? Records : Outside;
+        } else if (state == Records) {
+            const bool shield = record >= shieldFirst && record < shieldEnd;
+            ++record;
+            if (shield && base::ParseDouble(GetField(c, 11)) == 3.0)
+                state = FileName;
+            else if (record >= records)
+                state = Outside;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 bool NetworkWriter::Connections(std::string& out) {
     Line(out, "Anslutningar");
     Project& model = Numbers.Model;
@@ -801,7 +849,7 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                     continue;
                 }
                 Line(out, Real(cable.Length));
-                const std::vector<std::string> data = CopyLines(cable.CableData);
+                const std::vector<std::string> data = CopyCableData(cable.CableData);
                 Line(out, std::to_string(data.size()));
                 for (const std::string& l : data)
                     Line(out, l);

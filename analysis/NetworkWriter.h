@@ -58,6 +58,9 @@ struct NetworkNames {
 // "," made "." outside that name when `decimalPoint`, the first letter of an
 // "a", "b" or "j" line upper-cased. Empty for a comment or empty line.
 std::string CopyCircuitLine(std::string_view line, bool decimalPoint = true);
+// A cable's parameter data as CopyCircuitLine copies them, except the file name
+// that follows a kind-3 shield record of a "Geometridata" block: kept as it stands.
+std::vector<std::string> CopyCableData(const TextList& lines);
 
 class NetworkWriter {
 public:

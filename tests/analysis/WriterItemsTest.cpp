@@ -224,6 +224,37 @@ TEST(WriterRecordsTest, CopiedLinesFollowTheGeneralRule) {
     EXPECT_EQ(CopyCircuitLine("A 1 1 x,y", false), "A 1 1 x,y");
 }
 
+TEST(WriterRecordsTest, FileNameAfterAKindThreeShieldStaysAsItStands) {
+    // One flat conductor, two shields (kind 3 with its file line, then kind 1),
+    // one round conductor; a second block after the first.
+    const TextList data = {
+        "Geometridata",
+        "0,5 1",
+        "1 0 2 1",
+        "0 0 0,001",
+        "0 0 0,002 0 0 0 0 0 0 0 3",
+        "  /data/a,b c.dat  ",
+        "0 0 0,003 0 0 0 0 0 0 0 1",
+        "b 0,1 0 0,004",
+        "Geometridata",
+        "1",
+        "0 0 1 0",
+        "0 0 0,005 0 0 0 0 0 0 0 3",
+        "",
+        "* the file",
+        "att,x y.dat",
+    };
+    const std::vector<std::string> expected = {
+        "Geometridata", "0.5 1", "1 0 2 1", "0 0 0.001", "0 0 0.002 0 0 0 0 0 0 0 3",
+        "/data/a,b c.dat", "0 0 0.003 0 0 0 0 0 0 0 1", "B 0.1 0 0.004", "Geometridata", "1",
+        "0 0 1 0", "0 0 0.005 0 0 0 0 0 0 0 3", "att,x y.dat",
+    };
+    EXPECT_EQ(CopyCableData(data), expected);
+    // Outside a geometry block the general rule holds.
+    EXPECT_EQ(CopyCableData({"0 0 0,002 0 0 0 0 0 0 0 3", "a,b.dat"}),
+              (std::vector<std::string>{"0 0 0.002 0 0 0 0 0 0 0 3", "A.b.dat"}));
+}
+
 TEST(WriterRecordsTest, EquivalentRowNamesTheZoneNode) {
     // Zones created root, A, B (child of A), C: B is numbered 3 but listed 2.
     Project p;
