@@ -298,7 +298,10 @@ bool SystemRun::Run(const RunRequest& request) {
             !dialogs_.WarningList(writer.Numbers.ErrorMemo))
             return false;
         Names = writer.Names;
+        // An older run's curves must never be shown for this one.
         fs::remove(ResultFile, ec);
+        for (const char* name : ResultTextFiles)
+            fs::remove(env_.WorkFolder / name, ec);
         try {
             if (!model_.BinFolder.empty())
                 (void)model_.SaveBackupProject();

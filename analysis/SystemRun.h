@@ -85,6 +85,12 @@ public:
     virtual void Present(const std::filesystem::path& result, const NetworkNames& names) = 0;
 };
 
+// The presentation's text files in the working folder, removed before each
+// computation.
+inline constexpr const char* ResultTextFiles[] = {"VtimeData.dat",      "ItimeData.dat",
+                                                  "VfreqData.dat",      "IfreqData.dat",
+                                                  "VfreqTableData.dat", "IfreqTableData.dat"};
+
 struct RunEnvironment {
     // Per-user working folder of the network file and other run files.
     std::filesystem::path WorkFolder;

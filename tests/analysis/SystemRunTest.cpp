@@ -224,6 +224,9 @@ TEST_F(SystemRunTest, FailuresOfTheCoreLeaveNoResultAndPlotNothing) {
          "Unknown error in computation"},
     };
     for (const Case& c : cases) {
+        // Text files of an earlier run must not be plotted for this one.
+        for (const char* name : ResultTextFiles)
+            ASSERT_EQ(base::WriteFileAtomic(dir_ / name, "0 1"), "");
         Project p = ModelA();
         ScriptedDialogs dialogs;
         core_.compute = [&](const fs::path&, const fs::path& result) {
@@ -234,6 +237,8 @@ TEST_F(SystemRunTest, FailuresOfTheCoreLeaveNoResultAndPlotNothing) {
         EXPECT_FALSE(run.Run(AllPoints(p))) << c.what;
         EXPECT_EQ(dialogs.errors, std::vector<std::string>{c.message}) << c.what;
         EXPECT_FALSE(fs::exists(dir_ / "result.mat")) << c.what;
+        for (const char* name : ResultTextFiles)
+            EXPECT_FALSE(fs::exists(dir_ / name)) << c.what << " " << name;
     }
     EXPECT_EQ(presentation_.calls, 0);
 }

@@ -245,9 +245,19 @@ TEST(WriterRecordsTest, FileNameAfterAKindThreeShieldStaysAsItStands) {
         "att,x y.dat",
     };
     const std::vector<std::string> expected = {
-        "Geometridata", "0.5 1", "1 0 2 1", "0 0 0.001", "0 0 0.002 0 0 0 0 0 0 0 3",
-        "/data/a,b c.dat", "0 0 0.003 0 0 0 0 0 0 0 1", "B 0.1 0 0.004", "Geometridata", "1",
-        "0 0 1 0", "0 0 0.005 0 0 0 0 0 0 0 3", "att,x y.dat",
+        "Geometridata",
+        "0.5 1",
+        "1 0 2 1",
+        "0 0 0.001",
+        "0 0 0.002 0 0 0 0 0 0 0 3",
+        "/data/a,b c.dat",
+        "0 0 0.003 0 0 0 0 0 0 0 1",
+        "B 0.1 0 0.004",
+        "Geometridata",
+        "1",
+        "0 0 1 0",
+        "0 0 0.005 0 0 0 0 0 0 0 3",
+        "att,x y.dat",
     };
     EXPECT_EQ(CopyCableData(data), expected);
     // Outside a geometry block the general rule holds.

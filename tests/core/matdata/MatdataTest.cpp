@@ -57,7 +57,9 @@ TEST_F(MatdataTest, TablesByKindOfFile) {
     };
     const Case cases[] = {
         {"time data with its axis (row or column alike)",
-         {{"typ", MatValue::Text("Tdata")}, {"t", Row({0, 1e-6})}, {"U0", ComplexColumn({1, -2.5})}},
+         {{"typ", MatValue::Text("Tdata")},
+          {"t", Row({0, 1e-6})},
+          {"U0", ComplexColumn({1, -2.5})}},
          2,
          "   0.0000e+00   1.0000e+00\n"
          "   1.0000e-06  -2.5000e+00"},
