@@ -4,6 +4,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace analysis {
@@ -138,12 +139,13 @@ int NetworkNumbering::NumberNetwork() {
             counter += y;
         }
     }
+    // Cannot happen after a complete zone order; kept as the last guard.
     for (const ZoneNumbers& n : Zones)
-        for (int id : n.UnitNodeId)
-            if (n.NodeId == -1 || id == -1) {
-                Error(788);
-                return -1;
-            }
+        if (n.NodeId == -1 ||
+            std::find(n.UnitNodeId.begin(), n.UnitNodeId.end(), -1) != n.UnitNodeId.end()) {
+            Error(788);
+            return -1;
+        }
     const std::string notDefined = base::LoadStr(0);
     for (int z : ZoneOrder) {
         const zon& zone = Model.ZoneList[size_t(z)];
