@@ -1,5 +1,16 @@
 include(GoogleTest)
 
+# yrla_qt_pch(): the precompiled headers every Qt library and Qt test reuses,
+# built once instead of once per target.
+function(yrla_qt_pch)
+  add_library(yrla_pch_qt OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(yrla_pch_qt PRIVATE Qt6::Widgets)
+  target_precompile_headers(yrla_pch_qt PRIVATE <QtWidgets>)
+  add_library(yrla_pch_qt_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(yrla_pch_qt_test PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
+  target_precompile_headers(yrla_pch_qt_test PRIVATE <QtWidgets> <gtest/gtest.h>)
+endfunction()
+
 # yrla_library(<name> [QT] [SOURCES files...] [DEPS targets...])
 # One static library per source folder. Without SOURCES every .cpp of the
 # folder is taken, so adding a file needs no edit here. Headers are included
@@ -24,7 +35,7 @@ function(yrla_library name)
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
-    target_precompile_headers(${name} PRIVATE <QtWidgets>)
+    target_precompile_headers(${name} REUSE_FROM yrla_pch_qt)
     # Qt benchmarks (bench/qt_*.cpp) link every Qt library.
     set_property(GLOBAL APPEND PROPERTY YRLA_QT_LIBRARIES ${name})
   else()
@@ -55,6 +66,7 @@ function(yrla_test name)
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrla_test_qt_main GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} REUSE_FROM yrla_pch_qt_test)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   endif()
