@@ -227,7 +227,8 @@ HitResult Chart::HitTest(QPoint pos) const {
     const QRect plot = PlotRect();
     if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
         return {HitKind::Title, -1, -1, AxisId::Left};
-    // The nearest point of any active series within 4 pixels.
+    // The nearest drawn point of any active series within 4 pixels; on
+    // ascending x only the points within that many pixels of x are looked at.
     double best = 4.5;
     for (int i = 0; i < SeriesCount(); ++i) {
         const Series& s = *series_[size_t(i)];
@@ -237,12 +238,26 @@ HitResult Chart::HitTest(QPoint pos) const {
         const auto [y0, y1] = Span(s.vertAxis, plot);
         const Axis& ax = GetAxis(s.horizAxis);
         const Axis& ay = GetAxis(s.vertAxis);
-        for (int k = 0; k < s.Count(); ++k) {
-            const double d = std::hypot(ax.CalcPos(s.X(k), x0, x1) - pos.x(),
-                                        ay.CalcPos(s.Y(k), y0, y1) - pos.y());
+        const auto& xs = s.XValues();
+        size_t k0 = 0, k1 = xs.size();
+        if (s.XAscending()) {
+            double a = ax.CalcValue(pos.x() - best, x0, x1);
+            double b = ax.CalcValue(pos.x() + best, x0, x1);
+            if (a > b)
+                std::swap(a, b);
+            k0 = size_t(std::lower_bound(xs.begin(), xs.end(), a) - xs.begin());
+            k1 = size_t(std::upper_bound(xs.begin(), xs.end(), b) - xs.begin());
+        }
+        for (size_t k = k0; k < k1; ++k) {
+            const double x = xs[k], y = s.YValues()[k];
+            if (!std::isfinite(x) || !std::isfinite(y) || (ax.logarithmic && !(x > 0)) ||
+                (ay.logarithmic && !(y > 0)))
+                continue;
+            const double d =
+                std::hypot(ax.CalcPos(x, x0, x1) - pos.x(), ay.CalcPos(y, y0, y1) - pos.y());
             if (d < best) {
                 best = d;
-                hit = {HitKind::Series, i, k, s.vertAxis};
+                hit = {HitKind::Series, i, int(k), s.vertAxis};
             }
         }
     }
@@ -252,7 +267,8 @@ HitResult Chart::HitTest(QPoint pos) const {
         return {HitKind::Plot, -1, -1, AxisId::Left};
     if (pos.x() < plot.left() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
         return {HitKind::Axis, -1, -1, AxisId::Left};
-    if (pos.x() > plot.right() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
+    if (pos.x() > plot.right() && pos.y() >= plot.top() && pos.y() <= plot.bottom() &&
+        AxisShown(AxisId::Right))
         return {HitKind::Axis, -1, -1, AxisId::Right};
     if (pos.y() > plot.bottom() && pos.x() >= plot.left() && pos.x() <= plot.right())
         return {HitKind::Axis, -1, -1, AxisId::Bottom};
@@ -264,9 +280,17 @@ std::pair<int, int> Chart::DisplayedPoints(int index) const {
     if (!s)
         return {-1, -1};
     const Axis& ax = GetAxis(s->horizAxis);
+    const auto& xs = s->XValues();
+    if (s->XAscending()) {
+        const auto first = std::lower_bound(xs.begin(), xs.end(), ax.Min());
+        const auto end = std::upper_bound(first, xs.end(), ax.Max());
+        if (first == end)
+            return {-1, -1};
+        return {int(first - xs.begin()), int(end - xs.begin()) - 1};
+    }
     int first = -1, last = -1;
     for (int k = 0; k < s->Count(); ++k)
-        if (s->X(k) >= ax.Min() && s->X(k) <= ax.Max()) {
+        if (xs[size_t(k)] >= ax.Min() && xs[size_t(k)] <= ax.Max()) {
             if (first < 0)
                 first = k;
             last = k;
@@ -325,13 +349,30 @@ void Chart::Invalidate() {
     update();
 }
 
+void Chart::RedrawNow() {
+    cacheValid_ = false;
+    if (isVisible())
+        repaint();
+    if (!cacheValid_) {
+        // Not on screen: the picture is drawn when it is shown, but what was
+        // drawn over it is gone now.
+        overlays_.clear();
+        emit AfterDraw();
+    }
+}
+
+bool Chart::AxisShown(AxisId id) const {
+    const bool vertical = IsVertical(id);
+    return axes_[int(id)].visible ||
+           std::any_of(series_.begin(), series_.end(), [&](const auto& s) {
+               return vertical ? s->vertAxis == id : s->horizAxis == id;
+           });
+}
+
 void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
     Axis& axis = axes_[int(id)];
     const bool vertical = IsVertical(id);
-    const bool used = std::any_of(series_.begin(), series_.end(), [&](const auto& s) {
-        return vertical ? s->vertAxis == id : s->horizAxis == id;
-    });
-    if (!axis.visible && !used)
+    if (!AxisShown(id))
         return;
     const auto [a, b] = Span(id, plot);
     const QFontMetrics fm(axis.labelFont);
@@ -644,17 +685,30 @@ QString Chart::Export(const QString& file, QSize size) {
 
 void Chart::mousePressEvent(QMouseEvent* e) {
     const HitResult hit = HitTest(e->position().toPoint());
-    if (hit.kind == HitKind::Legend && e->button() == Qt::LeftButton) {
-        const QRect legend = LegendRectFor(rect());
-        if (e->position().x() < legend.left() + checkBoxSize + 2) {
-            Series* s = SeriesAt(hit.series);
+    emit MousePressed(e);
+    switch (hit.kind) {
+    case HitKind::Legend:
+        // The whole entry works as its check box, for any button.
+        if (Series* s = SeriesAt(hit.series)) {
             s->active = !s->active;
             Invalidate();
             emit LegendCheckToggled(hit.series, s->active);
-            return;
+            emit LegendClicked(hit.series, e->button());
         }
+        break;
+    case HitKind::Axis:
+        emit AxisClicked(hit.axis, e->button());
+        break;
+    case HitKind::Series:
+        if (SeriesAt(hit.series))
+            emit SeriesClicked(hit.series, hit.point, e->button());
+        break;
+    case HitKind::Title:
+        emit TitleClicked(e->button());
+        break;
+    default:
+        break;
     }
-    emit MousePressed(e);
 }
 void Chart::mouseMoveEvent(QMouseEvent* e) {
     emit MouseMoved(e);
