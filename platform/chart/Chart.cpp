@@ -504,12 +504,25 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
         p.setPen(QPen(s.color, 1));
         p.setBrush(s.color);
         const double r = std::max(1, s.markerSize) / 2.0 + 0.5;
-        for (size_t k = 0; k < n; ++k)
-            if (valid(k)) {
-                const QPointF c(ax.CalcPos(xs[k], x0, x1), ay.CalcPos(ys[k], y0, y1));
-                if (plot.adjusted(-2, -2, 2, 2).contains(c.toPoint()))
-                    DrawMarker(p, c, s.markerStyle, r);
-            }
+        // Markers sit on whole pixels and each pixel gets one: a long curve
+        // puts thousands on the same spot, which would draw the same picture.
+        const QRect area = plot.adjusted(-2, -2, 2, 2);
+        std::vector<bool> drawn(size_t(area.width()) * size_t(area.height()));
+        for (size_t k = 0; k < n; ++k) {
+            if (!valid(k))
+                continue;
+            const double px = ax.CalcPos(xs[k], x0, x1), py = ay.CalcPos(ys[k], y0, y1);
+            if (!(px >= area.left() - 0.5 && px < area.right() + 0.5 && py >= area.top() - 0.5 &&
+                  py < area.bottom() + 0.5))
+                continue;
+            const QPoint c(int(std::lround(px)), int(std::lround(py)));
+            const size_t cell =
+                size_t(c.y() - area.top()) * size_t(area.width()) + size_t(c.x() - area.left());
+            if (!area.contains(c) || drawn[cell])
+                continue;
+            drawn[cell] = true;
+            DrawMarker(p, c, s.markerStyle, r);
+        }
         p.setBrush(Qt::NoBrush);
     }
 }

@@ -273,5 +273,36 @@ TEST(Chart, DisplayedPointsInAnyOrder) {
     }
 }
 
+TEST(Chart, MarkersOfALongCurveLandOnEveryPointTheyMark) {
+    Chart chart;
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("points");
+    s->lineVisible = false;
+    s->color = QColor(255, 0, 0);
+    s->markerSize = 2;
+    // A 9 × 9 grid, each point given 2000 times over, in no order.
+    std::vector<double> x, y;
+    for (int copy = 0; copy < 2000; ++copy)
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 9; ++j) {
+                x.push_back((i * 5 + copy) % 9);
+                y.push_back(j);
+            }
+    s->SetXY(std::move(x), std::move(y));
+    chart.BottomAxis().SetMinMax(-1, 9);
+    chart.LeftAxis().SetMinMax(-1, 9);
+    chart.resize(600, 400);
+    const QImage image = chart.ToImage(QSize(600, 400));
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+            const QPoint c(int(std::lround(chart.ValueToPixel(AxisId::Bottom, i))),
+                           int(std::lround(chart.ValueToPixel(AxisId::Left, j))));
+            EXPECT_EQ(image.pixelColor(c), s->color) << i << " " << j;
+        }
+    const QPoint between(int(std::lround(chart.ValueToPixel(AxisId::Bottom, 3.5))),
+                         int(std::lround(chart.ValueToPixel(AxisId::Left, 3.5))));
+    EXPECT_NE(image.pixelColor(between), s->color);
+}
+
 } // namespace
 } // namespace chart
