@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindowStateChangeEvent>
 
 #include <cmath>
 
@@ -269,6 +270,21 @@ void TVisaGraf::FormClose() {
     Closed = true;
     setWindowState(CreateAsMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
     CloseChildWindows();
+    if (Host().WindowListVisible())
+        Host().UpdateWindowList();
+}
+
+void TVisaGraf::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool was =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        const bool is = windowState().testFlag(Qt::WindowMinimized);
+        if (was != is && Host().WindowListVisible())
+            Host().UpdateWindowList();
+        if (was && !is)
+            AutoScale();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TVisaGraf::closeEvent(QCloseEvent* event) {
