@@ -391,7 +391,10 @@ bool TVisaGraf::eventFilter(QObject* watched, QEvent* event) {
     // do not travel on to the window as well.
     if (watched == Chart1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        FormKeyDown(key->key(), key->modifiers());
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_Shift) // some platforms report the state before the press
+            modifiers |= Qt::ShiftModifier;
+        FormKeyDown(key->key(), modifiers);
         // Tab steers the data reader, it must not move the focus.
         return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                (ScreenReaderOn() || DataReaderOn());

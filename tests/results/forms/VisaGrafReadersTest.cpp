@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -392,6 +393,31 @@ TEST_F(VisaGrafReaders, WarningStripShowsWhenTheLegendCannotHoldEveryCurve) {
         graf.Chart1->RemoveSeries(0);
     graf.Chart1->RedrawNow();
     EXPECT_TRUE(graf.WarningPanel->isHidden());
+}
+
+TEST_F(VisaGrafReaders, ChartKeysReachTheWindowFirst) {
+    Curve({0, 1}, {0, 1});
+    Curve({0, 1}, {1, 2});
+    graf.AutoScale();
+    const auto send = [&](QEvent::Type type, int key, bool repeat = false) {
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+        return QCoreApplication::sendEvent(graf.Chart1, &e);
+    };
+    send(QEvent::KeyPress, Qt::Key_Shift);
+    EXPECT_FALSE(graf.ReferenceArmed);
+    send(QEvent::KeyRelease, Qt::Key_Shift, true); // a held key repeating is not a release
+    EXPECT_FALSE(graf.ReferenceArmed);
+    send(QEvent::KeyRelease, Qt::Key_Shift);
+    EXPECT_TRUE(graf.ReferenceArmed);
+
+    graf.DataMarkerClick();
+    graf.Chart1MouseMove(Px(0.5, 1));
+    EXPECT_TRUE(send(QEvent::KeyPress, Qt::Key_Tab)); // kept from the focus chain
+    send(QEvent::KeyRelease, Qt::Key_Tab);
+    EXPECT_EQ(graf.DataSeriesIndex, 1);
+    EXPECT_NEAR(graf.CursorY, 1.5, 0.02); // read again on the new curve
+    send(QEvent::KeyPress, Qt::Key_Left);
+    EXPECT_EQ(graf.ReaderPosition(), Px(0.5, 1) - QPoint(1, 0));
 }
 
 TEST(VisaGrafTexts, CaptionAxisTitlesAndWarningFollowTheLanguage) {
