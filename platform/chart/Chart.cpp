@@ -227,8 +227,9 @@ HitResult Chart::HitTest(QPoint pos) const {
     const QRect plot = PlotRect();
     if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
         return {HitKind::Title, -1, -1, AxisId::Left};
-    // The nearest drawn point of any active series within 4 pixels; on
-    // ascending x only the points within that many pixels of x are looked at.
+    // The nearest drawn point or line of any active series within 4 pixels
+    // (a line reports its nearer end); on ascending x only the points within
+    // that many pixels of x, and the lines that leave them, are looked at.
     double best = 4.5;
     for (int i = 0; i < SeriesCount(); ++i) {
         const Series& s = *series_[size_t(i)];
@@ -239,6 +240,7 @@ HitResult Chart::HitTest(QPoint pos) const {
         const Axis& ax = GetAxis(s.horizAxis);
         const Axis& ay = GetAxis(s.vertAxis);
         const auto& xs = s.XValues();
+        const auto& ys = s.YValues();
         size_t k0 = 0, k1 = xs.size();
         if (s.XAscending()) {
             double a = ax.CalcValue(pos.x() - best, x0, x1);
@@ -247,17 +249,39 @@ HitResult Chart::HitTest(QPoint pos) const {
                 std::swap(a, b);
             k0 = size_t(std::lower_bound(xs.begin(), xs.end(), a) - xs.begin());
             k1 = size_t(std::upper_bound(xs.begin(), xs.end(), b) - xs.begin());
+            k0 = k0 > 0 ? k0 - 1 : 0;
+            k1 = std::min(k1 + 1, xs.size());
         }
+        const auto drawn = [&](size_t k) {
+            return std::isfinite(xs[k]) && std::isfinite(ys[k]) && (!ax.logarithmic || xs[k] > 0) &&
+                   (!ay.logarithmic || ys[k] > 0);
+        };
+        const auto pixel = [&](size_t k) {
+            return QPointF(std::clamp(ax.CalcPos(xs[k], x0, x1), -1e6, 1e6),
+                           std::clamp(ay.CalcPos(ys[k], y0, y1), -1e6, 1e6));
+        };
+        const QPointF p(pos);
         for (size_t k = k0; k < k1; ++k) {
-            const double x = xs[k], y = s.YValues()[k];
-            if (!std::isfinite(x) || !std::isfinite(y) || (ax.logarithmic && !(x > 0)) ||
-                (ay.logarithmic && !(y > 0)))
+            if (!drawn(k))
                 continue;
-            const double d =
-                std::hypot(ax.CalcPos(x, x0, x1) - pos.x(), ay.CalcPos(y, y0, y1) - pos.y());
+            const QPointF a = pixel(k);
+            const double d = std::hypot(a.x() - p.x(), a.y() - p.y());
             if (d < best) {
                 best = d;
                 hit = {HitKind::Series, i, int(k), s.vertAxis};
+            }
+            if (!s.lineVisible || k + 1 >= k1 || !drawn(k + 1))
+                continue;
+            const QPointF b = pixel(k + 1);
+            const QPointF ab = b - a;
+            const double length2 = QPointF::dotProduct(ab, ab);
+            const double t =
+                length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0;
+            const QPointF foot = a + t * ab;
+            const double dl = std::hypot(foot.x() - p.x(), foot.y() - p.y());
+            if (dl < best) {
+                best = dl;
+                hit = {HitKind::Series, i, int(t < 0.5 ? k : k + 1), s.vertAxis};
             }
         }
     }

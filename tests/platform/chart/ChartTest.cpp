@@ -304,5 +304,27 @@ TEST(Chart, MarkersOfALongCurveLandOnEveryPointTheyMark) {
     EXPECT_NE(image.pixelColor(between), s->color);
 }
 
+TEST(Chart, APressOnTheLineBetweenPointsHitsItsSeries) {
+    Chart chart;
+    chart.resize(800, 600);
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("line");
+    s->SetXY({0, 10, 20}, {0, 10, 0});
+    chart.BottomAxis().SetMinMax(0, 20);
+    chart.LeftAxis().SetMinMax(0, 10);
+    const auto at = [&](double x, double y) {
+        return QPoint(int(std::lround(chart.ValueToPixel(AxisId::Bottom, x))),
+                      int(std::lround(chart.ValueToPixel(AxisId::Left, y))));
+    };
+    HitResult hit = chart.HitTest(at(7, 7));
+    EXPECT_EQ(hit.kind, HitKind::Series);
+    EXPECT_EQ(hit.point, 1); // the nearer end
+    EXPECT_EQ(chart.HitTest(at(13, 7)).point, 1);
+    EXPECT_EQ(chart.HitTest(at(17, 3)).point, 2);
+    EXPECT_EQ(chart.HitTest(at(7, 2)).kind, HitKind::Plot); // well off the line
+    s->lineVisible = false;                                 // points alone: nothing between them
+    EXPECT_EQ(chart.HitTest(at(7, 7)).kind, HitKind::Plot);
+}
+
 } // namespace
 } // namespace chart
