@@ -77,6 +77,12 @@ void DrawMarker(QPainter& p, QPointF c, MarkerStyle style, double r) {
     }
 }
 
+// Plain square root: std::hypot's care for overflow costs much per point.
+double Distance(QPointF a, QPointF b) {
+    const QPointF d = a - b;
+    return std::sqrt(d.x() * d.x() + d.y() * d.y());
+}
+
 } // namespace
 
 const std::vector<QColor>& Chart::DefaultColors() {
@@ -265,7 +271,7 @@ HitResult Chart::HitTest(QPoint pos) const {
             if (!drawn(k))
                 continue;
             const QPointF a = pixel(k);
-            const double d = std::hypot(a.x() - p.x(), a.y() - p.y());
+            const double d = Distance(a, p);
             if (d < best) {
                 best = d;
                 hit = {HitKind::Series, i, int(k), s.vertAxis};
@@ -277,8 +283,7 @@ HitResult Chart::HitTest(QPoint pos) const {
             const double length2 = QPointF::dotProduct(ab, ab);
             const double t =
                 length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0;
-            const QPointF foot = a + t * ab;
-            const double dl = std::hypot(foot.x() - p.x(), foot.y() - p.y());
+            const double dl = Distance(a + t * ab, p);
             if (dl < best) {
                 best = dl;
                 hit = {HitKind::Series, i, int(t < 0.5 ? k : k + 1), s.vertAxis};

@@ -103,7 +103,8 @@ bool TVisaGraf::DataReaderOn() const {
 
 void TVisaGraf::SetRestingCursor(Qt::CursorShape shape) {
     restingCursor_ = shape;
-    Chart1->setCursor(shape);
+    if (Chart1->cursor().shape() != shape)
+        Chart1->setCursor(shape);
 }
 
 void TVisaGraf::ShowReferenceLabels(bool show) {
