@@ -258,6 +258,7 @@ void TVisaGraf::ReadData(QPoint pos, Qt::KeyboardModifiers modifiers) {
             // The only segment that can hold the value; the same one a scan finds.
             const auto above = std::upper_bound(xs.begin() + i, xs.begin() + last, CursorX);
             i = std::max(i, int(above - xs.begin()) - 1);
+            last = std::min(last, i + 1);
         }
         for (; i < last; ++i) {
             const double x0 = s->X(i), x1 = s->X(i + 1);

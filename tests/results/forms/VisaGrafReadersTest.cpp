@@ -177,6 +177,13 @@ TEST_F(VisaGrafReaders, DataReaderInterpolatesOnTheAxesScales) {
          {5, 500, 50000},
          4.2,
          [](double x) { return 5 * x * x; }},
+        {"x turning back",
+         false,
+         false,
+         {0, 4, 2},
+         {0, 8, 4},
+         1.3,
+         [](double x) { return 2 * x; }}, // the first segment that holds x
         {"zero end on a log y",
          false,
          true,
