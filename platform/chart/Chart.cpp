@@ -77,6 +77,12 @@ void DrawMarker(QPainter& p, QPointF c, MarkerStyle style, double r) {
     }
 }
 
+// Plain square root: std::hypot's care for overflow costs much per point.
+double Distance(QPointF a, QPointF b) {
+    const QPointF d = a - b;
+    return std::sqrt(d.x() * d.x() + d.y() * d.y());
+}
+
 } // namespace
 
 const std::vector<QColor>& Chart::DefaultColors() {
@@ -227,7 +233,9 @@ HitResult Chart::HitTest(QPoint pos) const {
     const QRect plot = PlotRect();
     if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
         return {HitKind::Title, -1, -1, AxisId::Left};
-    // The nearest point of any active series within 4 pixels.
+    // The nearest drawn point or line of any active series within 4 pixels
+    // (a line reports its nearer end); on ascending x only the points within
+    // that many pixels of x, and the lines that leave them, are looked at.
     double best = 4.5;
     for (int i = 0; i < SeriesCount(); ++i) {
         const Series& s = *series_[size_t(i)];
@@ -237,12 +245,48 @@ HitResult Chart::HitTest(QPoint pos) const {
         const auto [y0, y1] = Span(s.vertAxis, plot);
         const Axis& ax = GetAxis(s.horizAxis);
         const Axis& ay = GetAxis(s.vertAxis);
-        for (int k = 0; k < s.Count(); ++k) {
-            const double d = std::hypot(ax.CalcPos(s.X(k), x0, x1) - pos.x(),
-                                        ay.CalcPos(s.Y(k), y0, y1) - pos.y());
+        const auto& xs = s.XValues();
+        const auto& ys = s.YValues();
+        size_t k0 = 0, k1 = xs.size();
+        if (s.XAscending()) {
+            double a = ax.CalcValue(pos.x() - best, x0, x1);
+            double b = ax.CalcValue(pos.x() + best, x0, x1);
+            if (a > b)
+                std::swap(a, b);
+            k0 = size_t(std::lower_bound(xs.begin(), xs.end(), a) - xs.begin());
+            k1 = size_t(std::upper_bound(xs.begin(), xs.end(), b) - xs.begin());
+            k0 = k0 > 0 ? k0 - 1 : 0;
+            k1 = std::min(k1 + 1, xs.size());
+        }
+        const auto drawn = [&](size_t k) {
+            return std::isfinite(xs[k]) && std::isfinite(ys[k]) && (!ax.logarithmic || xs[k] > 0) &&
+                   (!ay.logarithmic || ys[k] > 0);
+        };
+        const auto pixel = [&](size_t k) {
+            return QPointF(std::clamp(ax.CalcPos(xs[k], x0, x1), -1e6, 1e6),
+                           std::clamp(ay.CalcPos(ys[k], y0, y1), -1e6, 1e6));
+        };
+        const QPointF p(pos);
+        for (size_t k = k0; k < k1; ++k) {
+            if (!drawn(k))
+                continue;
+            const QPointF a = pixel(k);
+            const double d = Distance(a, p);
             if (d < best) {
                 best = d;
-                hit = {HitKind::Series, i, k, s.vertAxis};
+                hit = {HitKind::Series, i, int(k), s.vertAxis};
+            }
+            if (!s.lineVisible || k + 1 >= k1 || !drawn(k + 1))
+                continue;
+            const QPointF b = pixel(k + 1);
+            const QPointF ab = b - a;
+            const double length2 = QPointF::dotProduct(ab, ab);
+            const double t =
+                length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0;
+            const double dl = Distance(a + t * ab, p);
+            if (dl < best) {
+                best = dl;
+                hit = {HitKind::Series, i, int(t < 0.5 ? k : k + 1), s.vertAxis};
             }
         }
     }
@@ -252,7 +296,8 @@ HitResult Chart::HitTest(QPoint pos) const {
         return {HitKind::Plot, -1, -1, AxisId::Left};
     if (pos.x() < plot.left() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
         return {HitKind::Axis, -1, -1, AxisId::Left};
-    if (pos.x() > plot.right() && pos.y() >= plot.top() && pos.y() <= plot.bottom())
+    if (pos.x() > plot.right() && pos.y() >= plot.top() && pos.y() <= plot.bottom() &&
+        AxisShown(AxisId::Right))
         return {HitKind::Axis, -1, -1, AxisId::Right};
     if (pos.y() > plot.bottom() && pos.x() >= plot.left() && pos.x() <= plot.right())
         return {HitKind::Axis, -1, -1, AxisId::Bottom};
@@ -264,9 +309,17 @@ std::pair<int, int> Chart::DisplayedPoints(int index) const {
     if (!s)
         return {-1, -1};
     const Axis& ax = GetAxis(s->horizAxis);
+    const auto& xs = s->XValues();
+    if (s->XAscending()) {
+        const auto first = std::lower_bound(xs.begin(), xs.end(), ax.Min());
+        const auto end = std::upper_bound(first, xs.end(), ax.Max());
+        if (first == end)
+            return {-1, -1};
+        return {int(first - xs.begin()), int(end - xs.begin()) - 1};
+    }
     int first = -1, last = -1;
     for (int k = 0; k < s->Count(); ++k)
-        if (s->X(k) >= ax.Min() && s->X(k) <= ax.Max()) {
+        if (xs[size_t(k)] >= ax.Min() && xs[size_t(k)] <= ax.Max()) {
             if (first < 0)
                 first = k;
             last = k;
@@ -325,13 +378,30 @@ void Chart::Invalidate() {
     update();
 }
 
+void Chart::RedrawNow() {
+    cacheValid_ = false;
+    if (isVisible())
+        repaint();
+    if (!cacheValid_) {
+        // Not on screen: the picture is drawn when it is shown, but what was
+        // drawn over it is gone now.
+        overlays_.clear();
+        emit AfterDraw();
+    }
+}
+
+bool Chart::AxisShown(AxisId id) const {
+    const bool vertical = IsVertical(id);
+    return axes_[int(id)].visible ||
+           std::any_of(series_.begin(), series_.end(), [&](const auto& s) {
+               return vertical ? s->vertAxis == id : s->horizAxis == id;
+           });
+}
+
 void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
     Axis& axis = axes_[int(id)];
     const bool vertical = IsVertical(id);
-    const bool used = std::any_of(series_.begin(), series_.end(), [&](const auto& s) {
-        return vertical ? s->vertAxis == id : s->horizAxis == id;
-    });
-    if (!axis.visible && !used)
+    if (!AxisShown(id))
         return;
     const auto [a, b] = Span(id, plot);
     const QFontMetrics fm(axis.labelFont);
@@ -463,12 +533,25 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
         p.setPen(QPen(s.color, 1));
         p.setBrush(s.color);
         const double r = std::max(1, s.markerSize) / 2.0 + 0.5;
-        for (size_t k = 0; k < n; ++k)
-            if (valid(k)) {
-                const QPointF c(ax.CalcPos(xs[k], x0, x1), ay.CalcPos(ys[k], y0, y1));
-                if (plot.adjusted(-2, -2, 2, 2).contains(c.toPoint()))
-                    DrawMarker(p, c, s.markerStyle, r);
-            }
+        // Markers sit on whole pixels and each pixel gets one: a long curve
+        // puts thousands on the same spot, which would draw the same picture.
+        const QRect area = plot.adjusted(-2, -2, 2, 2);
+        std::vector<bool> drawn(size_t(area.width()) * size_t(area.height()));
+        for (size_t k = 0; k < n; ++k) {
+            if (!valid(k))
+                continue;
+            const double px = ax.CalcPos(xs[k], x0, x1), py = ay.CalcPos(ys[k], y0, y1);
+            if (!(px >= area.left() - 0.5 && px < area.right() + 0.5 && py >= area.top() - 0.5 &&
+                  py < area.bottom() + 0.5))
+                continue;
+            const QPoint c(int(std::lround(px)), int(std::lround(py)));
+            const size_t cell =
+                size_t(c.y() - area.top()) * size_t(area.width()) + size_t(c.x() - area.left());
+            if (!area.contains(c) || drawn[cell])
+                continue;
+            drawn[cell] = true;
+            DrawMarker(p, c, s.markerStyle, r);
+        }
         p.setBrush(Qt::NoBrush);
     }
 }
@@ -644,17 +727,30 @@ QString Chart::Export(const QString& file, QSize size) {
 
 void Chart::mousePressEvent(QMouseEvent* e) {
     const HitResult hit = HitTest(e->position().toPoint());
-    if (hit.kind == HitKind::Legend && e->button() == Qt::LeftButton) {
-        const QRect legend = LegendRectFor(rect());
-        if (e->position().x() < legend.left() + checkBoxSize + 2) {
-            Series* s = SeriesAt(hit.series);
+    emit MousePressed(e);
+    switch (hit.kind) {
+    case HitKind::Legend:
+        // The whole entry works as its check box, for any button.
+        if (Series* s = SeriesAt(hit.series)) {
             s->active = !s->active;
             Invalidate();
             emit LegendCheckToggled(hit.series, s->active);
-            return;
+            emit LegendClicked(hit.series, e->button());
         }
+        break;
+    case HitKind::Axis:
+        emit AxisClicked(hit.axis, e->button());
+        break;
+    case HitKind::Series:
+        if (SeriesAt(hit.series))
+            emit SeriesClicked(hit.series, hit.point, e->button());
+        break;
+    case HitKind::Title:
+        emit TitleClicked(e->button());
+        break;
+    default:
+        break;
     }
-    emit MousePressed(e);
 }
 void Chart::mouseMoveEvent(QMouseEvent* e) {
     emit MouseMoved(e);

@@ -93,6 +93,10 @@ public:
 
     // Content changed: the cached picture is redrawn, the overlays cleared.
     void Invalidate();
+    // The same at once: paints now when shown; AfterDraw has run on return.
+    void RedrawNow();
+    // The axis is drawn: visible, or some series is drawn against it.
+    bool AxisShown(AxisId id) const;
 
 signals:
     void AfterDraw();
@@ -103,6 +107,12 @@ signals:
     void WheelTurned(QWheelEvent* event);
     void KeyPressed(QKeyEvent* event);
     void LegendCheckToggled(int series, bool active);
+    // A press on a part of the chart, after MousePressed. A press on a legend
+    // entry, by any button, has toggled its series before LegendClicked.
+    void LegendClicked(int series, Qt::MouseButton button);
+    void AxisClicked(chart::AxisId axis, Qt::MouseButton button);
+    void SeriesClicked(int series, int point, Qt::MouseButton button);
+    void TitleClicked(Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

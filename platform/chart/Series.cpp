@@ -71,7 +71,10 @@ void Series::UpdateCache() const {
         return;
     for (Range& r : cache_)
         r = Range();
+    ascending_ = true;
     for (size_t i = 0; i < x_.size(); ++i) {
+        if (!(x_[i] >= (i > 0 ? x_[i - 1] : x_[i])))
+            ascending_ = false;
         Extend(cache_[0], x_[i]);
         if (x_[i] > 0)
             Extend(cache_[1], x_[i]);
@@ -90,6 +93,11 @@ Range Series::XRange(bool positiveOnly) const {
 Range Series::YRange(bool positiveOnly) const {
     UpdateCache();
     return cache_[positiveOnly ? 3 : 2];
+}
+
+bool Series::XAscending() const {
+    UpdateCache();
+    return ascending_;
 }
 
 } // namespace chart

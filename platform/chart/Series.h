@@ -58,6 +58,8 @@ public:
     // Smallest and largest x or y; positiveOnly skips values ≤ 0 (log axes).
     Range XRange(bool positiveOnly) const;
     Range YRange(bool positiveOnly) const;
+    // x never falls from one point to the next (no NaN): searches may bisect.
+    bool XAscending() const;
 
 private:
     void Changed() { cacheValid_ = false; }
@@ -66,6 +68,7 @@ private:
     std::vector<double> x_, y_;
     mutable bool cacheValid_ = false;
     mutable Range cache_[4]; // x, x positive, y, y positive
+    mutable bool ascending_ = true;
 };
 
 } // namespace chart

@@ -6,6 +6,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "results/common/ColumnFile.h"
+#include "results/forms/DialogParts.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -14,21 +15,53 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindowStateChangeEvent>
 
 #include <cmath>
 
 TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
+    using dialogparts::Tr;
+    setWindowTitle(Tr("Graf", "Plot"));
     Chart1 = new chart::Chart(this);
     Chart1->setObjectName("Chart1");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Chart1);
+    layout->setSpacing(0);
+    BuildPanels();
+    layout->addWidget(WarningPanel);
+    layout->addWidget(Chart1, 1);
+    layout->addWidget(CursorPanel);
     BuildMenu();
+
+    // Owners set the title line and show it.
+    Chart1->titleVisible = false;
+    QFont axisTitle = Chart1->BottomAxis().titleFont;
+    axisTitle.setPixelSize(13);
+    for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
+        axis->format = QStringLiteral("0.00E+00");
+        axis->grid = false;
+        axis->titleFont = axisTitle;
+    }
+    Chart1->BottomAxis().title = Tr("Tid [s]", "Time [s]");
+    Chart1->LeftAxis().title = Tr("Amplitud", "Amplitude");
+    Chart1->RightAxis().format = QStringLiteral("0.00e-##,");
+    Chart1->RightAxis().grid = false;
+
+    Chart1->installEventFilter(this);
     connect(Chart1, &chart::Chart::MousePressed, this, [this](QMouseEvent* e) {
         Chart1MouseDown(e->button(), e->modifiers(), e->position().toPoint());
     });
+    connect(Chart1, &chart::Chart::AxisClicked, this,
+            [this](chart::AxisId axis, Qt::MouseButton) { Chart1ClickAxis(axis); });
+    connect(Chart1, &chart::Chart::SeriesClicked, this,
+            [this](int series, int, Qt::MouseButton) { Chart1ClickSeries(series); });
+    connect(Chart1, &chart::Chart::LegendClicked, this,
+            [this](int series, Qt::MouseButton button) { Chart1ClickLegend(button, series); });
+    connect(Chart1, &chart::Chart::TitleClicked, this,
+            [this](Qt::MouseButton) { Chart1ClickTitle(); });
+    connect(Chart1, &chart::Chart::AfterDraw, this, &TVisaGraf::Chart1AfterDraw);
     connect(Chart1, &chart::Chart::MouseMoved, this,
-            [this](QMouseEvent* e) { Chart1MouseMove(e->position().toPoint()); });
+            [this](QMouseEvent* e) { Chart1MouseMove(e->position().toPoint(), e->modifiers()); });
     connect(Chart1, &chart::Chart::MouseReleased, this,
             [this](QMouseEvent* e) { Chart1MouseUp(e->position().toPoint()); });
     connect(Chart1, &chart::Chart::DoubleClicked, this, [this](QMouseEvent*) { Chart1DblClick(); });
@@ -142,9 +175,14 @@ void TVisaGraf::DeleteallcurvesClick() {
         return;
     if (!forms::AskYesNo(base::LoadStr(820), base::LoadStr(6)))
         return;
+    if (ScreenReaderOn() || DataReaderOn()) {
+        ReadersOff();
+        Chart1->RedrawNow();
+    }
     Chart1->RemoveAllSeries();
     Chart1->LeftAxis().automatic = true;
     Chart1->BottomAxis().automatic = true;
+    DataSeriesIndex = 0;
     Chart1->Invalidate();
 }
 
@@ -163,24 +201,9 @@ void TVisaGraf::Chart1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     panLast_ = pos;
 }
 
-void TVisaGraf::Chart1MouseMove(QPoint pos) {
-    if (panning_) {
-        Chart1->ScrollBy(pos - panLast_);
-        panLast_ = pos;
-        Chart1->setCursor(Qt::OpenHandCursor);
-        return;
-    }
-    if (!bandActive_)
-        return;
-    const chart::Overlay old{chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black};
-    Chart1->ToggleOverlay(old);
-    bandEnd_ = pos;
-    Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
-}
-
 void TVisaGraf::Chart1MouseUp(QPoint pos) {
     if (panning_)
-        Chart1->unsetCursor();
+        Chart1->setCursor(restingCursor_);
     panning_ = false;
     if (!bandActive_)
         return;
@@ -240,12 +263,28 @@ void TVisaGraf::FormClose() {
         axis->logarithmic = false;
         axis->minorTickCount = 9;
     }
+    DataSeriesIndex = 0;
     delete NormsWindow;
     NormsWindow = nullptr;
     zoomStack_.clear();
     Closed = true;
     setWindowState(CreateAsMinimized ? Qt::WindowMinimized : Qt::WindowNoState);
     CloseChildWindows();
+    if (Host().WindowListVisible())
+        Host().UpdateWindowList();
+}
+
+void TVisaGraf::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const bool was =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        const bool is = windowState().testFlag(Qt::WindowMinimized);
+        if (was != is && Host().WindowListVisible())
+            Host().UpdateWindowList();
+        if (was && !is)
+            AutoScale();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TVisaGraf::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
 
@@ -84,18 +85,64 @@ public:
 
     // Zoom and undo (called by the chart's mouse signals; public for tests).
     void Chart1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
-    void Chart1MouseMove(QPoint pos);
+    // Also drives the readers and the cursor shape over the chart's parts.
+    void Chart1MouseMove(QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Chart1MouseUp(QPoint pos);
     void Chart1DblClick();
     // down: the wheel turned towards the user (zoom out by 1.1).
     void FormMouseWheel(bool down, QPoint pos);
     void FormClose();
 
+    // The screen reader reads the axes at the pointer; the data reader
+    // follows curve DataSeriesIndex and interpolates it. Shift takes a
+    // reference for the dX/dY read-out until a key is released.
+    bool ReferenceArmed = true;
+    int CrossX = -1, CrossY = -1; // the cross hair on screen; CrossX -1: none
+    double RefX = 0, RefY = 0;
+    double CursorX = 0, CursorY = 0;
+    int DataSeriesIndex = 0;
+    QWidget* CursorPanel = nullptr;
+    QLabel *Label1 = nullptr, *xv = nullptr, *Label2 = nullptr, *yv = nullptr;
+    QLabel *dxlabel = nullptr, *dxm = nullptr, *dylabel = nullptr, *dym = nullptr;
+    QWidget* WarningPanel = nullptr;
+    QLabel* LegendWarning = nullptr;
+
+    void ScreenMarkerClick();
+    void DataMarkerClick();
+    bool ScreenReaderOn() const;
+    bool DataReaderOn() const;
+    // Toggles the cross hair over the content: drawn twice it is gone.
+    void DrawCrossHair(int x, int y);
+    void Chart1AfterDraw();
+    // Keys move the reader's own position, never the pointer.
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    QPoint ReaderPosition() const { return readerPos_; }
+    // Presses on the chart's parts (after Chart1MouseDown).
+    void Chart1ClickAxis(chart::AxisId axis);
+    void Chart1ClickSeries(int index);
+    // The chart has already toggled the entry's curve.
+    void Chart1ClickLegend(Qt::MouseButton button, int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Restoring from minimised refits the axes; the window list follows the state.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UndoZoom();
+    void BuildPanels();
+    void ReadScreen(QPoint pos, Qt::KeyboardModifiers modifiers);
+    void ReadData(QPoint pos, Qt::KeyboardModifiers modifiers);
+    void ShowDifference(Qt::KeyboardModifiers modifiers);
+    void ShowReferenceLabels(bool show);
+    void NextVisibleCurve();
+    void ToggleReader(QAction* item, Qt::CursorShape shape);
+    void SetRestingCursor(Qt::CursorShape shape);
+    void ReadersOff();
     void EditAxis(chart::AxisId id, int caption);
     void BuildMenu();
     QAction* Item(const char* name) const;
@@ -107,4 +154,6 @@ private:
     bool shiftAtMouseDown_ = false;
     bool panning_ = false;
     QPoint panLast_;
+    QPoint readerPos_;
+    Qt::CursorShape restingCursor_ = Qt::ArrowCursor;
 };

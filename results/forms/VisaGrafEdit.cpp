@@ -83,6 +83,9 @@ void TVisaGraf::EditCurveStyle(int index) {
 }
 
 void TVisaGraf::Chart1ClickTitle() {
+    if (ScreenReaderOn() || DataReaderOn())
+        return;
+    bandActive_ = false;
     TVisaGrafTitle& d = VisaGrafTitle();
     d.Edit1->setText(Chart1->titleLines.value(0));
     if (d.ShowModal() != forms::mrOk)

@@ -179,10 +179,20 @@ void TVisaGraf::BuildMenu() {
     }
 
     QMenu* markers = menu(MainMenu1, {"Marker1", "Markers", "Markörer"});
-    add(markers, {"ScreenMarker", "Screen reader", "Skärmläsare", "Ctrl+M"});
-    add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"});
+    // The handlers decide the tick themselves, so the automatic one is undone.
+    auto reader = [this](QAction* a, void (TVisaGraf::*handler)()) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, handler] {
+            a->setChecked(!a->isChecked());
+            (this->*handler)();
+        });
+    };
+    reader(add(markers, {"ScreenMarker", "Screen reader", "Skärmläsare", "Ctrl+M"}),
+           &TVisaGraf::ScreenMarkerClick);
+    reader(add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"}),
+           &TVisaGraf::DataMarkerClick);
     add(markers, {"N9", "-", "-"});
-    add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"});
+    add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"})->setCheckable(true);
 
     QAction* help = MainMenu1->addAction(Tr("Hjälp", "Help"));
     help->setObjectName("Hjlp1");
@@ -190,11 +200,11 @@ void TVisaGraf::BuildMenu() {
 
     for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
         MainMenu1->addMenu(m);
-    // Pictures, printing, the clipboard, the analyses and the readers are
-    // not in this window yet: their items stay hidden.
+    // Pictures, printing, the clipboard, the analyses and the point editor
+    // are not in this window yet: their items stay hidden.
     for (const char* name : {"SavePlotinFile", "N1", "Print", "Edit1", "FouriertransformFFT1",
                              "InverseFouriertransformIFFT1", "Algebra1", "Movingaverage1", "N4",
-                             "Computestatisticsondata1", "Marker1"})
+                             "Computestatisticsondata1", "N9", "MenuEditDataPoint"})
         Item(name)->setVisible(false);
     UpdateMenuStates();
 }

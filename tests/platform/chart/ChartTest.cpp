@@ -2,7 +2,9 @@
 
 #include <gif_lib.h>
 
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -197,6 +199,131 @@ TEST(Chart, LongCurveKeepsItsExtremesPerColumn) {
     for (int dx = -1; dx <= 1; ++dx)
         spike |= image.pixelColor(col + dx, top + 1) == s->color;
     EXPECT_TRUE(spike);
+}
+
+TEST(Chart, PressesReportTheirPartAfterThePress) {
+    Chart chart;
+    chart.resize(800, 600);
+    chart.titleLines = {"Title"};
+    Series* s = chart.AddSeries("s");
+    for (int k = 0; k <= 10; ++k)
+        s->AddXY(k, k);
+    chart.UpdateAutomaticAxes();
+    std::vector<std::string> seen;
+    QObject::connect(&chart, &Chart::MousePressed, [&](QMouseEvent*) { seen.push_back("press"); });
+    QObject::connect(&chart, &Chart::LegendClicked, [&](int i, Qt::MouseButton b) {
+        seen.push_back("legend " + std::to_string(i) + (b == Qt::RightButton ? " right" : ""));
+    });
+    QObject::connect(&chart, &Chart::AxisClicked, [&](AxisId a, Qt::MouseButton) {
+        seen.push_back(a == AxisId::Left ? "left" : a == AxisId::Right ? "right" : "bottom");
+    });
+    QObject::connect(&chart, &Chart::SeriesClicked, [&](int i, int point, Qt::MouseButton) {
+        seen.push_back("series " + std::to_string(i) + " point " + std::to_string(point));
+    });
+    QObject::connect(&chart, &Chart::TitleClicked,
+                     [&](Qt::MouseButton) { seen.push_back("title"); });
+    const auto press = [&](QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        seen.clear();
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), chart.mapToGlobal(QPointF(p)), button,
+                      button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &e);
+        return seen;
+    };
+    using V = std::vector<std::string>;
+    const QRect plot = chart.PlotRect();
+    const QPoint p7(int(std::lround(chart.ValueToPixel(AxisId::Bottom, 7))),
+                    int(std::lround(chart.ValueToPixel(AxisId::Left, 7))));
+    EXPECT_EQ(press(p7 + QPoint(2, -1)), (V{"press", "series 0 point 7"}));
+    EXPECT_EQ(press(QPoint(plot.left() - 30, plot.center().y())), (V{"press", "left"}));
+    EXPECT_EQ(press(QPoint(plot.center().x(), plot.bottom() + 20)), (V{"press", "bottom"}));
+    EXPECT_EQ(press(QPoint(plot.center().x(), 8)), (V{"press", "title"}));
+    EXPECT_EQ(press(plot.center() + QPoint(0, -100)), (V{"press"}));
+    // A right axis answers only when something is drawn against it.
+    EXPECT_EQ(press(QPoint(plot.right() + 8, plot.center().y())), (V{"press"}));
+    chart.RightAxis().visible = true;
+    const QRect narrower = chart.PlotRect();
+    EXPECT_EQ(press(QPoint(narrower.right() + 30, narrower.center().y())), (V{"press", "right"}));
+
+    // Any button on an entry toggles its series, then reports the entry.
+    const QPoint entry(chart.width() - 60, 12);
+    ASSERT_EQ(chart.HitTest(entry).kind, HitKind::Legend);
+    EXPECT_EQ(press(entry, Qt::RightButton), (V{"press", "legend 0 right"}));
+    EXPECT_FALSE(s->active);
+    EXPECT_EQ(press(entry), (V{"press", "legend 0"}));
+    EXPECT_TRUE(s->active);
+}
+
+TEST(Chart, DisplayedPointsInAnyOrder) {
+    struct Case {
+        const char* name;
+        std::vector<double> x;
+        std::pair<int, int> shown;
+    };
+    const Case cases[] = {
+        {"ascending", {0, 1, 2, 3, 4, 5, 6, 7}, {2, 6}},
+        {"descending", {7, 6, 5, 4, 3, 2, 1, 0}, {1, 5}},
+        {"repeated x", {0, 2, 2, 2, 6, 6, 8, 9}, {1, 5}},
+        {"none inside", {0, 1, 9, 10}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.AddSeries("s")->SetXY(c.x, std::vector<double>(c.x.size(), 1.0));
+        chart.BottomAxis().SetMinMax(1.5, 6.5);
+        EXPECT_EQ(chart.DisplayedPoints(0), c.shown) << c.name;
+    }
+}
+
+TEST(Chart, MarkersOfALongCurveLandOnEveryPointTheyMark) {
+    Chart chart;
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("points");
+    s->lineVisible = false;
+    s->color = QColor(255, 0, 0);
+    s->markerSize = 2;
+    // A 9 × 9 grid, each point given 2000 times over, in no order.
+    std::vector<double> x, y;
+    for (int copy = 0; copy < 2000; ++copy)
+        for (int i = 0; i < 9; ++i)
+            for (int j = 0; j < 9; ++j) {
+                x.push_back((i * 5 + copy) % 9);
+                y.push_back(j);
+            }
+    s->SetXY(std::move(x), std::move(y));
+    chart.BottomAxis().SetMinMax(-1, 9);
+    chart.LeftAxis().SetMinMax(-1, 9);
+    chart.resize(600, 400);
+    const QImage image = chart.ToImage(QSize(600, 400));
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j) {
+            const QPoint c(int(std::lround(chart.ValueToPixel(AxisId::Bottom, i))),
+                           int(std::lround(chart.ValueToPixel(AxisId::Left, j))));
+            EXPECT_EQ(image.pixelColor(c), s->color) << i << " " << j;
+        }
+    const QPoint between(int(std::lround(chart.ValueToPixel(AxisId::Bottom, 3.5))),
+                         int(std::lround(chart.ValueToPixel(AxisId::Left, 3.5))));
+    EXPECT_NE(image.pixelColor(between), s->color);
+}
+
+TEST(Chart, APressOnTheLineBetweenPointsHitsItsSeries) {
+    Chart chart;
+    chart.resize(800, 600);
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("line");
+    s->SetXY({0, 10, 20}, {0, 10, 0});
+    chart.BottomAxis().SetMinMax(0, 20);
+    chart.LeftAxis().SetMinMax(0, 10);
+    const auto at = [&](double x, double y) {
+        return QPoint(int(std::lround(chart.ValueToPixel(AxisId::Bottom, x))),
+                      int(std::lround(chart.ValueToPixel(AxisId::Left, y))));
+    };
+    HitResult hit = chart.HitTest(at(7, 7));
+    EXPECT_EQ(hit.kind, HitKind::Series);
+    EXPECT_EQ(hit.point, 1); // the nearer end
+    EXPECT_EQ(chart.HitTest(at(13, 7)).point, 1);
+    EXPECT_EQ(chart.HitTest(at(17, 3)).point, 2);
+    EXPECT_EQ(chart.HitTest(at(7, 2)).kind, HitKind::Plot); // well off the line
+    s->lineVisible = false;                                 // points alone: nothing between them
+    EXPECT_EQ(chart.HitTest(at(7, 7)).kind, HitKind::Plot);
 }
 
 } // namespace

@@ -153,4 +153,18 @@ TEST_F(PlotResult, ConversionsOfAResultFile) {
     EXPECT_NE(presenter.FrekvensVTabell, nullptr);
 }
 
+TEST_F(PlotResult, InfInAFrequencyFileLeavesTheWindowsUntouched) {
+    presenter.ShortWireNames = {"a"};
+    presenter.ShowFrequencyPlots(Write("F.dat", "0 1 0\n10 0 1"), 1, true, true, false, false,
+                                 false, 1, 1);
+    ASSERT_NE(presenter.TransVFreq, nullptr);
+    chart::Chart& c = *presenter.TransVFreq->Chart1;
+    ASSERT_EQ(c.SeriesCount(), 1);
+    forms::CurrentScript().ExpectMessage().WithText(base::LoadStr(472));
+    presenter.ShowFrequencyPlots(Write("bad.dat", "0 1 0\n10 Inf 1"), 1, true, true, false, false,
+                                 false, 1, 1);
+    EXPECT_EQ(c.SeriesCount(), 1);
+    EXPECT_EQ(c.SeriesAt(0)->YValues(), (std::vector<double>{1, 1}));
+}
+
 } // namespace

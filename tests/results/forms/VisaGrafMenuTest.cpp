@@ -68,7 +68,8 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
     EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
     EXPECT_FALSE(Item(g, "EditRightYaxis")->isVisible());
     // Items of commands this window does not offer yet stay hidden.
-    for (const char* name : {"SavePlotinFile", "Print", "Edit1", "FouriertransformFFT1", "Marker1"})
+    for (const char* name :
+         {"SavePlotinFile", "Print", "Edit1", "FouriertransformFFT1", "MenuEditDataPoint"})
         EXPECT_FALSE(Item(g, name)->isVisible()) << name;
 
     AddCurve(g);

@@ -170,4 +170,24 @@ TEST_F(VisaGraf, DeleteAllCurvesAsks) {
     script.VerifyAllConsumed();
 }
 
+TEST_F(VisaGraf, RestoringFromMinimisedRefitsAndTellsTheWindowList) {
+    struct Host : PlotWindowHost {
+        bool WindowListVisible() const override { return true; }
+        void UpdateWindowList() override { ++updates; }
+        int updates = 0;
+    } host;
+    TVisaGraf::SetHost(&host);
+    Fill();
+    graf.Chart1->BottomAxis().SetMinMax(3, 4);
+    graf.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(graf.Chart1->BottomAxis().Max(), 4); // minimising keeps the view
+    graf.setWindowState(Qt::WindowNoState);
+    EXPECT_DOUBLE_EQ(graf.Chart1->BottomAxis().Min(), -0.25);
+    EXPECT_DOUBLE_EQ(graf.Chart1->BottomAxis().Max(), 10.25);
+    EXPECT_EQ(host.updates, 2);
+    graf.close();
+    EXPECT_EQ(host.updates, 3);
+    TVisaGraf::SetHost(nullptr);
+}
+
 } // namespace
