@@ -1,0 +1,154 @@
+#include "dialogs/EditKnut.h"
+
+#include "dialogs/EditPort.h"
+#include "model/PortConnections.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/MainForm.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+TEditKnut* EditKnut = nullptr;
+
+using namespace editors;
+
+TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
+    setObjectName("EditKnut");
+    SetCaption(Tr("Egenskaper för knutpunkt", "Properties for junction"));
+    SetHelpContext(5);
+    LayOut(*this, 400, 260, 130, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
+    Label4 = Named(new QLabel(Tr("Antal anslutningar:", "Number of connections:"), this), "Label4",
+                   {16, 66, 150, 22});
+    PlintSize = Named(new QLineEdit("1", this), "PlintSize", {170, 66, 50, 22});
+    PlintSize->setReadOnly(true);
+    PlintUpDown = Named(new QSpinBox(this), "PlintUpDown", {222, 66, 40, 22});
+    PlintUpDown->setRange(1, 100);
+    PlintUpDown->setValue(1);
+    ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
+                          {16, 98, 120, 25});
+    ConnectionBtn->setEnabled(false);
+    utseende =
+        Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {150, 98, 120, 25});
+    // The appearance dialog comes with the topology dialogs.
+    NotAvailableYet(utseende);
+
+    connect(namned, &QLineEdit::textChanged, this, &TEditKnut::namnedChange);
+    connect(PlintUpDown, &QSpinBox::valueChanged, this, &TEditKnut::PlintUpDownClick);
+    connect(ConnectionBtn, &QPushButton::clicked, this, &TEditKnut::ConnectionBtnClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TEditKnut::DeleteBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TEditKnut::HelpBtnClick);
+}
+
+zon& TEditKnut::Zone() const {
+    return MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+}
+
+knut& TEditKnut::Junction() const {
+    return Zone().Junctions.at(size_t(JunctionIndex));
+}
+
+void TEditKnut::FormShow() {
+    DeleteRequested = false;
+    knut& j = Junction();
+    {
+        const QSignalBlocker block(PlintUpDown);
+        if (j.Connections.sizeY() <= 0) {
+            // Before the undo copy: a terminal-less junction keeps its one terminal.
+            PlintUpDown->setValue(1);
+            FitConnectionTable();
+        }
+        undoName_ = j.Name;
+        undoFont_ = j;
+        undoTable_ = j.Connections;
+        PlintUpDown->setValue(j.Connections.sizeY());
+    }
+    PlintSize->setText(QString::number(PlintUpDown->value()));
+    ShowInfo();
+    {
+        const QSignalBlocker block(namned);
+        namned->setText(QString::fromStdString(j.Name));
+    }
+    namned->setFocus();
+}
+
+void TEditKnut::FormClose() {
+    if (ModalResult() != forms::mrCancel)
+        return;
+    knut& j = Junction();
+    j.Name = undoName_;
+    static_cast<LabelFont&>(j) = undoFont_;
+    j.Connections = undoTable_;
+    MainForm->RedrawCanvas();
+}
+
+void TEditKnut::namnedChange() {
+    Junction().Name = namned->text().toStdString();
+    MainForm->RedrawCanvas();
+}
+
+void TEditKnut::PlintUpDownClick() {
+    PlintSize->setText(QString::number(PlintUpDown->value()));
+    FitConnectionTable();
+    ShowInfo();
+}
+
+void TEditKnut::FitConnectionTable() {
+    i3Darray& t = Junction().Connections;
+    FitTable(t, t.sizeX(), PlintUpDown->value(), t.sizeZ());
+}
+
+void TEditKnut::ShowInfo() {
+    const zon& z = Zone();
+    const int cables = CablesNamingJunction(z, JunctionIndex);
+    Info->setPlainText(QString::fromStdString(
+        base::Msg(400) + z.Name + "\nNumber of connected cables: " + std::to_string(cables) + "\n" +
+        base::Msg(417) + std::to_string(Junction().Connections.sizeY())));
+    Info->moveCursor(QTextCursor::Start);
+    const bool available = bool(TEditPort::CableConnection);
+    ConnectionBtn->setEnabled(available && cables >= 1);
+    ConnectionBtn->setToolTip(available ? QString()
+                                        : Tr("Inte tillgängligt ännu", "Not available yet"));
+}
+
+void TEditKnut::ConnectionBtnClick() {
+    OKBtn->setFocus();
+    const zon& z = Zone();
+    const std::vector<CableEnd> ends = CableEndsAtJunction(z, JunctionIndex);
+    CableConnectionRequest request;
+    FillCableEnds(request, z, ZoneIndex, ends);
+    const int k = int(ends.size());
+    const int w = WidestCable(z, ends);
+    if (k == 0) {
+        forms::ErrorBox(base::Msg(173));
+        return;
+    }
+    const int t = PlintUpDown->value();
+    for (int n = 1; n <= t; ++n)
+        request.ConnectionNames.push_back(std::to_string(n));
+    request.ConnectionCount = t;
+    request.OwnerZone = ZoneIndex;
+    request.OwnerJunction = JunctionIndex;
+    if (w < 1) {
+        forms::ErrorBox(base::Msg(757));
+        return;
+    }
+    WireCableEnds(Junction().Connections, w, t, k, request);
+    ShowInfo();
+}
+
+void TEditKnut::DeleteBtnClick() {
+    const std::string text = base::Msg(100) + "'" + namned->text().toStdString() + "' ?";
+    if (!ConfirmDelete(QString::fromStdString(text)))
+        DeleteRequested = false;
+    OKBtn->setFocus();
+}
+
+void TEditKnut::HelpBtnClick() {
+    ShowDialogHelp();
+}

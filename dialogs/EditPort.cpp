@@ -1,0 +1,365 @@
+#include "dialogs/EditPort.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
+#include "shell/MainForm.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <filesystem>
+
+TEditPort* EditPort = nullptr;
+std::function<int(CableConnectionRequest&)> TEditPort::CableConnection;
+std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquivalentTexts;
+
+namespace editors {
+
+QString Tr(const char* swedish, const char* english) {
+    return QString::fromUtf8(base::SwedishUI ? swedish : english);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+void NotAvailableYet(QPushButton* button) {
+    button->setEnabled(false);
+    button->setToolTip(Tr("Inte tillgängligt ännu", "Not available yet"));
+}
+
+void LayOut(TOKRightDlg& d, int width, int height, int infoTop, const CommonControls& c) {
+    d.setFixedSize(width, height);
+    const int right = width - 90;
+    d.Bevel1->setGeometry(8, 8, right - 19, height - 16);
+    d.OKBtn->setGeometry(right, 8, 80, 25);
+    d.CancelBtn->setGeometry(right, 38, 80, 25);
+    d.CancelBtn->setText(Tr("Avbryt", "Cancel"));
+    const int inner = right - 35;
+    *c.Label1 = Named(new QLabel(Tr("Namn:", "Name:"), &d), "Label1", {16, 16, 120, 16});
+    *c.namned = Named(new QLineEdit(&d), "namned", {16, 34, inner, 22});
+    *c.Label3 = Named(new QLabel(Tr("Topologisk information:", "Topology information:"), &d),
+                      "Label3", {16, infoTop, 200, 16});
+    *c.Info = Named(new QPlainTextEdit(&d), "Info", {16, infoTop + 18, inner, 80});
+    (*c.Info)->setReadOnly(true);
+    *c.DeleteBtn =
+        Named(new QPushButton(Tr("Ta bort", "Delete"), &d), "DeleteBtn", {right, 80, 80, 25});
+    *c.HelpBtn = Named(new QPushButton(Tr("&Hjälp", "&Help"), &d), "HelpBtn", {right, 110, 80, 25});
+}
+
+void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request) {
+    if (table.sizeX() != w || table.sizeY() != n || table.sizeZ() != k) {
+        forms::MessageBox(base::Msg(754), base::Msg(3), forms::Icon::Warning);
+        FitTable(table, w, n, k);
+    }
+    const i3Darray before = table;
+    request.UseFirstTable = 0;
+    if (!TEditPort::CableConnection || TEditPort::CableConnection(request) != forms::mrOk)
+        table = before;
+}
+
+} // namespace editors
+
+namespace {
+
+using namespace editors;
+
+// Every function-unit port of the model with a description, in model order,
+// except the one at (zone, unit, port).
+struct PortRef {
+    int Zone, Unit, Port;
+};
+std::vector<PortRef> OtherDescribedPorts(const Project& p, int zone, int unit, int port) {
+    std::vector<PortRef> found;
+    for (size_t z = 0; z < p.ZoneList.size(); ++z) {
+        const auto& units = p.ZoneList[z].FunctionUnits;
+        for (size_t f = 0; f < units.size(); ++f)
+            for (size_t e = 0; e < units[f].Ports.size(); ++e) {
+                const PortRef r{int(z), int(f), int(e)};
+                const bool self = r.Zone == zone && r.Unit == unit && r.Port == port;
+                if (!self && !units[f].Ports[e].Circuit.empty())
+                    found.push_back(r);
+            }
+    }
+    return found;
+}
+
+} // namespace
+
+TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
+    setObjectName("EditPort");
+    SetCaption(Tr("Egenskaper för port tillhörande funktionsenhet",
+                  "Properties for port belonging to functional unit"));
+    SetHelpContext(3);
+    LayOut(*this, 420, 330, 182, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
+    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
+                      "CheckBox1", {16, 64, 200, 20});
+    ReadEkvBtn = Named(new QPushButton(Tr("Ekvivalent", "Equivalent"), this), "ReadEkvBtn",
+                       {16, 90, 140, 25});
+    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
+                        {170, 90, 140, 25});
+    copyfromother = Named(new QPushButton(Tr("Kopiera från annan port", "Copy another port"), this),
+                          "copyfromother", {16, 120, 140, 25});
+    egenskaper = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
+                       "egenskaper", {170, 120, 140, 25});
+    // The circuit editor and the equivalent information come with their own dialogs.
+    NotAvailableYet(egenskaper);
+    ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
+                          {16, 150, 140, 25});
+    ConnectionBtn->setEnabled(false);
+    utseende =
+        Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {170, 150, 140, 25});
+    NotAvailableYet(utseende);
+    MemoNames = Named(new QPlainTextEdit(this), "MemoNames", {16, 200, 10, 10});
+    MemoNames->hide();
+
+    connect(namned, &QLineEdit::textChanged, this, &TEditPort::namnedChange);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TEditPort::CheckBox1Click);
+    connect(ReadEkvBtn, &QPushButton::clicked, this, &TEditPort::ReadEkvBtnClick);
+    connect(ReadFileBtn, &QPushButton::clicked, this, &TEditPort::ReadFileBtnClick);
+    connect(copyfromother, &QPushButton::clicked, this, &TEditPort::copyfromotherClick);
+    connect(ConnectionBtn, &QPushButton::clicked, this, &TEditPort::ConnectionBtnClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TEditPort::DeleteBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TEditPort::HelpBtnClick);
+}
+
+eport& TEditPort::Port() const {
+    return MainForm->Model.ZoneList.at(size_t(ZoneIndex))
+        .FunctionUnits.at(size_t(FunitIndex))
+        .Ports.at(size_t(PortIndex));
+}
+
+void TEditPort::FormShow() {
+    DeleteRequested = false;
+    eport& p = Port();
+    undoFont_ = p;
+    undoName_ = p.Name;
+    undoCircuit_ = p.Circuit;
+    undoTable_ = p.OuterConnections;
+    {
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(false);
+    }
+    {
+        const QSignalBlocker block(namned);
+        namned->setText(QString::fromStdString(p.Name));
+    }
+    copyfromother->setEnabled(
+        !OtherDescribedPorts(MainForm->Model, ZoneIndex, FunitIndex, PortIndex).empty());
+    ShowInfo();
+    namned->setFocus();
+}
+
+void TEditPort::FormClose() {
+    if (ModalResult() == forms::mrCancel) {
+        eport& p = Port();
+        static_cast<LabelFont&>(p) = undoFont_;
+        p.Name = undoName_;
+        p.Circuit = undoCircuit_;
+        p.OuterConnections = undoTable_;
+        MainForm->RedrawCanvas();
+    }
+    undoTable_.clear();
+}
+
+void TEditPort::namnedChange() {
+    Port().Name = namned->text().toStdString();
+    MainForm->RedrawCanvas();
+}
+
+bool TEditPort::IsEquivalentPort() const {
+    return ::IsEquivalentPort(Port().Circuit);
+}
+
+int TEditPort::EquivalentNodeCount(const std::string& path) const {
+    if (!FileExists(path) || !HasMatExtension(path) || !ReadEquivalentTexts)
+        return -1;
+    EquivalentTexts texts;
+    if (!ReadEquivalentTexts(path, texts))
+        return -1;
+    if (texts.Type != "E" && texts.Type != "e")
+        return -1;
+    return texts.NodeCount > 0 ? texts.NodeCount : -1;
+}
+
+bool TEditPort::HasConnectionNodes() const {
+    const TextList& d = Port().Circuit;
+    if (::IsEquivalentPort(d) && FileExists(d[1]) && HasMatExtension(d[1]))
+        return EquivalentNodeCount(d[1]) >= 1;
+    return std::any_of(d.begin(), d.end(), IsConnectionLine);
+}
+
+int TEditPort::ConnectionCount() const {
+    const TextList& d = Port().Circuit;
+    return PortConnectionCount(d, ::IsEquivalentPort(d) ? EquivalentNodeCount(d[1]) : -1);
+}
+
+void TEditPort::FitConnectionTable() {
+    i3Darray& t = Port().OuterConnections;
+    FitTable(t, t.sizeX(), ConnectionCount(), t.sizeZ());
+}
+
+void TEditPort::ShowInfo() {
+    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const int k = int(CableEndsOnPort(z, FunitIndex, PortIndex).size());
+    const int n = ConnectionCount();
+    std::string text = "Belongs to F-unit: " + z.FunctionUnits.at(size_t(FunitIndex)).Name +
+                       "\nNumber of connected cables: " + std::to_string(k);
+    if (n > 1)
+        text += "\nConnections in circuit: " + std::to_string(n);
+    Info->setPlainText(QString::fromStdString(text));
+    Info->moveCursor(QTextCursor::Start);
+    const bool available = bool(CableConnection);
+    ConnectionBtn->setEnabled(available && n > 1 && k > 0);
+    ConnectionBtn->setToolTip(available ? QString()
+                                        : Tr("Inte tillgängligt ännu", "Not available yet"));
+}
+
+bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) const {
+    // A MAT file is never circuit text, whatever its node count says.
+    if (EquivalentNodeCount(path) >= 1 || HasMatExtension(path)) {
+        lines = {"E", path};
+        return true;
+    }
+    return ReadDescriptionFile(path, lines);
+}
+
+void TEditPort::CheckBox1Click() {
+    eport& p = Port();
+    if (CheckBox1->isChecked()) {
+        const std::string file = MainForm->DefaultEquivalentFile;
+        TextList lines;
+        if (FileExists(file) && DescriptionFromFile(file, lines)) {
+            p.Circuit = std::move(lines);
+            FitConnectionTable();
+        } else {
+            forms::WarningBox(base::Msg(606));
+            const QSignalBlocker block(CheckBox1);
+            CheckBox1->setChecked(false);
+            p.Circuit = undoCircuit_;
+        }
+    } else {
+        p.Circuit = undoCircuit_;
+    }
+    ShowInfo();
+}
+
+void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int captionMessage) {
+    ListFiles->Folder = folder;
+    ListFiles->Extension = mask;
+    ListFiles->FileName = base::LoadStr(0);
+    ListFiles->DefaultFile = MainForm->DefaultEquivalentFile;
+    if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
+        try {
+            TextList lines;
+            if (DescriptionFromFile(ListFiles->FileName, lines)) {
+                Port().Circuit = std::move(lines);
+                MainForm->DefaultEquivalentFile = ListFiles->DefaultFile;
+                if (!HasConnectionNodes())
+                    forms::MessageBox(base::Msg(721), base::Msg(captionMessage),
+                                      forms::Icon::Information);
+                FitConnectionTable();
+            }
+        } catch (const std::exception&) {
+            // A file that cannot be taken leaves the port as it was.
+        }
+    }
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
+void TEditPort::ReadEkvBtnClick() {
+    ReadFromLibrary(MainForm->PathPorts, "*.mat", 1);
+}
+
+void TEditPort::ReadFileBtnClick() {
+    ReadFromLibrary(MainForm->PathCircuit, "*.ckt", 2);
+}
+
+void TEditPort::copyfromotherClick() {
+    const Project& model = MainForm->Model;
+    const std::vector<PortRef> ports = OtherDescribedPorts(model, ZoneIndex, FunitIndex, PortIndex);
+    ListFEZonPort->ListBox1->clear();
+    for (const PortRef& r : ports) {
+        const zon& z = model.ZoneList[size_t(r.Zone)];
+        const fenhet& f = z.FunctionUnits[size_t(r.Unit)];
+        ListFEZonPort->ListBox1->addItem(QString::fromStdString(f.Ports[size_t(r.Port)].Name +
+                                                                " on " + f.Name + " in " + z.Name));
+    }
+    ListFEZonPort->SetCaption(base::Msg(855));
+    const int result = ListFEZonPort->ShowModal();
+    OKBtn->setFocus();
+    const int chosen = ListFEZonPort->ListBox1->currentRow();
+    if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < ports.size()) {
+        const PortRef& r = ports[size_t(chosen)];
+        Port().Circuit = model.ZoneList[size_t(r.Zone)]
+                             .FunctionUnits[size_t(r.Unit)]
+                             .Ports[size_t(r.Port)]
+                             .Circuit;
+        FitConnectionTable();
+    }
+    ShowInfo();
+}
+
+void TEditPort::ConnectionBtnClick() {
+    OKBtn->setFocus();
+    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const std::vector<CableEnd> ends = CableEndsOnPort(z, FunitIndex, PortIndex);
+    CableConnectionRequest request;
+    FillCableEnds(request, z, ZoneIndex, ends);
+    const int w = WidestCable(z, ends);
+    if (ends.empty()) {
+        forms::ErrorBox(base::Msg(173));
+        return;
+    }
+    const TextList& d = Port().Circuit;
+    if (::IsEquivalentPort(d)) {
+        const int n = std::max(EquivalentNodeCount(d[1]), 1);
+        EquivalentTexts texts;
+        MemoNames->clear();
+        if (ReadEquivalentTexts && ReadEquivalentTexts(d[1], texts))
+            for (const std::string& name : texts.NodeNames)
+                MemoNames->appendPlainText(QString::fromStdString(name));
+        // Node names last first; when reading them failed, what was gathered stands.
+        for (int i = std::min(n, int(texts.NodeNames.size())) - 1; i >= 0; --i)
+            request.ConnectionNames.push_back(texts.NodeNames[size_t(i)]);
+    } else {
+        request.ConnectionNames = CircuitConnectionNames(d);
+    }
+    const int n = ConnectionCount();
+    request.OwnerZone = ZoneIndex;
+    request.OwnerFunit = FunitIndex;
+    request.OwnerPort = PortIndex;
+    request.OwnerJunction = -1;
+    if (n < 2) {
+        forms::ErrorBox(base::Msg(755));
+        return;
+    }
+    request.ConnectionCount = n;
+    if (w < 1) {
+        forms::ErrorBox(base::Msg(757));
+        return;
+    }
+    WireCableEnds(Port().OuterConnections, w, n, int(ends.size()), request);
+    ShowInfo();
+}
+
+void TEditPort::DeleteBtnClick() {
+    const std::string text =
+        base::Msg(104) + "'" + namned->text().toStdString() + "'" + base::Msg(476);
+    if (!ConfirmDelete(QString::fromStdString(text)))
+        DeleteRequested = false;
+    OKBtn->setFocus();
+}
+
+void TEditPort::HelpBtnClick() {
+    ShowDialogHelp();
+}

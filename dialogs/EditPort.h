@@ -1,0 +1,127 @@
+#pragma once
+// The editor of an environment port on a function unit: name, electrical
+// description (a circuit, or "E" and the path of an equivalent MAT file), the
+// wiring of the attached cables to the description's connections, and
+// deletion. Edits the port in place; Cancel (also the close box) puts back
+// what it held when the editor was shown.
+#include "dialogs/OKRightDlg.h"
+#include "model/PortConnections.h"
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// What an equivalent's MAT file says of itself.
+struct EquivalentTexts {
+    std::string Type; // "E" for an equivalent of a port
+    int NodeCount = 0;
+    std::vector<std::string> NodeNames; // line 0 first
+};
+
+// What the three object editors share of their look and their connection step.
+namespace editors {
+
+QString Tr(const char* swedish, const char* english);
+bool FileExists(const std::string& path);
+template <class W> W* Named(W* widget, const char* name, QRect place) {
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+// A button whose dialog comes with a later part of the program.
+void NotAvailableYet(QPushButton* button);
+
+// Where an editor keeps the controls every editor has.
+struct CommonControls {
+    QLabel** Label1;
+    QLineEdit** namned;
+    QLabel** Label3;
+    QPlainTextEdit** Info;
+    QPushButton** DeleteBtn;
+    QPushButton** HelpBtn;
+};
+// Sizes the editor, places the inherited frame and buttons, and adds the name
+// row at the top, the topology text from `infoTop` down and Delete and Help.
+void LayOut(TOKRightDlg& dialog, int width, int height, int infoTop, const CommonControls& c);
+
+// Fits `table` to (w, n, k) with the size message when it differs, then shows
+// the cable connection dialog; unless it ends with OK the table is as before
+// the dialog.
+void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request);
+
+} // namespace editors
+
+class TEditPort : public TOKRightDlg {
+    Q_OBJECT
+
+public:
+    explicit TEditPort(QWidget* parent = nullptr);
+
+    int ZoneIndex = -1, FunitIndex = -1, PortIndex = -1;
+
+    // The cable connection dialog on the table its request names; returns its
+    // modal result. Unset, the Connection buttons stay disabled.
+    static std::function<int(CableConnectionRequest&)> CableConnection;
+    // Reads an equivalent's texts; false when it cannot. Unset, every
+    // equivalent counts as unreadable.
+    static std::function<bool(const std::string& matFile, EquivalentTexts& texts)>
+        ReadEquivalentTexts;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* namned = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* ReadEkvBtn = nullptr;
+    QPushButton* ReadFileBtn = nullptr;
+    QPushButton* copyfromother = nullptr;
+    QPushButton* egenskaper = nullptr;
+    QPushButton* ConnectionBtn = nullptr;
+    QPushButton* utseende = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Info = nullptr;
+    QPlainTextEdit* MemoNames = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+    void namnedChange();
+    void CheckBox1Click();
+    void ReadEkvBtnClick();
+    void ReadFileBtnClick();
+    void copyfromotherClick();
+    void ConnectionBtnClick();
+    void DeleteBtnClick();
+    void HelpBtnClick();
+
+    bool IsEquivalentPort() const;
+    // The node count of an equivalent MAT file; -1 when it is none or unreadable.
+    int EquivalentNodeCount(const std::string& path) const;
+    bool HasConnectionNodes() const;
+    void FitConnectionTable();
+    void ShowInfo();
+    // N of the port's description.
+    int ConnectionCount() const;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    eport& Port() const;
+    // Steps shared by the two library buttons.
+    void ReadFromLibrary(const std::string& folder, const char* mask, int captionMessage);
+    // A description read from a file: an equivalent reference for a MAT file,
+    // else the file's lines.
+    bool DescriptionFromFile(const std::string& path, TextList& lines) const;
+
+    std::string undoName_;
+    LabelFont undoFont_;
+    TextList undoCircuit_;
+    i3Darray undoTable_;
+};
+
+extern TEditPort* EditPort;

@@ -1,0 +1,292 @@
+#include "dialogs/EditSe.h"
+
+#include "cable/DefTra.h"
+#include "common/NumEdit.h"
+#include "dialogs/EditPort.h"
+#include "model/CableTopology.h"
+#include "model/Deletion.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
+#include "shell/MainForm.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <filesystem>
+
+TEditSe* EditSe = nullptr;
+
+namespace {
+
+using namespace editors;
+
+// The lines of a file; nothing when it cannot be read.
+TextList FileLines(const std::string& path) {
+    std::string text, error;
+    if (!base::ReadFile(path, text, error))
+        return {};
+    return base::SplitLines(text);
+}
+
+struct CableRef {
+    int Zone, Cable;
+};
+
+// Every cable of the model with line data, in model order, except (zone, cable).
+std::vector<CableRef> OtherCablesWithData(const Project& p, int zone, int cable) {
+    std::vector<CableRef> found;
+    for (size_t z = 0; z < p.ZoneList.size(); ++z)
+        for (size_t c = 0; c < p.ZoneList[z].Cables.size(); ++c)
+            if ((int(z) != zone || int(c) != cable) && !p.ZoneList[z].Cables[c].CableData.empty())
+                found.push_back({int(z), int(c)});
+    return found;
+}
+
+} // namespace
+
+TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
+    setObjectName("EditSe");
+    SetCaption(Tr("Egenskaper för kabel", "Properties for cable"));
+    SetHelpContext(4);
+    LayOut(*this, 420, 350, 202, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
+    Label5 = Named(new QLabel(Tr("Längd:", "Length:"), this), "Label5", {16, 64, 60, 22});
+    Length = Named(new TNumEdit(this), "Length", {80, 64, 120, 22});
+    Length->SetFloatMin(-1e38);
+    Length->SetFloatMax(1e38);
+    Label2 = Named(new QLabel("meter", this), "Label2", {206, 64, 60, 22});
+    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
+                      "CheckBox1", {16, 94, 200, 20});
+    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
+                        {16, 120, 140, 25});
+    copyfromother = Named(new QPushButton(Tr("Kopiera annan kabel", "Copy another cable"), this),
+                          "copyfromother", {170, 120, 140, 25});
+    DefGeoCheck = Named(new QRadioButton(Tr("Tvärsnittsgeometri", "Cross section geometry"), this),
+                        "DefGeoCheck", {16, 152, 180, 20});
+    DefGeoCheck->setChecked(true);
+    DefParaCheck = Named(new QRadioButton(Tr("Matrisdata", "Matrix data"), this), "DefParaCheck",
+                         {16, 174, 180, 20});
+    DefGeoBtn = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
+                      "DefGeoBtn", {200, 160, 110, 25});
+    UtseendeBtn = Named(new QPushButton(Tr("Utseende", "Appearance"), this), "UtseendeBtn",
+                        {16, 308, 140, 25});
+    // The appearance dialog comes with the topology dialogs.
+    NotAvailableYet(UtseendeBtn);
+    UpdateDefineButton();
+
+    connect(namned, &QLineEdit::textChanged, this, &TEditSe::namnedChange);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TEditSe::CheckBox1Click);
+    connect(ReadFileBtn, &QPushButton::clicked, this, &TEditSe::ReadFileBtnClick);
+    connect(copyfromother, &QPushButton::clicked, this, &TEditSe::copyfromotherClick);
+    connect(DefGeoBtn, &QPushButton::clicked, this, &TEditSe::DefGeoBtnClick);
+    connect(DefGeoCheck, &QRadioButton::toggled, this, &TEditSe::UpdateDefineButton);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TEditSe::DeleteBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TEditSe::HelpBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TEditSe::OKBtnClick);
+}
+
+senhet& TEditSe::Cable() const {
+    return MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Cables.at(size_t(CableIndex));
+}
+
+TEditSe::~TEditSe() {
+    delete defTra_;
+}
+
+TDefTra* TEditSe::DefTra() {
+    // A window of its own, not a child: its controls' names must stay unique.
+    if (!defTra_)
+        defTra_ = forms::Create<TDefTra>();
+    return defTra_;
+}
+
+void TEditSe::UpdateDefineButton() {
+    // The cross-section editor comes with its own dialog; the line matrices work now.
+    const bool available = DefParaCheck->isChecked();
+    DefGeoBtn->setEnabled(available);
+    DefGeoBtn->setToolTip(available ? QString()
+                                    : Tr("Inte tillgängligt ännu", "Not available yet"));
+}
+
+void TEditSe::SelectKind(const std::string& kind) {
+    (kind == "Matrisdata" ? DefParaCheck : DefGeoCheck)->setChecked(true);
+}
+
+void TEditSe::FormShow() {
+    DeleteRequested = false;
+    const senhet& s = Cable();
+    {
+        const QSignalBlocker block(namned);
+        namned->setText(QString::fromStdString(s.Name));
+    }
+    Length->SetText(QString::fromStdString(base::FormatG(s.Length, 6)));
+    undo_ = s;
+    SelectKind(LineDataKind(s.CableData));
+    {
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(false);
+    }
+    copyfromother->setEnabled(!OtherCablesWithData(MainForm->Model, ZoneIndex, CableIndex).empty());
+    ShowInfo();
+    namned->setFocus();
+}
+
+void TEditSe::FormClose() {
+    if (ModalResult() != forms::mrCancel)
+        return;
+    senhet& s = Cable();
+    s.Name = undo_.Name;
+    s.CableData = undo_.CableData;
+    s.LineColor = undo_.LineColor;
+    s.LineWidth = undo_.LineWidth;
+    static_cast<LabelFont&>(s) = undo_;
+    s.WireCount = undo_.WireCount;
+    s.Length = undo_.Length;
+    MainForm->RedrawCanvas();
+}
+
+void TEditSe::namnedChange() {
+    Cable().Name = namned->text().toStdString();
+    MainForm->RedrawCanvas();
+}
+
+void TEditSe::ShowInfo() {
+    const senhet& s = Cable();
+    const std::string wires = s.WireCount < 2 ? "-" : std::to_string(s.WireCount - 1);
+    Info->setPlainText(QString::fromStdString(base::Msg(400) +
+                                              MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Name +
+                                              "\n" + base::Msg(407) + wires));
+    Info->moveCursor(QTextCursor::Start);
+}
+
+void TEditSe::CheckBox1Click() {
+    senhet& s = Cable();
+    const std::string file = MainForm->DefaultCableFile;
+    if (!CheckBox1->isChecked()) {
+        s.CableData = undo_.CableData;
+    } else if (FileExists(file)) {
+        s.CableData = FileLines(file);
+    } else {
+        forms::WarningBox(base::Msg(606));
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(false);
+        s.CableData = undo_.CableData;
+    }
+    s.WireCount = ReadWireCount(s.CableData);
+    ShowInfo();
+}
+
+void TEditSe::ReadFileBtnClick() {
+    ListFiles->Folder = MainForm->PathCablePara;
+    ListFiles->Extension = "*.par";
+    ListFiles->FileName = base::LoadStr(0);
+    ListFiles->DefaultFile = MainForm->DefaultCableFile;
+    if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
+        senhet& s = Cable();
+        const TextList lines = FileLines(ListFiles->FileName);
+        s.CableData = NormalizedLineData(lines);
+        s.WireCount = ReadWireCount(lines);
+        MainForm->DefaultCableFile = ListFiles->DefaultFile;
+        SelectKind(LineDataKind(s.CableData));
+    }
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
+void TEditSe::copyfromotherClick() {
+    const Project& model = MainForm->Model;
+    const std::vector<CableRef> cables = OtherCablesWithData(model, ZoneIndex, CableIndex);
+    ListFEZonPort->ListBox1->clear();
+    for (const CableRef& r : cables) {
+        const zon& z = model.ZoneList[size_t(r.Zone)];
+        ListFEZonPort->ListBox1->addItem(
+            QString::fromStdString(z.Cables[size_t(r.Cable)].Name + base::Msg(655) + z.Name));
+    }
+    ListFEZonPort->SetCaption(base::Msg(857));
+    const int result = ListFEZonPort->ShowModal();
+    OKBtn->setFocus();
+    const int chosen = ListFEZonPort->ListBox1->currentRow();
+    if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < cables.size()) {
+        const senhet& from = model.ZoneList[size_t(cables[size_t(chosen)].Zone)]
+                                 .Cables[size_t(cables[size_t(chosen)].Cable)];
+        senhet& s = Cable();
+        s.CableData = from.CableData;
+        s.WireCount = from.WireCount;
+    }
+    ShowInfo();
+}
+
+void TEditSe::DefGeoBtnClick() {
+    if (!DefParaCheck->isChecked())
+        return; // the cross-section editor is not there yet
+    senhet& s = Cable();
+    TDefTra* dialog = DefTra();
+    dialog->PathCablePara = MainForm->PathCablePara;
+    const QString handOver = dialog->WorkingFile();
+    const std::filesystem::path handOverPath = handOver.toStdString();
+    std::error_code ec;
+    if (LineDataKind(s.CableData) == "Matrisdata") {
+        std::string text;
+        for (size_t i = 0; i < s.CableData.size(); ++i)
+            text += (i ? "\n" : "") + s.CableData[i];
+        if (const std::string why = base::WriteFileAtomic(handOverPath, text); !why.empty()) {
+            forms::ErrorBox(why);
+            return;
+        }
+    } else {
+        std::filesystem::remove(handOverPath, ec); // the dialog starts empty
+    }
+    dialog->ParFileName = handOver;
+    if (dialog->ShowModal() == forms::mrOk) {
+        const std::string file = dialog->ParFileName.toStdString();
+        s.WireCount = ReadWireCount(std::filesystem::path(file));
+        s.CableData.clear();
+        for (std::string& line : FileLines(file))
+            if (!line.empty())
+                s.CableData.push_back(std::move(line));
+    }
+    std::filesystem::remove(handOverPath, ec);
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
+void TEditSe::DeleteBtnClick() {
+    const std::string text = base::Msg(102) + "'" + Cable().Name + "' ?";
+    if (!ConfirmDelete(QString::fromStdString(text)))
+        DeleteRequested = false;
+    OKBtn->setFocus();
+}
+
+void TEditSe::OKBtnClick() {
+    const double length = Length->GetFloatValue();
+    if (Length->ErrorFlag) {
+        forms::ErrorBox(base::Msg(200));
+        SetModalResult(forms::mrNone);
+        return;
+    }
+    if (length < 0) {
+        forms::ErrorBox(base::Msg(360));
+        Length->setFocus();
+        SetModalResult(forms::mrNone);
+        return;
+    }
+    senhet& s = Cable();
+    s.Length = length;
+    const bool changed = TopologyChanged(undo_.CableData, s.CableData);
+    ResizeEndConnections(MainForm->Model, ZoneIndex, CableIndex, changed, true);
+    if (const int shields = ReadShieldCount(s.CableData); shields >= 0)
+        Cable().setConductorCount(shields);
+}
+
+void TEditSe::HelpBtnClick() {
+    ShowDialogHelp();
+}

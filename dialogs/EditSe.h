@@ -1,0 +1,73 @@
+#pragma once
+// The cable editor: name, length, line data (from a parameter file, the
+// default cable file, another cable or the line-matrix dialog), and deletion.
+// Edits the cable in place; Cancel (also the close box) puts back what it held
+// when the editor was shown. OK stores the length and fits the connection
+// tables at both ends and the per-shield end loads to the line data.
+#include "dialogs/OKRightDlg.h"
+#include "model/Objects.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TDefTra;
+class TNumEdit;
+
+class TEditSe : public TOKRightDlg {
+    Q_OBJECT
+
+public:
+    explicit TEditSe(QWidget* parent = nullptr);
+    ~TEditSe() override;
+
+    int ZoneIndex = -1, CableIndex = -1;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* namned = nullptr;
+    QLabel* Label5 = nullptr;
+    TNumEdit* Length = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* ReadFileBtn = nullptr;
+    QPushButton* copyfromother = nullptr;
+    QRadioButton* DefGeoCheck = nullptr;
+    QRadioButton* DefParaCheck = nullptr;
+    QPushButton* DefGeoBtn = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Info = nullptr;
+    QPushButton* UtseendeBtn = nullptr;
+    QPushButton* DeleteBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+    void namnedChange();
+    void CheckBox1Click();
+    void ReadFileBtnClick();
+    void copyfromotherClick();
+    void DefGeoBtnClick();
+    void DeleteBtnClick();
+    void OKBtnClick();
+    void HelpBtnClick();
+    void ShowInfo();
+
+    // The line-matrix dialog the editor hands matrix data to.
+    TDefTra* DefTra();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    senhet& Cable() const;
+    // "Define / inspect" works only for the dialog that exists.
+    void UpdateDefineButton();
+    void SelectKind(const std::string& kind);
+
+    TDefTra* defTra_ = nullptr;
+    // The undo copy.
+    senhet undo_;
+};
+
+extern TEditSe* EditSe;

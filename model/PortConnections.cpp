@@ -1,0 +1,138 @@
+#include "model/PortConnections.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <algorithm>
+#include <cctype>
+
+bool IsConnectionLine(const std::string& line) {
+    const std::string_view t = base::TrimBlanks(line);
+    if (t.empty())
+        return false;
+    const char c = char(std::toupper(static_cast<unsigned char>(t.front())));
+    return c == 'A' || c == 'B';
+}
+
+std::string ConnectionName(const std::string& line) {
+    std::string_view t = base::TrimBlanks(line);
+    const size_t blank = t.find_last_of(" \t");
+    return std::string(blank == std::string_view::npos ? t : t.substr(blank + 1));
+}
+
+bool IsEquivalentPort(const TextList& description) {
+    return description.size() == 2 && description[0] == "E";
+}
+
+bool HasMatExtension(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext.size() != 4)
+        return false;
+    std::string lower = ext;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower == ".mat";
+}
+
+std::vector<std::string> CircuitConnectionNames(const TextList& description) {
+    std::vector<std::string> names;
+    for (const std::string& line : description)
+        if (IsConnectionLine(line))
+            names.push_back(ConnectionName(line));
+    names.emplace_back("Ref.");
+    return names;
+}
+
+int PortConnectionCount(const TextList& description, int equivalentNodes) {
+    if (IsEquivalentPort(description))
+        return std::max(equivalentNodes, 1);
+    return int(std::count_if(description.begin(), description.end(), IsConnectionLine)) + 1;
+}
+
+namespace {
+
+template <typename Pred> std::vector<CableEnd> EndsWhere(const zon& zone, Pred attached) {
+    std::vector<CableEnd> ends;
+    for (size_t c = 0; c < zone.Cables.size(); ++c) {
+        const senhet& s = zone.Cables[c];
+        if (attached(s.OnZone1, s.AtJunction1, s.Owner1, s.Port1, s.Junction1))
+            ends.push_back({int(c), 1});
+        if (attached(s.OnZone2, s.AtJunction2, s.Owner2, s.Port2, s.Junction2))
+            ends.push_back({int(c), 2});
+    }
+    return ends;
+}
+
+} // namespace
+
+std::vector<CableEnd> CableEndsOnPort(const zon& zone, int unit, int port) {
+    return EndsWhere(zone, [&](bool onZone, bool atJunction, int owner, int number, int) {
+        return !onZone && !atJunction && owner == unit && number == port + 1;
+    });
+}
+
+std::vector<CableEnd> CableEndsAtJunction(const zon& zone, int junction) {
+    return EndsWhere(zone, [&](bool, bool atJunction, int, int, int index) {
+        return atJunction && index == junction;
+    });
+}
+
+int CablesNamingJunction(const zon& zone, int junction) {
+    return int(std::count_if(zone.Cables.begin(), zone.Cables.end(), [&](const senhet& s) {
+        return s.Junction1 == junction || s.Junction2 == junction;
+    }));
+}
+
+int WidestCable(const zon& zone, const std::vector<CableEnd>& ends) {
+    int widest = 0;
+    for (const CableEnd& e : ends)
+        widest = std::max(widest, zone.Cables[size_t(e.Cable)].WireCount);
+    return widest - 1;
+}
+
+void FitTable(i3Darray& table, int x, int y, int z) {
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    z = std::max(z, 0);
+    if (table.sizeX() == x && table.sizeY() == y && table.sizeZ() == z)
+        return;
+    i3Darray fitted(x, y, z);
+    for (int k = 1; k <= std::min(z, table.sizeZ()); ++k)
+        for (int j = 1; j <= std::min(y, table.sizeY()); ++j)
+            for (int i = 1; i <= std::min(x, table.sizeX()); ++i)
+                fitted(i, j, k) = table(i, j, k);
+    table = std::move(fitted);
+}
+
+void FillCableEnds(CableConnectionRequest& request, const zon& zone, int zoneIndex,
+                   const std::vector<CableEnd>& ends) {
+    request.SelCable.clear();
+    request.CableZonId.clear();
+    request.CableEnd.clear();
+    request.CableId.clear();
+    for (const CableEnd& e : ends) {
+        request.SelCable.push_back(zone.Cables[size_t(e.Cable)].Name);
+        request.CableZonId.push_back(zoneIndex);
+        request.CableEnd.push_back(e.End == 1 ? "End1" : "End2");
+        request.CableId.push_back(e.Cable);
+    }
+}
+
+bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {
+    std::string text, error;
+    if (!base::ReadFile(path, text, error))
+        return false;
+    lines.clear();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}

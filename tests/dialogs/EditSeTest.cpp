@@ -1,0 +1,303 @@
+// The cable editor through its handlers: line data from a file, the default
+// file, another cable and the line-matrix dialog; the length check; what OK
+// does to the wiring at both ends and to the per-shield end loads; Cancel
+// back to the snapshot; deletion.
+#include "EditorFixture.h"
+
+#include "cable/DefTra.h"
+#include "cable/ParFile.h"
+#include "common/NumEdit.h"
+#include "dialogs/EditSe.h"
+#include "model/CableTopology.h"
+#include "model/Deletion.h"
+#include "platform/base/Files.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using namespace edtest;
+
+// A geometry ".par" text with `wires` conductors besides the reference and
+// `shields` shields.
+std::string GeometryPar(int wires, int shields) {
+    return "* Screened pair\n*  second note\nGeometridata\n0.001 2 1e9\n0 0 " +
+           std::to_string(shields) + " " + std::to_string(wires) +
+           "\n  1 0 0 0.002 1 2 3 4 5 6 7 8  \n\nTopologi\n" + std::to_string(wires) +
+           "\n2 2\n1 0\n0 1\n";
+}
+
+class EditSeTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        editor = forms::Create<TEditSe>();
+        editor->ZoneIndex = 0;
+        editor->CableIndex = 0;
+        Zone().Cables.push_back(PortToJunction("Signal", 0, 1, 0));
+        Zone().Cables[0].Length = 12.5;
+        Zone().Cables[0].setConductorCount(3);
+    }
+    void TearDown() override {
+        delete editor;
+        EditorTest::TearDown();
+    }
+    senhet& S(int i = 0) { return Zone().Cables[size_t(i)]; }
+    i3Darray& PortTable() { return Zone().FunctionUnits[0].Ports[0].OuterConnections; }
+    i3Darray& JunctionTable() { return Zone().Junctions[0].Connections; }
+    int Show(std::function<void(TEditSe&)> work, const char* button) {
+        Script().ExpectForm<TEditSe>([&](TEditSe& d) {
+            work(d);
+            if (button)
+                forms::Click(d, button);
+        });
+        return editor->ShowModal();
+    }
+    static QStringList InfoLines(TEditSe& d) { return d.Info->toPlainText().split('\n'); }
+    // Line data as "Read file" stores them.
+    TextList ReadAsFile(const std::string& text) {
+        return NormalizedLineData(base::SplitLines(text));
+    }
+
+    TEditSe* editor = nullptr;
+};
+
+TEST_F(EditSeTest, ANewCableShowsNoWiresAndNothingToCopy) {
+    Show(
+        [](TEditSe& d) {
+            EXPECT_EQ(InfoLines(d), (QStringList{"Belongs to zone: Outer zone",
+                                                 "Number of wires excluding ref.: -"}));
+            EXPECT_FALSE(d.copyfromother->isEnabled());
+            EXPECT_EQ(d.Length->GetText(), "12.5");
+            EXPECT_TRUE(d.DefGeoCheck->isChecked());
+            EXPECT_FALSE(d.DefGeoBtn->isEnabled()); // the cross-section editor comes later
+            EXPECT_FALSE(d.UtseendeBtn->isEnabled());
+        },
+        "CancelBtn");
+}
+
+TEST_F(EditSeTest, ReadFileStoresTrimmedLinesAndTheDefaultChoice) {
+    const std::string par = Write("pair.par", GeometryPar(3, 1));
+    Write("other.par", "* other\nMatrisdata\n");
+    Show(
+        [&](TEditSe& d) {
+            Script().ExpectForm<TListFiles>([&](TListFiles& c) {
+                EXPECT_EQ(c.Extension, "*.par");
+                c.fillista->selectRow(0); // other.par
+                forms::Click(c, "DefaultBtn");
+                c.fillista->selectRow(1);
+                ASSERT_EQ(c.RowFile(1), par);
+                forms::Click(c, "OKBtn");
+            });
+            forms::Click(d, "ReadFileBtn");
+            EXPECT_EQ(S().CableData, ReadAsFile(GeometryPar(3, 1)));
+            EXPECT_EQ(S().CableData[5], "1 0 0 0.002 1 2 3 4 5 6 7 8");
+            EXPECT_EQ(S().WireCount, 4);
+            EXPECT_EQ(InfoLines(d)[1], "Number of wires excluding ref.: 3");
+            EXPECT_TRUE(d.DefGeoCheck->isChecked());
+        },
+        "OKBtn");
+    EXPECT_EQ(form->DefaultCableFile, (lib / "other.par").string());
+}
+
+TEST_F(EditSeTest, DefaultFileKeepsLinesAsReadAndOldDataCountsRows) {
+    Show(
+        [&](TEditSe& d) {
+            Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(606));
+            d.CheckBox1->click();
+            EXPECT_FALSE(d.CheckBox1->isChecked());
+            form->DefaultCableFile = Write("old.par", "* old\n1 2\n3 4\n5 6\n7 8\n9 10\n11 12\n");
+            d.CheckBox1->click();
+            EXPECT_EQ(S().CableData.size(), 7u);
+            EXPECT_EQ(S().WireCount, 4); // six old rows
+            d.CheckBox1->click();
+            EXPECT_TRUE(S().CableData.empty());
+            EXPECT_EQ(S().WireCount, 1);
+        },
+        "OKBtn");
+}
+
+TEST_F(EditSeTest, CancelGivesBackTheSnapshot) {
+    S().CableData = {"* x", "Matrisdata", "Topologi", "1"};
+    S().WireCount = 2;
+    S().FontSize = 7;
+    Zone().Cables.push_back(PortToJunction("Donor", 5, 2, 0));
+    S(1).CableData = ReadAsFile(GeometryPar(4, 2));
+    const senhet before = S();
+    Show(
+        [&](TEditSe& d) {
+            redraws = 0;
+            d.namned->setText("Feeder");
+            EXPECT_EQ(S().Name, "Feeder");
+            EXPECT_GT(redraws, 0);
+            d.Length->SetText("99");
+            ExpectPick(Msg(857), {"Donor in Outer zone"}, 0);
+            forms::Click(d, "copyfromother");
+            EXPECT_EQ(S().CableData, S(1).CableData);
+            EXPECT_EQ(S().WireCount, 5);
+        },
+        "CancelBtn");
+    EXPECT_EQ(S(), before);
+}
+
+TEST_F(EditSeTest, OkKeepsTheWiringUnlessTheTopologyChanged) {
+    // Port 1 also holds a 4-wire cable; the junction table is already wider.
+    const std::string text = GeometryPar(2, 1);
+    Write("pair.par", text);
+    Zone().Cables.push_back(PortToJunction("Wide", 4, 1, 0));
+    struct Case {
+        const char* what;
+        TextList start;       // the cable's line data before the editor opens
+        std::string readFile; // read through "Read file" in the editor, or none
+        bool portCleared, junctionCleared;
+    };
+    TextList fromDefaultFile = base::SplitLines(text); // untrimmed, empty lines kept
+    const Case cases[] = {
+        {"nothing changed", ReadAsFile(text), "", false, false},
+        {"the same file by another route", fromDefaultFile, "pair.par", false, false},
+        {"another topology", ReadAsFile(GeometryPar(3, 1)), "pair.par", true, false},
+    };
+    for (const Case& c : cases) {
+        S().CableData = c.start;
+        S().WireCount = 3;
+        PortTable() = Numbered(3, 2, 2);
+        JunctionTable() = Numbered(5, 1, 2);
+        EXPECT_EQ(Show(
+                      [&](TEditSe& d) {
+                          if (!c.readFile.empty()) {
+                              ExpectChooser(c.readFile);
+                              forms::Click(d, "ReadFileBtn");
+                          }
+                      },
+                      "OKBtn"),
+                  forms::mrOk)
+            << c.what;
+        // W at the port stays 3 (the wide cable), the junction keeps its 5.
+        ASSERT_EQ(PortTable().sizeX(), 3) << c.what;
+        EXPECT_EQ(PortTable()(2, 2, 2), c.portCleared ? 0 : Numbered(3, 2, 2)(2, 2, 2)) << c.what;
+        ASSERT_EQ(JunctionTable().sizeX(), 5) << c.what;
+        EXPECT_EQ(JunctionTable()(5, 1, 1), c.junctionCleared ? 0 : 5) << c.what;
+    }
+    // A junction table that has to grow is cleared.
+    JunctionTable() = Numbered(1, 1, 2);
+    S().CableData = ReadAsFile(text);
+    Write("three.par", GeometryPar(3, 1));
+    Show(
+        [&](TEditSe& d) {
+            ExpectChooser("three.par");
+            forms::Click(d, "ReadFileBtn");
+        },
+        "OKBtn");
+    EXPECT_EQ(JunctionTable().sizeX(), 3);
+    EXPECT_EQ(JunctionTable()(1, 1, 1), 0);
+}
+
+TEST_F(EditSeTest, OkSizesTheEndLoadsByTheShieldsOfGeometryData) {
+    S().LoadR1(1) = 50;
+    S().CableData = ReadAsFile(GeometryPar(3, 2));
+    Show([](TEditSe&) {}, "OKBtn");
+    ASSERT_EQ(S().LoadR1.size(), 2);
+    EXPECT_EQ(S().LoadR1(1), 50);
+    EXPECT_EQ(S().ConductorCodes.size(), 2);
+    S().CableData = {"* m", "Matrisdata", "Le", "2", "1", "Topologi", "1"};
+    Show([](TEditSe&) {}, "OKBtn");
+    EXPECT_EQ(S().LoadR1.size(), 2);
+}
+
+TEST_F(EditSeTest, LengthIsCheckedAndDeleteNeedsNoValidLength) {
+    const int result = Show(
+        [&](TEditSe& d) {
+            struct Bad {
+                const char* text;
+                int message;
+            };
+            for (const Bad& b : {Bad{"abc", 200}, Bad{"-1", 360}}) {
+                d.Length->SetText(b.text);
+                Script()
+                    .ExpectMessage()
+                    .WithCaption(Msg(1))
+                    .WithText(Msg(b.message))
+                    .WithIcon(forms::Icon::Warning);
+                forms::Click(d, "OKBtn");
+                EXPECT_TRUE(d.isVisible()) << b.text;
+                EXPECT_EQ(S().Length, 12.5);
+            }
+            d.Length->SetText("3k");
+        },
+        "OKBtn");
+    EXPECT_EQ(result, forms::mrOk);
+    EXPECT_EQ(S().Length, 3000);
+
+    EXPECT_EQ(Show(
+                  [&](TEditSe& d) {
+                      d.Length->SetText("abc");
+                      Script()
+                          .ExpectMessage()
+                          .WithCaption(Msg(6))
+                          .WithText("Delete cable 'Signal' ?")
+                          .Answer(forms::mrNo);
+                      forms::Click(d, "DeleteBtn");
+                      EXPECT_TRUE(d.isVisible());
+                      Script().ExpectMessage().WithCaption(Msg(6)).Answer(forms::mrYes);
+                      forms::Click(d, "DeleteBtn");
+                  },
+                  nullptr),
+              forms::mrOk);
+    EXPECT_TRUE(editor->DeleteRequested);
+    EXPECT_EQ(S().Length, 3000);
+}
+
+TEST_F(EditSeTest, DeletingACableFitsThePortButNeverShrinksTheJunction) {
+    S().WireCount = 6;
+    Zone().Cables.push_back(PortToJunction("Thin", 4, 1, 0));
+    PortTable() = Numbered(5, 2, 2);
+    JunctionTable() = Numbered(5, 1, 2);
+    // What the caller does after Delete: the deletion service fits the tables.
+    DeleteCable(Model(), 0, 0);
+    ASSERT_EQ(PortTable().sizeX(), 3);
+    EXPECT_EQ(PortTable().sizeZ(), 1);
+    EXPECT_EQ(PortTable()(3, 2, 1), Numbered(5, 2, 2)(3, 2, 2)); // the remaining cable's layer
+    EXPECT_EQ(JunctionTable().sizeX(), 5);
+}
+
+TEST_F(EditSeTest, MatrixDataGoThroughTheLineMatrixDialog) {
+    cable::MatrixPar par;
+    par.kind = cable::MatrixKind::LC;
+    par.first = Eigen::MatrixXd{{1e-6, 2e-7}, {2e-7, 1e-6}};
+    par.second = Eigen::MatrixXd{{5e-11, -1e-11}, {-1e-11, 5e-11}};
+    S().CableData = base::SplitLines(cable::MatrixParText(par));
+    S().WireCount = 3;
+    const TextList data = S().CableData;
+    const fs::path handOver = lib / "~temp.~";
+    Show(
+        [&](TEditSe& d) {
+            ASSERT_TRUE(d.DefParaCheck->isChecked());
+            Script().ExpectForm<TDefTra>([&](TDefTra& t) {
+                EXPECT_TRUE(fs::exists(handOver)); // handed over through the working file
+                forms::Click(t, "OKBtn");
+            });
+            forms::Click(d, "DefGeoBtn");
+            EXPECT_EQ(S().CableData, data);
+            EXPECT_EQ(S().WireCount, 3);
+            EXPECT_FALSE(fs::exists(handOver));
+            // Geometry data start the dialog empty; OK without input leaves none.
+            S().CableData = ReadAsFile(GeometryPar(2, 1));
+            Script().ExpectForm<TDefTra>([&](TDefTra& t) {
+                EXPECT_FALSE(fs::exists(handOver));
+                forms::Click(t, "OKBtn");
+            });
+            forms::Click(d, "DefGeoBtn");
+            EXPECT_TRUE(S().CableData.empty());
+            EXPECT_EQ(S().WireCount, 0);
+            d.DefGeoCheck->click();
+            EXPECT_FALSE(d.DefGeoBtn->isEnabled());
+        },
+        "CancelBtn");
+    EXPECT_EQ(S().CableData, data);
+}
+
+} // namespace
