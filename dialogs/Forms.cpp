@@ -1,9 +1,18 @@
 #include "dialogs/Forms.h"
 
+#include "dialogs/EditKnut.h"
+#include "dialogs/EditPort.h"
+#include "dialogs/EditSe.h"
+#include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
 #include "shell/StartUp.h"
 
 void AddDialogForms() {
-    AddStartUpForms(
-        {{14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }}});
+    AddStartUpForms({
+        {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
+        {18, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
+        {21, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
+        {22, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
+        {23, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
+    });
 }

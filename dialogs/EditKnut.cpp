@@ -1,0 +1,3 @@
+#include "dialogs/EditKnut.h"
+
+TEditKnut* EditKnut = nullptr;

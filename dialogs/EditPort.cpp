@@ -1,0 +1,3 @@
+#include "dialogs/EditPort.h"
+
+TEditPort* EditPort = nullptr;

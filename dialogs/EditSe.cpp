@@ -1,0 +1,3 @@
+#include "dialogs/EditSe.h"
+
+TEditSe* EditSe = nullptr;
