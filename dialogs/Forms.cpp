@@ -1,5 +1,6 @@
 #include "dialogs/Forms.h"
 
+#include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
@@ -11,6 +12,7 @@ void AddDialogForms() {
     AddStartUpForms({
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
         {18, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
+        {19, "TEditFE", [] { return EditFE = forms::Create<TEditFE>(); }},
         {21, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
         {22, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
         {23, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},

@@ -2,6 +2,7 @@
 // A main window with a small model (outer zone 0, inner zone 1 holding two
 // units, a junction and two cables, one with a coupling unit) and every
 // object editor made once, as start-up makes them.
+#include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
@@ -30,7 +31,7 @@ protected:
         z.Ports.resize(1);
         z.Ports[0].Name = "zp";
         for (const char* name : {"U0", "U1"}) {
-            fenhet f;
+            fenhet f(p, 0, 200, 100, 700, 100, 1);
             f.Name = name;
             f.ParentZone = 1;
             f.Ports.resize(2);
@@ -56,12 +57,14 @@ protected:
         form->SetModified(false, false);
 
         EditZon = forms::Create<TEditZon>();
+        EditFE = forms::Create<TEditFE>();
         EditPort = forms::Create<TEditPort>();
         EditKnut = forms::Create<TEditKnut>();
         EditSe = forms::Create<TEditSe>();
     }
     void TearDown() override {
         delete EditZon, EditZon = nullptr;
+        delete EditFE, EditFE = nullptr;
         delete EditPort, EditPort = nullptr;
         delete EditKnut, EditKnut = nullptr;
         delete EditSe, EditSe = nullptr;
