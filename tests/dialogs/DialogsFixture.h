@@ -4,6 +4,7 @@
 // object editor made once, as start-up makes them.
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
+#include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZon.h"
@@ -61,6 +62,7 @@ protected:
         EditPort = forms::Create<TEditPort>();
         EditKnut = forms::Create<TEditKnut>();
         EditSe = forms::Create<TEditSe>();
+        EditObject = forms::Create<TEditObject>();
     }
     void TearDown() override {
         delete EditZon, EditZon = nullptr;
@@ -68,6 +70,7 @@ protected:
         delete EditPort, EditPort = nullptr;
         delete EditKnut, EditKnut = nullptr;
         delete EditSe, EditSe = nullptr;
+        delete EditObject, EditObject = nullptr;
         ShellTest::TearDown();
     }
     Project& Model() { return form->Model; }
