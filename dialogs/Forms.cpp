@@ -7,6 +7,8 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/VisaZonLista.h"
+#include "shell/MainForm.h"
 #include "shell/StartUp.h"
 
 void AddDialogForms() {
@@ -18,5 +20,12 @@ void AddDialogForms() {
         {21, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
         {22, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
         {23, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
+        {24, "TVisaZonLista",
+         [] {
+             VisaZonLista = forms::Create<TVisaZonLista>();
+             if (MainForm)
+                 AttachOverview(*MainForm, *VisaZonLista);
+             return VisaZonLista;
+         }},
     });
 }

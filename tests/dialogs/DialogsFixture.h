@@ -31,6 +31,7 @@ protected:
         z.Name = "Z1";
         z.Ports.resize(1);
         z.Ports[0].Name = "zp";
+        z.Ports[0].FilterFile = base::LoadStr(0);
         for (const char* name : {"U0", "U1"}) {
             fenhet f(p, 0, 200, 100, 700, 100, 1);
             f.Name = name;
