@@ -252,6 +252,7 @@ TEST_F(VisaZonListaTest, RenameMarksModifiedAndDeleteWaitsForTheEditToEnd) {
     EXPECT_FALSE(tree->Editing);
     EXPECT_EQ(Model().ZoneList[1].FunctionUnits[1].Name, "Renamed unit");
     EXPECT_TRUE(Modified());
+    ExpectTreeIsModel();
 
     Script()
         .ExpectMessage()
