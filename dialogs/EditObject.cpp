@@ -112,7 +112,8 @@ void TEditObject::OKBtnClick() {
 void TEditObject::EditObject(int kind, int n, bool deleteWithoutAsking) {
     Project& p = EditedModel();
     const auto objects = ListObjects(p, kind);
-    if (n < 0 || size_t(n) >= objects.size())
+    if (n < 0 || size_t(n) >= objects.size() || !EditZon || !EditFE || !EditSe || !EditPort ||
+        !EditKnut)
         return;
     const NodeData o = objects[size_t(n)];
     const bool d = deleteWithoutAsking;

@@ -4,8 +4,11 @@
 #include "platform/system/Registry.h"
 #include "tests/dialogs/DialogsFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -297,6 +300,34 @@ TEST_F(VisaZonListaTest, StoredFontFlagsGoToTheirOwnPane) {
     EXPECT_TRUE(other.Memo1->font().italic());
     EXPECT_FALSE(other.Memo1->font().bold());
     EXPECT_EQ(other.Memo1->font().pointSize(), 13);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VisaZonListaTest, PrintsTheWindowAndCopiesTheChosenText) {
+    tree->Button1Click();
+    const std::string pdf = Path("overview.pdf");
+    Script().ExpectPrintSetup().WithCaption("Print - Overview").Accept([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+    });
+    tree->Skrivut1Click();
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    Script().ExpectPrintSetup().Cancel();
+    tree->Skrivut1Click();
+
+    Select("C0");
+    QApplication::clipboard()->setText("before");
+    tree->Kopieratext1Click(); // nothing selected: the clipboard keeps its text
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    QTextCursor c = tree->Memo1->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    tree->Memo1->setTextCursor(c);
+    tree->Kopieratext1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Cable");
 }
 
 } // namespace
