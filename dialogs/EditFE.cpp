@@ -82,7 +82,7 @@ TEditFE::TEditFE(QWidget* parent) : TOKRightDlg(parent) {
     HelpBtn->setText(Cap("&Hjälp", "&Help"));
 
     // The requirement, radio, grounding-circuit, appearance and position dialogs
-    // come with their own parts of the program.
+    // are not in the program yet.
     for (QWidget* w :
          {static_cast<QWidget*>(emissionegenskaper), static_cast<QWidget*>(talighetegenskaper),
           static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper),

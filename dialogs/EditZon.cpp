@@ -77,7 +77,7 @@ TEditZon::TEditZon(QWidget* parent) : TOKRightDlg(parent) {
     HelpBtn->setText(Cap("&Hjälp", "&Help"));
 
     // The shield, initial-field, grounding-circuit, appearance and size dialogs
-    // come with their own parts of the program.
+    // are not in the program yet.
     for (QWidget* w : {static_cast<QWidget*>(skarmegenskaper), static_cast<QWidget*>(Defmil),
                        static_cast<QWidget*>(jordegenskaper), static_cast<QWidget*>(utseende),
                        static_cast<QWidget*>(RealSize)})
