@@ -5,6 +5,12 @@
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/setgrid.h"
+#include "dialogs/EditFE.h"
+#include "dialogs/EditKnut.h"
+#include "dialogs/EditObject.h"
+#include "dialogs/EditPort.h"
+#include "dialogs/EditSe.h"
+#include "dialogs/EditZon.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
@@ -71,6 +77,16 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         if (QAction* a = form.Action(name)) {
             a->setEnabled(true);
             connect(a, &QAction::triggered, this, handler);
+        }
+    // The object list, from the Edit menu and the pop-up's kinds.
+    const std::pair<const char*, int> lists[] = {
+        {"Redigeraobjekt1", 0},       {"Zon1", 0}, {"Funktionsenhet1", 1},
+        {"Sammanbindningsenhet1", 2}, {"E1", 3},   {"Knutpunkt1", 4},
+        {"Kopplingsenhet1", 5}};
+    for (const auto& [name, kind] : lists)
+        if (QAction* a = form.Action(name)) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [this, kind = kind] { ShowObjectList(kind); });
         }
 }
 
@@ -247,7 +263,7 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                ctrl = shift & Qt::ControlModifier;
     if (button == Qt::RightButton) {
         if (CurrentTool == norit)
-            NotAvailable(); // the object editors come with their dialogs
+            EditSelectedObject(x, y, withShift);
         else
             CurrentTool = norit;
         return;
@@ -904,4 +920,106 @@ void TCanvas::Sttgridstorlek1Click() {
     if (dialog->ShowModal() == forms::mrOk)
         form_.Model.CurrentGrid = dialog->Value;
     form_.RedrawCanvas();
+}
+
+// ---------------------------------------------------------------- object editors
+
+void TCanvas::ShowObjectList(int kind) {
+    if (!EditObject)
+        return;
+    EditObject->Combo->setCurrentIndex(kind);
+    EditObject->ShowModal();
+}
+
+void TCanvas::EditSelectedObject(int x, int y, bool shift) {
+    Project& p = form_.Model;
+    // A test-generator symbol: its dialog is not in the program yet.
+    if (CurrentTool == norit && Show.ShowFunctionUnits)
+        for (const zon& z : p.ZoneList)
+            for (const fenhet& f : z.FunctionUnits)
+                for (const eport& e : f.Ports)
+                    if (e.hitSymbol(p, x, y)) {
+                        NotAvailable();
+                        DblClickPending = true;
+                        return;
+                    }
+    if (CurrentTool != norit || !Show.ShowZones)
+        return;
+    if (!EditZon || !EditFE || !EditPort || !EditKnut || !EditSe)
+        return NotAvailable();
+    DblClickPending = false;
+    const int zi = ZoneAtPointer(x, y);
+    if (zi < 0)
+        return;
+    // Shows an editor; on OK deletes through the model's service when asked to
+    // and marks the project.
+    auto edit = [this](TOKRightDlg* editor, const std::function<void()>& remove) {
+        if (!editor || editor->ShowModal() != forms::mrOk)
+            return;
+        if (editor->DeleteRequested)
+            remove();
+        form_.SetModified(true, true);
+    };
+    const zon& z = p.ZoneList[size_t(zi)];
+    int junction = -1, cable = -1, point = -1, unit = -1, unitPort = -1, zonePort = -1;
+    z.hitTest(x, y, zonePort);
+    if (z.hitKnut(x, y, junction)) {
+        EditKnut->ZoneIndex = zi;
+        EditKnut->JunctionIndex = junction;
+        edit(EditKnut, [&p, zi, junction] { DeleteJunction(p, zi, junction); });
+    } else if (z.hitSenhet(x, y, cable, point)) {
+        bool onUnit = false;
+        for (const kenhet& k : z.Cables[size_t(cable)].CouplingUnits)
+            onUnit = onUnit || k.hitTest(x, y);
+        if ((shift && point > 0) || onUnit) {
+            NotAvailable(); // the route-point and coupling-unit dialogs come later
+        } else if (!z.Locked) {
+            EditSe->ZoneIndex = zi;
+            EditSe->CableIndex = cable;
+            edit(EditSe, [&p, zi, cable] { DeleteCable(p, zi, cable); });
+        }
+    } else {
+        z.hitFenhet(x, y, unit, unitPort);
+        if (unit < 0 && zonePort <= 0) {
+            if (!z.Locked) {
+                EditZon->ZoneIndex = zi;
+                edit(EditZon, [&p, zi] { DeleteZone(p, zi); });
+            }
+        } else if (unit < 0) {
+            NotAvailable(); // the zone-port editor comes later
+        } else if (unitPort <= 0) {
+            EditFE->ZoneIndex = zi;
+            EditFE->FunitIndex = unit;
+            edit(EditFE, [&p, zi, unit] { DeleteFunctionUnit(p, zi, unit); });
+        } else if (shift) {
+            ToggleTestGenerator(zi, unit, unitPort - 1);
+        } else {
+            EditPort->ZoneIndex = zi;
+            EditPort->FunitIndex = unit;
+            EditPort->PortIndex = unitPort - 1;
+            edit(EditPort, [&p, zi, unit, unitPort] { DeleteFunitPort(p, zi, unit, unitPort); });
+        }
+    }
+    DblClickPending = true;
+    form_.RedrawCanvas();
+}
+
+void TCanvas::ToggleTestGenerator(int zone, int unit, int port) {
+    Project& p = form_.Model;
+    eport& e = p.ZoneList[size_t(zone)].FunctionUnits[size_t(unit)].Ports[size_t(port)];
+    if (e.HasTestGenerator) {
+        e.HasTestGenerator = false;
+        form_.TestGeneratorMode = false;
+        return;
+    }
+    // One mark in the whole model; not stored, so the project stays unmarked.
+    for (zon& z : p.ZoneList) {
+        for (eport& q : z.Ports)
+            q.HasTestGenerator = false;
+        for (fenhet& f : z.FunctionUnits)
+            for (eport& q : f.Ports)
+                q.HasTestGenerator = false;
+    }
+    e.HasTestGenerator = !e.Circuit.empty();
+    form_.TestGeneratorMode = e.HasTestGenerator;
 }

@@ -75,6 +75,10 @@ public:
     // The main window was resized: refit the view.
     void FormResize();
     void DeleteObjectAt(int x, int y);
+    // Right press with the pointer tool: the editor of the object under the point.
+    void EditSelectedObject(int x, int y, bool shift);
+    // The object list with a kind chosen (Edit menu: zones).
+    void ShowObjectList(int kind);
     void Tabortallaobjekt1Click();
     void Kopieraritytatillklippbord1Click();
     void Spararitytasombildifil1Click();
@@ -102,6 +106,7 @@ private:
     void ZoomAboutCentre(double factor);
     void RouteClick(bool starting, int x, int y);
     void Placed(const struct SmallPlacement& placed);
+    void ToggleTestGenerator(int zone, int unit, int port);
 
     TMainForm& form_;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;

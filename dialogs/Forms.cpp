@@ -1,16 +1,32 @@
 #include "dialogs/Forms.h"
 
+#include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
+#include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
+#include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/VisaZonLista.h"
+#include "shell/MainForm.h"
 #include "shell/StartUp.h"
 
+// Orders follow the program's form creation order.
 void AddDialogForms() {
     AddStartUpForms({
+        {3, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
+        {4, "TVisaZonLista",
+         [] {
+             VisaZonLista = forms::Create<TVisaZonLista>();
+             if (MainForm)
+                 AttachOverview(*MainForm, *VisaZonLista);
+             return VisaZonLista;
+         }},
+        {5, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
+        {6, "TEditFE", [] { return EditFE = forms::Create<TEditFE>(); }},
+        {8, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
+        {9, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
+        {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
-        {24, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
-        {25, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
-        {26, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
     });
 }

@@ -1,0 +1,58 @@
+#pragma once
+// The function-unit editor: name, requirement and radio files, topology text
+// and deletion of one unit, edited in place; Cancel puts back what the unit
+// held when the editor was shown.
+#include "dialogs/OKRightDlg.h"
+#include "model/Objects.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+
+class TEditFE : public TOKRightDlg {
+    Q_OBJECT
+
+public:
+    explicit TEditFE(QWidget* parent = nullptr);
+
+    int ZoneIndex = -1, FunitIndex = -1;
+    // Set around a call of jordegenskaperClick that only brings the list up to date.
+    bool GroundingSyncOnly = false;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* namned = nullptr;
+    QCheckBox* emission = nullptr;
+    QPushButton* emissionegenskaper = nullptr;
+    QCheckBox* talighet = nullptr;
+    QPushButton* talighetegenskaper = nullptr;
+    QCheckBox* radio = nullptr;
+    QPushButton* radioegenskaper = nullptr;
+    QPushButton* jordegenskaper = nullptr;
+    QPushButton* utseende = nullptr;
+    QPushButton* position = nullptr;
+    QLabel* Label3 = nullptr;
+    QTextEdit* Info = nullptr;
+    QPushButton* tabort = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+    void ShowInfo();
+    void emissionClick();
+    void talighetClick();
+    void radioClick();
+    void namnedChange();
+    void tabortClick();
+    void HelpBtnClick();
+    // Brings the unit's reference-connection list up to date with its ports.
+    void jordegenskaperClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    fenhet& Unit() const;
+    fenhet undo_;
+};
+
+extern TEditFE* EditFE;

@@ -1,0 +1,180 @@
+#include "dialogs/EditObject.h"
+
+#include "dialogs/EditFE.h"
+#include "dialogs/EditKnut.h"
+#include "dialogs/EditPort.h"
+#include "dialogs/EditSe.h"
+#include "dialogs/EditZon.h"
+#include "dialogs/EditorSupport.h"
+#include "model/Deletion.h"
+#include "model/ObjectList.h"
+#include "platform/forms/Dialogs.h"
+#include "shell/MainForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+TEditObject* EditObject = nullptr;
+
+namespace {
+
+// Shows the editor unless the object goes without asking; true when accepted.
+bool EditorAccepted(TOKRightDlg* editor, bool deleteWithoutAsking, bool& wantDelete) {
+    if (deleteWithoutAsking) {
+        wantDelete = true;
+        return true;
+    }
+    const bool ok = editor->ShowModal() == forms::mrOk;
+    wantDelete = ok && editor->DeleteRequested;
+    return ok;
+}
+
+void Finish() {
+    if (!MainForm)
+        return;
+    MainForm->SetModified(true, true);
+    MainForm->RedrawCanvas();
+}
+
+} // namespace
+
+TEditObject::TEditObject(QWidget* parent) : TOKRightDlg(parent) {
+    setObjectName("EditObject");
+    SetCaption(Cap("Egenskaper för objekt", "Properties for object"));
+    setFixedSize(384, 300);
+    Bevel1->setGeometry(8, 8, 281, 284);
+    Label1 = MakeControl<QLabel>(this, "Label1", 16, 16, 260, 18);
+    Label1->setText(Cap("Lista objekt av typ:", "List object of type:"));
+    Combo = MakeControl<QComboBox>(this, "Combo", 16, 36, 260, 22);
+    for (const auto& [sv, en] : {std::pair{"Zon", "Zone"},
+                                 {"Funktionsenhet", "Functional unit"},
+                                 {"Kabel", "Cable"},
+                                 {"Port", "Port"},
+                                 {"Knutpunkt", "Junction"},
+                                 {"Kopplingsenhet", "Coupling unit"}})
+        Combo->addItem(Cap(sv, en));
+    Combo->setCurrentIndex(-1);
+    Label2 = MakeControl<QLabel>(this, "Label2", 16, 64, 260, 18);
+    Label2->setText(Cap("Dubbelklicka på objekt i listan för att ändra egenskaper",
+                        "Double click in list to change properties"));
+    ListBox1 = MakeControl<QListWidget>(this, "ListBox1", 16, 84, 260, 200);
+    OKBtn->setText(Cap("Redigera", "Edit"));
+    // Editing keeps the list open.
+    forms::SetButtonResult(OKBtn, forms::mrNone);
+    CancelBtn->setText(Cap("Stäng", "Close"));
+    HelpBtn = MakeControl<QPushButton>(this, "HelpBtn", 300, 68, 75, 25);
+    HelpBtn->setText(Cap("&Hjälp", "&Help"));
+    SetHelpContext(9);
+
+    connect(Combo, &QComboBox::currentIndexChanged, this, &TEditObject::ComboChange);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TEditObject::ListBox1DblClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TEditObject::OKBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TEditObject::ShowDialogHelp);
+}
+
+void TEditObject::FormShow() {
+    FillList();
+    OKBtn->setFocus();
+}
+
+void TEditObject::FormActivate() {
+    FillList();
+}
+
+void TEditObject::FillList() {
+    ListBox1->clear();
+    const int kind = Combo->currentIndex();
+    if (kind < 0)
+        return;
+    const Project& p = EditedModel();
+    for (const NodeData& o : ListObjects(p, kind))
+        ListBox1->addItem(QString::fromStdString(ListLine(p, kind, o)));
+}
+
+void TEditObject::ComboChange() {
+    FillList();
+}
+
+void TEditObject::ListBox1DblClick() {
+    OKBtnClick();
+}
+
+void TEditObject::OKBtnClick() {
+    const int row = ListBox1->currentRow();
+    if (row < 0 || Combo->currentIndex() < 0)
+        return;
+    EditObject(Combo->currentIndex(), row, false);
+    FillList();
+}
+
+void TEditObject::EditObject(int kind, int n, bool deleteWithoutAsking) {
+    Project& p = EditedModel();
+    const auto objects = ListObjects(p, kind);
+    if (n < 0 || size_t(n) >= objects.size() || !EditZon || !EditFE || !EditSe || !EditPort ||
+        !EditKnut)
+        return;
+    const NodeData o = objects[size_t(n)];
+    const bool d = deleteWithoutAsking;
+    bool wantDelete = false;
+    // Editors whose dialogs come later: their objects can go, not be edited.
+    auto notAvailable = [] { forms::InfoBox(NotAvailableText()); };
+    switch (kind) {
+    case kListZone:
+        if (p.ZoneList[size_t(o.Zone)].Locked)
+            return;
+        EditZon->ZoneIndex = o.Zone;
+        if (!EditorAccepted(EditZon, d, wantDelete))
+            return;
+        if (wantDelete)
+            DeleteZone(p, o.Zone);
+        break;
+    case kListUnit:
+        EditFE->ZoneIndex = o.Zone;
+        EditFE->FunitIndex = o.FunctionUnit;
+        if (!EditorAccepted(EditFE, d, wantDelete))
+            return;
+        if (wantDelete)
+            DeleteFunctionUnit(p, o.Zone, o.FunctionUnit);
+        break;
+    case kListCable:
+        EditSe->ZoneIndex = o.Zone;
+        EditSe->CableIndex = o.Cable;
+        if (!EditorAccepted(EditSe, d, wantDelete))
+            return;
+        if (wantDelete)
+            DeleteCable(p, o.Zone, o.Cable);
+        break;
+    case kListPort:
+        if (o.FunctionUnit < 0) {
+            if (!d)
+                return notAvailable();
+            DeleteZonePort(p, o.Zone, o.Port + 1);
+            break;
+        }
+        EditPort->ZoneIndex = o.Zone;
+        EditPort->FunitIndex = o.FunctionUnit;
+        EditPort->PortIndex = o.Port;
+        // Finished whatever the port editor answered.
+        if (EditorAccepted(EditPort, d, wantDelete) && wantDelete)
+            DeleteFunitPort(p, o.Zone, o.FunctionUnit, o.Port + 1);
+        break;
+    case kListJunction:
+        EditKnut->ZoneIndex = o.Zone;
+        EditKnut->JunctionIndex = o.Junction;
+        if (!EditorAccepted(EditKnut, d, wantDelete))
+            return;
+        if (wantDelete)
+            DeleteJunction(p, o.Zone, o.Junction);
+        break;
+    case kListCouplingUnit:
+        if (!d)
+            return notAvailable();
+        DeleteCouplingUnit(p, o.Zone, o.Cable, o.CouplingUnit);
+        break;
+    default:
+        return;
+    }
+    Finish();
+}

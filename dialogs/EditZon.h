@@ -1,0 +1,55 @@
+#pragma once
+// The zone editor: name, shield, topology text and deletion of one zone, edited
+// in place; Cancel puts back what the zone held when the editor was shown.
+#include "dialogs/OKRightDlg.h"
+#include "model/Objects.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+
+class TEditZon : public TOKRightDlg {
+    Q_OBJECT
+
+public:
+    explicit TEditZon(QWidget* parent = nullptr);
+
+    int ZoneIndex = -1;
+    // Set around a call of jordegenskaperClick that only brings the list up to date.
+    bool GroundingSyncOnly = false;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* namned = nullptr;
+    QCheckBox* skarm = nullptr;
+    QPushButton* skarmegenskaper = nullptr;
+    QCheckBox* aperturer = nullptr;
+    QPushButton* aperturegenskaper = nullptr;
+    QFrame* Bevel4 = nullptr;
+    QPushButton* Defmil = nullptr;
+    QPushButton* jordegenskaper = nullptr;
+    QPushButton* utseende = nullptr;
+    QPushButton* RealSize = nullptr;
+    QLabel* Label3 = nullptr;
+    QTextEdit* Info = nullptr;
+    QPushButton* Delete = nullptr;
+    QPushButton* HelpBtn = nullptr;
+
+    void ShowInfo();
+    void skarmClick();
+    void namnedChange();
+    void DeleteClick();
+    void HelpBtnClick();
+    // Brings the zone's grounding list up to date with its objects.
+    void jordegenskaperClick();
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    zon& Zone() const;
+    zon undo_;
+};
+
+extern TEditZon* EditZon;

@@ -1,0 +1,44 @@
+#include "dialogs/EditorSupport.h"
+
+#include "platform/base/Messages.h"
+#include "platform/system/WorkingFolders.h"
+#include "shell/MainForm.h"
+
+#include <QWidget>
+#include <filesystem>
+#include <stdexcept>
+
+Project& EditedModel() {
+    if (!MainForm)
+        throw std::logic_error("no main window");
+    return MainForm->Model;
+}
+
+std::string NotAvailableText() {
+    return base::SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
+}
+
+void MarkNotAvailable(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(QString::fromStdString(NotAvailableText()));
+}
+
+bool DataFileExists(const std::string& name) {
+    if (name.empty() || name == base::LoadStr(0))
+        return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(sys::FromWindowsPath(name), ec);
+}
+
+std::string FileTitle(const std::string& path, bool dropExtension) {
+    const size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (dropExtension)
+        if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+            name.erase(dot);
+    return name;
+}
+
+const char* Cap(const char* swedish, const char* english) {
+    return base::SwedishUI ? swedish : english;
+}
