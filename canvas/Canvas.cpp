@@ -940,7 +940,7 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
                 for (const eport& e : f.Ports)
                     if (e.hitSymbol(p, x, y)) {
                         NotAvailable();
-                        DblClickPending = true;
+                        SwallowNextEvent = true;
                         return;
                     }
     if (CurrentTool != norit || !Show.ShowZones)
@@ -1000,7 +1000,9 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
             edit(EditPort, [&p, zi, unit, unitPort] { DeleteFunitPort(p, zi, unit, unitPort); });
         }
     }
-    DblClickPending = true;
+    // The release after the dialog belongs to it; Qt may also drop it, so this
+    // must never turn the next plain press into a double click.
+    SwallowNextEvent = true;
     form_.RedrawCanvas();
 }
 

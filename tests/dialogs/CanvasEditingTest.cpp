@@ -54,7 +54,9 @@ TEST_F(CanvasEditingTest, RightPressOpensTheEditorOfTheObjectUnderThePoint) {
     });
     RightPress(450, 600);
     EXPECT_FALSE(Modified());
-    EXPECT_TRUE(canvas->DblClickPending);
+    // The release after the dialog is swallowed; the next press is no double click.
+    EXPECT_TRUE(canvas->SwallowNextEvent);
+    EXPECT_FALSE(canvas->DblClickPending);
 
     Script().ExpectForm<TEditKnut>([](TEditKnut& d) {
         EXPECT_EQ(d.JunctionIndex, 0);
