@@ -245,6 +245,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     DragMoved = false;
     const bool withShift = shift & Qt::ShiftModifier, alt = shift & Qt::AltModifier,
                ctrl = shift & Qt::ControlModifier;
+    // Whatever this press does, the double click ends with it: a right or Alt
+    // double click must not make the next plain press a computation.
+    const bool doubleClick = DblClickPending;
+    DblClickPending = false;
     if (button == Qt::RightButton) {
         if (CurrentTool == norit)
             NotAvailable(); // the object editors come with their dialogs
@@ -256,14 +260,26 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         DeleteObjectAt(x, y);
         return;
     }
-    if (ctrl && !withShift) {
+    // A Ctrl double click is the equivalent computation below.
+    if (ctrl && !withShift && !doubleClick) {
         NotAvailable();
         return;
     }
     ClearDragFlags();
-    if (DblClickPending) {
-        DblClickPending = false;
-        NotAvailable(); // computation at a point
+    if (doubleClick) {
+        if (CurrentTool == norit && !(form_.KeyHeld && LastKey == Qt::Key_Space)) {
+            bool ran = true;
+            if (!ctrl && !alt) {
+                if (withShift)
+                    form_.KeyHeld = false;
+                ran = form_.RunAnalysisAtPoint(x, y, withShift, false);
+            } else if (ctrl && !withShift && !alt) {
+                ran = form_.RunAnalysisAtPoint(x, y, false, true);
+            }
+            if (!ran)
+                NotAvailable();
+        }
+        form_.KeyHeld = false;
         return;
     }
     pressX_ = lastX_ = X;
@@ -666,6 +682,7 @@ void TCanvas::FormKeyDown(int key) {
     if (form_.DockedToolFocused)
         return;
     form_.KeyHeld = true;
+    LastKey = key;
     CanvasView& v = form_.Model.View;
     switch (key) {
     case Qt::Key_Left:

@@ -58,6 +58,8 @@ public:
     bool DragMoved = false;
     // The press after a double-click starts a computation.
     bool DblClickPending = false;
+    // The last key pressed on the main window (a held space bar stops a computation).
+    int LastKey = 0;
     // A dialog opened by a press: the move or release that follows is not a drag.
     bool SwallowNextEvent = false;
 
