@@ -4,6 +4,7 @@
 #include "analysis/forms/DefDiffVolt.h"
 #include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/SelectEkvType.h"
+#include "analysis/forms/SetBandWidthCorr.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/SetInOut.h"
@@ -365,5 +366,7 @@ void AddComputationForms() {
         {110, "TDefDiffVolt", [of] { return static_cast<QWidget*>(&of()->DefDiffVolt()); }},
         {126, "TSelectEkvType", [of] { return static_cast<QWidget*>(&of()->SelectEkvType()); }},
         {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
+        {132, "TSetBandWidthCorr",
+         [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
     });
 }
