@@ -7,6 +7,7 @@
 #include "analysis/forms/SetBandWidthCorr.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
 #include "core/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
@@ -142,10 +143,15 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
     form.AnalysisAtPoint = [this](int x, int y, bool diffVoltage, bool computeEquivalent) {
         RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
     };
-    if (QAction* a = form.Action("Startaberkning1")) {
-        a->setEnabled(true);
-        connect(a, &QAction::triggered, this, &TSystemAnalysis::Startaberkning1Click);
-    }
+    const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
+        {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
+        {"Frekvens1", &TSystemAnalysis::Frekvens1Click},
+    };
+    for (const auto& [name, handler] : commands)
+        if (QAction* a = form.Action(name)) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, handler);
+        }
 }
 
 TSystemAnalysis::~TSystemAnalysis() {
@@ -191,6 +197,19 @@ TPlotSettings& TSystemAnalysis::PlotSettings() {
     if (!plotSettings_)
         plotSettings_ = forms::Create<TPlotSettings>(&form_);
     return *plotSettings_;
+}
+
+TSetFreq& TSystemAnalysis::SetFreq() {
+    if (!setFreq_) {
+        setFreq_ = forms::Create<TSetFreq>(&form_);
+        setFreq_->FrequencyFile =
+            QString::fromStdString((form_.BinFolder / "frekvens.txt").string());
+    }
+    return *setFreq_;
+}
+
+void TSystemAnalysis::Frekvens1Click() {
+    SetFreq().ShowModal();
 }
 
 void TSystemAnalysis::Startaberkning1Click() {
@@ -356,6 +375,7 @@ void AddComputationForms() {
     // The run's dialogs are made at start-up, after the main window.
     const auto of = [] { return SystemAnalysisOf(*MainForm); };
     AddStartUpForms({
+        {13, "TSetFreq", [of] { return static_cast<QWidget*>(&of()->SetFreq()); }},
         {19, "TSetInOut", [of] { return static_cast<QWidget*>(&of()->SetInOut()); }},
         {33, "TSetSampl", [of] { return static_cast<QWidget*>(&of()->Dialogs.SetSampl()); }},
         {92, "TSetMultiBerNod", [of] { return static_cast<QWidget*>(&of()->SetMultiBerNod()); }},

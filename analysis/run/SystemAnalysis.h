@@ -11,6 +11,7 @@
 #include <string>
 
 class TMainForm;
+class TSetFreq;
 class TSetInOut;
 class TSetMultiBerNod;
 class TSelectEkvType;
@@ -33,11 +34,14 @@ public:
     TDefDiffVolt& DefDiffVolt();
     TPlotResult& PlotResult();
     TPlotSettings& PlotSettings();
+    // The frequency-file dialog of the hidden "Frequency..." command.
+    TSetFreq& SetFreq();
 
     // The simulation core; the program's own unless one is given.
     void SetCore(analysis::SimulationCore* core) { core_ = core; }
 
     void Startaberkning1Click();
+    void Frekvens1Click();
     void RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     void RunSystemAnalysis(int zoneIndex, int unitIndex, int portIndex, int junctionIndex,
                            bool insideSide, const std::string& pointLabel,
@@ -63,6 +67,7 @@ private:
     TDefDiffVolt* defDiffVolt_ = nullptr;
     TPlotResult* plotResult_ = nullptr;
     TPlotSettings* plotSettings_ = nullptr;
+    TSetFreq* setFreq_ = nullptr;
 };
 
 // The computation attached to `form`, or null.

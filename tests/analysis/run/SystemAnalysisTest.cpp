@@ -6,6 +6,7 @@
 #include "analysis/forms/SelectEkvType.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
 #include "canvas/Canvas.h"
 #include "common/NumEdit.h"
@@ -255,6 +256,16 @@ TEST_F(SystemAnalysisTest, ZonePortAsksForTheSideWhichStays) {
             << run->PlotResult().WireNames[0].toStdString();
     }
     EXPECT_EQ(core.calls, 2);
+}
+
+TEST_F(SystemAnalysisTest, HiddenFrequencyCommandWritesItsFileInTheWorkingFolder) {
+    QAction* command = form->Action("Frekvens1");
+    EXPECT_FALSE(command->isVisible());
+    Script().ExpectForm<TSetFreq>([](TSetFreq& f) { forms::Click(f, "OKBtn"); });
+    command->trigger();
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(form->BinFolder / "frekvens.txt", text, error)) << error;
+    EXPECT_EQ(text, "fsvp\r\n1e+06 1e+09 100 2\r\n");
 }
 
 } // namespace
