@@ -258,6 +258,36 @@ TEST_F(SystemAnalysisTest, ZonePortAsksForTheSideWhichStays) {
     EXPECT_EQ(core.calls, 2);
 }
 
+TEST_F(SystemAnalysisTest, CtrlDoubleClickComputesAnEquivalentAtChosenTerminals) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    Script().ExpectForm<TSelectEkvType>([](TSelectEkvType& f) {
+        forms::Click(f, "AllNodesCheck");
+        forms::Click(f, "OkBtn");
+    });
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        // The clicked port is chosen and cannot be changed.
+        EXPECT_FALSE(f.MarkAllBtn->isVisibleTo(&f));
+        EXPECT_FALSE(f.CheckListBox1->isEnabled());
+        ASSERT_NE(f.CheckListBox1->currentItem(), nullptr);
+        EXPECT_EQ(f.CheckListBox1->currentItem()->text(), "P2 on U2 in Room");
+        EXPECT_EQ(f.CheckListBox1->currentItem()->checkState(), Qt::Checked);
+        forms::Click(f, "OkBtn");
+    });
+    // An equivalent is computed in the frequency domain only.
+    Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        EXPECT_FALSE(f.TimeDomain->isEnabled());
+        EXPECT_TRUE(f.FreqDomain->isChecked());
+        forms::Click(f, "OkBtn");
+    });
+    DoubleClick(350, 300, Qt::ControlModifier);
+    ASSERT_EQ(core.calls, 1);
+    EXPECT_NE(core.network.find("Ekvivalentnoder"), std::string::npos);
+    // Nothing is plotted after an equivalent run.
+    EXPECT_EQ(TimeVoltages(), nullptr);
+}
+
 TEST_F(SystemAnalysisTest, HiddenFrequencyCommandWritesItsFileInTheWorkingFolder) {
     QAction* command = form->Action("Frekvens1");
     EXPECT_FALSE(command->isVisible());
