@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <array>
 #include <cmath>
 
 namespace analysis::test {
@@ -286,6 +287,46 @@ TEST_F(SystemAnalysisTest, CtrlDoubleClickComputesAnEquivalentAtChosenTerminals)
     EXPECT_NE(core.network.find("Ekvivalentnoder"), std::string::npos);
     // Nothing is plotted after an equivalent run.
     EXPECT_EQ(TimeVoltages(), nullptr);
+}
+
+TEST_F(SystemAnalysisTest, TestGeneratorThatIsNotReadyComputesNothing) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    eport& port = form->Model.ZoneList[0].FunctionUnits[1].Ports[0];
+    port.HasTestGenerator = true;
+    port.SideCode = 1;
+    // A point on the generator's symbol, away from the port itself.
+    int hx = 0, hy = 0;
+    bool found = false;
+    for (int dx = -60; dx <= 60 && !found; ++dx)
+        for (int dy = -60; dy <= 60 && !found; ++dy)
+            if (std::abs(dx) > 10 && std::abs(dy) > 10 &&
+                port.hitSymbol(form->Model, port.X + dx, port.Y + dy))
+                hx = port.X + dx, hy = port.Y + dy, found = true;
+    ASSERT_TRUE(found);
+    const std::string file = Path("gen.ckt");
+    std::ofstream(file) << "V 1 0 1 1 8 1 1e-08 0 0 0 0 V1\n";
+    const struct {
+        std::string file;
+        int rows;
+        std::vector<std::array<int, 2>> connected; // (row, column) entries set
+        int message;
+    } cases[] = {
+        {Msg(0), 2, {{1, 1}, {2, 1}}, 661},
+        {Path("missing.ckt"), 2, {{1, 1}, {2, 1}}, 661},
+        {file, 2, {{1, 1}}, 662},
+        {file, 1, {{1, 1}, {1, 2}}, 662}, // a table of one row
+    };
+    for (const auto& c : cases) {
+        port.TestGeneratorFile = c.file;
+        port.TestGeneratorConnections.resize(c.rows, 2);
+        for (const auto& [r, k] : c.connected)
+            port.TestGeneratorConnections(r, k) = 1;
+        Script().ExpectMessage().WithCaption("Error !").WithText(Msg(c.message));
+        DoubleClick(hx, hy);
+    }
+    EXPECT_EQ(core.calls, 0);
 }
 
 TEST_F(SystemAnalysisTest, HiddenFrequencyCommandWritesItsFileInTheWorkingFolder) {
