@@ -21,6 +21,7 @@
 #include "results/stamps/Stamps.h"
 #include "shell/CompInProgress.h"
 #include "shell/MainForm.h"
+#include "shell/SetStartUpValues.h"
 #include "shell/StartUp.h"
 
 #include <QCheckBox>
@@ -146,6 +147,7 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
     const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
         {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
         {"Frekvens1", &TSystemAnalysis::Frekvens1Click},
+        {"Resultatpresentation1", &TSystemAnalysis::Resultatpresentation1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -212,6 +214,10 @@ void TSystemAnalysis::Frekvens1Click() {
     SetFreq().ShowModal();
 }
 
+void TSystemAnalysis::Resultatpresentation1Click() {
+    PlotSettings().ShowModal();
+}
+
 void TSystemAnalysis::Startaberkning1Click() {
     TSetMultiBerNod& points = SetMultiBerNod();
     points.Preselect = false;
@@ -269,7 +275,10 @@ void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIn
     env.ProjectFile = form_.Model.CurrentProjectFile;
     env.TestGeneratorMode = form_.TestGeneratorMode;
     env.ShowUnconWarn = form_.ShowUnconWarn;
-    env.LanguageLine = form_.SwedishUI ? "0" : "-1";
+    // English: "-1"; Swedish: whether a diagnostic file is asked for.
+    env.LanguageLine = !form_.SwedishUI                                                ? "-1"
+                       : SetStartUpValues && SetStartUpValues->Diagnostik->isChecked() ? "1"
+                                                                                       : "0";
     ProgressCore core(*core_);
     analysis::SystemRun run(form_.Model, Dialogs, core, *presentation_, env);
     run.Run(r);

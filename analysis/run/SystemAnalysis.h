@@ -42,6 +42,8 @@ public:
 
     void Startaberkning1Click();
     void Frekvens1Click();
+    // The settings the presentation after each run follows.
+    void Resultatpresentation1Click();
     void RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     void RunSystemAnalysis(int zoneIndex, int unitIndex, int portIndex, int junctionIndex,
                            bool insideSide, const std::string& pointLabel,

@@ -14,6 +14,7 @@
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
 #include "results/forms/PlotResult.h"
+#include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 #include "results/stamps/Stamps.h"
 #include "tests/analysis/Models.h"
@@ -155,6 +156,8 @@ TEST_F(SystemAnalysisTest, MenuRunPlotsTheCurvesAndStampsTheResult) {
     // The main window's window commands reach the new windows.
     EXPECT_NE(std::find(form->ResultWindows.begin(), form->ResultWindows.end(), TimeVoltages()),
               form->ResultWindows.end());
+    form->Minimeraallaresultatochplottfnster1Click();
+    EXPECT_TRUE(TimeVoltages()->windowState() & Qt::WindowMinimized);
 
     // The stamp: time, "Not defined" for an unsaved project.
     const fs::path names = form->BinFolder / "stamp.txt";
@@ -165,6 +168,29 @@ TEST_F(SystemAnalysisTest, MenuRunPlotsTheCurvesAndStampsTheResult) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), std::string("2026-12-17; 01:30").size());
     EXPECT_EQ(lines[1], "Not defined");
+}
+
+TEST_F(SystemAnalysisTest, SettingsThatPlotNothingAskToChangeThem) {
+    DrawnModelA();
+    // Time curves switched off: only the spectra are shown, in minimised windows
+    // (the default), so the run offers the settings, which open on Yes.
+    Script().ExpectForm<TPlotSettings>([](TPlotSettings& f) {
+        f.TVolt->setChecked(false);
+        f.TCurr->setChecked(false);
+        forms::Click(f, "OkBtn");
+    });
+    form->Action("Resultatpresentation1")->trigger();
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    ExpectTimePoints();
+    Script().ExpectMessage().WithCaption("Information").WithText(Msg(385)).Answer(forms::mrYes);
+    Script().ExpectForm<TPlotSettings>([](TPlotSettings& f) { forms::Click(f, "CancelBtn"); });
+    form->Action("Startaberkning1")->trigger();
+    EXPECT_EQ(TimeVoltages(), nullptr);
+    ASSERT_NE(run->PlotResult().TransVFreq, nullptr);
+    EXPECT_TRUE(run->PlotResult().TransVFreq->windowState() & Qt::WindowMinimized);
 }
 
 TEST_F(SystemAnalysisTest, MenuRunCancelledOrWithoutPointsComputesNothing) {
