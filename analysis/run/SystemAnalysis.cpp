@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QPointer>
 #include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
@@ -101,12 +102,14 @@ private:
             },
             [] {}, [&](const std::string& t) { error = t; });
         fs::remove(scratch, ec);
-        if (!ok && !QString::fromStdString(error).trimmed().isEmpty())
-            forms::MessageBox(QString::fromStdString(error), Str(1), forms::Icon::Warning);
+        if (!ok)
+            forms::MatlabPrintHandler(error);
     }
 
     TSystemAnalysis& owner_;
 };
+
+namespace {
 
 // The core with the progress window shown while it computes. The window is
 // only painted: events are not processed in the middle of a handler.
@@ -133,16 +136,21 @@ private:
     analysis::SimulationCore& core_;
 };
 
+} // namespace
+
 TSystemAnalysis::TSystemAnalysis(TMainForm& form)
     : QObject(&form), form_(form), presentation_(std::make_unique<Presentation>(*this)) {
     setObjectName("SystemAnalysis");
+    // The hooks stay in the main window; they check that this object is still there.
+    const QPointer<TSystemAnalysis> self(this);
     // A changed model asks the points dialog to list its points again.
-    form.Model.Hooks.RefillLists = [this] {
-        if (setMultiBerNod_)
-            setMultiBerNod_->RebuildList = true;
+    form.Model.Hooks.RefillLists = [self] {
+        if (self && self->setMultiBerNod_)
+            self->setMultiBerNod_->RebuildList = true;
     };
-    form.AnalysisAtPoint = [this](int x, int y, bool diffVoltage, bool computeEquivalent) {
-        RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
+    form.AnalysisAtPoint = [self](int x, int y, bool diffVoltage, bool computeEquivalent) {
+        if (self)
+            self->RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
     };
     const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
         {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
@@ -156,10 +164,8 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
         }
 }
 
-TSystemAnalysis::~TSystemAnalysis() {
-    form_.AnalysisAtPoint = nullptr;
-    form_.Model.Hooks.RefillLists = nullptr;
-}
+// The main window's fields are gone by now: nothing of it is touched.
+TSystemAnalysis::~TSystemAnalysis() = default;
 
 TSetInOut& TSystemAnalysis::SetInOut() {
     if (!setInOut_)
