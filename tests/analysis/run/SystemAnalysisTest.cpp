@@ -285,6 +285,32 @@ TEST_F(SystemAnalysisTest, ZonePortAsksForTheSideWhichStays) {
     EXPECT_EQ(core.calls, 2);
 }
 
+TEST_F(SystemAnalysisTest, OverlappingObjectsZonePortOfTheLaterZoneWins) {
+    Project b = ModelB();
+    b.ZoneList[0].X = 0, b.ZoneList[0].Y = 390, b.ZoneList[0].Width = 580,
+    b.ZoneList[0].Height = 380;
+    zon& inner = b.ZoneList[1];
+    inner.X = 300, inner.Y = 300, inner.Width = 200, inner.Height = 200;
+    // The outer zone's port, the inner zone's port and a unit's port on one spot.
+    eport op = Port("OP");
+    op.X = 300, op.Y = 200;
+    b.ZoneList[0].Ports.push_back(op);
+    inner.Ports[0].X = 300, inner.Ports[0].Y = 200;
+    fenhet& u1 = b.ZoneList[0].FunctionUnits[0];
+    u1.X = 250, u1.Y = 250, u1.Width = u1.Height = 100;
+    u1.Ports[0].X = 300, u1.Ports[0].Y = 200;
+    form->Model.ZoneList = b.ZoneList;
+    Script().ExpectForm<TSetInOut>([](TSetInOut& f) {
+        forms::Click(f, "inside");
+        forms::Click(f, "OKBtn");
+    });
+    Script().ExpectForm<TDefDiffVolt>([](TDefDiffVolt& f) {
+        EXPECT_EQ(f.PortName->text(), "ZP in Inner (inside)");
+        forms::Click(f, "CancelBtn");
+    });
+    DoubleClick(302, 198, Qt::ShiftModifier);
+}
+
 TEST_F(SystemAnalysisTest, CtrlDoubleClickComputesAnEquivalentAtChosenTerminals) {
     DrawnModelA();
     FakeCore core;
