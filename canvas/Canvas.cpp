@@ -43,6 +43,7 @@ void AddCanvasForms() {
 TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName("Canvas");
     form.Canvas = this;
+    box_ = form.PBox;
     form.CanvasRedraw = [this] { RedrawCanvas(); };
     form.Model.Hooks.FitView = [this] { resetClick(); };
     if (form.PBox) {
@@ -115,7 +116,9 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
         return false;
     }
-    if (watched != form_.PBox)
+    // The box as it was attached: the main window's fields are gone while its
+    // children still get events during its destruction.
+    if (watched != box_)
         return false;
     switch (event->type()) {
     case QEvent::Paint: {

@@ -106,6 +106,7 @@ private:
     void Placed(const struct SmallPlacement& placed);
 
     TMainForm& form_;
+    QWidget* box_ = nullptr;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;
     int cable_ = -1, point_ = -1, kunit_ = -1;
     Tsetgrid* setgrid_ = nullptr;
