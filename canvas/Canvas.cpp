@@ -49,6 +49,7 @@ void AddCanvasForms() {
 TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     setObjectName("Canvas");
     form.Canvas = this;
+    box_ = form.PBox;
     form.CanvasRedraw = [this] { RedrawCanvas(); };
     form.Model.Hooks.FitView = [this] { resetClick(); };
     if (form.PBox) {
@@ -131,7 +132,9 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
         return false;
     }
-    if (watched != form_.PBox)
+    // The box as it was attached: the main window's fields are gone while its
+    // children still get events during its destruction.
+    if (watched != box_)
         return false;
     switch (event->type()) {
     case QEvent::Paint: {
@@ -261,6 +264,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     DragMoved = false;
     const bool withShift = shift & Qt::ShiftModifier, alt = shift & Qt::AltModifier,
                ctrl = shift & Qt::ControlModifier;
+    // Whatever this press does, the double click ends with it: a right or Alt
+    // double click must not make the next plain press a computation.
+    const bool doubleClick = DblClickPending;
+    DblClickPending = false;
     if (button == Qt::RightButton) {
         if (CurrentTool == norit)
             EditSelectedObject(x, y, withShift);
@@ -272,14 +279,26 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         DeleteObjectAt(x, y);
         return;
     }
-    if (ctrl && !withShift) {
+    // A Ctrl double click is the equivalent computation below.
+    if (ctrl && !withShift && !doubleClick) {
         NotAvailable();
         return;
     }
     ClearDragFlags();
-    if (DblClickPending) {
-        DblClickPending = false;
-        NotAvailable(); // computation at a point
+    if (doubleClick) {
+        if (CurrentTool == norit && !(form_.KeyHeld && LastKey == Qt::Key_Space)) {
+            bool ran = true;
+            if (!ctrl && !alt) {
+                if (withShift)
+                    form_.KeyHeld = false;
+                ran = form_.RunAnalysisAtPoint(x, y, withShift, false);
+            } else if (ctrl && !withShift && !alt) {
+                ran = form_.RunAnalysisAtPoint(x, y, false, true);
+            }
+            if (!ran)
+                NotAvailable();
+        }
+        form_.KeyHeld = false;
         return;
     }
     pressX_ = lastX_ = X;
@@ -682,6 +701,7 @@ void TCanvas::FormKeyDown(int key) {
     if (form_.DockedToolFocused)
         return;
     form_.KeyHeld = true;
+    LastKey = key;
     CanvasView& v = form_.Model.View;
     switch (key) {
     case Qt::Key_Left:

@@ -58,6 +58,8 @@ public:
     bool DragMoved = false;
     // The press after a double-click starts a computation.
     bool DblClickPending = false;
+    // The last key pressed on the main window (a held space bar stops a computation).
+    int LastKey = 0;
     // A dialog opened by a press: the move or release that follows is not a drag.
     bool SwallowNextEvent = false;
 
@@ -109,6 +111,7 @@ private:
     void ToggleTestGenerator(int zone, int unit, int port);
 
     TMainForm& form_;
+    QWidget* box_ = nullptr;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;
     int cable_ = -1, point_ = -1, kunit_ = -1;
     Tsetgrid* setgrid_ = nullptr;

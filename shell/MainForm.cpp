@@ -37,6 +37,7 @@ bool StartingUp = true;
 bool FirstActivationPending = true;
 TMainForm* MainForm = nullptr;
 std::function<void(TMainForm&)> AttachCanvas;
+std::function<void(TMainForm&)> AttachComputation;
 
 namespace {
 
@@ -185,6 +186,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     IFreqTableFile = bin("IfreqTableData.dat");
     if (AttachCanvas)
         AttachCanvas(*this);
+    if (AttachComputation)
+        AttachComputation(*this);
+}
+
+bool TMainForm::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) {
+    if (!AnalysisAtPoint)
+        return false;
+    AnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
+    return true;
 }
 
 TMainForm::~TMainForm() {

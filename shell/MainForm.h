@@ -135,6 +135,12 @@ public:
     std::vector<QPointer<QWidget>> ResultWindows;
     std::vector<QPointer<QWidget>> PlotWindows;
 
+    // ---- the system computation, attached by the computation library
+    // The computation for the object at a drawing point; false when there is none
+    // attached, so the caller can say so.
+    bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
+    std::function<void(int x, int y, bool diffVoltage, bool computeEquivalent)> AnalysisAtPoint;
+
     // ---- other commands of the shell
     void visavarningClick();
     void Visavlkomstrutavidprogramstart1Click();
@@ -175,6 +181,8 @@ private:
 extern TMainForm* MainForm;
 // Attaches the canvas editor to each new main window (set by the canvas library).
 extern std::function<void(TMainForm&)> AttachCanvas;
+// Attaches the system computation to each new main window (set by its library).
+extern std::function<void(TMainForm&)> AttachComputation;
 
 // A TColor (0x00BBGGRR, or a negative system colour) as a Qt colour.
 class QColor;

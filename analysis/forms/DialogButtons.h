@@ -13,6 +13,13 @@ QString UiText(const char* swedish, const char* english);
 
 QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text);
 
+// A control with a text (label, radio button, check box) and its name.
+template <class T> T* Named(QWidget* parent, const char* name, const QString& text) {
+    auto* w = new T(text, parent);
+    w->setObjectName(name);
+    return w;
+}
+
 struct DialogButtons {
     QPushButton *Ok, *Cancel, *Help;
 };

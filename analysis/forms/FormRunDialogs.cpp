@@ -1,6 +1,7 @@
 #include "analysis/forms/FormRunDialogs.h"
 
 #include "analysis/forms/ControlComp.h"
+#include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/SetSampl.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
@@ -45,6 +46,14 @@ bool FormRunDialogs::Question(const std::string& text) {
     return forms::AskYesNo(Q(text), Q(base::Msg(2)));
 }
 
+TDefSpiceFreq& FormRunDialogs::DefSpiceFreq() {
+    if (!defSpiceFreq_) {
+        defSpiceFreq_ = std::make_unique<TDefSpiceFreq>();
+        defSpiceFreq_->EnsureCreated();
+    }
+    return *defSpiceFreq_;
+}
+
 SamplingChoice FormRunDialogs::Sampling(bool timeEnabled, bool frequencyEnabled, bool preferTime,
                                         int suggestedPoints, double suggestedTotalTime) {
     TSetSampl& f = SetSampl();
@@ -70,9 +79,27 @@ SamplingChoice FormRunDialogs::Sampling(bool timeEnabled, bool frequencyEnabled,
 }
 
 FrequencyChoice FormRunDialogs::Frequencies(int suggestedCount, double start, double stop) {
-    if (!frequencies_)
-        return {};
-    return frequencies_(suggestedCount, start, stop);
+    if (frequencies_)
+        return frequencies_(suggestedCount, start, stop);
+    TDefSpiceFreq& f = DefSpiceFreq();
+    f.SuggestedCount = suggestedCount;
+    f.SuggestedStart = start;
+    f.SuggestedStop = stop;
+    FrequencyChoice choice;
+    if (f.ShowModal() != forms::mrOk)
+        return choice;
+    if (f.list->isChecked()) {
+        choice.Spacing = FrequencyChoice::List;
+        choice.ListText = f.FrequencyList.toStdString();
+    } else {
+        choice.Spacing =
+            f.log->isChecked() ? FrequencyChoice::Logarithmic : FrequencyChoice::Linear;
+        choice.Start = f.fstart->GetFloatValue();
+        choice.Stop = f.fstop->GetFloatValue();
+        choice.Count = f.fantal->GetIntValue();
+    }
+    choice.Ok = true;
+    return choice;
 }
 
 void FormRunDialogs::ErrorList(const std::vector<std::string>& lines) {

@@ -7,14 +7,14 @@
 #include <memory>
 
 class TControlComp;
+class TDefSpiceFreq;
 class TSetSampl;
 
 namespace analysis {
 
 class FormRunDialogs : public RunDialogs {
 public:
-    // The frequency dialog belongs to the circuit analysis; its owner hands it in.
-    // Without one a frequency sweep cannot be chosen and the run ends.
+    // The frequencies of a sweep; without one given, the shared frequency dialog.
     using FrequencyDialog =
         std::function<FrequencyChoice(int suggestedCount, double start, double stop)>;
     explicit FormRunDialogs(FrequencyDialog frequencies = {});
@@ -33,11 +33,13 @@ public:
     // The long-lived forms, which keep their state between runs.
     TControlComp& ControlComp();
     TSetSampl& SetSampl();
+    TDefSpiceFreq& DefSpiceFreq();
 
 private:
     FrequencyDialog frequencies_;
     std::unique_ptr<TControlComp> controlComp_;
     std::unique_ptr<TSetSampl> setSampl_;
+    std::unique_ptr<TDefSpiceFreq> defSpiceFreq_;
 };
 
 } // namespace analysis

@@ -181,8 +181,9 @@ void TSetMultiBerNod::FillTerminalList() {
     } else {
         const eport& port = z.Ports[size_t(p.Port)];
         const char side = p.Inside == port.AInside ? 'A' : 'B';
-        if (!port.Circuit.empty()) {
-            nameFromLines(port.Circuit, [side](char c) { return c == side; });
+        // A zone port's own circuit is its filter circuit.
+        if (!port.FilterCircuit.empty()) {
+            nameFromLines(port.FilterCircuit, [side](char c) { return c == side; });
         } else {
             const bool noFilter = port.FilterFile == base::LoadStr(0);
             for (int k = 0; k + 1 < count; ++k)

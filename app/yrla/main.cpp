@@ -1,5 +1,6 @@
 // The main program: one instance per user, the shipped data library seeded
 // into the user's folders, then start-up.
+#include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Application.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     AddShellForms();
     AddDialogForms();
     AddCanvasForms();
+    AddComputationForms();
     return RunStartUp({});
 }

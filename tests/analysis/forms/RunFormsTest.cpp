@@ -85,9 +85,7 @@ TEST(RunDialogsTest, MessagesGoThroughTheBoxes) {
     EXPECT_TRUE(dialogs.Question("Replace it?"));
 }
 
-TEST(RunDialogsTest, FrequencySweepWithoutItsDialogEndsTheRun) {
-    analysis::FormRunDialogs none;
-    EXPECT_FALSE(none.Frequencies(512, 10, 1e6).Ok);
+TEST(RunDialogsTest, AGivenFrequencyDialogReplacesTheSharedOne) {
     analysis::FormRunDialogs given([](int n, double a, double b) {
         analysis::FrequencyChoice c;
         c.Ok = true;

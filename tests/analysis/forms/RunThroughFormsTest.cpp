@@ -1,6 +1,9 @@
 #include "analysis/SystemRun.h"
+#include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/FormRunDialogs.h"
 #include "analysis/forms/SetSampl.h"
+#include "common/NumEdit.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include <cstdlib>
@@ -89,6 +93,41 @@ TEST_F(RunThroughFormsTest, ConversionErrorsEndTheRunInTheErrorBox) {
     EXPECT_FALSE(networkWritten_);
     EXPECT_EQ(core_.calls, 0);
     EXPECT_EQ(presentation_.calls, 0);
+}
+
+TEST_F(RunThroughFormsTest, SweptGeneratorsTakeTheFrequencyDialog) {
+    const struct {
+        const char* stepping;
+        const char* keyword;
+        const char* data;
+    } cases[] = {
+        {"log", "flog", "1000 1000000 20"},
+        {"lin", "flin", "1000 1000000 20"},
+        {"list", "flist", "100 2.5e3"},
+    };
+    for (const auto& c : cases) {
+        Project p = ModelA();
+        p.ZoneList[0].FunctionUnits[0].Ports[0].Circuit[0] = "V 1 0 1 1 14 1 1000 1e6 0 0 0 V1";
+        CurrentScript().ExpectForm<TDefSpiceFreq>([&c](TDefSpiceFreq& f) {
+            // The sweep's own range is proposed.
+            EXPECT_EQ(f.fstart->GetFloatValue(), 1000);
+            EXPECT_EQ(f.fstop->GetFloatValue(), 1e6);
+            EXPECT_EQ(f.fantal->text(), "512");
+            forms::Click(f, c.stepping);
+            f.fantal->setText("20");
+            f.freklista->setPlainText("100; 2,5e3 Hz");
+            forms::Click(f, "OkBtn");
+        });
+        EXPECT_TRUE(Run(p)) << c.stepping;
+        EXPECT_EQ(core_.calls, 1);
+        core_.calls = 0;
+        std::string text, error;
+        ASSERT_TRUE(base::ReadFile(dir_ / "stsp.pkt", text, error)) << error;
+        const std::vector<std::string> lines = base::SplitLines(text);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[2], c.keyword);
+        EXPECT_EQ(lines[3], c.data);
+    }
 }
 
 } // namespace

@@ -84,6 +84,23 @@ TEST(SetMultiBerNodTest, FilterFileNamesTheSides) {
     dialog.ShowModal();
 }
 
+TEST(SetMultiBerNodTest, FilterCircuitNamesTheSides) {
+    Project p = Points();
+    // The circuit list of a zone port belongs to the circuit editor, not the filter.
+    p.ZoneList[0].Ports[0].Circuit = {"A 1 1 1 2 Wrong"};
+    p.ZoneList[0].Ports[0].FilterCircuit = {"A 1 1 1 2 In1", "B 2 2 2 3 Out1", "a 3 3 3 4 In2"};
+    TSetMultiBerNod dialog(p);
+    dialog.EnsureCreated();
+    CurrentScript().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        Select(f, 0);
+        EXPECT_EQ(Texts(*f.CheckListBox2), QStringList({"In1", "In2", "Ref."}));
+        Select(f, 1);
+        EXPECT_EQ(Texts(*f.CheckListBox2), QStringList({"Out1", "Ref.", "Ref."}));
+        forms::Click(f, "CancelBtn");
+    });
+    dialog.ShowModal();
+}
+
 TEST(SetMultiBerNodTest, PartialChoicesStoreTheirMask) {
     const Project p = Points();
     TSetMultiBerNod dialog(p);

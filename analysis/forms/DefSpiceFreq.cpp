@@ -1,0 +1,206 @@
+#include "analysis/forms/DefSpiceFreq.h"
+
+#include "analysis/forms/DialogButtons.h"
+#include "common/NumEdit.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QString Msg(int n) {
+    return QString::fromStdString(base::LoadStr(n));
+}
+} // namespace
+
+TDefSpiceFreq::TDefSpiceFreq(QWidget* parent) : Form(parent) {
+    setObjectName("DefSpiceFreq");
+    const auto tr = analysis::UiText;
+    SetCaption(tr("Frekvenser för beräkning", "Frequencies for computation"));
+    SetHelpContext(91);
+    const auto numEdit = [this](const char* name, const char* text) {
+        auto* e = new TNumEdit(this);
+        e->setObjectName(name);
+        e->SetText(text);
+        return e;
+    };
+    fstart = numEdit("fstart", "0");
+    fstop = numEdit("fstop", "0");
+    fantal = numEdit("fantal", "1");
+    fantal->SetFormatEngineering(false);
+    const auto label = [this](const char* name, const QString& text) {
+        return analysis::Named<QLabel>(this, name, text);
+    };
+    Label1 = label("Label1", tr("Startfrekvens [Hz]", "Start frequency [Hz]"));
+    Label2 = label("Label2", tr("Stoppfrekvens [Hz]", "Stop frequency [Hz]"));
+    Label3 = label("Label3", tr("Antal frekvenser", "Number of frequencies"));
+    const auto radio = [this](const char* name, const QString& text) {
+        return analysis::Named<QRadioButton>(this, name, text);
+    };
+    lin = radio("lin", tr("Linjär frekvensstegning", "Linear frequency stepping"));
+    log = radio("log", tr("Logaritmisk frekvensstegning", "Logarithmic frequency stepping"));
+    list = radio("list", tr("Frekvenser från lista", "Frequencies from list"));
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* r : {lin, log, list})
+        group->addButton(r);
+    lin->setChecked(true);
+    freklista = new QPlainTextEdit(this);
+    freklista->setObjectName("freklista");
+    freklista->setTabChangesFocus(false);
+    freklista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    NoSuggestion = analysis::Named<QCheckBox>(
+        this, "NoSuggestion", tr("Behåll värden till nästa gång", "Use the same values next time"));
+    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HlpBtn = buttons.Help;
+    HlpBtn->setObjectName("HlpBtn");
+    ClearBtn = analysis::NamedButton(this, "ClearBtn", tr("Radera lista", "Delete list"));
+    RensaBtn = analysis::NamedButton(this, "RensaBtn", tr("Rensa lista", "Clean up list"));
+    SuggestBtn = analysis::NamedButton(this, "SuggestBtn", tr("Förslag", "Proposal"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(fstart, 0, 1);
+    layout->addWidget(Label2, 1, 0);
+    layout->addWidget(fstop, 1, 1);
+    layout->addWidget(Label3, 2, 0);
+    layout->addWidget(fantal, 2, 1);
+    layout->addWidget(lin, 3, 0, 1, 2);
+    layout->addWidget(log, 4, 0, 1, 2);
+    layout->addWidget(list, 5, 0, 1, 2);
+    layout->addWidget(NoSuggestion, 6, 0, 1, 2);
+    layout->addWidget(freklista, 7, 0, 1, 2);
+    layout->addWidget(ClearBtn, 8, 0);
+    layout->addWidget(RensaBtn, 8, 1);
+    layout->addWidget(OkBtn, 0, 2);
+    layout->addWidget(CancelBtn, 1, 2);
+    layout->addWidget(HlpBtn, 2, 2);
+    layout->addWidget(SuggestBtn, 3, 2);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(lin, &QRadioButton::clicked, this, &TDefSpiceFreq::linClick);
+    connect(log, &QRadioButton::clicked, this, &TDefSpiceFreq::linClick);
+    connect(list, &QRadioButton::clicked, this, &TDefSpiceFreq::listClick);
+    connect(ClearBtn, &QPushButton::clicked, this, &TDefSpiceFreq::ClearBtnClick);
+    connect(RensaBtn, &QPushButton::clicked, this, &TDefSpiceFreq::RensaBtnClick);
+    connect(SuggestBtn, &QPushButton::clicked, this, &TDefSpiceFreq::SuggestBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, &TDefSpiceFreq::OkBtnClick);
+    linClick();
+}
+
+void TDefSpiceFreq::TakeProposal() {
+    fstart->SetText(QString::fromStdString(base::FormatG(SuggestedStart, 4)));
+    fstop->SetText(QString::fromStdString(base::FormatG(SuggestedStop, 4)));
+    fantal->SetText(QString::number(SuggestedCount));
+    OkBtn->setFocus();
+}
+
+void TDefSpiceFreq::FormShow() {
+    if (!NoSuggestion->isChecked())
+        TakeProposal();
+    OkBtn->setFocus();
+}
+
+void TDefSpiceFreq::SuggestBtnClick() {
+    TakeProposal();
+}
+
+void TDefSpiceFreq::linClick() {
+    freklista->setVisible(false);
+    ClearBtn->setVisible(false);
+    RensaBtn->setVisible(false);
+    SuggestBtn->setEnabled(true);
+}
+
+void TDefSpiceFreq::listClick() {
+    freklista->setVisible(true);
+    ClearBtn->setVisible(true);
+    RensaBtn->setVisible(true);
+    SuggestBtn->setEnabled(false);
+}
+
+void TDefSpiceFreq::ClearBtnClick() {
+    if (forms::MessageBox(Msg(735), Msg(6), forms::Icon::Warning, forms::buttons::YesNo) ==
+        forms::mrYes)
+        freklista->clear();
+}
+
+void TDefSpiceFreq::RensaBtnClick() {
+    freklista->setPlainText(CleanFrequencyList());
+}
+
+QString TDefSpiceFreq::CleanFrequencyList() const {
+    // Numbers of this program always carry "."; "," is taken as one too.
+    std::string text;
+    for (const QString& line : freklista->toPlainText().split(QLatin1Char('\n')))
+        text += line.toStdString() + " ";
+    for (char& c : text)
+        if (c == ',')
+            c = '.';
+        else if (c == ';' || c == '\t' || c == '\r')
+            c = ' ';
+    text = std::string(base::TrimBlanks(text));
+    const auto separator = [](char c) {
+        return c == 'e' || c == 'E' || c == '+' || c == '-' || c == ' ' || c == '.';
+    };
+    std::string kept;
+    char last = 0; // the separator just kept, so a run of one collapses
+    for (char c : text) {
+        const bool digit = c >= '0' && c <= '9';
+        if ((!digit && !separator(c)) || c == last)
+            continue;
+        kept += c;
+        last = separator(c) ? c : 0;
+    }
+    std::string out;
+    size_t start = 0;
+    kept = std::string(base::TrimBlanks(kept)) + " ";
+    for (size_t blank = kept.find(' '); blank != std::string::npos;
+         start = blank + 1, blank = kept.find(' ', start)) {
+        const std::string word = kept.substr(start, blank - start);
+        if (!word.empty() && word != "." && base::ParseDouble(word))
+            out += word + " ";
+    }
+    return QString::fromStdString(std::string(base::TrimBlanks(out)));
+}
+
+void TDefSpiceFreq::OkBtnClick() {
+    // Each failure keeps the dialog open with its message.
+    const auto fail = [this](int message, QWidget* focus) {
+        forms::ErrorBox(Msg(message));
+        SetModalResult(forms::mrNone);
+        focus->setFocus();
+    };
+    if (list->isChecked()) {
+        const QString cleaned = CleanFrequencyList();
+        if (cleaned.isEmpty())
+            return fail(736, freklista);
+        FrequencyList = cleaned;
+        return;
+    }
+    const double start = fstart->GetFloatValue();
+    if (fstart->ErrorFlag)
+        return fail(200, fstart);
+    const double stop = fstop->GetFloatValue();
+    if (fstop->ErrorFlag)
+        return fail(200, fstop);
+    const int count = fantal->GetIntValue();
+    if (fantal->ErrorFlag)
+        return fail(199, fantal);
+    if (start < 0)
+        return fail(733, fstart);
+    if (start == 0 && log->isChecked())
+        return fail(221, fstart);
+    if (stop < 0)
+        return fail(733, fstop);
+    if (count < 1)
+        return fail(734, fantal);
+}

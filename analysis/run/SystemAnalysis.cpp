@@ -1,0 +1,407 @@
+#include "analysis/run/SystemAnalysis.h"
+
+#include "analysis/forms/ControlComp.h"
+#include "analysis/forms/DefDiffVolt.h"
+#include "analysis/forms/DefSpiceFreq.h"
+#include "analysis/forms/SelectEkvType.h"
+#include "analysis/forms/SetBandWidthCorr.h"
+#include "analysis/forms/SetMultiBerNod.h"
+#include "analysis/forms/SetSampl.h"
+#include "analysis/run/SetFreq.h"
+#include "analysis/run/SetInOut.h"
+#include "core/mattyp/Mattyp.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/matrix/Module.h"
+#include "results/forms/FrekvensTabell.h"
+#include "results/forms/PlotResult.h"
+#include "results/forms/PlotSettings.h"
+#include "results/forms/VisaGraf.h"
+#include "results/stamps/Stamps.h"
+#include "shell/CompInProgress.h"
+#include "shell/MainForm.h"
+#include "shell/SetStartUpValues.h"
+#include "shell/StartUp.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QPointer>
+#include <QRadioButton>
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Str(int n) {
+    return base::LoadStr(n);
+}
+
+QStringList TextLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& l : lines)
+        out << QString::fromStdString(l);
+    return out;
+}
+
+} // namespace
+
+// The result presentation of the main window: the stamp of the fresh result
+// file, then the result windows the presentation settings ask for.
+class TSystemAnalysis::Presentation : public analysis::ResultPresentation {
+public:
+    explicit Presentation(TSystemAnalysis& owner) : owner_(owner) {}
+
+    void Present(const fs::path& result, const analysis::NetworkNames& names) override {
+        TMainForm& form = owner_.form_;
+        StampResultFile(result, form.Model.CurrentProjectFile, names.VeryShortWireNames);
+        TPlotResult& plot = owner_.PlotResult();
+        plot.WireNames = TextLines(names.WireNames);
+        plot.ShortWireNames = TextLines(names.ShortWireNames);
+        const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+        plot.PresentResult(QString::fromStdString(result.string()),
+                           {q(form.VTimeDataFile), q(form.ITimeDataFile), q(form.VFreqDataFile),
+                            q(form.IFreqDataFile), q(form.VFreqTableFile), q(form.IFreqTableFile)},
+                           owner_.PlotSettings());
+        // The window commands of the main window reach the result windows.
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 plot.TransVTime, plot.TransITime, plot.TransVFreq, plot.TransIFreq,
+                 plot.FrekvensVTabell, plot.FrekvensITabell})
+            if (w && std::find(form.ResultWindows.begin(), form.ResultWindows.end(), w) ==
+                         form.ResultWindows.end())
+                form.ResultWindows.emplace_back(w);
+    }
+
+private:
+    // Time, project name and node names of the run into a fresh result file.
+    void StampResultFile(const fs::path& result, const std::string& project,
+                         const std::vector<std::string>& nodeNames) {
+        const double kind = mattyp::mlfMattyp(result);
+        if (kind != 5 && kind != 7)
+            return;
+        std::error_code ec;
+        const std::string name = !project.empty() && fs::exists(project, ec)
+                                     ? fs::path(project).filename().string()
+                                     : Str(0);
+        const std::string stamp =
+            QDateTime::currentDateTime().toString("yyyy-MM-dd'; 'hh:mm").toStdString();
+        const fs::path scratch = owner_.form_.BinFolder / "nodnames.~";
+        std::string text;
+        for (const std::string& n : nodeNames)
+            text += n + "\r\n";
+        std::string error;
+        const bool ok = matrix::RunModule(
+            [] {},
+            [&] {
+                results::mlfSavetimename(result, stamp, name);
+                if (const std::string why = base::WriteFileAtomic(scratch, text); !why.empty())
+                    throw matrix::ModuleError(scratch.string() + ": " + why);
+                results::mlfSavenodenames(result, scratch);
+            },
+            [] {}, [&](const std::string& t) { error = t; });
+        fs::remove(scratch, ec);
+        if (!ok)
+            forms::MatlabPrintHandler(error);
+    }
+
+    TSystemAnalysis& owner_;
+};
+
+namespace {
+
+// The core with the progress window shown while it computes. The window is
+// only painted: events are not processed in the middle of a handler.
+class ProgressCore : public analysis::SimulationCore {
+public:
+    explicit ProgressCore(analysis::SimulationCore& core) : core_(core) {}
+    void Compute(const fs::path& network, const fs::path& result) override {
+        struct Shown {
+            Shown() {
+                if (CompInProgress) {
+                    CompInProgress->show();
+                    CompInProgress->repaint();
+                }
+            }
+            ~Shown() {
+                if (CompInProgress)
+                    CompInProgress->hide();
+            }
+        } shown;
+        core_.Compute(network, result);
+    }
+
+private:
+    analysis::SimulationCore& core_;
+};
+
+} // namespace
+
+TSystemAnalysis::TSystemAnalysis(TMainForm& form)
+    : QObject(&form), form_(form), presentation_(std::make_unique<Presentation>(*this)) {
+    setObjectName("SystemAnalysis");
+    // The hooks stay in the main window; they check that this object is still there.
+    const QPointer<TSystemAnalysis> self(this);
+    // A changed model asks the points dialog to list its points again.
+    form.Model.Hooks.RefillLists = [self] {
+        if (self && self->setMultiBerNod_)
+            self->setMultiBerNod_->RebuildList = true;
+    };
+    form.AnalysisAtPoint = [self](int x, int y, bool diffVoltage, bool computeEquivalent) {
+        if (self)
+            self->RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
+    };
+    const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
+        {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
+        {"Frekvens1", &TSystemAnalysis::Frekvens1Click},
+        {"Resultatpresentation1", &TSystemAnalysis::Resultatpresentation1Click},
+    };
+    for (const auto& [name, handler] : commands)
+        if (QAction* a = form.Action(name)) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, handler);
+        }
+}
+
+// The main window's fields are gone by now: nothing of it is touched.
+TSystemAnalysis::~TSystemAnalysis() = default;
+
+TSetInOut& TSystemAnalysis::SetInOut() {
+    if (!setInOut_)
+        setInOut_ = forms::Create<TSetInOut>(&form_);
+    return *setInOut_;
+}
+
+TSetMultiBerNod& TSystemAnalysis::SetMultiBerNod() {
+    if (!setMultiBerNod_)
+        setMultiBerNod_ = forms::Create<TSetMultiBerNod>(form_.Model, &form_);
+    return *setMultiBerNod_;
+}
+
+TSelectEkvType& TSystemAnalysis::SelectEkvType() {
+    if (!selectEkvType_)
+        selectEkvType_ = forms::Create<TSelectEkvType>(&form_);
+    return *selectEkvType_;
+}
+
+TDefDiffVolt& TSystemAnalysis::DefDiffVolt() {
+    if (!defDiffVolt_)
+        defDiffVolt_ = forms::Create<TDefDiffVolt>(form_.Model, &form_);
+    return *defDiffVolt_;
+}
+
+TPlotResult& TSystemAnalysis::PlotResult() {
+    if (!plotResult_) {
+        // Never shown: a window of its own so it stays out of the main window.
+        plotResult_ = new TPlotResult(&form_);
+        plotResult_->setWindowFlag(Qt::Window, true);
+        plotResult_->hide();
+    }
+    return *plotResult_;
+}
+
+TPlotSettings& TSystemAnalysis::PlotSettings() {
+    if (!plotSettings_)
+        plotSettings_ = forms::Create<TPlotSettings>(&form_);
+    return *plotSettings_;
+}
+
+TSetFreq& TSystemAnalysis::SetFreq() {
+    if (!setFreq_) {
+        setFreq_ = forms::Create<TSetFreq>(&form_);
+        setFreq_->FrequencyFile =
+            QString::fromStdString((form_.BinFolder / "frekvens.txt").string());
+    }
+    return *setFreq_;
+}
+
+void TSystemAnalysis::Frekvens1Click() {
+    SetFreq().ShowModal();
+}
+
+void TSystemAnalysis::Resultatpresentation1Click() {
+    PlotSettings().ShowModal();
+}
+
+void TSystemAnalysis::Startaberkning1Click() {
+    TSetMultiBerNod& points = SetMultiBerNod();
+    points.Preselect = false;
+    if (points.ShowModal() != forms::mrOk || points.Points.empty())
+        return;
+    RunSystemAnalysis(-1, -1, -1, -1, false, "?", "?", true, false, false, false, false,
+                      points.FDTDComp->isChecked());
+}
+
+void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIndex,
+                                        int junctionIndex, bool insideSide,
+                                        const std::string& pointLabel, const std::string& pointName,
+                                        bool multiPoint, bool fromTestGenerator, bool diffVoltage,
+                                        bool computeEquivalent, bool afterWireSolver,
+                                        bool fdtdCables) {
+    analysis::RunRequest r;
+    r.Zone = zoneIndex, r.Unit = unitIndex, r.Port = portIndex, r.Junction = junctionIndex;
+    r.Inside = insideSide;
+    r.PointLabel = pointLabel, r.PointName = pointName;
+    r.FromTestGenerator = fromTestGenerator;
+    r.DiffVoltage = diffVoltage;
+    r.ComputeEquivalent = computeEquivalent;
+    r.AfterWireSolver = afterWireSolver;
+    r.FdtdCables = fdtdCables;
+    if (computeEquivalent) {
+        const analysis::EquivalentChoice choice =
+            analysis::ChooseEquivalent(SelectEkvType(), form_.TestGeneratorMode, r);
+        if (choice == analysis::EquivalentChoice::Cancelled)
+            return;
+        if (choice == analysis::EquivalentChoice::ChooseNodes && !form_.TestGeneratorMode) {
+            TSetMultiBerNod& points = SetMultiBerNod();
+            points.Preselect = true;
+            points.PreselectZone = zoneIndex;
+            points.PreselectUnit = unitIndex;
+            points.PreselectPort = portIndex;
+            if (portIndex != -1 && unitIndex == -1)
+                points.PreselectInside = SetInOut().inside->isChecked();
+            points.RebuildList = true;
+            const int result = points.ShowModal();
+            points.RebuildList = true;
+            points.Preselect = false;
+            if (result != forms::mrOk || points.Points.empty())
+                return;
+            multiPoint = true;
+        }
+    }
+    r.MultiPoint = multiPoint;
+    if (multiPoint)
+        r.Points = SetMultiBerNod().Points;
+    if (diffVoltage)
+        r.DiffVolts = DefDiffVolt().Definitions();
+
+    analysis::RunEnvironment env;
+    env.WorkFolder = form_.BinFolder;
+    env.ProjectFile = form_.Model.CurrentProjectFile;
+    env.TestGeneratorMode = form_.TestGeneratorMode;
+    env.ShowUnconWarn = form_.ShowUnconWarn;
+    // English: "-1"; Swedish: whether a diagnostic file is asked for.
+    env.LanguageLine = !form_.SwedishUI                                                ? "-1"
+                       : SetStartUpValues && SetStartUpValues->Diagnostik->isChecked() ? "1"
+                                                                                       : "0";
+    ProgressCore core(*core_);
+    analysis::SystemRun run(form_.Model, Dialogs, core, *presentation_, env);
+    run.Run(r);
+    if (!run.ResultFile.empty())
+        form_.ResultFile = run.ResultFile.string();
+    if (form_.isVisible())
+        form_.activateWindow();
+}
+
+void TSystemAnalysis::RunAtPoint(int zone, int unit, int port, int junction, bool inside,
+                                 const std::string& label, const std::string& name,
+                                 bool diffVoltage, bool computeEquivalent) {
+    if (diffVoltage) {
+        TDefDiffVolt& d = DefDiffVolt();
+        d.ZoneIndex = zone, d.UnitIndex = unit, d.PortIndex = port, d.JunctionIndex = junction;
+        d.Inside = inside;
+        if (d.ShowModal() != forms::mrOk)
+            return;
+    }
+    RunSystemAnalysis(zone, unit, port, junction, inside, label, name, false, false, diffVoltage,
+                      computeEquivalent, false, false);
+}
+
+void TSystemAnalysis::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) {
+    const Project& p = form_.Model;
+    const auto& zones = p.ZoneList;
+    // Within each search the last hit in list order wins.
+    int zone = -1, port = -1;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        int number = -1;
+        zones[i].hitTest(x, y, number);
+        if (number > 0)
+            zone = int(i), port = number - 1;
+    }
+    if (zone >= 0) {
+        SetInOut().ShowModal();
+        const bool inside = SetInOut().inside->isChecked();
+        const zon& z = zones[size_t(zone)];
+        const std::string name = z.Ports[size_t(port)].Name;
+        const std::string label = name + Str(655) + z.Name + Str(inside ? 657 : 658);
+        RunAtPoint(zone, -1, port, -1, inside, label, name, diffVoltage, computeEquivalent);
+        return;
+    }
+    int unit = -1;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        int u = -1, number = -1;
+        if (zones[i].hitFenhet(x, y, u, number) && u >= 0 && number > 0)
+            zone = int(i), unit = u, port = number - 1;
+    }
+    if (zone >= 0) {
+        const zon& z = zones[size_t(zone)];
+        const fenhet& f = z.FunctionUnits[size_t(unit)];
+        const std::string name = f.Ports[size_t(port)].Name;
+        const std::string label = name + Str(656) + f.Name + Str(655) + z.Name;
+        RunAtPoint(zone, unit, port, -1, false, label, name, diffVoltage, computeEquivalent);
+        return;
+    }
+    int junction = -1;
+    for (size_t i = 0; i < zones.size(); ++i)
+        for (size_t j = 0; j < zones[i].Junctions.size(); ++j)
+            if (zones[i].Junctions[j].hitTest(x, y))
+                zone = int(i), junction = int(j);
+    if (zone >= 0) {
+        const zon& z = zones[size_t(zone)];
+        const std::string name = z.Junctions[size_t(junction)].Name;
+        RunAtPoint(zone, -1, -1, junction, false, name + Str(655) + z.Name, name, diffVoltage,
+                   computeEquivalent);
+        return;
+    }
+    // The test generator's symbol at the point of the double click.
+    for (size_t i = 0; i < zones.size(); ++i)
+        for (size_t u = 0; u < zones[i].FunctionUnits.size(); ++u)
+            for (size_t k = 0; k < zones[i].FunctionUnits[u].Ports.size(); ++k) {
+                const eport& tp = zones[i].FunctionUnits[u].Ports[k];
+                if (!tp.hitSymbol(p, x, y))
+                    continue;
+                std::error_code ec;
+                if (tp.TestGeneratorFile == Str(0) || !fs::exists(tp.TestGeneratorFile, ec)) {
+                    forms::ErrorBox(Str(661));
+                    return;
+                }
+                const i2Darray& t = tp.TestGeneratorConnections;
+                int connected = 0;
+                for (int a = 1; a <= t.sizeX(); ++a)
+                    for (int b = 1; b <= t.sizeY(); ++b)
+                        connected += t(a, b) != 0 ? 1 : 0;
+                if (connected < 2 || t.sizeX() < 2) {
+                    forms::ErrorBox(Str(662));
+                    return;
+                }
+                const std::string label = Str(660) + tp.Name;
+                RunSystemAnalysis(int(i), int(u), int(k), -1, false, label, label, false, true,
+                                  false, false, false, false);
+            }
+}
+
+TSystemAnalysis* SystemAnalysisOf(const TMainForm& form) {
+    return form.findChild<TSystemAnalysis*>("SystemAnalysis", Qt::FindDirectChildrenOnly);
+}
+
+void AddComputationForms() {
+    AttachComputation = [](TMainForm& form) { new TSystemAnalysis(form); };
+    // The run's dialogs are made at start-up, after the main window.
+    const auto of = [] { return SystemAnalysisOf(*MainForm); };
+    AddStartUpForms({
+        {13, "TSetFreq", [of] { return static_cast<QWidget*>(&of()->SetFreq()); }},
+        {19, "TSetInOut", [of] { return static_cast<QWidget*>(&of()->SetInOut()); }},
+        {33, "TSetSampl", [of] { return static_cast<QWidget*>(&of()->Dialogs.SetSampl()); }},
+        {92, "TSetMultiBerNod", [of] { return static_cast<QWidget*>(&of()->SetMultiBerNod()); }},
+        {100, "TDefSpiceFreq",
+         [of] { return static_cast<QWidget*>(&of()->Dialogs.DefSpiceFreq()); }},
+        {103, "TControlComp", [of] { return static_cast<QWidget*>(&of()->Dialogs.ControlComp()); }},
+        {104, "TPlotResult", [of] { return static_cast<QWidget*>(&of()->PlotResult()); }},
+        {110, "TDefDiffVolt", [of] { return static_cast<QWidget*>(&of()->DefDiffVolt()); }},
+        {126, "TSelectEkvType", [of] { return static_cast<QWidget*>(&of()->SelectEkvType()); }},
+        {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
+        {132, "TSetBandWidthCorr",
+         [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
+    });
+}

@@ -1,0 +1,395 @@
+// The system computation from the main window: the menu command and the
+// canvas's double click, through the real dialogs (answered by the script),
+// the real core and the real result windows.
+#include "analysis/run/SystemAnalysis.h"
+#include "analysis/forms/DefDiffVolt.h"
+#include "analysis/forms/SelectEkvType.h"
+#include "analysis/forms/SetMultiBerNod.h"
+#include "analysis/forms/SetSampl.h"
+#include "analysis/run/SetFreq.h"
+#include "analysis/run/SetInOut.h"
+#include "canvas/Canvas.h"
+#include "common/NumEdit.h"
+#include "platform/base/Files.h"
+#include "platform/chart/Chart.h"
+#include "platform/forms/Controls.h"
+#include "results/forms/PlotResult.h"
+#include "results/forms/PlotSettings.h"
+#include "results/forms/VisaGraf.h"
+#include "results/stamps/Stamps.h"
+#include "tests/analysis/Models.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <cmath>
+
+namespace analysis::test {
+namespace {
+
+constexpr int kH = 400;
+
+// Records the files it is given; computes nothing.
+struct FakeCore : SimulationCore {
+    int calls = 0;
+    std::string network;
+    void Compute(const fs::path& file, const fs::path&) override {
+        ++calls;
+        std::string error;
+        base::ReadFile(file, network, error);
+    }
+};
+
+class SystemAnalysisTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        AddCanvasForms();
+        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        TMainForm& f = MakeWithProject();
+        f.Model.View = CanvasView{};
+        f.Model.View.PaintBoxHeight = kH;
+        canvas = static_cast<TCanvas*>(f.Canvas);
+        run = SystemAnalysisOf(f);
+        ASSERT_NE(run, nullptr);
+    }
+    void TearDown() override {
+        AttachCanvas = nullptr;
+        AttachComputation = nullptr;
+        ShellTest::TearDown();
+    }
+
+    // Model (a) drawn: U1 and U2 with their ports on the top edges, and a
+    // junction J between them.
+    void DrawnModelA() {
+        Project a = ModelA();
+        zon& room = a.ZoneList[0];
+        room.X = 0, room.Y = 390, room.Width = 580, room.Height = 380;
+        fenhet* units[] = {&room.FunctionUnits[0], &room.FunctionUnits[1]};
+        for (int k = 0; k < 2; ++k) {
+            units[k]->X = 50 + 250 * k, units[k]->Y = 300, units[k]->Width = units[k]->Height = 100;
+            units[k]->Ports[0].X = 100 + 250 * k, units[k]->Ports[0].Y = 300;
+        }
+        knut j;
+        j.Name = "J";
+        j.X = 250, j.Y = 100;
+        j.Connections = Table(1, 2, 1);
+        room.Junctions.push_back(j);
+        form->Model.ZoneList = a.ZoneList;
+    }
+
+    void DoubleClick(int x, int y, Qt::KeyboardModifiers m = {}) {
+        int sx = 0, sy = 0;
+        form->Model.View.WorldToScreen(x, y, sx, sy);
+        canvas->PBoxDblClick();
+        canvas->PBoxMouseDown(Qt::LeftButton, m, sx, sy);
+    }
+
+    // Time domain, 1001 points over 100 ns.
+    static void ExpectTimePoints() {
+        forms::CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+            forms::Click(f, "TimeDomain");
+            f.AntSamp->setText("1001");
+            f.SampInt->setText("100n");
+            forms::Click(f, "OkBtn");
+        });
+    }
+
+    TVisaGraf* TimeVoltages() const { return run->PlotResult().TransVTime; }
+
+    // The curve's value at time t (the sample at or just after t).
+    static double At(const chart::Series& s, double t) {
+        for (int k = 0; k < s.Count(); ++k)
+            if (s.X(k) >= t - 1e-15)
+                return s.Y(k);
+        return NAN;
+    }
+    const chart::Series* Curve(const QString& title) const {
+        const chart::Chart& c = *TimeVoltages()->Chart1;
+        for (int k = 0; k < c.SeriesCount(); ++k)
+            if (c.SeriesAt(k)->title == title)
+                return c.SeriesAt(k);
+        return nullptr;
+    }
+    // A matched 50 ohm line of 5 ns behind a 1 V step at 10 ns: 0 at the far
+    // end before 15 ns, half the step from then on.
+    void ExpectFarEndStep(const QString& title) const {
+        const chart::Series* far = Curve(title);
+        ASSERT_NE(far, nullptr) << title.toStdString();
+        EXPECT_NEAR(At(*far, 14.8e-9), 0.0, 0.02);
+        EXPECT_NEAR(std::fabs(At(*far, 15.2e-9)), 0.5, 0.02);
+        EXPECT_NEAR(std::fabs(At(*far, 99.9e-9)), 0.5, 0.02);
+    }
+
+    TCanvas* canvas = nullptr;
+    TSystemAnalysis* run = nullptr;
+};
+
+TEST_F(SystemAnalysisTest, MenuRunPlotsTheCurvesAndStampsTheResult) {
+    DrawnModelA();
+    QAction* command = form->Action("Startaberkning1");
+    ASSERT_TRUE(command->isEnabled());
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    ExpectTimePoints();
+    command->trigger();
+
+    // An unsaved project's result goes to the working folder.
+    EXPECT_EQ(form->ResultFile, (form->BinFolder / "result.mat").string());
+    ASSERT_TRUE(fs::exists(form->ResultFile));
+    ASSERT_NE(TimeVoltages(), nullptr);
+    // Two terminals at each port and the junction's two nodes.
+    EXPECT_EQ(TimeVoltages()->Chart1->SeriesCount(), 6);
+    ExpectFarEndStep("A1:P2");
+    // The near end sees half the step from 10 ns (the line's input impedance).
+    const chart::Series* nearEnd = Curve("A1:P1");
+    ASSERT_NE(nearEnd, nullptr);
+    EXPECT_NEAR(std::fabs(At(*nearEnd, 9.8e-9)), 0.0, 0.02);
+    EXPECT_NEAR(std::fabs(At(*nearEnd, 10.2e-9)), 0.5, 0.02);
+    // The main window's window commands reach the new windows.
+    EXPECT_NE(std::find(form->ResultWindows.begin(), form->ResultWindows.end(), TimeVoltages()),
+              form->ResultWindows.end());
+    form->Minimeraallaresultatochplottfnster1Click();
+    EXPECT_TRUE(TimeVoltages()->windowState() & Qt::WindowMinimized);
+
+    // The stamp: time, "Not defined" for an unsaved project.
+    const fs::path names = form->BinFolder / "stamp.txt";
+    results::mlfGettimename(form->ResultFile, names);
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(names, text, error)) << error;
+    const std::vector<std::string> lines = base::SplitLines(text);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), std::string("2026-12-17; 01:30").size());
+    EXPECT_EQ(lines[1], "Not defined");
+}
+
+TEST_F(SystemAnalysisTest, SettingsThatPlotNothingAskToChangeThem) {
+    DrawnModelA();
+    // Time curves switched off: only the spectra are shown, in minimised windows
+    // (the default), so the run offers the settings, which open on Yes.
+    Script().ExpectForm<TPlotSettings>([](TPlotSettings& f) {
+        f.TVolt->setChecked(false);
+        f.TCurr->setChecked(false);
+        forms::Click(f, "OkBtn");
+    });
+    form->Action("Resultatpresentation1")->trigger();
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    ExpectTimePoints();
+    Script().ExpectMessage().WithCaption("Information").WithText(Msg(385)).Answer(forms::mrYes);
+    Script().ExpectForm<TPlotSettings>([](TPlotSettings& f) { forms::Click(f, "CancelBtn"); });
+    form->Action("Startaberkning1")->trigger();
+    EXPECT_EQ(TimeVoltages(), nullptr);
+    ASSERT_NE(run->PlotResult().TransVFreq, nullptr);
+    EXPECT_TRUE(run->PlotResult().TransVFreq->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(SystemAnalysisTest, MenuRunCancelledOrWithoutPointsComputesNothing) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) { forms::Click(f, "CancelBtn"); });
+    form->Action("Startaberkning1")->trigger();
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) { forms::Click(f, "OkBtn"); });
+    form->Action("Startaberkning1")->trigger();
+    EXPECT_EQ(core.calls, 0);
+    EXPECT_FALSE(fs::exists(form->NetworkFile));
+}
+
+TEST_F(SystemAnalysisTest, ShiftDoubleClickOnAUnitPortComputesADifferentialVoltage) {
+    DrawnModelA();
+    Script().ExpectForm<TDefDiffVolt>([](TDefDiffVolt& f) {
+        EXPECT_EQ(f.PortName->text(), "P2 on U2 in Room");
+        ASSERT_EQ(f.AvailList->count(), 2);
+        f.AvailList->item(0)->setSelected(true);
+        f.Sp1ListDragDrop(f.AvailList, -1);
+        f.AvailList->clearSelection();
+        f.AvailList->item(1)->setSelected(true);
+        f.Sp2ListDragDrop(f.AvailList, -1);
+        forms::Click(f, "OkBtn");
+    });
+    ExpectTimePoints();
+    DoubleClick(350, 300, Qt::ShiftModifier);
+    ASSERT_NE(TimeVoltages(), nullptr);
+    ASSERT_EQ(TimeVoltages()->Chart1->SeriesCount(), 1);
+    // A1 less the port's reference: the far end's voltage.
+    ExpectFarEndStep("A1 - Ref.:P2");
+
+    // The next plain press is no double click.
+    int sx = 0, sy = 0;
+    form->Model.View.WorldToScreen(350, 300, sx, sy);
+    canvas->PBoxMouseDown(Qt::LeftButton, {}, sx, sy);
+}
+
+TEST_F(SystemAnalysisTest, DoubleClicksThatComputeNothing) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    // A junction: the differential dialog first, then the refusal.
+    Script().ExpectForm<TDefDiffVolt>([](TDefDiffVolt& f) {
+        EXPECT_EQ(f.PortName->text(), "J in Room");
+        forms::Click(f, "CancelBtn");
+    });
+    DoubleClick(250, 100, Qt::ShiftModifier);
+    Script().ExpectMessage().WithCaption("Error !").WithText(Msg(474));
+    DoubleClick(250, 100);
+    // A right double click does not make the next press a computation.
+    int sx = 0, sy = 0;
+    form->Model.View.WorldToScreen(350, 300, sx, sy);
+    canvas->PBoxDblClick();
+    canvas->PBoxMouseDown(Qt::RightButton, {}, sx, sy);
+    canvas->PBoxMouseDown(Qt::LeftButton, {}, sx, sy);
+    canvas->PBoxMouseUp(Qt::LeftButton, {}, sx, sy);
+    // Ctrl: an equivalent, whose choice can be cancelled.
+    Script().ExpectForm<TSelectEkvType>([](TSelectEkvType& f) { forms::Click(f, "CancelBtn"); });
+    DoubleClick(350, 300, Qt::ControlModifier);
+    // An empty spot.
+    DoubleClick(500, 100);
+    EXPECT_EQ(core.calls, 0);
+}
+
+TEST_F(SystemAnalysisTest, ZonePortAsksForTheSideWhichStays) {
+    Project b = ModelB();
+    zon& inner = b.ZoneList[1];
+    b.ZoneList[0].X = 0, b.ZoneList[0].Y = 390, b.ZoneList[0].Width = 580,
+    b.ZoneList[0].Height = 380;
+    inner.X = 300, inner.Y = 300, inner.Width = 200, inner.Height = 200;
+    inner.Ports[0].X = 300, inner.Ports[0].Y = 200;
+    form->Model.ZoneList = b.ZoneList;
+    FakeCore core;
+    run->SetCore(&core);
+    for (const bool inside : {false, true}) {
+        Script().ExpectForm<TSetInOut>([inside](TSetInOut& f) {
+            EXPECT_FALSE(f.CancelBtn->isVisibleTo(&f));
+            // The side is taken however the dialog closes.
+            forms::Click(f, inside ? "inside" : "outside");
+            f.close();
+        });
+        Script().ExpectForm<TSetSampl>([](TSetSampl& f) { forms::Click(f, "OkBtn"); });
+        DoubleClick(300, 200);
+        EXPECT_EQ(run->SetInOut().inside->isChecked(), inside);
+        const QString label = inside ? "ZP in Inner (inside)" : "ZP in Inner (outside)";
+        ASSERT_FALSE(run->PlotResult().WireNames.isEmpty());
+        EXPECT_TRUE(run->PlotResult().WireNames[0].endsWith(":" + label))
+            << run->PlotResult().WireNames[0].toStdString();
+    }
+    EXPECT_EQ(core.calls, 2);
+}
+
+TEST_F(SystemAnalysisTest, OverlappingObjectsZonePortOfTheLaterZoneWins) {
+    Project b = ModelB();
+    b.ZoneList[0].X = 0, b.ZoneList[0].Y = 390, b.ZoneList[0].Width = 580,
+    b.ZoneList[0].Height = 380;
+    zon& inner = b.ZoneList[1];
+    inner.X = 300, inner.Y = 300, inner.Width = 200, inner.Height = 200;
+    // The outer zone's port, the inner zone's port and a unit's port on one spot.
+    eport op = Port("OP");
+    op.X = 300, op.Y = 200;
+    b.ZoneList[0].Ports.push_back(op);
+    inner.Ports[0].X = 300, inner.Ports[0].Y = 200;
+    fenhet& u1 = b.ZoneList[0].FunctionUnits[0];
+    u1.X = 250, u1.Y = 250, u1.Width = u1.Height = 100;
+    u1.Ports[0].X = 300, u1.Ports[0].Y = 200;
+    form->Model.ZoneList = b.ZoneList;
+    Script().ExpectForm<TSetInOut>([](TSetInOut& f) {
+        forms::Click(f, "inside");
+        forms::Click(f, "OKBtn");
+    });
+    Script().ExpectForm<TDefDiffVolt>([](TDefDiffVolt& f) {
+        EXPECT_EQ(f.PortName->text(), "ZP in Inner (inside)");
+        forms::Click(f, "CancelBtn");
+    });
+    DoubleClick(302, 198, Qt::ShiftModifier);
+}
+
+TEST_F(SystemAnalysisTest, CtrlDoubleClickComputesAnEquivalentAtChosenTerminals) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    Script().ExpectForm<TSelectEkvType>([](TSelectEkvType& f) {
+        forms::Click(f, "AllNodesCheck");
+        forms::Click(f, "OkBtn");
+    });
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        // The clicked port is chosen and cannot be changed.
+        EXPECT_FALSE(f.MarkAllBtn->isVisibleTo(&f));
+        EXPECT_FALSE(f.CheckListBox1->isEnabled());
+        ASSERT_NE(f.CheckListBox1->currentItem(), nullptr);
+        EXPECT_EQ(f.CheckListBox1->currentItem()->text(), "P2 on U2 in Room");
+        EXPECT_EQ(f.CheckListBox1->currentItem()->checkState(), Qt::Checked);
+        forms::Click(f, "OkBtn");
+    });
+    // An equivalent is computed in the frequency domain only.
+    Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        EXPECT_FALSE(f.TimeDomain->isEnabled());
+        EXPECT_TRUE(f.FreqDomain->isChecked());
+        forms::Click(f, "OkBtn");
+    });
+    DoubleClick(350, 300, Qt::ControlModifier);
+    ASSERT_EQ(core.calls, 1);
+    EXPECT_NE(core.network.find("Ekvivalentnoder"), std::string::npos);
+    // Nothing is plotted after an equivalent run.
+    EXPECT_EQ(TimeVoltages(), nullptr);
+}
+
+TEST_F(SystemAnalysisTest, TestGeneratorThatIsNotReadyComputesNothing) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    eport& port = form->Model.ZoneList[0].FunctionUnits[1].Ports[0];
+    port.HasTestGenerator = true;
+    port.SideCode = 1;
+    // A point on the generator's symbol, away from the port itself.
+    int hx = 0, hy = 0;
+    bool found = false;
+    for (int dx = -60; dx <= 60 && !found; ++dx)
+        for (int dy = -60; dy <= 60 && !found; ++dy)
+            if (std::abs(dx) > 10 && std::abs(dy) > 10 &&
+                port.hitSymbol(form->Model, port.X + dx, port.Y + dy))
+                hx = port.X + dx, hy = port.Y + dy, found = true;
+    ASSERT_TRUE(found);
+    const std::string file = Path("gen.ckt");
+    std::ofstream(file) << "V 1 0 1 1 8 1 1e-08 0 0 0 0 V1\n";
+    const struct {
+        std::string file;
+        int rows;
+        std::vector<std::array<int, 2>> connected; // (row, column) entries set
+        int message;
+    } cases[] = {
+        {Msg(0), 2, {{1, 1}, {2, 1}}, 661},
+        {Path("missing.ckt"), 2, {{1, 1}, {2, 1}}, 661},
+        {file, 2, {{1, 1}}, 662},
+        {file, 1, {{1, 1}, {1, 2}}, 662}, // a table of one row
+    };
+    for (const auto& c : cases) {
+        port.TestGeneratorFile = c.file;
+        port.TestGeneratorConnections.resize(c.rows, 2);
+        for (const auto& [r, k] : c.connected)
+            port.TestGeneratorConnections(r, k) = 1;
+        Script().ExpectMessage().WithCaption("Error !").WithText(Msg(c.message));
+        DoubleClick(hx, hy);
+    }
+    EXPECT_EQ(core.calls, 0);
+}
+
+TEST_F(SystemAnalysisTest, HiddenFrequencyCommandWritesItsFileInTheWorkingFolder) {
+    QAction* command = form->Action("Frekvens1");
+    EXPECT_FALSE(command->isVisible());
+    Script().ExpectForm<TSetFreq>([](TSetFreq& f) { forms::Click(f, "OKBtn"); });
+    command->trigger();
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(form->BinFolder / "frekvens.txt", text, error)) << error;
+    EXPECT_EQ(text, "fsvp\r\n1e+06 1e+09 100 2\r\n");
+}
+
+} // namespace
+} // namespace analysis::test
