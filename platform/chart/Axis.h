@@ -17,7 +17,9 @@ public:
     bool grid = true;
     bool minorGrid = false;
     bool visible = true;
-    bool otherSide = false; // drawn on the opposite side of the plot
+    bool labelsVisible = true;
+    bool ticksVisible = true; // major and minor
+    bool otherSide = false;   // drawn on the opposite side of the plot
     QString title;
     QFont titleFont;
     QFont labelFont;

@@ -436,10 +436,13 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
             p.drawLine(QPointF(pos, edge), QPointF(pos, edge - out * len));
         return pos;
     };
-    for (double v : minor)
-        tick(v, 2);
+    if (axis.ticksVisible)
+        for (double v : minor)
+            tick(v, 2);
     for (double v : major) {
-        const double pos = tick(v, 5);
+        const double pos = axis.ticksVisible ? tick(v, 5) : axis.CalcPos(v, a, b);
+        if (!axis.labelsVisible)
+            continue;
         const QString label = axis.Label(v);
         const int w = fm.horizontalAdvance(label);
         if (vertical)

@@ -44,8 +44,11 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     }
     Chart1->BottomAxis().title = Tr("Tid [s]", "Time [s]");
     Chart1->LeftAxis().title = Tr("Amplitud", "Amplitude");
+    // Owners that put curves on the right axis set it up.
     Chart1->RightAxis().format = QStringLiteral("0.00e-##,");
     Chart1->RightAxis().grid = false;
+    Chart1->RightAxis().labelsVisible = false;
+    Chart1->RightAxis().ticksVisible = false;
 
     Chart1->installEventFilter(this);
     connect(Chart1, &chart::Chart::MousePressed, this, [this](QMouseEvent* e) {

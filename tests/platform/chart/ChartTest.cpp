@@ -304,6 +304,33 @@ TEST(Chart, MarkersOfALongCurveLandOnEveryPointTheyMark) {
     EXPECT_NE(image.pixelColor(between), s->color);
 }
 
+TEST(Chart, AnAxisCanHideItsLabelsAndTicks) {
+    Chart chart;
+    chart.legendVisible = false;
+    Series* s = chart.AddSeries("phase");
+    s->SetXY({0, 1}, {-3, 3});
+    s->vertAxis = AxisId::Right;
+    chart.resize(600, 400);
+    // Dark pixels in the strip right of the plot, where the right axis draws.
+    const auto inked = [&] {
+        const QImage image = chart.ToImage(QSize(600, 400));
+        const QRect plot = chart.PlotRect();
+        int n = 0;
+        for (int x = plot.right() + 2; x < plot.right() + 60; ++x)
+            for (int y = plot.top(); y <= plot.bottom(); ++y)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(inked(), 0);
+    chart.RightAxis().labelsVisible = false;
+    chart.RightAxis().ticksVisible = false;
+    chart.Invalidate();
+    EXPECT_EQ(inked(), 0);
+    chart.RightAxis().ticksVisible = true;
+    chart.Invalidate();
+    EXPECT_GT(inked(), 0);
+}
+
 TEST(Chart, APressOnTheLineBetweenPointsHitsItsSeries) {
     Chart chart;
     chart.resize(800, 600);
