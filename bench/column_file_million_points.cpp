@@ -38,13 +38,13 @@ void BM_ReadColumnFile(benchmark::State& state) {
     for (auto _ : state) {
         std::string text, error;
         base::ReadFile(File(), text, error);
-        std::vector<double> x, y;
+        std::vector<double> x, y, f;
         x.reserve(size_t(points));
         y.reserve(size_t(points));
-        for (const std::string& line : base::SplitLines(text)) {
+        for (const std::string_view line : base::LineViews(text)) {
             if (!results::IsNumericLine(line))
                 continue;
-            const std::vector<double> f = results::NumericFields(line);
+            results::NumericFields(line, f);
             if (f.size() >= 2) {
                 x.push_back(f[0]);
                 y.push_back(f[1]);

@@ -10,7 +10,9 @@ namespace base {
 
 namespace {
 
-std::string SystemReason(int err) { return std::strerror(err); }
+std::string SystemReason(int err) {
+    return std::strerror(err);
+}
 
 bool WriteAll(int fd, std::string_view data, int& err) {
     const char* p = data.data();
@@ -97,8 +99,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& contents, std::str
     return true;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> LineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -108,10 +110,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
         size_t stop = end;
         if (stop > start && text[stop - 1] == '\r')
             --stop;
-        lines.emplace_back(text.substr(start, stop - start));
+        lines.push_back(text.substr(start, stop - start));
         start = next;
     }
     return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const std::vector<std::string_view> views = LineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 } // namespace base

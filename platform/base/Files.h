@@ -20,5 +20,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& contents, std::str
 // Splits text into lines without their line ends (LF, CR LF or a lone CR at the
 // very end). A last line without a line end counts; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> LineViews(std::string_view text);
 
 } // namespace base

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,7 +11,9 @@ namespace base {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -30,7 +32,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // Rough decimal exponent of a normalised number text ("-12.5e7" gives 9): only
 // its sign matters, to tell overflow from underflow.
-long DecimalMagnitude(const std::string& normal) {
+long DecimalMagnitude(std::string_view normal) {
     size_t i = normal[0] == '-' ? 1 : 0;
     long position = 0; // digits before the point once leading zeros are gone
     bool leading = true, afterPoint = false;
@@ -49,12 +51,37 @@ long DecimalMagnitude(const std::string& normal) {
                 ++position;
         }
     }
-    const size_t e = normal.find('e');
-    long exponent = e == std::string::npos ? 0 : std::strtol(normal.c_str() + e + 1, nullptr, 10);
-    // strtol saturates on a huge exponent; keep the sum inside long.
-    exponent = std::clamp(exponent, -1'000'000'000L, 1'000'000'000L);
+    long exponent = 0;
+    if (const size_t e = normal.find('e'); e != std::string_view::npos) {
+        std::string_view digits = normal.substr(e + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+            digits.remove_prefix(1);
+        // A huge exponent saturates; keep the sum inside long.
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
+            std::errc())
+            exponent = 1'000'000'000L;
+        exponent = std::min(exponent, 1'000'000'000L);
+        if (negative)
+            exponent = -exponent;
+    }
     return position + exponent;
 }
+
+// The normalised copy of a number text, built in a buffer the caller owns.
+class Buffer {
+public:
+    explicit Buffer(char* data) : data_(data) {}
+    void push_back(char c) { data_[size_++] = c; }
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+    char operator[](size_t i) const { return data_[i]; }
+    operator std::string_view() const { return {data_, size_}; }
+
+private:
+    char* data_;
+    size_t size_ = 0;
+};
 
 } // namespace
 
@@ -72,9 +99,13 @@ std::optional<double> ParseDouble(std::string_view text, char sep, bool allowNon
             return std::nan("");
     }
 
-    // Validate the grammar ourselves, then hand a normalised copy to from_chars.
-    std::string normal;
-    normal.reserve(text.size());
+    // Validate the grammar ourselves, then hand a normalised copy to from_chars;
+    // the copy is never longer than the text.
+    char stack[64];
+    std::string heap;
+    if (text.size() > sizeof stack)
+        heap.resize(text.size());
+    Buffer normal(text.size() > sizeof stack ? heap.data() : stack);
     size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         if (text[i] == '-')

@@ -58,19 +58,23 @@ std::optional<double> ConvertField(std::string_view field) {
         field.remove_prefix(1);
     if (!field.empty() && (field.back() == ',' || field.back() == ';'))
         field.remove_suffix(1);
-    std::string text(field);
-    if (const size_t comma = text.find(','); comma != std::string::npos)
-        text[comma] = '.';
-    return base::ParseDouble(text);
+    // Read with "," as the mark when there is one: a second mark of either kind
+    // fails as it would after replacing the first "," by ".".
+    return base::ParseDouble(field, field.find(',') == std::string_view::npos ? '.' : ',');
 }
 
 std::vector<double> NumericFields(std::string_view line) {
     std::vector<double> values;
+    NumericFields(line, values);
+    return values;
+}
+
+void NumericFields(std::string_view line, std::vector<double>& values) {
+    values.clear();
     ForEachField(line, [&](std::string_view field) {
         if (auto value = ConvertField(field))
             values.push_back(*value);
     });
-    return values;
 }
 
 int CountNumericFields(std::string_view line) {
@@ -84,7 +88,7 @@ int CheckColumnFile(const std::filesystem::path& file) {
     if (!base::ReadFile(file, contents, error))
         return 0;
     int n = -1;
-    for (const std::string& line : base::SplitLines(contents)) {
+    for (const std::string_view line : base::LineViews(contents)) {
         if (!IsNumericLine(line))
             continue;
         const int fields = CountNumericFields(line);

@@ -21,6 +21,8 @@ std::optional<double> ConvertField(std::string_view field);
 
 // The fields of a line (separated by blank, tab or ";") that convert, in order.
 std::vector<double> NumericFields(std::string_view line);
+// The same into `values`, which keeps its storage from line to line.
+void NumericFields(std::string_view line, std::vector<double>& values);
 
 // The number of fields of the line that convert to numbers.
 int CountNumericFields(std::string_view line);

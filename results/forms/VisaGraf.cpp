@@ -128,11 +128,11 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileNa
     std::string contents, error;
     if (!base::ReadFile(fileName.toStdString(), contents, error))
         return;
-    std::vector<double> xs, ys;
-    for (const std::string& line : base::SplitLines(contents)) {
+    std::vector<double> xs, ys, fields;
+    for (const std::string_view line : base::LineViews(contents)) {
         if (!results::IsNumericLine(line))
             continue;
-        const std::vector<double> fields = results::NumericFields(line);
+        results::NumericFields(line, fields);
         if (xColumn < 1 || yColumn < 1 || size_t(xColumn) > fields.size() ||
             size_t(yColumn) > fields.size())
             continue;

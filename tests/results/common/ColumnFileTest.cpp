@@ -22,6 +22,7 @@ TEST(ColumnFile, FieldsOfALine) {
         {"1,5;2,5", true, {1.5, 2.5}},
         {"1.5 2.5", true, {1.5, 2.5}},
         {"1.0,2.0", true, {}},
+        {"1,5,3 1.5,3 ,7", true, {7}}, // a second decimal mark of either kind
         {"1 - 2", true, {1, 2}},
         {"1;2;", true, {1, 2}},
         {"  1   2  ", true, {1, 2}},
