@@ -35,6 +35,8 @@ TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
     ConnectionBtn->setEnabled(false);
     utseende =
         Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {150, 98, 120, 25});
+    forms::SetControlHelpContext(ConnectionBtn, 1012);
+    forms::SetControlHelpContext(utseende, 1008);
     // The appearance dialog comes with the topology dialogs.
     NotAvailableYet(utseende);
 

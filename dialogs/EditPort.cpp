@@ -53,6 +53,14 @@ void LayOut(TOKRightDlg& d, int width, int height, int infoTop, const CommonCont
     *c.DeleteBtn =
         Named(new QPushButton(Tr("Ta bort", "Delete"), &d), "DeleteBtn", {right, 80, 80, 25});
     *c.HelpBtn = Named(new QPushButton(Tr("&Hjälp", "&Help"), &d), "HelpBtn", {right, 110, 80, 25});
+    // F1 on these controls opens their own topics.
+    const std::pair<QWidget*, int> topics[] = {{d.OKBtn, 1002},
+                                               {d.CancelBtn, 1001},
+                                               {*c.HelpBtn, 1003},
+                                               {*c.namned, 1009},
+                                               {*c.DeleteBtn, 1010}};
+    for (const auto& [control, context] : topics)
+        forms::SetControlHelpContext(control, context);
 }
 
 void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request) {
@@ -117,6 +125,8 @@ TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
     ConnectionBtn->setEnabled(false);
     utseende =
         Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {170, 150, 140, 25});
+    forms::SetControlHelpContext(ConnectionBtn, 1012);
+    forms::SetControlHelpContext(utseende, 1008);
     NotAvailableYet(utseende);
     MemoNames = Named(new QPlainTextEdit(this), "MemoNames", {16, 200, 10, 10});
     MemoNames->hide();

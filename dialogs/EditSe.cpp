@@ -81,6 +81,7 @@ TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
                         {16, 308, 140, 25});
     // The appearance dialog comes with the topology dialogs.
     NotAvailableYet(UtseendeBtn);
+    forms::SetControlHelpContext(UtseendeBtn, 1007);
     UpdateDefineButton();
 
     connect(namned, &QLineEdit::textChanged, this, &TEditSe::namnedChange);

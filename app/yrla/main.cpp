@@ -4,6 +4,8 @@
 #include "canvas/Canvas.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/system/Help.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/StartUp.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
         return 0;
     forms::Application app(argc, argv);
     QApplication::setApplicationName("YRLA");
+    forms::SetHelpHandler([](int context) { sys::ShowHelp(context); });
     SeedDataLibrary(sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());
     AddShellForms();
     AddDialogForms();

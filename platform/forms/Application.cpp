@@ -1,6 +1,9 @@
 #include "platform/forms/Application.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+
+#include <QKeyEvent>
 
 namespace forms {
 
@@ -10,6 +13,13 @@ Application::~Application() = default;
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        // F1 that no shortcut took: the help of the focused control or its form.
+        if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && !key->isAutoRepeat() &&
+                key->modifiers() == Qt::NoModifier && RequestHelp(static_cast<QWidget*>(receiver)))
+                return true;
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         // The handler is abandoned; the user sees why and the program goes on.

@@ -316,4 +316,41 @@ void Form::done(int result) {
     close();
 }
 
+namespace {
+
+const char* const kHelpContext = "helpContext";
+
+std::function<void(int)>& HelpHandler() {
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+} // namespace
+
+void SetControlHelpContext(QWidget* control, int context) {
+    control->setProperty(kHelpContext, context);
+}
+
+int HelpContextFor(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const int own = w->property(kHelpContext).toInt(); own > 0)
+            return own;
+        if (const auto* form = qobject_cast<const Form*>(w))
+            return form->HelpContext();
+    }
+    return 0;
+}
+
+void SetHelpHandler(std::function<void(int)> handler) {
+    HelpHandler() = std::move(handler);
+}
+
+bool RequestHelp(const QWidget* widget) {
+    const int context = HelpContextFor(widget);
+    if (context <= 0 || !HelpHandler())
+        return false;
+    HelpHandler()(context);
+    return true;
+}
+
 } // namespace forms

@@ -32,12 +32,13 @@
 #include "platform/forms/ModalResult.h"
 #include "platform/forms/Text.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
-class QAbstractButton;
 class QEventLoop;
 class QPushButton;
 
@@ -135,6 +136,15 @@ private:
 // takes the result away again.
 void SetButtonResult(QAbstractButton* button, int result);
 int ButtonResultOf(const QAbstractButton* button);
+
+// F1 help on a control: the control's own context, else its form's. The
+// program sets the handler that opens the help file; without one, or without
+// a context, F1 goes on as any other key.
+void SetControlHelpContext(QWidget* control, int context);
+int HelpContextFor(const QWidget* widget);
+void SetHelpHandler(std::function<void(int)> handler);
+// Asks the handler for the help of `widget`; false when nothing was shown.
+bool RequestHelp(const QWidget* widget);
 
 // Makes a form and runs its FormCreate.
 template <class T, class... Args> T* Create(Args&&... args) {

@@ -6,7 +6,9 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Controls.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <gmock/gmock.h>
@@ -182,4 +184,32 @@ TEST(Controls, ButtonResultOnAFormNotShownModally) {
     EXPECT_EQ(form.ModalResult(), mrOk);
     EXPECT_EQ(form.accepted, "");
     EXPECT_EQ(form.events.back(), "ok handler");
+}
+
+// F1 asks for the focused control's topic, else its form's; without a topic or
+// a handler the key goes on to the control.
+TEST(HelpKey, OpensTheTopicOfTheControlElseOfItsForm) {
+    TTestForm form;
+    form.SetHelpContext(61);
+    auto* withTopic = new QLabel(&form);
+    auto* withoutTopic = new QLabel(&form);
+    SetControlHelpContext(withTopic, 1012);
+    QWidget loose;
+    std::vector<int> asked;
+    SetHelpHandler([&](int context) { asked.push_back(context); });
+    const auto pressF1 = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        return press.isAccepted();
+    };
+    pressF1(withTopic);
+    pressF1(withoutTopic);
+    pressF1(&loose);
+    EXPECT_EQ(asked, (std::vector<int>{1012, 61}));
+    form.SetHelpContext(0);
+    pressF1(withoutTopic);
+    EXPECT_EQ(asked.size(), 2u);
+    SetHelpHandler(nullptr);
+    pressF1(withTopic);
+    EXPECT_EQ(asked.size(), 2u);
 }
