@@ -1,4 +1,5 @@
 #include "dialogs/EditKnut.h"
+#include "dialogs/EditorSupport.h"
 
 #include "dialogs/EditPort.h"
 #include "model/PortConnections.h"
@@ -38,7 +39,7 @@ TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
     // The appearance dialog comes with the topology dialogs.
-    NotAvailableYet(utseende);
+    MarkNotAvailable(utseende);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditKnut::namnedChange);
     connect(PlintUpDown, &QSpinBox::valueChanged, this, &TEditKnut::PlintUpDownClick);
@@ -114,8 +115,7 @@ void TEditKnut::ShowInfo() {
     Info->moveCursor(QTextCursor::Start);
     const bool available = bool(TEditPort::CableConnection);
     ConnectionBtn->setEnabled(available && cables >= 1);
-    ConnectionBtn->setToolTip(available ? QString()
-                                        : Tr("Inte tillgängligt ännu", "Not available yet"));
+    ConnectionBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
 }
 
 void TEditKnut::ConnectionBtnClick() {

@@ -1,4 +1,5 @@
 #include "dialogs/EditPort.h"
+#include "dialogs/EditorSupport.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -29,11 +30,6 @@ QString Tr(const char* swedish, const char* english) {
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void NotAvailableYet(QPushButton* button) {
-    button->setEnabled(false);
-    button->setToolTip(Tr("Inte tillgängligt ännu", "Not available yet"));
 }
 
 void LayOut(TOKRightDlg& d, int width, int height, int infoTop, const CommonControls& c) {
@@ -119,7 +115,7 @@ TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
     egenskaper = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
                        "egenskaper", {170, 120, 140, 25});
     // The circuit editor and the equivalent information come with their own dialogs.
-    NotAvailableYet(egenskaper);
+    MarkNotAvailable(egenskaper);
     ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
                           {16, 150, 140, 25});
     ConnectionBtn->setEnabled(false);
@@ -127,7 +123,7 @@ TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
         Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {170, 150, 140, 25});
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
-    NotAvailableYet(utseende);
+    MarkNotAvailable(utseende);
     MemoNames = Named(new QPlainTextEdit(this), "MemoNames", {16, 200, 10, 10});
     MemoNames->hide();
 
@@ -229,8 +225,7 @@ void TEditPort::ShowInfo() {
     Info->moveCursor(QTextCursor::Start);
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
-    ConnectionBtn->setToolTip(available ? QString()
-                                        : Tr("Inte tillgängligt ännu", "Not available yet"));
+    ConnectionBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
 }
 
 bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) const {

@@ -34,8 +34,6 @@ template <class W> W* Named(W* widget, const char* name, QRect place) {
     widget->setGeometry(place);
     return widget;
 }
-// A button whose dialog comes with a later part of the program.
-void NotAvailableYet(QPushButton* button);
 
 // Where an editor keeps the controls every editor has.
 struct CommonControls {

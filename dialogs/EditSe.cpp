@@ -1,4 +1,5 @@
 #include "dialogs/EditSe.h"
+#include "dialogs/EditorSupport.h"
 
 #include "cable/DefTra.h"
 #include "common/NumEdit.h"
@@ -80,7 +81,7 @@ TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
     UtseendeBtn = Named(new QPushButton(Tr("Utseende", "Appearance"), this), "UtseendeBtn",
                         {16, 308, 140, 25});
     // The appearance dialog comes with the topology dialogs.
-    NotAvailableYet(UtseendeBtn);
+    MarkNotAvailable(UtseendeBtn);
     forms::SetControlHelpContext(UtseendeBtn, 1007);
     UpdateDefineButton();
 
@@ -114,8 +115,7 @@ void TEditSe::UpdateDefineButton() {
     // The cross-section editor comes with its own dialog; the line matrices work now.
     const bool available = DefParaCheck->isChecked();
     DefGeoBtn->setEnabled(available);
-    DefGeoBtn->setToolTip(available ? QString()
-                                    : Tr("Inte tillgängligt ännu", "Not available yet"));
+    DefGeoBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
 }
 
 void TEditSe::SelectKind(const std::string& kind) {
