@@ -32,20 +32,7 @@ int CountCircuitLines(const TextList& lines) {
 }
 
 std::string GetField(std::string_view line, int k) {
-    size_t i = 0;
-    int field = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i >= line.size())
-            break;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (++field == k)
-            return std::string(line.substr(start, i - start));
-    }
-    return {};
+    return std::string(base::BlankSeparatedField(line, k));
 }
 
 std::string LastWord(std::string_view line) {

@@ -26,20 +26,9 @@ std::string DataFileName(const std::string& line) {
 } // namespace
 
 std::string GetField(const std::string& line, int k) {
-    int n = 0;
-    for (size_t i = 0; i < line.size();) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start && ++n == k) {
-            std::string f = line.substr(start, i - start);
-            std::replace(f.begin(), f.end(), ',', '.');
-            return f;
-        }
-    }
-    return {};
+    std::string f(base::BlankSeparatedField(line, k));
+    std::replace(f.begin(), f.end(), ',', '.');
+    return f;
 }
 
 bool CountSources(const TextList& lines, int& voltages, int& currents) {

@@ -34,4 +34,8 @@ std::string FloatToStr(double value, char sep = '.');
 // Removes leading and trailing blanks and tabs.
 std::string_view TrimBlanks(std::string_view text);
 
+// The k-th field (from 1) of a line whose fields are separated by blanks and
+// tabs; empty when there is none.
+std::string_view BlankSeparatedField(std::string_view line, int k);
+
 } // namespace base
