@@ -28,6 +28,9 @@ double SnrToBep(int modtyp, double x) {
 }
 
 double BepToSnr(int modtyp, double p) {
+    // A probability above 0.5 has no SNR (BPSK's formula would give a negative one).
+    if (modtyp != 0 && !(p >= 0 && p <= 0.5))
+        return kNaN;
     switch (modtyp) {
     case 1:
         return erfcinv(2 * p / (1 + std::sqrt(1 - 2 * p)));
