@@ -112,25 +112,22 @@ Grid MakeGrid(double B, double fmin, double fmax) {
 
 Eigen::VectorXd bandmax(const Grid& grid, const Curve& curve) {
     const Eigen::Index nf = grid.f.size();
-    const double top = grid.fREM[nf];
-    // Rows above the highest band edge take no part.
-    const auto rows = Eigen::Index(std::upper_bound(curve.f.data(), curve.f.data() + curve.size(),
-                                                    top) -
-                                   curve.f.data());
     // Highest row inside each band, in one sweep over the sorted rows.
     Eigen::VectorXd peak = Eigen::VectorXd::Constant(nf, -std::numeric_limits<double>::infinity());
     Eigen::Index k = 0;
-    for (Eigen::Index i = 0; i < rows; ++i) {
+    for (Eigen::Index i = 0; i < curve.size(); ++i) {
         const double fr = curve.f[i];
         if (fr < grid.fREM[0])
             continue;
         while (k + 1 < nf && grid.fREM[k + 1] <= fr)
             ++k;
-        if (fr < grid.fREM[k + 1])
-            peak[k] = std::max(peak[k], curve.v[i]);
+        if (fr >= grid.fREM[k + 1])
+            break; // above the highest band edge
+        peak[k] = std::max(peak[k], curve.v[i]);
     }
-    const Eigen::VectorXd at =
-        Interpolate(curve.f.head(rows), curve.v.head(rows), grid.f);
+    // The whole curve is interpolated: its rows above the top band edge still
+    // bound its value at the grid points below that edge.
+    const Eigen::VectorXd at = Interpolate(curve.f, curve.v, grid.f);
     Eigen::VectorXd out(nf);
     for (Eigen::Index j = 0; j < nf; ++j) {
         const double inBand = std::isinf(peak[j]) ? 0.0 : peak[j];
