@@ -79,13 +79,25 @@ Eigen::MatrixXd FiniteRows(const Eigen::VectorXd& f, const Eigen::VectorXd& v) {
 
 Eigen::VectorXd Interpolate(const Eigen::VectorXd& x, const Eigen::VectorXd& y,
                             const Eigen::VectorXd& xi) {
-    if (x.size() >= 2)
+    if (x.size() >= 2 && !std::is_sorted(xi.begin(), xi.end()))
         return matrix::interp1(x, y, xi);
+    // Both ascending (or a single sample): one sweep.
     Eigen::VectorXd yi = Eigen::VectorXd::Constant(xi.size(), kNaN);
-    if (x.size() == 1)
-        for (Eigen::Index k = 0; k < xi.size(); ++k)
-            if (xi[k] == x[0])
-                yi[k] = y[0];
+    const Eigen::Index n = x.size();
+    Eigen::Index j = 0;
+    for (Eigen::Index k = 0; k < xi.size(); ++k) {
+        const double p = xi[k];
+        if (n == 0 || !(p >= x[0] && p <= x[n - 1])) // NaN fails both
+            continue;
+        while (j + 1 < n && x[j + 1] <= p)
+            ++j;
+        if (p == x[j]) {
+            yi[k] = y[j];
+            continue;
+        }
+        const double t = (p - x[j]) / (x[j + 1] - x[j]);
+        yi[k] = y[j] + t * (y[j + 1] - y[j]);
+    }
     return yi;
 }
 
