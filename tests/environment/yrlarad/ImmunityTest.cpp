@@ -138,6 +138,24 @@ TEST(Immunity, TransmitterRowsFillTheGapsBetweenRadars) {
     EXPECT_FALSE((c.f.array() == 1e6).count() > 1);
 }
 
+TEST(Immunity, RangeInsideAnotherLeavesNoGap) {
+    Immunity d;
+    d.nR = 200;
+    // A: 1 GHz ± 4.95 MHz; B: 1.001 GHz ± 20 kHz, inside A; C: 1.1 GHz ± 20 kHz.
+    d.radars = {MakeRadar(1e9, 1e3, 1e-6), MakeRadar(1.001e9, 1e3, 250e-6),
+                MakeRadar(1.1e9, 1e3, 250e-6)};
+    Curve radio;
+    radio.f = Eigen::Vector2d(1.003e9, 1.05e9);
+    radio.v = Eigen::Vector2d(1, 2);
+    d.radio = radio;
+    const Curve c = ImmunitySpectrum(d);
+    // The lines, the guard lines, and in the gap between A and C the
+    // transmitter's row with the zero row that closes its band.
+    ASSERT_EQ(c.size(), 203 + 2 * 43 + 2);
+    EXPECT_FALSE((c.f.array() == 1.003e9).any()); // inside A: only added to A's lines
+    EXPECT_TRUE((c.f.array() == 1.05e9).any());
+}
+
 TEST(Immunity, TransmitterAloneThroughAShell) {
     Immunity d;
     Curve radio;

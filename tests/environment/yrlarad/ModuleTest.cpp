@@ -126,6 +126,17 @@ TEST(Module, EdgeCasesOfTheDefinitionFile) {
     EXPECT_TRUE(dir.Has("fkonst.dat"));
 }
 
+TEST(Module, RepeatedTransmitterFrequencyMovesTheEarlierRowDown) {
+    const yrlarad::Curve c =
+        yrlarad::ParseTransmitter("* t\n0 0 0\n1e6 1 1\n2e6 2 1\n2e6 3 1\n2e6 4 1\n", "t.sre");
+    ASSERT_EQ(c.size(), 4);
+    EXPECT_EQ(c.f[3], 2e6);
+    EXPECT_EQ(c.f[2], 2e6 * (1 - 1e-12));
+    EXPECT_LT(c.f[1], c.f[2]);
+    EXPECT_GT(c.f[1], 2e6 * (1 - 3e-12));
+    EXPECT_EQ(c.v[3], 4);
+}
+
 TEST(Module, FailuresNameTheirFileAndLeaveNoResult) {
     const std::string sre = "0 0 0\n1e6 1 1\n2e6 1 1\n";
     const std::string rad = "1e9\n1000\n0.00025\n1\n";

@@ -1,6 +1,6 @@
 // The receiver grid, the background formula, distance and bandwidth scaling
 // of emissions, and how dense and sparse curves combine.
-#include "environment/yrlarad/Assessments.h"
+#include "environment/yrlarad/Yrlarad.h"
 #include "platform/matrix/Module.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +188,28 @@ TEST(Reception, DenseZerosLeaveNoCurve) {
     const Results r = ReceptionLevels(d);
     EXPECT_EQ(r.Y.rows(), 0);
     EXPECT_FALSE(r.ymin);
+    const auto texts = FormatResults(r);
+    EXPECT_FALSE(texts.frad);
+    ASSERT_TRUE(texts.fkonst);
+    EXPECT_EQ(texts.fkonst->substr(0, 35), "   2.00000000e+00   2.00000000e+00\n");
+}
+
+TEST(Reception, BackgroundStoppedByAThickWallIsLeftOut) {
+    // 1 mm of copper is 500 skin depths from 1.0994 GHz on: no field there,
+    // and no level (it would be −∞ dBµV/m).
+    Reception d = Receiver(1e8, 5e8, 2e9);
+    d.background = Background{80, 30};
+    Shell copper;
+    copper.type = 2;
+    copper.radius = 5;
+    copper.thickness = 1e-3;
+    copper.sigma = 5.76e7;
+    copper.mur = 1;
+    d.shells = {copper};
+    const Results r = ReceptionLevels(d);
+    ASSERT_EQ(r.ITU.rows(), 6); // 0.5 … 1.0 GHz of the 16 grid points
+    EXPECT_TRUE(r.ITU.allFinite());
+    EXPECT_NEAR(r.ITU(5, 0), 1e9, 1);
 }
 
 } // namespace
