@@ -6,6 +6,8 @@
 #include <Eigen/Core>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace yrlarad {
 
@@ -46,6 +48,8 @@ Results Compute(const Definition& d);
 
 // The rows (f, v) whose values are both finite: no result file holds Inf or NaN.
 Eigen::MatrixXd FiniteRows(const Eigen::VectorXd& f, const Eigen::VectorXd& v);
+
+Curve CurveFromRows(const std::vector<std::pair<double, double>>& rows);
 
 // Linear interpolation at xi of the strictly ascending samples (x, y); NaN
 // outside [x(0), x(end)]. One sample gives its value at its own frequency.

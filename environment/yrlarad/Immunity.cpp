@@ -14,17 +14,6 @@ namespace yrlarad {
 
 namespace {
 
-Curve FromRows(const std::vector<std::pair<double, double>>& rows) {
-    Curve c;
-    c.f.resize(Eigen::Index(rows.size()));
-    c.v.resize(c.f.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        c.f[Eigen::Index(i)] = rows[i].first;
-        c.v[Eigen::Index(i)] = rows[i].second;
-    }
-    return c;
-}
-
 Curve SortedByFrequency(const Curve& c) {
     const matrix::SortResult s = matrix::sort(c.f);
     Curve r;
@@ -99,7 +88,7 @@ Curve WithTransmitter(Curve lines, const Curve& radio, const std::vector<Range>&
             rows.emplace_back(rdfmax * (1 + mindf), 0);
         rows.emplace_back(last, 0);
     }
-    const Curve extended = FromRows(rows);
+    const Curve extended = CurveFromRows(rows);
     lines.v += Interpolate(extended.f, extended.v, lines.f).unaryExpr([](double x) {
         return std::isnan(x) ? 0.0 : x;
     });
@@ -109,7 +98,7 @@ Curve WithTransmitter(Curve lines, const Curve& radio, const std::vector<Range>&
             if (row.first > gap.low && row.first < gap.high)
                 inside.push_back(row);
         if (!inside.empty())
-            lines = SortedByFrequency(Concat(FromRows(inside), lines));
+            lines = SortedByFrequency(Concat(CurveFromRows(inside), lines));
     }
     std::vector<std::pair<double, double>> below, above;
     for (const auto& row : rows) {
@@ -118,7 +107,7 @@ Curve WithTransmitter(Curve lines, const Curve& radio, const std::vector<Range>&
         else if (row.first > lines.f[lines.size() - 1])
             above.push_back(row);
     }
-    return Concat(Concat(FromRows(below), lines), FromRows(above));
+    return Concat(Concat(CurveFromRows(below), lines), CurveFromRows(above));
 }
 
 } // namespace
@@ -146,7 +135,7 @@ Curve radarpulsfrek(const Radar& r, long nR) {
     for (Eigen::Index i = 0; i < count; ++i)
         if (c.f[i] != 0)
             rows.emplace_back(std::abs(c.f[i]), c.v[i]);
-    return SortedByFrequency(FromRows(rows));
+    return SortedByFrequency(CurveFromRows(rows));
 }
 
 Curve ImmunitySpectrum(const Immunity& d) {
@@ -162,6 +151,17 @@ Curve ImmunitySpectrum(const Immunity& d) {
     for (const Shell& shell : d.shells)
         lines.v = lines.v.cwiseProduct(skalsk(lines.f, shell, 1e9));
     return lines;
+}
+
+Curve CurveFromRows(const std::vector<std::pair<double, double>>& rows) {
+    Curve c;
+    c.f.resize(Eigen::Index(rows.size()));
+    c.v.resize(c.f.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        c.f[Eigen::Index(i)] = rows[i].first;
+        c.v[Eigen::Index(i)] = rows[i].second;
+    }
+    return c;
 }
 
 } // namespace yrlarad

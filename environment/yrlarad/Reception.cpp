@@ -43,14 +43,7 @@ Curve SparseEnvelope(std::vector<std::pair<double, double>> rows) {
         else
             kept.push_back(row);
     }
-    Curve c;
-    c.f.resize(Eigen::Index(kept.size()));
-    c.v.resize(c.f.size());
-    for (size_t i = 0; i < kept.size(); ++i) {
-        c.f[Eigen::Index(i)] = kept[i].first;
-        c.v[Eigen::Index(i)] = kept[i].second;
-    }
-    return c;
+    return CurveFromRows(kept);
 }
 
 Eigen::VectorXd BackgroundField(const Background& g, const Eigen::VectorXd& f) {
