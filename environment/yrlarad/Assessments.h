@@ -24,6 +24,8 @@ struct Results {
 // frequencies in ascending order (a sideband below 0 Hz is the real signal's
 // line at |f|; one at 0 Hz carries no field).
 Curve radarpulsfrek(const Radar& radar, long nR);
+// Bound on the lines of all radars together (each gives about nR + 3).
+constexpr double kMaxSpectralLines = 1e7;
 // Lines of the transmitters and radars at the unit, after its shells.
 Curve ImmunitySpectrum(const Immunity& d);
 

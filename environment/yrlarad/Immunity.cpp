@@ -2,11 +2,13 @@
 #include "environment/yrlarad/Assessments.h"
 
 #include "environment/yrlarad/Shells.h"
+#include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,13 +112,25 @@ Curve WithTransmitter(Curve lines, const Curve& radio, const std::vector<Range>&
     return Concat(Concat(CurveFromRows(below), lines), CurveFromRows(above));
 }
 
+// Sideband orders n = 1, 1 + dN, ... up to N = 5·ceil(1/D), thinned to about
+// nR/2 when N exceeds nR.
+struct Orders {
+    double step;
+    Eigen::Index count;
+};
+
+Orders SidebandOrders(const Radar& r, long nR) {
+    const double D = r.tau * r.fP;
+    const double N = 5 * std::ceil(1 / D);
+    const double dN = N > double(nR) ? matrix::roundHalfAway(2 * N / double(nR)) : 1;
+    return {dN, Eigen::Index(std::floor((N - 1) / dN)) + 1};
+}
+
 } // namespace
 
 Curve radarpulsfrek(const Radar& r, long nR) {
     const double D = r.tau * r.fP;
-    const double N = 5 * std::ceil(1 / D);
-    const double dN = N > double(nR) ? matrix::roundHalfAway(2 * N / double(nR)) : 1;
-    const auto orders = Eigen::Index(std::floor((N - 1) / dN)) + 1;
+    const auto [dN, orders] = SidebandOrders(r, nR);
     const Eigen::Index count = 2 * orders + 1;
     Curve c;
     c.f.resize(count);
@@ -139,6 +153,13 @@ Curve radarpulsfrek(const Radar& r, long nR) {
 }
 
 Curve ImmunitySpectrum(const Immunity& d) {
+    double total = 0;
+    for (const Radar& radar : d.radars)
+        total += 2 * double(SidebandOrders(radar, d.nR).count) + 3;
+    if (total > kMaxSpectralLines)
+        throw matrix::ModuleError("The radar files give " + std::to_string(std::llround(total)) +
+                                  " spectral lines, more than " +
+                                  std::to_string(std::llround(kMaxSpectralLines)));
     Curve lines;
     std::vector<Range> ranges;
     for (const Radar& radar : d.radars) {

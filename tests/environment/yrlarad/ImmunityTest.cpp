@@ -1,6 +1,7 @@
 // Radar lines against the Fourier series of a pulse-modulated carrier, and the
 // merging of radars and transmitters.
 #include "environment/yrlarad/Assessments.h"
+#include "platform/matrix/Module.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +79,11 @@ TEST(Radar, FullDutyCycleIsTheCarrier) {
     const Curve c = radarpulsfrek(MakeRadar(1e6, 1e3, 1e-3, 2), 200);
     ASSERT_EQ(c.size(), 11);
     EXPECT_DOUBLE_EQ(c.v[5], 2);
-    for (Eigen::Index i = 0; i < c.size(); ++i)
-        if (i != 5)
+    for (Eigen::Index i = 0; i < c.size(); ++i) {
+        if (i != 5) {
             EXPECT_NEAR(c.v[i], 0, 1e-15);
+        }
+    }
 }
 
 TEST(Radar, SidebandsBelowZeroAreFolded) {
@@ -154,6 +157,18 @@ TEST(Immunity, RangeInsideAnotherLeavesNoGap) {
     ASSERT_EQ(c.size(), 203 + 2 * 43 + 2);
     EXPECT_FALSE((c.f.array() == 1.003e9).any()); // inside A: only added to A's lines
     EXPECT_TRUE((c.f.array() == 1.05e9).any());
+}
+
+TEST(Immunity, TooManyRadarLinesAreRefused) {
+    Immunity d;
+    d.nR = 100000;
+    d.radars.assign(101, MakeRadar(1e9, 1e3, 1e-7)); // about 100 003 lines each
+    try {
+        ImmunitySpectrum(d);
+        ADD_FAILURE() << "accepted";
+    } catch (const matrix::ModuleError& e) {
+        EXPECT_NE(std::string(e.what()).find("spectral lines"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Immunity, TransmitterAloneThroughAShell) {

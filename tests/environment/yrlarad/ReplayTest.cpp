@@ -36,14 +36,15 @@ TEST(Replay, SeedsAreReadAndComputed) {
                 yrlarad::ParseDefinition(bytes, "frad.xxx", "/", fradcheck::Environment)));
         } else {
             EXPECT_NO_THROW(fradcheck::Environment(fs::path("x") += ext));
-            if (ext == ".sre")
+            if (ext == ".sre") {
                 EXPECT_NO_THROW(yrlarad::ParseTransmitter(bytes, "x"));
-            if (ext == ".rad")
+            } else if (ext == ".rad") {
                 EXPECT_NO_THROW(yrlarad::ParseRadar(bytes, "x"));
-            if (ext == ".ref")
+            } else if (ext == ".ref") {
                 EXPECT_NO_THROW(yrlarad::ParseEmission(bytes, "x", 1));
-            if (ext == ".itu")
+            } else {
                 EXPECT_NO_THROW(yrlarad::ParseBackground(bytes, "x"));
+            }
         }
     }
 }
