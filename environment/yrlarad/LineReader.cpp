@@ -4,6 +4,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace yrlarad {
@@ -11,8 +12,11 @@ namespace yrlarad {
 namespace {
 
 std::string Quoted(std::string_view s) {
-    constexpr size_t kShown = 40;
-    return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
+    size_t shown = std::min<size_t>(s.size(), 40);
+    // Never cut a UTF-8 character in two.
+    while (shown < s.size() && shown > 0 && (static_cast<unsigned char>(s[shown]) & 0xC0) == 0x80)
+        --shown;
+    return "\"" + std::string(s.substr(0, shown)) + (shown < s.size() ? "...\"" : "\"");
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
