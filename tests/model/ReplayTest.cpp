@@ -1,21 +1,14 @@
 // The fuzz target's seeds and the inputs it found, replayed in the ordinary build.
 #include "Fixture.h"
 #include "tests/model/fuzz/ReaderCheck.h"
+#include "tests/support/ReplayFiles.h"
 
 using namespace modeltest;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> FilesIn(const fs::path& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using testsupport::FilesIn;
 
 TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
     const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds";
