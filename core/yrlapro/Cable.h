@@ -118,8 +118,10 @@ struct CableFrequencyData {
 };
 
 // The cable model `inkabel`: adds every kept cable (and its field injection)
-// to Y and I at sample ii. The cable models register it; until then a
-// transmission-line cable stops a frequency-domain run.
+// to Y and I at sample ii. It may append unknowns of its own after the
+// network's (Y and I grow; the solution's leading part is the network's). The
+// cable models register it; until then a transmission-line cable stops a
+// frequency-domain run.
 using InkabelRoutine = std::function<void(
     std::complex<double> jw, Eigen::SparseMatrix<std::complex<double>>& Y, Eigen::VectorXcd& I,
     const std::vector<kabeldata>& cables, const CableFrequencyData& d, Eigen::Index ii)>;

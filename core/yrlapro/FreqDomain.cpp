@@ -264,6 +264,8 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
         Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
         for (size_t i = 0; i < tV.size(); ++i)
             Iin(m.n + tV[i]) = Vgen(Eigen::Index(i), l);
+        // A cable may append unknowns of its own (its end currents) after the
+        // network's; the results read only the network's.
         if (lines)
             Inkabel()(jw(l), A, Iin, lines->cables, data, l);
         for (size_t i = 0; i < tI.size(); ++i)

@@ -1,6 +1,8 @@
 // Cables in the frequency-domain network: the two-port stamp with merged
-// ends and the zone node, and the currents an incident plane wave drives into
-// the outer conductors (BLT equation with distributed and end sources).
+// ends and the zone node (or, where the two-port is ill conditioned, the end
+// currents as unknowns of their own), and the currents an incident plane wave
+// drives into the outer conductors (BLT equation with distributed and end
+// sources).
 #include "core/yrlapro/LineModels.h"
 #include "platform/matrix/Numerics.h"
 
@@ -8,13 +10,19 @@
 
 namespace yrlapro {
 
+namespace {
+void CheckMergePair(int a, int b, Eigen::Index rows) {
+    if (a < 1 || b < 1 || a > rows || b > rows)
+        Fail("Ykdsum: merge pair (" + std::to_string(a) + ", " + std::to_string(b) +
+             ") lies outside a matrix of " + std::to_string(rows) + " rows");
+}
+} // namespace
+
 Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<int, 2>>& ds) {
     Eigen::MatrixXcd M = Y;
     std::vector<bool> gone(size_t(M.rows()), false);
     for (const auto& [a, b] : ds) {
-        if (a < 1 || b < 1 || a > M.rows() || b > M.rows())
-            Fail("Ykdsum: merge pair (" + std::to_string(a) + ", " + std::to_string(b) +
-                 ") lies outside a matrix of " + std::to_string(M.rows()) + " rows");
+        CheckMergePair(a, b, M.rows());
         M.row(b - 1) += M.row(a - 1).eval();
         M.col(b - 1) += M.col(a - 1).eval();
         gone[size_t(a - 1)] = true;
@@ -84,8 +92,84 @@ Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVecto
     return iamp * I;
 }
 
+namespace {
+
+// The network node (0-based) of every conductor end of `c`, -1 for the ends on
+// its reference: the free ends in order, each merged end on the node of the
+// end it joins.
+std::vector<Eigen::Index> EndNodes(const kabeldata& c, const std::vector<bool>& tn) {
+    std::vector<Eigen::Index> freeEnds;
+    for (size_t j = 0; j < tn.size(); ++j)
+        if (tn[j])
+            freeEnds.push_back(Eigen::Index(j));
+    const size_t nf = freeEnds.size();
+    std::vector<size_t> into(nf);
+    for (size_t p = 0; p < nf; ++p)
+        into[p] = p;
+    for (const auto& [a, b] : c.trkort) {
+        CheckMergePair(a, b, Eigen::Index(nf));
+        into[size_t(a - 1)] = size_t(b - 1);
+    }
+    std::vector<Eigen::Index> kept(nf, -1);
+    Eigen::Index m = 0;
+    for (size_t p = 0; p < nf; ++p)
+        if (into[p] == p)
+            kept[p] = m++;
+    if (m != Eigen::Index(c.tradnr.size()))
+        Fail("Cable " + c.name + ": " + std::to_string(c.tradnr.size()) +
+             " end nodes for a two-port of " + std::to_string(m) + " ends");
+    std::vector<Eigen::Index> node(tn.size(), -1);
+    for (size_t p = 0; p < nf; ++p) {
+        size_t q = p;
+        for (size_t hops = 0; into[q] != q && hops < nf; ++hops)
+            q = into[q];
+        if (kept[q] < 0)
+            Fail("Cable " + c.name + ": its merged ends form a cycle");
+        node[size_t(freeEnds[p])] = Eigen::Index(c.tradnr[size_t(kept[q])] - 1);
+    }
+    return node;
+}
+
+// The line as its 2n end currents J, appended as unknowns after those of Y:
+// each free end's current leaves its node (and returns through the zone node),
+// and the wave-form end relations on the end voltages, taken against the zone
+// node, fill the new rows.
+void StampEndCurrents(Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin, const kabeldata& c,
+                      const std::vector<bool>& tn, const Eigen::MatrixXcd& W) {
+    const std::vector<Eigen::Index> node = EndNodes(c, tn);
+    const Eigen::Index N = Y.rows(), ends = Eigen::Index(node.size());
+    Y.conservativeResize(N + ends, N + ends);
+    Iin.conservativeResize(N + ends);
+    Iin.tail(ends).setZero();
+    const Eigen::Index z = c.zon != 0 ? Eigen::Index(c.zon - 1) : -1;
+    for (Eigen::Index e = 0; e < ends; ++e) {
+        const Eigen::Index v = node[size_t(e)];
+        if (v >= 0) {
+            Y.coeffRef(v, N + e) += 1.0;
+            if (z >= 0)
+                Y.coeffRef(z, N + e) -= 1.0;
+        }
+        for (Eigen::Index r = 0; r < ends; ++r) {
+            if (v >= 0) {
+                Y.coeffRef(N + r, v) += W(r, e);
+                if (z >= 0)
+                    Y.coeffRef(N + r, z) -= W(r, e);
+            }
+            Y.coeffRef(N + r, N + e) += W(r, ends + e);
+        }
+    }
+}
+
+} // namespace
+
 void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
              const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii) {
+    StampCables(jw, Y, Iin, cables, d, ii, LineStamp::Auto);
+}
+
+void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
+                 const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii,
+                 LineStamp form) {
     for (size_t row = 0; row < d.kablar.size(); ++row) {
         const size_t k = size_t(d.kablar[row][0] - 1);
         const kabeldata& c = cables.at(k);
@@ -109,11 +193,17 @@ void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                     Iin(Eigen::Index(nodes[q++] - 1)) += Iflt(Eigen::Index(j));
                 }
         }
-        const Eigen::MatrixXcd Y0 = pardata2Y(jw, *c.par, Ztk, c.length, 1).Y0;
+        const ModalRecord Yk = pardata2Y(jw, *c.par, Ztk, c.length, 1);
+        const Eigen::MatrixXcd& Y0 = Yk.Y0;
         const std::vector<bool>& tn = d.tradonoll.at(k);
         if (Eigen::Index(tn.size()) != Y0.rows())
             Fail("Cable " + c.name + ": its two-port has " + std::to_string(Y0.rows()) +
                  " conductor ends, its end list " + std::to_string(tn.size()));
+        if (form == LineStamp::EndCurrents ||
+            (form == LineStamp::Auto && !AdmittanceWellConditioned(Yk, c.length))) {
+            StampEndCurrents(Y, Iin, c, tn, LineWaveForm(Yk, c.length));
+            continue;
+        }
         std::vector<Eigen::Index> free;
         for (size_t j = 0; j < tn.size(); ++j)
             if (tn[j])

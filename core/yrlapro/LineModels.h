@@ -107,6 +107,18 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
 // system, otherwise the outer conductors.
 ModalRecord pardata2Y(cd jw, const Kpar& par, const Eigen::RowVectorXcd& Zt, double xL, int m);
 
+// The admittance two-port divides by 1 − e^{−2γℓ} per mode, which vanishes for
+// a lossless line a whole number of half wavelengths long (and for a very short
+// one): false when some mode of `r` comes close enough to that for the nodal
+// solution to lose accuracy.
+bool AdmittanceWellConditioned(const ModalRecord& r, double xL);
+
+// The line's end relations in a form finite at every frequency: W·[V; J] = 0
+// with V the 2n end voltages and J the 2n currents into the line (end 1 then
+// end 2 in both). With P = Xv·e^{−γℓ}·iXv the voltage propagation over the
+// line, W = [Yc, −Yc·P, −1, −Yc·P·Yc⁻¹; −Yc·P, Yc, −Yc·P·Yc⁻¹, −1].
+Eigen::MatrixXcd LineWaveForm(const ModalRecord& r, double xL);
+
 // ---- Frequency-domain stamping and field coupling ------------------------
 
 // `Ykdsum`: merges row/column a into b for every pair (a, b) (1-based), then
@@ -121,10 +133,20 @@ Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVecto
 // What `inkabel` needs beside Y, I and the records: the frequency-run lists.
 using CableStampData = CableFrequencyData;
 
+// How a cable enters the nodal system: its admittance two-port, or its 2n end
+// currents as unknowns appended after the others (Y and Iin grow) with the
+// wave-form end relations as their rows. `Auto` takes the two-port wherever it
+// is well conditioned.
+enum class LineStamp { Auto, Admittance, EndCurrents };
+
 // `inkabel`: stamps every cable's two-port and field injection into Y and
 // Iin at frequency index ii (0-based).
 void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
              const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii);
+// The same in the given form.
+void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
+                 const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii,
+                 LineStamp form);
 
 // ---- Time-domain delayed wave sources -------------------------------------
 

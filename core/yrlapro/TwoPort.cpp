@@ -77,6 +77,11 @@ cd Csch(cd x) {
     return s * 2.0 * e / (1.0 - e * e);
 }
 
+// Below this |1 − e^{−2γℓ}| the nodal solution of the admittance two-port
+// loses about ε/|1 − e^{−2γℓ}|² (its determinant is a difference of terms of
+// that size), at this bound about 100·ε.
+constexpr double kMinTwoPortDenominator = 0.1;
+
 } // namespace
 
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
@@ -214,6 +219,26 @@ ModalRecord pardata2Y(cd jw, const Kpar& par, const Eigen::RowVectorXcd& Zt, dou
     r.Y0.resize(2 * n, 2 * n);
     r.Y0 << Y11, Y12, Y12, Y11;
     return r;
+}
+
+bool AdmittanceWellConditioned(const ModalRecord& r, double xL) {
+    for (Eigen::Index k = 0; k < r.gam.size(); ++k)
+        if (std::abs(1.0 - std::exp(-2.0 * r.gam(k) * xL)) < kMinTwoPortDenominator)
+            return false;
+    return true;
+}
+
+Eigen::MatrixXcd LineWaveForm(const ModalRecord& r, double xL) {
+    const Eigen::Index n = r.gam.size();
+    const Eigen::VectorXcd e = (-r.gam * xL).array().exp();
+    const Eigen::MatrixXcd YP = r.Yc * r.Xv * e.asDiagonal() * r.iXv;
+    // Yc·P·Yc⁻¹ carries the currents along the line as P the voltages.
+    const Eigen::MatrixXcd PI =
+        matrix::solve(r.Yc.transpose(), Eigen::MatrixXcd(YP.transpose())).transpose();
+    const Eigen::MatrixXcd Id = Eigen::MatrixXcd::Identity(n, n);
+    Eigen::MatrixXcd W(2 * n, 4 * n);
+    W << r.Yc, -YP, -Id, -PI, -YP, r.Yc, -PI, -Id;
+    return W;
 }
 
 } // namespace yrlapro

@@ -163,8 +163,11 @@ TEST_F(CableLineTest, RibbonCableNearEndCrosstalk) {
         Eigen::VectorXcd I = Eigen::VectorXcd::Zero(4);
         inkabel(jw, Y, I, {k}, d, 0);
         const Eigen::MatrixXcd D(Y);
-        // Node 1 is held at the source voltage.
-        return Eigen::Vector3cd(D.bottomRightCorner(3, 3).lu().solve(-D.block(1, 0, 3, 1)));
+        // Node 1 is held at the source voltage; the cable may have added
+        // unknowns of its own after the four nodes.
+        const Eigen::Index m = D.rows() - 1;
+        const Eigen::VectorXcd x = D.bottomRightCorner(m, m).lu().solve(-D.block(1, 0, m, 1));
+        return Eigen::Vector3cd(x.head(3));
     };
     // Slow edges: the inductive and capacitive coupling of Paul's mutual
     // terms, jω·(Lm·ℓ/2/RL + Cm·ℓ·25 Ω) per volt.
