@@ -113,11 +113,12 @@ Complex KV(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double l, double rho, Vec3
     const CavityGreensValues g1 = call(p1, q);
     const Vec3 p2 = p1 - (2 * rho) * e;
     const CavityGreensValues g2 = call(p2, q);
-    const Complex g0 = FreeSpaceKernel(rho);
+    const Complex g0 = CavitySingularPart(FreeSpaceKernel(rho));
     const CavityGreensValues dv{((g1.xx - g0) + (g2.xx - g0)) / 2.0,
                                 ((g1.yy - g0) + (g2.yy - g0)) / 2.0,
                                 ((g1.zz - g0) + (g2.zz - g0)) / 2.0, 0};
-    return Dot(ut, us) * KernelSegmentIntegral(-l / 2, l / 2, rho) + l * DirectionalSum(ut, us, dv);
+    return Dot(ut, us) * CavitySingularPart(KernelSegmentIntegral(-l / 2, l / 2, rho)) +
+           l * DirectionalSum(ut, us, dv);
 }
 
 // Scalar kernel of a source charge segment (length d, radius rho) at q seen
@@ -130,8 +131,8 @@ Complex KS(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double d, double rho, Vec3
     const Complex g1 = call(p1, q).phi;
     const Vec3 p2 = p1 - (2 * rho) * e;
     const Complex g2 = call(p2, q).phi;
-    const Complex g0 = FreeSpaceKernel(rho);
-    return KernelSegmentIntegral(-d / 2, d / 2, rho) + d * (((g1 - g0) + (g2 - g0)) / 2.0);
+    const Complex g0 = CavitySingularPart(FreeSpaceKernel(rho));
+    return CavitySingularPart(KernelSegmentIntegral(-d / 2, d / 2, rho)) + d * (((g1 - g0) + (g2 - g0)) / 2.0);
 }
 
 // Entry between two junctions (or any two elements), test t, source s; a
