@@ -272,6 +272,9 @@ void Run::Excitation(double f) {
 
 void Run::Solve() {
     EngineState& s = Engine();
+    // Wires on top of each other leave no finite matrix to factorise.
+    if (!s.ZMatrix.allFinite())
+        Fail("matrix<T>::LUD: Singular matrix!", "Error", MessageIcon::Warning);
     try {
         if (in_.UseLU) {
             SolveLU();
