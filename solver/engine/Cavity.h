@@ -66,7 +66,7 @@ void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns);
 void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns);
 
 // The whole cavity matrix of the current frequency; threaded like the
-// free-space fill and bitwise equal to the serial order of the four routines.
+// free-space fill and bitwise the same whatever the thread count.
 void FillMatrixCavity(int threads);
 
 } // namespace engine

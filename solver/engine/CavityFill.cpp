@@ -15,15 +15,8 @@ namespace engine {
 
 namespace {
 
-struct Coefficients {
-    Complex ca;   // j*omega*mu0/(4*pi)
-    Complex cphi; // j/(4*pi*omega*eps)
-};
-
-Coefficients MakeCoefficients() {
-    const EngineState& s = Engine();
-    return {((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi, ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon};
-}
+using detail::Coefficients;
+using detail::MakeCoefficients;
 
 Complex DirectionalSum(Vec3 t, Vec3 u, const CavityGreensValues& g) {
     return t.x * u.x * g.xx + t.y * u.y * g.yy + t.z * u.z * g.zz;
@@ -266,17 +259,7 @@ void FillMatrixCavity(int threads) {
     EngineState& s = Engine();
     RequireGreensLibrary();
     const int nw = WireUnknowns();
-    if (threads <= 1) {
-        for (std::size_t a = 0; a < s.WireList.size(); ++a) {
-            FillWireSelfCavity(*s.WireList[a]);
-            FillWireCrossCavity(*s.WireList[a], static_cast<int>(a));
-        }
-        for (std::size_t j = 0; j < s.JunctionList.size(); ++j) {
-            FillJunctionRowCavity(*s.JunctionList[j], static_cast<int>(j), nw);
-            FillJunctionColumnCavity(*s.JunctionList[j], static_cast<int>(j), nw);
-        }
-        return;
-    }
+    threads = std::max(threads, 1);
     // Rows of the wire blocks write disjoint cells (row m of a wire writes
     // its own row and column from the diagonal on), so they run side by side.
     const Coefficients c = MakeCoefficients();

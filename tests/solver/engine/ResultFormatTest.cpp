@@ -63,9 +63,10 @@ TEST_F(ResultFormat, HalfWaveDipoleUnderACommaLocale) {
             ASSERT_EQ(f.size(), 9u);
             EXPECT_EQ(f[0], std::to_string(n));
             EXPECT_EQ(f[1], "1");
-            if (n == 0 || n == 12)
+            if (n == 0 || n == 12) {
                 EXPECT_EQ(std::vector<std::string>(f.begin() + 5, f.end()),
                           std::vector<std::string>(4, "0"));
+            }
         }
     }
 
@@ -199,8 +200,9 @@ TEST(ResultReader, AcceptsTheLayoutsAndRefusesBrokenOnes) {
         engine::ResultData data;
         std::string error;
         EXPECT_EQ(engine::ReadResultText(c.text, c.kind, data, error), c.ok) << c.name;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_FALSE(error.empty()) << c.name;
+        }
     }
 }
 

@@ -97,8 +97,9 @@ TEST_F(SimulationRun, TypedLoadBesideAFileLoad) {
         EXPECT_EQ(s.LoadR[0], 10);
         EXPECT_NEAR(s.LoadL[0], withFile ? 6.283185307 : 1e-6, 1e-9);
         EXPECT_EQ(s.LoadC[0], 0);
-        if (withFile)
+        if (withFile) {
             EXPECT_EQ(Complex(s.LoadR[4], s.LoadL[4]), Complex(1, 1));
+        }
     }
     s.LoadsFromFiles = 0;
     engine::ClearLists();
@@ -118,10 +119,11 @@ TEST_F(SimulationRun, FrequencyFileInterpolation) {
         Complex v;
         std::string error;
         EXPECT_EQ(engine::InterpolateFrequencyFile(file, c.f, v, error), c.ok) << c.f;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_LT(std::abs(v - c.value), 1e-15) << c.f;
-        else
+        } else {
             EXPECT_NE(error.find("v.dat"), std::string::npos) << error;
+        }
     }
     // Outside the file's range the run stops, naming the file; a relative
     // name is taken from the project's folder.
