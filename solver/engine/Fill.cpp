@@ -361,10 +361,14 @@ void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
 }
 
 int EffectiveFillThreads() {
-    const int n = Engine().FillThreads;
-    if (n > 0)
-        return n;
-    return std::max(1u, std::thread::hardware_concurrency());
+    const EngineState& s = Engine();
+    if (s.FillThreads > 0)
+        return s.FillThreads;
+    // Every core, but a small system gains nothing from threads started for
+    // it and, on a busy machine, loses much waiting for them: one thread per
+    // 128 unknowns.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(static_cast<int>(s.ZMatrix.rows()) / 128, 1, cores);
 }
 
 void FillMatrix() {

@@ -19,7 +19,8 @@ void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns);
 // bitwise the same whatever the thread count.
 void FillMatrix();
 
-// Fill threads in effect (EngineState::FillThreads, 0 = every core).
+// Fill threads in effect: EngineState::FillThreads, or with 0 every core,
+// one per 128 unknowns.
 int EffectiveFillThreads();
 
 } // namespace engine
