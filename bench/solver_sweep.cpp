@@ -41,7 +41,8 @@ double RunSeconds(const engine::SimulationInput& in) {
     simul.Observer = nullptr;
     const auto start = std::chrono::steady_clock::now();
     const engine::RunResult r = simul.RunSimulation(false, true, 0);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     simul.Input = nullptr;
     if (r.status != engine::RunStatus::Completed)
         throw std::runtime_error(r.message);
@@ -51,8 +52,7 @@ double RunSeconds(const engine::SimulationInput& in) {
 void Sweep(benchmark::State& state) {
     const int ports = static_cast<int>(state.range(0));
     engine::Engine().FillThreads = static_cast<int>(state.range(1));
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / "yrla_bench_sweep").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / "yrla_bench_sweep").string();
     std::filesystem::create_directories(dir);
     const engine::SimulationInput one = SweepInput(ports, 1, dir);
     const engine::SimulationInput many = SweepInput(ports, 101, dir);

@@ -125,7 +125,8 @@ Complex KS(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double d, double rho, Vec3
     const Vec3 p2 = p1 - (2 * rho) * e;
     const Complex g2 = call(p2, q).phi;
     const Complex g0 = CavitySingularPart(FreeSpaceKernel(rho));
-    return CavitySingularPart(KernelSegmentIntegral(-d / 2, d / 2, rho)) + d * (((g1 - g0) + (g2 - g0)) / 2.0);
+    return CavitySingularPart(KernelSegmentIntegral(-d / 2, d / 2, rho)) +
+           d * (((g1 - g0) + (g2 - g0)) / 2.0);
 }
 
 // Entry between two junctions (or any two elements), test t, source s; a

@@ -142,8 +142,8 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
     }
     std::size_t first = 1;
     if (kind == ResultKind::SParameters) {
-        const auto ports = lines.size() > 1 ? base::ParseInt(base::TrimBlanks(lines[1]))
-                                            : std::optional<int>();
+        const auto ports =
+            lines.size() > 1 ? base::ParseInt(base::TrimBlanks(lines[1])) : std::optional<int>();
         // A line of P ports holds 2 P^2 numbers of two characters at least.
         if (!ports || *ports < 1 || *ports > 46340 ||
             4.0 * *ports * *ports > static_cast<double>(text.size())) {

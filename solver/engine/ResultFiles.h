@@ -36,8 +36,8 @@ double PhaseDegrees(Complex z);
 std::string WriteResultText(const std::string& path, std::string_view text, bool truncate);
 
 struct ResultBlock {
-    double value = 0;               // frequency or sweep value of the marker
-    std::vector<double> marker;     // all fields of the marker line
+    double value = 0;           // frequency or sweep value of the marker
+    std::vector<double> marker; // all fields of the marker line
     std::vector<std::vector<double>> rows;
 };
 

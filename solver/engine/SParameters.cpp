@@ -34,8 +34,8 @@ PowerBudget ComputePowerBudget(double value) {
         for (int i = 0; i < w->BasisCount; ++i) {
             const int k = w->FirstUnknown + i;
             const LoadEntry load{s.LoadR[k], s.LoadL[k], s.LoadC[k]};
-            const double r = fileForm ? load.R
-                                      : LoadImpedance(load, s.Omega, basisLength, w->Radius).real();
+            const double r =
+                fileForm ? load.R : LoadImpedance(load, s.Omega, basisLength, w->Radius).real();
             b.pdiss += r * std::norm(s.CurrentVector[k]);
         }
     }

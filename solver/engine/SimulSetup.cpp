@@ -95,9 +95,8 @@ int TSimul::BuildWires() {
     auto& list = Engine().WireList;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        list[i]->SaveCurrent =
-            in.SaveAll || std::find(in.SavedWires.begin(), in.SavedWires.end(), number) !=
-                              in.SavedWires.end();
+        list[i]->SaveCurrent = in.SaveAll || std::find(in.SavedWires.begin(), in.SavedWires.end(),
+                                                       number) != in.SavedWires.end();
     }
     return unknowns;
 }
@@ -181,8 +180,8 @@ bool TSimul::SetupImpedances(double f, std::string& error) {
         if (!file.empty()) {
             Complex z;
             std::string why;
-            if (!InterpolateFrequencyFile(ResolveProjectFile(std::string(file), in.ProjectFolder), f, z,
-                                          why)) {
+            if (!InterpolateFrequencyFile(ResolveProjectFile(std::string(file), in.ProjectFolder),
+                                          f, z, why)) {
                 error = "Error when reading impedance file\n" + why;
                 return false;
             }

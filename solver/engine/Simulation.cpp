@@ -218,7 +218,7 @@ RunSummary Run::Summary() const {
     const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
     r.nofreq = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
     r.nofar = thetaCount_ * phiCount_;
-    r.nonear = !in_.compnearfield        ? "0"
+    r.nonear = !in_.compnearfield            ? "0"
                : in_.checknearfieldpointfile ? "File"
                                              : std::to_string(nearCount_);
     r.labelgp = s.Simul.PecGroundPlane ? "PEC" : (s.Simul.PmcGroundPlane ? "PMC" : "No");
@@ -255,8 +255,8 @@ void Run::StartFiles() {
     if (in_.compnearfield)
         Append(in_.nearfieldfile, std::string(NearFieldHeader) + '\n', true);
     if (sParameters_)
-        Append(in_.sparfile,
-               std::string(SParameterHeader) + '\n' + std::to_string(volts_) + '\n', true);
+        Append(in_.sparfile, std::string(SParameterHeader) + '\n' + std::to_string(volts_) + '\n',
+               true);
 }
 
 void Run::Excitation(double f) {
@@ -358,8 +358,8 @@ void Run::NearFieldBlock(double value) {
         }
         for (const Complex& c : f) {
             finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
-            row += ResultNumber(c.real(), precision_) + ' ' + ResultNumber(c.imag(), precision_) +
-                   ' ';
+            row +=
+                ResultNumber(c.real(), precision_) + ' ' + ResultNumber(c.imag(), precision_) + ' ';
         }
         row.back() = '\n';
         // A point on a source segment has no finite field: no row for it.
@@ -447,8 +447,8 @@ RunResult Run::Execute() {
         const double fstart = in_.startfreq * 1e6;
         const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
         int nf = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
-        const double ratio = in_.logfreq && nf > 1 ? std::exp(std::log(fstop / fstart) / (nf - 1))
-                                                   : 1.0;
+        const double ratio =
+            in_.logfreq && nf > 1 ? std::exp(std::log(fstop / fstart) / (nf - 1)) : 1.0;
         const double step = nf > 1 ? (fstop - fstart) / (nf - 1) : 0.0;
         try {
             SizeRunState(unknowns_);

@@ -19,8 +19,7 @@ public:
     QGroupBox* GroupBoxCavity = nullptr;
     QGroupBox* GroupBoxOut = nullptr;
     QGroupBox* GroupBoxMem = nullptr;
-    QLabel *now = nullptr, *nocon = nullptr, *nobas = nullptr, *labelgp = nullptr,
-           *noimp = nullptr;
+    QLabel *now = nullptr, *nocon = nullptr, *nobas = nullptr, *labelgp = nullptr, *noimp = nullptr;
     QLabel *nofreq = nullptr, *novolt = nullptr, *nocurr = nullptr, *planewave = nullptr;
     QLabel *lxl = nullptr, *lyl = nullptr, *lzl = nullptr, *ql = nullptr;
     QLabel *nofar = nullptr, *nonear = nullptr, *nocur = nullptr, *savespar = nullptr;

@@ -36,8 +36,8 @@ protected:
         const double h = 2 * engine::Pi / 180;
         for (const auto& row : d.blocks[0].rows) {
             const double theta = row[0] * engine::Pi / 180;
-            const bool edge = row[0] == 0 || row[0] == 180 ||
-                              (row[0] == 90 && d.blocks[0].rows.back()[0] == 90);
+            const bool edge =
+                row[0] == 0 || row[0] == 180 || (row[0] == 90 && d.blocks[0].rows.back()[0] == 90);
             sum += (edge ? 0.5 : 1.0) * std::sin(theta) * h * h * f(row);
         }
         return sum;
@@ -45,9 +45,8 @@ protected:
 
     double RadiatedPower(const engine::ResultData& d) const {
         const double z0 = std::sqrt(engine::Mu0 / engine::Eps0);
-        return SphereIntegral(d, [&](const std::vector<double>& r) {
-            return (r[2] * r[2] + r[4] * r[4]) / z0;
-        });
+        return SphereIntegral(
+            d, [&](const std::vector<double>& r) { return (r[2] * r[2] + r[4] * r[4]) / z0; });
     }
 };
 
@@ -58,7 +57,8 @@ struct LossCase {
 
 TEST_F(PowerBudget, InputPowerIsDissipatedPlusRadiated) {
     const LossCase cases[] = {
-        {"two 50 ohm loads", {{"1", "0.25", "50", "0", "0", ""}, {"1", "0.75", "50", "0", "0", ""}}},
+        {"two 50 ohm loads",
+         {{"1", "0.25", "50", "0", "0", ""}, {"1", "0.75", "50", "0", "0", ""}}},
         {"distributed 1e5 S/m", {{"1", "-1", "1e5", "0", "0", ""}}},
     };
     for (const LossCase& c : cases) {
@@ -93,10 +93,9 @@ TEST_F(PowerBudget, LosslessAntennasGainIntegratesToFourPi) {
         EXPECT_EQ(obs.power[0].pdiss, 0) << c.name;
         const std::string line = engine::FormatPowerLine(obs.power[0], ',');
         EXPECT_EQ(line.substr(line.size() - 6), "100,00") << line;
-        const double g = SphereIntegral(Read(in.farfieldfile, ResultKind::FarField),
-                                        [](const std::vector<double>& r) {
-                                            return std::pow(10.0, r[6] / 10);
-                                        });
+        const double g =
+            SphereIntegral(Read(in.farfieldfile, ResultKind::FarField),
+                           [](const std::vector<double>& r) { return std::pow(10.0, r[6] / 10); });
         EXPECT_NEAR(g / (4 * engine::Pi), 1.0, 0.005) << c.name;
     }
 }

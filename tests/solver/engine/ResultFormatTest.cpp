@@ -139,8 +139,7 @@ TEST_F(ResultFormat, ReaderGivesTheRunsValues) {
             for (std::size_t i = 0; i < exact[k].blocks[b].rows.size(); ++i)
                 for (std::size_t j = 0; j < exact[k].blocks[b].rows[i].size(); ++j) {
                     const double e = exact[k].blocks[b].rows[i][j];
-                    EXPECT_EQ(six[k].blocks[b].rows[i][j],
-                              *base::ParseDouble(base::FormatG(e, 6)));
+                    EXPECT_EQ(six[k].blocks[b].rows[i][j], *base::ParseDouble(base::FormatG(e, 6)));
                 }
         }
     }

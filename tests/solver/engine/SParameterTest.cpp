@@ -60,15 +60,14 @@ TEST_F(SParameters, OnePortFollowsTheFeedImpedance) {
         // Matched: no reflection.
         in.ReferenceImpedance = z;
         ASSERT_EQ(Run(in).status, RunStatus::Completed);
-        EXPECT_LT(std::abs(SFromFile(Read(in.sparfile, ResultKind::SParameters), 0)(0, 0)),
-                  1e-12);
+        EXPECT_LT(std::abs(SFromFile(Read(in.sparfile, ResultKind::SParameters), 0)(0, 0)), 1e-12);
     }
 }
 
 TEST_F(SParameters, ThreePortsFromOneRunMatchSingleSourceRuns) {
-    const std::vector<engine::WireRow> wires = {
-        Dipole(0.5, 1e-3, 11), {0.3, 0, -0.2, 0.3, 0, 0.3, 1e-3, 9}, {0.6, 0, -0.2, 0.7, 0.1, 0.25,
-                                                                         1.5e-3, 9}};
+    const std::vector<engine::WireRow> wires = {Dipole(0.5, 1e-3, 11),
+                                                {0.3, 0, -0.2, 0.3, 0, 0.3, 1e-3, 9},
+                                                {0.6, 0, -0.2, 0.7, 0.1, 0.25, 1.5e-3, 9}};
     const double positions[] = {0.3, 0.7, 0.4};
     const Complex zref(50, 0);
     engine::SimulationInput in = PortInput(wires, 280);

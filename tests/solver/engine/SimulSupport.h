@@ -62,8 +62,15 @@ struct ScriptedObserver : engine::SimulationObserver {
 // A wire grid row: id, x1 y1 z1 x2 y2 z2, radius, basis functions.
 inline std::vector<std::string> WireCells(int id, engine::WireRow w) {
     auto f = [](double v) { return base::FormatG(v, 17); };
-    return {std::to_string(id), f(w.x1), f(w.y1),     f(w.z1), f(w.x2),
-            f(w.y2),            f(w.z2), f(w.radius), std::to_string(w.basisCount)};
+    return {std::to_string(id),
+            f(w.x1),
+            f(w.y1),
+            f(w.z1),
+            f(w.x2),
+            f(w.y2),
+            f(w.z2),
+            f(w.radius),
+            std::to_string(w.basisCount)};
 }
 
 inline std::vector<std::string> SourceCells(int wire, double position, Complex value,

@@ -35,10 +35,10 @@ protected:
 };
 
 TEST_F(SimulationRun, UnknownsOfSourcePositions) {
-    engine::SimulationInput in = Input({Dipole(1, 1e-3, 4), Dipole(1, 1e-3, 6, 2),
-                                        Dipole(1, 1e-3, 3, 4), Dipole(1, 1e-3, 5, 6),
-                                        Dipole(1, 1e-3, 1, 8)},
-                                       300);
+    engine::SimulationInput in =
+        Input({Dipole(1, 1e-3, 4), Dipole(1, 1e-3, 6, 2), Dipole(1, 1e-3, 3, 4),
+               Dipole(1, 1e-3, 5, 6), Dipole(1, 1e-3, 1, 8)},
+              300);
     struct Case {
         int wire;
         double position;
@@ -113,8 +113,11 @@ TEST_F(SimulationRun, FrequencyFileInterpolation) {
         bool ok;
         Complex value;
     };
-    const Case cases[] = {{1.5e6, true, {2, 1}}, {1e6, true, {1, 0}}, {2e6, true, {3, 2}},
-                          {0.5e6, false, {}},    {2.5e6, false, {}}};
+    const Case cases[] = {{1.5e6, true, {2, 1}},
+                          {1e6, true, {1, 0}},
+                          {2e6, true, {3, 2}},
+                          {0.5e6, false, {}},
+                          {2.5e6, false, {}}};
     for (const Case& c : cases) {
         Complex v;
         std::string error;
@@ -190,8 +193,8 @@ TEST_F(SimulationRun, FrequencySpacing) {
 }
 
 TEST_F(SimulationRun, SummaryValues) {
-    engine::SimulationInput in = Input({{0, 0, 0, 0, 0, 1, 1e-3, 5}, {0, 0, 1, 0, 1, 1, 1e-3, 5}},
-                                       100);
+    engine::SimulationInput in =
+        Input({{0, 0, 0, 0, 0, 1, 1e-3, 5}, {0, 0, 1, 0, 1, 1, 1e-3, 5}}, 100);
     in.groundplane = true;
     in.VoltGrid = {SourceCells(1, 0.5, 1.0)};
     in.compfarfield = true;
@@ -379,7 +382,8 @@ TEST_F(SimulationRun, NearFieldPoints) {
     in.ystart = in.ystop = in.zstart = in.zstop = 2;
     in.NearUnit = 100;
     ASSERT_EQ(Run(in).status, RunStatus::Completed);
-    const std::vector<std::vector<double>> rows = Read(in.nearfieldfile, ResultKind::NearField).blocks[0].rows;
+    const std::vector<std::vector<double>> rows =
+        Read(in.nearfieldfile, ResultKind::NearField).blocks[0].rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][0], 0.005);
     EXPECT_EQ(rows[2][0], 0.01);

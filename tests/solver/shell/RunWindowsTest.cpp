@@ -45,10 +45,8 @@ TEST(SelectSolution, StoresAResidualAndRefusesZero) {
         EXPECT_EQ(d.ModalResult(), forms::mrNone);
         forms::Click(d, "Button2");
     });
-    forms::CurrentScript()
-        .ExpectMessage()
-        .WithCaption("Error !")
-        .Containing("Residual must be greater than zero");
+    forms::CurrentScript().ExpectMessage().WithCaption("Error !").Containing(
+        "Residual must be greater than zero");
     EXPECT_FALSE(dialog.Choose(useLU, tolerance));
     EXPECT_TRUE(useLU);
     EXPECT_DOUBLE_EQ(tolerance, 1e-6);
