@@ -49,6 +49,13 @@ private:
     DyadicGreensFunction fn_;
 };
 
+// The free-space part taken out of the library's value at coinciding points
+// and integrated in closed form. For a real wave number the cavity kernel is
+// a real standing wave and so is its singular part cos(kR)/R, the real part:
+// a lossless cavity's fill stays purely reactive. A lossy cavity takes the
+// whole free-space kernel.
+Complex CavitySingularPart(Complex freeSpace);
+
 // Same-wire cavity kernels between positions s (source) and t (observation).
 Complex CavityVectorKernel(const Wire& wire, double s, double t);
 Complex CavityScalarKernel(const Wire& wire, double s, double t);
@@ -59,7 +66,7 @@ void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns);
 void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns);
 
 // The whole cavity matrix of the current frequency; threaded like the
-// free-space fill and bitwise equal to the serial order of the four routines.
+// free-space fill and bitwise the same whatever the thread count.
 void FillMatrixCavity(int threads);
 
 } // namespace engine

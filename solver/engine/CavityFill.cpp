@@ -15,15 +15,8 @@ namespace engine {
 
 namespace {
 
-struct Coefficients {
-    Complex ca;   // j*omega*mu0/(4*pi)
-    Complex cphi; // j/(4*pi*omega*eps)
-};
-
-Coefficients MakeCoefficients() {
-    const EngineState& s = Engine();
-    return {((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi, ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon};
-}
+using detail::Coefficients;
+using detail::MakeCoefficients;
 
 Complex DirectionalSum(Vec3 t, Vec3 u, const CavityGreensValues& g) {
     return t.x * u.x * g.xx + t.y * u.y * g.yy + t.z * u.z * g.zz;
@@ -113,11 +106,12 @@ Complex KV(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double l, double rho, Vec3
     const CavityGreensValues g1 = call(p1, q);
     const Vec3 p2 = p1 - (2 * rho) * e;
     const CavityGreensValues g2 = call(p2, q);
-    const Complex g0 = FreeSpaceKernel(rho);
+    const Complex g0 = CavitySingularPart(FreeSpaceKernel(rho));
     const CavityGreensValues dv{((g1.xx - g0) + (g2.xx - g0)) / 2.0,
                                 ((g1.yy - g0) + (g2.yy - g0)) / 2.0,
                                 ((g1.zz - g0) + (g2.zz - g0)) / 2.0, 0};
-    return Dot(ut, us) * KernelSegmentIntegral(-l / 2, l / 2, rho) + l * DirectionalSum(ut, us, dv);
+    return Dot(ut, us) * CavitySingularPart(KernelSegmentIntegral(-l / 2, l / 2, rho)) +
+           l * DirectionalSum(ut, us, dv);
 }
 
 // Scalar kernel of a source charge segment (length d, radius rho) at q seen
@@ -130,8 +124,9 @@ Complex KS(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double d, double rho, Vec3
     const Complex g1 = call(p1, q).phi;
     const Vec3 p2 = p1 - (2 * rho) * e;
     const Complex g2 = call(p2, q).phi;
-    const Complex g0 = FreeSpaceKernel(rho);
-    return KernelSegmentIntegral(-d / 2, d / 2, rho) + d * (((g1 - g0) + (g2 - g0)) / 2.0);
+    const Complex g0 = CavitySingularPart(FreeSpaceKernel(rho));
+    return CavitySingularPart(KernelSegmentIntegral(-d / 2, d / 2, rho)) +
+           d * (((g1 - g0) + (g2 - g0)) / 2.0);
 }
 
 // Entry between two junctions (or any two elements), test t, source s; a
@@ -265,17 +260,7 @@ void FillMatrixCavity(int threads) {
     EngineState& s = Engine();
     RequireGreensLibrary();
     const int nw = WireUnknowns();
-    if (threads <= 1) {
-        for (std::size_t a = 0; a < s.WireList.size(); ++a) {
-            FillWireSelfCavity(*s.WireList[a]);
-            FillWireCrossCavity(*s.WireList[a], static_cast<int>(a));
-        }
-        for (std::size_t j = 0; j < s.JunctionList.size(); ++j) {
-            FillJunctionRowCavity(*s.JunctionList[j], static_cast<int>(j), nw);
-            FillJunctionColumnCavity(*s.JunctionList[j], static_cast<int>(j), nw);
-        }
-        return;
-    }
+    threads = std::max(threads, 1);
     // Rows of the wire blocks write disjoint cells (row m of a wire writes
     // its own row and column from the diagonal on), so they run side by side.
     const Coefficients c = MakeCoefficients();

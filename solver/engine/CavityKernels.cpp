@@ -5,6 +5,10 @@
 
 namespace engine {
 
+Complex CavitySingularPart(Complex freeSpace) {
+    return Engine().WaveNumber.imag() == 0 ? Complex(freeSpace.real(), 0) : freeSpace;
+}
+
 namespace {
 
 Complex Weighted(Vec3 u, const CavityGreensValues& g) {
@@ -20,12 +24,12 @@ template <class Pick> Complex SameWireCavityKernel(const Wire& w, double s, doub
     const double d = w.SegmentLength, a = w.Radius;
     if (s != t)
         return d * pick(call(q, p));
-    const Complex g0 = FreeSpaceKernel(a);
+    const Complex g0 = CavitySingularPart(FreeSpaceKernel(a));
     const Vec3 q1 = q + a * w.Direction;
     const Complex d1 = pick(call(q1, p)) - g0;
     const Vec3 q2 = q1 - (2 * a) * w.Direction;
     const Complex d2 = pick(call(q2, p)) - g0;
-    return d * ((d1 + d2) / 2.0) + KernelSegmentIntegral(-d / 2, d / 2, a);
+    return d * ((d1 + d2) / 2.0) + CavitySingularPart(KernelSegmentIntegral(-d / 2, d / 2, a));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -62,13 +63,35 @@ using DyadicGreensFunction = int (*)(double*, double*, double*, double*, double*
                                      double*, double*, double*, double*, double*, double*, double*,
                                      double*, double*, double*, double*, double*, double*, double*);
 
-// Members of the solver form that the engine reads.
+struct SimulationInput;
+class SimulationObserver;
+struct RunResult;
+
+// The solver form: the members the engine reads and the run of one project
+// (Simulation.cpp). A caller sets Input and Observer, then RunSimulation.
 struct TSimul {
     unsigned char PecGroundPlane = 0;
     unsigned char PmcGroundPlane = 0;
     unsigned char AbortRequested = 0;
     void* GreensLibrary = nullptr;
     DyadicGreensFunction DyadicGreensFn = nullptr;
+
+    const SimulationInput* Input = nullptr;
+    SimulationObserver* Observer = nullptr;
+    // LU factorisations since program start (one per frequency of a run).
+    long Factorisations = 0;
+
+    RunResult RunSimulation(bool sweepMode, bool newFiles, double sweepValue);
+
+    // Set-up operations of a run, reading Input.
+    int BuildWires();
+    int PortUnknown(int voltRow) const;
+    // Clear the right-hand side, then set the voltage sources at f (Hz);
+    // false with `error` when a V(f) file cannot give a value at f.
+    bool SetupVoltageSources(double frequency, std::string& error);
+    void SetupPlaneWave();
+    void SetupCurrentSources();
+    bool SetupImpedances(double frequency, std::string& error);
 };
 
 struct EngineState {

@@ -19,24 +19,8 @@ namespace engine {
 
 namespace {
 
-struct Coefficients {
-    Complex ca;   // j*omega*mu0/(4*pi)
-    Complex cphi; // j/(4*pi*omega*eps)
-    bool plane;
-    bool pmc;
-    double chargeSign; // image charge: -1 under PEC, +1 under PMC
-};
-
-Coefficients MakeCoefficients() {
-    const EngineState& s = Engine();
-    Coefficients c;
-    c.ca = ((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi;
-    c.cphi = ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon;
-    c.plane = GroundPlane(s);
-    c.pmc = s.Simul.PmcGroundPlane != 0;
-    c.chargeSign = ImageChargeSign(s);
-    return c;
-}
+using detail::Coefficients;
+using detail::MakeCoefficients;
 
 // Vector-potential image factor of two directions: PEC mirrors (-x, -y, z).
 double ImageDot(Vec3 t, Vec3 u, bool pmc) {
@@ -293,6 +277,7 @@ std::vector<Element> AllElements() {
 
 void FillMatrixParallel(int threads) {
     EngineState& s = Engine();
+    threads = std::max(threads, 1);
     const Coefficients c = MakeCoefficients();
     struct Row {
         int wire, m;
@@ -376,10 +361,14 @@ void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
 }
 
 int EffectiveFillThreads() {
-    const int n = Engine().FillThreads;
-    if (n > 0)
-        return n;
-    return std::max(1u, std::thread::hardware_concurrency());
+    const EngineState& s = Engine();
+    if (s.FillThreads > 0)
+        return s.FillThreads;
+    // Every core, but a small system gains nothing from threads started for
+    // it and, on a busy machine, loses much waiting for them: one thread per
+    // 128 unknowns.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(static_cast<int>(s.ZMatrix.rows()) / 128, 1, cores);
 }
 
 void FillMatrix() {
@@ -392,19 +381,9 @@ void FillMatrix() {
         FillMatrixCavity(threads);
         return;
     }
-    if (threads > 1) {
-        FillMatrixParallel(threads);
-        return;
-    }
-    for (std::size_t a = 0; a < s.WireList.size(); ++a) {
-        FillWireSelf(*s.WireList[a]);
-        FillWireCross(*s.WireList[a], static_cast<int>(a));
-    }
-    const int nw = WireUnknowns();
-    for (std::size_t j = 0; j < s.JunctionList.size(); ++j) {
-        FillJunctionRow(*s.JunctionList[j], static_cast<int>(j), nw);
-        FillJunctionColumn(*s.JunctionList[j], static_cast<int>(j), nw);
-    }
+    // One path for any thread count: the junction block once, the element
+    // list once.
+    FillMatrixParallel(threads);
 }
 
 } // namespace engine

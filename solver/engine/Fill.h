@@ -15,11 +15,12 @@ void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns);
 
 // The whole matrix of the current frequency, in the driver's order: every
 // wire's self and cross blocks, then junction by junction its row and column.
-// With more than one fill thread the same entries are computed by the same
-// code, split by test row, so the matrix is bitwise the serial one.
+// One path for any number of threads, split by test row, so the matrix is
+// bitwise the same whatever the thread count.
 void FillMatrix();
 
-// Fill threads in effect (EngineState::FillThreads, 0 = every core).
+// Fill threads in effect: EngineState::FillThreads, or with 0 every core,
+// one per 128 unknowns.
 int EffectiveFillThreads();
 
 } // namespace engine

@@ -7,6 +7,27 @@
 
 namespace engine::detail {
 
+// Factors of the vector- and scalar-potential terms at the frequency, and the
+// image rule of the plane z = 0 (free space only; the cavity has none).
+struct Coefficients {
+    Complex ca;   // j*omega*mu0/(4*pi)
+    Complex cphi; // j/(4*pi*omega*eps)
+    bool plane;
+    bool pmc;
+    double chargeSign; // image charge: -1 under PEC, +1 under PMC
+};
+
+inline Coefficients MakeCoefficients() {
+    const EngineState& s = Engine();
+    Coefficients c;
+    c.ca = ((s.Omega * ImagUnit) * Mu0 / 4.0) / Pi;
+    c.cphi = ((ImagUnit / 4.0) / Pi / s.Omega) / s.Epsilon;
+    c.plane = GroundPlane(s);
+    c.pmc = s.Simul.PmcGroundPlane != 0;
+    c.chargeSign = ImageChargeSign(s);
+    return c;
+}
+
 struct Element {
     Vec3 centre;
     double length;

@@ -45,18 +45,28 @@ void SolveLU() {
             throw base::Exception("matrix<T>::LUD: Singular matrix!");
         if (info < 0)
             throw base::Exception("matrix<T>::LUD: invalid argument");
+        ++s.Simul.Factorisations;
     }
     SolveFactored();
 }
 
 void SolveFactored() {
     EngineState& s = Engine();
+    CMatrix block = s.ExcitationVector;
+    SolveFactored(block);
+    s.CurrentVector = block.col(0);
+}
+
+void SolveFactored(CMatrix& block) {
+    EngineState& s = Engine();
     const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
-    s.CurrentVector = s.ExcitationVector;
-    if (n == 0)
+    if (n == 0 || block.cols() == 0)
         return;
-    const lapack_int info = LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, 1, s.ZMatrix.data(), n,
-                                           s.PivotVector.data(), s.CurrentVector.data(), n);
+    if (block.rows() != n)
+        throw base::Exception("matrix<T>::LUD: invalid argument");
+    const lapack_int info =
+        LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, static_cast<lapack_int>(block.cols()),
+                       s.ZMatrix.data(), n, s.PivotVector.data(), block.data(), n);
     if (info != 0)
         throw base::Exception("matrix<T>::LUD: invalid argument");
 }

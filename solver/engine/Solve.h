@@ -12,6 +12,8 @@ void SolveLU();
 
 // Back-substitutes ExcitationVector through the factors already in ZMatrix.
 void SolveFactored();
+// Back-substitutes every column of `block` (N rows) in place, in one call.
+void SolveFactored(CMatrix& block);
 
 // Complex-symmetric conjugate gradients in extended precision, absolute
 // residual tolerance, at most N iterations. A zero right-hand side gives

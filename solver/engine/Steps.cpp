@@ -55,7 +55,7 @@ int WireUnknowns() {
     return nw;
 }
 
-int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane) {
+int PrepareJunctions(bool pecGroundPlane, bool pmcGroundPlane) {
     EngineState& s = Engine();
     for (std::size_t a = 0; a < s.WireList.size(); ++a)
         FindWireJunctions(*s.WireList[a], static_cast<int>(a));
@@ -66,7 +66,11 @@ int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane) {
             FindWireContacts(*w);
     const int nw = WireUnknowns();
     BuildJunctionList(nw);
-    const int n = nw + static_cast<int>(s.JunctionList.size());
+    return nw + static_cast<int>(s.JunctionList.size());
+}
+
+void SizeRunState(int n) {
+    EngineState& s = Engine();
     s.ZMatrix.setZero(n, n);
     s.ExcitationVector.setZero(n);
     s.CurrentVector.setZero(n);
@@ -74,7 +78,12 @@ int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane) {
     s.LoadL.assign(n, 0.0);
     s.LoadC.assign(n, 0.0);
     s.PivotVector.assign(n, 0);
-    s.Simul.AbortRequested = 0;
+}
+
+int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane) {
+    const int n = PrepareJunctions(pecGroundPlane, pmcGroundPlane);
+    SizeRunState(n);
+    Engine().Simul.AbortRequested = 0;
     return n;
 }
 

@@ -27,6 +27,12 @@ int BuildWires(const std::vector<WireRow>& wires);
 // or cavity), junction list, then ZMatrix, the vectors and the load arrays
 // sized to N zero entries. Returns N.
 int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane);
+// The first part of PrepareRun: joins, flags, contacts and junction list;
+// returns N without sizing anything.
+int PrepareJunctions(bool pecGroundPlane, bool pmcGroundPlane);
+// The second part: ZMatrix, vectors and load arrays sized to N zero entries.
+// Throws std::bad_alloc when the memory is not there.
+void SizeRunState(int unknowns);
 
 // Number of wire unknowns of the current run.
 int WireUnknowns();

@@ -237,19 +237,22 @@ void AppendRow(std::string& out, int point, int wireNumber, Vec3 p, Complex curr
 
 } // namespace
 
-std::string Wire::WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,
-                                int precision) const {
+std::string Wire::CurrentRows(int wireNumber, int firstPoint, int precision) const {
     const EngineState& s = Engine();
     const int w = wireNumber - 1;
-    const Complex startCurrent = JunctionCurrentAt(w, true);
-    const Complex endCurrent = JunctionCurrentAt(w, false);
     std::string rows;
-    AppendRow(rows, firstPoint, wireNumber, Start, startCurrent, precision);
+    AppendRow(rows, firstPoint, wireNumber, Start, JunctionCurrentAt(w, true), precision);
     for (int i = 1; i <= BasisCount; ++i)
         AppendRow(rows, firstPoint + i, wireNumber, PointAt(i),
                   s.CurrentVector[FirstUnknown + i - 1], precision);
-    AppendRow(rows, firstPoint + BasisCount + 1, wireNumber, End, endCurrent, precision);
+    AppendRow(rows, firstPoint + BasisCount + 1, wireNumber, End, JunctionCurrentAt(w, false),
+              precision);
+    return rows;
+}
 
+std::string Wire::WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,
+                                int precision) const {
+    const std::string rows = CurrentRows(wireNumber, firstPoint, precision);
     if (fileName.empty())
         return "No current file name given";
     std::FILE* f = std::fopen(fileName.c_str(), "ab");

@@ -55,6 +55,8 @@ public:
     // Adds E at (x, y, z) inside the cavity; H is left unchanged.
     void AddCavityNearField(Complex& ex, Complex& ey, Complex& ez, Complex& hx, Complex& hy,
                             Complex& hz, double x, double y, double z) const;
+    // The wire's N + 2 current rows (end 1, the basis functions, end 2).
+    std::string CurrentRows(int wireNumber, int firstPoint, int precision) const;
     // Appends the wire's current rows to `fileName`. Returns an empty text on
     // success, otherwise why the rows could not be written.
     std::string WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,

@@ -1,6 +1,7 @@
 // Medium of a frequency step and the scalar kernels.
 #include "Support.h"
 
+#include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Kernels.h"
 
@@ -15,6 +16,11 @@ using engine::Engine;
 
 class Medium : public ::testing::Test {
 protected:
+    // Earlier tests may leave a lossless cavity setting or the library loaded.
+    void SetUp() override {
+        Engine().CavityLossy = 1;
+        Engine().CavityUseQ = 1;
+    }
     void TearDown() override {
         Engine().UseFreeSpace = 1;
         Engine().CavityLossy = 1;
@@ -50,6 +56,7 @@ TEST_F(Medium, FreeSpaceAndCavities) {
 }
 
 TEST_F(Medium, CavityFillIsRefusedClearly) {
+    engine::UnloadGreensLibrary();
     engine::ClearLists();
     engine::BuildWires({Dipole(0.5, 1e-3, 5, 0.5)});
     engine::PrepareRun(false, false);

@@ -1,0 +1,205 @@
+#include "solver/engine/ResultFiles.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+int RowFields(ResultKind kind, int ports) {
+    switch (kind) {
+    case ResultKind::Current:
+        return 9;
+    case ResultKind::FarField:
+        return 8;
+    case ResultKind::NearField:
+        return 15;
+    case ResultKind::SParameters:
+        return 1 + 2 * ports * ports;
+    }
+    return 0;
+}
+
+const char* HeaderLine(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Current:
+        return CurrentHeader;
+    case ResultKind::FarField:
+        return FarFieldHeader;
+    case ResultKind::NearField:
+        return NearFieldHeader;
+    case ResultKind::SParameters:
+        return SParameterHeader;
+    }
+    return "";
+}
+
+std::string ResultNumber(double value, int precision) {
+    return base::FormatG(value, precision);
+}
+
+std::string BlockMarker(ResultKind kind, double value, int precision, double inputPower) {
+    std::string line = "-1 -1 " + ResultNumber(value, precision);
+    int zeros = RowFields(kind) - 3;
+    if (kind == ResultKind::FarField) {
+        line += ' ' + ResultNumber(inputPower, precision);
+        --zeros;
+    }
+    for (int i = 0; i < zeros; ++i)
+        line += " 0";
+    return line + '\n';
+}
+
+double PhaseDegrees(Complex z) {
+    if (z == Complex(0, 0))
+        return 0;
+    return std::atan2(z.imag(), z.real()) * 57.29577951308232;
+}
+
+namespace {
+
+std::string Failure(const std::string& path, int err) {
+    return "Cannot write the result file \"" + path + "\": " + std::strerror(err);
+}
+
+// Appends through the descriptor, devices included, checking every step.
+std::string WriteThrough(const std::string& path, std::string_view text, bool truncate) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return Failure(path, errno);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            return Failure(path, err);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        return Failure(path, errno);
+    return {};
+}
+
+} // namespace
+
+std::string WriteResultText(const std::string& path, std::string_view text, bool truncate) {
+    if (path.empty())
+        return "No result file name given";
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // A new file of headers replaces the old one whole; blocks are appended
+    // so that an ended run leaves the earlier blocks complete. Devices are
+    // never replaced.
+    if (truncate && (!exists || S_ISREG(st.st_mode))) {
+        const std::string reason = base::WriteFileAtomic(path, text);
+        return reason.empty() ? reason : "Cannot write the result file \"" + path + "\": " + reason;
+    }
+    return WriteThrough(path, text, truncate);
+}
+
+namespace {
+
+// The blank-separated numbers of a line; false when a field is not a number.
+bool Numbers(std::string_view line, std::vector<double>& out) {
+    out.clear();
+    for (int k = 1;; ++k) {
+        const std::string_view field = base::BlankSeparatedField(line, k);
+        if (field.empty())
+            return true;
+        const auto v = base::ParseDouble(field);
+        if (!v)
+            return false;
+        out.push_back(*v);
+    }
+}
+
+bool IsMarker(const std::vector<double>& f) {
+    return f.size() >= 3 && f[0] == -1 && f[1] == -1;
+}
+
+} // namespace
+
+bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error) {
+    out = {};
+    const std::vector<std::string_view> lines = base::LineViews(text);
+    if (lines.empty() || lines[0] != HeaderLine(kind)) {
+        error = "Line 1 is not the header \"" + std::string(HeaderLine(kind)) + "\"";
+        return false;
+    }
+    std::size_t first = 1;
+    if (kind == ResultKind::SParameters) {
+        const auto ports =
+            lines.size() > 1 ? base::ParseInt(base::TrimBlanks(lines[1])) : std::optional<int>();
+        // A line of P ports holds 2 P^2 numbers of two characters at least.
+        if (!ports || *ports < 1 || *ports > 46340 ||
+            4.0 * *ports * *ports > static_cast<double>(text.size())) {
+            error = "Line 2 is not a port count";
+            return false;
+        }
+        out.ports = *ports;
+        first = 2;
+    }
+    const std::size_t fields = static_cast<std::size_t>(RowFields(kind, out.ports));
+    std::vector<double> values;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string where = "Line " + std::to_string(i + 1) + ": ";
+        if (base::TrimBlanks(lines[i]).empty()) {
+            if (i + 1 == lines.size())
+                break;
+            error = where + "empty line";
+            return false;
+        }
+        if (!Numbers(lines[i], values)) {
+            error = where + "not a number";
+            return false;
+        }
+        if (values.size() != fields) {
+            error = where + std::to_string(values.size()) + " fields, " + std::to_string(fields) +
+                    " expected";
+            return false;
+        }
+        if (kind == ResultKind::SParameters) {
+            out.blocks.push_back({values[0], {}, {values}});
+            continue;
+        }
+        if (IsMarker(values)) {
+            out.blocks.push_back({values[2], values, {}});
+            continue;
+        }
+        if (out.blocks.empty()) {
+            error = where + "data before the first block marker";
+            return false;
+        }
+        out.blocks.back().rows.push_back(values);
+    }
+    return true;
+}
+
+bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error) {
+    std::string text, reason;
+    if (!base::ReadFile(path, text, reason)) {
+        error = "Cannot read \"" + path + "\": " + reason;
+        return false;
+    }
+    if (!ReadResultText(text, kind, out, error)) {
+        error = "\"" + path + "\": " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

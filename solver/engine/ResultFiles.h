@@ -1,0 +1,55 @@
+#pragma once
+// The four result files of a run: their header lines, block texts, the
+// checked writes, and a small reader of the same layouts.
+#include "solver/engine/EngineState.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class ResultKind { Current, FarField, NearField, SParameters };
+
+inline constexpr const char* CurrentHeader = "n wire x y z re im abs arg";
+inline constexpr const char* FarFieldHeader =
+    "Theta Phi EThetaAmp EThetaArg EPhiAmp EPhiArg GaindB RCSdB";
+inline constexpr const char* NearFieldHeader =
+    "x y z ExRe ExIm EyRe EyIm EzRe EzIm HxRe HxIm HyRe HyIm HzRe HzIm";
+inline constexpr const char* SParameterHeader = "freq s11Re s11Im s12Re s12Im...";
+
+// Fields of a data row (S-parameters: 1 + 2 P^2).
+int RowFields(ResultKind kind, int ports = 0);
+const char* HeaderLine(ResultKind kind);
+
+// A number of a result file: printf's "%g" with `precision` digits, "."
+// always. Callers keep non-finite values out.
+std::string ResultNumber(double value, int precision);
+// Marker line "-1 -1 <value>" padded with zeros (the far-field marker carries
+// the input power as its fourth field).
+std::string BlockMarker(ResultKind kind, double value, int precision, double inputPower = 0);
+// Degrees of atan2(im, re); 0 for a zero value.
+double PhaseDegrees(Complex z);
+
+// Creates or truncates (`truncate`) or appends to the file and writes `text`.
+// Returns an empty text, or the message naming the file and the reason.
+std::string WriteResultText(const std::string& path, std::string_view text, bool truncate);
+
+struct ResultBlock {
+    double value = 0;           // frequency or sweep value of the marker
+    std::vector<double> marker; // all fields of the marker line
+    std::vector<std::vector<double>> rows;
+};
+
+struct ResultData {
+    int ports = 0; // S-parameter file only
+    std::vector<ResultBlock> blocks;
+};
+
+// Reads the layout of `kind`: the header line, then blocks opened by their
+// markers (an S-parameter file: the port count, then one block per line,
+// its numbers in the single row). False with the line and the reason.
+bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error);
+bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error);
+
+} // namespace engine

@@ -1,0 +1,279 @@
+// The set-up operations of a run: wires from the wire grid, sources, loads
+// and the plane wave, and the V(f)/Z(f) file interpolation.
+#include "solver/engine/Simulation.h"
+
+#include "solver/engine/Loads.h"
+#include "solver/engine/Steps.h"
+#include "solver/engine/Wire.h"
+
+#include "platform/base/Exception.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+std::string_view Cell(const CellTable& t, std::size_t row, std::size_t col) {
+    if (row >= t.size() || col >= t[row].size())
+        return {};
+    return base::TrimBlanks(t[row][col]);
+}
+
+// Cells are checked before a run; what still fails to read counts as 0.
+double Real(const CellTable& t, std::size_t row, std::size_t col) {
+    return base::ParseDouble(Cell(t, row, col)).value_or(0);
+}
+
+int Integer(const CellTable& t, std::size_t row, std::size_t col) {
+    if (const auto i = base::ParseInt(Cell(t, row, col)))
+        return *i;
+    const double v = Real(t, row, col);
+    return std::abs(v) < 2e9 ? static_cast<int>(v) : 0;
+}
+
+bool Filled(const CellTable& t, std::size_t row) {
+    return !Cell(t, row, 0).empty();
+}
+
+const SimulationInput& InputOf(const TSimul& simul) {
+    if (!simul.Input)
+        throw base::Exception("No simulation input");
+    return *simul.Input;
+}
+
+// The unknown of grid row `row` (data index) of a source or load table:
+// wire w (column 0) at relative position p (column 1).
+int SourceUnknown(const CellTable& t, std::size_t row, const char* grid) {
+    const EngineState& s = Engine();
+    const int w = Integer(t, row, 0);
+    if (w < 1 || w > static_cast<int>(s.WireList.size()))
+        throw base::Exception("Row " + std::to_string(row + 1) + " of the " + grid +
+                              " names wire " + std::to_string(w) + ", which does not exist");
+    const Wire& wire = *s.WireList[w - 1];
+    const double p = std::clamp(Real(t, row, 1), 0.0, 1.0);
+    return wire.FirstUnknown + static_cast<int>(std::trunc((wire.BasisCount - 1) * p));
+}
+
+} // namespace
+
+std::string ResolveProjectFile(const std::string& name, const std::string& folder) {
+    const std::filesystem::path p(name);
+    if (name.empty() || p.is_absolute() || folder.empty())
+        return name;
+    return (std::filesystem::path(folder) / p).string();
+}
+
+void CheckSourceRows(const SimulationInput& in) {
+    const std::pair<const CellTable*, const char*> grids[] = {
+        {&in.VoltGrid, "voltage source grid"},
+        {&in.CurrSourceGrid, "current source grid"},
+        {&in.ImpGrid, "impedance grid"}};
+    for (const auto& [table, name] : grids)
+        for (std::size_t r = 0; r < table->size(); ++r)
+            if (Filled(*table, r))
+                SourceUnknown(*table, r, name);
+}
+
+int TSimul::BuildWires() {
+    const SimulationInput& in = InputOf(*this);
+    std::vector<WireRow> rows;
+    for (std::size_t r = 0; r < in.WireGrid.size(); ++r) {
+        if (Cell(in.WireGrid, r, 1).empty())
+            continue;
+        const double u = in.GridUnit;
+        const CellTable& g = in.WireGrid;
+        rows.push_back({Real(g, r, 1) / u, Real(g, r, 2) / u, Real(g, r, 3) / u, Real(g, r, 4) / u,
+                        Real(g, r, 5) / u, Real(g, r, 6) / u, Real(g, r, 7) / u,
+                        std::max(Integer(g, r, 8), 1)});
+    }
+    const int unknowns = engine::BuildWires(rows);
+    auto& list = Engine().WireList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        list[i]->SaveCurrent = in.SaveAll || std::find(in.SavedWires.begin(), in.SavedWires.end(),
+                                                       number) != in.SavedWires.end();
+    }
+    return unknowns;
+}
+
+int TSimul::PortUnknown(int voltRow) const {
+    return SourceUnknown(InputOf(*this).VoltGrid, static_cast<std::size_t>(voltRow - 1),
+                         "voltage source grid");
+}
+
+bool TSimul::SetupVoltageSources(double f, std::string& error) {
+    const SimulationInput& in = InputOf(*this);
+    EngineState& s = Engine();
+    s.ExcitationVector.setZero();
+    for (std::size_t r = 0; r < in.VoltGrid.size(); ++r) {
+        if (!Filled(in.VoltGrid, r))
+            continue;
+        Complex v(Real(in.VoltGrid, r, 2), Real(in.VoltGrid, r, 3));
+        const std::string_view file = Cell(in.VoltGrid, r, 4);
+        if (!file.empty()) {
+            std::string why;
+            const std::string path = ResolveProjectFile(std::string(file), in.ProjectFolder);
+            if (!InterpolateFrequencyFile(path, f, v, why)) {
+                error = "Error when reading voltage source file\n" + why;
+                return false;
+            }
+        }
+        s.ExcitationVector[SourceUnknown(in.VoltGrid, r, "voltage source grid")] = v;
+    }
+    return true;
+}
+
+void TSimul::SetupPlaneWave() {
+    const SimulationInput& in = InputOf(*this);
+    constexpr double Degree = Pi / 180;
+    engine::SetupPlaneWave(in.planetheta * Degree, in.planephi * Degree, in.planegamma * Degree);
+}
+
+void TSimul::SetupCurrentSources() {
+    const SimulationInput& in = InputOf(*this);
+    EngineState& s = Engine();
+    const CellTable& g = in.CurrSourceGrid;
+    std::vector<std::pair<int, Complex>> sources;
+    for (std::size_t r = 0; r < g.size(); ++r)
+        if (Filled(g, r))
+            sources.emplace_back(SourceUnknown(g, r, "current source grid"),
+                                 Complex(Real(g, r, 2), Real(g, r, 3)));
+    // The known current moves to the right-hand side; its row and column
+    // then only say I_k = I.
+    for (const auto& [k, current] : sources) {
+        s.ExcitationVector -= s.ZMatrix.col(k) * current;
+        s.ZMatrix.col(k).setZero();
+        s.ZMatrix.row(k).setZero();
+        s.ZMatrix(k, k) = 1.0;
+    }
+    for (const auto& [k, current] : sources)
+        s.ExcitationVector[k] = current;
+}
+
+bool TSimul::SetupImpedances(double f, std::string& error) {
+    const SimulationInput& in = InputOf(*this);
+    EngineState& s = Engine();
+    std::fill(s.LoadR.begin(), s.LoadR.end(), 0.0);
+    std::fill(s.LoadL.begin(), s.LoadL.end(), 0.0);
+    std::fill(s.LoadC.begin(), s.LoadC.end(), 0.0);
+    const bool fileForm = s.LoadsFromFiles != 0;
+    const double omega = TwoPi * f;
+    const CellTable& g = in.ImpGrid;
+    auto store = [&](int k, LoadEntry e, const Wire& w) {
+        if (fileForm)
+            e = LoadFileForm(e, omega, w.Length / w.BasisCount, w.Radius);
+        s.LoadR[k] = e.R;
+        s.LoadL[k] = e.L;
+        s.LoadC[k] = e.C;
+    };
+    for (std::size_t r = 0; r < g.size(); ++r) {
+        if (!Filled(g, r))
+            continue;
+        const int k = SourceUnknown(g, r, "impedance grid");
+        const Wire& wire = *s.WireList[Integer(g, r, 0) - 1];
+        const std::string_view file = Cell(g, r, 5);
+        if (!file.empty()) {
+            Complex z;
+            std::string why;
+            if (!InterpolateFrequencyFile(ResolveProjectFile(std::string(file), in.ProjectFolder),
+                                          f, z, why)) {
+                error = "Error when reading impedance file\n" + why;
+                return false;
+            }
+            s.LoadR[k] = z.real();
+            s.LoadL[k] = z.imag();
+            s.LoadC[k] = 0;
+            continue;
+        }
+        std::string rText(Cell(g, r, 2));
+        std::transform(rText.begin(), rText.end(), rText.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const double rValue = rText == "INF" ? -1.0 : Real(g, r, 2);
+        if (Real(g, r, 1) >= 0) {
+            store(k, {rValue, Real(g, r, 3), Real(g, r, 4)}, wire);
+            continue;
+        }
+        for (int b = 0; b < wire.BasisCount; ++b)
+            store(wire.FirstUnknown + b, {rValue, -1, 0}, wire);
+    }
+    return true;
+}
+
+namespace {
+
+// Fields of a V(f)/Z(f) data line: split at blanks, tabs and ";", one
+// leading and trailing "," or ";" dropped, the first "," read as ".".
+bool DataLine(std::string_view line) {
+    if (base::TrimBlanks(line).empty())
+        return false;
+    return line.find_first_not_of("0123456789Ee+,-.\t ;") == std::string_view::npos;
+}
+
+std::vector<double> DataFields(std::string_view line) {
+    std::vector<double> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const std::size_t end = line.find_first_of(" \t;", i);
+        std::string field(line.substr(i, end == std::string_view::npos ? end : end - i));
+        i = end == std::string_view::npos ? line.size() : end + 1;
+        if (!field.empty() && field.front() == ',')
+            field.erase(0, 1);
+        if (!field.empty() && field.back() == ',')
+            field.pop_back();
+        if (const auto comma = field.find(','); comma != std::string::npos)
+            field[comma] = '.';
+        if (const auto v = base::ParseDouble(field))
+            out.push_back(*v);
+    }
+    return out;
+}
+
+} // namespace
+
+bool InterpolateFrequencyFile(const std::string& path, double f, Complex& value,
+                              std::string& error) {
+    std::string text, reason;
+    if (!base::ReadFile(path, text, reason)) {
+        error = "\"" + path + "\": " + reason;
+        return false;
+    }
+    double prevF = 0, curF = 0;
+    Complex prev, cur;
+    bool havePrev = false, haveCur = false;
+    for (std::string_view line : base::LineViews(text)) {
+        if (!DataLine(line))
+            continue;
+        const std::vector<double> v = DataFields(line);
+        if (v.empty())
+            continue;
+        if (haveCur) {
+            prevF = curF;
+            prev = cur;
+            havePrev = true;
+        }
+        curF = v[0];
+        cur = Complex(v.size() > 1 ? v[1] : cur.real(), v.size() > 2 ? v[2] : cur.imag());
+        haveCur = true;
+        if (curF >= f)
+            break;
+    }
+    if (haveCur && curF == f) {
+        value = cur;
+        return true;
+    }
+    // Only between two rows that enclose f: never beyond the first or last.
+    if (!haveCur || !havePrev || !(prevF < f && f < curF)) {
+        error = "\"" + path + "\" holds no value at " + base::FormatG(f, 6) + " Hz";
+        return false;
+    }
+    const double t = (f - prevF) / (curF - prevF);
+    value = prev + t * (cur - prev);
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,526 @@
+// The run of one project: set-up, summary, then per frequency the fill, the
+// excitation, the solution and the result blocks, S-parameters and power
+// budget; every way out ends with ClearLists and a status.
+#include "solver/engine/Simulation.h"
+
+#include "solver/engine/Cavity.h"
+#include "solver/engine/Fill.h"
+#include "solver/engine/ResultFiles.h"
+#include "solver/engine/Solve.h"
+#include "solver/engine/Steps.h"
+#include "solver/engine/Wire.h"
+
+#include "platform/base/Exception.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <sys/sysinfo.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <new>
+
+namespace engine {
+
+std::string MemoryText(long long n) {
+    const long long kb = n * (16 * n + 64) / 1024;
+    if (kb < 1000)
+        return std::to_string(kb) + " kB";
+    const double mb = kb / 1024.0;
+    const int digits = mb < 1 ? 2 : (mb < 10 ? 3 : 4);
+    return base::FormatG(mb, digits) + " MB";
+}
+
+std::string ElapsedText(double t) {
+    const long long h = static_cast<long long>(t / 3600);
+    long long m = static_cast<long long>(t / 60);
+    const long long s = static_cast<long long>(t - 3600.0 * h - 60.0 * m);
+    if (h == 0 && m == 0)
+        return "Computation done in " + base::FloatToStr(t) + " seconds";
+    if (h == 0)
+        return "Computation done in " + std::to_string(m) + " minutes and " + std::to_string(s) +
+               " seconds";
+    m -= 60 * h;
+    return "Computation done in " + std::to_string(h) + " hours " + std::to_string(m) + " minutes";
+}
+
+int AngleCount(double start, double stop, double inc) {
+    if (!(inc > 0) || !(stop >= start))
+        return 0;
+    const double n = std::floor((stop - start) / inc + 1e-9) + 1;
+    return n < 1e9 ? static_cast<int>(n) : 0;
+}
+
+int AxisPointCount(double start, double stop, double step) {
+    if (!(step > 0) || !(stop + 0.5 * step >= start))
+        return 0;
+    const double n = std::floor((stop + 0.5 * step - start) / step) + 1;
+    return n < 1e9 ? static_cast<int>(n) : 0;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Failure {
+    RunStatus status;
+    std::string message, caption;
+    MessageIcon icon;
+};
+
+int FilledRows(const CellTable& t) {
+    int n = 0;
+    for (const auto& row : t)
+        n += !row.empty() && !base::TrimBlanks(row[0]).empty();
+    return n;
+}
+
+bool NamesFile(const CellTable& t, std::size_t column) {
+    for (const auto& row : t)
+        if (row.size() > column && !base::TrimBlanks(row[0]).empty() &&
+            !base::TrimBlanks(row[column]).empty())
+            return true;
+    return false;
+}
+
+struct Point {
+    double x, y, z;
+};
+
+// Points of the near-field point file: three numbers a line, the rest of the
+// line ignored, blank lines skipped, the first other line ends the list.
+std::vector<Point> ReadPointFile(const std::string& path) {
+    std::vector<Point> points;
+    std::string text, reason;
+    if (!base::ReadFile(path, text, reason))
+        return points;
+    for (std::string_view line : base::LineViews(text)) {
+        if (base::TrimBlanks(line).empty())
+            continue;
+        const auto x = base::ParseDouble(base::BlankSeparatedField(line, 1));
+        const auto y = base::ParseDouble(base::BlankSeparatedField(line, 2));
+        const auto z = base::ParseDouble(base::BlankSeparatedField(line, 3));
+        if (!x || !y || !z)
+            break;
+        points.push_back({*x, *y, *z});
+    }
+    return points;
+}
+
+class Run {
+public:
+    Run(TSimul& simul, const SimulationInput& in, SimulationObserver& obs, bool sweepMode,
+        bool newFiles, double sweepValue)
+        : simul_(simul), in_(in), obs_(obs), sweepMode_(sweepMode), newFiles_(newFiles),
+          sweepValue_(sweepValue), precision_(in.FilePrecision) {}
+
+    RunResult Execute();
+
+private:
+    void SetUp();
+    RunSummary Summary() const;
+    void StartFiles();
+    void Frequency(double f);
+    void Checkpoint();
+    void Excitation(double f);
+    void Solve();
+    void CurrentBlock(double value);
+    void FarFieldBlock(double value);
+    void NearFieldBlock(double value);
+    void SParameterLine(double value);
+    void Append(const std::string& path, const std::string& text, bool truncate);
+    [[noreturn]] void Fail(const std::string& message, const std::string& caption = "Error!",
+                           MessageIcon icon = MessageIcon::Information);
+
+    TSimul& simul_;
+    const SimulationInput& in_;
+    SimulationObserver& obs_;
+    const bool sweepMode_, newFiles_;
+    const double sweepValue_;
+    const int precision_;
+
+    int wireUnknowns_ = 0, unknowns_ = 0, savedWires_ = 0;
+    int volts_ = 0, currents_ = 0, loads_ = 0;
+    int thetaCount_ = 0, phiCount_ = 0, nearCount_ = 0;
+    bool sParameters_ = false, voltOnly_ = false, planeOnly_ = false, powerBudget_ = false;
+    std::vector<int> ports_;
+    std::vector<double> missingS_;
+};
+
+void Run::Fail(const std::string& message, const std::string& caption, MessageIcon icon) {
+    throw Failure{RunStatus::Failed, message, caption, icon};
+}
+
+void Run::Checkpoint() {
+    obs_.Checkpoint();
+    if (simul_.AbortRequested)
+        throw Failure{RunStatus::Aborted, "Computation aborted!", "Computation done!",
+                      MessageIcon::Information};
+}
+
+void Run::SetUp() {
+    EngineState& s = Engine();
+    const GreensFunctionSettings& g = in_.Greens;
+    s.UseFreeSpace = g.GreenFreeSpace ? 1 : 0;
+    if (!g.GreenFreeSpace) {
+        s.CavityLossy = g.CavityLossy;
+        s.CavityUseQ = g.CavityConstantQ;
+        s.CavityLx = g.CavityLx;
+        s.CavityLy = g.CavityLy;
+        s.CavityLz = g.CavityLz;
+        s.CavityQ = g.CavityQ;
+        s.CavitySigma = g.CavitySigma;
+        s.CavityTolerance = g.CavityTolerance;
+    }
+    wireUnknowns_ = simul_.BuildWires();
+    for (const auto& w : s.WireList)
+        savedWires_ += w->SaveCurrent != 0;
+    unknowns_ = PrepareJunctions(in_.groundplane, in_.pmcplane);
+    s.LoadsFromFiles = NamesFile(in_.ImpGrid, 5);
+    s.SourcesFromFiles = NamesFile(in_.VoltGrid, 4);
+    s.SweepLoadsFromFiles = 0;
+
+    volts_ = FilledRows(in_.VoltGrid);
+    currents_ = FilledRows(in_.CurrSourceGrid);
+    loads_ = FilledRows(in_.ImpGrid);
+    if (in_.compfarfield) {
+        thetaCount_ = AngleCount(in_.thetastart, in_.thetastop, in_.thetainc);
+        phiCount_ = AngleCount(in_.phistart, in_.phistop, in_.phiinc);
+    }
+    if (in_.compnearfield) {
+        const double u = in_.NearUnit;
+        nearCount_ = AxisPointCount(in_.xstart / u, in_.xstop / u, in_.xstep / u) *
+                     AxisPointCount(in_.ystart / u, in_.ystop / u, in_.ystep / u) *
+                     AxisPointCount(in_.zstart / u, in_.zstop / u, in_.zstep / u);
+    }
+    sParameters_ = volts_ > 0 && in_.compspar;
+    powerBudget_ = in_.compeff && currents_ == 0;
+}
+
+RunSummary Run::Summary() const {
+    const EngineState& s = Engine();
+    RunSummary r;
+    r.now = static_cast<int>(s.WireList.size());
+    r.nocon = static_cast<int>(s.JunctionList.size());
+    r.nobas = unknowns_;
+    r.nocur = savedWires_;
+    r.cavity = !s.UseFreeSpace;
+    if (r.cavity) {
+        r.lxl = base::FloatToStr(s.CavityLx);
+        r.lyl = base::FloatToStr(s.CavityLy);
+        r.lzl = base::FloatToStr(s.CavityLz);
+        r.ql = s.CavityLossy ? base::FloatToStr(s.CavityQ) : "INF";
+    }
+    const double fstart = in_.startfreq * 1e6;
+    const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
+    r.nofreq = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
+    r.nofar = thetaCount_ * phiCount_;
+    r.nonear = !in_.compnearfield            ? "0"
+               : in_.checknearfieldpointfile ? "File"
+                                             : std::to_string(nearCount_);
+    r.labelgp = s.Simul.PecGroundPlane ? "PEC" : (s.Simul.PmcGroundPlane ? "PMC" : "No");
+    r.planewave = in_.excplanewave ? "Yes" : "No";
+    r.novolt = volts_;
+    r.nocurr = currents_;
+    r.noimp = loads_;
+    r.savespar = sParameters_ ? "Yes" : "No";
+    r.mem = MemoryText(unknowns_);
+    struct sysinfo info {};
+    if (sysinfo(&info) == 0) {
+        r.totmem = static_cast<long long>(info.totalram * info.mem_unit >> 20);
+        r.availmem = static_cast<long long>((info.freeram + info.bufferram) * info.mem_unit >> 20);
+    }
+    const double mb = static_cast<double>(unknowns_) * (16.0 * unknowns_ + 64) / 1024 / 1024;
+    r.memShort = !(r.availmem > mb);
+    r.totmemShort = r.memShort && !(r.totmem > mb);
+    return r;
+}
+
+void Run::Append(const std::string& path, const std::string& text, bool truncate) {
+    const std::string error = WriteResultText(path, text, truncate);
+    if (!error.empty())
+        Fail(error);
+}
+
+void Run::StartFiles() {
+    if (!newFiles_)
+        return;
+    if (savedWires_ > 0)
+        Append(in_.currentfile, std::string(CurrentHeader) + '\n', true);
+    if (in_.compfarfield)
+        Append(in_.farfieldfile, std::string(FarFieldHeader) + '\n', true);
+    if (in_.compnearfield)
+        Append(in_.nearfieldfile, std::string(NearFieldHeader) + '\n', true);
+    if (sParameters_)
+        Append(in_.sparfile, std::string(SParameterHeader) + '\n' + std::to_string(volts_) + '\n',
+               true);
+}
+
+void Run::Excitation(double f) {
+    std::string error;
+    // Built once: voltage sources, the plane wave, current sources last.
+    if (!simul_.SetupVoltageSources(f, error))
+        Fail(error + " at " + base::FormatG(f, 10) + " Hz");
+    if (in_.excplanewave)
+        simul_.SetupPlaneWave();
+    if (currents_ > 0)
+        simul_.SetupCurrentSources();
+}
+
+void Run::Solve() {
+    EngineState& s = Engine();
+    // Wires on top of each other leave no finite matrix to factorise.
+    if (!s.ZMatrix.allFinite())
+        Fail("matrix<T>::LUD: Singular matrix!", "Error", MessageIcon::Warning);
+    try {
+        if (in_.UseLU) {
+            SolveLU();
+        } else {
+            double residual = 0;
+            int iterations = 0;
+            SolveConjugateGradient(s.ZMatrix, s.CurrentVector, s.ExcitationVector, in_.CGTolerance,
+                                   residual, iterations);
+            if (!(residual <= in_.CGTolerance))
+                Fail("Conjugate gradient solution didn't converge", "Error", MessageIcon::Warning);
+        }
+    } catch (const base::Exception& e) {
+        Fail(e.Message(), "Error", MessageIcon::Warning);
+    }
+    // Exactly singular is caught by the factorisation; nearly singular may
+    // still overflow, and no such number goes into a file.
+    if (!s.CurrentVector.allFinite())
+        Fail("matrix<T>::LUD: Singular matrix!", "Error", MessageIcon::Warning);
+}
+
+void Run::CurrentBlock(double value) {
+    const EngineState& s = Engine();
+    std::string text = BlockMarker(ResultKind::Current, value, precision_);
+    int first = 0;
+    for (std::size_t i = 0; i < s.WireList.size(); ++i) {
+        const Wire& w = *s.WireList[i];
+        if (w.SaveCurrent)
+            text += w.CurrentRows(static_cast<int>(i) + 1, first, precision_);
+        first += w.BasisCount + 2;
+    }
+    Append(in_.currentfile, text, false);
+}
+
+void Run::FarFieldBlock(double value) {
+    const EngineState& s = Engine();
+    const double pin = InputPower();
+    const double z0 = std::sqrt(Mu0 / Eps0);
+    std::string text = BlockMarker(ResultKind::FarField, value, precision_, pin);
+    auto db = [](double x) { return x > 0 && std::isfinite(x) ? 10 * std::log10(x) : -300.0; };
+    for (int i = 0; i < thetaCount_; ++i) {
+        const double theta = in_.thetastart + i * in_.thetainc;
+        for (int j = 0; j < phiCount_; ++j) {
+            const double phi = in_.phistart + j * in_.phiinc;
+            const auto [et, ep] = FarField(theta, phi);
+            const double e2 = std::norm(et) + std::norm(ep);
+            const double gain = voltOnly_ && pin > 0 ? db(4 * Pi * e2 / (z0 * pin)) : -300.0;
+            const double rcs = planeOnly_ ? db(std::norm(s.WaveNumber) * e2 / Pi) : -300.0;
+            for (double v : {theta, phi, std::abs(et), PhaseDegrees(et), std::abs(ep),
+                             PhaseDegrees(ep), gain, rcs})
+                text += ResultNumber(v, precision_) + ' ';
+            text.back() = '\n';
+        }
+    }
+    Append(in_.farfieldfile, text, false);
+}
+
+void Run::NearFieldBlock(double value) {
+    std::vector<Point> points;
+    if (in_.checknearfieldpointfile) {
+        points = ReadPointFile(ResolveProjectFile(in_.nearfieldpointfile, in_.ProjectFolder));
+    } else {
+        const double u = in_.NearUnit;
+        const int nx = AxisPointCount(in_.xstart / u, in_.xstop / u, in_.xstep / u);
+        const int ny = AxisPointCount(in_.ystart / u, in_.ystop / u, in_.ystep / u);
+        const int nz = AxisPointCount(in_.zstart / u, in_.zstop / u, in_.zstep / u);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+                for (int k = 0; k < nz; ++k)
+                    points.push_back({(in_.xstart + i * in_.xstep) / u,
+                                      (in_.ystart + j * in_.ystep) / u,
+                                      (in_.zstart + k * in_.zstep) / u});
+    }
+    std::string text = BlockMarker(ResultKind::NearField, value, precision_);
+    for (const Point& p : points) {
+        const std::array<Complex, 6> f = NearField(p.x, p.y, p.z);
+        std::string row;
+        bool finite = true;
+        for (double v : {p.x, p.y, p.z}) {
+            finite = finite && std::isfinite(v);
+            row += ResultNumber(v, precision_) + ' ';
+        }
+        for (const Complex& c : f) {
+            finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
+            row +=
+                ResultNumber(c.real(), precision_) + ' ' + ResultNumber(c.imag(), precision_) + ' ';
+        }
+        row.back() = '\n';
+        // A point on a source segment has no finite field: no row for it.
+        if (finite)
+            text += row;
+    }
+    Append(in_.nearfieldfile, text, false);
+}
+
+void Run::SParameterLine(double value) {
+    CMatrix s;
+    if (!ComputeSParameters(ports_, in_.ReferenceImpedance, s)) {
+        missingS_.push_back(value);
+        return;
+    }
+    std::string line = ResultNumber(value, precision_) + ' ';
+    for (Eigen::Index i = 0; i < s.rows(); ++i)
+        for (Eigen::Index j = 0; j < s.cols(); ++j)
+            line += ResultNumber(s(i, j).real(), precision_) + ' ' +
+                    ResultNumber(s(i, j).imag(), precision_) + ' ';
+    Append(in_.sparfile, line + '\n', false);
+}
+
+void Run::Frequency(double f) {
+    EngineState& s = Engine();
+    const double value = sweepMode_ ? sweepValue_ : f;
+    SetMedium(f);
+    Checkpoint();
+    std::string error;
+    if (s.LoadsFromFiles && !simul_.SetupImpedances(f, error))
+        Fail(error + " at " + base::FormatG(f, 10) + " Hz");
+    try {
+        FillMatrix();
+    } catch (const base::Exception& e) {
+        Fail(e.Message(), "Computation aborted!");
+    }
+    Checkpoint();
+    Excitation(f);
+    Solve();
+    Checkpoint();
+    if (savedWires_ > 0)
+        CurrentBlock(value);
+    Checkpoint();
+    if (powerBudget_)
+        obs_.PowerLine(ComputePowerBudget(value));
+    if (in_.compfarfield)
+        FarFieldBlock(value);
+    Checkpoint();
+    if (in_.compnearfield)
+        NearFieldBlock(value);
+    Checkpoint();
+    if (sParameters_ && in_.UseLU)
+        SParameterLine(value);
+    Checkpoint();
+}
+
+RunResult Run::Execute() {
+    SetUp();
+    const EngineState& s = Engine();
+    if (!s.UseFreeSpace && !s.Simul.DyadicGreensFn) {
+        obs_.Status("");
+        try {
+            RequireGreensLibrary();
+        } catch (const base::Exception& e) {
+            obs_.ShowMessage(e.Message(), "Error!", MessageIcon::Information);
+            return {RunStatus::Failed, e.Message(), "Error!", {}};
+        }
+    }
+    const RunSummary summary = Summary();
+    if (nearCount_ + thetaCount_ * phiCount_ + savedWires_ == 0 && !sParameters_) {
+        obs_.Status("");
+        const std::string text = "No output data is requested, computation aborted!";
+        obs_.ShowMessage(text, "Error!", MessageIcon::Information);
+        return {RunStatus::NothingToCompute, text, "Error!", {}};
+    }
+    if (in_.showsum && !obs_.ConfirmSummary(summary))
+        return {RunStatus::Cancelled, {}, {}, {}};
+    voltOnly_ = volts_ > 0 && !in_.excplanewave;
+    planeOnly_ = in_.excplanewave && volts_ == 0;
+
+    obs_.RunStarted();
+    simul_.AbortRequested = 0;
+    const Clock::time_point start = Clock::now();
+    try {
+        const double fstart = in_.startfreq * 1e6;
+        const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
+        int nf = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
+        const double ratio =
+            in_.logfreq && nf > 1 ? std::exp(std::log(fstop / fstart) / (nf - 1)) : 1.0;
+        const double step = nf > 1 ? (fstop - fstart) / (nf - 1) : 0.0;
+        try {
+            SizeRunState(unknowns_);
+        } catch (const std::bad_alloc&) {
+            Fail("Not enough memory for the simulation: the system of " +
+                 std::to_string(unknowns_) + " unknowns needs " + summary.mem);
+        } catch (const std::length_error&) {
+            Fail("Not enough memory for the simulation: the system of " +
+                 std::to_string(unknowns_) + " unknowns needs " + summary.mem);
+        }
+        CheckSourceRows(in_);
+        if (sParameters_)
+            for (std::size_t r = 0; r < in_.VoltGrid.size(); ++r)
+                if (!in_.VoltGrid[r].empty() && !base::TrimBlanks(in_.VoltGrid[r][0]).empty())
+                    ports_.push_back(simul_.PortUnknown(static_cast<int>(r) + 1));
+        std::string error;
+        if (!Engine().LoadsFromFiles && !simul_.SetupImpedances(0, error))
+            Fail(error);
+        if (powerBudget_ && newFiles_)
+            obs_.PowerHeading();
+        StartFiles();
+        for (int k = 0; k < nf; ++k) {
+            obs_.Status("Computing at frequency " + std::to_string(k + 1) + " of " +
+                        std::to_string(nf));
+            const double f = in_.logfreq ? fstart * std::pow(ratio, k) : fstart + k * step;
+            Frequency(f);
+        }
+    } catch (const Failure& failure) {
+        obs_.RunEnded();
+        obs_.ShowMessage(failure.message, failure.caption, failure.icon);
+        return {failure.status, failure.message, failure.caption, missingS_};
+    } catch (const base::Exception& e) {
+        obs_.RunEnded();
+        obs_.ShowMessage(e.Message(), "Error", MessageIcon::Warning);
+        return {RunStatus::Failed, e.Message(), "Error", missingS_};
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const std::string done = ElapsedText(std::round(seconds * 1000) / 1000);
+    obs_.RunEnded();
+    if (!missingS_.empty()) {
+        std::string list;
+        for (double v : missingS_)
+            list += (list.empty() ? "" : ", ") + ResultNumber(v, precision_);
+        obs_.ShowMessage("No S-parameters could be computed at " + list, "Warning",
+                         MessageIcon::Warning);
+    }
+    if (in_.showtime)
+        obs_.ShowMessage(done, "Computation done!", MessageIcon::Information);
+    return {RunStatus::Completed, done, "Computation done!", missingS_};
+}
+
+} // namespace
+
+RunResult TSimul::RunSimulation(bool sweepMode, bool newFiles, double sweepValue) {
+    SimulationObserver silent;
+    SimulationObserver& observer = Observer ? *Observer : silent;
+    RunResult result;
+    if (!Input) {
+        result = {RunStatus::Failed, "No simulation input", "Error!", {}};
+    } else {
+        try {
+            Run run(*this, *Input, observer, sweepMode, newFiles, sweepValue);
+            result = run.Execute();
+        } catch (const base::Exception& e) {
+            // Set-up failures before the computation (a source on no wire).
+            observer.RunEnded();
+            observer.ShowMessage(e.Message(), "Error!", MessageIcon::Information);
+            result = {RunStatus::Failed, e.Message(), "Error!", {}};
+        }
+    }
+    ClearLists();
+    return result;
+}
+
+} // namespace engine

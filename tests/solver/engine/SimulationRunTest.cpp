@@ -1,0 +1,441 @@
+// The run driver's edge cases through the scripted observer: set-up tables,
+// frequency spacing, summary texts, the ways a run ends, and the files.
+#include "SimulSupport.h"
+
+#include "solver/engine/Steps.h"
+#include "solver/engine/Wire.h"
+
+#include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The memory test asks for terabytes; the sanitizer must say no, not abort.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+#endif
+
+namespace enginetest {
+namespace {
+
+using engine::ResultKind;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+class SimulationRun : public SimulationTest {
+protected:
+    // Centre-fed dipole at 300 MHz with its current saved.
+    engine::SimulationInput DipoleRun() const {
+        engine::SimulationInput in = Input({Dipole(0.5, 1e-3, 11)}, 300);
+        in.VoltGrid = {SourceCells(1, 0.5, 1.0)};
+        return in;
+    }
+    bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+};
+
+TEST_F(SimulationRun, UnknownsOfSourcePositions) {
+    engine::SimulationInput in =
+        Input({Dipole(1, 1e-3, 4), Dipole(1, 1e-3, 6, 2), Dipole(1, 1e-3, 3, 4),
+               Dipole(1, 1e-3, 5, 6), Dipole(1, 1e-3, 1, 8)},
+              300);
+    struct Case {
+        int wire;
+        double position;
+        int unknown;
+    };
+    const Case cases[] = {{4, 0, 13},   {4, 0.5, 15}, {4, 0.49, 14}, {4, 1, 17},
+                          {5, 0.3, 18}, {5, 1, 18},   {2, 1, 9},     {1, 0, 0}};
+    for (const Case& c : cases)
+        in.VoltGrid.push_back(SourceCells(c.wire, c.position, 1.0));
+    engine::TSimul& simul = engine::Engine().Simul;
+    simul.Input = &in;
+    EXPECT_EQ(simul.BuildWires(), 19);
+    const auto& list = engine::Engine().WireList;
+    EXPECT_EQ(list[1]->FirstUnknown, 4);
+    EXPECT_EQ(list[2]->FirstUnknown, 10);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(simul.PortUnknown(static_cast<int>(i) + 1), cases[i].unknown) << i;
+    engine::ClearLists();
+}
+
+TEST_F(SimulationRun, WireGridUnitsAndSavedWires) {
+    engine::SimulationInput in;
+    in.WireGrid = {{"7", "0", "0", "0", "1000", "0", "0", "1", "3"},
+                   {"", "", "", "", "", "", "", "", ""},
+                   {"9", "0", "0", "10", "0", "0", "1000", "1", "3"}};
+    in.GridUnit = 1000;
+    in.SaveAll = false;
+    in.SavedWires = {2};
+    engine::TSimul& simul = engine::Engine().Simul;
+    simul.Input = &in;
+    EXPECT_EQ(simul.BuildWires(), 6);
+    const auto& list = engine::Engine().WireList;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[0]->Length, 1.0);
+    EXPECT_DOUBLE_EQ(list[0]->Radius, 0.001);
+    EXPECT_FALSE(list[0]->SaveCurrent);
+    EXPECT_TRUE(list[1]->SaveCurrent);
+    engine::ClearLists();
+}
+
+TEST_F(SimulationRun, TypedLoadBesideAFileLoad) {
+    WriteText(Path("z.dat"), "0 1 1\n2e6 1 1\n");
+    engine::SimulationInput in = Input({Dipole(1, 1e-3, 5)}, 1);
+    in.ImpGrid = {{"1", "0", "10", "1e-6", "0", ""}, {"1", "1", "0", "0", "0", "z.dat"}};
+    engine::TSimul& simul = engine::Engine().Simul;
+    simul.Input = &in;
+    engine::EngineState& s = engine::Engine();
+    for (bool withFile : {true, false}) {
+        if (!withFile)
+            in.ImpGrid.pop_back();
+        simul.BuildWires();
+        engine::SizeRunState(engine::PrepareJunctions(false, false));
+        s.LoadsFromFiles = withFile;
+        std::string error;
+        ASSERT_TRUE(simul.SetupImpedances(1e6, error)) << error;
+        EXPECT_EQ(s.LoadR[0], 10);
+        EXPECT_NEAR(s.LoadL[0], withFile ? 6.283185307 : 1e-6, 1e-9);
+        EXPECT_EQ(s.LoadC[0], 0);
+        if (withFile) {
+            EXPECT_EQ(Complex(s.LoadR[4], s.LoadL[4]), Complex(1, 1));
+        }
+    }
+    s.LoadsFromFiles = 0;
+    engine::ClearLists();
+}
+
+TEST_F(SimulationRun, FrequencyFileInterpolation) {
+    const std::string file = Path("v.dat");
+    WriteText(file, "Frequency Re Im\n1e6 1 0\n2e6;3;2\n");
+    struct Case {
+        double f;
+        bool ok;
+        Complex value;
+    };
+    const Case cases[] = {{1.5e6, true, {2, 1}},
+                          {1e6, true, {1, 0}},
+                          {2e6, true, {3, 2}},
+                          {0.5e6, false, {}},
+                          {2.5e6, false, {}}};
+    for (const Case& c : cases) {
+        Complex v;
+        std::string error;
+        EXPECT_EQ(engine::InterpolateFrequencyFile(file, c.f, v, error), c.ok) << c.f;
+        if (c.ok) {
+            EXPECT_LT(std::abs(v - c.value), 1e-15) << c.f;
+        } else {
+            EXPECT_NE(error.find("v.dat"), std::string::npos) << error;
+        }
+    }
+    // Outside the file's range the run stops, naming the file; a relative
+    // name is taken from the project's folder.
+    engine::SimulationInput in = DipoleRun();
+    in.VoltGrid = {SourceCells(1, 0.5, 0, "v.dat")};
+    in.startfreq = in.stopfreq = 1.5;
+    EXPECT_EQ(Run(in).status, RunStatus::Completed);
+    in.startfreq = in.stopfreq = 3;
+    const RunResult r = Run(in);
+    EXPECT_EQ(r.status, RunStatus::Failed);
+    EXPECT_EQ(r.message.rfind("Error when reading voltage source file", 0), 0u) << r.message;
+    EXPECT_NE(r.message.find(file), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("3000000"), std::string::npos) << r.message;
+}
+
+TEST(SimulationTexts, MemoryElapsedAndCounts) {
+    EXPECT_EQ(engine::MemoryText(1024), "16.06 MB");
+    EXPECT_EQ(engine::MemoryText(100), "162 kB");
+    EXPECT_EQ(engine::ElapsedText(75.5), "Computation done in 1 minutes and 15 seconds");
+    EXPECT_EQ(engine::ElapsedText(3700), "Computation done in 1 hours 1 minutes");
+    EXPECT_EQ(engine::ElapsedText(2.5), "Computation done in 2.5 seconds");
+    struct Case {
+        double start, stop, inc;
+        int count;
+    };
+    const Case angles[] = {{0, 0.3, 0.1, 4}, {0, 90, 30, 4}, {0, 0, 10, 1},
+                           {0, 90, 0, 0},    {10, 0, 5, 0},  {0, 1, 0.3, 4}};
+    for (const Case& c : angles)
+        EXPECT_EQ(engine::AngleCount(c.start, c.stop, c.inc), c.count) << c.stop << ' ' << c.inc;
+    EXPECT_EQ(engine::AxisPointCount(0, 1, 0.5), 3);
+    EXPECT_EQ(engine::AxisPointCount(0, 0, 1), 1);
+    EXPECT_EQ(engine::AxisPointCount(0, 1, -1), 0);
+}
+
+TEST_F(SimulationRun, FrequencySpacing) {
+    struct Case {
+        const char* name;
+        bool log, sweep;
+        double start, stop;
+        int count;
+        std::vector<double> markers;
+    };
+    const Case cases[] = {
+        {"log", true, false, 1, 100, 3, {1e6, 1e7, 1e8}},
+        {"linear", false, false, 1, 100, 3, {1e6, 50.5e6, 100e6}},
+        {"start = stop", false, false, 1, 1, 5, {1e6}},
+        {"sweep point", false, true, 10, 20, 3, {0.25}},
+    };
+    for (const Case& c : cases) {
+        engine::SimulationInput in = DipoleRun();
+        in.logfreq = c.log;
+        in.startfreq = c.start;
+        in.stopfreq = c.stop;
+        in.nofreq = c.count;
+        in.showsum = true;
+        ScriptedObserver obs;
+        ASSERT_EQ(Run(in, obs, c.sweep, true, 0.25).status, RunStatus::Completed) << c.name;
+        EXPECT_EQ(obs.summary.nofreq, static_cast<int>(c.markers.size())) << c.name;
+        const engine::ResultData d = Read(in.currentfile, ResultKind::Current);
+        ASSERT_EQ(d.blocks.size(), c.markers.size()) << c.name;
+        for (std::size_t i = 0; i < c.markers.size(); ++i)
+            EXPECT_NEAR(d.blocks[i].value, c.markers[i], 1e-9 * c.markers[i]) << c.name;
+    }
+}
+
+TEST_F(SimulationRun, SummaryValues) {
+    engine::SimulationInput in =
+        Input({{0, 0, 0, 0, 0, 1, 1e-3, 5}, {0, 0, 1, 0, 1, 1, 1e-3, 5}}, 100);
+    in.groundplane = true;
+    in.VoltGrid = {SourceCells(1, 0.5, 1.0)};
+    in.compfarfield = true;
+    in.thetastart = 0;
+    in.thetastop = 0.3;
+    in.thetainc = 0.1;
+    in.phistart = in.phistop = 0;
+    in.compnearfield = true;
+    in.checknearfieldpointfile = true;
+    in.compspar = true;
+    in.showsum = true;
+    ScriptedObserver obs;
+    ASSERT_EQ(Run(in, obs).status, RunStatus::Completed);
+    const engine::RunSummary& s = obs.summary;
+    EXPECT_EQ(s.now, 2);
+    EXPECT_EQ(s.nocon, 2); // the join and the image junction
+    EXPECT_EQ(s.nobas, 12);
+    EXPECT_EQ(s.nocur, 2);
+    EXPECT_EQ(s.nofar, 4);
+    EXPECT_EQ(s.nonear, "File");
+    EXPECT_EQ(s.labelgp, "PEC");
+    EXPECT_EQ(s.savespar, "Yes");
+    EXPECT_EQ(s.novolt, 1);
+    EXPECT_EQ(s.mem, "3 kB"); // 12 * (16 * 12 + 64) / 1024
+    EXPECT_FALSE(s.cavity);
+    EXPECT_EQ(Read(in.farfieldfile, ResultKind::FarField).blocks[0].rows.size(), 4u);
+}
+
+TEST_F(SimulationRun, WaysOutWithoutTouchingFiles) {
+    {
+        engine::SimulationInput in = DipoleRun();
+        in.SaveAll = false;
+        in.showsum = true;
+        ScriptedObserver obs;
+        const RunResult r = Run(in, obs);
+        EXPECT_EQ(r.status, RunStatus::NothingToCompute);
+        EXPECT_EQ(r.message, "No output data is requested, computation aborted!");
+        EXPECT_EQ(obs.summaries, 0);
+        EXPECT_EQ(obs.messages, std::vector<std::string>{r.message});
+    }
+    {
+        engine::SimulationInput in = DipoleRun();
+        in.showsum = true;
+        ScriptedObserver obs;
+        obs.compute = false;
+        const RunResult r = Run(in, obs);
+        EXPECT_EQ(r.status, RunStatus::Cancelled);
+        EXPECT_TRUE(obs.messages.empty());
+        EXPECT_EQ(obs.started, 0);
+    }
+    EXPECT_FALSE(Exists(Path("run.current.dat")));
+    EXPECT_TRUE(engine::Engine().WireList.empty());
+}
+
+TEST_F(SimulationRun, AbortInTheThirdFrequencyKeepsTwoBlocks) {
+    engine::SimulationInput in = DipoleRun();
+    in.startfreq = 100;
+    in.stopfreq = 500;
+    in.nofreq = 5;
+    in.compfarfield = true;
+    in.thetastop = 90;
+    in.thetainc = 45;
+    ScriptedObserver obs;
+    obs.abortAfter = "Computing at frequency 3 of 5";
+    const RunResult r = Run(in, obs);
+    EXPECT_EQ(r.status, RunStatus::Aborted);
+    EXPECT_EQ(r.message, "Computation aborted!");
+    EXPECT_EQ(r.caption, "Computation done!");
+    EXPECT_EQ(obs.ended, 1);
+    const engine::ResultData current = Read(in.currentfile, ResultKind::Current);
+    ASSERT_EQ(current.blocks.size(), 2u);
+    EXPECT_EQ(current.blocks[1].rows.size(), 13u);
+    EXPECT_EQ(Read(in.farfieldfile, ResultKind::FarField).blocks.size(), 2u);
+    EXPECT_TRUE(engine::Engine().WireList.empty());
+}
+
+TEST_F(SimulationRun, FailuresEndTheRunNamingTheCause) {
+    WriteText(Path("plain"), "x");
+    struct Case {
+        const char* name;
+        std::function<void(engine::SimulationInput&)> change;
+        std::string text;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"current file under a regular file",
+         [&](engine::SimulationInput& in) { in.currentfile = Path("plain") + "/x.dat"; },
+         Path("plain") + "/x.dat", "Error!"},
+        {"far-field file on a full device",
+         [](engine::SimulationInput& in) {
+             in.compfarfield = true;
+             in.farfieldfile = "/dev/full";
+         },
+         "/dev/full", "Error!"},
+        {"the same wire twice",
+         [](engine::SimulationInput& in) { in.WireGrid.push_back(in.WireGrid[0]); },
+         "Singular matrix", "Error"},
+        {"a source on no wire",
+         [](engine::SimulationInput& in) { in.VoltGrid.push_back(SourceCells(4, 0, 1.0)); },
+         "wire 4", "Error"},
+        {"memory for a million unknowns",
+         [](engine::SimulationInput& in) {
+             in.WireGrid = {WireCells(1, {0, 0, 0, 0, 0, 1000, 1e-3, 1000000})};
+         },
+         "Not enough memory", "Error!"},
+    };
+    for (const Case& c : cases) {
+        engine::SimulationInput in = DipoleRun();
+        c.change(in);
+        ScriptedObserver obs;
+        const RunResult r = Run(in, obs);
+        EXPECT_EQ(r.status, RunStatus::Failed) << c.name;
+        EXPECT_NE(r.message.find(c.text), std::string::npos) << c.name << ": " << r.message;
+        EXPECT_EQ(r.caption, c.caption) << c.name;
+        EXPECT_EQ(obs.messages.size(), 1u) << c.name;
+        EXPECT_TRUE(engine::Engine().WireList.empty()) << c.name;
+    }
+}
+
+TEST_F(SimulationRun, CurrentFileRows) {
+    engine::SimulationInput in = Input({Dipole(0.3, 1e-3, 3), Dipole(0.5, 1e-3, 5, 1)}, 1000);
+    in.VoltGrid = {SourceCells(2, 0.5, 1.0)};
+    in.SaveAll = false;
+    in.SavedWires = {2};
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const auto lines = base::SplitLines(Text(in.currentfile));
+    ASSERT_EQ(lines.size(), 2u + 7);
+    EXPECT_EQ(lines[1], "-1 -1 1e+09 0 0 0 0 0 0");
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(lines[2 + i].substr(0, lines[2 + i].find(' ')), std::to_string(5 + i));
+    // A sweep point writes its value.
+    ScriptedObserver obs;
+    ASSERT_EQ(Run(in, obs, true, true, 0.25).status, RunStatus::Completed);
+    EXPECT_EQ(base::SplitLines(Text(in.currentfile))[1], "-1 -1 0.25 0 0 0 0 0 0");
+}
+
+TEST_F(SimulationRun, GainAndCrossSectionColumns) {
+    struct Case {
+        const char* name;
+        bool volts, plane, current;
+        bool gain, rcs;
+    };
+    const Case cases[] = {{"voltage source", true, false, false, true, false},
+                          {"plane wave", false, true, false, false, true},
+                          {"both", true, true, false, false, false},
+                          {"current source only", false, false, true, false, false}};
+    for (const Case& c : cases) {
+        engine::SimulationInput in = DipoleRun();
+        in.SaveAll = false;
+        if (!c.volts)
+            in.VoltGrid.clear();
+        in.excplanewave = c.plane;
+        if (c.current)
+            in.CurrSourceGrid = {{"1", "0.5", "0.01", "0"}};
+        in.compfarfield = true;
+        in.thetastart = in.thetastop = 90;
+        ASSERT_EQ(Run(in).status, RunStatus::Completed) << c.name;
+        const engine::ResultData far = Read(in.farfieldfile, ResultKind::FarField);
+        const std::vector<double>& row = far.blocks[0].rows[0];
+        EXPECT_EQ(row[6] != -300, c.gain) << c.name;
+        EXPECT_EQ(row[7] != -300, c.rcs) << c.name;
+    }
+    // A source of 0 V: no input power, gain -300, no NaN.
+    engine::SimulationInput in = DipoleRun();
+    in.VoltGrid = {SourceCells(1, 0.5, 0.0)};
+    in.compfarfield = true;
+    in.compeff = true;
+    ScriptedObserver obs;
+    ASSERT_EQ(Run(in, obs).status, RunStatus::Completed);
+    const std::string far = Text(in.farfieldfile);
+    EXPECT_EQ(far.find("nan"), std::string::npos);
+    EXPECT_EQ(far.find("inf"), std::string::npos);
+    EXPECT_EQ(Read(in.farfieldfile, ResultKind::FarField).blocks[0].rows[0][6], -300);
+    ASSERT_EQ(obs.power.size(), 1u);
+    EXPECT_EQ(obs.power[0].efficiency, 0);
+}
+
+TEST_F(SimulationRun, NearFieldPoints) {
+    engine::SimulationInput in = DipoleRun();
+    in.SaveAll = false;
+    in.compnearfield = true;
+    in.xstart = 0;
+    in.xstop = 1;
+    in.xstep = 0.5;
+    in.ystart = in.ystop = in.zstart = in.zstop = 2;
+    in.NearUnit = 100;
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const std::vector<std::vector<double>> rows =
+        Read(in.nearfieldfile, ResultKind::NearField).blocks[0].rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][0], 0.005);
+    EXPECT_EQ(rows[2][0], 0.01);
+    EXPECT_EQ(rows[2][1], 0.02);
+    // Points from a file in the project's folder.
+    WriteText(Path("points.txt"), "0.5 0 1 probe A\n\n0.25\t0.5 1\n");
+    in.checknearfieldpointfile = true;
+    in.nearfieldpointfile = "points.txt";
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const auto fileRows = Read(in.nearfieldfile, ResultKind::NearField).blocks[0].rows;
+    ASSERT_EQ(fileRows.size(), 2u);
+    EXPECT_EQ(std::vector<double>(fileRows[0].begin(), fileRows[0].begin() + 3),
+              (std::vector<double>{0.5, 0, 1}));
+}
+
+// Currents at 17 digits of every basis function of a run's only block.
+std::vector<Complex> Currents(const engine::ResultData& d) {
+    std::vector<Complex> out;
+    for (const auto& row : d.blocks[0].rows)
+        out.emplace_back(row[5], row[6]);
+    return out;
+}
+
+TEST_F(SimulationRun, PlaneWaveAndCurrentSourceSuperpose) {
+    engine::SimulationInput in = DipoleRun();
+    in.VoltGrid.clear();
+    in.FilePrecision = 17;
+    in.planetheta = 60;
+    auto run = [&](bool plane, double amps) {
+        in.excplanewave = plane;
+        in.CurrSourceGrid = {{"1", "0.3", base::FormatG(amps, 17), "0"}};
+        EXPECT_EQ(Run(in).status, RunStatus::Completed);
+        return Currents(Read(in.currentfile, ResultKind::Current));
+    };
+    const std::vector<Complex> both = run(true, 0.01);
+    const std::vector<Complex> source = run(false, 0.01);
+    const std::vector<Complex> wave = run(true, 0);
+    double scale = 0;
+    for (const Complex& c : both)
+        scale = std::max(scale, std::abs(c));
+    for (std::size_t i = 0; i < both.size(); ++i)
+        EXPECT_LE(std::abs(both[i] - (source[i] + wave[i])), 1e-12 * scale) << i;
+    EXPECT_EQ(both[4], Complex(0.01, 0)); // basis 4 = trunc(10 * 0.3) + 1 carries the source
+}
+
+TEST_F(SimulationRun, CurrentSourceWinsOverAVoltageSource) {
+    engine::SimulationInput in = DipoleRun();
+    in.FilePrecision = 17;
+    in.CurrSourceGrid = {{"1", "0.5", "0.002", "0.001"}};
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    EXPECT_EQ(Currents(Read(in.currentfile, ResultKind::Current))[6], Complex(0.002, 0.001));
+}
+
+} // namespace
+} // namespace enginetest
