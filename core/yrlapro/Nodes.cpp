@@ -149,6 +149,7 @@ std::optional<long> nodbehandg(std::vector<NodePair> anslut, Ystrct& Y,
                                const std::vector<bool>& logIber, std::vector<kabeldata>& ktrad,
                                std::vector<MeasuredFilter>& PFdata, double sveng) {
     (void)sveng;
+    const std::vector<PointRow> pointsAsRead = bernoder;
     // 1. Star rows tie the nodes of one cable, or of one filter, together.
     std::vector<NodePair> star;
     if (!kabelnoder.empty()) {
@@ -362,6 +363,14 @@ std::optional<long> nodbehandg(std::vector<NodePair> anslut, Ystrct& Y,
     for (auto* part : {&Y.nods, &Y.vnods, &Y.inods})
         ForEachNode(*part, [&](Node& x) { x = kortis.Pos(x); });
     ForEachNode(bernoder, [&](Node& x) { x = kortis.Pos(x); });
+    // Only the first and third node of a point are numbered: a second node that
+    // lies on nothing in the network has no number and would index past the
+    // solution.
+    for (size_t i = 0; i < bernoder.size(); ++i)
+        for (size_t c = 0; c < 3; ++c)
+            if (bernoder[i][c] > nmax)
+                Fail("Computation point " + std::to_string(i + 1) + ": node " +
+                     std::to_string(pointsAsRead[i][c]) + " is not a node of the network");
     for (MeasuredFilter& pf : PFdata)
         for (Node& x : pf.nodes)
             x = kortis(x);
