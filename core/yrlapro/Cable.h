@@ -74,9 +74,10 @@ struct kabeldata {
     // Time-domain modal data.
     Eigen::MatrixXd Xv, iXv, Zc;
     Eigen::VectorXd v;
-    std::vector<Eigen::Index> vdt;
+    std::vector<Eigen::Index> vdt; // modes of their own delays: each row's delay in steps
     int M = 0;
-    Eigen::MatrixXd Vfd;
+    Eigen::MatrixXd Vfd;   // delay buffer, a ring of columns
+    Eigen::Index Vhead = 0; // its oldest column, the next one written
     // Merge pairs of `tradnr` (1-based positions).
     std::vector<std::array<int, 2>> trkort;
     // Frequency-domain parameter list.

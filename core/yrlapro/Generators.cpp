@@ -233,7 +233,7 @@ Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                            const GeneratorFiles& files, double sveng) {
     (void)sveng;
     const Eigen::Index nt = t.size();
-    const int code = int(P(pdata, 1));
+    const int code = CodeOf(P(pdata, 1));
     const double A = P(pdata, 2), frep = P(pdata, 7);
     if (P(pdata, 1) != code)
         Fail("Funktionen är inte implementerad");
@@ -359,9 +359,9 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
         return s;
     }
     const double A = P(pdata, 2);
-    const int n = P(pdata, 5) == 0 ? 1 : int(P(pdata, 5));
+    const int n = P(pdata, 5) == 0 ? 1 : CodeOf(P(pdata, 5));
     if (n < 1 || n > U0.cols())
-        Fail("The frequency data " + name + " have no column " + std::to_string(n));
+        Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
     Eigen::VectorXcd col = U0.col(n - 1);
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
     // Data that start above 0 Hz get a 0 Hz point as in the time domain.
@@ -399,7 +399,7 @@ Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
     Spectrum s;
     const Eigen::Index nf = jw.size();
     s.z = Eigen::RowVectorXcd::Zero(nf);
-    const int code = int(P(pdata, 1));
+    const int code = CodeOf(P(pdata, 1));
     const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4), p5 = P(pdata, 5),
                  p6 = P(pdata, 6);
     const cd j(0, 1);

@@ -3,6 +3,7 @@
 // conductors, all heights referred to the plane.
 #include "cable/kabelgeo2ber/CoreKernels.h"
 #include "core/yrlapro/LineModels.h"
+#include "platform/matrix/Conversions.h"
 #include "platform/matrix/Numerics.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::vector<double> Row(const std::vector<std::string>& geodata, size_t r, size_
 
 int Count(double v) {
     if (!(v >= 0) || v != std::floor(v) || v > 1e6)
-        Fail("Cable geometry: \"" + std::to_string(v) + "\" is not a row count");
+        Fail("Cable geometry: \"" + matrix::NumToStr(v) + "\" is not a row count");
     return int(v);
 }
 
@@ -54,6 +55,12 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
 
     const std::vector<double> c = Row(geodata, 1, 4, "counts");
     const int nH = Count(c[0]), nV = Count(c[1]), nS = Count(c[2]), nC = Count(c[3]);
+    // The tables below are sized by the counts: they must fit the rows present.
+    const size_t announced = size_t(nH) + size_t(nV) + size_t(nS) + size_t(nC);
+    if (announced > geodata.size() - 2)
+        Fail("Cable geometry: the counts announce " + std::to_string(announced) +
+             " strip, shield and conductor rows; the cable has " +
+             std::to_string(geodata.size() - 2));
 
     // Strips: x1, x2, y1, y2, thickness, μr, σ, group.
     Eigen::MatrixXd plan = Eigen::MatrixXd::Zero(nH + nV, 8);
@@ -84,7 +91,7 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
         const size_t r = size_t(2 + nH + nV + s) + skip;
         std::vector<double> u = Row(geodata, r, 12, "shield");
         u.pop_back(); // the name
-        const int type = int(u[10]);
+        const int type = CodeOf(u[10]);
         if (type == 2) {
             if (u.size() < 15)
                 Fail("Cable geometry: the braided shield in row " + std::to_string(r + 1) +
@@ -108,7 +115,7 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
         } else if (type == 1) {
             u[10] = u[3];
         } else {
-            Fail("Cable geometry: shield type " + std::to_string(u[10]) + " in row " +
+            Fail("Cable geometry: shield type " + matrix::NumToStr(u[10]) + " in row " +
                  std::to_string(r + 1) + " is not 1, 2 or 3");
         }
         std::vector<cd> v(u.begin(), u.end());

@@ -150,6 +150,15 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
 
 // ---- Time-domain delayed wave sources -------------------------------------
 
+// Sizes the delay buffer of cable `k` (ends `nz` of them off the zone) from its
+// modal delays `langd` in whole steps of `dt`, and doubles `Xv`, `iXv` for
+// modes of their own delays. `room` is what the run's buffers may still hold
+// (values); a delay beyond it is refused with the cable, its delay and `dt`.
+void PrepareDelays(kabeldata& k, int nz, double dt, double& room);
+
+// What the delay buffers of one run may hold together (values; 512 MiB).
+inline constexpr double kMaxDelayValues = double(1 << 26);
+
 // `Vfrdrj`: the history term of every conductor end at step k (from 1).
 Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
                            const LineStepData& d);

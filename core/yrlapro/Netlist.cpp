@@ -148,6 +148,10 @@ void Block::ReadRows() {
         r.typ = r.f[0][0];
         const int idx = int(rows_.size());
         switch (r.typ) {
+        case 'K':
+            // "K" marks the coupling entries built from "M" rows; a drawn
+            // component never carries it.
+            Error("Circuit row \"" + text + "\": \"K\" is not a component letter");
         case 'M':
             r.coupling = true;
             if (r.f.size() < 4)
@@ -210,7 +214,7 @@ void Block::ReadRows() {
         case 'Y': {
             Pending p;
             p.y.A = Num(r, 11);
-            p.y.Typ = int(Num(r, 10));
+            p.y.Typ = CodeOf(Num(r, 10));
             for (int k = 0; k < 4; ++k)
                 p.y.styrpunkt[k] = Num(r, 6 + k);
             p.y.utnamn = r.f.back();
@@ -770,7 +774,8 @@ void Block::Convert() {
         char typ = e->typ;
         ValPair v{0, 0};
         if (typ == 'D') {
-            if (e->vals.size() < 7)
+            // Four end coordinates, then the seven diode numbers.
+            if (e->vals.size() < 11)
                 Error("Diode " + e->name + " has too few fields");
             double p[7];
             for (int k = 0; k < 7; ++k)

@@ -6,6 +6,7 @@
 #include "platform/matrix/Module.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace yrlapro {
@@ -35,6 +36,10 @@ std::vector<double> lasradNum(const std::string& a) {
 
 void Fail(const std::string& text) {
     matrix::mlfError(text);
+}
+
+int CodeOf(double value, int outside) {
+    return std::fabs(value) <= 1e9 ? int(value) : outside;
 }
 
 Node ToNode(double value, const std::string& what) {

@@ -91,4 +91,8 @@ std::vector<double> lasradNum(const std::string& a);
 // A whole node number from a value read from a file; `what` names it in the error.
 Node ToNode(double value, const std::string& what);
 
+// A code or count read from a file, truncated to an int; `outside` when it is
+// NaN or beyond what any code means (converting it would be undefined).
+int CodeOf(double value, int outside = -1);
+
 } // namespace yrlapro

@@ -149,6 +149,11 @@ std::optional<long> nodbehandg(std::vector<NodePair> anslut, Ystrct& Y,
                                const std::vector<bool>& logIber, std::vector<kabeldata>& ktrad,
                                std::vector<MeasuredFilter>& PFdata, double sveng) {
     (void)sveng;
+    const std::vector<PointRow> pointsAsRead = bernoder;
+    auto notANode = [&](size_t i, size_t c) {
+        Fail("Computation point " + std::to_string(i + 1) + ": node " +
+             std::to_string(pointsAsRead[i][c]) + " is not a node of the network");
+    };
     // 1. Star rows tie the nodes of one cable, or of one filter, together.
     std::vector<NodePair> star;
     if (!kabelnoder.empty()) {
@@ -362,6 +367,13 @@ std::optional<long> nodbehandg(std::vector<NodePair> anslut, Ystrct& Y,
     for (auto* part : {&Y.nods, &Y.vnods, &Y.inods})
         ForEachNode(*part, [&](Node& x) { x = kortis.Pos(x); });
     ForEachNode(bernoder, [&](Node& x) { x = kortis.Pos(x); });
+    // Only the first and third node of a point are numbered: a second node that
+    // lies on nothing in the network has no number and would index past the
+    // solution.
+    for (size_t i = 0; i < bernoder.size(); ++i)
+        for (size_t c = 0; c < 3; ++c)
+            if (bernoder[i][c] > nmax)
+                notANode(i, c);
     for (MeasuredFilter& pf : PFdata)
         for (Node& x : pf.nodes)
             x = kortis(x);
@@ -393,6 +405,16 @@ std::optional<long> nodbehandg(std::vector<NodePair> anslut, Ystrct& Y,
     };
     for (auto* part : {&Y.nods, &Y.vnods, &Y.inods})
         ForEachNode(*part, [&](Node& x) { x = internal(x); });
+    // A point merged with an internal node takes its number; any other
+    // negative node is none of the network's.
+    for (size_t i = 0; i < bernoder.size(); ++i)
+        for (size_t c = 0; c < 3; ++c) {
+            Node& x = bernoder[i][c];
+            if (x < 0 && knega.count(-x))
+                x = knega[-x];
+            else if (x < 0)
+                notANode(i, c);
+        }
 
     // 16. Coupled inductors between ground and ground leave their pair.
     if (!Y.Kdata.empty()) {

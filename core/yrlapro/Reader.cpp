@@ -7,6 +7,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
 #include "platform/matrix/MatFile.h"
+#include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 
 #include <algorithm>
@@ -548,7 +549,11 @@ void Reader::OrdinaryCable(const std::string& head) {
                 break;
             geodata.push_back(row);
         }
-        geo = laskabel(geodata, s_.filnamn);
+        try {
+            geo = laskabel(geodata, s_.filnamn);
+        } catch (const matrix::ModuleError& e) {
+            in_.Bad(what + ": " + e.what());
+        }
         if (geo->refL == 1 && !Knoder.empty()) {
             // The first conductor is the reference: its ends are the zone node.
             for (Node v : Knoder[0]) {

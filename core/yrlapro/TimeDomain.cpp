@@ -1,6 +1,7 @@
 // Time-domain stepping: backward Euler with a fixed step, diodes settled by
 // re-solving, switches acting after the step that triggers them.
 #include "core/yrlapro/Analyses.h"
+#include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Solver.h"
 
 #include "platform/base/Numbers.h"
@@ -40,12 +41,13 @@ double At(const Eigen::VectorXd& U, Node v) {
 // Prepares the line cables for stepping: doubled impedances, delay buffers and
 // the index lists of the line-delay routine.
 LineStepData PrepareLines(std::vector<kabeldata>& cables, const NetworkMatrices& m,
-                          const std::vector<std::vector<bool>>& tradonoll) {
+                          const std::vector<std::vector<bool>>& tradonoll, double dt) {
     LineStepData d;
     d.tradrader = m.tradrader;
     d.tradonoll = tradonoll;
     Eigen::Index a = 0;
     Eigen::Index b = Eigen::Index(m.trado0rader.size() - m.tradrader.size());
+    double room = kMaxDelayValues;
     for (size_t i = 0; i < cables.size(); ++i) {
         kabeldata& k = cables[i];
         const Eigen::Index N2 = Eigen::Index(k.tradnr.size()), N = N2 / 2;
@@ -53,21 +55,7 @@ LineStepData PrepareLines(std::vector<kabeldata>& cables, const NetworkMatrices&
         k.Zc = matrix::blkdiag(Zc, Zc);
         const int nz = int(std::count(tradonoll[i].begin(), tradonoll[i].end(), true));
         d.ntrad.push_back({nz, int(N2)});
-        k.M = k.langd.size() ? int(k.langd.maxCoeff()) : 0;
-        k.vdt.clear();
-        if ((k.langd.array() != double(k.M)).any()) {
-            k.Xv = matrix::blkdiag(Eigen::MatrixXd(k.Xv), Eigen::MatrixXd(k.Xv));
-            k.iXv = matrix::blkdiag(Eigen::MatrixXd(k.iXv), Eigen::MatrixXd(k.iXv));
-            for (Eigen::Index r = 1; r <= N2; ++r) {
-                // A mode of 0 steps counts as 1, so it reads inside the buffer.
-                const double delay = std::max(k.langd(r <= N ? r - 1 : r - N - 1), 1.0);
-                const Eigen::Index col = Eigen::Index(k.M + 1 - delay);
-                k.vdt.push_back(r + (col - 1) * N2);
-            }
-            k.Vfd = Eigen::MatrixXd::Zero(N2, k.M);
-        } else {
-            k.Vfd = Eigen::MatrixXd::Zero(nz + N2, std::max(k.M - 1, 0));
-        }
+        PrepareDelays(k, nz, dt, room);
         std::vector<Eigen::Index> U, I;
         for (Eigen::Index j = 1; j <= nz; ++j)
             U.push_back(a + j);
@@ -170,7 +158,7 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     if (!cables.empty()) {
         if (!Vfrdrj())
             Fail("Cable " + cables[0].name + ": the transmission-line model is not available yet");
-        lines = PrepareLines(cables, m, tradonoll);
+        lines = PrepareLines(cables, m, tradonoll, dt);
     }
     Eigen::VectorXd u(Eigen::Index(m.trado0rader.size()));
 

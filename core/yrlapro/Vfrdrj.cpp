@@ -2,21 +2,50 @@
 // wave V + Zc·I that left the opposite end one line delay earlier.
 #include "core/yrlapro/LineModels.h"
 
+#include "platform/matrix/Conversions.h"
+#include "platform/matrix/Numerics.h"
+
 namespace yrlapro {
 
 namespace {
 
-// Drops the oldest column of a delay buffer and appends `newest`.
-void Advance(Eigen::MatrixXd& buffer, const Eigen::VectorXd& newest) {
-    const Eigen::Index c = buffer.cols();
-    if (c == 0)
-        return;
-    if (c > 1)
-        buffer.leftCols(c - 1) = buffer.rightCols(c - 1).eval();
-    buffer.col(c - 1) = newest;
+// Writes `newest` over the oldest column of a ring buffer; returns its column.
+Eigen::Index Advance(Eigen::MatrixXd& buffer, Eigen::Index& head, const Eigen::VectorXd& newest) {
+    const Eigen::Index at = head;
+    buffer.col(at) = newest;
+    head = (at + 1) % buffer.cols();
+    return at;
 }
 
 } // namespace
+
+void PrepareDelays(kabeldata& k, int nz, double dt, double& room) {
+    const Eigen::Index N2 = Eigen::Index(k.tradnr.size()), N = N2 / 2;
+    const double longest = k.langd.size() ? k.langd.maxCoeff() : 0;
+    const bool ownDelays = (k.langd.array() != longest).any();
+    // Equal delays keep the end values, M − 1 steps; own delays the modes, M steps.
+    const double rows = ownDelays ? double(N2) : double(nz + N2);
+    const double values = rows * (ownDelays ? longest : longest - 1);
+    if (!k.langd.allFinite() || (k.langd.array() < 0).any() || !(values <= room))
+        Fail("Cable " + k.name + ": its delay of " + matrix::NumToStr(longest) +
+             " time steps (" + matrix::NumToStr(longest * dt) + " s at a time step of " +
+             matrix::NumToStr(dt) + " s) is more than the run can hold (" +
+             matrix::NumToStr(std::floor(room / rows)) + " steps)");
+    room -= std::max(values, 0.0);
+    k.M = int(longest);
+    k.vdt.clear();
+    k.Vhead = 0;
+    if (ownDelays) {
+        k.Xv = matrix::blkdiag(Eigen::MatrixXd(k.Xv), Eigen::MatrixXd(k.Xv));
+        k.iXv = matrix::blkdiag(Eigen::MatrixXd(k.iXv), Eigen::MatrixXd(k.iXv));
+        // A mode of 0 steps counts as 1, so it reads inside the buffer.
+        for (Eigen::Index r = 0; r < N2; ++r)
+            k.vdt.push_back(Eigen::Index(std::max(k.langd(r < N ? r : r - N), 1.0)));
+        k.Vfd = Eigen::MatrixXd::Zero(N2, k.M);
+    } else {
+        k.Vfd = Eigen::MatrixXd::Zero(nz + N2, std::max(k.M - 1, 0));
+    }
+}
 
 Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
                            const LineStepData& d) {
@@ -45,8 +74,8 @@ Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::V
 
         if (cab.M > 1 && cab.vdt.empty()) {
             if (k > cab.M)
-                fromEnds(cab.Vfd.col(0));
-            Advance(cab.Vfd, own);
+                fromEnds(cab.Vfd.col(cab.Vhead));
+            Advance(cab.Vfd, cab.Vhead, own);
         } else if (cab.M > 1) {
             // Modes of their own delays: the newest wave goes in before the
             // buffer is read, so a mode of L steps reads the solution L steps back.
@@ -56,10 +85,12 @@ Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::V
                 if (free[size_t(p)])
                     W(p) = own(v++);
             W += cab.Zc * own.tail(N2);
-            Advance(cab.Vfd, cab.iXv * W);
+            const Eigen::Index C = cab.Vfd.cols();
+            const Eigen::Index newest = Advance(cab.Vfd, cab.Vhead, cab.iXv * W);
             Eigen::VectorXd modes(Eigen::Index(cab.vdt.size()));
             for (size_t i = 0; i < cab.vdt.size(); ++i)
-                modes(Eigen::Index(i)) = cab.Vfd.reshaped()(cab.vdt[i] - 1);
+                modes(Eigen::Index(i)) =
+                    cab.Vfd(Eigen::Index(i), (newest - cab.vdt[i] + 1 + C) % C);
             const Eigen::VectorXd h = cab.Xv * modes;
             for (Eigen::Index p = 0; p < N2; ++p)
                 V(P[size_t(p)] - 1) = h(p);

@@ -194,9 +194,12 @@ void SumEqualFrequencies(SinResult& s) {
     Eigen::Index k = 0;
     for (const auto& [f, rows] : groups) {
         out.fsinus(k) = f;
+        // A row of a matrix without columns is no valid view: skip those.
         for (Eigen::Index r : rows) {
-            out.Uut.row(k) += s.Uut.row(r);
-            out.Iut.row(k) += s.Iut.row(r);
+            if (s.Uut.cols() > 0)
+                out.Uut.row(k) += s.Uut.row(r);
+            if (s.Iut.cols() > 0)
+                out.Iut.row(k) += s.Iut.row(r);
         }
         ++k;
     }

@@ -183,7 +183,8 @@ void DrawLines(SpectraSet& spectra, const LineList& lines, double df, bool zeroB
         spectra.f(Eigen::Index(k)) = f[order[k]];
     for (size_t set = 0; set < nsets; ++set) {
         Eigen::MatrixXcd m(Eigen::Index(order.size()), spectra.sets[set].cols());
-        for (size_t k = 0; k < order.size(); ++k)
+        // A row of a matrix without columns is no valid view.
+        for (size_t k = 0; m.cols() > 0 && k < order.size(); ++k)
             m.row(Eigen::Index(k)) = rows[set][order[k]];
         spectra.sets[set] = std::move(m);
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -190,8 +191,9 @@ TEST(GeneratorTest, FrequencyDataBackToTheTimeFunction) {
     // The one-sided spectrum of a Gauss pulse, stored as U0/nf/fmax, must give
     // the pulse again on another time grid (scaled by the amplitude 2).
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "yrlapro-fdat-test";
-    fs::create_directories(dir);
+    std::string pattern = (fs::temp_directory_path() / "yrlapro-fdat-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     const Eigen::Index N = 1 << 12;
     const double tmax = 1e-7;
     const GenRow gauss = {5, 1, 5e-9, 0, 0, 0, 0};
