@@ -1,7 +1,6 @@
 #include "canvas/Canvas.h"
 
 #include "canvas/Mini.h"
-#include "canvas/Pictures.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/setgrid.h"
@@ -16,6 +15,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -871,8 +870,9 @@ void TCanvas::Spararitytasombildifil1Click() {
                 continue;
         }
         forms::BusyCursor busy;
-        if (!SaveBitmapToFile(Bitmap.Image, name, type))
-            forms::ErrorBox(LoadStr(50));
+        // A failed write says why; the file that was there stays as it was.
+        if (std::string reason; !SaveBitmapToFile(Bitmap.Image, name, type, &reason))
+            forms::ErrorBox(reason);
         return;
     }
 }
@@ -880,23 +880,12 @@ void TCanvas::Spararitytasombildifil1Click() {
 void TCanvas::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer set up: the page goes to a PDF file.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(
-            QString::fromStdString((form_.BinFolder / "canvas.pdf").string()));
-    }
+    // No printer set up: the page goes to a PDF file.
+    pictures::UsePdfWithoutPrinter(printer, form_.BinFolder / "canvas.pdf");
     if (!forms::PrintSetup(printer, {}, true))
         return;
     forms::BusyCursor busy;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size =
-        PrintSize(Bitmap.Image.width(), Bitmap.Image.height(), page.width(), page.height());
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
-    p.drawImage(QRect(QPoint(0, 0), size), Bitmap.Image);
-    p.end();
+    pictures::PrintPicture(printer, Bitmap.Image);
 }
 
 void TCanvas::ndrateckensnittfrrityta1Click() {

@@ -1,17 +1,12 @@
 #include "platform/chart/Chart.h"
 
-#include "platform/chart/GifWriter.h"
+#include "platform/pictures/Pictures.h"
 
-#include "platform/base/Files.h"
-
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -676,21 +671,20 @@ QString Chart::Export(const QString& file, QSize size) {
     if (!size.isValid())
         size = this->size();
     const QString ext = QFileInfo(file).suffix().toLower();
+    const auto failed = [&](const std::string& reason) {
+        return QStringLiteral("The file %1 could not be written: %2")
+            .arg(file, QString::fromStdString(reason));
+    };
     if (ext == QLatin1String("svg")) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter p;
-        if (!p.begin(&svg))
-            return QStringLiteral("The picture could not be drawn");
-        Render(p, QRect(QPoint(0, 0), size));
-        p.end();
+        QByteArray bytes;
+        const QRect area(QPoint(0, 0), size);
+        if (const std::string reason = pictures::DrawSvg(
+                size, area, [&](QPainter& p) { Render(p, area); }, bytes);
+            !reason.empty())
+            return QString::fromStdString(reason);
         // The generator states the size in millimetres, which readers round
         // differently; pixels keep the chart's size.
-        QString text = QString::fromUtf8(buffer.data());
+        QString text = QString::fromUtf8(bytes);
         static const QRegularExpression mm(QStringLiteral("(width|height)=\"[0-9.]+mm\""));
         int replaced = 0;
         QRegularExpressionMatch m;
@@ -702,30 +696,20 @@ QString Chart::Export(const QString& file, QSize size) {
                              .arg(width ? size.width() : size.height()));
             ++replaced;
         }
-        const std::string error = base::WriteFileAtomic(file.toStdString(), text.toStdString());
-        return error.empty() ? QString()
-                             : QStringLiteral("The file %1 could not be written: %2")
-                                   .arg(file, QString::fromStdString(error));
+        const std::string reason = pictures::WriteBytes(file.toStdString(), text.toUtf8());
+        return reason.empty() ? QString() : failed(reason);
     }
-    const QImage image = ToImage(size);
-    if (ext == QLatin1String("gif"))
-        return WriteGif(image, file);
-    QImageWriter writer(file);
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
-        writer.setFormat("jpeg");
-        writer.setQuality(100);
-        writer.setProgressiveScanWrite(true);
-    } else if (ext == QLatin1String("bmp")) {
-        writer.setFormat("bmp");
-    } else if (ext == QLatin1String("png")) {
-        writer.setFormat("png");
-    } else {
-        return QStringLiteral("Unknown picture format: %1").arg(file);
-    }
-    if (!writer.write(image))
-        return QStringLiteral("The file %1 could not be written: %2")
-            .arg(file, writer.errorString());
-    return {};
+    static const std::pair<const char*, pictures::Format> kFormats[] = {
+        {"gif", pictures::Format::Gif},
+        {"jpg", pictures::Format::Jpeg},
+        {"jpeg", pictures::Format::Jpeg},
+        {"bmp", pictures::Format::Bmp},
+        {"png", pictures::Format::Png}};
+    for (const auto& [suffix, format] : kFormats)
+        if (ext == QLatin1String(suffix))
+            return QString::fromStdString(
+                pictures::WritePicture(ToImage(size), file.toStdString(), format));
+    return QStringLiteral("Unknown picture format: %1").arg(file);
 }
 
 void Chart::mousePressEvent(QMouseEvent* e) {

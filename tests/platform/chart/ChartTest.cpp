@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -351,6 +353,29 @@ TEST(Chart, APressOnTheLineBetweenPointsHitsItsSeries) {
     EXPECT_EQ(chart.HitTest(at(7, 2)).kind, HitKind::Plot); // well off the line
     s->lineVisible = false;                                 // points alone: nothing between them
     EXPECT_EQ(chart.HitTest(at(7, 7)).kind, HitKind::Plot);
+}
+
+TEST(Chart, AFailedExportSaysWhyAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    Chart chart;
+    chart.resize(120, 80);
+    chart.AddSeries("s")->AddXY(0, 1);
+    const QString plain = dir.filePath("plain");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    for (const char* ext : {"png", "jpg", "bmp", "gif", "svg"}) {
+        const QString target = plain + QStringLiteral("/c.") + ext;
+        const QString reason = chart.Export(target);
+        EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains("Not a directory")) << reason.toStdString();
+    }
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
 }
 
 } // namespace
