@@ -3,7 +3,8 @@
 #include "dialogs/EditorSupport.h"
 #include "model/Groundings.h"
 #include "platform/base/Messages.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -27,7 +28,8 @@ std::string ListSummary(const TextList& list) {
 
 // A default file, or "Not defined" when it does not exist.
 std::string DefaultOrNone(const std::string DefaultDataFiles::*field) {
-    const std::string name = MainForm ? MainForm->*field : std::string();
+    forms::ProgramServices* program = forms::Program();
+    const std::string name = program ? program->DefaultFiles().*field : std::string();
     return DataFileExists(name) ? name : base::LoadStr(0);
 }
 
@@ -107,7 +109,7 @@ void TEditFE::FormShow() {
     const fenhet& u = Unit();
     // Every list is kept as it stands: a first file that has gone (a moved
     // project) shows the box cleared, and only the user's click replaces the list.
-    undo_ = u;
+    undo_ = EditSnapshot<fenhet>(u);
     emission->setChecked(ListInUse(u.Emission));
     talighet->setChecked(ListInUse(u.Susceptibility));
     namned->setText(QString::fromStdString(u.Name));
@@ -157,8 +159,7 @@ void TEditFE::namnedChange() {
         size_t(FunitIndex) >= zones[size_t(ZoneIndex)].FunctionUnits.size())
         return;
     Unit().Name = namned->text().toStdString();
-    if (MainForm)
-        MainForm->RedrawCanvas();
+    RedrawEditedCanvas();
 }
 
 void TEditFE::tabortClick() {
@@ -186,19 +187,7 @@ void TEditFE::jordegenskaperClick() {
 }
 
 void TEditFE::FormClose() {
-    if (ModalResult() == forms::mrCancel) {
-        fenhet& u = Unit();
-        static_cast<LabelFont&>(u) = undo_;
-        u.LineColor = undo_.LineColor;
-        u.FillColor = undo_.FillColor;
-        u.LineWidth = undo_.LineWidth;
-        u.Name = undo_.Name;
-        u.OffsetX = undo_.OffsetX, u.OffsetY = undo_.OffsetY, u.OffsetZ = undo_.OffsetZ;
-        u.PositionLocked = undo_.PositionLocked;
-        u.Emission = undo_.Emission;
-        u.Susceptibility = undo_.Susceptibility;
-        u.RadioFile = undo_.RadioFile;
-        u.Notes = undo_.Notes;
-    }
-    undo_ = fenhet();
+    if (ModalResult() == forms::mrCancel)
+        undo_.Restore(Unit());
+    undo_.Clear();
 }

@@ -3,7 +3,7 @@
 // and deletion of one unit, edited in place; Cancel puts back what the unit
 // held when the editor was shown.
 #include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -52,7 +52,7 @@ protected:
 
 private:
     fenhet& Unit() const;
-    fenhet undo_;
+    EditSnapshot<fenhet> undo_;
 };
 
 extern TEditFE* EditFE;

@@ -5,7 +5,7 @@
 #include "model/PortConnections.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -49,7 +49,7 @@ TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
 }
 
 zon& TEditKnut::Zone() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    return EditedModel().ZoneList.at(size_t(ZoneIndex));
 }
 
 knut& TEditKnut::Junction() const {
@@ -66,9 +66,8 @@ void TEditKnut::FormShow() {
             PlintUpDown->setValue(1);
             FitConnectionTable();
         }
-        undoName_ = j.Name;
-        undoFont_ = j;
-        undoTable_ = j.Connections;
+        undo_ = EditSnapshot<knut>(j);
+        shieldsAtShow_ = ShieldConnectionsOf(Zone());
         PlintUpDown->setValue(j.Connections.sizeY());
     }
     PlintSize->setText(QString::number(PlintUpDown->value()));
@@ -83,16 +82,15 @@ void TEditKnut::FormShow() {
 void TEditKnut::FormClose() {
     if (ModalResult() != forms::mrCancel)
         return;
-    knut& j = Junction();
-    j.Name = undoName_;
-    static_cast<LabelFont&>(j) = undoFont_;
-    j.Connections = undoTable_;
-    MainForm->RedrawCanvas();
+    undo_.Restore(Junction());
+    if (ShieldConnectionsOf(Zone()) != shieldsAtShow_)
+        Services().SetModified(true, false);
+    Services().RedrawCanvas();
 }
 
 void TEditKnut::namnedChange() {
     Junction().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 void TEditKnut::PlintUpDownClick() {

@@ -3,7 +3,7 @@
 // cables' wires to the terminals, and deletion. Edits the junction in place;
 // Cancel (also the close box) puts back what it held when the editor was shown.
 #include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "model/EditSession.h"
 
 class QLabel;
 class QLineEdit;
@@ -49,10 +49,8 @@ private:
     zon& Zone() const;
     knut& Junction() const;
 
-    // The undo copy.
-    std::string undoName_;
-    LabelFont undoFont_;
-    i3Darray undoTable_;
+    EditSnapshot<knut> undo_;
+    std::vector<ShieldConnectionValues> shieldsAtShow_;
 };
 
 extern TEditKnut* EditKnut;

@@ -9,7 +9,7 @@
 #include "model/Deletion.h"
 #include "model/ObjectList.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,10 +32,11 @@ bool EditorAccepted(TOKRightDlg* editor, bool deleteWithoutAsking, bool& wantDel
 }
 
 void Finish() {
-    if (!MainForm)
+    forms::ProgramServices* program = forms::Program();
+    if (!program)
         return;
-    MainForm->SetModified(true, true);
-    MainForm->RedrawCanvas();
+    program->SetModified(true, true);
+    program->RedrawCanvas();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "dialogs/EditPort.h"
 #include "dialogs/EditorSupport.h"
+#include "model/ObjectList.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
-#include "shell/MainForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -76,26 +78,6 @@ namespace {
 
 using namespace editors;
 
-// Every function-unit port of the model with a description, in model order,
-// except the one at (zone, unit, port).
-struct PortRef {
-    int Zone, Unit, Port;
-};
-std::vector<PortRef> OtherDescribedPorts(const Project& p, int zone, int unit, int port) {
-    std::vector<PortRef> found;
-    for (size_t z = 0; z < p.ZoneList.size(); ++z) {
-        const auto& units = p.ZoneList[z].FunctionUnits;
-        for (size_t f = 0; f < units.size(); ++f)
-            for (size_t e = 0; e < units[f].Ports.size(); ++e) {
-                const PortRef r{int(z), int(f), int(e)};
-                const bool self = r.Zone == zone && r.Unit == unit && r.Port == port;
-                if (!self && !units[f].Ports[e].Circuit.empty())
-                    found.push_back(r);
-            }
-    }
-    return found;
-}
-
 } // namespace
 
 TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
@@ -137,8 +119,13 @@ TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
     connect(HelpBtn, &QPushButton::clicked, this, &TEditPort::HelpBtnClick);
 }
 
+NodeData TEditPort::Self() const {
+    return NodeData(ZoneIndex, FunitIndex, PortIndex, -1, -1, -1);
+}
+
 eport& TEditPort::Port() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex))
+    return EditedModel()
+        .ZoneList.at(size_t(ZoneIndex))
         .FunctionUnits.at(size_t(FunitIndex))
         .Ports.at(size_t(PortIndex));
 }
@@ -146,10 +133,8 @@ eport& TEditPort::Port() const {
 void TEditPort::FormShow() {
     DeleteRequested = false;
     eport& p = Port();
-    undoFont_ = p;
-    undoName_ = p.Name;
-    undoCircuit_ = p.Circuit;
-    undoTable_ = p.OuterConnections;
+    undo_ = EditSnapshot<eport>(p);
+    shieldsAtShow_ = ShieldConnectionsOf(EditedModel().ZoneList.at(size_t(ZoneIndex)));
     {
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
@@ -158,27 +143,24 @@ void TEditPort::FormShow() {
         const QSignalBlocker block(namned);
         namned->setText(QString::fromStdString(p.Name));
     }
-    copyfromother->setEnabled(
-        !OtherDescribedPorts(MainForm->Model, ZoneIndex, FunitIndex, PortIndex).empty());
+    copyfromother->setEnabled(!OtherDescribedPorts(EditedModel(), Self()).empty());
     ShowInfo();
     namned->setFocus();
 }
 
 void TEditPort::FormClose() {
     if (ModalResult() == forms::mrCancel) {
-        eport& p = Port();
-        static_cast<LabelFont&>(p) = undoFont_;
-        p.Name = undoName_;
-        p.Circuit = undoCircuit_;
-        p.OuterConnections = undoTable_;
-        MainForm->RedrawCanvas();
+        undo_.Restore(Port());
+        if (ShieldConnectionsOf(EditedModel().ZoneList.at(size_t(ZoneIndex))) != shieldsAtShow_)
+            Services().SetModified(true, false);
+        Services().RedrawCanvas();
     }
-    undoTable_.clear();
+    undo_.Clear();
 }
 
 void TEditPort::namnedChange() {
     Port().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 bool TEditPort::IsEquivalentPort() const {
@@ -214,7 +196,7 @@ void TEditPort::FitConnectionTable() {
 }
 
 void TEditPort::ShowInfo() {
-    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const zon& z = EditedModel().ZoneList.at(size_t(ZoneIndex));
     const int k = int(CableEndsOnPort(z, FunitIndex, PortIndex).size());
     const int n = ConnectionCount();
     std::string text = "Belongs to F-unit: " + z.FunctionUnits.at(size_t(FunitIndex)).Name +
@@ -240,7 +222,7 @@ bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) co
 void TEditPort::CheckBox1Click() {
     eport& p = Port();
     if (CheckBox1->isChecked()) {
-        const std::string file = MainForm->DefaultEquivalentFile;
+        const std::string file = Services().DefaultFiles().DefaultEquivalentFile;
         TextList lines;
         if (FileExists(file) && DescriptionFromFile(file, lines)) {
             p.Circuit = std::move(lines);
@@ -249,10 +231,10 @@ void TEditPort::CheckBox1Click() {
             forms::WarningBox(base::Msg(606));
             const QSignalBlocker block(CheckBox1);
             CheckBox1->setChecked(false);
-            p.Circuit = undoCircuit_;
+            p.Circuit = undo_.Saved().Circuit;
         }
     } else {
-        p.Circuit = undoCircuit_;
+        p.Circuit = undo_.Saved().Circuit;
     }
     ShowInfo();
 }
@@ -261,13 +243,13 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
     ListFiles->Folder = folder;
     ListFiles->Extension = mask;
     ListFiles->FileName = base::LoadStr(0);
-    ListFiles->DefaultFile = MainForm->DefaultEquivalentFile;
+    ListFiles->DefaultFile = Services().DefaultFiles().DefaultEquivalentFile;
     if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
         try {
             TextList lines;
             if (DescriptionFromFile(ListFiles->FileName, lines)) {
                 Port().Circuit = std::move(lines);
-                MainForm->DefaultEquivalentFile = ListFiles->DefaultFile;
+                Services().DefaultFiles().DefaultEquivalentFile = ListFiles->DefaultFile;
                 if (!HasConnectionNodes())
                     forms::MessageBox(base::Msg(721), base::Msg(captionMessage),
                                       forms::Icon::Information);
@@ -282,33 +264,27 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
 }
 
 void TEditPort::ReadEkvBtnClick() {
-    ReadFromLibrary(MainForm->PathPorts, "*.mat", 1);
+    ReadFromLibrary(Services().LibraryFolders().PathPorts, "*.mat", 1);
 }
 
 void TEditPort::ReadFileBtnClick() {
-    ReadFromLibrary(MainForm->PathCircuit, "*.ckt", 2);
+    ReadFromLibrary(Services().LibraryFolders().PathCircuit, "*.ckt", 2);
 }
 
 void TEditPort::copyfromotherClick() {
-    const Project& model = MainForm->Model;
-    const std::vector<PortRef> ports = OtherDescribedPorts(model, ZoneIndex, FunitIndex, PortIndex);
+    const Project& model = EditedModel();
+    const std::vector<NodeData> ports = OtherDescribedPorts(model, Self());
     ListFEZonPort->ListBox1->clear();
-    for (const PortRef& r : ports) {
-        const zon& z = model.ZoneList[size_t(r.Zone)];
-        const fenhet& f = z.FunctionUnits[size_t(r.Unit)];
-        ListFEZonPort->ListBox1->addItem(QString::fromStdString(f.Ports[size_t(r.Port)].Name +
-                                                                " on " + f.Name + " in " + z.Name));
-    }
+    for (const NodeData& r : ports)
+        ListFEZonPort->ListBox1->addItem(QString::fromStdString(PortOf(model, r)->Name + " on " +
+                                                                UnitOf(model, r)->Name + " in " +
+                                                                ZoneOf(model, r)->Name));
     ListFEZonPort->SetCaption(base::Msg(855));
     const int result = ListFEZonPort->ShowModal();
     OKBtn->setFocus();
     const int chosen = ListFEZonPort->ListBox1->currentRow();
     if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < ports.size()) {
-        const PortRef& r = ports[size_t(chosen)];
-        Port().Circuit = model.ZoneList[size_t(r.Zone)]
-                             .FunctionUnits[size_t(r.Unit)]
-                             .Ports[size_t(r.Port)]
-                             .Circuit;
+        Port().Circuit = PortOf(model, ports[size_t(chosen)])->Circuit;
         FitConnectionTable();
     }
     ShowInfo();
@@ -316,7 +292,7 @@ void TEditPort::copyfromotherClick() {
 
 void TEditPort::ConnectionBtnClick() {
     OKBtn->setFocus();
-    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const zon& z = EditedModel().ZoneList.at(size_t(ZoneIndex));
     const std::vector<CableEnd> ends = CableEndsOnPort(z, FunitIndex, PortIndex);
     CableConnectionRequest request;
     FillCableEnds(request, z, ZoneIndex, ends);

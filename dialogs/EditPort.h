@@ -5,6 +5,7 @@
 // deletion. Edits the port in place; Cancel (also the close box) puts back
 // what it held when the editor was shown.
 #include "dialogs/OKRightDlg.h"
+#include "model/EditSession.h"
 #include "model/PortConnections.h"
 
 #include <QRect>
@@ -110,16 +111,16 @@ protected:
 
 private:
     eport& Port() const;
+    // The edited port's address in the model.
+    NodeData Self() const;
     // Steps shared by the two library buttons.
     void ReadFromLibrary(const std::string& folder, const char* mask, int captionMessage);
     // A description read from a file: an equivalent reference for a MAT file,
     // else the file's lines.
     bool DescriptionFromFile(const std::string& path, TextList& lines) const;
 
-    std::string undoName_;
-    LabelFont undoFont_;
-    TextList undoCircuit_;
-    i3Darray undoTable_;
+    EditSnapshot<eport> undo_;
+    std::vector<ShieldConnectionValues> shieldsAtShow_;
 };
 
 extern TEditPort* EditPort;

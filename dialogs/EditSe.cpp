@@ -6,13 +6,15 @@
 #include "dialogs/EditPort.h"
 #include "model/CableTopology.h"
 #include "model/Deletion.h"
+#include "model/ObjectList.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
-#include "shell/MainForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -37,20 +39,6 @@ TextList FileLines(const std::string& path) {
     if (!base::ReadFile(path, text, error))
         return {};
     return base::SplitLines(text);
-}
-
-struct CableRef {
-    int Zone, Cable;
-};
-
-// Every cable of the model with line data, in model order, except (zone, cable).
-std::vector<CableRef> OtherCablesWithData(const Project& p, int zone, int cable) {
-    std::vector<CableRef> found;
-    for (size_t z = 0; z < p.ZoneList.size(); ++z)
-        for (size_t c = 0; c < p.ZoneList[z].Cables.size(); ++c)
-            if ((int(z) != zone || int(c) != cable) && !p.ZoneList[z].Cables[c].CableData.empty())
-                found.push_back({int(z), int(c)});
-    return found;
 }
 
 } // namespace
@@ -96,8 +84,12 @@ TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
     connect(OKBtn, &QPushButton::clicked, this, &TEditSe::OKBtnClick);
 }
 
+NodeData TEditSe::Self() const {
+    return NodeData(ZoneIndex, -1, -1, CableIndex, -1, -1);
+}
+
 senhet& TEditSe::Cable() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Cables.at(size_t(CableIndex));
+    return EditedModel().ZoneList.at(size_t(ZoneIndex)).Cables.at(size_t(CableIndex));
 }
 
 TEditSe::~TEditSe() {
@@ -130,13 +122,13 @@ void TEditSe::FormShow() {
         namned->setText(QString::fromStdString(s.Name));
     }
     Length->SetText(QString::fromStdString(base::FormatG(s.Length, 6)));
-    undo_ = s;
+    undo_ = EditSnapshot<senhet>(s);
     SelectKind(LineDataKind(s.CableData));
     {
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
     }
-    copyfromother->setEnabled(!OtherCablesWithData(MainForm->Model, ZoneIndex, CableIndex).empty());
+    copyfromother->setEnabled(!OtherCablesWithData(EditedModel(), Self()).empty());
     ShowInfo();
     namned->setFocus();
 }
@@ -144,59 +136,52 @@ void TEditSe::FormShow() {
 void TEditSe::FormClose() {
     if (ModalResult() != forms::mrCancel)
         return;
-    senhet& s = Cable();
-    s.Name = undo_.Name;
-    s.CableData = undo_.CableData;
-    s.LineColor = undo_.LineColor;
-    s.LineWidth = undo_.LineWidth;
-    static_cast<LabelFont&>(s) = undo_;
-    s.WireCount = undo_.WireCount;
-    s.Length = undo_.Length;
-    MainForm->RedrawCanvas();
+    undo_.Restore(Cable());
+    Services().RedrawCanvas();
 }
 
 void TEditSe::namnedChange() {
     Cable().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 void TEditSe::ShowInfo() {
     const senhet& s = Cable();
     const std::string wires = s.WireCount < 2 ? "-" : std::to_string(s.WireCount - 1);
     Info->setPlainText(QString::fromStdString(base::Msg(400) +
-                                              MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Name +
+                                              EditedModel().ZoneList.at(size_t(ZoneIndex)).Name +
                                               "\n" + base::Msg(407) + wires));
     Info->moveCursor(QTextCursor::Start);
 }
 
 void TEditSe::CheckBox1Click() {
     senhet& s = Cable();
-    const std::string file = MainForm->DefaultCableFile;
+    const std::string file = Services().DefaultFiles().DefaultCableFile;
     if (!CheckBox1->isChecked()) {
-        s.CableData = undo_.CableData;
+        s.CableData = undo_.Saved().CableData;
     } else if (FileExists(file)) {
         s.CableData = FileLines(file);
     } else {
         forms::WarningBox(base::Msg(606));
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
-        s.CableData = undo_.CableData;
+        s.CableData = undo_.Saved().CableData;
     }
     s.WireCount = ReadWireCount(s.CableData);
     ShowInfo();
 }
 
 void TEditSe::ReadFileBtnClick() {
-    ListFiles->Folder = MainForm->PathCablePara;
+    ListFiles->Folder = Services().LibraryFolders().PathCablePara;
     ListFiles->Extension = "*.par";
     ListFiles->FileName = base::LoadStr(0);
-    ListFiles->DefaultFile = MainForm->DefaultCableFile;
+    ListFiles->DefaultFile = Services().DefaultFiles().DefaultCableFile;
     if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
         senhet& s = Cable();
         const TextList lines = FileLines(ListFiles->FileName);
         s.CableData = NormalizedLineData(lines);
         s.WireCount = ReadWireCount(lines);
-        MainForm->DefaultCableFile = ListFiles->DefaultFile;
+        Services().DefaultFiles().DefaultCableFile = ListFiles->DefaultFile;
         SelectKind(LineDataKind(s.CableData));
     }
     ShowInfo();
@@ -204,21 +189,18 @@ void TEditSe::ReadFileBtnClick() {
 }
 
 void TEditSe::copyfromotherClick() {
-    const Project& model = MainForm->Model;
-    const std::vector<CableRef> cables = OtherCablesWithData(model, ZoneIndex, CableIndex);
+    const Project& model = EditedModel();
+    const std::vector<NodeData> cables = OtherCablesWithData(model, Self());
     ListFEZonPort->ListBox1->clear();
-    for (const CableRef& r : cables) {
-        const zon& z = model.ZoneList[size_t(r.Zone)];
-        ListFEZonPort->ListBox1->addItem(
-            QString::fromStdString(z.Cables[size_t(r.Cable)].Name + base::Msg(655) + z.Name));
-    }
+    for (const NodeData& r : cables)
+        ListFEZonPort->ListBox1->addItem(QString::fromStdString(
+            CableOf(model, r)->Name + base::Msg(655) + ZoneOf(model, r)->Name));
     ListFEZonPort->SetCaption(base::Msg(857));
     const int result = ListFEZonPort->ShowModal();
     OKBtn->setFocus();
     const int chosen = ListFEZonPort->ListBox1->currentRow();
     if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < cables.size()) {
-        const senhet& from = model.ZoneList[size_t(cables[size_t(chosen)].Zone)]
-                                 .Cables[size_t(cables[size_t(chosen)].Cable)];
+        const senhet& from = *CableOf(model, cables[size_t(chosen)]);
         senhet& s = Cable();
         s.CableData = from.CableData;
         s.WireCount = from.WireCount;
@@ -231,7 +213,7 @@ void TEditSe::DefGeoBtnClick() {
         return; // the cross-section editor is not there yet
     senhet& s = Cable();
     TDefTra* dialog = DefTra();
-    dialog->PathCablePara = MainForm->PathCablePara;
+    dialog->PathCablePara = Services().LibraryFolders().PathCablePara;
     const QString handOver = dialog->WorkingFile();
     const std::filesystem::path handOverPath = handOver.toStdString();
     std::error_code ec;
@@ -282,8 +264,8 @@ void TEditSe::OKBtnClick() {
     }
     senhet& s = Cable();
     s.Length = length;
-    const bool changed = TopologyChanged(undo_.CableData, s.CableData);
-    ResizeEndConnections(MainForm->Model, ZoneIndex, CableIndex, changed, true);
+    const bool changed = TopologyChanged(undo_.Saved().CableData, s.CableData);
+    ResizeEndConnections(EditedModel(), ZoneIndex, CableIndex, changed, true);
     if (const int shields = ReadShieldCount(s.CableData); shields >= 0)
         Cable().setConductorCount(shields);
 }

@@ -5,7 +5,7 @@
 // when the editor was shown. OK stores the length and fits the connection
 // tables at both ends and the per-shield end loads to the line data.
 #include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -61,13 +61,15 @@ protected:
 
 private:
     senhet& Cable() const;
+    // The edited cable's address in the model.
+    NodeData Self() const;
     // "Define / inspect" works only for the dialog that exists.
     void UpdateDefineButton();
     void SelectKind(const std::string& kind);
 
     TDefTra* defTra_ = nullptr;
     // The undo copy.
-    senhet undo_;
+    EditSnapshot<senhet> undo_;
 };
 
 extern TEditSe* EditSe;

@@ -1,10 +1,11 @@
 #include "dialogs/EditZon.h"
 
 #include "dialogs/EditorSupport.h"
+#include "model/EditSession.h"
 #include "model/Groundings.h"
+#include "model/ZoneShield.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
-#include "shell/MainForm.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -14,24 +15,6 @@
 #include <QTextEdit>
 
 TEditZon* EditZon = nullptr;
-
-namespace {
-
-// The shield kind coupling units take from the first data line of a shield:
-// 1 mesh, 0 homogeneous, -1 none (also for frequency points and the unknown).
-int ShieldKind(const TextList& lines) {
-    for (const std::string& line : lines) {
-        const auto t = std::string(base::TrimBlanks(line));
-        if (!t.empty() && t[0] == '*')
-            continue;
-        if (t.empty())
-            return -1;
-        return t[0] == '1' ? 1 : t[0] == '2' ? 0 : -1;
-    }
-    return -1;
-}
-
-} // namespace
 
 TEditZon::TEditZon(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("EditZon");
@@ -97,7 +80,7 @@ void TEditZon::FormShow() {
     GroundingSyncOnly = false;
     const zon& z = Zone();
     // Lists are copied as they stand: a missing first file must not cost the others.
-    undo_ = z;
+    undo_ = EditSnapshot<zon>(z);
     namned->setText(QString::fromStdString(z.Name));
     const bool outer = z.ParentZone < 0;
     if (outer)
@@ -137,7 +120,7 @@ void TEditZon::skarmClick() {
     if (skarm->isChecked()) {
         // The lines the zone had at show; a zone that had none would get them from
         // the shield dialog, which is not in the program yet: it stays without.
-        z.ShieldData = undo_.ShieldData;
+        z.ShieldData = undo_.Saved().ShieldData;
     } else {
         z.ShieldData.clear();
         aperturer->setChecked(false);
@@ -149,8 +132,7 @@ void TEditZon::namnedChange() {
     if (ZoneIndex < 0 || size_t(ZoneIndex) >= EditedModel().ZoneList.size())
         return;
     Zone().Name = namned->text().toStdString();
-    if (MainForm)
-        MainForm->RedrawCanvas();
+    RedrawEditedCanvas();
 }
 
 void TEditZon::DeleteClick() {
@@ -181,29 +163,9 @@ void TEditZon::jordegenskaperClick() {
 
 void TEditZon::FormClose() {
     zon& z = Zone();
-    if (ModalResult() == forms::mrCancel) {
-        static_cast<LabelFont&>(z) = undo_;
-        z.LineColor = undo_.LineColor;
-        z.FillColor = undo_.FillColor;
-        z.LineWidth = undo_.LineWidth;
-        z.Name = undo_.Name;
-        z.RealSizeX = undo_.RealSizeX, z.RealSizeY = undo_.RealSizeY, z.RealSizeZ = undo_.RealSizeZ;
-        z.OriginX = undo_.OriginX, z.OriginY = undo_.OriginY, z.OriginZ = undo_.OriginZ;
-        z.Reserved = undo_.Reserved;
-        z.OffsetX = undo_.OffsetX, z.OffsetY = undo_.OffsetY, z.OffsetZ = undo_.OffsetZ;
-        z.PositionLocked = undo_.PositionLocked;
-        z.EmpFile = undo_.EmpFile;
-        z.RadioFile = undo_.RadioFile;
-        z.LightningFile = undo_.LightningFile;
-        z.RadarFiles = undo_.RadarFiles;
-        z.RadioBackgroundFile = undo_.RadioBackgroundFile;
-        z.Notes = undo_.Notes;
-        z.ShieldData = undo_.ShieldData;
-    } else {
-        const int kind = ShieldKind(z.ShieldData);
-        for (senhet& c : z.Cables)
-            for (kenhet& k : c.CouplingUnits)
-                k.ShieldType = kind;
-    }
-    undo_ = zon();
+    if (ModalResult() == forms::mrCancel)
+        undo_.Restore(z);
+    else
+        ApplyShieldKind(z);
+    undo_.Clear();
 }

@@ -2,7 +2,7 @@
 // The zone editor: name, shield, topology text and deletion of one zone, edited
 // in place; Cancel puts back what the zone held when the editor was shown.
 #include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,7 +49,7 @@ protected:
 
 private:
     zon& Zone() const;
-    zon undo_;
+    EditSnapshot<zon> undo_;
 };
 
 extern TEditZon* EditZon;

@@ -1,17 +1,26 @@
 #include "dialogs/EditorSupport.h"
 
 #include "platform/base/Messages.h"
+#include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
-#include "shell/MainForm.h"
 
 #include <QWidget>
 #include <filesystem>
 #include <stdexcept>
 
-Project& EditedModel() {
-    if (!MainForm)
+forms::ProgramServices& Services() {
+    if (!forms::Program())
         throw std::logic_error("no main window");
-    return MainForm->Model;
+    return *forms::Program();
+}
+
+Project& EditedModel() {
+    return Services().EditedProject();
+}
+
+void RedrawEditedCanvas() {
+    if (forms::ProgramServices* program = forms::Program())
+        program->RedrawCanvas();
 }
 
 std::string NotAvailableText() {

@@ -6,8 +6,16 @@
 class Project;
 class QWidget;
 
-// The main window's project.
+namespace forms {
+class ProgramServices;
+}
+
+// The program's services; throws when the program has set none.
+forms::ProgramServices& Services();
+// The program's project.
 Project& EditedModel();
+// Redraws the canvas when a program is there to draw it.
+void RedrawEditedCanvas();
 
 // Disables a command whose work is not available yet and says so in its hint.
 void MarkNotAvailable(QWidget* control);

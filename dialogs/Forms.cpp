@@ -11,6 +11,9 @@
 #include "shell/MainForm.h"
 #include "shell/StartUp.h"
 
+#include <QDockWidget>
+#include <QPointer>
+
 // Orders follow the program's form creation order.
 void AddDialogForms() {
     AddStartUpForms({
@@ -29,4 +32,23 @@ void AddDialogForms() {
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
     });
+}
+
+QDockWidget* AttachOverview(TMainForm& form, TVisaZonLista& overview) {
+    auto* dock = new QDockWidget(overview.Caption(), &form);
+    dock->setObjectName("VisaZonLista");
+    overview.setWindowFlags(Qt::Widget);
+    dock->setWidget(&overview);
+    overview.show();
+    form.RegisterToolWindow(dock);
+    QPointer<TVisaZonLista> tree(&overview);
+    form.Model.Hooks.RefreshOverview = [dock, tree] {
+        if (tree && dock->isVisible())
+            tree->Button1Click();
+    };
+    QObject::connect(dock, &QDockWidget::visibilityChanged, &overview, [tree](bool visible) {
+        if (tree && visible)
+            tree->Button1Click();
+    });
+    return dock;
 }

@@ -134,18 +134,9 @@ bool IsSideWindow(const std::string& name) {
 
 } // namespace
 
-QColor ColorFromTColor(int color) {
-    if (color < 0)
-        return QApplication::palette().color(QPalette::Button);
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-int TColorFromColor(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
+    forms::SetProgram(this);
     setObjectName("MainForm");
     SwedishUI = false;
     base::SwedishUI = SwedishUI;
@@ -200,6 +191,8 @@ bool TMainForm::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeE
 TMainForm::~TMainForm() {
     if (MainForm == this)
         MainForm = nullptr;
+    if (forms::Program() == this)
+        forms::SetProgram(nullptr);
 }
 
 void TMainForm::BuildPages() {
