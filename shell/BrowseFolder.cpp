@@ -1,6 +1,6 @@
 #include "shell/BrowseFolder.h"
+#include "platform/forms/Kit.h"
 
-#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QFileSystemModel>
@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+
+using forms::Tr;
 
 TBrowseFolder* BrowseFolder = nullptr;
 
@@ -26,8 +28,7 @@ QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
 
 TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     setObjectName("BrowseFolder");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Markera mapp" : "Select folder");
+    SetCaption(Tr("Select folder", "Markera mapp"));
     setMinimumSize(280, 175);
     auto* grid = new QGridLayout(this);
     DirectoryListBox = MakeFolderTree(this, model_);
@@ -36,9 +37,10 @@ TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     grid->addWidget(Label1, 1, 0, 1, 2);
-    grid->addWidget(AddResultButton(*this, "OK", "OKBtn", forms::mrOk), 2, 0);
-    grid->addWidget(AddResultButton(*this, sv ? "Avbryt" : "Cancel", "CancelBtn", forms::mrCancel),
-                    2, 1);
+    grid->addWidget(forms::AddButton(*this, nullptr, "OKBtn", "OK", forms::mrOk), 2, 0);
+    grid->addWidget(
+        forms::AddButton(*this, nullptr, "CancelBtn", Tr("Cancel", "Avbryt"), forms::mrCancel), 2,
+        1);
     connect(DirectoryListBox, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
 }

@@ -1,4 +1,5 @@
 #include "shell/Notes.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -13,12 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 TNotes* Notes = nullptr;
 
 TNotes::TNotes(QWidget* parent) : Form(parent) {
     setObjectName("Notes");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Projektanteckningar" : "Project notes");
+    SetCaption(Tr("Project notes", "Projektanteckningar"));
     setMinimumSize(390, 240);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QHBoxLayout(this);
@@ -31,7 +33,7 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
     layout->addLayout(buttons);
     const auto add = [&](const char* name, const char* en, const char* svText,
                          void (TNotes::*h)()) {
-        auto* b = new QPushButton(sv ? QString::fromUtf8(svText) : QString::fromUtf8(en), this);
+        auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
         b->setFixedWidth(111);
         buttons->addWidget(b);
@@ -49,7 +51,7 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const auto item = [&](const char* name, const char* en, const char* svText, const char* keys) {
-        QAction* a = PopupMenu1->addAction(sv ? QString::fromUtf8(svText) : QString::fromUtf8(en));
+        QAction* a = PopupMenu1->addAction(Tr(en, svText));
         a->setObjectName(name);
         if (*keys)
             a->setShortcut(QKeySequence(QString::fromUtf8(keys)));
