@@ -4,7 +4,6 @@
 #include "platform/system/WorkingFolders.h"
 #include "shell/MainForm.h"
 
-#include <QWidget>
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,15 +11,6 @@ Project& EditedModel() {
     if (!MainForm)
         throw std::logic_error("no main window");
     return MainForm->Model;
-}
-
-std::string NotAvailableText() {
-    return base::SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
-}
-
-void MarkNotAvailable(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(QString::fromStdString(NotAvailableText()));
 }
 
 bool DataFileExists(const std::string& name) {
@@ -37,8 +27,4 @@ std::string FileTitle(const std::string& path, bool dropExtension) {
         if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
             name.erase(dot);
     return name;
-}
-
-const char* Cap(const char* swedish, const char* english) {
-    return base::SwedishUI ? swedish : english;
 }
