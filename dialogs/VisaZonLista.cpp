@@ -248,7 +248,9 @@ TVisaZonLista::TVisaZonLista(QWidget* parent) : TOKRightDlg(parent) {
     Button1->hide();
     // The tree and its text fill the window; the base's frame and buttons stay hidden.
     layout()->setContentsMargins(0, 0, 0, 0);
-    static_cast<QBoxLayout*>(layout())->insertWidget(0, splitter, 1);
+    auto* whole = static_cast<QBoxLayout*>(layout());
+    whole->insertWidget(0, splitter, 1);
+    whole->setStretch(1, 0);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

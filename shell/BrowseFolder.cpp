@@ -23,6 +23,10 @@ QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
     for (int column = 1; column < model->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
+    // Deep folders scroll sideways rather than being cut.
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     return tree;
 }
 

@@ -35,7 +35,7 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
                          void (TNotes::*h)()) {
         auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
-        b->setFixedWidth(111);
+        b->setMinimumWidth(111);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, h);
         return b;
