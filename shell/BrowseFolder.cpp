@@ -33,7 +33,7 @@ QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
 TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     setObjectName("BrowseFolder");
     SetCaption(Tr("Select folder", "Markera mapp"));
-    setMinimumSize(280, 175);
+    resize(280, 175); // a starting size: the layout keeps every text whole
     auto* grid = new QGridLayout(this);
     DirectoryListBox = MakeFolderTree(this, model_);
     DirectoryListBox->setObjectName("DirectoryListBox");

@@ -16,7 +16,7 @@ TCompInProgress::TCompInProgress(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("CompInProgress");
     setWindowTitle(Tr("YRLA System Simulator", "YRLA Systemsimulering"));
-    setMinimumSize(411, 74);
+    resize(411, 74); // a starting size: the layout keeps every text whole
     auto* panel = forms::Make<QFrame>(this, "Panel1");
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(3);

@@ -15,7 +15,7 @@ TListFEZonPort* ListFEZonPort = nullptr;
 TListFEZonPort::TListFEZonPort(QWidget* parent) : Form(parent) {
     setObjectName("ListFEZonPort");
     SetCaption(Tr("Choose equivalent in port", "Välj ekvivalent i port"));
-    setMinimumSize(280, 180);
+    resize(280, 180); // a starting size: the layout keeps every text whole
     SetHelpContext(103);
     auto* grid = new QGridLayout(this);
     auto* heading = new QLabel(Tr("   Select in list", "   Markera i listan"), this);

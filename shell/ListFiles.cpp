@@ -65,7 +65,7 @@ QStringList Companions(const std::string& extension) {
 TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     setObjectName("ListFiles");
     SetCaption(Tr("Select file", "Välj fil"));
-    setMinimumSize(426, 300);
+    resize(426, 300); // a starting size: the layout keeps every text whole
     SetHelpContext(57);
     auto* grid = new QGridLayout(this);
     auto* folderLabel = new QLabel(Tr("Folder:", "Mapp:"), this);

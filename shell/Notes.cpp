@@ -21,7 +21,7 @@ TNotes* Notes = nullptr;
 TNotes::TNotes(QWidget* parent) : Form(parent) {
     setObjectName("Notes");
     SetCaption(Tr("Project notes", "Projektanteckningar"));
-    setMinimumSize(390, 240);
+    resize(390, 240); // a starting size: the layout keeps every text whole
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QHBoxLayout(this);
     Memo2 = new QPlainTextEdit(this);

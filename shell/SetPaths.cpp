@@ -21,7 +21,7 @@ TSetPaths* SetPaths = nullptr;
 TSetPaths::TSetPaths(QWidget* parent) : Form(parent) {
     setObjectName("SetPaths");
     SetCaption(Tr("Paths", "Sökvägar"));
-    setMinimumSize(200, 250);
+    resize(200, 250); // a starting size: the layout keeps every text whole
     SetHelpContext(113);
     auto* layout = new QGridLayout(this);
     auto* splitter = MakePairedLists(this, {"Panel5", Tr("  Contents:", "  Innehåll:"), "ListBox1"},

@@ -54,7 +54,7 @@ TDefDiffVolt::TDefDiffVolt(const Project& project, QWidget* parent)
     SetCaption(
         Tr("Definition of differential voltages", "Definiering av differentiella spänningar"));
     SetHelpContext(100);
-    setMinimumSize(450, 300);
+    resize(450, 300); // a starting size: the layout keeps every text whole
     const auto label = [this](const char* name, const QString& text) {
         return forms::Make<QLabel>(this, name, text);
     };

@@ -204,6 +204,10 @@ TEST_F(FormsFit, TextsFitAndControlsDoNotOverlap) {
             ASSERT_NE(w, nullptr) << listed.Name << " did not open";
             w->show();
             QApplication::processEvents();
+            // For a look by eye: YRLA_FORM_SHOTS names a folder for a picture of each form.
+            if (const QString shots = qEnvironmentVariable("YRLA_FORM_SHOTS"); !shots.isEmpty())
+                w->grab().save(shots + "/" + QString::fromStdString(listed.Name) +
+                               (swedish ? "-sv" : "-en") + ".png");
             for (const std::string& fault : FitCheck(*w).Faults())
                 ADD_FAILURE() << listed.Name << (swedish ? " (Swedish" : " (English")
                               << ", pixel ratio " << ratio << "): " << fault;
