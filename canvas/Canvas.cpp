@@ -15,6 +15,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
@@ -43,6 +44,20 @@ std::string Quoted(const std::string& name) {
 
 void AddCanvasForms() {
     AttachCanvas = [](TMainForm& form) { new TCanvas(form); };
+}
+
+void ListCanvasForms() {
+    const auto canvas = []() -> TCanvas* {
+        return MainForm ? qobject_cast<TCanvas*>(MainForm->Canvas) : nullptr;
+    };
+    forms::ListForms({
+        {"Tsetgrid", [] { return forms::Create<Tsetgrid>(); }},
+        {"TShowAlt",
+         [canvas]() -> QWidget* { return canvas() ? new TShowAlt(*canvas()) : nullptr; }},
+        {"TToolBox",
+         [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
+        {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
+    });
 }
 
 TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
@@ -215,7 +230,7 @@ void TCanvas::Status(const std::string& text) {
 }
 
 void TCanvas::NotAvailable() {
-    Status(form_.SwedishUI ? "Inte tillgängligt ännu" : "Not available yet");
+    Status(forms::NotAvailableText());
 }
 
 void TCanvas::ClearDragFlags() {

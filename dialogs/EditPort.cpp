@@ -9,8 +9,11 @@
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
 
+#include "platform/forms/Kit.h"
+
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,40 +28,9 @@ std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquival
 
 namespace editors {
 
-QString Tr(const char* swedish, const char* english) {
-    return QString::fromUtf8(base::SwedishUI ? swedish : english);
-}
-
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void LayOut(TOKRightDlg& d, int width, int height, int infoTop, const CommonControls& c) {
-    d.setFixedSize(width, height);
-    const int right = width - 90;
-    d.Bevel1->setGeometry(8, 8, right - 19, height - 16);
-    d.OKBtn->setGeometry(right, 8, 80, 25);
-    d.CancelBtn->setGeometry(right, 38, 80, 25);
-    d.CancelBtn->setText(Tr("Avbryt", "Cancel"));
-    const int inner = right - 35;
-    *c.Label1 = Named(new QLabel(Tr("Namn:", "Name:"), &d), "Label1", {16, 16, 120, 16});
-    *c.namned = Named(new QLineEdit(&d), "namned", {16, 34, inner, 22});
-    *c.Label3 = Named(new QLabel(Tr("Topologisk information:", "Topology information:"), &d),
-                      "Label3", {16, infoTop, 200, 16});
-    *c.Info = Named(new QPlainTextEdit(&d), "Info", {16, infoTop + 18, inner, 80});
-    (*c.Info)->setReadOnly(true);
-    *c.DeleteBtn =
-        Named(new QPushButton(Tr("Ta bort", "Delete"), &d), "DeleteBtn", {right, 80, 80, 25});
-    *c.HelpBtn = Named(new QPushButton(Tr("&Hjälp", "&Help"), &d), "HelpBtn", {right, 110, 80, 25});
-    // F1 on these controls opens their own topics.
-    const std::pair<QWidget*, int> topics[] = {{d.OKBtn, 1002},
-                                               {d.CancelBtn, 1001},
-                                               {*c.HelpBtn, 1003},
-                                               {*c.namned, 1009},
-                                               {*c.DeleteBtn, 1010}};
-    for (const auto& [control, context] : topics)
-        forms::SetControlHelpContext(control, context);
 }
 
 void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request) {
@@ -77,36 +49,43 @@ void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest&
 namespace {
 
 using namespace editors;
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 } // namespace
 
-TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
+TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditPort");
-    SetCaption(Tr("Egenskaper för port tillhörande funktionsenhet",
-                  "Properties for port belonging to functional unit"));
+    SetCaption(Tr("Properties for port belonging to functional unit",
+                  "Egenskaper för port tillhörande funktionsenhet"));
     SetHelpContext(3);
-    LayOut(*this, 420, 330, 182, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
-    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
-                      "CheckBox1", {16, 64, 200, 20});
-    ReadEkvBtn = Named(new QPushButton(Tr("Ekvivalent", "Equivalent"), this), "ReadEkvBtn",
-                       {16, 90, 140, 25});
-    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
-                        {170, 90, 140, 25});
-    copyfromother = Named(new QPushButton(Tr("Kopiera från annan port", "Copy another port"), this),
-                          "copyfromother", {16, 120, 140, 25});
-    egenskaper = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
-                       "egenskaper", {170, 120, 140, 25});
+    SetControlTopics();
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1", Tr("Use default file", "Använd förhandsval"));
+    ReadEkvBtn = Make<QPushButton>(this, "ReadEkvBtn", Tr("Equivalent", "Ekvivalent"));
+    ReadFileBtn = Make<QPushButton>(this, "ReadFileBtn", Tr("Read file", "Läs från fil"));
+    copyfromother = Make<QPushButton>(this, "copyfromother",
+                                      Tr("Copy another port", "Kopiera från annan port"));
+    egenskaper =
+        Make<QPushButton>(this, "egenskaper", Tr("Define / inspect", "Definiera / granska"));
     // The circuit editor and the equivalent information come with their own dialogs.
     MarkNotAvailable(egenskaper);
-    ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
-                          {16, 150, 140, 25});
+    ConnectionBtn = Make<QPushButton>(this, "ConnectionBtn", Tr("Connection", "Anslutning"));
     ConnectionBtn->setEnabled(false);
-    utseende =
-        Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {170, 150, 140, 25});
+    utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
     MarkNotAvailable(utseende);
-    MemoNames = Named(new QPlainTextEdit(this), "MemoNames", {16, 200, 10, 10});
+    auto* grid = new QGridLayout;
+    grid->addWidget(CheckBox1, 0, 0, 1, 2);
+    grid->addWidget(ReadEkvBtn, 1, 0);
+    grid->addWidget(ReadFileBtn, 1, 1);
+    grid->addWidget(copyfromother, 2, 0);
+    grid->addWidget(egenskaper, 2, 1);
+    grid->addWidget(ConnectionBtn, 3, 0);
+    grid->addWidget(utseende, 3, 1);
+    Fields->addLayout(grid);
+    MemoNames = Make<QPlainTextEdit>(this, "MemoNames");
     MemoNames->hide();
 
     connect(namned, &QLineEdit::textChanged, this, &TEditPort::namnedChange);
@@ -203,11 +182,10 @@ void TEditPort::ShowInfo() {
                        "\nNumber of connected cables: " + std::to_string(k);
     if (n > 1)
         text += "\nConnections in circuit: " + std::to_string(n);
-    Info->setPlainText(QString::fromStdString(text));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(text);
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
-    ConnectionBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
+    ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
 }
 
 bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) const {
@@ -334,11 +312,7 @@ void TEditPort::ConnectionBtnClick() {
 }
 
 void TEditPort::DeleteBtnClick() {
-    const std::string text =
-        base::Msg(104) + "'" + namned->text().toStdString() + "'" + base::Msg(476);
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::Msg(104) + "'" + namned->text().toStdString() + "'" + base::Msg(476));
 }
 
 void TEditPort::HelpBtnClick() {

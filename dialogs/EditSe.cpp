@@ -16,8 +16,12 @@
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
 
+#include "platform/forms/Kit.h"
+
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +36,9 @@ TEditSe* EditSe = nullptr;
 namespace {
 
 using namespace editors;
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 // The lines of a file; nothing when it cannot be read.
 TextList FileLines(const std::string& path) {
@@ -43,31 +50,42 @@ TextList FileLines(const std::string& path) {
 
 } // namespace
 
-TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
+TEditSe::TEditSe(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditSe");
-    SetCaption(Tr("Egenskaper för kabel", "Properties for cable"));
+    SetCaption(Tr("Properties for cable", "Egenskaper för kabel"));
     SetHelpContext(4);
-    LayOut(*this, 420, 350, 202, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
-    Label5 = Named(new QLabel(Tr("Längd:", "Length:"), this), "Label5", {16, 64, 60, 22});
-    Length = Named(new TNumEdit(this), "Length", {80, 64, 120, 22});
+    SetControlTopics();
+    Label5 = Make<QLabel>(this, "Label5", Tr("Length:", "Längd:"));
+    Length = Make<TNumEdit>(this, "Length");
     Length->SetFloatMin(-1e38);
     Length->SetFloatMax(1e38);
-    Label2 = Named(new QLabel("meter", this), "Label2", {206, 64, 60, 22});
-    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
-                      "CheckBox1", {16, 94, 200, 20});
-    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
-                        {16, 120, 140, 25});
-    copyfromother = Named(new QPushButton(Tr("Kopiera annan kabel", "Copy another cable"), this),
-                          "copyfromother", {170, 120, 140, 25});
-    DefGeoCheck = Named(new QRadioButton(Tr("Tvärsnittsgeometri", "Cross section geometry"), this),
-                        "DefGeoCheck", {16, 152, 180, 20});
+    Label2 = Make<QLabel>(this, "Label2", "meter");
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1", Tr("Use default file", "Använd förhandsval"));
+    ReadFileBtn = Make<QPushButton>(this, "ReadFileBtn", Tr("Read file", "Läs från fil"));
+    copyfromother =
+        Make<QPushButton>(this, "copyfromother", Tr("Copy another cable", "Kopiera annan kabel"));
+    DefGeoCheck =
+        Make<QRadioButton>(this, "DefGeoCheck", Tr("Cross section geometry", "Tvärsnittsgeometri"));
     DefGeoCheck->setChecked(true);
-    DefParaCheck = Named(new QRadioButton(Tr("Matrisdata", "Matrix data"), this), "DefParaCheck",
-                         {16, 174, 180, 20});
-    DefGeoBtn = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
-                      "DefGeoBtn", {200, 160, 110, 25});
-    UtseendeBtn = Named(new QPushButton(Tr("Utseende", "Appearance"), this), "UtseendeBtn",
-                        {16, 308, 140, 25});
+    DefParaCheck = Make<QRadioButton>(this, "DefParaCheck", Tr("Matrix data", "Matrisdata"));
+    DefGeoBtn = Make<QPushButton>(this, "DefGeoBtn", Tr("Define / inspect", "Definiera / granska"));
+    UtseendeBtn = Make<QPushButton>(this, "UtseendeBtn", Tr("Appearance", "Utseende"));
+    auto* grid = new QGridLayout;
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(Label5);
+    lengthRow->addWidget(Length);
+    lengthRow->addWidget(Label2);
+    lengthRow->addStretch(1);
+    grid->addLayout(lengthRow, 0, 0, 1, 2);
+    grid->addWidget(CheckBox1, 1, 0, 1, 2);
+    grid->addWidget(ReadFileBtn, 2, 0);
+    grid->addWidget(copyfromother, 2, 1);
+    grid->addWidget(DefGeoCheck, 3, 0);
+    grid->addWidget(DefParaCheck, 4, 0);
+    grid->addWidget(DefGeoBtn, 3, 1, 2, 1, Qt::AlignVCenter);
+    Fields->addLayout(grid);
+    // The appearance sits below the topology text.
+    Panel->addWidget(UtseendeBtn, 0, Qt::AlignLeft);
     // The appearance dialog comes with the topology dialogs.
     MarkNotAvailable(UtseendeBtn);
     forms::SetControlHelpContext(UtseendeBtn, 1007);
@@ -107,7 +125,7 @@ void TEditSe::UpdateDefineButton() {
     // The cross-section editor comes with its own dialog; the line matrices work now.
     const bool available = DefParaCheck->isChecked();
     DefGeoBtn->setEnabled(available);
-    DefGeoBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
+    DefGeoBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
 }
 
 void TEditSe::SelectKind(const std::string& kind) {
@@ -148,10 +166,8 @@ void TEditSe::namnedChange() {
 void TEditSe::ShowInfo() {
     const senhet& s = Cable();
     const std::string wires = s.WireCount < 2 ? "-" : std::to_string(s.WireCount - 1);
-    Info->setPlainText(QString::fromStdString(base::Msg(400) +
-                                              EditedModel().ZoneList.at(size_t(ZoneIndex)).Name +
-                                              "\n" + base::Msg(407) + wires));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(base::Msg(400) + EditedModel().ZoneList.at(size_t(ZoneIndex)).Name + "\n" +
+                 base::Msg(407) + wires);
 }
 
 void TEditSe::CheckBox1Click() {
@@ -243,10 +259,7 @@ void TEditSe::DefGeoBtnClick() {
 }
 
 void TEditSe::DeleteBtnClick() {
-    const std::string text = base::Msg(102) + "'" + Cable().Name + "' ?";
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::Msg(102) + "'" + Cable().Name + "' ?");
 }
 
 void TEditSe::OKBtnClick() {

@@ -4,7 +4,6 @@
 #include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
 
-#include <QWidget>
 #include <filesystem>
 #include <stdexcept>
 
@@ -23,15 +22,6 @@ void RedrawEditedCanvas() {
         program->RedrawCanvas();
 }
 
-std::string NotAvailableText() {
-    return base::SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
-}
-
-void MarkNotAvailable(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(QString::fromStdString(NotAvailableText()));
-}
-
 bool DataFileExists(const std::string& name) {
     if (name.empty() || name == base::LoadStr(0))
         return false;
@@ -46,8 +36,4 @@ std::string FileTitle(const std::string& path, bool dropExtension) {
         if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
             name.erase(dot);
     return name;
-}
-
-const char* Cap(const char* swedish, const char* english) {
-    return base::SwedishUI ? swedish : english;
 }

@@ -8,6 +8,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -31,10 +33,8 @@ TVisaZonLista* VisaZonLista = nullptr;
 namespace {
 
 using base::LoadStr;
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
+using forms::Tr;
 
 // Images of the node kinds: zone, function unit, port, cable, junction,
 // coupling unit; the not-defined marker is drawn over them.
@@ -173,13 +173,12 @@ private:
 
 TVisaZonLista::TVisaZonLista(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("VisaZonLista");
-    SetCaption(Cap("Översikt", "Overview"));
+    SetCaption(Tr("Overview", "Översikt"));
     setMinimumSize(120, 150);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     Bevel1->hide();
-    OKBtn->setText(Cap("Stäng", "Close"));
+    OKBtn->setText(Tr("Close", "Stäng"));
     OKBtn->hide();
-    CancelBtn->setText(Cap("Avbryt", "Cancel"));
     CancelBtn->hide();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -191,42 +190,54 @@ TVisaZonLista::TVisaZonLista(QWidget* parent) : TOKRightDlg(parent) {
     Tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     Tree->setItemDelegate(new EditingDelegate(*this));
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Names are shown whole: a long one scrolls sideways rather than being cut.
+    Tree->setTextElideMode(Qt::ElideNone);
+    Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Tree->header()->setStretchLastSection(false);
+    Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1 = new QPlainTextEdit(splitter);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     splitter->setChildrenCollapsible(false);
-    Memo1->setMinimumHeight(10);
+    // The details keep room for their lines; the tree takes what the window gains.
+    Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 4);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
     Button1->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    // The tree and its text fill the window; the base's frame and buttons stay hidden.
+    layout()->setContentsMargins(0, 0, 0, 0);
+    auto* whole = static_cast<QBoxLayout*>(layout());
+    whole->insertWidget(0, splitter, 1);
+    whole->setStretch(1, 0);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
-    auto item = [this](QMenu* menu, const char* name, const char* sv, const char* en,
-                       const char* keys, auto handler) {
-        QAction* a = menu->addAction(Cap(sv, en));
+    auto item = [this](QMenu* menu, const char* name, const Tr& text, const char* keys,
+                       auto handler) {
+        QAction* a = menu->addAction(text);
         a->setObjectName(name);
         if (*keys)
             a->setShortcut(QKeySequence(keys));
         connect(a, &QAction::triggered, this, handler);
     };
-    item(PopupMenu1, "Kopieratext1", "Kopiera text", "Copy text", "Ctrl+C",
+    item(PopupMenu1, "Kopieratext1", Tr("Copy text", "Kopiera text"), "Ctrl+C",
          &TVisaZonLista::Kopieratext1Click);
-    item(PopupMenu1, "Skrivut1", "Skriv ut...", "Print...", "Ctrl+P",
+    item(PopupMenu1, "Skrivut1", Tr("Print...", "Skriv ut..."), "Ctrl+P",
          &TVisaZonLista::Skrivut1Click);
-    item(PopupMenu1, "Font1", "Teckensnitt...", "Font...", "", &TVisaZonLista::Font1Click);
-    item(PopupMenu2, "Redigeramarkeratobjekt1", "Redigera markerat objekt", "Edit selected object",
-         "", [this] { EditSelected(false); });
-    item(PopupMenu2, "Tabortmarkeratobjekt1", "Ta bort markerat objekt", "Delete selected object",
-         "", [this] { EditSelected(true); });
-    item(PopupMenu2, "Font2", "Teckensnitt...", "Font...", "", &TVisaZonLista::Font2Click);
+    item(PopupMenu1, "Font1", Tr("Font...", "Teckensnitt..."), "", &TVisaZonLista::Font1Click);
+    item(PopupMenu2, "Redigeramarkeratobjekt1",
+         Tr("Edit selected object", "Redigera markerat objekt"), "",
+         [this] { EditSelected(false); });
+    item(PopupMenu2, "Tabortmarkeratobjekt1",
+         Tr("Delete selected object", "Ta bort markerat objekt"), "",
+         [this] { EditSelected(true); });
+    item(PopupMenu2, "Font2", Tr("Font...", "Teckensnitt..."), "", &TVisaZonLista::Font2Click);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
     connect(Tree, &QWidget::customContextMenuRequested, this,
@@ -449,7 +460,7 @@ void TVisaZonLista::Skrivut1Click() {
     // No printer set up: the page goes to a PDF file.
     if (forms::ProgramServices* program = forms::Program())
         pictures::UsePdfWithoutPrinter(printer, program->WorkingFolder() / "overview.pdf");
-    if (!forms::PrintSetup(printer, Cap("Skriv ut - Översikt", "Print - Overview"), true))
+    if (!forms::PrintSetup(printer, Tr("Print - Overview", "Skriv ut - Översikt"), true))
         return;
     const QPixmap image = grab();
     QPainter p;

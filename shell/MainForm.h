@@ -177,6 +177,7 @@ private:
     int SaveQuestion(int captionMessage);
     bool SaveAs(bool adjustTitle);
     void PlaceToolWindows();
+    void PlaceNewToolWindow(QDockWidget& window);
     void PlaceToolWindow(const char* name, bool show, const std::string& side, int left, int top,
                          int width, int height, bool leftRightSite);
     void ReadLayoutFromWindows();

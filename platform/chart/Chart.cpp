@@ -194,9 +194,30 @@ QRect Chart::PlotRectFor(const QRect& area) const {
                        std::any_of(series_.begin(), series_.end(),
                                    [](const auto& s) { return s->vertAxis == AxisId::Right; });
     const int legend = LegendRectFor(area).isNull() ? 0 : legendEntryWidth;
-    return QRect(area.left() + 70, area.top() + top,
-                 std::max(10, area.width() - 70 - (right ? 70 : 15) - legend),
-                 std::max(10, area.height() - top - 45));
+    // The vertical axes take what their labels and titles need, at least the
+    // standard margins, so a title never sits over the tick labels.
+    const double span = std::max(10, area.height() - top - 45);
+    const int leftRoom = std::max(70, VerticalAxisRoom(AxisId::Left, span));
+    const int rightRoom = right ? std::max(70, VerticalAxisRoom(AxisId::Right, span)) : 15;
+    return QRect(area.left() + leftRoom, area.top() + top,
+                 std::max(10, area.width() - leftRoom - rightRoom - legend), int(span));
+}
+
+int Chart::LabelWidth(AxisId id, double pixels) const {
+    const Axis& axis = axes_[int(id)];
+    if (!axis.labelsVisible)
+        return 0;
+    const QFontMetrics fm(axis.labelFont);
+    int width = 0;
+    for (double v : axis.MajorTicks(pixels, fm.height() * 2.0))
+        width = std::max(width, fm.horizontalAdvance(axis.Label(v)));
+    return width;
+}
+
+int Chart::VerticalAxisRoom(AxisId id, double pixels) const {
+    const Axis& axis = axes_[int(id)];
+    const int title = axis.title.isEmpty() ? 0 : QFontMetrics(axis.titleFont).height() + 4;
+    return 7 + LabelWidth(id, pixels) + title + 6;
 }
 
 std::pair<double, double> Chart::Span(AxisId id, const QRect& plot) const {
@@ -450,7 +471,9 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
         const QFontMetrics tm(axis.titleFont);
         if (vertical) {
             p.save();
-            const double x = far ? plot.right() + 65 : plot.left() - 55;
+            // Clear of the widest tick label; the glyphs' tops face the plot on the right.
+            const int labels = 7 + LabelWidth(id, b > a ? b - a : a - b) + 4;
+            const double x = far ? edge + labels + tm.ascent() : edge - labels - tm.descent();
             p.translate(x, (plot.top() + plot.bottom()) / 2.0);
             p.rotate(-90);
             p.drawText(QPointF(-tm.horizontalAdvance(axis.title) / 2.0, 0), axis.title);

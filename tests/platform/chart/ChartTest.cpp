@@ -28,6 +28,36 @@ TEST(Chart, NewSeriesTakeTheFirstUnusedColour) {
     EXPECT_EQ(chart.AddSeries("c")->color, QColor(0, 0, 255));
 }
 
+// A vertical axis's title stands clear of its widest tick label on both
+// sides, however wide the labels grow.
+TEST(Chart, VerticalAxisTitlesClearTheirTickLabels) {
+    Chart chart;
+    chart.resize(800, 600);
+    const struct {
+        double min, max;
+    } ranges[] = {{0, 1}, {-1.5e-5, 1.5e-5}, {-123456789, 987654321}};
+    for (const auto& r : ranges) {
+        for (AxisId id : {AxisId::Left, AxisId::Right}) {
+            Axis& axis = chart.GetAxis(id);
+            axis.visible = true;
+            axis.automatic = false;
+            axis.SetMinMax(r.min, r.max);
+            axis.title = "Amplitude";
+        }
+        const QRect plot = chart.PlotRect();
+        for (AxisId id : {AxisId::Left, AxisId::Right}) {
+            const Axis& axis = chart.GetAxis(id);
+            const QFontMetrics fm(axis.labelFont);
+            int widest = 0;
+            for (double v : axis.MajorTicks(plot.height(), fm.height() * 2.0))
+                widest = std::max(widest, fm.horizontalAdvance(axis.Label(v)));
+            const int room = id == AxisId::Left ? plot.left() : chart.width() - 1 - plot.right();
+            EXPECT_GE(room, 7 + widest + QFontMetrics(axis.titleFont).height())
+                << r.min << " .. " << r.max;
+        }
+    }
+}
+
 TEST(Chart, AutomaticRangesAndPixels) {
     Chart chart;
     chart.resize(800, 600);

@@ -4,7 +4,9 @@
 // settings; the settings file and the shown choices are as before.
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
-#include "results/forms/VisaGrafDialogs.h"
+#include "results/forms/VisaGrafAxis.h"
+#include "results/forms/VisaGrafLineStyle.h"
+#include "results/forms/VisaGrafTitle.h"
 
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
