@@ -3,7 +3,7 @@
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 #include "platform/system/WorkingFolders.h"
 
 #include <QFile>
@@ -20,41 +20,33 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using forms::Named;
+using forms::Tr;
+
 namespace {
 
 constexpr int kHelpContext = 17;
 constexpr int kFirstColumnWidth = 25;
 
-QString Tr(const char* swedish, const char* english) {
-    return QString::fromUtf8(base::SwedishUI ? swedish : english);
-}
-
-QString Str(int n) {
-    return QString::fromStdString(base::LoadStr(n));
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
+using forms::Str;
 
 QString FileFilter() {
     // The dialog saves ".par": show those files too, not only the older ".pul".
-    return Tr("Parameterfil (*.par;*.pul)|*.par;*.pul", "Parameter file (*.par;*.pul)|*.par;*.pul");
+    return Tr("Parameter file (*.par;*.pul)|*.par;*.pul", "Parameterfil (*.par;*.pul)|*.par;*.pul");
 }
 
 } // namespace
 
 TDefTra::TDefTra(QWidget* parent) : Form(parent) {
     setObjectName("DefTra");
-    SetCaption(Tr("Transmissionsledningsparametrar", "Transmission line parameters"));
+    SetCaption(Tr("Transmission line parameters", "Transmissionsledningsparametrar"));
     SetHelpContext(kHelpContext);
     PathCablePara = sys::WorkingFolders::DataRoot();
 
     auto* line =
-        Named(new QGroupBox(Tr("Transmissionsledning", "Transmission line"), this), "GroupBox1");
+        Named(new QGroupBox(Tr("Transmission line", "Transmissionsledning"), this), "GroupBox1");
     auto* label3 =
-        Named(new QLabel(Tr("Antal trådar exkl. ref:", "No. of wires excl. ref:")), "Label3");
+        Named(new QLabel(Tr("No. of wires excl. ref:", "Antal trådar exkl. ref:")), "Label3");
     Size = Named(new QLineEdit("1"), "Size");
     Size->setReadOnly(true);
     Size->setMaximumWidth(50);
@@ -63,7 +55,7 @@ TDefTra::TDefTra(QWidget* parent) : Form(parent) {
     UpDown1->setRange(1, cable::kMaxMatrixConductors);
     UpDown1->setValue(1);
     UpDown1->setFixedWidth(20);
-    Label1 = Named(new QLabel(Tr("Relativ permittivitet:", "Relative permittivity:")), "Label1");
+    Label1 = Named(new QLabel(Tr("Relative permittivity:", "Relativ permittivitet:")), "Label1");
     eps = Named(new TNumEdit, "eps");
     eps->SetText("2");
     eps->setMaximumWidth(80);
@@ -71,8 +63,8 @@ TDefTra::TDefTra(QWidget* parent) : Form(parent) {
     StringGrid1 = Named(new QTableWidget(1, 1), "StringGrid1");
     StringGrid2 = Named(new QTableWidget(1, 1), "StringGrid2");
     Button1 = Named(new QPushButton(Str(426)), "Button1");
-    auto* readFile = Named(new QPushButton(Tr("Läs från fil...", "Read file...")), "ReadFileBtn");
-    auto* saveAs = Named(new QPushButton(Tr("Spara som...", "Save as...")), "SaveAsBtn");
+    auto* readFile = Named(new QPushButton(Tr("Read file...", "Läs från fil...")), "ReadFileBtn");
+    auto* saveAs = Named(new QPushButton(Tr("Save as...", "Spara som...")), "SaveAsBtn");
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(label3);
@@ -94,49 +86,34 @@ TDefTra::TDefTra(QWidget* parent) : Form(parent) {
     lineLayout->addWidget(StringGrid2);
     lineLayout->addLayout(fileRow);
 
-    auto* format = Named(new QGroupBox(Tr("Inmatningsformat", "Input format"), this), "GroupBox2");
-    RadioButton1 = Named(new QRadioButton(Tr("Enbart induktans (homogent tvärsnitt)",
-                                             "Only inductance (homogeneous cross section)")),
+    auto* format = Named(new QGroupBox(Tr("Input format", "Inmatningsformat"), this), "GroupBox2");
+    RadioButton1 = Named(new QRadioButton(Tr("Only inductance (homogeneous cross section)",
+                                             "Enbart induktans (homogent tvärsnitt)")),
                          "RadioButton1");
-    RadioButton2 = Named(new QRadioButton(Tr("Enbart kapacitans (homogent tvärsnitt)",
-                                             "Only capacitance (homogeneous cross section)")),
+    RadioButton2 = Named(new QRadioButton(Tr("Only capacitance (homogeneous cross section)",
+                                             "Enbart kapacitans (homogent tvärsnitt)")),
                          "RadioButton2");
     RadioButton3 =
-        Named(new QRadioButton(Tr("Både induktans och kapacitans (generellt tvärsnitt)",
-                                  "Both inductance and capacitance (general cross section)")),
+        Named(new QRadioButton(Tr("Both inductance and capacitance (general cross section)",
+                                  "Både induktans och kapacitans (generellt tvärsnitt)")),
               "RadioButton3");
     RadioButton4 =
-        Named(new QRadioButton(Tr("Kapacitans för tvärsnitt med och utan dielektrikum",
-                                  "Capacitance for cross section with and without dielectric")),
+        Named(new QRadioButton(Tr("Capacitance for cross section with and without dielectric",
+                                  "Kapacitans för tvärsnitt med och utan dielektrikum")),
               "RadioButton4");
     auto* formatLayout = new QVBoxLayout(format);
     for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         formatLayout->addWidget(b);
 
-    auto* ok = Named(new QPushButton("OK"), "OKBtn");
-    auto* cancel = Named(new QPushButton(Tr("Avbryt", "Cancel")), "CancelBtn");
-    auto* help = Named(new QPushButton(Tr("&Hjälp", "&Help")), "HelpBtn");
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {ok, cancel, help})
-        buttons->addWidget(b);
-    buttons->addStretch();
-
     auto* left = new QVBoxLayout;
     left->addWidget(line, 1);
     left->addWidget(format);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(buttons);
+    QBoxLayout* buttons = forms::LayOutBeside(*this, left);
+    // OK closes with OK unless its handler takes the result back.
+    const forms::DialogButtons row = forms::AddDialogButtons(*this, buttons);
+    buttons->addStretch();
     resize(560, 520);
-
-    // The OK/Cancel pair of the dialogs: OK closes with OK unless its handler
-    // takes the result back.
-    forms::SetButtonResult(ok, forms::mrOk);
-    SetDefaultButton(ok);
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    connect(ok, &QPushButton::clicked, this, &TDefTra::OKBtnClick);
-    connect(help, &QPushButton::clicked, this, &TDefTra::HelpBtnClick);
+    connect(row.Ok, &QPushButton::clicked, this, &TDefTra::OKBtnClick);
     connect(saveAs, &QPushButton::clicked, this, &TDefTra::SaveAsBtnClick);
     connect(readFile, &QPushButton::clicked, this, &TDefTra::ReadFileBtnClick);
     connect(Button1, &QPushButton::clicked, this, &TDefTra::Button1Click);
@@ -415,7 +392,7 @@ bool TDefTra::Save(const QString& name) {
 std::optional<QString> TDefTra::AskSaveName() {
     const bool named = ParFileName != Str(0);
     const std::optional<forms::FileChoice> choice = forms::SaveFile({
-        .caption = Tr("Spara parameterfil som...", "Save parameter file as..."),
+        .caption = Tr("Save parameter file as...", "Spara parameterfil som..."),
         .filter = FileFilter(),
         .folder = QString::fromStdString(PathCablePara.string()),
         .fileName = named ? ParFileName : QString(),
@@ -455,7 +432,7 @@ void TDefTra::SaveAsBtnClick() {
 
 void TDefTra::ReadFileBtnClick() {
     const std::optional<forms::FileChoice> choice = forms::OpenFile({
-        .caption = Tr("Öppna parameterfil...", "Open parameter file..."),
+        .caption = Tr("Open parameter file...", "Öppna parameterfil..."),
         .filter = FileFilter(),
         .folder = QString::fromStdString(PathCablePara.string()),
     });
@@ -465,7 +442,6 @@ void TDefTra::ReadFileBtnClick() {
     ReadMatrixFile(ParFileName);
 }
 
-void TDefTra::HelpBtnClick() {
-    sys::ShowHelp(kHelpContext);
-    findChild<QPushButton*>("OKBtn")->setFocus();
+void ListCableForms() {
+    forms::ListForms({{"TDefTra", [] { return forms::Create<TDefTra>(); }}});
 }

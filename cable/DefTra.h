@@ -56,7 +56,6 @@ public:
     void UpDown1Click();
     void SizeChange();
     void epsChange();
-    void HelpBtnClick();
 
 protected:
     void FormShow() override;
@@ -89,3 +88,6 @@ private:
     QPushButton* Button1;
     bool mirroring_ = false;
 };
+
+// Lists the dialog in the form kit's list.
+void ListCableForms();

@@ -1,7 +1,6 @@
 #include "canvas/Canvas.h"
 
 #include "canvas/Mini.h"
-#include "canvas/Pictures.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/setgrid.h"
@@ -16,6 +15,8 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +44,20 @@ std::string Quoted(const std::string& name) {
 
 void AddCanvasForms() {
     AttachCanvas = [](TMainForm& form) { new TCanvas(form); };
+}
+
+void ListCanvasForms() {
+    const auto canvas = []() -> TCanvas* {
+        return MainForm ? qobject_cast<TCanvas*>(MainForm->Canvas) : nullptr;
+    };
+    forms::ListForms({
+        {"Tsetgrid", [] { return forms::Create<Tsetgrid>(); }},
+        {"TShowAlt",
+         [canvas]() -> QWidget* { return canvas() ? new TShowAlt(*canvas()) : nullptr; }},
+        {"TToolBox",
+         [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
+        {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
+    });
 }
 
 TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
@@ -216,7 +230,7 @@ void TCanvas::Status(const std::string& text) {
 }
 
 void TCanvas::NotAvailable() {
-    Status(form_.SwedishUI ? "Inte tillgängligt ännu" : "Not available yet");
+    Status(forms::NotAvailableText());
 }
 
 void TCanvas::ClearDragFlags() {
@@ -871,8 +885,9 @@ void TCanvas::Spararitytasombildifil1Click() {
                 continue;
         }
         forms::BusyCursor busy;
-        if (!SaveBitmapToFile(Bitmap.Image, name, type))
-            forms::ErrorBox(LoadStr(50));
+        // A failed write says why; the file that was there stays as it was.
+        if (std::string reason; !SaveBitmapToFile(Bitmap.Image, name, type, &reason))
+            forms::ErrorBox(reason);
         return;
     }
 }
@@ -880,23 +895,12 @@ void TCanvas::Spararitytasombildifil1Click() {
 void TCanvas::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        // No printer set up: the page goes to a PDF file.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(
-            QString::fromStdString((form_.BinFolder / "canvas.pdf").string()));
-    }
+    // No printer set up: the page goes to a PDF file.
+    pictures::UsePdfWithoutPrinter(printer, form_.BinFolder / "canvas.pdf");
     if (!forms::PrintSetup(printer, {}, true))
         return;
     forms::BusyCursor busy;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size =
-        PrintSize(Bitmap.Image.width(), Bitmap.Image.height(), page.width(), page.height());
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
-    p.drawImage(QRect(QPoint(0, 0), size), Bitmap.Image);
-    p.end();
+    pictures::PrintPicture(printer, Bitmap.Image);
 }
 
 void TCanvas::ndrateckensnittfrrityta1Click() {

@@ -19,6 +19,8 @@ class QWidget;
 
 // Lets every new main window get its canvas.
 void AddCanvasForms();
+// Lists the canvas's windows in the form kit's list (they need the main window's canvas).
+void ListCanvasForms();
 
 class TCanvas : public QObject {
     Q_OBJECT

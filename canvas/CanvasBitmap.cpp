@@ -32,7 +32,8 @@ QFont ToQFont(const SurfaceFont& f) {
 }
 
 // Shapes take the pen on their outline and the brush inside, within
-// (l, t) .. (r - 1, b - 1) as on the original canvas.
+// (l, t) .. (r - 1, b - 1): the right and bottom edges lie outside, as the
+// model's drawing code counts them.
 void SetUp(QPainter& p, const DrawSurface& s) {
     QPen pen(PlatformColor(s.PenColor));
     pen.setWidth(std::max(1, s.PenWidth));
@@ -61,7 +62,8 @@ void CanvasBitmap::Resize(int width, int height) {
     height = std::max(1, height);
     if (Image.width() != width || Image.height() != height) {
         Image = QImage(width, height, QImage::Format_RGB32);
-        // 96 dots per inch: font point sizes come out as on the original screen.
+        // 96 dots per inch: the label sizes the model stores in points give the
+        // pixel sizes its layout was made for, whatever the screen.
         Image.setDotsPerMeterX(3780);
         Image.setDotsPerMeterY(3780);
     }

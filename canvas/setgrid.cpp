@@ -2,7 +2,9 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,22 +13,18 @@
 Tsetgrid::Tsetgrid(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("setgrid");
     SetCaption("Grid size for drawing area");
-    setFixedSize(320, 105);
     SetHelpContext(7);
-    Bevel1->setGeometry(8, 8, 217, 89);
-    OKBtn->setGeometry(236, 8, 75, 25);
-    CancelBtn->setGeometry(236, 38, 75, 25);
-    Label1 = new QLabel("Grid size in pixels:", this);
-    Label1->setGeometry(20, 24, 120, 16);
-    grided = new QLineEdit(this);
-    grided->setObjectName("grided");
-    grided->setGeometry(140, 20, 70, 21);
-    Button1 = new QPushButton("Default", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(20, 60, 75, 25);
-    HelpBtn = new QPushButton("&Help", this);
-    HelpBtn->setObjectName("HelpBtn");
-    HelpBtn->setGeometry(236, 68, 75, 25);
+    auto* row = new QHBoxLayout;
+    Label1 = forms::Make<QLabel>(this, "Label1", "Grid size in pixels:");
+    grided = forms::Make<QLineEdit>(this, "grided");
+    grided->setMaximumWidth(80);
+    row->addWidget(Label1);
+    row->addWidget(grided);
+    Panel->addLayout(row);
+    Button1 = forms::Make<QPushButton>(this, "Button1", "Default");
+    Panel->addWidget(Button1, 0, Qt::AlignLeft);
+    HelpBtn = forms::Make<QPushButton>(this, "HelpBtn", "&Help");
+    Buttons->insertWidget(2, HelpBtn); // right below Cancel
     connect(OKBtn, &QPushButton::clicked, this, &Tsetgrid::OKBtnClick);
     connect(Button1, &QPushButton::clicked, this, &Tsetgrid::Button1Click);
     connect(HelpBtn, &QPushButton::clicked, this, &Tsetgrid::ShowDialogHelp);

@@ -61,7 +61,7 @@ protected:
     }
 
     // The element count of these dimensions, or -1 when a size is negative or
-    // the count does not fit an int (it would wrap in the original's arithmetic).
+    // the count does not fit an int, the type every index and size is held in.
     static int64_t CheckedCount(const std::array<int, Rank>& dims) {
         int64_t count = 1;
         for (int d : dims) {

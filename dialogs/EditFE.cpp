@@ -3,13 +3,19 @@
 #include "dialogs/EditorSupport.h"
 #include "model/Groundings.h"
 #include "platform/base/Messages.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
+
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
-#include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
+
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 TEditFE* EditFE = nullptr;
 
@@ -27,59 +33,47 @@ std::string ListSummary(const TextList& list) {
 
 // A default file, or "Not defined" when it does not exist.
 std::string DefaultOrNone(const std::string DefaultDataFiles::*field) {
-    const std::string name = MainForm ? MainForm->*field : std::string();
+    forms::ProgramServices* program = forms::Program();
+    const std::string name = program ? program->DefaultFiles().*field : std::string();
     return DataFileExists(name) ? name : base::LoadStr(0);
 }
 
 } // namespace
 
-TEditFE::TEditFE(QWidget* parent) : TOKRightDlg(parent) {
+TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     setObjectName("EditFE");
-    SetCaption(Cap("Egenskaper för funktionsenhet", "Properties for functional unit"));
-    setFixedSize(470, 360);
-    Bevel1->setGeometry(8, 8, 360, 344);
-    OKBtn->setGeometry(384, 8, 75, 25);
-    CancelBtn->setGeometry(384, 38, 75, 25);
-    CancelBtn->setText(Cap("Avbryt", "Cancel"));
-
-    Label1 = MakeControl<QLabel>(this, "Label1", 16, 18, 60, 20);
-    Label1->setText(Cap("Namn:", "Name:"));
-    namned = MakeControl<QLineEdit>(this, "namned", 80, 16, 280, 22);
+    SetCaption(Tr("Properties for functional unit", "Egenskaper för funktionsenhet"));
+    auto* grid = new QGridLayout;
     const struct {
         QCheckBox*& box;
         QPushButton*& button;
-        const char *boxName, *buttonName, *sv, *en;
+        const char *boxName, *buttonName;
+        Tr text;
     } rows[] = {
-        {emission, emissionegenskaper, "emission", "emissionegenskaper", "Fältemission",
-         "Radiated emission"},
-        {talighet, talighetegenskaper, "talighet", "talighetegenskaper", "Fälttålighet",
-         "Radiated susceptibility"},
-        {radio, radioegenskaper, "radio", "radioegenskaper", "Radioegenskaper", "Radio properties"},
+        {emission, emissionegenskaper, "emission", "emissionegenskaper",
+         Tr("Radiated emission", "Fältemission")},
+        {talighet, talighetegenskaper, "talighet", "talighetegenskaper",
+         Tr("Radiated susceptibility", "Fälttålighet")},
+        {radio, radioegenskaper, "radio", "radioegenskaper",
+         Tr("Radio properties", "Radioegenskaper")},
     };
-    int y = 48;
+    int row = 0;
     for (const auto& r : rows) {
-        r.box = MakeControl<QCheckBox>(this, r.boxName, 16, y, 180, 20);
-        r.box->setText(Cap(r.sv, r.en));
-        r.button = MakeControl<QPushButton>(this, r.buttonName, 230, y - 2, 100, 24);
-        r.button->setText(Cap("Egenskaper", "Properties"));
-        y += 30;
+        r.box = Make<QCheckBox>(this, r.boxName, r.text);
+        r.button = Make<QPushButton>(this, r.buttonName, Tr("Properties", "Egenskaper"));
+        grid->addWidget(r.box, row, 0);
+        grid->addWidget(r.button, row++, 1);
     }
-    jordegenskaper = MakeControl<QPushButton>(this, "jordegenskaper", 16, 140, 344, 24);
-    jordegenskaper->setText(Cap("Anslutning av portars referens till referens i F-enhet",
-                                "Connection of port reference to reference in F-unit"));
-    utseende = MakeControl<QPushButton>(this, "utseende", 16, 170, 168, 24);
-    utseende->setText(Cap("Utseende", "Appearance"));
-    position = MakeControl<QPushButton>(this, "position", 192, 170, 168, 24);
-    position->setText(Cap("Verklig position", "Position"));
-    Label3 = MakeControl<QLabel>(this, "Label3", 16, 200, 200, 18);
-    Label3->setText(Cap("Topologisk information:", "Topology information:"));
-    Info = MakeControl<QTextEdit>(this, "Info", 16, 220, 344, 124);
-    Info->setReadOnly(true);
-    Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tabort = MakeControl<QPushButton>(this, "tabort", 384, 290, 75, 25);
-    tabort->setText(Cap("Ta bort", "Delete"));
-    HelpBtn = MakeControl<QPushButton>(this, "HelpBtn", 384, 322, 75, 25);
-    HelpBtn->setText(Cap("&Hjälp", "&Help"));
+    jordegenskaper =
+        Make<QPushButton>(this, "jordegenskaper",
+                          Tr("Connection of port reference to reference in F-unit",
+                             "Anslutning av portars referens till referens i F-enhet"));
+    grid->addWidget(jordegenskaper, row++, 0, 1, 2);
+    utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
+    position = Make<QPushButton>(this, "position", Tr("Position", "Verklig position"));
+    grid->addWidget(utseende, row, 0);
+    grid->addWidget(position, row, 1);
+    Fields->addLayout(grid);
 
     // The requirement, radio, grounding-circuit, appearance and position dialogs
     // are not in the program yet.
@@ -93,7 +87,7 @@ TEditFE::TEditFE(QWidget* parent) : TOKRightDlg(parent) {
     connect(emission, &QCheckBox::clicked, this, &TEditFE::emissionClick);
     connect(talighet, &QCheckBox::clicked, this, &TEditFE::talighetClick);
     connect(radio, &QCheckBox::clicked, this, &TEditFE::radioClick);
-    connect(tabort, &QPushButton::clicked, this, &TEditFE::tabortClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TEditFE::tabortClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditFE::HelpBtnClick);
     SetHelpContext(2);
 }
@@ -107,7 +101,7 @@ void TEditFE::FormShow() {
     const fenhet& u = Unit();
     // Every list is kept as it stands: a first file that has gone (a moved
     // project) shows the box cleared, and only the user's click replaces the list.
-    undo_ = u;
+    undo_ = EditSnapshot<fenhet>(u);
     emission->setChecked(ListInUse(u.Emission));
     talighet->setChecked(ListInUse(u.Susceptibility));
     namned->setText(QString::fromStdString(u.Name));
@@ -120,15 +114,14 @@ void TEditFE::FormShow() {
 void TEditFE::ShowInfo() {
     const Project& p = EditedModel();
     const fenhet& u = Unit();
-    QStringList lines;
-    auto add = [&](const std::string& s) { lines << QString::fromStdString(s); };
+    std::string lines;
+    auto add = [&](const std::string& s) { lines += (lines.empty() ? "" : "\n") + s; };
     add(base::LoadStr(400) + p.ZoneList.at(size_t(ZoneIndex)).Name);
     add(base::LoadStr(405) + std::to_string(u.Ports.size()));
     add(base::LoadStr(99) + ListSummary(u.Emission));
     add(base::LoadStr(107) + ListSummary(u.Susceptibility));
     add(base::LoadStr(412) + FileTitle(u.RadioFile, true));
-    Info->setPlainText(lines.join('\n'));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(lines);
 }
 
 void TEditFE::emissionClick() {
@@ -153,20 +146,14 @@ void TEditFE::radioClick() {
 
 void TEditFE::namnedChange() {
     const auto& zones = EditedModel().ZoneList;
-    if (ZoneIndex < 0 || size_t(ZoneIndex) >= zones.size() || FunitIndex < 0 ||
-        size_t(FunitIndex) >= zones[size_t(ZoneIndex)].FunctionUnits.size())
+    if (!Has(zones, ZoneIndex) || !Has(zones[size_t(ZoneIndex)].FunctionUnits, FunitIndex))
         return;
     Unit().Name = namned->text().toStdString();
-    if (MainForm)
-        MainForm->RedrawCanvas();
+    RedrawEditedCanvas();
 }
 
 void TEditFE::tabortClick() {
-    const std::string text =
-        base::LoadStr(105) + "'" + namned->text().toStdString() + "'" + base::LoadStr(476);
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::LoadStr(105) + "'" + namned->text().toStdString() + "'" + base::LoadStr(476));
 }
 
 void TEditFE::HelpBtnClick() {
@@ -186,19 +173,7 @@ void TEditFE::jordegenskaperClick() {
 }
 
 void TEditFE::FormClose() {
-    if (ModalResult() == forms::mrCancel) {
-        fenhet& u = Unit();
-        static_cast<LabelFont&>(u) = undo_;
-        u.LineColor = undo_.LineColor;
-        u.FillColor = undo_.FillColor;
-        u.LineWidth = undo_.LineWidth;
-        u.Name = undo_.Name;
-        u.OffsetX = undo_.OffsetX, u.OffsetY = undo_.OffsetY, u.OffsetZ = undo_.OffsetZ;
-        u.PositionLocked = undo_.PositionLocked;
-        u.Emission = undo_.Emission;
-        u.Susceptibility = undo_.Susceptibility;
-        u.RadioFile = undo_.RadioFile;
-        u.Notes = undo_.Notes;
-    }
-    undo_ = fenhet();
+    if (ModalResult() == forms::mrCancel)
+        undo_.Restore(Unit());
+    undo_.Clear();
 }

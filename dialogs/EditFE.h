@@ -2,15 +2,12 @@
 // The function-unit editor: name, requirement and radio files, topology text
 // and deletion of one unit, edited in place; Cancel puts back what the unit
 // held when the editor was shown.
-#include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "dialogs/ObjectEditor.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QTextEdit;
 
-class TEditFE : public TOKRightDlg {
+class TEditFE : public TObjectEditor {
     Q_OBJECT
 
 public:
@@ -20,8 +17,6 @@ public:
     // Set around a call of jordegenskaperClick that only brings the list up to date.
     bool GroundingSyncOnly = false;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* namned = nullptr;
     QCheckBox* emission = nullptr;
     QPushButton* emissionegenskaper = nullptr;
     QCheckBox* talighet = nullptr;
@@ -31,10 +26,6 @@ public:
     QPushButton* jordegenskaper = nullptr;
     QPushButton* utseende = nullptr;
     QPushButton* position = nullptr;
-    QLabel* Label3 = nullptr;
-    QTextEdit* Info = nullptr;
-    QPushButton* tabort = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     void ShowInfo();
     void emissionClick();
@@ -52,7 +43,7 @@ protected:
 
 private:
     fenhet& Unit() const;
-    fenhet undo_;
+    EditSnapshot<fenhet> undo_;
 };
 
 extern TEditFE* EditFE;

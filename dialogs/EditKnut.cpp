@@ -5,9 +5,12 @@
 #include "model/PortConnections.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 
-#include <QFrame>
+#include "platform/forms/Kit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,28 +21,39 @@
 TEditKnut* EditKnut = nullptr;
 
 using namespace editors;
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
-TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
+TEditKnut::TEditKnut(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditKnut");
-    SetCaption(Tr("Egenskaper för knutpunkt", "Properties for junction"));
+    SetCaption(Tr("Properties for junction", "Egenskaper för knutpunkt"));
     SetHelpContext(5);
-    LayOut(*this, 400, 260, 130, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
-    Label4 = Named(new QLabel(Tr("Antal anslutningar:", "Number of connections:"), this), "Label4",
-                   {16, 66, 150, 22});
-    PlintSize = Named(new QLineEdit("1", this), "PlintSize", {170, 66, 50, 22});
+    SetControlTopics();
+    Label4 = Make<QLabel>(this, "Label4", Tr("Number of connections:", "Antal anslutningar:"));
+    PlintSize = Make<QLineEdit>(this, "PlintSize", "1");
     PlintSize->setReadOnly(true);
-    PlintUpDown = Named(new QSpinBox(this), "PlintUpDown", {222, 66, 40, 22});
+    PlintSize->setMaximumWidth(60);
+    PlintUpDown = Make<QSpinBox>(this, "PlintUpDown");
     PlintUpDown->setRange(1, 100);
     PlintUpDown->setValue(1);
-    ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
-                          {16, 98, 120, 25});
+    ConnectionBtn = Make<QPushButton>(this, "ConnectionBtn", Tr("Connection", "Anslutning"));
     ConnectionBtn->setEnabled(false);
-    utseende =
-        Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {150, 98, 120, 25});
+    utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
     // The appearance dialog comes with the topology dialogs.
     MarkNotAvailable(utseende);
+    auto* grid = new QGridLayout;
+    auto* count = new QHBoxLayout;
+    count->addWidget(Label4);
+    count->addWidget(PlintSize);
+    count->addWidget(PlintUpDown);
+    count->addStretch(1);
+    grid->addLayout(count, 0, 0, 1, 2);
+    grid->addWidget(ConnectionBtn, 1, 0);
+    grid->addWidget(utseende, 1, 1);
+    Fields->addLayout(grid);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditKnut::namnedChange);
     connect(PlintUpDown, &QSpinBox::valueChanged, this, &TEditKnut::PlintUpDownClick);
@@ -49,7 +63,7 @@ TEditKnut::TEditKnut(QWidget* parent) : TOKRightDlg(parent) {
 }
 
 zon& TEditKnut::Zone() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    return EditedModel().ZoneList.at(size_t(ZoneIndex));
 }
 
 knut& TEditKnut::Junction() const {
@@ -66,9 +80,8 @@ void TEditKnut::FormShow() {
             PlintUpDown->setValue(1);
             FitConnectionTable();
         }
-        undoName_ = j.Name;
-        undoFont_ = j;
-        undoTable_ = j.Connections;
+        undo_ = EditSnapshot<knut>(j);
+        shieldsAtShow_ = ShieldConnectionsOf(Zone());
         PlintUpDown->setValue(j.Connections.sizeY());
     }
     PlintSize->setText(QString::number(PlintUpDown->value()));
@@ -83,16 +96,15 @@ void TEditKnut::FormShow() {
 void TEditKnut::FormClose() {
     if (ModalResult() != forms::mrCancel)
         return;
-    knut& j = Junction();
-    j.Name = undoName_;
-    static_cast<LabelFont&>(j) = undoFont_;
-    j.Connections = undoTable_;
-    MainForm->RedrawCanvas();
+    undo_.Restore(Junction());
+    if (ShieldConnectionsOf(Zone()) != shieldsAtShow_)
+        Services().SetModified(true, false);
+    Services().RedrawCanvas();
 }
 
 void TEditKnut::namnedChange() {
     Junction().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 void TEditKnut::PlintUpDownClick() {
@@ -109,13 +121,12 @@ void TEditKnut::FitConnectionTable() {
 void TEditKnut::ShowInfo() {
     const zon& z = Zone();
     const int cables = CablesNamingJunction(z, JunctionIndex);
-    Info->setPlainText(QString::fromStdString(
-        base::Msg(400) + z.Name + "\nNumber of connected cables: " + std::to_string(cables) + "\n" +
-        base::Msg(417) + std::to_string(Junction().Connections.sizeY())));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(base::Msg(400) + z.Name +
+                 "\nNumber of connected cables: " + std::to_string(cables) + "\n" + base::Msg(417) +
+                 std::to_string(Junction().Connections.sizeY()));
     const bool available = bool(TEditPort::CableConnection);
     ConnectionBtn->setEnabled(available && cables >= 1);
-    ConnectionBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
+    ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
 }
 
 void TEditKnut::ConnectionBtnClick() {
@@ -145,10 +156,7 @@ void TEditKnut::ConnectionBtnClick() {
 }
 
 void TEditKnut::DeleteBtnClick() {
-    const std::string text = base::Msg(100) + "'" + namned->text().toStdString() + "' ?";
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::Msg(100) + "'" + namned->text().toStdString() + "' ?");
 }
 
 void TEditKnut::HelpBtnClick() {

@@ -2,8 +2,8 @@
 // The junction editor: name, number of terminals, the wiring of the attached
 // cables' wires to the terminals, and deletion. Edits the junction in place;
 // Cancel (also the close box) puts back what it held when the editor was shown.
-#include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "dialogs/ObjectEditor.h"
+#include "model/EditSession.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ class QSpinBox;
 class knut;
 class zon;
 
-class TEditKnut : public TOKRightDlg {
+class TEditKnut : public TObjectEditor {
     Q_OBJECT
 
 public:
@@ -21,17 +21,11 @@ public:
 
     int ZoneIndex = -1, JunctionIndex = -1;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* namned = nullptr;
     QLabel* Label4 = nullptr;
     QLineEdit* PlintSize = nullptr;
     QSpinBox* PlintUpDown = nullptr;
     QPushButton* ConnectionBtn = nullptr;
     QPushButton* utseende = nullptr;
-    QLabel* Label3 = nullptr;
-    QPlainTextEdit* Info = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     void namnedChange();
     void PlintUpDownClick();
@@ -49,10 +43,8 @@ private:
     zon& Zone() const;
     knut& Junction() const;
 
-    // The undo copy.
-    std::string undoName_;
-    LabelFont undoFont_;
-    i3Darray undoTable_;
+    EditSnapshot<knut> undo_;
+    std::vector<ShieldConnectionValues> shieldsAtShow_;
 };
 
 extern TEditKnut* EditKnut;

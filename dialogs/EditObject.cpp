@@ -9,14 +9,20 @@
 #include "model/Deletion.h"
 #include "model/ObjectList.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 
+#include "platform/forms/Kit.h"
+
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 TEditObject* EditObject = nullptr;
+
+using forms::Make;
+using forms::Tr;
 
 namespace {
 
@@ -32,40 +38,38 @@ bool EditorAccepted(TOKRightDlg* editor, bool deleteWithoutAsking, bool& wantDel
 }
 
 void Finish() {
-    if (!MainForm)
+    forms::ProgramServices* program = forms::Program();
+    if (!program)
         return;
-    MainForm->SetModified(true, true);
-    MainForm->RedrawCanvas();
+    program->SetModified(true, true);
+    program->RedrawCanvas();
 }
 
 } // namespace
 
 TEditObject::TEditObject(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("EditObject");
-    SetCaption(Cap("Egenskaper för objekt", "Properties for object"));
-    setFixedSize(384, 300);
-    Bevel1->setGeometry(8, 8, 281, 284);
-    Label1 = MakeControl<QLabel>(this, "Label1", 16, 16, 260, 18);
-    Label1->setText(Cap("Lista objekt av typ:", "List object of type:"));
-    Combo = MakeControl<QComboBox>(this, "Combo", 16, 36, 260, 22);
-    for (const auto& [sv, en] : {std::pair{"Zon", "Zone"},
-                                 {"Funktionsenhet", "Functional unit"},
-                                 {"Kabel", "Cable"},
-                                 {"Port", "Port"},
-                                 {"Knutpunkt", "Junction"},
-                                 {"Kopplingsenhet", "Coupling unit"}})
-        Combo->addItem(Cap(sv, en));
+    SetCaption(Tr("Properties for object", "Egenskaper för objekt"));
+    Label1 = Make<QLabel>(this, "Label1", Tr("List object of type:", "Lista objekt av typ:"));
+    Combo = Make<QComboBox>(this, "Combo");
+    for (const Tr& kind :
+         {Tr("Zone", "Zon"), Tr("Functional unit", "Funktionsenhet"), Tr("Cable", "Kabel"),
+          Tr("Port", "Port"), Tr("Junction", "Knutpunkt"), Tr("Coupling unit", "Kopplingsenhet")})
+        Combo->addItem(kind);
     Combo->setCurrentIndex(-1);
-    Label2 = MakeControl<QLabel>(this, "Label2", 16, 64, 260, 18);
-    Label2->setText(Cap("Dubbelklicka på objekt i listan för att ändra egenskaper",
-                        "Double click in list to change properties"));
-    ListBox1 = MakeControl<QListWidget>(this, "ListBox1", 16, 84, 260, 200);
-    OKBtn->setText(Cap("Redigera", "Edit"));
+    Label2 = Make<QLabel>(this, "Label2",
+                          Tr("Double click in list to change properties",
+                             "Dubbelklicka på objekt i listan för att ändra egenskaper"));
+    ListBox1 = Make<QListWidget>(this, "ListBox1");
+    ListBox1->setMinimumSize(260, 200);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo, Label2, ListBox1})
+        Panel->addWidget(w);
+    OKBtn->setText(Tr("Edit", "Redigera"));
     // Editing keeps the list open.
     forms::SetButtonResult(OKBtn, forms::mrNone);
-    CancelBtn->setText(Cap("Stäng", "Close"));
-    HelpBtn = MakeControl<QPushButton>(this, "HelpBtn", 300, 68, 75, 25);
-    HelpBtn->setText(Cap("&Hjälp", "&Help"));
+    CancelBtn->setText(Tr("Close", "Stäng"));
+    HelpBtn = Make<QPushButton>(this, "HelpBtn", Tr("&Help", "&Hjälp"));
+    Buttons->insertWidget(2, HelpBtn); // right below Cancel
     SetHelpContext(9);
 
     connect(Combo, &QComboBox::currentIndexChanged, this, &TEditObject::ComboChange);
@@ -119,7 +123,7 @@ void TEditObject::EditObject(int kind, int n, bool deleteWithoutAsking) {
     const bool d = deleteWithoutAsking;
     bool wantDelete = false;
     // Editors whose dialogs come later: their objects can go, not be edited.
-    auto notAvailable = [] { forms::InfoBox(NotAvailableText()); };
+    auto notAvailable = [] { forms::InfoBox(forms::NotAvailableText()); };
     switch (kind) {
     case kListZone:
         if (p.ZoneList[size_t(o.Zone)].Locked)

@@ -1,14 +1,19 @@
 #include "dialogs/EditPort.h"
 #include "dialogs/EditorSupport.h"
+#include "model/ObjectList.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
-#include "shell/MainForm.h"
+
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,40 +28,9 @@ std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquival
 
 namespace editors {
 
-QString Tr(const char* swedish, const char* english) {
-    return QString::fromUtf8(base::SwedishUI ? swedish : english);
-}
-
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
-
-void LayOut(TOKRightDlg& d, int width, int height, int infoTop, const CommonControls& c) {
-    d.setFixedSize(width, height);
-    const int right = width - 90;
-    d.Bevel1->setGeometry(8, 8, right - 19, height - 16);
-    d.OKBtn->setGeometry(right, 8, 80, 25);
-    d.CancelBtn->setGeometry(right, 38, 80, 25);
-    d.CancelBtn->setText(Tr("Avbryt", "Cancel"));
-    const int inner = right - 35;
-    *c.Label1 = Named(new QLabel(Tr("Namn:", "Name:"), &d), "Label1", {16, 16, 120, 16});
-    *c.namned = Named(new QLineEdit(&d), "namned", {16, 34, inner, 22});
-    *c.Label3 = Named(new QLabel(Tr("Topologisk information:", "Topology information:"), &d),
-                      "Label3", {16, infoTop, 200, 16});
-    *c.Info = Named(new QPlainTextEdit(&d), "Info", {16, infoTop + 18, inner, 80});
-    (*c.Info)->setReadOnly(true);
-    *c.DeleteBtn =
-        Named(new QPushButton(Tr("Ta bort", "Delete"), &d), "DeleteBtn", {right, 80, 80, 25});
-    *c.HelpBtn = Named(new QPushButton(Tr("&Hjälp", "&Help"), &d), "HelpBtn", {right, 110, 80, 25});
-    // F1 on these controls opens their own topics.
-    const std::pair<QWidget*, int> topics[] = {{d.OKBtn, 1002},
-                                               {d.CancelBtn, 1001},
-                                               {*c.HelpBtn, 1003},
-                                               {*c.namned, 1009},
-                                               {*c.DeleteBtn, 1010}};
-    for (const auto& [control, context] : topics)
-        forms::SetControlHelpContext(control, context);
 }
 
 void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request) {
@@ -75,56 +49,43 @@ void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest&
 namespace {
 
 using namespace editors;
-
-// Every function-unit port of the model with a description, in model order,
-// except the one at (zone, unit, port).
-struct PortRef {
-    int Zone, Unit, Port;
-};
-std::vector<PortRef> OtherDescribedPorts(const Project& p, int zone, int unit, int port) {
-    std::vector<PortRef> found;
-    for (size_t z = 0; z < p.ZoneList.size(); ++z) {
-        const auto& units = p.ZoneList[z].FunctionUnits;
-        for (size_t f = 0; f < units.size(); ++f)
-            for (size_t e = 0; e < units[f].Ports.size(); ++e) {
-                const PortRef r{int(z), int(f), int(e)};
-                const bool self = r.Zone == zone && r.Unit == unit && r.Port == port;
-                if (!self && !units[f].Ports[e].Circuit.empty())
-                    found.push_back(r);
-            }
-    }
-    return found;
-}
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 } // namespace
 
-TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
+TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditPort");
-    SetCaption(Tr("Egenskaper för port tillhörande funktionsenhet",
-                  "Properties for port belonging to functional unit"));
+    SetCaption(Tr("Properties for port belonging to functional unit",
+                  "Egenskaper för port tillhörande funktionsenhet"));
     SetHelpContext(3);
-    LayOut(*this, 420, 330, 182, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
-    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
-                      "CheckBox1", {16, 64, 200, 20});
-    ReadEkvBtn = Named(new QPushButton(Tr("Ekvivalent", "Equivalent"), this), "ReadEkvBtn",
-                       {16, 90, 140, 25});
-    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
-                        {170, 90, 140, 25});
-    copyfromother = Named(new QPushButton(Tr("Kopiera från annan port", "Copy another port"), this),
-                          "copyfromother", {16, 120, 140, 25});
-    egenskaper = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
-                       "egenskaper", {170, 120, 140, 25});
+    SetControlTopics();
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1", Tr("Use default file", "Använd förhandsval"));
+    ReadEkvBtn = Make<QPushButton>(this, "ReadEkvBtn", Tr("Equivalent", "Ekvivalent"));
+    ReadFileBtn = Make<QPushButton>(this, "ReadFileBtn", Tr("Read file", "Läs från fil"));
+    copyfromother = Make<QPushButton>(this, "copyfromother",
+                                      Tr("Copy another port", "Kopiera från annan port"));
+    egenskaper =
+        Make<QPushButton>(this, "egenskaper", Tr("Define / inspect", "Definiera / granska"));
     // The circuit editor and the equivalent information come with their own dialogs.
     MarkNotAvailable(egenskaper);
-    ConnectionBtn = Named(new QPushButton(Tr("Anslutning", "Connection"), this), "ConnectionBtn",
-                          {16, 150, 140, 25});
+    ConnectionBtn = Make<QPushButton>(this, "ConnectionBtn", Tr("Connection", "Anslutning"));
     ConnectionBtn->setEnabled(false);
-    utseende =
-        Named(new QPushButton(Tr("Utseende", "Appearance"), this), "utseende", {170, 150, 140, 25});
+    utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
     MarkNotAvailable(utseende);
-    MemoNames = Named(new QPlainTextEdit(this), "MemoNames", {16, 200, 10, 10});
+    auto* grid = new QGridLayout;
+    grid->addWidget(CheckBox1, 0, 0, 1, 2);
+    grid->addWidget(ReadEkvBtn, 1, 0);
+    grid->addWidget(ReadFileBtn, 1, 1);
+    grid->addWidget(copyfromother, 2, 0);
+    grid->addWidget(egenskaper, 2, 1);
+    grid->addWidget(ConnectionBtn, 3, 0);
+    grid->addWidget(utseende, 3, 1);
+    Fields->addLayout(grid);
+    MemoNames = Make<QPlainTextEdit>(this, "MemoNames");
     MemoNames->hide();
 
     connect(namned, &QLineEdit::textChanged, this, &TEditPort::namnedChange);
@@ -137,8 +98,13 @@ TEditPort::TEditPort(QWidget* parent) : TOKRightDlg(parent) {
     connect(HelpBtn, &QPushButton::clicked, this, &TEditPort::HelpBtnClick);
 }
 
+NodeData TEditPort::Self() const {
+    return NodeData(ZoneIndex, FunitIndex, PortIndex, -1, -1, -1);
+}
+
 eport& TEditPort::Port() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex))
+    return EditedModel()
+        .ZoneList.at(size_t(ZoneIndex))
         .FunctionUnits.at(size_t(FunitIndex))
         .Ports.at(size_t(PortIndex));
 }
@@ -146,10 +112,8 @@ eport& TEditPort::Port() const {
 void TEditPort::FormShow() {
     DeleteRequested = false;
     eport& p = Port();
-    undoFont_ = p;
-    undoName_ = p.Name;
-    undoCircuit_ = p.Circuit;
-    undoTable_ = p.OuterConnections;
+    undo_ = EditSnapshot<eport>(p);
+    shieldsAtShow_ = ShieldConnectionsOf(EditedModel().ZoneList.at(size_t(ZoneIndex)));
     {
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
@@ -158,27 +122,24 @@ void TEditPort::FormShow() {
         const QSignalBlocker block(namned);
         namned->setText(QString::fromStdString(p.Name));
     }
-    copyfromother->setEnabled(
-        !OtherDescribedPorts(MainForm->Model, ZoneIndex, FunitIndex, PortIndex).empty());
+    copyfromother->setEnabled(!OtherDescribedPorts(EditedModel(), Self()).empty());
     ShowInfo();
     namned->setFocus();
 }
 
 void TEditPort::FormClose() {
     if (ModalResult() == forms::mrCancel) {
-        eport& p = Port();
-        static_cast<LabelFont&>(p) = undoFont_;
-        p.Name = undoName_;
-        p.Circuit = undoCircuit_;
-        p.OuterConnections = undoTable_;
-        MainForm->RedrawCanvas();
+        undo_.Restore(Port());
+        if (ShieldConnectionsOf(EditedModel().ZoneList.at(size_t(ZoneIndex))) != shieldsAtShow_)
+            Services().SetModified(true, false);
+        Services().RedrawCanvas();
     }
-    undoTable_.clear();
+    undo_.Clear();
 }
 
 void TEditPort::namnedChange() {
     Port().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 bool TEditPort::IsEquivalentPort() const {
@@ -214,18 +175,17 @@ void TEditPort::FitConnectionTable() {
 }
 
 void TEditPort::ShowInfo() {
-    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const zon& z = EditedModel().ZoneList.at(size_t(ZoneIndex));
     const int k = int(CableEndsOnPort(z, FunitIndex, PortIndex).size());
     const int n = ConnectionCount();
     std::string text = "Belongs to F-unit: " + z.FunctionUnits.at(size_t(FunitIndex)).Name +
                        "\nNumber of connected cables: " + std::to_string(k);
     if (n > 1)
         text += "\nConnections in circuit: " + std::to_string(n);
-    Info->setPlainText(QString::fromStdString(text));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(text);
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
-    ConnectionBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
+    ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
 }
 
 bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) const {
@@ -240,7 +200,7 @@ bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) co
 void TEditPort::CheckBox1Click() {
     eport& p = Port();
     if (CheckBox1->isChecked()) {
-        const std::string file = MainForm->DefaultEquivalentFile;
+        const std::string file = Services().DefaultFiles().DefaultEquivalentFile;
         TextList lines;
         if (FileExists(file) && DescriptionFromFile(file, lines)) {
             p.Circuit = std::move(lines);
@@ -249,10 +209,10 @@ void TEditPort::CheckBox1Click() {
             forms::WarningBox(base::Msg(606));
             const QSignalBlocker block(CheckBox1);
             CheckBox1->setChecked(false);
-            p.Circuit = undoCircuit_;
+            p.Circuit = undo_.Saved().Circuit;
         }
     } else {
-        p.Circuit = undoCircuit_;
+        p.Circuit = undo_.Saved().Circuit;
     }
     ShowInfo();
 }
@@ -261,13 +221,13 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
     ListFiles->Folder = folder;
     ListFiles->Extension = mask;
     ListFiles->FileName = base::LoadStr(0);
-    ListFiles->DefaultFile = MainForm->DefaultEquivalentFile;
+    ListFiles->DefaultFile = Services().DefaultFiles().DefaultEquivalentFile;
     if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
         try {
             TextList lines;
             if (DescriptionFromFile(ListFiles->FileName, lines)) {
                 Port().Circuit = std::move(lines);
-                MainForm->DefaultEquivalentFile = ListFiles->DefaultFile;
+                Services().DefaultFiles().DefaultEquivalentFile = ListFiles->DefaultFile;
                 if (!HasConnectionNodes())
                     forms::MessageBox(base::Msg(721), base::Msg(captionMessage),
                                       forms::Icon::Information);
@@ -282,33 +242,27 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
 }
 
 void TEditPort::ReadEkvBtnClick() {
-    ReadFromLibrary(MainForm->PathPorts, "*.mat", 1);
+    ReadFromLibrary(Services().LibraryFolders().PathPorts, "*.mat", 1);
 }
 
 void TEditPort::ReadFileBtnClick() {
-    ReadFromLibrary(MainForm->PathCircuit, "*.ckt", 2);
+    ReadFromLibrary(Services().LibraryFolders().PathCircuit, "*.ckt", 2);
 }
 
 void TEditPort::copyfromotherClick() {
-    const Project& model = MainForm->Model;
-    const std::vector<PortRef> ports = OtherDescribedPorts(model, ZoneIndex, FunitIndex, PortIndex);
+    const Project& model = EditedModel();
+    const std::vector<NodeData> ports = OtherDescribedPorts(model, Self());
     ListFEZonPort->ListBox1->clear();
-    for (const PortRef& r : ports) {
-        const zon& z = model.ZoneList[size_t(r.Zone)];
-        const fenhet& f = z.FunctionUnits[size_t(r.Unit)];
-        ListFEZonPort->ListBox1->addItem(QString::fromStdString(f.Ports[size_t(r.Port)].Name +
-                                                                " on " + f.Name + " in " + z.Name));
-    }
+    for (const NodeData& r : ports)
+        ListFEZonPort->ListBox1->addItem(QString::fromStdString(PortOf(model, r)->Name + " on " +
+                                                                UnitOf(model, r)->Name + " in " +
+                                                                ZoneOf(model, r)->Name));
     ListFEZonPort->SetCaption(base::Msg(855));
     const int result = ListFEZonPort->ShowModal();
     OKBtn->setFocus();
     const int chosen = ListFEZonPort->ListBox1->currentRow();
     if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < ports.size()) {
-        const PortRef& r = ports[size_t(chosen)];
-        Port().Circuit = model.ZoneList[size_t(r.Zone)]
-                             .FunctionUnits[size_t(r.Unit)]
-                             .Ports[size_t(r.Port)]
-                             .Circuit;
+        Port().Circuit = PortOf(model, ports[size_t(chosen)])->Circuit;
         FitConnectionTable();
     }
     ShowInfo();
@@ -316,7 +270,7 @@ void TEditPort::copyfromotherClick() {
 
 void TEditPort::ConnectionBtnClick() {
     OKBtn->setFocus();
-    const zon& z = MainForm->Model.ZoneList.at(size_t(ZoneIndex));
+    const zon& z = EditedModel().ZoneList.at(size_t(ZoneIndex));
     const std::vector<CableEnd> ends = CableEndsOnPort(z, FunitIndex, PortIndex);
     CableConnectionRequest request;
     FillCableEnds(request, z, ZoneIndex, ends);
@@ -358,11 +312,7 @@ void TEditPort::ConnectionBtnClick() {
 }
 
 void TEditPort::DeleteBtnClick() {
-    const std::string text =
-        base::Msg(104) + "'" + namned->text().toStdString() + "'" + base::Msg(476);
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::Msg(104) + "'" + namned->text().toStdString() + "'" + base::Msg(476));
 }
 
 void TEditPort::HelpBtnClick() {

@@ -4,10 +4,10 @@
 // wiring of the attached cables to the description's connections, and
 // deletion. Edits the port in place; Cancel (also the close box) puts back
 // what it held when the editor was shown.
-#include "dialogs/OKRightDlg.h"
+#include "dialogs/ObjectEditor.h"
+#include "model/EditSession.h"
 #include "model/PortConnections.h"
 
-#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -27,26 +27,7 @@ struct EquivalentTexts {
 // What the three object editors share of their look and their connection step.
 namespace editors {
 
-QString Tr(const char* swedish, const char* english);
 bool FileExists(const std::string& path);
-template <class W> W* Named(W* widget, const char* name, QRect place) {
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
-// Where an editor keeps the controls every editor has.
-struct CommonControls {
-    QLabel** Label1;
-    QLineEdit** namned;
-    QLabel** Label3;
-    QPlainTextEdit** Info;
-    QPushButton** DeleteBtn;
-    QPushButton** HelpBtn;
-};
-// Sizes the editor, places the inherited frame and buttons, and adds the name
-// row at the top, the topology text from `infoTop` down and Delete and Help.
-void LayOut(TOKRightDlg& dialog, int width, int height, int infoTop, const CommonControls& c);
 
 // Fits `table` to (w, n, k) with the size message when it differs, then shows
 // the cable connection dialog; unless it ends with OK the table is as before
@@ -55,7 +36,7 @@ void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest&
 
 } // namespace editors
 
-class TEditPort : public TOKRightDlg {
+class TEditPort : public TObjectEditor {
     Q_OBJECT
 
 public:
@@ -71,8 +52,6 @@ public:
     static std::function<bool(const std::string& matFile, EquivalentTexts& texts)>
         ReadEquivalentTexts;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* namned = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* ReadEkvBtn = nullptr;
     QPushButton* ReadFileBtn = nullptr;
@@ -80,11 +59,7 @@ public:
     QPushButton* egenskaper = nullptr;
     QPushButton* ConnectionBtn = nullptr;
     QPushButton* utseende = nullptr;
-    QLabel* Label3 = nullptr;
-    QPlainTextEdit* Info = nullptr;
     QPlainTextEdit* MemoNames = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     void namnedChange();
     void CheckBox1Click();
@@ -110,16 +85,16 @@ protected:
 
 private:
     eport& Port() const;
+    // The edited port's address in the model.
+    NodeData Self() const;
     // Steps shared by the two library buttons.
     void ReadFromLibrary(const std::string& folder, const char* mask, int captionMessage);
     // A description read from a file: an equivalent reference for a MAT file,
     // else the file's lines.
     bool DescriptionFromFile(const std::string& path, TextList& lines) const;
 
-    std::string undoName_;
-    LabelFont undoFont_;
-    TextList undoCircuit_;
-    i3Darray undoTable_;
+    EditSnapshot<eport> undo_;
+    std::vector<ShieldConnectionValues> shieldsAtShow_;
 };
 
 extern TEditPort* EditPort;

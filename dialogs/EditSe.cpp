@@ -6,16 +6,22 @@
 #include "dialogs/EditPort.h"
 #include "model/CableTopology.h"
 #include "model/Deletion.h"
+#include "model/ObjectList.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
-#include "shell/MainForm.h"
+
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +36,9 @@ TEditSe* EditSe = nullptr;
 namespace {
 
 using namespace editors;
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 // The lines of a file; nothing when it cannot be read.
 TextList FileLines(const std::string& path) {
@@ -39,47 +48,44 @@ TextList FileLines(const std::string& path) {
     return base::SplitLines(text);
 }
 
-struct CableRef {
-    int Zone, Cable;
-};
-
-// Every cable of the model with line data, in model order, except (zone, cable).
-std::vector<CableRef> OtherCablesWithData(const Project& p, int zone, int cable) {
-    std::vector<CableRef> found;
-    for (size_t z = 0; z < p.ZoneList.size(); ++z)
-        for (size_t c = 0; c < p.ZoneList[z].Cables.size(); ++c)
-            if ((int(z) != zone || int(c) != cable) && !p.ZoneList[z].Cables[c].CableData.empty())
-                found.push_back({int(z), int(c)});
-    return found;
-}
-
 } // namespace
 
-TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
+TEditSe::TEditSe(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditSe");
-    SetCaption(Tr("Egenskaper för kabel", "Properties for cable"));
+    SetCaption(Tr("Properties for cable", "Egenskaper för kabel"));
     SetHelpContext(4);
-    LayOut(*this, 420, 350, 202, {&Label1, &namned, &Label3, &Info, &DeleteBtn, &HelpBtn});
-    Label5 = Named(new QLabel(Tr("Längd:", "Length:"), this), "Label5", {16, 64, 60, 22});
-    Length = Named(new TNumEdit(this), "Length", {80, 64, 120, 22});
+    SetControlTopics();
+    Label5 = Make<QLabel>(this, "Label5", Tr("Length:", "Längd:"));
+    Length = Make<TNumEdit>(this, "Length");
     Length->SetFloatMin(-1e38);
     Length->SetFloatMax(1e38);
-    Label2 = Named(new QLabel("meter", this), "Label2", {206, 64, 60, 22});
-    CheckBox1 = Named(new QCheckBox(Tr("Använd förhandsval", "Use default file"), this),
-                      "CheckBox1", {16, 94, 200, 20});
-    ReadFileBtn = Named(new QPushButton(Tr("Läs från fil", "Read file"), this), "ReadFileBtn",
-                        {16, 120, 140, 25});
-    copyfromother = Named(new QPushButton(Tr("Kopiera annan kabel", "Copy another cable"), this),
-                          "copyfromother", {170, 120, 140, 25});
-    DefGeoCheck = Named(new QRadioButton(Tr("Tvärsnittsgeometri", "Cross section geometry"), this),
-                        "DefGeoCheck", {16, 152, 180, 20});
+    Label2 = Make<QLabel>(this, "Label2", "meter");
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1", Tr("Use default file", "Använd förhandsval"));
+    ReadFileBtn = Make<QPushButton>(this, "ReadFileBtn", Tr("Read file", "Läs från fil"));
+    copyfromother =
+        Make<QPushButton>(this, "copyfromother", Tr("Copy another cable", "Kopiera annan kabel"));
+    DefGeoCheck =
+        Make<QRadioButton>(this, "DefGeoCheck", Tr("Cross section geometry", "Tvärsnittsgeometri"));
     DefGeoCheck->setChecked(true);
-    DefParaCheck = Named(new QRadioButton(Tr("Matrisdata", "Matrix data"), this), "DefParaCheck",
-                         {16, 174, 180, 20});
-    DefGeoBtn = Named(new QPushButton(Tr("Definiera / granska", "Define / inspect"), this),
-                      "DefGeoBtn", {200, 160, 110, 25});
-    UtseendeBtn = Named(new QPushButton(Tr("Utseende", "Appearance"), this), "UtseendeBtn",
-                        {16, 308, 140, 25});
+    DefParaCheck = Make<QRadioButton>(this, "DefParaCheck", Tr("Matrix data", "Matrisdata"));
+    DefGeoBtn = Make<QPushButton>(this, "DefGeoBtn", Tr("Define / inspect", "Definiera / granska"));
+    UtseendeBtn = Make<QPushButton>(this, "UtseendeBtn", Tr("Appearance", "Utseende"));
+    auto* grid = new QGridLayout;
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(Label5);
+    lengthRow->addWidget(Length);
+    lengthRow->addWidget(Label2);
+    lengthRow->addStretch(1);
+    grid->addLayout(lengthRow, 0, 0, 1, 2);
+    grid->addWidget(CheckBox1, 1, 0, 1, 2);
+    grid->addWidget(ReadFileBtn, 2, 0);
+    grid->addWidget(copyfromother, 2, 1);
+    grid->addWidget(DefGeoCheck, 3, 0);
+    grid->addWidget(DefParaCheck, 4, 0);
+    grid->addWidget(DefGeoBtn, 3, 1, 2, 1, Qt::AlignVCenter);
+    Fields->addLayout(grid);
+    // The appearance sits below the topology text.
+    Panel->addWidget(UtseendeBtn, 0, Qt::AlignLeft);
     // The appearance dialog comes with the topology dialogs.
     MarkNotAvailable(UtseendeBtn);
     forms::SetControlHelpContext(UtseendeBtn, 1007);
@@ -96,8 +102,12 @@ TEditSe::TEditSe(QWidget* parent) : TOKRightDlg(parent) {
     connect(OKBtn, &QPushButton::clicked, this, &TEditSe::OKBtnClick);
 }
 
+NodeData TEditSe::Self() const {
+    return NodeData(ZoneIndex, -1, -1, CableIndex, -1, -1);
+}
+
 senhet& TEditSe::Cable() const {
-    return MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Cables.at(size_t(CableIndex));
+    return EditedModel().ZoneList.at(size_t(ZoneIndex)).Cables.at(size_t(CableIndex));
 }
 
 TEditSe::~TEditSe() {
@@ -115,7 +125,7 @@ void TEditSe::UpdateDefineButton() {
     // The cross-section editor comes with its own dialog; the line matrices work now.
     const bool available = DefParaCheck->isChecked();
     DefGeoBtn->setEnabled(available);
-    DefGeoBtn->setToolTip(available ? QString() : QString::fromStdString(NotAvailableText()));
+    DefGeoBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
 }
 
 void TEditSe::SelectKind(const std::string& kind) {
@@ -130,13 +140,13 @@ void TEditSe::FormShow() {
         namned->setText(QString::fromStdString(s.Name));
     }
     Length->SetText(QString::fromStdString(base::FormatG(s.Length, 6)));
-    undo_ = s;
+    undo_ = EditSnapshot<senhet>(s);
     SelectKind(LineDataKind(s.CableData));
     {
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
     }
-    copyfromother->setEnabled(!OtherCablesWithData(MainForm->Model, ZoneIndex, CableIndex).empty());
+    copyfromother->setEnabled(!OtherCablesWithData(EditedModel(), Self()).empty());
     ShowInfo();
     namned->setFocus();
 }
@@ -144,59 +154,50 @@ void TEditSe::FormShow() {
 void TEditSe::FormClose() {
     if (ModalResult() != forms::mrCancel)
         return;
-    senhet& s = Cable();
-    s.Name = undo_.Name;
-    s.CableData = undo_.CableData;
-    s.LineColor = undo_.LineColor;
-    s.LineWidth = undo_.LineWidth;
-    static_cast<LabelFont&>(s) = undo_;
-    s.WireCount = undo_.WireCount;
-    s.Length = undo_.Length;
-    MainForm->RedrawCanvas();
+    undo_.Restore(Cable());
+    Services().RedrawCanvas();
 }
 
 void TEditSe::namnedChange() {
     Cable().Name = namned->text().toStdString();
-    MainForm->RedrawCanvas();
+    Services().RedrawCanvas();
 }
 
 void TEditSe::ShowInfo() {
     const senhet& s = Cable();
     const std::string wires = s.WireCount < 2 ? "-" : std::to_string(s.WireCount - 1);
-    Info->setPlainText(QString::fromStdString(base::Msg(400) +
-                                              MainForm->Model.ZoneList.at(size_t(ZoneIndex)).Name +
-                                              "\n" + base::Msg(407) + wires));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(base::Msg(400) + EditedModel().ZoneList.at(size_t(ZoneIndex)).Name + "\n" +
+                 base::Msg(407) + wires);
 }
 
 void TEditSe::CheckBox1Click() {
     senhet& s = Cable();
-    const std::string file = MainForm->DefaultCableFile;
+    const std::string file = Services().DefaultFiles().DefaultCableFile;
     if (!CheckBox1->isChecked()) {
-        s.CableData = undo_.CableData;
+        s.CableData = undo_.Saved().CableData;
     } else if (FileExists(file)) {
         s.CableData = FileLines(file);
     } else {
         forms::WarningBox(base::Msg(606));
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
-        s.CableData = undo_.CableData;
+        s.CableData = undo_.Saved().CableData;
     }
     s.WireCount = ReadWireCount(s.CableData);
     ShowInfo();
 }
 
 void TEditSe::ReadFileBtnClick() {
-    ListFiles->Folder = MainForm->PathCablePara;
+    ListFiles->Folder = Services().LibraryFolders().PathCablePara;
     ListFiles->Extension = "*.par";
     ListFiles->FileName = base::LoadStr(0);
-    ListFiles->DefaultFile = MainForm->DefaultCableFile;
+    ListFiles->DefaultFile = Services().DefaultFiles().DefaultCableFile;
     if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
         senhet& s = Cable();
         const TextList lines = FileLines(ListFiles->FileName);
         s.CableData = NormalizedLineData(lines);
         s.WireCount = ReadWireCount(lines);
-        MainForm->DefaultCableFile = ListFiles->DefaultFile;
+        Services().DefaultFiles().DefaultCableFile = ListFiles->DefaultFile;
         SelectKind(LineDataKind(s.CableData));
     }
     ShowInfo();
@@ -204,21 +205,18 @@ void TEditSe::ReadFileBtnClick() {
 }
 
 void TEditSe::copyfromotherClick() {
-    const Project& model = MainForm->Model;
-    const std::vector<CableRef> cables = OtherCablesWithData(model, ZoneIndex, CableIndex);
+    const Project& model = EditedModel();
+    const std::vector<NodeData> cables = OtherCablesWithData(model, Self());
     ListFEZonPort->ListBox1->clear();
-    for (const CableRef& r : cables) {
-        const zon& z = model.ZoneList[size_t(r.Zone)];
-        ListFEZonPort->ListBox1->addItem(
-            QString::fromStdString(z.Cables[size_t(r.Cable)].Name + base::Msg(655) + z.Name));
-    }
+    for (const NodeData& r : cables)
+        ListFEZonPort->ListBox1->addItem(QString::fromStdString(
+            CableOf(model, r)->Name + base::Msg(655) + ZoneOf(model, r)->Name));
     ListFEZonPort->SetCaption(base::Msg(857));
     const int result = ListFEZonPort->ShowModal();
     OKBtn->setFocus();
     const int chosen = ListFEZonPort->ListBox1->currentRow();
     if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < cables.size()) {
-        const senhet& from = model.ZoneList[size_t(cables[size_t(chosen)].Zone)]
-                                 .Cables[size_t(cables[size_t(chosen)].Cable)];
+        const senhet& from = *CableOf(model, cables[size_t(chosen)]);
         senhet& s = Cable();
         s.CableData = from.CableData;
         s.WireCount = from.WireCount;
@@ -231,7 +229,7 @@ void TEditSe::DefGeoBtnClick() {
         return; // the cross-section editor is not there yet
     senhet& s = Cable();
     TDefTra* dialog = DefTra();
-    dialog->PathCablePara = MainForm->PathCablePara;
+    dialog->PathCablePara = Services().LibraryFolders().PathCablePara;
     const QString handOver = dialog->WorkingFile();
     const std::filesystem::path handOverPath = handOver.toStdString();
     std::error_code ec;
@@ -261,10 +259,7 @@ void TEditSe::DefGeoBtnClick() {
 }
 
 void TEditSe::DeleteBtnClick() {
-    const std::string text = base::Msg(102) + "'" + Cable().Name + "' ?";
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::Msg(102) + "'" + Cable().Name + "' ?");
 }
 
 void TEditSe::OKBtnClick() {
@@ -282,8 +277,8 @@ void TEditSe::OKBtnClick() {
     }
     senhet& s = Cable();
     s.Length = length;
-    const bool changed = TopologyChanged(undo_.CableData, s.CableData);
-    ResizeEndConnections(MainForm->Model, ZoneIndex, CableIndex, changed, true);
+    const bool changed = TopologyChanged(undo_.Saved().CableData, s.CableData);
+    ResizeEndConnections(EditedModel(), ZoneIndex, CableIndex, changed, true);
     if (const int shields = ReadShieldCount(s.CableData); shields >= 0)
         Cable().setConductorCount(shields);
 }

@@ -4,8 +4,8 @@
 // Edits the cable in place; Cancel (also the close box) puts back what it held
 // when the editor was shown. OK stores the length and fits the connection
 // tables at both ends and the per-shield end loads to the line data.
-#include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "dialogs/ObjectEditor.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +16,7 @@ class QRadioButton;
 class TDefTra;
 class TNumEdit;
 
-class TEditSe : public TOKRightDlg {
+class TEditSe : public TObjectEditor {
     Q_OBJECT
 
 public:
@@ -25,8 +25,6 @@ public:
 
     int ZoneIndex = -1, CableIndex = -1;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* namned = nullptr;
     QLabel* Label5 = nullptr;
     TNumEdit* Length = nullptr;
     QLabel* Label2 = nullptr;
@@ -36,11 +34,7 @@ public:
     QRadioButton* DefGeoCheck = nullptr;
     QRadioButton* DefParaCheck = nullptr;
     QPushButton* DefGeoBtn = nullptr;
-    QLabel* Label3 = nullptr;
-    QPlainTextEdit* Info = nullptr;
     QPushButton* UtseendeBtn = nullptr;
-    QPushButton* DeleteBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     void namnedChange();
     void CheckBox1Click();
@@ -61,13 +55,15 @@ protected:
 
 private:
     senhet& Cable() const;
+    // The edited cable's address in the model.
+    NodeData Self() const;
     // "Define / inspect" works only for the dialog that exists.
     void UpdateDefineButton();
     void SelectKind(const std::string& kind);
 
     TDefTra* defTra_ = nullptr;
     // The undo copy.
-    senhet undo_;
+    EditSnapshot<senhet> undo_;
 };
 
 extern TEditSe* EditSe;

@@ -1,80 +1,56 @@
 #include "dialogs/EditZon.h"
 
 #include "dialogs/EditorSupport.h"
+#include "model/EditSession.h"
 #include "model/Groundings.h"
+#include "model/ZoneShield.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
-#include "shell/MainForm.h"
+
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QLabel>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QTextCursor>
+
+using forms::Make;
+using forms::MarkNotAvailable;
+using forms::Tr;
 
 TEditZon* EditZon = nullptr;
 
-namespace {
-
-// The shield kind coupling units take from the first data line of a shield:
-// 1 mesh, 0 homogeneous, -1 none (also for frequency points and the unknown).
-int ShieldKind(const TextList& lines) {
-    for (const std::string& line : lines) {
-        const auto t = std::string(base::TrimBlanks(line));
-        if (!t.empty() && t[0] == '*')
-            continue;
-        if (t.empty())
-            return -1;
-        return t[0] == '1' ? 1 : t[0] == '2' ? 0 : -1;
-    }
-    return -1;
-}
-
-} // namespace
-
-TEditZon::TEditZon(QWidget* parent) : TOKRightDlg(parent) {
+TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     setObjectName("EditZon");
-    SetCaption(Cap("Egenskaper för zon", "Properties for zone"));
-    setFixedSize(470, 330);
-    Bevel1->setGeometry(8, 8, 360, 314);
-    OKBtn->setGeometry(384, 8, 75, 25);
-    CancelBtn->setGeometry(384, 38, 75, 25);
-    CancelBtn->setText(Cap("Avbryt", "Cancel"));
-
-    Label1 = MakeControl<QLabel>(this, "Label1", 16, 18, 60, 20);
-    Label1->setText(Cap("Namn:", "Name:"));
-    namned = MakeControl<QLineEdit>(this, "namned", 80, 16, 280, 22);
-    skarm = MakeControl<QCheckBox>(this, "skarm", 16, 48, 150, 20);
-    skarm->setText(Cap("Skärm", "Shield"));
-    skarmegenskaper = MakeControl<QPushButton>(this, "skarmegenskaper", 200, 46, 100, 24);
-    skarmegenskaper->setText(Cap("Egenskaper", "Properties"));
-    Bevel4 = MakeControl<QFrame>(this, "Bevel4", 16, 74, 344, 2);
-    Bevel4->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    aperturer = MakeControl<QCheckBox>(this, "aperturer", 16, 80, 150, 20);
-    aperturer->setText(Cap("Aperturer", "Apertures"));
+    SetCaption(Tr("Properties for zone", "Egenskaper för zon"));
+    auto* grid = new QGridLayout;
+    skarm = Make<QCheckBox>(this, "skarm", Tr("Shield", "Skärm"));
+    skarmegenskaper = Make<QPushButton>(this, "skarmegenskaper", Tr("Properties", "Egenskaper"));
+    Defmil = Make<QPushButton>(this, "Defmil",
+                               Tr("Initial electromagnetic environment in outer zone",
+                                  "Initialt elektromagnetiskt fält i yttre zon"));
+    Bevel4 = forms::Separator(this, "Bevel4");
+    aperturer = Make<QCheckBox>(this, "aperturer", Tr("Apertures", "Aperturer"));
     aperturer->setEnabled(false); // apertures carry no function
-    aperturegenskaper = MakeControl<QPushButton>(this, "aperturegenskaper", 200, 78, 100, 24);
-    aperturegenskaper->setText(Cap("Egenskaper", "Properties"));
+    aperturegenskaper =
+        Make<QPushButton>(this, "aperturegenskaper", Tr("Properties", "Egenskaper"));
     aperturegenskaper->setEnabled(false);
-    Defmil = MakeControl<QPushButton>(this, "Defmil", 16, 46, 344, 24);
-    Defmil->setText(Cap("Initialt elektromagnetiskt fält i yttre zon",
-                        "Initial electromagnetic environment in outer zone"));
-    jordegenskaper = MakeControl<QPushButton>(this, "jordegenskaper", 16, 108, 344, 24);
-    jordegenskaper->setText(Cap("Jordning av objekt i zon", "Grounding of object in zone"));
-    utseende = MakeControl<QPushButton>(this, "utseende", 16, 138, 168, 24);
-    utseende->setText(Cap("Utseende", "Appearance"));
-    RealSize = MakeControl<QPushButton>(this, "RealSize", 192, 138, 168, 24);
-    RealSize->setText(Cap("Verklig storlek", "Real size"));
-    Label3 = MakeControl<QLabel>(this, "Label3", 16, 168, 200, 18);
-    Label3->setText(Cap("Topologisk information:", "Topology information:"));
-    Info = MakeControl<QTextEdit>(this, "Info", 16, 188, 344, 126);
-    Info->setReadOnly(true);
-    Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Delete = MakeControl<QPushButton>(this, "Delete", 384, 260, 75, 25);
-    Delete->setText(Cap("Ta bort", "Delete"));
-    HelpBtn = MakeControl<QPushButton>(this, "HelpBtn", 384, 292, 75, 25);
-    HelpBtn->setText(Cap("&Hjälp", "&Help"));
+    jordegenskaper = Make<QPushButton>(
+        this, "jordegenskaper", Tr("Grounding of object in zone", "Jordning av objekt i zon"));
+    utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
+    RealSize = Make<QPushButton>(this, "RealSize", Tr("Real size", "Verklig storlek"));
+    grid->addWidget(skarm, 0, 0);
+    grid->addWidget(skarmegenskaper, 0, 1);
+    grid->addWidget(Defmil, 1, 0, 1, 2);
+    grid->addWidget(Bevel4, 2, 0, 1, 2);
+    grid->addWidget(aperturer, 3, 0);
+    grid->addWidget(aperturegenskaper, 3, 1);
+    grid->addWidget(jordegenskaper, 4, 0, 1, 2);
+    grid->addWidget(utseende, 5, 0);
+    grid->addWidget(RealSize, 5, 1);
+    Fields->addLayout(grid);
 
     // The shield, initial-field, grounding-circuit, appearance and size dialogs
     // are not in the program yet.
@@ -85,7 +61,7 @@ TEditZon::TEditZon(QWidget* parent) : TOKRightDlg(parent) {
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
     connect(skarm, &QCheckBox::clicked, this, &TEditZon::skarmClick);
-    connect(Delete, &QPushButton::clicked, this, &TEditZon::DeleteClick);
+    connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);
 }
 
@@ -97,14 +73,14 @@ void TEditZon::FormShow() {
     GroundingSyncOnly = false;
     const zon& z = Zone();
     // Lists are copied as they stand: a missing first file must not cost the others.
-    undo_ = z;
+    undo_ = EditSnapshot<zon>(z);
     namned->setText(QString::fromStdString(z.Name));
     const bool outer = z.ParentZone < 0;
     if (outer)
         skarm->setChecked(false);
     for (QWidget* w : {static_cast<QWidget*>(skarm), static_cast<QWidget*>(skarmegenskaper),
                        static_cast<QWidget*>(aperturer), static_cast<QWidget*>(aperturegenskaper),
-                       static_cast<QWidget*>(Bevel4), static_cast<QWidget*>(Delete)})
+                       static_cast<QWidget*>(Bevel4), static_cast<QWidget*>(DeleteBtn)})
         w->setVisible(!outer);
     Defmil->setVisible(outer);
     DeleteRequested = false;
@@ -116,8 +92,8 @@ void TEditZon::FormShow() {
 void TEditZon::ShowInfo() {
     const Project& p = EditedModel();
     const zon& z = Zone();
-    QStringList lines;
-    auto add = [&](const std::string& s) { lines << QString::fromStdString(s); };
+    std::string lines;
+    auto add = [&](const std::string& s) { lines += (lines.empty() ? "" : "\n") + s; };
     if (z.ParentZone < 0 || size_t(z.ParentZone) >= p.ZoneList.size()) {
         add(base::LoadStr(400) + "None");
     } else {
@@ -128,8 +104,7 @@ void TEditZon::ShowInfo() {
     add(base::LoadStr(404) + std::to_string(z.FunctionUnits.size()));
     add(base::LoadStr(405) + std::to_string(z.Ports.size()));
     add(base::LoadStr(406) + std::to_string(z.Cables.size()));
-    Info->setPlainText(lines.join('\n'));
-    Info->moveCursor(QTextCursor::Start);
+    ShowInfoText(lines);
 }
 
 void TEditZon::skarmClick() {
@@ -137,7 +112,7 @@ void TEditZon::skarmClick() {
     if (skarm->isChecked()) {
         // The lines the zone had at show; a zone that had none would get them from
         // the shield dialog, which is not in the program yet: it stays without.
-        z.ShieldData = undo_.ShieldData;
+        z.ShieldData = undo_.Saved().ShieldData;
     } else {
         z.ShieldData.clear();
         aperturer->setChecked(false);
@@ -146,19 +121,14 @@ void TEditZon::skarmClick() {
 }
 
 void TEditZon::namnedChange() {
-    if (ZoneIndex < 0 || size_t(ZoneIndex) >= EditedModel().ZoneList.size())
+    if (!Has(EditedModel().ZoneList, ZoneIndex))
         return;
     Zone().Name = namned->text().toStdString();
-    if (MainForm)
-        MainForm->RedrawCanvas();
+    RedrawEditedCanvas();
 }
 
 void TEditZon::DeleteClick() {
-    const std::string text =
-        base::LoadStr(103) + "'" + namned->text().toStdString() + "'" + base::LoadStr(476);
-    if (!ConfirmDelete(QString::fromStdString(text)))
-        DeleteRequested = false;
-    OKBtn->setFocus();
+    AskDelete(base::LoadStr(103) + "'" + namned->text().toStdString() + "'" + base::LoadStr(476));
 }
 
 void TEditZon::HelpBtnClick() {
@@ -181,29 +151,9 @@ void TEditZon::jordegenskaperClick() {
 
 void TEditZon::FormClose() {
     zon& z = Zone();
-    if (ModalResult() == forms::mrCancel) {
-        static_cast<LabelFont&>(z) = undo_;
-        z.LineColor = undo_.LineColor;
-        z.FillColor = undo_.FillColor;
-        z.LineWidth = undo_.LineWidth;
-        z.Name = undo_.Name;
-        z.RealSizeX = undo_.RealSizeX, z.RealSizeY = undo_.RealSizeY, z.RealSizeZ = undo_.RealSizeZ;
-        z.OriginX = undo_.OriginX, z.OriginY = undo_.OriginY, z.OriginZ = undo_.OriginZ;
-        z.Reserved = undo_.Reserved;
-        z.OffsetX = undo_.OffsetX, z.OffsetY = undo_.OffsetY, z.OffsetZ = undo_.OffsetZ;
-        z.PositionLocked = undo_.PositionLocked;
-        z.EmpFile = undo_.EmpFile;
-        z.RadioFile = undo_.RadioFile;
-        z.LightningFile = undo_.LightningFile;
-        z.RadarFiles = undo_.RadarFiles;
-        z.RadioBackgroundFile = undo_.RadioBackgroundFile;
-        z.Notes = undo_.Notes;
-        z.ShieldData = undo_.ShieldData;
-    } else {
-        const int kind = ShieldKind(z.ShieldData);
-        for (senhet& c : z.Cables)
-            for (kenhet& k : c.CouplingUnits)
-                k.ShieldType = kind;
-    }
-    undo_ = zon();
+    if (ModalResult() == forms::mrCancel)
+        undo_.Restore(z);
+    else
+        ApplyShieldKind(z);
+    undo_.Clear();
 }

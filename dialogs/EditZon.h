@@ -1,15 +1,12 @@
 #pragma once
 // The zone editor: name, shield, topology text and deletion of one zone, edited
 // in place; Cancel puts back what the zone held when the editor was shown.
-#include "dialogs/OKRightDlg.h"
-#include "model/Objects.h"
+#include "dialogs/ObjectEditor.h"
+#include "model/EditSession.h"
 
 class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QTextEdit;
 
-class TEditZon : public TOKRightDlg {
+class TEditZon : public TObjectEditor {
     Q_OBJECT
 
 public:
@@ -19,8 +16,6 @@ public:
     // Set around a call of jordegenskaperClick that only brings the list up to date.
     bool GroundingSyncOnly = false;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* namned = nullptr;
     QCheckBox* skarm = nullptr;
     QPushButton* skarmegenskaper = nullptr;
     QCheckBox* aperturer = nullptr;
@@ -30,10 +25,6 @@ public:
     QPushButton* jordegenskaper = nullptr;
     QPushButton* utseende = nullptr;
     QPushButton* RealSize = nullptr;
-    QLabel* Label3 = nullptr;
-    QTextEdit* Info = nullptr;
-    QPushButton* Delete = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
     void ShowInfo();
     void skarmClick();
@@ -49,7 +40,7 @@ protected:
 
 private:
     zon& Zone() const;
-    zon undo_;
+    EditSnapshot<zon> undo_;
 };
 
 extern TEditZon* EditZon;

@@ -1,26 +1,25 @@
 #include "dialogs/EditorSupport.h"
 
 #include "platform/base/Messages.h"
+#include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
-#include "shell/MainForm.h"
 
-#include <QWidget>
 #include <filesystem>
 #include <stdexcept>
 
-Project& EditedModel() {
-    if (!MainForm)
+forms::ProgramServices& Services() {
+    if (!forms::Program())
         throw std::logic_error("no main window");
-    return MainForm->Model;
+    return *forms::Program();
 }
 
-std::string NotAvailableText() {
-    return base::SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
+Project& EditedModel() {
+    return Services().EditedProject();
 }
 
-void MarkNotAvailable(QWidget* control) {
-    control->setEnabled(false);
-    control->setToolTip(QString::fromStdString(NotAvailableText()));
+void RedrawEditedCanvas() {
+    if (forms::ProgramServices* program = forms::Program())
+        program->RedrawCanvas();
 }
 
 bool DataFileExists(const std::string& name) {
@@ -37,8 +36,4 @@ std::string FileTitle(const std::string& path, bool dropExtension) {
         if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
             name.erase(dot);
     return name;
-}
-
-const char* Cap(const char* swedish, const char* english) {
-    return base::SwedishUI ? swedish : english;
 }

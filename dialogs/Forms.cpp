@@ -8,8 +8,12 @@
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
 #include "dialogs/VisaZonLista.h"
+#include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
 #include "shell/StartUp.h"
+
+#include <QDockWidget>
+#include <QPointer>
 
 // Orders follow the program's form creation order.
 void AddDialogForms() {
@@ -29,4 +33,86 @@ void AddDialogForms() {
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
     });
+}
+
+namespace {
+
+// The first zone for which `has` holds; -1 without a main window or such a zone.
+template <class Has> int FirstZone(Has has) {
+    if (!forms::Program())
+        return -1;
+    const auto& zones = forms::Program()->EditedProject().ZoneList;
+    for (size_t z = 0; z < zones.size(); ++z)
+        if (has(zones[z]))
+            return int(z);
+    return -1;
+}
+
+// An editor of the object in zone `zone`, or nothing when there is none.
+template <class Editor, class Place> QWidget* EditorOn(int zone, Place place) {
+    if (zone < 0)
+        return nullptr;
+    auto* editor = forms::Create<Editor>();
+    editor->ZoneIndex = zone;
+    place(*editor);
+    return editor;
+}
+
+} // namespace
+
+void ListDialogForms() {
+    forms::ListForms({
+        {"TEditZon",
+         [] {
+             const int inner = FirstZone([](const zon& z) { return z.ParentZone >= 0; });
+             return EditorOn<TEditZon>(
+                 inner >= 0 ? inner : FirstZone([](const zon&) { return true; }), [](TEditZon&) {});
+         }},
+        {"TEditFE",
+         [] {
+             return EditorOn<TEditFE>(
+                 FirstZone([](const zon& z) { return !z.FunctionUnits.empty(); }),
+                 [](TEditFE& e) { e.FunitIndex = 0; });
+         }},
+        {"TEditPort",
+         [] {
+             const int zone = FirstZone([](const zon& z) {
+                 return !z.FunctionUnits.empty() && !z.FunctionUnits[0].Ports.empty();
+             });
+             return EditorOn<TEditPort>(zone, [](TEditPort& e) { e.FunitIndex = e.PortIndex = 0; });
+         }},
+        {"TEditKnut",
+         [] {
+             return EditorOn<TEditKnut>(
+                 FirstZone([](const zon& z) { return !z.Junctions.empty(); }),
+                 [](TEditKnut& e) { e.JunctionIndex = 0; });
+         }},
+        {"TEditSe",
+         [] {
+             return EditorOn<TEditSe>(FirstZone([](const zon& z) { return !z.Cables.empty(); }),
+                                      [](TEditSe& e) { e.CableIndex = 0; });
+         }},
+        {"TEditObject", [] { return forms::Create<TEditObject>(); }},
+        {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
+        {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
+    });
+}
+
+QDockWidget* AttachOverview(TMainForm& form, TVisaZonLista& overview) {
+    auto* dock = new QDockWidget(overview.Caption(), &form);
+    dock->setObjectName("VisaZonLista");
+    overview.setWindowFlags(Qt::Widget);
+    dock->setWidget(&overview);
+    overview.show();
+    form.RegisterToolWindow(dock);
+    QPointer<TVisaZonLista> tree(&overview);
+    form.Model.Hooks.RefreshOverview = [dock, tree] {
+        if (tree && dock->isVisible())
+            tree->Button1Click();
+    };
+    QObject::connect(dock, &QDockWidget::visibilityChanged, &overview, [tree](bool visible) {
+        if (tree && visible)
+            tree->Button1Click();
+    });
+    return dock;
 }

@@ -2,34 +2,27 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 
 #include <QFrame>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TOKRightDlg* OKRightDlg = nullptr;
 
 TOKRightDlg::TOKRightDlg(QWidget* parent) : Form(parent) {
     setObjectName("OKRightDlg");
     SetCaption("Dialog");
-    setFixedSize(384, 179);
-    QFont f("MS Sans Serif");
-    f.setPointSize(8);
-    setFont(f);
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 281, 161);
-    OKBtn = new QPushButton("OK", this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(300, 8, 75, 25);
-    forms::SetButtonResult(OKBtn, forms::mrOk);
-    SetDefaultButton(OKBtn);
-    CancelBtn = new QPushButton("Cancel", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(300, 38, 75, 25);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetCancelButton(CancelBtn);
+    Panel = new QVBoxLayout;
+    Bevel1 = forms::FramedPanel(this, "Bevel1", Panel);
+    auto* body = new QVBoxLayout;
+    body->addWidget(Bevel1);
+    Buttons = forms::LayOutBeside(*this, body);
+    const forms::DialogButtons b =
+        forms::AddDialogButtons(*this, Buttons, forms::OkButton | forms::CancelButton);
+    OKBtn = b.Ok;
+    CancelBtn = b.Cancel;
+    Buttons->addStretch(1);
     setTabOrder(OKBtn, CancelBtn);
 }
 
@@ -48,6 +41,6 @@ bool TOKRightDlg::ConfirmDelete(const QString& text) {
 }
 
 void TOKRightDlg::ShowDialogHelp() {
-    sys::ShowHelp(HelpContext());
+    forms::ShowHelpTopic(HelpContext());
     OKBtn->setFocus();
 }

@@ -7,8 +7,10 @@
 // DeleteRequested set, and the caller deletes the object.
 #include "platform/forms/Form.h"
 
+class QBoxLayout;
 class QFrame;
 class QPushButton;
+class QVBoxLayout;
 
 class TOKRightDlg : public forms::Form {
     Q_OBJECT
@@ -19,6 +21,10 @@ public:
     QFrame* Bevel1 = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+    // The controls of a derived dialog go into Panel (inside Bevel1); its
+    // further buttons into Buttons, at the foot of the column below OK and Cancel.
+    QVBoxLayout* Panel = nullptr;
+    QBoxLayout* Buttons = nullptr;
 
     // Set by a confirmed deletion; cleared each time the dialog is shown.
     bool DeleteRequested = false;

@@ -6,19 +6,22 @@
 #include "model/SourceText.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
-#include "shell/MainForm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -30,10 +33,8 @@ TVisaZonLista* VisaZonLista = nullptr;
 namespace {
 
 using base::LoadStr;
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
+using forms::Tr;
 
 // Images of the node kinds: zone, function unit, port, cable, junction,
 // coupling unit; the not-defined marker is drawn over them.
@@ -79,118 +80,79 @@ std::string FileNames(const TextList& files) {
     return out;
 }
 
-template <class T> bool Has(const std::vector<T>& v, int i) {
-    return i >= 0 && size_t(i) < v.size();
-}
-
 // The detail lines of an object; none when the node no longer names one.
 TextList Details(const Project& p, const NodeData& n) {
-    if (!Has(p.ZoneList, n.Zone))
-        return {};
-    const zon& z = p.ZoneList[size_t(n.Zone)];
     switch (ListKindOf(n)) {
     case kListZone: {
-        TextList out{LoadStr(593) + z.Name, LoadStr(594) + Number(z.RealSizeX) + "," +
-                                                Number(z.RealSizeY) + "," + Number(z.RealSizeZ) +
-                                                ") m"};
-        if (z.ParentZone < 0) {
-            out.push_back(LoadStr(597) + FileTitle(z.RadioFile, false));
-            out.push_back(LoadStr(599) + FileTitle(z.RadioBackgroundFile, false));
+        const zon* z = ZoneOf(p, n);
+        if (!z)
+            return {};
+        TextList out{LoadStr(593) + z->Name, LoadStr(594) + Number(z->RealSizeX) + "," +
+                                                 Number(z->RealSizeY) + "," + Number(z->RealSizeZ) +
+                                                 ") m"};
+        if (z->ParentZone < 0) {
+            out.push_back(LoadStr(597) + FileTitle(z->RadioFile, false));
+            out.push_back(LoadStr(599) + FileTitle(z->RadioBackgroundFile, false));
         } else {
-            out.push_back(LoadStr(595) + LoadStr(z.ShieldData.empty() ? 0 : 716));
+            out.push_back(LoadStr(595) + LoadStr(z->ShieldData.empty() ? 0 : 716));
         }
         return out;
     }
     case kListUnit: {
-        if (!Has(z.FunctionUnits, n.FunctionUnit))
+        const fenhet* u = UnitOf(p, n);
+        if (!u)
             return {};
-        const fenhet& u = z.FunctionUnits[size_t(n.FunctionUnit)];
-        return {LoadStr(582) + u.Name, LoadStr(583) + FileNames(u.Emission),
-                LoadStr(584) + FileNames(u.Susceptibility),
-                LoadStr(585) + FileTitle(u.RadioFile, false)};
+        return {LoadStr(582) + u->Name, LoadStr(583) + FileNames(u->Emission),
+                LoadStr(584) + FileNames(u->Susceptibility),
+                LoadStr(585) + FileTitle(u->RadioFile, false)};
     }
     case kListPort: {
-        if (n.FunctionUnit < 0) {
-            if (!Has(z.Ports, n.Port))
-                return {};
-            const eport& e = z.Ports[size_t(n.Port)];
-            const std::string filter = !e.Circuit.empty() ? LoadStr(716) + " " + LoadStr(724)
-                                       : DataFileExists(e.FilterFile)
-                                           ? FileTitle(e.FilterFile, false)
-                                           : LoadStr(0);
-            return {LoadStr(580) + e.Name, LoadStr(451) + filter};
-        }
-        if (!Has(z.FunctionUnits, n.FunctionUnit) ||
-            !Has(z.FunctionUnits[size_t(n.FunctionUnit)].Ports, n.Port))
+        const eport* e = PortOf(p, n);
+        if (!e)
             return {};
-        const eport& e = z.FunctionUnits[size_t(n.FunctionUnit)].Ports[size_t(n.Port)];
-        TextList out{LoadStr(580) + e.Name};
+        if (n.FunctionUnit < 0) {
+            const std::string filter = !e->Circuit.empty() ? LoadStr(716) + " " + LoadStr(724)
+                                       : DataFileExists(e->FilterFile)
+                                           ? FileTitle(e->FilterFile, false)
+                                           : LoadStr(0);
+            return {LoadStr(580) + e->Name, LoadStr(451) + filter};
+        }
+        TextList out{LoadStr(580) + e->Name};
         int v = 0, i = 0;
-        if (e.Circuit.empty()) {
+        if (e->Circuit.empty()) {
             out.push_back(LoadStr(581) + LoadStr(0));
-        } else if (CountSources(e.Circuit, v, i)) {
+        } else if (CountSources(e->Circuit, v, i)) {
             out.push_back(LoadStr(581) + LoadStr(68));
             for (int k = 1; k <= v; ++k)
-                out.push_back(DescribeSource(e.Circuit, 'V', k));
+                out.push_back(DescribeSource(e->Circuit, 'V', k));
             for (int k = 1; k <= i; ++k)
-                out.push_back(DescribeSource(e.Circuit, 'I', k));
+                out.push_back(DescribeSource(e->Circuit, 'I', k));
         } else {
             out.push_back(LoadStr(581) + LoadStr(67));
         }
         return out;
     }
     case kListCable: {
-        if (!Has(z.Cables, n.Cable))
+        const senhet* c = CableOf(p, n);
+        if (!c)
             return {};
-        const senhet& c = z.Cables[size_t(n.Cable)];
-        return {LoadStr(591) + c.Name, LoadStr(592) + Number(c.Length) + " m",
-                LoadStr(407) + (c.WireCount < 2 ? LoadStr(0) : std::to_string(c.WireCount - 1))};
+        return {LoadStr(591) + c->Name, LoadStr(592) + Number(c->Length) + " m",
+                LoadStr(407) + (c->WireCount < 2 ? LoadStr(0) : std::to_string(c->WireCount - 1))};
     }
-    case kListJunction:
-        if (!Has(z.Junctions, n.Junction))
+    case kListJunction: {
+        const knut* j = JunctionOf(p, n);
+        if (!j)
             return {};
-        return {LoadStr(588) + z.Junctions[size_t(n.Junction)].Name,
-                "Plint size: " +
-                    std::to_string(z.Junctions[size_t(n.Junction)].Connections.sizeY())};
-    case kListCouplingUnit:
-        if (!Has(z.Cables, n.Cable) ||
-            !Has(z.Cables[size_t(n.Cable)].CouplingUnits, n.CouplingUnit))
+        return {LoadStr(588) + j->Name, "Plint size: " + std::to_string(j->Connections.sizeY())};
+    }
+    case kListCouplingUnit: {
+        const kenhet* k = CouplingUnitOf(p, n);
+        if (!k)
             return {};
-        return {LoadStr(590) +
-                z.Cables[size_t(n.Cable)].CouplingUnits[size_t(n.CouplingUnit)].Name};
+        return {LoadStr(590) + k->Name};
+    }
     }
     return {};
-}
-
-// The name field of the object a node stands for; null when it has gone.
-std::string* NameOf(Project& p, const NodeData& n) {
-    if (!Has(p.ZoneList, n.Zone))
-        return nullptr;
-    zon& z = p.ZoneList[size_t(n.Zone)];
-    switch (ListKindOf(n)) {
-    case kListZone:
-        return &z.Name;
-    case kListUnit:
-        return Has(z.FunctionUnits, n.FunctionUnit) ? &z.FunctionUnits[size_t(n.FunctionUnit)].Name
-                                                    : nullptr;
-    case kListPort:
-        if (n.FunctionUnit < 0)
-            return Has(z.Ports, n.Port) ? &z.Ports[size_t(n.Port)].Name : nullptr;
-        if (!Has(z.FunctionUnits, n.FunctionUnit) ||
-            !Has(z.FunctionUnits[size_t(n.FunctionUnit)].Ports, n.Port))
-            return nullptr;
-        return &z.FunctionUnits[size_t(n.FunctionUnit)].Ports[size_t(n.Port)].Name;
-    case kListCable:
-        return Has(z.Cables, n.Cable) ? &z.Cables[size_t(n.Cable)].Name : nullptr;
-    case kListJunction:
-        return Has(z.Junctions, n.Junction) ? &z.Junctions[size_t(n.Junction)].Name : nullptr;
-    case kListCouplingUnit:
-        if (!Has(z.Cables, n.Cable) ||
-            !Has(z.Cables[size_t(n.Cable)].CouplingUnits, n.CouplingUnit))
-            return nullptr;
-        return &z.Cables[size_t(n.Cable)].CouplingUnits[size_t(n.CouplingUnit)].Name;
-    }
-    return nullptr;
 }
 
 // Tells the overview when a label edit begins.
@@ -211,13 +173,12 @@ private:
 
 TVisaZonLista::TVisaZonLista(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("VisaZonLista");
-    SetCaption(Cap("Översikt", "Overview"));
+    SetCaption(Tr("Overview", "Översikt"));
     setMinimumSize(120, 150);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     Bevel1->hide();
-    OKBtn->setText(Cap("Stäng", "Close"));
+    OKBtn->setText(Tr("Close", "Stäng"));
     OKBtn->hide();
-    CancelBtn->setText(Cap("Avbryt", "Cancel"));
     CancelBtn->hide();
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -229,42 +190,54 @@ TVisaZonLista::TVisaZonLista(QWidget* parent) : TOKRightDlg(parent) {
     Tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     Tree->setItemDelegate(new EditingDelegate(*this));
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Names are shown whole: a long one scrolls sideways rather than being cut.
+    Tree->setTextElideMode(Qt::ElideNone);
+    Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Tree->header()->setStretchLastSection(false);
+    Tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Memo1 = new QPlainTextEdit(splitter);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     splitter->setChildrenCollapsible(false);
-    Memo1->setMinimumHeight(10);
+    // The details keep room for their lines; the tree takes what the window gains.
+    Memo1->setMinimumHeight(Memo1->fontMetrics().lineSpacing() * 4);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
     Button1->hide();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    // The tree and its text fill the window; the base's frame and buttons stay hidden.
+    layout()->setContentsMargins(0, 0, 0, 0);
+    auto* whole = static_cast<QBoxLayout*>(layout());
+    whole->insertWidget(0, splitter, 1);
+    whole->setStretch(1, 0);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
-    auto item = [this](QMenu* menu, const char* name, const char* sv, const char* en,
-                       const char* keys, auto handler) {
-        QAction* a = menu->addAction(Cap(sv, en));
+    auto item = [this](QMenu* menu, const char* name, const Tr& text, const char* keys,
+                       auto handler) {
+        QAction* a = menu->addAction(text);
         a->setObjectName(name);
         if (*keys)
             a->setShortcut(QKeySequence(keys));
         connect(a, &QAction::triggered, this, handler);
     };
-    item(PopupMenu1, "Kopieratext1", "Kopiera text", "Copy text", "Ctrl+C",
+    item(PopupMenu1, "Kopieratext1", Tr("Copy text", "Kopiera text"), "Ctrl+C",
          &TVisaZonLista::Kopieratext1Click);
-    item(PopupMenu1, "Skrivut1", "Skriv ut...", "Print...", "Ctrl+P",
+    item(PopupMenu1, "Skrivut1", Tr("Print...", "Skriv ut..."), "Ctrl+P",
          &TVisaZonLista::Skrivut1Click);
-    item(PopupMenu1, "Font1", "Teckensnitt...", "Font...", "", &TVisaZonLista::Font1Click);
-    item(PopupMenu2, "Redigeramarkeratobjekt1", "Redigera markerat objekt", "Edit selected object",
-         "", [this] { EditSelected(false); });
-    item(PopupMenu2, "Tabortmarkeratobjekt1", "Ta bort markerat objekt", "Delete selected object",
-         "", [this] { EditSelected(true); });
-    item(PopupMenu2, "Font2", "Teckensnitt...", "Font...", "", &TVisaZonLista::Font2Click);
+    item(PopupMenu1, "Font1", Tr("Font...", "Teckensnitt..."), "", &TVisaZonLista::Font1Click);
+    item(PopupMenu2, "Redigeramarkeratobjekt1",
+         Tr("Edit selected object", "Redigera markerat objekt"), "",
+         [this] { EditSelected(false); });
+    item(PopupMenu2, "Tabortmarkeratobjekt1",
+         Tr("Delete selected object", "Ta bort markerat objekt"), "",
+         [this] { EditSelected(true); });
+    item(PopupMenu2, "Font2", Tr("Font...", "Teckensnitt..."), "", &TVisaZonLista::Font2Click);
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
     connect(Tree, &QWidget::customContextMenuRequested, this,
@@ -439,17 +412,17 @@ void TVisaZonLista::TreeEdited(QTreeWidgetItem* item) {
     if (!name || *name == text)
         return;
     *name = text;
-    if (MainForm) {
-        MainForm->SetModified(true, false);
-        MainForm->RedrawCanvas();
+    if (forms::ProgramServices* program = forms::Program()) {
+        program->SetModified(true, false);
+        program->RedrawCanvas();
     }
 }
 
 void TVisaZonLista::TreeMouseDown() {
     Editing = false;
     if (auto* dock = qobject_cast<QDockWidget*>(parentWidget()); dock && !dock->isFloating())
-        if (MainForm)
-            MainForm->DockedToolFocused = true;
+        if (forms::ProgramServices* program = forms::Program())
+            program->SetDockedToolFocused(true);
 }
 
 bool TVisaZonLista::eventFilter(QObject* watched, QEvent* event) {
@@ -484,12 +457,10 @@ void TVisaZonLista::Kopieratext1Click() {
 
 void TVisaZonLista::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
-    if (QPrinterInfo::availablePrinters().isEmpty() && MainForm) {
-        // No printer set up: the page goes to a PDF file.
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Q((MainForm->BinFolder / "overview.pdf").string()));
-    }
-    if (!forms::PrintSetup(printer, Cap("Skriv ut - Översikt", "Print - Overview"), true))
+    // No printer set up: the page goes to a PDF file.
+    if (forms::ProgramServices* program = forms::Program())
+        pictures::UsePdfWithoutPrinter(printer, program->WorkingFolder() / "overview.pdf");
+    if (!forms::PrintSetup(printer, Tr("Print - Overview", "Skriv ut - Översikt"), true))
         return;
     const QPixmap image = grab();
     QPainter p;
@@ -510,23 +481,4 @@ void TVisaZonLista::Font2Click() {
     QFont f = Tree->font();
     if (forms::FontBox(f))
         Tree->setFont(f);
-}
-
-QDockWidget* AttachOverview(TMainForm& form, TVisaZonLista& overview) {
-    auto* dock = new QDockWidget(overview.Caption(), &form);
-    dock->setObjectName("VisaZonLista");
-    overview.setWindowFlags(Qt::Widget);
-    dock->setWidget(&overview);
-    overview.show();
-    form.RegisterToolWindow(dock);
-    QPointer<TVisaZonLista> tree(&overview);
-    form.Model.Hooks.RefreshOverview = [dock, tree] {
-        if (tree && dock->isVisible())
-            tree->Button1Click();
-    };
-    QObject::connect(dock, &QDockWidget::visibilityChanged, &overview, [tree](bool visible) {
-        if (tree && visible)
-            tree->Button1Click();
-    });
-    return dock;
 }

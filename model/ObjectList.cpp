@@ -9,6 +9,10 @@ NodeData Node(int zone, int unit = -1, int port = -1, int cable = -1, int juncti
     return NodeData(zone, unit, port, cable, junction, coupling);
 }
 
+template <class T> const T* At(const std::vector<T>& v, int i) {
+    return i >= 0 && size_t(i) < v.size() ? &v[size_t(i)] : nullptr;
+}
+
 bool Same(const NodeData& a, const NodeData& b) {
     return a.Zone == b.Zone && a.FunctionUnit == b.FunctionUnit && a.Port == b.Port &&
            a.Cable == b.Cable && a.Junction == b.Junction && a.CouplingUnit == b.CouplingUnit;
@@ -106,4 +110,74 @@ int ListNumber(const Project& project, const NodeData& object) {
     const auto it =
         std::find_if(all.begin(), all.end(), [&](const NodeData& o) { return Same(o, object); });
     return it == all.end() ? -1 : int(it - all.begin());
+}
+
+const zon* ZoneOf(const Project& project, const NodeData& node) {
+    return At(project.ZoneList, node.Zone);
+}
+
+const fenhet* UnitOf(const Project& project, const NodeData& node) {
+    const zon* z = ZoneOf(project, node);
+    return z ? At(z->FunctionUnits, node.FunctionUnit) : nullptr;
+}
+
+const eport* PortOf(const Project& project, const NodeData& node) {
+    if (node.FunctionUnit < 0) {
+        const zon* z = ZoneOf(project, node);
+        return z ? At(z->Ports, node.Port) : nullptr;
+    }
+    const fenhet* u = UnitOf(project, node);
+    return u ? At(u->Ports, node.Port) : nullptr;
+}
+
+const senhet* CableOf(const Project& project, const NodeData& node) {
+    const zon* z = ZoneOf(project, node);
+    return z ? At(z->Cables, node.Cable) : nullptr;
+}
+
+const knut* JunctionOf(const Project& project, const NodeData& node) {
+    const zon* z = ZoneOf(project, node);
+    return z ? At(z->Junctions, node.Junction) : nullptr;
+}
+
+const kenhet* CouplingUnitOf(const Project& project, const NodeData& node) {
+    const senhet* c = CableOf(project, node);
+    return c ? At(c->CouplingUnits, node.CouplingUnit) : nullptr;
+}
+
+std::string* NameOf(Project& project, const NodeData& node) {
+    const auto name = [](const auto* object) {
+        return object ? const_cast<std::string*>(&object->Name) : nullptr;
+    };
+    switch (ListKindOf(node)) {
+    case kListZone:
+        return name(ZoneOf(project, node));
+    case kListUnit:
+        return name(UnitOf(project, node));
+    case kListPort:
+        return name(PortOf(project, node));
+    case kListCable:
+        return name(CableOf(project, node));
+    case kListJunction:
+        return name(JunctionOf(project, node));
+    case kListCouplingUnit:
+        return name(CouplingUnitOf(project, node));
+    }
+    return nullptr;
+}
+
+std::vector<NodeData> OtherDescribedPorts(const Project& project, const NodeData& self) {
+    std::vector<NodeData> found;
+    for (const NodeData& port : ListObjects(project, kListPort))
+        if (port.FunctionUnit >= 0 && !Same(port, self) && !PortOf(project, port)->Circuit.empty())
+            found.push_back(port);
+    return found;
+}
+
+std::vector<NodeData> OtherCablesWithData(const Project& project, const NodeData& self) {
+    std::vector<NodeData> found;
+    for (const NodeData& cable : ListObjects(project, kListCable))
+        if (!Same(cable, self) && !CableOf(project, cable)->CableData.empty())
+            found.push_back(cable);
+    return found;
 }

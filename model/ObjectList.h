@@ -18,3 +18,22 @@ std::string ListLine(const Project& project, int kind, const NodeData& object);
 int ListKindOf(const NodeData& object);
 // Position of the object in ListObjects, or -1 when it is not there.
 int ListNumber(const Project& project, const NodeData& object);
+
+// The object a node stands for, or null when the node does not name one of
+// that kind any more (every index is checked). PortOf gives the zone's port
+// when the node has no function unit.
+const zon* ZoneOf(const Project& project, const NodeData& node);
+const fenhet* UnitOf(const Project& project, const NodeData& node);
+const eport* PortOf(const Project& project, const NodeData& node);
+const senhet* CableOf(const Project& project, const NodeData& node);
+const knut* JunctionOf(const Project& project, const NodeData& node);
+const kenhet* CouplingUnitOf(const Project& project, const NodeData& node);
+// The name of the object of the node's kind (ListKindOf); null when it has gone.
+std::string* NameOf(Project& project, const NodeData& node);
+
+// Every function-unit port with a description (a circuit or an equivalent),
+// in model order, except `self`: the ports whose description can be copied.
+std::vector<NodeData> OtherDescribedPorts(const Project& project, const NodeData& self);
+// Every cable with line data, in model order, except `self`: the cables whose
+// data can be copied.
+std::vector<NodeData> OtherCablesWithData(const Project& project, const NodeData& self);

@@ -1,8 +1,8 @@
 #include "shell/AboutBox.h"
+#include "platform/forms/Kit.h"
 
 #include "model/Project.h"
 #include "platform/forms/BusyCursor.h"
-#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QLabel>
@@ -11,20 +11,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 TAboutBox* AboutBox = nullptr;
 
 TAboutBox::TAboutBox(QWidget* parent) : Form(parent) {
     setObjectName("AboutBox");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Om" : "About");
-    setFixedSize(543, 316);
+    SetCaption(Tr("About", "Om"));
+    resize(543, 316);
     auto* layout = new QVBoxLayout(this);
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setStyleSheet("background: white;");
     auto* inner = new QVBoxLayout(Panel1);
-    auto* product = new QLabel(sv ? "Systemsimulator" : "System Simulator", Panel1);
+    auto* product = new QLabel(Tr("System Simulator", "Systemsimulator"), Panel1);
     product->setObjectName("ProductName");
     product->setStyleSheet("font-size: 18pt; font-weight: bold;");
     inner->addWidget(product);
@@ -36,7 +37,7 @@ TAboutBox::TAboutBox(QWidget* parent) : Form(parent) {
     inner->addWidget(Label1);
     Comments = new QLabel(Panel1);
     Comments->setObjectName("Comments");
-    Comments->setVisible(sv);
+    Comments->setVisible(base::SwedishUI);
     inner->addWidget(Comments);
     layout->addWidget(Panel1);
     // The hidden pictures, outside the panel.
@@ -48,7 +49,8 @@ TAboutBox::TAboutBox(QWidget* parent) : Form(parent) {
     Image2->hide();
     layout->addWidget(Image1);
     layout->addWidget(Image2);
-    layout->addWidget(AddResultButton(*this, "OK", "OKButton", forms::mrOk), 0, Qt::AlignHCenter);
+    layout->addWidget(forms::AddButton(*this, nullptr, "OKButton", "OK", forms::mrOk), 0,
+                      Qt::AlignHCenter);
     Timer1 = new QTimer(this);
     Timer1->setInterval(5000);
     connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timer1Timer);

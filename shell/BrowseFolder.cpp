@@ -1,6 +1,6 @@
 #include "shell/BrowseFolder.h"
+#include "platform/forms/Kit.h"
 
-#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QFileSystemModel>
@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+
+using forms::Tr;
 
 TBrowseFolder* BrowseFolder = nullptr;
 
@@ -21,14 +23,17 @@ QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
     for (int column = 1; column < model->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
+    // Deep folders scroll sideways rather than being cut.
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree->header()->setStretchLastSection(false);
     return tree;
 }
 
 TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     setObjectName("BrowseFolder");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Markera mapp" : "Select folder");
-    setMinimumSize(280, 175);
+    SetCaption(Tr("Select folder", "Markera mapp"));
+    resize(280, 175); // a starting size: the layout keeps every text whole
     auto* grid = new QGridLayout(this);
     DirectoryListBox = MakeFolderTree(this, model_);
     DirectoryListBox->setObjectName("DirectoryListBox");
@@ -36,9 +41,10 @@ TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     grid->addWidget(Label1, 1, 0, 1, 2);
-    grid->addWidget(AddResultButton(*this, "OK", "OKBtn", forms::mrOk), 2, 0);
-    grid->addWidget(AddResultButton(*this, sv ? "Avbryt" : "Cancel", "CancelBtn", forms::mrCancel),
-                    2, 1);
+    grid->addWidget(forms::AddButton(*this, nullptr, "OKBtn", "OK", forms::mrOk), 2, 0);
+    grid->addWidget(
+        forms::AddButton(*this, nullptr, "CancelBtn", Tr("Cancel", "Avbryt"), forms::mrCancel), 2,
+        1);
     connect(DirectoryListBox, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { SetFolder(model_->filePath(index)); });
 }

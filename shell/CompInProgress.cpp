@@ -1,4 +1,5 @@
 #include "shell/CompInProgress.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/forms/BusyCursor.h"
 #include "shell/MainForm.h"
@@ -7,28 +8,31 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 TCompInProgress* CompInProgress = nullptr;
 
 TCompInProgress::TCompInProgress(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("CompInProgress");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    setWindowTitle(sv ? "YRLA Systemsimulering" : "YRLA System Simulator");
-    setFixedSize(411, 74);
-    auto* panel = new QFrame(this);
-    panel->setObjectName("Panel1");
-    panel->setGeometry(0, 0, 411, 74);
+    setWindowTitle(Tr("YRLA System Simulator", "YRLA Systemsimulering"));
+    resize(411, 74); // a starting size: the layout keeps every text whole
+    auto* panel = forms::Make<QFrame>(this, "Panel1");
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(3);
     panel->setStyleSheet("background: white;");
-    Label1 = new QLabel(sv ? "Beräkning pågår, vänta..." : "Computing, please wait...", panel);
-    Label1->setObjectName("Label1");
-    Label1->move(26, 18);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(panel);
+    Label1 = forms::Make<QLabel>(panel, "Label1",
+                                 Tr("Computing, please wait...", "Beräkning pågår, vänta..."));
     Label1->setStyleSheet("color: blue; font-size: 32px;");
-    Label2 = new QLabel("1(2)", panel);
-    Label2->setObjectName("Label2");
-    Label2->move(192, 46);
+    Label2 = forms::Make<QLabel>(panel, "Label2", "1(2)");
     Label2->setStyleSheet("font-weight: bold; font-size: 15px;");
+    auto* lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(26, 10, 26, 6);
+    lines->addWidget(Label1);
+    lines->addWidget(Label2, 0, Qt::AlignHCenter);
     Label2->hide();
 }
 

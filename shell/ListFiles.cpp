@@ -1,13 +1,12 @@
 #include "shell/ListFiles.h"
+#include "platform/forms/Kit.h"
 
 #include "common/MultiLineButton.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/BrowseFolder.h"
-#include "shell/DialogButtons.h"
 #include "shell/MainForm.h"
 
 #include <QComboBox>
@@ -27,6 +26,8 @@
 #include <fstream>
 #include <system_error>
 
+using forms::Tr;
+
 namespace fs = std::filesystem;
 
 TListFiles* ListFiles = nullptr;
@@ -40,9 +41,7 @@ bool IsFile(const std::string& path) {
     return !path.empty() && fs::is_regular_file(fs::path(path), ec);
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
 
 // The masks offered with a mask.
 QStringList Companions(const std::string& extension) {
@@ -65,23 +64,19 @@ QStringList Companions(const std::string& extension) {
 
 TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     setObjectName("ListFiles");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    const auto T = [sv](const char* en, const char* svText) {
-        return QString::fromUtf8(sv ? svText : en);
-    };
-    SetCaption(T("Select file", "Välj fil"));
-    setMinimumSize(426, 300);
+    SetCaption(Tr("Select file", "Välj fil"));
+    resize(426, 300); // a starting size: the layout keeps every text whole
     SetHelpContext(57);
     auto* grid = new QGridLayout(this);
-    auto* folderLabel = new QLabel(T("Folder:", "Mapp:"), this);
+    auto* folderLabel = new QLabel(Tr("Folder:", "Mapp:"), this);
     grid->addWidget(folderLabel, 0, 0);
     EditFolder = new QLineEdit(this);
     EditFolder->setObjectName("EditFolder");
     grid->addWidget(EditFolder, 0, 1, 1, 2);
-    auto* browse = new QPushButton(T("Browse...", "Bläddra..."), this);
+    auto* browse = new QPushButton(Tr("Browse...", "Bläddra..."), this);
     browse->setObjectName("Button1");
     grid->addWidget(browse, 0, 3);
-    grid->addWidget(new QLabel(T("Extension:", "Filändelse:"), this), 1, 0);
+    grid->addWidget(new QLabel(Tr("Extension:", "Filändelse:"), this), 1, 0);
     EditExtension = new QLineEdit(this);
     EditExtension->setObjectName("EditExtension");
     grid->addWidget(EditExtension, 1, 1);
@@ -109,14 +104,11 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(80);
     grid->addWidget(Memo1, 3, 1, 1, 3);
-    auto* ok = AddResultButton(*this, "OK", "OKBtn", forms::mrOk);
-    grid->addWidget(ok, 4, 0);
-    grid->addWidget(AddResultButton(*this, T("Cancel", "Avbryt"), "CancelBtn", forms::mrCancel), 4,
-                    1);
-    auto* help = new QPushButton(T("&Help", "&Hjälp"), this);
-    help->setObjectName("HelpBtn");
-    grid->addWidget(help, 4, 2);
-    auto* def = new TMultiLineButton(T("Set file as default", " Välj fil som förhandsval"), this);
+    const forms::DialogButtons buttons = forms::AddDialogButtons(*this, nullptr);
+    QPushButton* ok = buttons.Ok;
+    for (int column = 0; QPushButton * b : {buttons.Ok, buttons.Cancel, buttons.Help})
+        grid->addWidget(b, 4, column++);
+    auto* def = new TMultiLineButton(Tr("Set file as default", " Välj fil som förhandsval"), this);
     def->setObjectName("DefaultBtn");
     grid->addWidget(def, 4, 3);
     StatusBar1 = new QLabel(this);
@@ -131,7 +123,6 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     connect(DirectoryListBox, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         EditFolder->setText(folderModel_->filePath(index));
     });
-    connect(help, &QPushButton::clicked, this, [this] { sys::ShowHelp(HelpContext()); });
     connect(EditFolder, &QLineEdit::textChanged, this, &TListFiles::EditFolderChange);
     connect(EditExtension, &QLineEdit::textChanged, this, &TListFiles::EditExtensionChange);
     connect(ComboExtension, &QComboBox::activated, this,

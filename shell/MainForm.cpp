@@ -3,6 +3,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/AboutBox.h"
@@ -53,9 +54,7 @@ bool Exists(const fs::path& p) {
     return fs::exists(p, ec);
 }
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
 
 const char* const kProjectFilter = "Project file (*.pro)|*.pro";
 const char* const kProjectFilterSv = "Projektfil (*.pro)|*.pro";
@@ -134,18 +133,9 @@ bool IsSideWindow(const std::string& name) {
 
 } // namespace
 
-QColor ColorFromTColor(int color) {
-    if (color < 0)
-        return QApplication::palette().color(QPalette::Button);
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-int TColorFromColor(const QColor& color) {
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
+    forms::SetProgram(this);
     setObjectName("MainForm");
     SwedishUI = false;
     base::SwedishUI = SwedishUI;
@@ -200,6 +190,8 @@ bool TMainForm::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeE
 TMainForm::~TMainForm() {
     if (MainForm == this)
         MainForm = nullptr;
+    if (forms::Program() == this)
+        forms::SetProgram(nullptr);
 }
 
 void TMainForm::BuildPages() {
@@ -268,12 +260,16 @@ void TMainForm::BuildMenus() {
             menus_[name] = menu;
             action = menu->menuAction();
         } else {
-            action = new QAction(caption, parent);
+            // A separator carries no text: some styles draw a separator's text as a heading.
+            action = new QAction(caption == "-" ? QString() : caption, parent);
             action->setObjectName(e.Name);
             parent->addAction(action);
         }
-        if (caption == "-")
+        if (caption == "-") {
             action->setSeparator(true);
+            // None at the top or the bottom of a menu, none twice in a row.
+            parent->setSeparatorsCollapsible(true);
+        }
         action->setStatusTip(hint);
         if (*e.Keys)
             action->setShortcut(QKeySequence(QString::fromUtf8(e.Keys)));
@@ -776,6 +772,23 @@ void TMainForm::StartProject() {
     }
 }
 
+void TMainForm::PlaceNewToolWindow(QDockWidget& w) {
+    // A window without a saved place opens at the main window's right edge,
+    // inside the drawing area, never over the menus.
+    const std::string name = w.objectName().toStdString();
+    if (name != "ShowAlt" && name != "Mini")
+        return;
+    if (name == "Mini" && PBox)
+        w.resize(std::max(80, PBox->width() / 5), std::max(60, PBox->height() / 5));
+    else
+        w.adjustSize();
+    const QRect canvas = PBox ? QRect(PBox->mapTo(this, QPoint(0, 0)), PBox->size()) : rect();
+    const int left = width() - w.frameGeometry().width() - 25;
+    const int top =
+        name == "ShowAlt" ? canvas.top() + 8 : canvas.bottom() - w.frameGeometry().height() - 25;
+    forms::PlaceWindow(w, this, QPoint(left, std::max(canvas.top(), top)));
+}
+
 void TMainForm::PlaceToolWindow(const char* name, bool show, const std::string& side, int left,
                                 int top, int width, int height, bool leftRightSite) {
     QDockWidget* w = ToolWindow(name);
@@ -785,6 +798,8 @@ void TMainForm::PlaceToolWindow(const char* name, bool show, const std::string& 
         w->setGeometry(left, top, width, height);
     else if (left && top && !width && !height)
         w->move(left, top);
+    else
+        PlaceNewToolWindow(*w);
     if (show) {
         const bool sideOk = leftRightSite ? (side == "Left" || side == "Right")
                                           : (side == "Top" || side == "Bottom");

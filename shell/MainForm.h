@@ -4,6 +4,8 @@
 // the settings, builds the menus from the menu table, hosts the pages and the
 // dock sites of the tool windows, and chooses the project to start with.
 #include "model/Project.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/Program.h"
 #include "shell/Settings.h"
 
 #include <QMainWindow>
@@ -27,7 +29,10 @@ extern bool StartingUp;
 // The first activation has not been handled yet.
 extern bool FirstActivationPending;
 
-class TMainForm : public QMainWindow, public ShellSettings, public DataLibraryFolders {
+class TMainForm : public QMainWindow,
+                  public ShellSettings,
+                  public DataLibraryFolders,
+                  public forms::ProgramServices {
     Q_OBJECT
 
 public:
@@ -68,11 +73,17 @@ public:
     // ---- project wrappers: message box, cursor, caption, fit
     bool ReadProjectFile(const std::string& path);
     bool WriteProjectFile(const std::string& path);
-    void SetModified(bool modified, bool refreshTree);
+    void SetModified(bool modified, bool refreshTree) override;
     void SaveBackupProject();
     void AddRecentFile(const std::string& path);
     void SetCaption(const std::string& caption);
-    void RedrawCanvas();
+    void RedrawCanvas() override;
+    // The services forms use (they reach them through forms::Program()).
+    Project& EditedProject() override { return Model; }
+    DefaultDataFiles& DefaultFiles() override { return *this; }
+    DataLibraryFolders& LibraryFolders() override { return *this; }
+    std::filesystem::path WorkingFolder() const override { return BinFolder; }
+    void SetDockedToolFocused(bool focused) override { DockedToolFocused = focused; }
     // The canvas editor, when one is attached: it paints the picture.
     QObject* Canvas = nullptr;
     std::function<void()> CanvasRedraw;
@@ -166,6 +177,7 @@ private:
     int SaveQuestion(int captionMessage);
     bool SaveAs(bool adjustTitle);
     void PlaceToolWindows();
+    void PlaceNewToolWindow(QDockWidget& window);
     void PlaceToolWindow(const char* name, bool show, const std::string& side, int left, int top,
                          int width, int height, bool leftRightSite);
     void ReadLayoutFromWindows();
@@ -184,7 +196,3 @@ extern std::function<void(TMainForm&)> AttachCanvas;
 // Attaches the system computation to each new main window (set by its library).
 extern std::function<void(TMainForm&)> AttachComputation;
 
-// A TColor (0x00BBGGRR, or a negative system colour) as a Qt colour.
-class QColor;
-QColor ColorFromTColor(int color);
-int TColorFromColor(const QColor& color);

@@ -1,8 +1,8 @@
 #include "shell/ManageDefaultFiles.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
 #include "shell/MainForm.h"
 #include "shell/PairedLists.h"
 
@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+
+using forms::Tr;
 
 TManageDefaultFiles* ManageDefaultFiles = nullptr;
 
@@ -50,36 +52,36 @@ const char* const kFilterSv =
 TManageDefaultFiles::TManageDefaultFiles(QWidget* parent) : Form(parent) {
     setObjectName("ManageDefaultFiles");
     const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Förhandsvalda filer" : "Default files");
+    SetCaption(Tr("Default files", "Förhandsvalda filer"));
     resize(665, 192);
     setMinimumHeight(225);
     SetHelpContext(121);
     auto* layout = new QGridLayout(this);
-    auto* splitter = MakePairedLists(this, {"Panel4", sv ? "Filtyp" : "File type", "ListBox1"},
-                                     {"Panel5", sv ? "Filnamn" : "File name", "ListBox2"}, ListBox1,
+    auto* splitter = MakePairedLists(this, {"Panel4", Tr("File type", "Filtyp"), "ListBox1"},
+                                     {"Panel5", Tr("File name", "Filnamn"), "ListBox2"}, ListBox1,
                                      ListBox2, [this] { ChangeBtnClick(); });
     layout->addWidget(splitter, 0, 0, 1, 4);
     ListBox1->installEventFilter(this);
     ListBox2->installEventFilter(this);
     const auto button = [&](const char* name, const char* en, const char* svText, int column) {
-        auto* b = new QPushButton(QString::fromUtf8(sv ? svText : en), this);
+        auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
         layout->addWidget(b, 1, column);
         return b;
     };
-    auto* ok = button("OkBtn", "OK", "OK", 0);
-    forms::SetButtonResult(ok, forms::mrOk);
+    auto* ok = forms::AddButton(*this, nullptr, "OkBtn", "OK");
+    forms::SetButtonResult(ok, forms::mrOk); // not the default: Enter stays with the lists
     connect(ok, &QPushButton::clicked, this, &TManageDefaultFiles::OkBtnClick);
-    auto* cancel = button("CancelBtn", "Cancel", "Avbryt", 1);
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    connect(button("HlpBtn", "&Help", "&Hjälp", 2), &QPushButton::clicked, this,
-            [this] { sys::ShowHelp(HelpContext()); });
+    auto* cancel =
+        forms::AddButton(*this, nullptr, "CancelBtn", Tr("Cancel", "Avbryt"), forms::mrCancel);
+    auto* help = forms::AddHelpButton(*this, nullptr, "HlpBtn");
+    for (int column = 0; QPushButton * b : {ok, cancel, help})
+        layout->addWidget(b, 1, column++);
     connect(button("ChangeBtn", "Change...", "Ändra...", 3), &QPushButton::clicked, this,
             &TManageDefaultFiles::ChangeBtnClick);
     auto* status = new QLabel(
-        sv ? "Använd Delete eller Backspace för att sätta markerat filnamn till Ej definierad"
-           : "Use Delete or Backspace to set selected filename to Not defined",
+        Tr("Use Delete or Backspace to set selected filename to Not defined",
+           "Använd Delete eller Backspace för att sätta markerat filnamn till Ej definierad"),
         this);
     status->setObjectName("StatusBar1");
     layout->addWidget(status, 2, 0, 1, 4);
@@ -102,10 +104,9 @@ void TManageDefaultFiles::ChangeBtnClick() {
     if (k < 0)
         return;
     const QString entry = ListBox2->item(k)->text();
-    const bool sv = MainForm->SwedishUI;
     const auto choice =
-        forms::OpenFile({.caption = sv ? "Välj fil..." : "Select file...",
-                         .filter = sv ? kFilterSv : kFilter,
+        forms::OpenFile({.caption = Tr("Select file...", "Välj fil..."),
+                         .filter = Tr(kFilter, kFilterSv),
                          .filterIndex = k + 1,
                          .folder = QString::fromStdString(MainForm->*kRows[k].Folder),
                          .fileName = entry.toStdString() == base::LoadStr(0) ? QString() : entry});

@@ -1,4 +1,5 @@
 #include "shell/Notes.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -13,13 +14,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 TNotes* Notes = nullptr;
 
 TNotes::TNotes(QWidget* parent) : Form(parent) {
     setObjectName("Notes");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Projektanteckningar" : "Project notes");
-    setMinimumSize(390, 240);
+    SetCaption(Tr("Project notes", "Projektanteckningar"));
+    resize(390, 240); // a starting size: the layout keeps every text whole
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QHBoxLayout(this);
     Memo2 = new QPlainTextEdit(this);
@@ -31,9 +33,9 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
     layout->addLayout(buttons);
     const auto add = [&](const char* name, const char* en, const char* svText,
                          void (TNotes::*h)()) {
-        auto* b = new QPushButton(sv ? QString::fromUtf8(svText) : QString::fromUtf8(en), this);
+        auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
-        b->setFixedWidth(111);
+        b->setMinimumWidth(111);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, h);
         return b;
@@ -49,7 +51,7 @@ TNotes::TNotes(QWidget* parent) : Form(parent) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const auto item = [&](const char* name, const char* en, const char* svText, const char* keys) {
-        QAction* a = PopupMenu1->addAction(sv ? QString::fromUtf8(svText) : QString::fromUtf8(en));
+        QAction* a = PopupMenu1->addAction(Tr(en, svText));
         a->setObjectName(name);
         if (*keys)
             a->setShortcut(QKeySequence(QString::fromUtf8(keys)));

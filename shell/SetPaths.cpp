@@ -1,8 +1,8 @@
 #include "shell/SetPaths.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
 #include "platform/system/Registry.h"
 #include "shell/MainForm.h"
 #include "shell/PairedLists.h"
@@ -14,22 +14,22 @@
 #include <QPushButton>
 #include <QSplitter>
 
+using forms::Tr;
+
 TSetPaths* SetPaths = nullptr;
 
 TSetPaths::TSetPaths(QWidget* parent) : Form(parent) {
     setObjectName("SetPaths");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    SetCaption(sv ? "Sökvägar" : "Paths");
-    setMinimumSize(200, 250);
+    SetCaption(Tr("Paths", "Sökvägar"));
+    resize(200, 250); // a starting size: the layout keeps every text whole
     SetHelpContext(113);
     auto* layout = new QGridLayout(this);
-    auto* splitter =
-        MakePairedLists(this, {"Panel5", sv ? "  Innehåll:" : "  Contents:", "ListBox1"},
-                        {"Panel6", sv ? "  Mapp:" : "  Folder:", "ListBox2"}, ListBox1, ListBox2,
-                        [this] { ChangeBtnClick(); });
+    auto* splitter = MakePairedLists(this, {"Panel5", Tr("  Contents:", "  Innehåll:"), "ListBox1"},
+                                     {"Panel6", Tr("  Folder:", "  Mapp:"), "ListBox2"}, ListBox1,
+                                     ListBox2, [this] { ChangeBtnClick(); });
     layout->addWidget(splitter, 0, 0, 1, 5);
     const auto button = [&](const char* name, const char* en, const char* svText, int column) {
-        auto* b = new QPushButton(QString::fromUtf8(sv ? svText : en), this);
+        auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
         layout->addWidget(b, 1, column);
         return b;
@@ -38,15 +38,12 @@ TSetPaths::TSetPaths(QWidget* parent) : Form(parent) {
             &TSetPaths::ChangeBtnClick);
     connect(button("SetDefPathBtn", "Reset", "Återställ", 1), &QPushButton::clicked, this,
             &TSetPaths::SetDefPathBtnClick);
-    auto* ok = button("OkBtn", "OK", "OK", 2);
-    forms::SetButtonResult(ok, forms::mrOk);
-    connect(ok, &QPushButton::clicked, this, &TSetPaths::OkBtnClick);
-    SetDefaultButton(ok);
-    auto* cancel = button("CancelBtn", "Cancel", "Avbryt", 3);
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    connect(button("HlpBtn", "&Help", "&Hjälp", 4), &QPushButton::clicked, this,
-            [this] { sys::ShowHelp(HelpContext()); });
+    const forms::DialogButtons row =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
+    row.Help->setObjectName("HlpBtn");
+    for (int column = 2; QPushButton * b : {row.Ok, row.Cancel, row.Help})
+        layout->addWidget(b, 1, column++);
+    connect(row.Ok, &QPushButton::clicked, this, &TSetPaths::OkBtnClick);
 }
 
 void TSetPaths::LoadPaths() {

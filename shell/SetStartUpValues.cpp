@@ -1,8 +1,8 @@
 #include "shell/SetStartUpValues.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
 #include "shell/MainForm.h"
 #include "shell/ManageDefaultFiles.h"
 #include "shell/SetPaths.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <charconv>
+
+using forms::Tr;
 
 TSetStartUpValues* SetStartUpValues = nullptr;
 
@@ -37,23 +39,19 @@ std::string Prefix(const QLineEdit* edit) {
 
 TSetStartUpValues::TSetStartUpValues(QWidget* parent) : Form(parent) {
     setObjectName("SetStartUpValues");
-    const bool sv = MainForm && MainForm->SwedishUI;
-    const auto T = [sv](const char* en, const char* svText) {
-        return QString::fromUtf8(sv ? svText : en);
-    };
     SetCaption(
-        T("Default values for new projects / objects", "Defaultvärden för nya projekt / objekt"));
-    setFixedSize(544, 544);
+        Tr("Default values for new projects / objects", "Defaultvärden för nya projekt / objekt"));
+    resize(544, 544);
     SetHelpContext(68);
     auto* grid = new QGridLayout(this);
     int row = 0;
     const auto label = [&](const char* name, const char* en, const char* svText) {
-        auto* l = new QLabel(T(en, svText), this);
+        auto* l = new QLabel(Tr(en, svText), this);
         l->setObjectName(name);
         grid->addWidget(l, row, 1);
     };
     const auto button = [&](const char* name, const char* en, const char* svText, int column) {
-        auto* b = new QPushButton(T(en, svText), this);
+        auto* b = new QPushButton(Tr(en, svText), this);
         b->setObjectName(name);
         grid->addWidget(b, row, column);
         return b;
@@ -75,7 +73,7 @@ TSetStartUpValues::TSetStartUpValues(QWidget* parent) : Form(parent) {
         connect(button(name, "Reset", "Återställ", 3), &QPushButton::clicked, this, apply);
     };
 
-    fontexempel = new QLabel(T("Example", "Exempel"), this);
+    fontexempel = new QLabel(Tr("Example", "Exempel"), this);
     fontexempel->setObjectName("fontexempel");
     grid->addWidget(fontexempel, row, 0);
     label("Label1", "- Font for objects on drawing area", "- Teckensnitt för objekt på ritytan");
@@ -140,7 +138,7 @@ TSetStartUpValues::TSetStartUpValues(QWidget* parent) : Form(parent) {
     reset("Button14", [this] { gridsize->setText("10"); });
     ++row;
     const auto check = [&](const char* name, const char* en, const char* svText) {
-        auto* c = new QCheckBox(T(en, svText), this);
+        auto* c = new QCheckBox(Tr(en, svText), this);
         c->setObjectName(name);
         grid->addWidget(c, row++, 0, 1, 3);
         return c;
@@ -172,15 +170,11 @@ TSetStartUpValues::TSetStartUpValues(QWidget* parent) : Form(parent) {
     FilFix->setEnabled(false);
     FilFix->hide();
     ++row;
-    auto* ok = button("OkBtn", "OK", "OK", 0);
-    forms::SetButtonResult(ok, forms::mrOk);
-    connect(ok, &QPushButton::clicked, this, &TSetStartUpValues::OkBtnClick);
-    SetDefaultButton(ok);
-    auto* cancel = button("CancelBtn", "Cancel", "Avbryt", 1);
-    forms::SetButtonResult(cancel, forms::mrCancel);
-    SetCancelButton(cancel);
-    connect(button("HelpBtn", "&Help", "&Hjälp", 2), &QPushButton::clicked, this,
-            [this] { sys::ShowHelp(HelpContext()); });
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
+    for (int column = 0; QPushButton * b : {buttons.Ok, buttons.Cancel, buttons.Help})
+        grid->addWidget(b, row, column++);
+    connect(buttons.Ok, &QPushButton::clicked, this, &TSetStartUpValues::OkBtnClick);
 }
 
 void TSetStartUpValues::SetSampleColour(const QColor& colour) {

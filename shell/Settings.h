@@ -3,6 +3,8 @@
 // the registry had them): layout, view flags, object defaults, canvas font,
 // clean-up, recent files, default data files and e-mail values; and the 23
 // data-library folders of section "Paths".
+#include "platform/system/DataFiles.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -12,14 +14,6 @@ namespace sys {
 class Registry;
 }
 class Project;
-
-// The default data file of each kind: a full path or "Not defined".
-struct DefaultDataFiles {
-    std::string DefaultZoneShieldFile, DefaultLightningFile, DefaultEMPFile,
-        DefaultRadioTransmitterFile, DefaultRadarFile, DefaultRadioBackgroundFile,
-        DefaultEmissionFile, DefaultImmunityFile, DefaultRadioPropertiesFile, DefaultEquivalentFile,
-        DefaultFilterFile, DefaultCableFile, DefaultTowerFile;
-};
 
 struct DefaultFileValue {
     const char* Name; // value name in "DefaultFiles"
@@ -72,14 +66,6 @@ struct ShellSettings : DefaultDataFiles {
 // The e-mail receiver and host an installation sets: section "Email" of the
 // system-wide settings file (QSettings' system scope); empty when none.
 void InstallationMailDefaults(std::string& receiver, std::string& host);
-
-// The 23 data-library folders, each a full path ending in "/".
-struct DataLibraryFolders {
-    std::string PathProject, PathPorts, PathEMP, PathFilter, PathRE, PathREMeas, PathREStand,
-        PathRS, PathCablePara, PathCableShield, PathCircuit, PathModulesZone, PathModulesFunit,
-        PathRadar, PathRadio, PathRadiotransGen, PathRadiotransMeas, PathZoneshield, PathTestgen,
-        PathLightning, PathTimeData, PathFreqData, PathSolver;
-};
 
 struct DataFolderEntry {
     std::string DataLibraryFolders::*Field;

@@ -2,6 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "shell/AboutBox.h"
 #include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
@@ -114,6 +115,22 @@ void AddShellForms() {
         {123, "TSetPaths", [] { return SetPaths = forms::Create<TSetPaths>(); }},
         {133, "TManageDefaultFiles",
          [] { return ManageDefaultFiles = forms::Create<TManageDefaultFiles>(); }},
+    });
+}
+
+void ListShellForms() {
+    forms::ListForms({
+        {"TMainForm", [] { return static_cast<QWidget*>(MainForm); }},
+        {"TAboutBox", [] { return forms::Create<TAboutBox>(); }},
+        {"TWelcome", [] { return forms::Create<TWelcome>(); }},
+        {"TCompInProgress", [] { return new TCompInProgress; }},
+        {"TNotes", [] { return forms::Create<TNotes>(); }},
+        {"TListFiles", [] { return forms::Create<TListFiles>(); }},
+        {"TSetStartUpValues", [] { return forms::Create<TSetStartUpValues>(); }},
+        {"TBrowseFolder", [] { return forms::Create<TBrowseFolder>(); }},
+        {"TListFEZonPort", [] { return forms::Create<TListFEZonPort>(); }},
+        {"TSetPaths", [] { return forms::Create<TSetPaths>(); }},
+        {"TManageDefaultFiles", [] { return forms::Create<TManageDefaultFiles>(); }},
     });
 }
 

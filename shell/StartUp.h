@@ -44,6 +44,8 @@ void AddStartUpForms(const std::vector<StartUpForm>& forms);
 std::vector<StartUpForm> StartUpForms();
 // The shell's forms, the main window first.
 void AddShellForms();
+// Lists the shell's forms in the form kit's list (the main window as it is).
+void ListShellForms();
 
 // What start-up waits with and runs; tests give their own.
 struct StartUpEnvironment {

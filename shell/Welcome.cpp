@@ -1,4 +1,5 @@
 #include "shell/Welcome.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
 #include "shell/MainForm.h"
@@ -10,30 +11,30 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+using forms::Tr;
+
 TWelcome* Welcome = nullptr;
 
 TWelcome::TWelcome(QWidget* parent) : Form(parent) {
     setObjectName("Welcome");
-    const bool sv = MainForm && MainForm->SwedishUI;
     SetCaption("YRLA");
-    setFixedSize(485, 220);
+    resize(485, 220);
     auto* layout = new QGridLayout(this);
     auto* title = new QLabel(
-        sv ? "Välkommen till YRLA Systemsimulator" : "Welcome to YRLA System Simulator", this);
+        Tr("Welcome to YRLA System Simulator", "Välkommen till YRLA Systemsimulator"), this);
     title->setObjectName("Label1");
     title->setStyleSheet("color: blue; font-weight: bold; font-style: italic; font-size: 14pt;");
     layout->addWidget(title, 0, 0, 1, 2);
     AddEntry(1, "SpeedButton1", "Label2",
-             sv ? "Öppna senast använda projekt" : "Open last used project",
+             Tr("Open last used project", "Öppna senast använda projekt"),
              &TWelcome::SpeedButton1Click);
     AddEntry(2, "SpeedButton2", "Label3",
-             sv ? "Öppna projekt sparat i fil" : "Open project saved in file",
+             Tr("Open project saved in file", "Öppna projekt sparat i fil"),
              &TWelcome::SpeedButton2Click);
-    AddEntry(3, "SpeedButton3", "Label4", sv ? "Skapa nytt projekt" : "Create a new project",
+    AddEntry(3, "SpeedButton3", "Label4", Tr("Create a new project", "Skapa nytt projekt"),
              &TWelcome::SpeedButton3Click);
-    AddEntry(4, "SpeedButton6", "Label7", sv ? "Avsluta" : "Exit", &TWelcome::SpeedButton6Click);
-    notshow =
-        new QCheckBox(sv ? "Visa inte denna ruta igen" : "Don't show this window again", this);
+    AddEntry(4, "SpeedButton6", "Label7", Tr("Exit", "Avsluta"), &TWelcome::SpeedButton6Click);
+    notshow = new QCheckBox(Tr("Don't show this window again", "Visa inte denna ruta igen"), this);
     notshow->setObjectName("notshow");
     layout->addWidget(notshow, 5, 1, Qt::AlignRight);
     connect(notshow, &QCheckBox::clicked, this, &TWelcome::notshowClick);

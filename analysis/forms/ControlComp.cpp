@@ -1,41 +1,35 @@
 #include "analysis/forms/ControlComp.h"
 
 #include "platform/base/Messages.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 
+#include <QBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-constexpr int kButtonWidth = 85, kButtonHeight = 25, kMargin = 8;
-}
+using forms::Make;
+using forms::Tr;
 
 TControlComp::TControlComp(QWidget* parent) : Form(parent) {
     setObjectName("ControlComp");
-    const bool sv = base::SwedishUI;
-    SetCaption(sv ? "Felmeddelanden" : "Error messages");
+    SetCaption(Tr("Error messages", "Felmeddelanden"));
     SetHelpContext(95);
-    resize(520, 260);
-    ErrorMemo = new QPlainTextEdit(this);
-    ErrorMemo->setObjectName("ErrorMemo");
-    ErrorMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    resize(620, 280);
+    ErrorMemo = Make<QPlainTextEdit>(this, "ErrorMemo");
+    ErrorMemo->setReadOnly(true);
+    // Long warnings wrap at the window's edge instead of running off to the side.
+    ErrorMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     ErrorMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    const auto button = [this](const char* name, const char* text) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
-        b->setObjectName(name);
-        b->resize(kButtonWidth, kButtonHeight);
-        return b;
-    };
-    CloseBtn = button("CloseBtn", sv ? "Stäng" : "Close");
-    ContBtn = button("ContBtn", sv ? "Fortsätt" : "Continue");
-    CancelBtn = button("CancelBtn", sv ? "Avbryt" : "Cancel");
-    HelpBtn = button("HelpBtn", sv ? "&Hjälp" : "&Help");
-    forms::SetButtonResult(ContBtn, forms::mrOk);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetCancelButton(CancelBtn);
+    auto* body = new QVBoxLayout;
+    body->addWidget(ErrorMemo);
+    auto* column = forms::LayOutBeside(*this, body);
+    CloseBtn = forms::AddButton(*this, column, "CloseBtn", Tr("Close", "Stäng"));
+    ContBtn = forms::AddButton(*this, column, "ContBtn", Tr("Continue", "Fortsätt"), forms::mrOk);
+    CancelBtn =
+        forms::AddButton(*this, column, "CancelBtn", Tr("Cancel", "Avbryt"), forms::mrCancel);
+    HelpBtn = forms::AddDialogButtons(*this, column, forms::HelpButton).Help;
+    column->addStretch(1);
     connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { sys::ShowHelp(HelpContext()); });
-    PlaceButtons();
 }
 
 void TControlComp::SetLines(const std::vector<std::string>& lines) {
@@ -56,20 +50,4 @@ void TControlComp::FormShow() {
         ContBtn->setFocus();
     else
         CloseBtn->setFocus();
-    PlaceButtons();
-}
-
-void TControlComp::resizeEvent(QResizeEvent* event) {
-    Form::resizeEvent(event);
-    PlaceButtons();
-}
-
-void TControlComp::PlaceButtons() {
-    const int x = width() - kButtonWidth - kMargin;
-    ErrorMemo->setGeometry(0, 0, x - kMargin, height());
-    CloseBtn->move(x, 8);
-    ContBtn->move(x, 8);
-    CancelBtn->move(x, 38);
-    // Help sits under the visible buttons.
-    HelpBtn->move(x, CancelBtn->isVisibleTo(this) ? 68 : 38);
 }

@@ -26,8 +26,4 @@ public:
 
 protected:
     void FormShow() override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void PlaceButtons();
 };

@@ -1,9 +1,9 @@
 #include "analysis/forms/DefDiffVolt.h"
 
-#include "analysis/forms/DialogButtons.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 
 #include <QDropEvent>
 #include <QGridLayout>
@@ -14,15 +14,13 @@
 #include <algorithm>
 #include <cctype>
 
+using forms::Tr;
+
 namespace {
 
-QString Str(int n) {
-    return QString::fromStdString(base::LoadStr(n));
-}
+using forms::Str;
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
 
 char Letter(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
@@ -53,18 +51,17 @@ QListWidget* PairList(QWidget* parent, const char* name) {
 TDefDiffVolt::TDefDiffVolt(const Project& project, QWidget* parent)
     : Form(parent), project_(project) {
     setObjectName("DefDiffVolt");
-    const auto tr = analysis::UiText;
     SetCaption(
-        tr("Definiering av differentiella spänningar", "Definition of differential voltages"));
+        Tr("Definition of differential voltages", "Definiering av differentiella spänningar"));
     SetHelpContext(100);
-    setMinimumSize(450, 300);
+    resize(450, 300); // a starting size: the layout keeps every text whole
     const auto label = [this](const char* name, const QString& text) {
-        return analysis::Named<QLabel>(this, name, text);
+        return forms::Make<QLabel>(this, name, text);
     };
-    Label1 = label("Label1", tr("Tillgängliga spänningar i", "Available voltages in"));
+    Label1 = label("Label1", Tr("Available voltages in", "Tillgängliga spänningar i"));
     PortName = label("PortName", "?");
-    Label2 = label("Label2", tr("Differentiell spänning (+)", "Differential voltage (+)"));
-    Label3 = label("Label3", tr("Differentiell spänning (-)", "Differential voltage (-)"));
+    Label2 = label("Label2", Tr("Differential voltage (+)", "Differentiell spänning (+)"));
+    Label3 = label("Label3", Tr("Differential voltage (-)", "Differentiell spänning (-)"));
     Label4 = label("Label4", "-");
     AvailList = PairList(this, "AvailList");
     AvailList->setAcceptDrops(false);
@@ -73,12 +70,13 @@ TDefDiffVolt::TDefDiffVolt(const Project& project, QWidget* parent)
     AvailList->setWrapping(true);
     Sp1List = PairList(this, "Sp1List");
     Sp2List = PairList(this, "Sp2List");
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HlpBtn = buttons.Help;
     HlpBtn->setObjectName("HlpBtn");
-    DeleteBtn = analysis::NamedButton(this, "DeleteBtn", tr("Radera alla", "Delete all"));
+    DeleteBtn = forms::Make<QPushButton>(this, "DeleteBtn", Tr("Delete all", "Radera alla"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);

@@ -1,10 +1,10 @@
 #include "analysis/forms/DefSpiceFreq.h"
 
-#include "analysis/forms/DialogButtons.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using forms::Tr;
+
 namespace {
 QString Msg(int n) {
     return QString::fromStdString(base::LoadStr(n));
@@ -22,8 +24,7 @@ QString Msg(int n) {
 
 TDefSpiceFreq::TDefSpiceFreq(QWidget* parent) : Form(parent) {
     setObjectName("DefSpiceFreq");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Frekvenser för beräkning", "Frequencies for computation"));
+    SetCaption(Tr("Frequencies for computation", "Frekvenser för beräkning"));
     SetHelpContext(91);
     const auto numEdit = [this](const char* name, const char* text) {
         auto* e = new TNumEdit(this);
@@ -36,17 +37,17 @@ TDefSpiceFreq::TDefSpiceFreq(QWidget* parent) : Form(parent) {
     fantal = numEdit("fantal", "1");
     fantal->SetFormatEngineering(false);
     const auto label = [this](const char* name, const QString& text) {
-        return analysis::Named<QLabel>(this, name, text);
+        return forms::Make<QLabel>(this, name, text);
     };
-    Label1 = label("Label1", tr("Startfrekvens [Hz]", "Start frequency [Hz]"));
-    Label2 = label("Label2", tr("Stoppfrekvens [Hz]", "Stop frequency [Hz]"));
-    Label3 = label("Label3", tr("Antal frekvenser", "Number of frequencies"));
+    Label1 = label("Label1", Tr("Start frequency [Hz]", "Startfrekvens [Hz]"));
+    Label2 = label("Label2", Tr("Stop frequency [Hz]", "Stoppfrekvens [Hz]"));
+    Label3 = label("Label3", Tr("Number of frequencies", "Antal frekvenser"));
     const auto radio = [this](const char* name, const QString& text) {
-        return analysis::Named<QRadioButton>(this, name, text);
+        return forms::Make<QRadioButton>(this, name, text);
     };
-    lin = radio("lin", tr("Linjär frekvensstegning", "Linear frequency stepping"));
-    log = radio("log", tr("Logaritmisk frekvensstegning", "Logarithmic frequency stepping"));
-    list = radio("list", tr("Frekvenser från lista", "Frequencies from list"));
+    lin = radio("lin", Tr("Linear frequency stepping", "Linjär frekvensstegning"));
+    log = radio("log", Tr("Logarithmic frequency stepping", "Logaritmisk frekvensstegning"));
+    list = radio("list", Tr("Frequencies from list", "Frekvenser från lista"));
     auto* group = new QButtonGroup(this);
     for (QRadioButton* r : {lin, log, list})
         group->addButton(r);
@@ -55,16 +56,17 @@ TDefSpiceFreq::TDefSpiceFreq(QWidget* parent) : Form(parent) {
     freklista->setObjectName("freklista");
     freklista->setTabChangesFocus(false);
     freklista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    NoSuggestion = analysis::Named<QCheckBox>(
-        this, "NoSuggestion", tr("Behåll värden till nästa gång", "Use the same values next time"));
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    NoSuggestion = forms::Make<QCheckBox>(
+        this, "NoSuggestion", Tr("Use the same values next time", "Behåll värden till nästa gång"));
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HlpBtn = buttons.Help;
     HlpBtn->setObjectName("HlpBtn");
-    ClearBtn = analysis::NamedButton(this, "ClearBtn", tr("Radera lista", "Delete list"));
-    RensaBtn = analysis::NamedButton(this, "RensaBtn", tr("Rensa lista", "Clean up list"));
-    SuggestBtn = analysis::NamedButton(this, "SuggestBtn", tr("Förslag", "Proposal"));
+    ClearBtn = forms::Make<QPushButton>(this, "ClearBtn", Tr("Delete list", "Radera lista"));
+    RensaBtn = forms::Make<QPushButton>(this, "RensaBtn", Tr("Clean up list", "Rensa lista"));
+    SuggestBtn = forms::Make<QPushButton>(this, "SuggestBtn", Tr("Proposal", "Förslag"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);

@@ -6,15 +6,14 @@
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 
 #include <QRadioButton>
 
 namespace analysis {
 
 namespace {
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
 } // namespace
 
 FormRunDialogs::FormRunDialogs(FrequencyDialog frequencies)

@@ -1,8 +1,8 @@
 #include "analysis/forms/SelectEkvType.h"
 
 #include "analysis/SystemRun.h"
-#include "analysis/forms/DialogButtons.h"
 #include "platform/base/Messages.h"
+#include "platform/forms/Kit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -11,25 +11,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using forms::Tr;
+
 TSelectEkvType::TSelectEkvType(QWidget* parent) : Form(parent) {
     setObjectName("SelectEkvType");
-    const auto tr = analysis::UiText;
     SetCaption(base::LoadStr(377));
     SetHelpContext(116);
-    Label1 = new QLabel(tr("Inkludera krets i port:", "Include circuit in port:"), this);
+    Label1 = new QLabel(Tr("Include circuit in port:", "Inkludera krets i port:"), this);
     Label1->setObjectName("Label1");
-    InclPort = new QRadioButton(tr("Ja", "Yes"), this);
+    InclPort = new QRadioButton(Tr("Yes", "Ja"), this);
     InclPort->setObjectName("InclPort");
-    DoNotInclPort = new QRadioButton(tr("Nej", "No"), this);
+    DoNotInclPort = new QRadioButton(Tr("No", "Nej"), this);
     DoNotInclPort->setObjectName("DoNotInclPort");
     auto* group = new QButtonGroup(this);
     group->addButton(InclPort);
     group->addButton(DoNotInclPort);
     DoNotInclPort->setChecked(true);
-    AllNodesCheck = new QCheckBox(tr("Tag med alla portnoder", "Include all nodes in port"), this);
+    AllNodesCheck = new QCheckBox(Tr("Include all nodes in port", "Tag med alla portnoder"), this);
     AllNodesCheck->setObjectName("AllNodesCheck");
     AllNodesCheck->setChecked(true);
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HelpBtn = buttons.Help;

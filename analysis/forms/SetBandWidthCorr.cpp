@@ -1,6 +1,6 @@
 #include "analysis/forms/SetBandWidthCorr.h"
 
-#include "analysis/forms/DialogButtons.h"
+#include "platform/forms/Kit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -8,34 +8,35 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using forms::Tr;
+
 TSetBandWidthCorr* SetBandWidthCorr = nullptr;
 
 TSetBandWidthCorr::TSetBandWidthCorr(QWidget* parent) : Form(parent) {
     setObjectName("SetBandWidthCorr");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Välj typ av bandbreddskorrigering", "Select type of bandwidth correction"));
+    SetCaption(Tr("Select type of bandwidth correction", "Välj typ av bandbreddskorrigering"));
     SetHelpContext(120);
-    Label1 = analysis::Named<QLabel>(
+    Label1 = forms::Make<QLabel>(
         this, "Label1",
-        tr("Störningar från funktionsenheter korrigeras med radions bandbredd enligt "
-           "nedanstående val.",
-           "Emission from functional units are corrected with bandwidth of the radio according "
-           "to selection below."));
+        Tr("Emission from functional units are corrected with bandwidth of the radio according "
+           "to selection below.",
+           "Störningar från funktionsenheter korrigeras med radions bandbredd enligt "
+           "nedanstående val."));
     Label1->setWordWrap(true);
-    NoCorr =
-        analysis::Named<QRadioButton>(this, "NoCorr",
-                                      tr("Ingen korrigering (lämpligt för smalbandig störning)",
-                                         "No correction (suitable for narrowband disturbances)"));
-    SquareRootCorr = analysis::Named<QRadioButton>(
+    NoCorr = forms::Make<QRadioButton>(this, "NoCorr",
+                                       Tr("No correction (suitable for narrowband disturbances)",
+                                          "Ingen korrigering (lämpligt för smalbandig störning)"));
+    SquareRootCorr = forms::Make<QRadioButton>(
         this, "SquareRootCorr",
-        tr("Proportionellt mot roten ur bandbredden", "Proportional to square root of bandwidth"));
-    PropCorr = analysis::Named<QRadioButton>(
-        this, "PropCorr", tr("Proportionellt mot bandbredden", "Proportional to bandwidth"));
+        Tr("Proportional to square root of bandwidth", "Proportionellt mot roten ur bandbredden"));
+    PropCorr = forms::Make<QRadioButton>(
+        this, "PropCorr", Tr("Proportional to bandwidth", "Proportionellt mot bandbredden"));
     auto* group = new QButtonGroup(this);
     for (QRadioButton* r : {NoCorr, SquareRootCorr, PropCorr})
         group->addButton(r);
     NoCorr->setChecked(true);
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HelpBtn = buttons.Help;

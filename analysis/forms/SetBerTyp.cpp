@@ -1,37 +1,33 @@
 #include "analysis/forms/SetBerTyp.h"
 
-#include "analysis/forms/DialogButtons.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
+using forms::Tr;
+
 TSetBerTyp::TSetBerTyp(QWidget* parent) : Form(parent) {
     setObjectName("SetBerTyp");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Beräkningstyp", "Type of analysis"));
+    SetCaption(Tr("Type of analysis", "Beräkningstyp"));
     SetHelpContext(38);
-    Tidsanalys = new QRadioButton(tr("Transientanalys", "Transient analysis"), this);
+    Tidsanalys = new QRadioButton(Tr("Transient analysis", "Transientanalys"), this);
     Tidsanalys->setObjectName("Tidsanalys");
-    Frekvensanalys = new QRadioButton(tr("Frekvensanalys", "Frequency analysis"), this);
+    Frekvensanalys = new QRadioButton(Tr("Frequency analysis", "Frekvensanalys"), this);
     Frekvensanalys->setObjectName("Frekvensanalys");
     auto* group = new QButtonGroup(this);
     group->addButton(Tidsanalys);
     group->addButton(Frekvensanalys);
     Tidsanalys->setChecked(true);
-    Button1 = analysis::NamedButton(this, "Button1", "OK");
-    Button2 = analysis::NamedButton(this, "Button2", tr("Avbryt", "Cancel"));
-    Button3 = analysis::NamedButton(this, "Button3", tr("&Hjälp", "&Help"));
-    forms::SetButtonResult(Button1, forms::mrOk);
-    forms::SetButtonResult(Button2, forms::mrCancel);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
-    connect(Button3, &QPushButton::clicked, this, [this] {
-        sys::ShowHelp(HelpContext());
-        Button1->setFocus();
-    });
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "Button1");
+    Button1 = buttons.Ok;
+    Button2 = buttons.Cancel;
+    Button3 = buttons.Help;
+    Button2->setObjectName("Button2");
+    Button3->setObjectName("Button3");
     auto* layout = new QGridLayout(this);
     layout->addWidget(Tidsanalys, 0, 0);
     layout->addWidget(Frekvensanalys, 1, 0);

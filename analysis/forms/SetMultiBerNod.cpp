@@ -2,9 +2,9 @@
 
 #include "analysis/ComputationPoints.h"
 #include "analysis/Numbering.h"
-#include "analysis/forms/DialogButtons.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,11 +15,11 @@
 
 #include <cctype>
 
+using forms::Tr;
+
 namespace {
 
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using forms::Q;
 
 bool AllSet(const std::vector<bool>& mask) {
     for (bool b : mask)
@@ -46,12 +46,11 @@ char Letter(const std::string& line) {
 TSetMultiBerNod::TSetMultiBerNod(const Project& project, QWidget* parent)
     : Form(parent), project_(project) {
     setObjectName("SetMultiBerNod");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Beräkningspunkter", "Computation nodes"));
+    SetCaption(Tr("Computation nodes", "Beräkningspunkter"));
     SetHelpContext(83);
-    Label1 = new QLabel(tr("Markera i listorna nedan de punkter där beräkning av spänning och "
-                           "ström skall utföras",
-                           "Check in lists below nodes for computation of voltages and currents"),
+    Label1 = new QLabel(Tr("Check in lists below nodes for computation of voltages and currents",
+                           "Markera i listorna nedan de punkter där beräkning av spänning och "
+                           "ström skall utföras"),
                         this);
     Label1->setObjectName("Label1");
     auto* splitter = new QSplitter(Qt::Vertical, this);
@@ -60,15 +59,16 @@ TSetMultiBerNod::TSetMultiBerNod(const Project& project, QWidget* parent)
     CheckListBox2 = new QListWidget(splitter);
     CheckListBox2->setObjectName("CheckListBox2");
     const auto button = [this](const char* name, const QString& text) {
-        return analysis::NamedButton(this, name, text);
+        return forms::Make<QPushButton>(this, name, text);
     };
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HelpBtn = buttons.Help;
-    MarkAllBtn = button("MarkAllBtn", tr("Markera alla", "Check all"));
-    UnmarkAllBtn = button("UnmarkAllBtn", tr("Avmarkera alla", "Uncheck all"));
-    FDTDComp = new QCheckBox(tr("FDTD-kablar", "FDTD-cables"), this);
+    MarkAllBtn = button("MarkAllBtn", Tr("Check all", "Markera alla"));
+    UnmarkAllBtn = button("UnmarkAllBtn", Tr("Uncheck all", "Avmarkera alla"));
+    FDTDComp = new QCheckBox(Tr("FDTD-cables", "FDTD-kablar"), this);
     FDTDComp->setObjectName("FDTDComp");
     FDTDComp->setVisible(false);
 

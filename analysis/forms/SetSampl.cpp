@@ -1,9 +1,9 @@
 #include "analysis/forms/SetSampl.h"
 
-#include "analysis/forms/DialogButtons.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
+using forms::Tr;
 
 namespace {
 QString Msg(int n) {
@@ -20,13 +22,12 @@ QString Msg(int n) {
 
 TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
     setObjectName("SetSampl");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Tider för beräkning", "Parameters for computation"));
+    SetCaption(Tr("Parameters for computation", "Tider för beräkning"));
     SetHelpContext(41);
     auto* layout = new QGridLayout(this);
-    Label1 = new QLabel(tr("Antal punkter:", "Number of points:"), this);
+    Label1 = new QLabel(Tr("Number of points:", "Antal punkter:"), this);
     Label1->setObjectName("Label1");
-    Label2 = new QLabel(tr("Total tid [s]:", "Total time [s]:"), this);
+    Label2 = new QLabel(Tr("Total time [s]:", "Total tid [s]:"), this);
     Label2->setObjectName("Label2");
     AntSamp = new TNumEdit(this);
     AntSamp->setObjectName("AntSamp");
@@ -42,20 +43,21 @@ TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
     SampInt->SetFormatEngineering(true);
     SampInt->SetText("1u");
     TimeDomain = new QRadioButton(
-        tr("Beräkning i tidsdomän + FFT", "Computation in time domain + FFT"), this);
+        Tr("Computation in time domain + FFT", "Beräkning i tidsdomän + FFT"), this);
     TimeDomain->setObjectName("TimeDomain");
     FreqDomain = new QRadioButton(
-        tr("Beräkning i frekvensdomän + IFFT", "Computation in frequency domain + IFFT"), this);
+        Tr("Computation in frequency domain + IFFT", "Beräkning i frekvensdomän + IFFT"), this);
     FreqDomain->setObjectName("FreqDomain");
     FreqDomain->setChecked(true);
     NoSuggestion =
-        new QCheckBox(tr("Behåll värden till nästa gång", "Use the same values next time"), this);
+        new QCheckBox(Tr("Use the same values next time", "Behåll värden till nästa gång"), this);
     NoSuggestion->setObjectName("NoSuggestion");
     const auto button = [this](const char* name, const QString& text) {
-        return analysis::NamedButton(this, name, text);
+        return forms::Make<QPushButton>(this, name, text);
     };
-    Button1 = button("Button1", tr("Förslag", "Proposal"));
-    const analysis::DialogButtons buttons = analysis::AddDialogButtons(*this, "OkBtn");
+    Button1 = button("Button1", Tr("Proposal", "Förslag"));
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");
     OkBtn = buttons.Ok;
     CancelBtn = buttons.Cancel;
     HelpBtn = buttons.Help;

@@ -1,15 +1,18 @@
 #include "analysis/run/SetFreq.h"
 
-#include "analysis/forms/DialogButtons.h"
 #include "common/NumEdit.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/system/WorkingFolders.h"
 
 #include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,11 +21,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 namespace {
 
-QString Str(int n) {
-    return QString::fromStdString(base::LoadStr(n));
-}
+using forms::Str;
 
 constexpr int kBandRows = 50;
 
@@ -43,26 +46,21 @@ QString G(double v) {
 
 TSetFreq::TSetFreq(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("SetFreq");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Definiera beräkningsfrekvenser", "Define frequencies for computation"));
+    SetCaption(Tr("Define frequencies for computation", "Definiera beräkningsfrekvenser"));
     SetHelpContext(10);
-    OKBtn->setText("OK");
-    CancelBtn->setText(tr("Avbryt", "Cancel"));
-    Bevel1->hide();
+    // No frame around the controls here.
+    Bevel1->setFrameStyle(QFrame::NoFrame);
+    Panel->setContentsMargins(0, 0, 0, 0);
 
-    Label6 = analysis::Named<QLabel>(this, "Label6",
-                                     tr("Skriv in frekvenser i Hz", "Enter frequencies in Hz"));
-    Label6->setGeometry(8, 4, 320, 20);
-    RadioGroup1 = new QGroupBox(tr("Typ", "Type"), this);
-    RadioGroup1->setObjectName("RadioGroup1");
-    RadioGroup1->setGeometry(8, 26, 320, 96);
+    Label6 = forms::Make<QLabel>(this, "Label6",
+                                 Tr("Enter frequencies in Hz", "Skriv in frekvenser i Hz"));
+    RadioGroup1 = forms::Make<QGroupBox>(this, "RadioGroup1", Tr("Type", "Typ"));
     auto* radios = new QVBoxLayout(RadioGroup1);
     linsweep =
-        analysis::Named<QRadioButton>(RadioGroup1, "linsweep", tr("Linjärt svep", "Linear swep"));
-    logsweep = analysis::Named<QRadioButton>(RadioGroup1, "logsweep",
-                                             tr("Logaritmiskt svep", "Logarithmic swep"));
-    listsweep =
-        analysis::Named<QRadioButton>(RadioGroup1, "listsweep", tr("Från lista", "From list"));
+        forms::Make<QRadioButton>(RadioGroup1, "linsweep", Tr("Linear swep", "Linjärt svep"));
+    logsweep = forms::Make<QRadioButton>(RadioGroup1, "logsweep",
+                                         Tr("Logarithmic swep", "Logaritmiskt svep"));
+    listsweep = forms::Make<QRadioButton>(RadioGroup1, "listsweep", Tr("From list", "Från lista"));
     auto* group = new QButtonGroup(this);
     for (QRadioButton* r : {linsweep, logsweep, listsweep}) {
         group->addButton(r);
@@ -70,49 +68,58 @@ TSetFreq::TSetFreq(QWidget* parent) : TOKRightDlg(parent) {
     }
     logsweep->setChecked(true);
 
-    GroupBox1 = new QGroupBox(tr("Logaritmiskt svep", "Logarithmic swep"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    GroupBox1->setGeometry(8, 128, 320, 110);
-    const auto field = [this](const char* name, const char* text, int y) {
-        auto* e = new TNumEdit(GroupBox1);
-        e->setObjectName(name);
+    GroupBox1 =
+        forms::Make<QGroupBox>(this, "GroupBox1", Tr("Logarithmic swep", "Logaritmiskt svep"));
+    auto* fields = new QGridLayout(GroupBox1);
+    const auto field = [this, fields](const char* name, const char* text, int row) {
+        auto* e = forms::Make<TNumEdit>(GroupBox1, name);
         e->SetText(text);
-        e->setGeometry(90, y, 120, 24);
+        fields->addWidget(e, row, 1);
         return e;
     };
-    startf = field("startf", "1e6", 20);
-    stopf = field("stopf", "1e9", 48);
-    antalf = field("antalf", "100", 76);
+    startf = field("startf", "1e6", 0);
+    stopf = field("stopf", "1e9", 1);
+    antalf = field("antalf", "100", 2);
     antalf->SetFormatEngineering(false);
-    const auto label = [this](const char* name, const QString& text, int x, int y) {
-        auto* l = analysis::Named<QLabel>(GroupBox1, name, text);
-        l->setGeometry(x, y, 76, 24);
+    const auto label = [this, fields](const char* name, const QString& text, int row, int column) {
+        auto* l = forms::Make<QLabel>(GroupBox1, name, text);
+        fields->addWidget(l, row, column);
         return l;
     };
-    Label1 = label("Label1", tr("Start:", "Start:"), 10, 20);
-    Label2 = label("Label2", tr("Stopp:", "Stop:"), 10, 48);
-    Label3 = label("Label3", tr("Antal:", "No. freq.:"), 10, 76);
-    Label4 = label("Label4", "Hz", 216, 20);
-    Label5 = label("Label5", "Hz", 216, 48);
+    Label1 = label("Label1", Tr("Start:", "Start:"), 0, 0);
+    Label2 = label("Label2", Tr("Stop:", "Stopp:"), 1, 0);
+    Label3 = label("Label3", Tr("No. freq.:", "Antal:"), 2, 0);
+    Label4 = label("Label4", "Hz", 0, 2);
+    Label5 = label("Label5", "Hz", 1, 2);
+    fields->setColumnStretch(3, 1);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(8, 128, 320, 110);
-    Button1 = analysis::NamedButton(this, "Button1", tr("Radera lista", "Delete list"));
-    Button2 = analysis::NamedButton(this, "Button2", tr("Läs från fil", "Read file"));
-    Button3 = analysis::NamedButton(this, "Button3", tr("Spara i fil", "Save in file"));
-    for (int k = 0; QPushButton * b : {Button1, Button2, Button3})
-        b->setGeometry(8 + 108 * k++, 244, 100, 25);
+    Memo1 = forms::Make<QPlainTextEdit>(this, "Memo1");
+    Button1 = forms::Make<QPushButton>(this, "Button1", Tr("Delete list", "Radera lista"));
+    Button2 = forms::Make<QPushButton>(this, "Button2", Tr("Read file", "Läs från fil"));
+    Button3 = forms::Make<QPushButton>(this, "Button3", Tr("Save in file", "Spara i fil"));
+    auto* listButtons = new QHBoxLayout;
+    for (QPushButton* b : {Button1, Button2, Button3})
+        listButtons->addWidget(b);
 
     StringGrid1 = new QTableWidget(kBandRows + 1, 4, this);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(99);
-    StringGrid1->setGeometry(8, 8, 420, 262);
-    HelpBtn = analysis::NamedButton(this, "HelpBtn", tr("&Hjälp", "&Help"));
-    Bandbredd = analysis::NamedButton(this, "Bandbredd", tr("Bandbredd", "Bandwidth"));
-    RaderaTabell = analysis::NamedButton(this, "RaderaTabell", tr("Radera tabell", "Delete table"));
+    StringGrid1->setMinimumSize(420, 262);
+    Panel->addWidget(Label6);
+    Panel->addWidget(RadioGroup1);
+    Panel->addWidget(GroupBox1, 1);
+    Panel->addWidget(Memo1, 1);
+    Panel->addLayout(listButtons);
+    Panel->addWidget(StringGrid1, 1);
+
+    HelpBtn = forms::Make<QPushButton>(this, "HelpBtn", Tr("&Help", "&Hjälp"));
+    Bandbredd = forms::Make<QPushButton>(this, "Bandbredd", Tr("Bandwidth", "Bandbredd"));
+    RaderaTabell =
+        forms::Make<QPushButton>(this, "RaderaTabell", Tr("Delete table", "Radera tabell"));
+    for (int k = 2; QPushButton * b : {HelpBtn, Bandbredd, RaderaTabell})
+        Buttons->insertWidget(k++, b);
     // The band table is not offered: its button stays hidden.
     Bandbredd->hide();
 
@@ -157,9 +164,7 @@ void TSetFreq::ShowSweepView() {
     for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup1, Label6})
         w->show();
     SweepFields(!listsweep->isChecked());
-    setFixedSize(425, 280);
-    for (int k = 0; QPushButton * b : {OKBtn, CancelBtn, HelpBtn, Bandbredd, RaderaTabell})
-        b->setGeometry(337, 8 + 30 * k++, 80, 25);
+    adjustSize();
 }
 
 void TSetFreq::ShowTableView() {
@@ -169,9 +174,7 @@ void TSetFreq::ShowTableView() {
     StringGrid1->show();
     RaderaTabell->show();
     Bandbredd->setText(Str(445));
-    setFixedSize(535, 280);
-    for (int k = 0; QPushButton * b : {OKBtn, CancelBtn, HelpBtn, Bandbredd, RaderaTabell})
-        b->setGeometry(444, 8 + 30 * k++, 80, 25);
+    adjustSize();
 }
 
 void TSetFreq::FormShow() {
@@ -189,10 +192,9 @@ void TSetFreq::Button1Click() {
 }
 
 void TSetFreq::Button2Click() {
-    const auto tr = analysis::UiText;
     const auto choice = forms::OpenFile(
-        {.filter = tr("Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*",
-                      "Text file (*.txt)|*.txt|All files (*.*)|*.*"),
+        {.filter = Tr("Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                      "Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*"),
          .folder = QString::fromStdString(sys::WorkingFolders::ProgramFolder().string()),
          .defaultExt = "*.txt"});
     if (!choice)
@@ -209,9 +211,8 @@ void TSetFreq::Button2Click() {
 }
 
 void TSetFreq::Button3Click() {
-    const auto tr = analysis::UiText;
     const auto choice = forms::SaveFile(
-        {.filter = tr("Textfil (*.txt)|*.txt", "Text file (*.txt)|*.txt"),
+        {.filter = Tr("Text file (*.txt)|*.txt", "Textfil (*.txt)|*.txt"),
          .folder = QString::fromStdString(sys::WorkingFolders::ProgramFolder().string()),
          .defaultExt = "*.txt"});
     if (!choice)

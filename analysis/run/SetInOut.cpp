@@ -1,45 +1,45 @@
 #include "analysis/run/SetInOut.h"
 
-#include "analysis/forms/DialogButtons.h"
+#include "platform/forms/Kit.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+using forms::Tr;
+
 TSetInOut::TSetInOut(QWidget* parent) : TOKRightDlg(parent) {
     setObjectName("SetInOut");
-    const auto tr = analysis::UiText;
-    SetCaption(tr("Definiera sida för nod i port i zongräns",
-                  "Define side for node in port on zone boundary"));
+    SetCaption(Tr("Define side for node in port on zone boundary",
+                  "Definiera sida för nod i port i zongräns"));
     SetHelpContext(14);
-    Label1 = new QLabel(tr("Du har valt port i zongräns som beräkningsnod. Du måste också ange "
-                           "vilken sida om zongränsen som avses.",
-                           "You have selected port on zone boundary as computation node. You must "
-                           "also define which side of the barrier that is intended."),
-                        this);
-    Label1->setObjectName("Label1");
+    Label1 = forms::Make<QLabel>(
+        this, "Label1",
+        Tr("You have selected port on zone boundary as computation node. You must "
+           "also define which side of the barrier that is intended.",
+           "Du har valt port i zongräns som beräkningsnod. Du måste också ange "
+           "vilken sida om zongränsen som avses."));
     Label1->setWordWrap(true);
-    Label1->setGeometry(16, 14, 265, 60);
-    inside = new QRadioButton(
-        tr("Noden är definierad innanför zongränsen", "Node is defined inside of zone barrier"),
-        this);
-    inside->setObjectName("inside");
-    inside->setGeometry(16, 90, 265, 24);
-    outside = new QRadioButton(
-        tr("Noden är definierad utanför zongränsen", "Node is defined outside of zone barrier"),
-        this);
-    outside->setObjectName("outside");
-    outside->setGeometry(16, 120, 265, 24);
+    Label1->setMinimumWidth(300);
+    inside = forms::Make<QRadioButton>(
+        this, "inside",
+        Tr("Node is defined inside of zone barrier", "Noden är definierad innanför zongränsen"));
+    outside = forms::Make<QRadioButton>(
+        this, "outside",
+        Tr("Node is defined outside of zone barrier", "Noden är definierad utanför zongränsen"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, inside, outside})
+        Panel->addWidget(w);
     auto* group = new QButtonGroup(this);
     group->addButton(inside);
     group->addButton(outside);
     inside->setChecked(true);
     // The side is always answered: there is nothing to cancel.
     CancelBtn->hide();
-    HelpBtn = analysis::NamedButton(this, "HelpBtn", tr("&Hjälp", "&Help"));
-    HelpBtn->setGeometry(300, 38, 75, 25);
+    HelpBtn = forms::Make<QPushButton>(this, "HelpBtn", Tr("&Help", "&Hjälp"));
+    Buttons->insertWidget(2, HelpBtn); // in Cancel's place
     connect(HelpBtn, &QPushButton::clicked, this, &TSetInOut::HelpBtnClick);
 }
 

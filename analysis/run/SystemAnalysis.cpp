@@ -5,6 +5,7 @@
 #include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/SelectEkvType.h"
 #include "analysis/forms/SetBandWidthCorr.h"
+#include "analysis/forms/SetBerTyp.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/SetFreq.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/matrix/Module.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
@@ -403,5 +405,33 @@ void AddComputationForms() {
         {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
         {132, "TSetBandWidthCorr",
          [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
+    });
+}
+
+void ListComputationForms() {
+    forms::ListForms({
+        {"TSetFreq", [] { return forms::Create<TSetFreq>(); }},
+        {"TSetInOut", [] { return forms::Create<TSetInOut>(); }},
+        {"TSetSampl", [] { return forms::Create<TSetSampl>(); }},
+        {"TSetBerTyp", [] { return forms::Create<TSetBerTyp>(); }},
+        {"TDefSpiceFreq", [] { return forms::Create<TDefSpiceFreq>(); }},
+        {"TControlComp",
+         [] {
+             auto* list = forms::Create<TControlComp>();
+             list->SetCaption(base::Msg(2));
+             list->SetLines({"A warning line long enough to need more than the starting width of "
+                             "the list, as the numbering's warnings often are"});
+             return list;
+         }},
+        {"TSelectEkvType", [] { return forms::Create<TSelectEkvType>(); }},
+        {"TSetBandWidthCorr", [] { return forms::Create<TSetBandWidthCorr>(); }},
+        {"TSetMultiBerNod",
+         []() -> QWidget* {
+             return MainForm ? forms::Create<TSetMultiBerNod>(MainForm->Model) : nullptr;
+         }},
+        {"TDefDiffVolt",
+         []() -> QWidget* {
+             return MainForm ? forms::Create<TDefDiffVolt>(MainForm->Model) : nullptr;
+         }},
     });
 }

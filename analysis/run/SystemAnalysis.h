@@ -78,3 +78,5 @@ TSystemAnalysis* SystemAnalysisOf(const TMainForm& form);
 // Lets every new main window get its computation and puts the run's dialogs
 // into the start-up form table.
 void AddComputationForms();
+// Lists the computation's dialogs in the form kit's list.
+void ListComputationForms();

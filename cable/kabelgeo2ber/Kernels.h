@@ -1,6 +1,8 @@
 #pragma once
 // Constants, segment integrals and small matrix functions shared by the
 // cross-section kernels of the cable parameter solver and the simulation core.
+#include "platform/base/Constants.h"
+
 #include <Eigen/Dense>
 
 #include <vector>
@@ -11,11 +13,12 @@ namespace kabel {
 inline constexpr double kEps0Kernel = 8.85418781762039e-12;
 // Vacuum permittivity of the closed forms (and of every kernel of the core).
 inline constexpr double kEps0Closed = 8.8541853e-12;
-inline constexpr double kMu0 = 1.2566370614359173e-06;
+inline constexpr double kMu0 = phys::kMu0;
+// The wave impedance and 1/c² the kernels compute with, as rounded values.
 inline constexpr double kZ0 = 376.730367;
-inline constexpr double kLightSpeed = 299792458.0;
 inline constexpr double kInvLightSpeed2 = 1.1126500560536185e-17;
-inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kLightSpeed = phys::kC0;
+inline constexpr double kTwoPi = phys::kTwoPi;
 
 // What differs between the solver's kernels and the core's: the vacuum
 // permittivity of the moment-method matrices and the column check of the

@@ -4,6 +4,7 @@
 // the modal data of the time and frequency domain, the frequency-domain
 // two-port with its field coupling, and the time-domain delayed wave sources.
 #include "core/yrlapro/Cable.h"
+#include "platform/base/Constants.h"
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
@@ -18,9 +19,11 @@ using cd = std::complex<double>;
 
 // Constants of the cable models.
 inline constexpr double kEps0Core = 8.8541853e-12;
-inline constexpr double kMu0 = 4e-7 * 3.14159265358979323846;
-inline constexpr double kInvC2 = 1.1126500560536185e-17; // 1/c², c = 299792458 m/s
-inline constexpr double kLightSpeed = 299792458.0;
+inline constexpr double kMu0 = phys::kMu0;
+inline constexpr double kLightSpeed = phys::kC0;
+// Rounded values the models compute with: 1/c², the delay per metre of a line
+// in vacuum and the speed of light of the field couplings.
+inline constexpr double kInvC2 = 1.1126500560536185e-17;
 inline constexpr double kVacuumDelay = 3.33564095e-09; // s/m
 inline constexpr double kFieldLightSpeed = 299793000.0;
 

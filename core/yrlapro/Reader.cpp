@@ -3,6 +3,7 @@
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
+#include "platform/base/Constants.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
@@ -21,9 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kC0 = 299792458.0;
-constexpr double kC0Squared = 8.987551787368176e16;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kC0 = phys::kC0;
+constexpr double kC0Squared = phys::kC0 * phys::kC0;
+constexpr double kTwoPi = phys::kTwoPi;
 // Axis lengths that size result matrices.
 constexpr double kMaxPoints = 1e7;
 

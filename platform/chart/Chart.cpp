@@ -1,17 +1,12 @@
 #include "platform/chart/Chart.h"
 
-#include "platform/chart/GifWriter.h"
+#include "platform/pictures/Pictures.h"
 
-#include "platform/base/Files.h"
-
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -199,9 +194,30 @@ QRect Chart::PlotRectFor(const QRect& area) const {
                        std::any_of(series_.begin(), series_.end(),
                                    [](const auto& s) { return s->vertAxis == AxisId::Right; });
     const int legend = LegendRectFor(area).isNull() ? 0 : legendEntryWidth;
-    return QRect(area.left() + 70, area.top() + top,
-                 std::max(10, area.width() - 70 - (right ? 70 : 15) - legend),
-                 std::max(10, area.height() - top - 45));
+    // The vertical axes take what their labels and titles need, at least the
+    // standard margins, so a title never sits over the tick labels.
+    const double span = std::max(10, area.height() - top - 45);
+    const int leftRoom = std::max(70, VerticalAxisRoom(AxisId::Left, span));
+    const int rightRoom = right ? std::max(70, VerticalAxisRoom(AxisId::Right, span)) : 15;
+    return QRect(area.left() + leftRoom, area.top() + top,
+                 std::max(10, area.width() - leftRoom - rightRoom - legend), int(span));
+}
+
+int Chart::LabelWidth(AxisId id, double pixels) const {
+    const Axis& axis = axes_[int(id)];
+    if (!axis.labelsVisible)
+        return 0;
+    const QFontMetrics fm(axis.labelFont);
+    int width = 0;
+    for (double v : axis.MajorTicks(pixels, fm.height() * 2.0))
+        width = std::max(width, fm.horizontalAdvance(axis.Label(v)));
+    return width;
+}
+
+int Chart::VerticalAxisRoom(AxisId id, double pixels) const {
+    const Axis& axis = axes_[int(id)];
+    const int title = axis.title.isEmpty() ? 0 : QFontMetrics(axis.titleFont).height() + 4;
+    return 7 + LabelWidth(id, pixels) + title + 6;
 }
 
 std::pair<double, double> Chart::Span(AxisId id, const QRect& plot) const {
@@ -455,7 +471,9 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
         const QFontMetrics tm(axis.titleFont);
         if (vertical) {
             p.save();
-            const double x = far ? plot.right() + 65 : plot.left() - 55;
+            // Clear of the widest tick label; the glyphs' tops face the plot on the right.
+            const int labels = 7 + LabelWidth(id, b > a ? b - a : a - b) + 4;
+            const double x = far ? edge + labels + tm.ascent() : edge - labels - tm.descent();
             p.translate(x, (plot.top() + plot.bottom()) / 2.0);
             p.rotate(-90);
             p.drawText(QPointF(-tm.horizontalAdvance(axis.title) / 2.0, 0), axis.title);
@@ -676,21 +694,20 @@ QString Chart::Export(const QString& file, QSize size) {
     if (!size.isValid())
         size = this->size();
     const QString ext = QFileInfo(file).suffix().toLower();
+    const auto failed = [&](const std::string& reason) {
+        return QStringLiteral("The file %1 could not be written: %2")
+            .arg(file, QString::fromStdString(reason));
+    };
     if (ext == QLatin1String("svg")) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        QPainter p;
-        if (!p.begin(&svg))
-            return QStringLiteral("The picture could not be drawn");
-        Render(p, QRect(QPoint(0, 0), size));
-        p.end();
+        QByteArray bytes;
+        const QRect area(QPoint(0, 0), size);
+        if (const std::string reason = pictures::DrawSvg(
+                size, area, [&](QPainter& p) { Render(p, area); }, bytes);
+            !reason.empty())
+            return QString::fromStdString(reason);
         // The generator states the size in millimetres, which readers round
         // differently; pixels keep the chart's size.
-        QString text = QString::fromUtf8(buffer.data());
+        QString text = QString::fromUtf8(bytes);
         static const QRegularExpression mm(QStringLiteral("(width|height)=\"[0-9.]+mm\""));
         int replaced = 0;
         QRegularExpressionMatch m;
@@ -702,30 +719,20 @@ QString Chart::Export(const QString& file, QSize size) {
                              .arg(width ? size.width() : size.height()));
             ++replaced;
         }
-        const std::string error = base::WriteFileAtomic(file.toStdString(), text.toStdString());
-        return error.empty() ? QString()
-                             : QStringLiteral("The file %1 could not be written: %2")
-                                   .arg(file, QString::fromStdString(error));
+        const std::string reason = pictures::WriteBytes(file.toStdString(), text.toUtf8());
+        return reason.empty() ? QString() : failed(reason);
     }
-    const QImage image = ToImage(size);
-    if (ext == QLatin1String("gif"))
-        return WriteGif(image, file);
-    QImageWriter writer(file);
-    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
-        writer.setFormat("jpeg");
-        writer.setQuality(100);
-        writer.setProgressiveScanWrite(true);
-    } else if (ext == QLatin1String("bmp")) {
-        writer.setFormat("bmp");
-    } else if (ext == QLatin1String("png")) {
-        writer.setFormat("png");
-    } else {
-        return QStringLiteral("Unknown picture format: %1").arg(file);
-    }
-    if (!writer.write(image))
-        return QStringLiteral("The file %1 could not be written: %2")
-            .arg(file, writer.errorString());
-    return {};
+    static const std::pair<const char*, pictures::Format> kFormats[] = {
+        {"gif", pictures::Format::Gif},
+        {"jpg", pictures::Format::Jpeg},
+        {"jpeg", pictures::Format::Jpeg},
+        {"bmp", pictures::Format::Bmp},
+        {"png", pictures::Format::Png}};
+    for (const auto& [suffix, format] : kFormats)
+        if (ext == QLatin1String(suffix))
+            return QString::fromStdString(
+                pictures::WritePicture(ToImage(size), file.toStdString(), format));
+    return QStringLiteral("Unknown picture format: %1").arg(file);
 }
 
 void Chart::mousePressEvent(QMouseEvent* e) {

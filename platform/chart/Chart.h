@@ -126,6 +126,10 @@ protected:
 
 private:
     QRect PlotRectFor(const QRect& area) const;
+    // The widest tick label of a vertical axis spanning `pixels`, 0 without labels.
+    int LabelWidth(AxisId id, double pixels) const;
+    // Room beside the plot for a vertical axis: ticks, labels and its title.
+    int VerticalAxisRoom(AxisId id, double pixels) const;
     QRect LegendRectFor(const QRect& area) const;
     void DrawContent(QPainter& painter, const QRect& area);
     void DrawAxis(QPainter& painter, const QRect& plot, AxisId id);

@@ -1,4 +1,5 @@
 #include "platform/forms/Form.h"
+#include "platform/forms/Kit.h"
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalStack.h"
@@ -351,6 +352,11 @@ bool RequestHelp(const QWidget* widget) {
         return false;
     HelpHandler()(context);
     return true;
+}
+
+void ShowHelpTopic(int context) {
+    if (HelpHandler())
+        HelpHandler()(context);
 }
 
 } // namespace forms

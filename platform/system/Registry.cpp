@@ -131,8 +131,8 @@ Registry::Registry(std::string_view program) {
         QString::fromStdString((folder / (std::string(program) + ".ini")).string());
     d = std::make_unique<Impl>(path);
     if (d->settings.status() == QSettings::FormatError && QFile::exists(path)) {
-        // QSettings rewrites the file from what it could parse; keep the
-        // original for the user.
+        // QSettings rewrites the file from what it could parse; keep a copy of
+        // the damaged file for the user.
         d->damaged = true;
         const QString copy = path + ".damaged";
         QFile::remove(copy);

@@ -1,7 +1,7 @@
 #include "results/forms/FrekvensTabell.h"
 
 #include "platform/base/Messages.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -11,24 +11,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using forms::Tr;
+
 TFrekvensTabell::TFrekvensTabell(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint) {
     setObjectName("FrekvensTabell");
-    setWindowTitle(base::SwedishUI ? QStringLiteral("Resultat") : QStringLiteral("Results"));
+    setWindowTitle(Tr("Results", "Resultat"));
     Tabell = new QTableWidget(this);
     Tabell->setObjectName("Tabell");
     Tabell->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tabell->verticalHeader()->hide();
     Tabell->horizontalHeader()->setDefaultSectionSize(110);
     Tabell->setFont(QFont(QStringLiteral("Courier New")));
-    OkBtn =
-        new QPushButton(base::SwedishUI ? QStringLiteral("Stäng") : QStringLiteral("Close"), this);
-    OkBtn->setObjectName("OkBtn");
+    OkBtn = forms::Make<QPushButton>(this, "OkBtn", Tr("Close", "Stäng"));
     OkBtn->setDefault(true);
-    HlpBtn =
-        new QPushButton(base::SwedishUI ? QStringLiteral("&Hjälp") : QStringLiteral("&Help"), this);
-    HlpBtn->setObjectName("HlpBtn");
+    HlpBtn = forms::Make<QPushButton>(this, "HlpBtn", Tr("&Help", "&Hjälp"));
     auto* panel = new QVBoxLayout;
     panel->addWidget(OkBtn);
     panel->addWidget(HlpBtn);
@@ -38,7 +36,7 @@ TFrekvensTabell::TFrekvensTabell(QWidget* owner)
     layout->addLayout(panel);
     connect(OkBtn, &QPushButton::clicked, this, &QWidget::close);
     connect(HlpBtn, &QPushButton::clicked, this, [this] {
-        sys::ShowHelp(94);
+        forms::ShowHelpTopic(94);
         OkBtn->setFocus();
     });
     show();

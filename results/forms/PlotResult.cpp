@@ -1,5 +1,6 @@
 #include "results/forms/PlotResult.h"
 
+#include "core/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -8,12 +9,12 @@
 #include "platform/matrix/Module.h"
 #include "platform/system/Registry.h"
 #include "results/common/ColumnFile.h"
-#include "core/mattyp/Mattyp.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 #include "results/freqfile/FreqFile.h"
 #include "results/fyskal/Fyskal.h"
+#include "results/series/Series.h"
 #include "results/tabell/Tabell.h"
 #include "results/timefile/TimeFile.h"
 
@@ -35,31 +36,9 @@ QString Msg(int n) {
     return QString::fromStdString(base::LoadStr(n));
 }
 
-// A field that is no number (an undefined value "Inf" or "NaN", a missing field).
-struct ConversionError {};
-
-// The lines of a column file, trimmed; nullopt when the file cannot be read.
-std::optional<std::vector<std::string>> ReadColumnLines(const QString& file) {
-    std::string text, error;
-    if (!base::ReadFile(file.toStdString(), text, error))
-        return std::nullopt;
-    std::vector<std::string> lines = base::SplitLines(text);
-    for (std::string& line : lines) {
-        size_t a = 0, b = line.size();
-        while (a < b && static_cast<unsigned char>(line[a]) <= ' ')
-            ++a;
-        while (b > a && static_cast<unsigned char>(line[b - 1]) <= ' ')
-            --b;
-        line = line.substr(a, b - a);
-    }
-    return lines;
-}
-
-double Field(const std::string& line, int n) {
-    const auto v = base::ParseDouble(results::GetField(line, n));
-    if (!v)
-        throw ConversionError{};
-    return *v;
+// The lines of a column file; none when it cannot be read.
+std::vector<std::string> ColumnLines(const QString& file) {
+    return results::ReadColumnLines(file.toStdString()).value_or(std::vector<std::string>());
 }
 
 void ShowConversionError() {
@@ -103,10 +82,6 @@ void SetMinimisedState(QWidget* w, bool& flag, const char* name, bool def) {
         return;
     flag = StoredMinimised(name, def);
     w->setWindowState(flag ? Qt::WindowMinimized : Qt::WindowNoState);
-}
-
-double Phase(std::complex<double> z) {
-    return z.real() == 0 && z.imag() == 0 ? 0 : std::atan2(z.imag(), z.real());
 }
 
 } // namespace
@@ -251,14 +226,11 @@ void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames,
     std::vector<chart::Series*> series;
     for (int k = 0; k < count; ++k)
         series.push_back(w->Chart1->AddSeries(CurveName(k, shortNames)));
-    try {
-        const auto lines = ReadColumnLines(file);
-        for (const std::string& line : lines.value_or(std::vector<std::string>())) {
-            const double x = Field(line, 1);
-            for (int k = 0; k < count; ++k)
-                series[size_t(k)]->AddXY(x, Field(line, 2 + k));
-        }
-    } catch (const ConversionError&) {
+    // The points before a field that is no number stay.
+    auto [curves, complete] = results::TimeCurves(ColumnLines(file), count);
+    for (int k = 0; k < count; ++k)
+        series[size_t(k)]->SetXY(std::move(curves[size_t(k)].x), std::move(curves[size_t(k)].y));
+    if (!complete) {
         w->Chart1->Invalidate();
         ShowConversionError();
         return;
@@ -277,18 +249,8 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
         return;
     }
     forms::BusyCursor busy;
-    const auto lines = ReadColumnLines(file).value_or(std::vector<std::string>());
-    const size_t n = lines.size();
-    std::vector<double> freq(n);
-    std::vector<std::complex<double>> z(n * size_t(count));
-    try {
-        for (size_t i = 0; i < n; ++i) {
-            freq[i] = Field(lines[i], 1);
-            for (int k = 0; k < count; ++k)
-                z[i * size_t(count) + size_t(k)] = {Field(lines[i], 2 * k + 2),
-                                                    Field(lines[i], 2 * k + 3)};
-        }
-    } catch (const ConversionError&) {
+    const results::ComplexColumns columns = results::ReadComplexColumns(ColumnLines(file), count);
+    if (!columns.complete) {
         ShowConversionError();
         return;
     }
@@ -311,35 +273,21 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
             a->minorTickCount = logScale ? 8 : 9;
         }
     }
-    for (int k = 0; k < count; ++k) {
+    for (int k = 0; k < count && format >= 1 && format <= 3; ++k) {
         const QString name = CurveName(k, shortNames);
-        std::vector<double> xs, ys, xs2, ys2;
-        for (size_t i = 0; i < n; ++i) {
-            const std::complex<double> v = z[i * size_t(count) + size_t(k)];
-            if (format == 1) {
-                const double y = std::abs(v) * s;
-                if (!logScale || (freq[i] > 0 && y > 0)) {
-                    xs.push_back(freq[i]);
-                    ys.push_back(y);
-                }
-            } else {
-                xs.push_back(freq[i]);
-                xs2.push_back(freq[i]);
-                ys.push_back(format == 2 ? v.real() : std::abs(v) * s);
-                ys2.push_back(format == 2 ? v.imag() : Phase(v));
-            }
-        }
+        auto [first, second] =
+            results::FrequencyCurves(columns, k, results::FrequencyFormat(format), s, logScale);
         if (format == 1) {
-            c.AddSeries(name)->SetXY(std::move(xs), std::move(ys));
-        } else if (format == 2 || format == 3) {
+            c.AddSeries(name)->SetXY(std::move(first.x), std::move(first.y));
+        } else {
             const bool re = format == 2;
             c.AddSeries((re ? QStringLiteral("re(") : QStringLiteral("abs(")) + name + ')')
-                ->SetXY(std::move(xs), std::move(ys));
-            chart::Series* second =
+                ->SetXY(std::move(first.x), std::move(first.y));
+            chart::Series* arg =
                 c.AddSeries((re ? QStringLiteral("im(") : QStringLiteral("arg(")) + name + ')');
-            second->SetXY(std::move(xs2), std::move(ys2));
+            arg->SetXY(std::move(second.x), std::move(second.y));
             if (!re)
-                second->vertAxis = chart::AxisId::Right;
+                arg->vertAxis = chart::AxisId::Right;
         }
     }
     c.Invalidate();
@@ -352,7 +300,7 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
     if (!QFileInfo::exists(file))
         return;
     forms::BusyCursor busy;
-    const auto lines = ReadColumnLines(file).value_or(std::vector<std::string>());
+    const std::vector<std::string> lines = ColumnLines(file);
     TFrekvensTabell*& target = voltage ? FrekvensVTabell : FrekvensITabell;
     if (!target) {
         target = new TFrekvensTabell(this);
@@ -385,23 +333,23 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
                                      : (shortNames ? ShortWireNames : WireNames).value(k);
             cell(i * count + k, 0, name);
         }
-    try {
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < count; ++k) {
-                const std::string& line = lines[size_t(i)];
-                const std::complex<double> z(Field(line, 2 * k + 2), Field(line, 2 * k + 3));
-                const int row = i * count + k;
-                Field(line, 1);
-                cell(row, 1, QString::fromStdString(results::GetField(line, 1)));
-                cell(row, 2, FormatTableValue(std::abs(z)));
-                cell(row, 3, FormatTableValue(Phase(z) * 57.29577951308232));
-                cell(row, 4, FormatTableValue(z.real()));
-                cell(row, 5, FormatTableValue(z.imag()));
+    // Rows are filled up to a field that is no number.
+    const results::ComplexColumns columns = results::ReadComplexColumns(lines, count);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < count; ++k) {
+            if (size_t(i) >= columns.z[size_t(k)].size()) {
+                ShowConversionError();
+                return;
             }
-    } catch (const ConversionError&) {
-        ShowConversionError();
-        return;
-    }
+            const std::complex<double> z = columns.z[size_t(k)][size_t(i)];
+            const int row = i * count + k;
+            // The frequency as the file writes it.
+            cell(row, 1, QString::fromStdString(results::GetField(lines[size_t(i)], 1)));
+            cell(row, 2, FormatTableValue(std::abs(z)));
+            cell(row, 3, FormatTableValue(results::Argument(z, results::AngleUnit::Degrees)));
+            cell(row, 4, FormatTableValue(z.real()));
+            cell(row, 5, FormatTableValue(z.imag()));
+        }
     target->show();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/system/Help.h"
+#include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 
 #include <QCheckBox>
@@ -21,19 +21,17 @@ namespace {
 
 constexpr std::string_view kSection = "Settings";
 
-QString Tr(const char* english, const char* swedish) {
-    return QString::fromUtf8(base::SwedishUI ? swedish : english);
-}
+using forms::Make;
+using forms::Tr;
 
 } // namespace
 
 TPlotSettings::TPlotSettings(QWidget* parent) : Form(parent) {
     setObjectName("PlotSettings");
     SetCaption(Tr("Presentation of computed results", "Presentation av beräkningsresultat"));
+    SetHelpContext(117);
     const auto box = [this](const char* name, const QString& caption) {
-        auto* b = new QCheckBox(caption, this);
-        b->setObjectName(name);
-        return b;
+        return Make<QCheckBox>(this, name, caption);
     };
     const QString voltage = Tr("Voltage curves", "Spänningskurvor");
     const QString current = Tr("Current curves", "Strömkurvor");
@@ -59,28 +57,24 @@ TPlotSettings::TPlotSettings(QWidget* parent) : Form(parent) {
     DeleteCurves =
         box("DeleteCurves", Tr("Delete old curves (show only curves from latest computation)",
                                "Radera gamla kurvor (visa bara kurvor för senaste beräkning)"));
-    ComboFormat = new QComboBox(this);
-    ComboFormat->setObjectName("ComboFormat");
+    ComboFormat = Make<QComboBox>(this, "ComboFormat");
     ComboFormat->addItems({Tr("Amplitude", "Amplitud"),
                            Tr("Real and imaginary parts", "Real och imaginärdel"),
                            Tr("Amplitude and phase", "Amplitud och fas")});
 
-    auto* time = new QGroupBox(Tr("Time domain", "Tidsdomän"), this);
-    time->setObjectName("GroupBox1");
+    auto* time = Make<QGroupBox>(this, "GroupBox1", Tr("Time domain", "Tidsdomän"));
     auto* tg = new QGridLayout(time);
     tg->addWidget(TVolt, 0, 0);
     tg->addWidget(TVoltOM, 0, 1);
     tg->addWidget(TCurr, 1, 0);
     tg->addWidget(TCurrOM, 1, 1);
-    auto* freq = new QGroupBox(Tr("Frequency domain", "Frekvensdomän"), this);
-    freq->setObjectName("GroupBox2");
+    auto* freq = Make<QGroupBox>(this, "GroupBox2", Tr("Frequency domain", "Frekvensdomän"));
     auto* fg = new QGridLayout(freq);
     fg->addWidget(FVolt, 0, 0);
     fg->addWidget(FVoltOM, 0, 1);
     fg->addWidget(FCurr, 1, 0);
     fg->addWidget(FCurrOM, 1, 1);
-    auto* label = new QLabel(QStringLiteral("Format"), freq);
-    label->setObjectName("Label1");
+    auto* label = Make<QLabel>(freq, "Label1", "Format");
     fg->addWidget(label, 2, 0);
     fg->addWidget(ComboFormat, 2, 1);
     fg->addWidget(PhysSpectrum, 3, 0, 1, 2);
@@ -90,27 +84,16 @@ TPlotSettings::TPlotSettings(QWidget* parent) : Form(parent) {
     fg->addWidget(ITab, 6, 0);
     fg->addWidget(ITabOM, 6, 1);
 
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
-    OkBtn->setObjectName("OkBtn");
-    CancelBtn = new QPushButton(Tr("Cancel", "Avbryt"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton(Tr("&Help", "&Hjälp"), this);
-    HelpBtn->setObjectName("HelpBtn");
-    forms::SetButtonResult(OkBtn, forms::mrOk);
-    forms::SetButtonResult(CancelBtn, forms::mrCancel);
-    SetDefaultButton(OkBtn);
-    SetCancelButton(CancelBtn);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(time);
-    layout->addWidget(freq);
-    layout->addWidget(ShortNames);
-    layout->addWidget(DeleteCurves);
-    layout->addLayout(buttons);
+    auto* body = new QVBoxLayout;
+    body->addWidget(time);
+    body->addWidget(freq);
+    body->addWidget(ShortNames);
+    body->addWidget(DeleteCurves);
+    const forms::DialogButtons buttons =
+        forms::AddDialogButtons(*this, forms::LayOutAbove(*this, body), forms::AllButtons, "OkBtn");
+    OkBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
 
     for (auto [main, minimisedBox] :
          {std::pair{TVolt, TVoltOM}, std::pair{TCurr, TCurrOM}, std::pair{VTab, VTabOM},
@@ -124,7 +107,6 @@ TPlotSettings::TPlotSettings(QWidget* parent) : Form(parent) {
     }
     connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { ApplyFormatRule(); });
     connect(OkBtn, &QPushButton::clicked, this, &TPlotSettings::OkBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, &TPlotSettings::HelpBtnClick);
     LoadSettings();
 }
 
@@ -192,9 +174,4 @@ void TPlotSettings::OkBtnClick() {
     key.WriteInteger("FreqCurveFormat", ComboFormat->currentIndex() + 1);
     if (const std::string error = store.Sync(); !error.empty())
         forms::ErrorBox(error);
-}
-
-void TPlotSettings::HelpBtnClick() {
-    sys::ShowHelp(117);
-    OkBtn->setFocus();
 }

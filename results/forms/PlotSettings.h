@@ -23,7 +23,6 @@ public:
 
     void LoadSettings();
     void OkBtnClick();
-    void HelpBtnClick();
 
 protected:
     void FormShow() override { LoadSettings(); }

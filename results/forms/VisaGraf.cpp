@@ -5,6 +5,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "results/common/ColumnFile.h"
 #include "results/forms/DialogParts.h"
 
@@ -20,8 +21,8 @@
 #include <cmath>
 
 TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
-    using dialogparts::Tr;
-    setWindowTitle(Tr("Graf", "Plot"));
+    using forms::Tr;
+    setWindowTitle(Tr("Plot", "Graf"));
     Chart1 = new chart::Chart(this);
     Chart1->setObjectName("Chart1");
     auto* layout = new QVBoxLayout(this);
@@ -42,8 +43,8 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
         axis->grid = false;
         axis->titleFont = axisTitle;
     }
-    Chart1->BottomAxis().title = Tr("Tid [s]", "Time [s]");
-    Chart1->LeftAxis().title = Tr("Amplitud", "Amplitude");
+    Chart1->BottomAxis().title = Tr("Time [s]", "Tid [s]");
+    Chart1->LeftAxis().title = Tr("Amplitude", "Amplitud");
     // Owners that put curves on the right axis set it up.
     Chart1->RightAxis().format = QStringLiteral("0.00e-##,");
     Chart1->RightAxis().grid = false;

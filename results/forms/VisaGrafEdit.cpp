@@ -1,11 +1,16 @@
 // The plot window's side of its axis, curve-style, title and deletion dialogs.
 #include "results/forms/VisaGraf.h"
-#include "results/forms/VisaGrafDialogs.h"
-#include "results/forms/VisaGrafSelect.h"
+#include "results/forms/VisaGrafAxis.h"
+#include "results/forms/VisaGrafLineStyle.h"
+#include "results/forms/VisaGrafSelectCol.h"
+#include "results/forms/VisaGrafSelectCurve.h"
+#include "results/forms/VisaGrafSelectDelete.h"
+#include "results/forms/VisaGrafTitle.h"
 
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/forms/Kit.h"
 #include "results/forms/DialogParts.h"
 
 #include <QCheckBox>
@@ -14,6 +19,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+
+using forms::Tr;
 
 void TVisaGraf::EditXaxisClick() {
     EditAxis(chart::AxisId::Bottom, 357);
@@ -139,8 +146,8 @@ void TVisaGraf::SaveCurveInFileClick() {
     if (curveDataFolder_.isEmpty())
         curveDataFolder_ = QCoreApplication::applicationDirPath();
     const auto file = forms::SaveFile({
-        .caption = dialogparts::Tr("Spara kurvdata som...", "Save curve data as..."),
-        .filter = dialogparts::Tr("Datafil (*.dat)|*.dat", "Data file (*.dat)|*.dat"),
+        .caption = Tr("Save curve data as...", "Spara kurvdata som..."),
+        .filter = Tr("Data file (*.dat)|*.dat", "Datafil (*.dat)|*.dat"),
         .folder = curveDataFolder_,
         .fileName = name,
         .defaultExt = "*.dat",
@@ -157,10 +164,9 @@ void TVisaGraf::SaveCurveInFileClick() {
 
 void TVisaGraf::Importcurvedatafromfile1Click() {
     const auto file = forms::OpenFile({
-        .caption = dialogparts::Tr("Importera kurvdata...", "Import data..."),
-        .filter =
-            dialogparts::Tr("Datafil (*.dat)|*.dat|Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*",
-                            "Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*"),
+        .caption = Tr("Import data...", "Importera kurvdata..."),
+        .filter = Tr("Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                     "Datafil (*.dat)|*.dat|Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*"),
         .folder = QCoreApplication::applicationDirPath(),
         .defaultExt = "*.dat",
     });

@@ -4,6 +4,7 @@
 #include "results/forms/VisaGraf.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/system/Help.h"
 #include "results/forms/DialogParts.h"
 
@@ -14,7 +15,7 @@
 
 #include <functional>
 
-using dialogparts::Tr;
+using forms::Tr;
 
 namespace {
 
@@ -55,7 +56,7 @@ void TVisaGraf::BuildMenu() {
     using Handler = std::function<void()>;
     auto add = [this](QMenu* menu, const MenuItem& item, Handler handler = {}) {
         QAction* a = item.english[0] == '-' ? menu->addSeparator()
-                                            : menu->addAction(Tr(item.swedish, item.english));
+                                            : menu->addAction(Tr(item.english, item.swedish));
         a->setObjectName(item.name);
         if (item.shortcut)
             a->setShortcut(QKeySequence(item.shortcut));
@@ -64,7 +65,7 @@ void TVisaGraf::BuildMenu() {
         return a;
     };
     auto menu = [this](QWidget* parent, const MenuItem& item) {
-        auto* m = new QMenu(Tr(item.swedish, item.english), parent);
+        auto* m = new QMenu(Tr(item.english, item.swedish), parent);
         m->setObjectName(item.name);
         m->menuAction()->setObjectName(item.name);
         connect(m, &QMenu::aboutToShow, this, &TVisaGraf::UpdateMenuStates);
@@ -194,7 +195,7 @@ void TVisaGraf::BuildMenu() {
     add(markers, {"N9", "-", "-"});
     add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"})->setCheckable(true);
 
-    QAction* help = MainMenu1->addAction(Tr("Hjälp", "Help"));
+    QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
     help->setObjectName("Hjlp1");
     connect(help, &QAction::triggered, this, &TVisaGraf::Hjlp1Click);
 

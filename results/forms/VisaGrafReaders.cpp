@@ -4,6 +4,7 @@
 #include "results/forms/VisaGraf.h"
 
 #include "platform/base/Numbers.h"
+#include "platform/forms/Kit.h"
 #include "results/forms/DialogParts.h"
 
 #include <QAction>
@@ -47,18 +48,18 @@ double Interpolate(double x0, double y0, double x1, double y1, double x, bool lo
 } // namespace
 
 void TVisaGraf::BuildPanels() {
-    using dialogparts::Named;
+    using forms::Named;
+    using forms::Tr;
     WarningPanel = Named(new QWidget(this), "WarningPanel");
     WarningPanel->setAutoFillBackground(true);
     WarningPanel->setPalette(QPalette(Qt::white));
-    WarningPanel->setFixedHeight(16);
+    WarningPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* warning = new QHBoxLayout(WarningPanel);
     warning->setContentsMargins(0, 0, 4, 0);
-    LegendWarning =
-        Named(new QLabel(dialogparts::Tr("Varning! Alla kurvor visas inte i legenden ",
-                                         "Warning! All curves are not shown in legend "),
-                         WarningPanel),
-              "LegendWarning");
+    LegendWarning = Named(new QLabel(Tr("Warning! All curves are not shown in legend ",
+                                        "Varning! Alla kurvor visas inte i legenden "),
+                                     WarningPanel),
+                          "LegendWarning");
     LegendWarning->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LegendWarning->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     warning->addWidget(LegendWarning);

@@ -3,6 +3,8 @@
 // system matrix and vectors, the medium of the current frequency and the
 // members of the solver form that the numerical routines read. The routines
 // read this state directly; only the solvers take their operands as arguments.
+#include "platform/base/Constants.h"
+
 #include <Eigen/Dense>
 
 #include <array>
@@ -20,11 +22,11 @@ using CVector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
 
 // Physical constants, exactly as the engine has always used them.
 inline constexpr double Eps0 = 8.85415e-12;           // F/m (rounded on purpose)
-inline constexpr double Mu0 = 1.2566370614359173e-06; // H/m, 4*pi*1e-7
+inline constexpr double Mu0 = phys::kMu0;
 inline constexpr double NearTolerance = 1e-10;        // m
 inline constexpr double EtaOver4Pi = 30.0;            // ohm, 120*pi/(4*pi)
-inline constexpr double TwoPi = 6.283185307179586;
-inline constexpr double Pi = 3.141592653589793;
+inline constexpr double TwoPi = phys::kTwoPi;
+inline constexpr double Pi = phys::kPi;
 inline const Complex ImagUnit{0.0, 1.0};
 
 // Open element ("INF" without capacitance): finite, like the 1e-9 ohm rule.

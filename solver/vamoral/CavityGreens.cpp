@@ -1,5 +1,7 @@
 #include "solver/vamoral/CavityGreens.h"
 
+#include "platform/base/Constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -11,7 +13,7 @@ namespace vamoral {
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
+constexpr double Pi = phys::kPi;
 
 // Per cavity, wave number and tolerance: Ewald's parameter, the extent of
 // the mode sum and every mode's damped weight. Read-only once built.

@@ -1,5 +1,7 @@
 #include "solver/vamoral/Faddeeva.h"
 
+#include "platform/base/Constants.h"
+
 #include <array>
 #include <cmath>
 
@@ -25,14 +27,14 @@ struct Rational {
         // shifted by half the period before the transform.
         std::array<double, 4 * RationalTerms> f{};
         for (int k = -m + 1; k <= m - 1; ++k) {
-            const double t = l * std::tan(k * M_PI / m / 2);
+            const double t = l * std::tan(k * phys::kPi / m / 2);
             f[k + m] = std::exp(-t * t) * (l * l + t * t);
         }
         // f[0] = 0 stands for theta = pi; the shift maps index i to (i + m) mod m2.
         for (int j = 1; j <= n; ++j) {
             double sum = 0;
             for (int i = 0; i < m2; ++i)
-                sum += f[(i + m) % m2] * std::cos(2 * M_PI * double(i) * j / m2);
+                sum += f[(i + m) % m2] * std::cos(2 * phys::kPi * double(i) * j / m2);
             a[j - 1] = sum / m2;
         }
     }

@@ -1,6 +1,6 @@
 // Pictures of the canvas: files, the printed size, the clipboard.
-#include "canvas/Pictures.h"
 #include "canvas/Canvas.h"
+#include "platform/pictures/Pictures.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QClipboard>
@@ -98,6 +98,15 @@ TEST_F(PictureCommandsTest, SaveCompletesTheNameAndRefusesOtherTypes) {
     Script().ExpectMessage().WithText(Msg(50)).WithCaption(Msg(0)).Answer(forms::mrOk);
     form->Action("Spararitytasombildifil1")->trigger();
     EXPECT_FALSE(fs::exists(Path("pic.png")));
+}
+
+TEST_F(PictureCommandsTest, AFailedWriteSaysWhyAndKeepsNothingHalfWritten) {
+    { std::ofstream(Path("plain")) << "a file, not a folder"; }
+    const std::string target = Path("plain") + "/pic.gif";
+    Script().ExpectSaveFile().Answer(target, 1);
+    Script().ExpectMessage().Containing(target).Containing("Not a directory").Answer(forms::mrOk);
+    form->Action("Spararitytasombildifil1")->trigger();
+    EXPECT_EQ(fs::file_size(Path("plain")), 20u);
 }
 
 TEST_F(PictureCommandsTest, NoToOverwriteAsksAgainAndKeepsTheFile) {

@@ -13,8 +13,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 class DialogsTest : public ShellTest {
 protected:
@@ -83,7 +83,7 @@ protected:
         return path;
     }
     static QString Text(const forms::Form& f, const char* name) {
-        return forms::Find<QTextEdit>(f, name).toPlainText();
+        return forms::Find<QPlainTextEdit>(f, name).toPlainText();
     }
     static void SetName(const forms::Form& f, const char* text) {
         forms::Find<QLineEdit>(f, "namned").setText(text);

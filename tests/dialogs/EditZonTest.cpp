@@ -93,7 +93,7 @@ TEST_F(EditZonTest, OuterAndInnerZoneShowTheirControlsAndTopology) {
     Script().ExpectForm<TEditZon>([&](TEditZon& d) {
         EXPECT_TRUE(d.Defmil->isVisible());
         EXPECT_FALSE(d.skarm->isVisible());
-        EXPECT_FALSE(d.Delete->isVisible());
+        EXPECT_FALSE(d.DeleteBtn->isVisible());
         EXPECT_EQ(Text(d, "Info"), "Belongs to zone: None\nNumber of child zones: 1\n"
                                    "Number of functional units: 0\nNumber of ports: 0\n"
                                    "Number of cables: 0");
@@ -104,7 +104,7 @@ TEST_F(EditZonTest, OuterAndInnerZoneShowTheirControlsAndTopology) {
     Script().ExpectForm<TEditZon>([&](TEditZon& d) {
         EXPECT_FALSE(d.Defmil->isVisible());
         EXPECT_TRUE(d.skarm->isVisible());
-        EXPECT_TRUE(d.Delete->isVisible());
+        EXPECT_TRUE(d.DeleteBtn->isVisible());
         EXPECT_EQ(Text(d, "Info"), "Belongs to zone: Outer\nShield: Not defined\n"
                                    "Number of child zones: 0\nNumber of functional units: 2\n"
                                    "Number of ports: 1\nNumber of cables: 2");

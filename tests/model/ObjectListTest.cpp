@@ -68,4 +68,53 @@ TEST(ObjectList, LinesAndNumbersOfEachKind) {
     EXPECT_TRUE(ListObjects(p, 6).empty());
 }
 
+TEST(ObjectList, NodesFindTheirObjectOrNothingWhenAnIndexIsStale) {
+    Project p = Model();
+    const NodeData port(1, 0, 2, -1, -1, -1), zonePort(0, -1, 0, -1, -1, -1);
+    const NodeData coupling(1, -1, -1, 0, -1, 1), junction(1, -1, -1, -1, 0, -1);
+    EXPECT_EQ(PortOf(p, port)->Name, "p3");
+    EXPECT_EQ(PortOf(p, zonePort)->Name, "zp");
+    EXPECT_EQ(CouplingUnitOf(p, coupling)->Name, "K2");
+    EXPECT_EQ(JunctionOf(p, junction)->Name, "J");
+    EXPECT_EQ(UnitOf(p, port)->Name, "U");
+    EXPECT_EQ(CableOf(p, coupling)->Name, "C");
+    *NameOf(p, port) = "renamed";
+    EXPECT_EQ(p.ZoneList[1].FunctionUnits[0].Ports[2].Name, "renamed");
+    *NameOf(p, coupling) = "K";
+    EXPECT_EQ(p.ZoneList[1].Cables[0].CouplingUnits[1].Name, "K");
+
+    const NodeData stale[] = {
+        {2, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1}, {1, 1, 0, -1, -1, -1},
+        {1, 0, 3, -1, -1, -1},   {0, -1, 1, -1, -1, -1},   {1, -1, -1, 1, -1, -1},
+        {1, -1, -1, 0, -1, 2},   {1, -1, -1, -1, 1, -1},   {0, -1, -1, 0, -1, 0},
+    };
+    for (const NodeData& n : stale) {
+        EXPECT_EQ(NameOf(p, n), nullptr)
+            << n.Zone << n.FunctionUnit << n.Port << n.Cable << n.Junction << n.CouplingUnit;
+    }
+}
+
+TEST(ObjectList, OtherDescribedPortsAndCablesWithDataLeaveOutTheAskingOne) {
+    Project p = Model();
+    zon& z = p.ZoneList[1];
+    z.Ports[0].Circuit = {"R 1 1 2 1 50 R1"}; // a zone port never counts
+    z.FunctionUnits[0].Ports[0].Circuit = {"R 1 1 2 1 50 R1"};
+    z.FunctionUnits[0].Ports[2].Circuit = {"E", "x.mat"};
+    const auto ports = OtherDescribedPorts(p, NodeData(1, 0, 0, -1, -1, -1));
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0].Port, 2);
+    EXPECT_EQ(OtherDescribedPorts(p, NodeData(1, 0, 1, -1, -1, -1)).size(), 2u);
+
+    p.ZoneList[0].Cables.resize(1);
+    p.ZoneList[0].Cables[0].CableData = {"Geometridata"};
+    z.Cables.resize(3);
+    z.Cables[2].CableData = {"Matrisdata"};
+    const auto cables = OtherCablesWithData(p, NodeData(1, -1, -1, 2, -1, -1));
+    ASSERT_EQ(cables.size(), 1u);
+    EXPECT_EQ(cables[0].Zone, 0);
+    const auto all = OtherCablesWithData(p, NodeData(1, -1, -1, 0, -1, -1));
+    ASSERT_EQ(all.size(), 2u); // in model order
+    EXPECT_EQ(all[1].Cable, 2);
+}
+
 } // namespace

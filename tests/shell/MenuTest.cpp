@@ -86,6 +86,24 @@ TEST_F(ShellTest, FileMenuReadsInItsOrder) {
                      "-", "Printer setup...", "Print...", "-", "", "", "", "", "", "-", "Exit"}));
 }
 
+// A separator shows no text, and none leads a menu: the Settings menu's
+// first shown item is a command although hidden items come before its first
+// separator.
+TEST_F(ShellTest, SeparatorsCarryNoTextAndCollapseAtTheTop) {
+    auto& f = Make();
+    for (QMenu* menu : f.findChildren<QMenu*>()) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_TRUE(menu->separatorsCollapsible());
+        for (QAction* a : menu->actions())
+            if (a->isSeparator())
+                EXPECT_EQ(a->text(), "");
+    }
+    // N7 follows only hidden items: the menu gives it no room.
+    QMenu* settings = f.Menu("Instllningar1");
+    EXPECT_TRUE(settings->actionGeometry(f.Action("N7")).isEmpty());
+    EXPECT_FALSE(settings->actionGeometry(f.Action("N9")).isEmpty());
+}
+
 TEST_F(ShellTest, HighlightedItemHintGoesToPanelZero) {
     auto& f = Make();
     QStatusTipEvent tip(f.Action("Spara1")->statusTip());

@@ -131,6 +131,45 @@ TEST_F(ShellTest, FirstActivationDocksAndShowsToolWindowsBySettings) {
     EXPECT_FALSE(list->isHidden());
 }
 
+// Without a saved place the viewing options and the miniature open at the
+// main window's right edge over the drawing area, never over the menus; the
+// miniature is a fifth of the drawing area; a saved place wins.
+TEST_F(ShellTest, ToolWindowsWithoutASavedPlaceOpenOverTheDrawingArea) {
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    QDockWidget* options = StandIn(f, "ShowAlt");
+    options->setWidget(new QWidget);
+    QDockWidget* mini = StandIn(f, "Mini");
+    mini->setWidget(new QWidget);
+    f.ShowAlt = f.ShowMini = true;
+    f.MiniDock = "None";
+    f.show();
+    f.FormActivate();
+    QCoreApplication::processEvents();
+    const QRect canvas(f.PBox->mapToGlobal(QPoint(0, 0)), f.PBox->size());
+    for (QDockWidget* w : {options, mini}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->isHidden());
+        EXPECT_GE(w->frameGeometry().top(), canvas.top());
+        EXPECT_LE(w->frameGeometry().right(), f.frameGeometry().right());
+        EXPECT_GT(w->frameGeometry().left(), f.frameGeometry().center().x());
+    }
+    EXPECT_FALSE(options->frameGeometry().intersects(mini->frameGeometry()));
+    EXPECT_NEAR(mini->width(), f.PBox->width() / 5, 2);
+    EXPECT_NEAR(mini->height(), f.PBox->height() / 5, 2);
+
+    auto& g = Make();
+    g.CommandLine = {"yrla"};
+    g.ShowWelcome = false;
+    FirstActivationPending = true;
+    QDockWidget* saved = StandIn(g, "ShowAlt");
+    g.ShowAlt = true;
+    g.ShowAltLeft = 300, g.ShowAltTop = 200;
+    g.FormActivate();
+    EXPECT_EQ(saved->pos(), QPoint(300, 200));
+}
+
 TEST_F(ShellTest, ViewItemsFollowAndToggleTheirWindows) {
     auto& f = Make();
     FirstActivationPending = false; // no start project wanted here

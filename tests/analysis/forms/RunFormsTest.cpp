@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,17 @@ bool Visible(const forms::Form& f, const char* name) {
     return forms::Find<QPushButton>(f, name).isVisibleTo(&f);
 }
 
+// Help takes the place right below the last button shown above it.
+void ExpectHelpBelow(forms::Form& f, const char* above) {
+    f.ensurePolished();
+    f.layout()->activate();
+    const QRect last = forms::Find<QPushButton>(f, above).geometry();
+    const QRect help = forms::Find<QPushButton>(f, "HelpBtn").geometry();
+    EXPECT_GT(help.top(), last.bottom());
+    EXPECT_LT(help.top(), last.bottom() + last.height());
+    EXPECT_EQ(help.left(), last.left());
+}
+
 TEST(ControlCompTest, ErrorListOnlyClosesAndWarningListAsks) {
     analysis::FormRunDialogs dialogs;
     CurrentScript().ExpectForm<TControlComp>([](TControlComp& f) {
@@ -34,7 +46,7 @@ TEST(ControlCompTest, ErrorListOnlyClosesAndWarningListAsks) {
         EXPECT_TRUE(Visible(f, "CloseBtn"));
         EXPECT_FALSE(Visible(f, "ContBtn"));
         EXPECT_FALSE(Visible(f, "CancelBtn"));
-        EXPECT_EQ(forms::Find<QPushButton>(f, "HelpBtn").y(), 38);
+        ExpectHelpBelow(f, "CloseBtn");
         forms::Click(f, "CloseBtn");
     });
     dialogs.ErrorList({"first", "second"});
@@ -51,7 +63,7 @@ TEST(ControlCompTest, ErrorListOnlyClosesAndWarningListAsks) {
             EXPECT_FALSE(Visible(f, "CloseBtn"));
             EXPECT_TRUE(Visible(f, "ContBtn"));
             EXPECT_TRUE(Visible(f, "CancelBtn"));
-            EXPECT_EQ(forms::Find<QPushButton>(f, "HelpBtn").y(), 68);
+            ExpectHelpBelow(f, "CancelBtn");
             if (c.button)
                 forms::Click(f, c.button);
             else

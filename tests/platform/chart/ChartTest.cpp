@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,6 +26,36 @@ TEST(Chart, NewSeriesTakeTheFirstUnusedColour) {
     EXPECT_EQ(b->color, QColor(0, 128, 0));
     chart.RemoveSeries(0);
     EXPECT_EQ(chart.AddSeries("c")->color, QColor(0, 0, 255));
+}
+
+// A vertical axis's title stands clear of its widest tick label on both
+// sides, however wide the labels grow.
+TEST(Chart, VerticalAxisTitlesClearTheirTickLabels) {
+    Chart chart;
+    chart.resize(800, 600);
+    const struct {
+        double min, max;
+    } ranges[] = {{0, 1}, {-1.5e-5, 1.5e-5}, {-123456789, 987654321}};
+    for (const auto& r : ranges) {
+        for (AxisId id : {AxisId::Left, AxisId::Right}) {
+            Axis& axis = chart.GetAxis(id);
+            axis.visible = true;
+            axis.automatic = false;
+            axis.SetMinMax(r.min, r.max);
+            axis.title = "Amplitude";
+        }
+        const QRect plot = chart.PlotRect();
+        for (AxisId id : {AxisId::Left, AxisId::Right}) {
+            const Axis& axis = chart.GetAxis(id);
+            const QFontMetrics fm(axis.labelFont);
+            int widest = 0;
+            for (double v : axis.MajorTicks(plot.height(), fm.height() * 2.0))
+                widest = std::max(widest, fm.horizontalAdvance(axis.Label(v)));
+            const int room = id == AxisId::Left ? plot.left() : chart.width() - 1 - plot.right();
+            EXPECT_GE(room, 7 + widest + QFontMetrics(axis.titleFont).height())
+                << r.min << " .. " << r.max;
+        }
+    }
 }
 
 TEST(Chart, AutomaticRangesAndPixels) {
@@ -351,6 +383,29 @@ TEST(Chart, APressOnTheLineBetweenPointsHitsItsSeries) {
     EXPECT_EQ(chart.HitTest(at(7, 2)).kind, HitKind::Plot); // well off the line
     s->lineVisible = false;                                 // points alone: nothing between them
     EXPECT_EQ(chart.HitTest(at(7, 7)).kind, HitKind::Plot);
+}
+
+TEST(Chart, AFailedExportSaysWhyAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    Chart chart;
+    chart.resize(120, 80);
+    chart.AddSeries("s")->AddXY(0, 1);
+    const QString plain = dir.filePath("plain");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    for (const char* ext : {"png", "jpg", "bmp", "gif", "svg"}) {
+        const QString target = plain + QStringLiteral("/c.") + ext;
+        const QString reason = chart.Export(target);
+        EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains("Not a directory")) << reason.toStdString();
+    }
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
 }
 
 } // namespace

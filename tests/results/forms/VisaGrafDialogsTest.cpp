@@ -1,5 +1,7 @@
-#include "results/forms/VisaGrafDialogs.h"
 #include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafAxis.h"
+#include "results/forms/VisaGrafLineStyle.h"
+#include "results/forms/VisaGrafTitle.h"
 
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"

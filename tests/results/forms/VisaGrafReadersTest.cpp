@@ -1,5 +1,7 @@
 #include "results/forms/VisaGraf.h"
-#include "results/forms/VisaGrafDialogs.h"
+#include "results/forms/VisaGrafAxis.h"
+#include "results/forms/VisaGrafLineStyle.h"
+#include "results/forms/VisaGrafTitle.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"

@@ -1,5 +1,7 @@
-#include "results/forms/VisaGrafSelect.h"
 #include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafSelectCol.h"
+#include "results/forms/VisaGrafSelectCurve.h"
+#include "results/forms/VisaGrafSelectDelete.h"
 
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"

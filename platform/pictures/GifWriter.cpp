@@ -1,14 +1,13 @@
-#include "platform/chart/GifWriter.h"
+#include "platform/pictures/GifWriter.h"
 
 #include <gif_lib.h>
 
-#include <QFile>
-
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace chart {
+namespace pictures {
 
 namespace {
 
@@ -17,13 +16,24 @@ int Distance(QRgb a, QRgb b) {
     return dr * dr + dg * dg + db * db;
 }
 
+std::string Reason(int error) {
+    const char* text = GifErrorString(error);
+    return text ? text : "GIF error " + std::to_string(error);
+}
+
+// giflib's output function: appends to the QByteArray the file was opened with.
+int Append(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
 } // namespace
 
-QString WriteGif(const QImage& source, const QString& file) {
+std::string EncodeGif(const QImage& source, QByteArray& bytes) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     if (w <= 0 || h <= 0)
-        return QStringLiteral("Empty picture");
+        return "Empty picture";
     std::unordered_map<QRgb, long> counts;
     for (int y = 0; y < h; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -52,12 +62,11 @@ QString WriteGif(const QImage& source, const QString& file) {
         return index[c] = GifByteType(best);
     };
 
-    const QByteArray name = QFile::encodeName(file);
+    bytes.clear();
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(name.constData(), false, &error);
+    GifFileType* gif = EGifOpen(&bytes, Append, &error);
     if (!gif)
-        return QStringLiteral("The file %1 could not be written: %2")
-            .arg(file, GifErrorString(error));
+        return Reason(error);
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
@@ -69,9 +78,13 @@ QString WriteGif(const QImage& source, const QString& file) {
         ok = EGifPutLine(gif, row.data(), w) == GIF_OK;
     }
     GifFreeMapObject(map);
+    if (!ok)
+        error = gif->Error;
     if (EGifCloseFile(gif, &error) != GIF_OK)
         ok = false;
-    return ok ? QString() : QStringLiteral("The file %1 could not be written").arg(file);
+    if (!ok)
+        bytes.clear();
+    return ok ? std::string() : "GIF encoding failed: " + Reason(error);
 }
 
-} // namespace chart
+} // namespace pictures

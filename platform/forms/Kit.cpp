@@ -1,0 +1,132 @@
+#include "platform/forms/Kit.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace forms {
+
+std::string NotAvailableText() {
+    return Tr("Not available yet", "Inte tillgängligt ännu").str();
+}
+
+void MarkNotAvailable(QWidget* control) {
+    control->setEnabled(false);
+    control->setToolTip(Q(NotAvailableText()));
+}
+
+QPushButton* AddButton(Form& form, QBoxLayout* row, const char* name, const QString& text,
+                       int result) {
+    auto* button = Make<QPushButton>(&form, name, text);
+    if (result != mrNone)
+        SetButtonResult(button, result);
+    if (result == mrOk)
+        form.SetDefaultButton(button);
+    else if (result == mrCancel)
+        form.SetCancelButton(button);
+    if (row)
+        row->addWidget(button);
+    return button;
+}
+
+DialogButtons AddDialogButtons(Form& form, QBoxLayout* row, unsigned which, const char* okName) {
+    DialogButtons b;
+    if (which & OkButton)
+        b.Ok = AddButton(form, row, okName, "OK", mrOk);
+    if (which & CancelButton)
+        b.Cancel = AddButton(form, row, "CancelBtn", Tr("Cancel", "Avbryt"), mrCancel);
+    if (which & HelpButton)
+        b.Help = AddHelpButton(form, row, "HelpBtn", b.Ok);
+    return b;
+}
+
+QPushButton* AddHelpButton(Form& form, QBoxLayout* row, const char* name, QWidget* focusAfter) {
+    QPushButton* help = AddButton(form, row, name, Tr("&Help", "&Hjälp"));
+    QObject::connect(help, &QPushButton::clicked, &form,
+                     [&form, focus = QPointer<QWidget>(focusAfter)] {
+                         ShowHelpTopic(form.HelpContext());
+                         if (focus)
+                             focus->setFocus();
+                     });
+    return help;
+}
+
+QBoxLayout* LayOutBeside(Form& form, QLayout* body) {
+    auto* outer = new QHBoxLayout(&form);
+    outer->addLayout(body, 1);
+    auto* column = new QVBoxLayout;
+    outer->addLayout(column);
+    return column;
+}
+
+QBoxLayout* LayOutAbove(Form& form, QLayout* body) {
+    auto* outer = new QVBoxLayout(&form);
+    outer->addLayout(body, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    outer->addLayout(row);
+    return row;
+}
+
+QFrame* FramedPanel(QWidget* parent, const char* name, QLayout* body) {
+    auto* frame = Make<QFrame>(parent, name);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setLayout(body);
+    return frame;
+}
+
+QFrame* Separator(QWidget* parent, const char* name) {
+    auto* line = Make<QFrame>(parent, name);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
+}
+
+void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset, const QRect& saved) {
+    if (saved.isValid() && !saved.isEmpty()) {
+        window.setGeometry(saved);
+        return;
+    }
+    QPoint place = offset;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (mainWindow) {
+        place = mainWindow->geometry().topLeft() + offset;
+        screen = mainWindow->screen();
+    }
+    if (screen) {
+        // Kept whole on the screen when the main window is near its edge.
+        const QRect area = screen->availableGeometry();
+        const QSize size = window.frameGeometry().size();
+        place.setX(
+            std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+        place.setY(
+            std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    }
+    window.move(place);
+}
+
+namespace {
+std::vector<ListedForm>& FormList() {
+    static std::vector<ListedForm> list;
+    return list;
+}
+} // namespace
+
+void ListForms(const std::vector<ListedForm>& forms) {
+    for (const ListedForm& f : forms) {
+        bool known = false;
+        for (const ListedForm& g : FormList())
+            known = known || g.Name == f.Name;
+        if (!known)
+            FormList().push_back(f);
+    }
+}
+
+const std::vector<ListedForm>& ListedForms() {
+    return FormList();
+}
+
+} // namespace forms

@@ -1,0 +1,137 @@
+#pragma once
+// The form kit: every form of the program is built from these pieces, so
+// that all of them name their controls, word their buttons and lay out alike.
+//
+//   auto* name = forms::Make<QLineEdit>(this, "namned");
+//   auto* rows = new QFormLayout;
+//   rows->addRow(forms::Make<QLabel>(this, "Label1", forms::Tr("Name:", "Namn:")), name);
+//   forms::ButtonColumn buttons = forms::LayOutBeside(*this, rows);
+//   forms::DialogButtons b = forms::AddDialogButtons(*this, buttons.Layout);
+//
+// Controls are placed by Qt layouts, never in pixels: a text that grows with
+// the font or the language widens its form instead of being cut.
+#include "platform/base/Messages.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Text.h"
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QFrame;
+class QLayout;
+class QPushButton;
+class QWidget;
+
+namespace forms {
+
+// A text of the interface in both languages, English first as in the menu
+// table; it reads in the language chosen at start-up. It is a Text, so every
+// call that takes a text takes it, and it turns into a QString where one is
+// wanted.
+class Tr : public Text {
+public:
+    Tr(const char* english, const char* swedish)
+        : Text(base::SwedishUI ? swedish : english), english_(english), swedish_(swedish) {}
+    const char* c_str() const { return base::SwedishUI ? swedish_ : english_; }
+    std::string str() const { return c_str(); }
+    const char* English() const { return english_; }
+    const char* Swedish() const { return swedish_; }
+
+private:
+    const char* english_;
+    const char* swedish_;
+};
+
+// The string conversions every form needs (UTF-8 both ways).
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string S(const QString& s) {
+    return s.toStdString();
+}
+// Text number n of the message table as it stands.
+inline QString Str(int n) {
+    return Q(base::LoadStr(n));
+}
+
+// Asks the program's help handler for help topic `context` (0: the help
+// file's start); nothing without a handler.
+void ShowHelpTopic(int context);
+
+// A control of class T named `name` (its objectName: tests and help topics
+// find it by that name), without or with its text.
+template <class T> T* Make(QWidget* parent, const char* name) {
+    T* control = new T(parent);
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+template <class T> T* Make(QWidget* parent, const char* name, const QString& text) {
+    T* control = new T(text, parent);
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+// Names a control made elsewhere.
+template <class T> T* Named(T* control, const char* name) {
+    control->setObjectName(QString::fromUtf8(name));
+    return control;
+}
+
+// Disables a command whose work is not available yet and says so in its hint.
+void MarkNotAvailable(QWidget* control);
+// "Not available yet" in the interface language.
+std::string NotAvailableText();
+
+// The OK/Cancel/Help row. OK ends the form with mrOk and is pressed by Enter,
+// Cancel ends it with mrCancel and is pressed by Esc; Help opens the form's
+// help topic (its HelpContext when clicked) and gives OK the focus back.
+enum RowButton : unsigned { OkButton = 1, CancelButton = 2, HelpButton = 4, AllButtons = 7 };
+struct DialogButtons {
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+    QPushButton* Help = nullptr;
+};
+// Adds the chosen buttons to `row` in the order OK, Cancel, Help.
+DialogButtons AddDialogButtons(Form& form, QBoxLayout* row,
+                               unsigned which = OkButton | CancelButton | HelpButton,
+                               const char* okName = "OKBtn");
+// A Help button named `name` in `row`: opens the form's help topic (its
+// HelpContext when clicked) and gives `focusAfter` the focus back.
+QPushButton* AddHelpButton(Form& form, QBoxLayout* row, const char* name = "HelpBtn",
+                           QWidget* focusAfter = nullptr);
+// A push button named `name` in `row` that ends its form with `result`
+// (mrNone: an ordinary button).
+QPushButton* AddButton(Form& form, QBoxLayout* row, const char* name, const QString& text,
+                       int result = mrNone);
+
+// The two shapes of the program's dialogs: the controls on the left and the
+// buttons in a column on the right, or the controls above a row of buttons
+// ending at the right. The returned layout takes the buttons (a row starts
+// with stretch, so they sit at the right).
+QBoxLayout* LayOutBeside(Form& form, QLayout* body);
+QBoxLayout* LayOutAbove(Form& form, QLayout* body);
+// A sunken frame holding `body`, named `name` (the framed panel of the
+// OK/Cancel dialogs).
+QFrame* FramedPanel(QWidget* parent, const char* name, QLayout* body);
+// A horizontal line between groups of controls.
+QFrame* Separator(QWidget* parent, const char* name);
+
+// Gives a window of the main window's without a saved place its starting
+// place: `offset` from the main window's top left, kept on the main window's
+// screen; a saved place (a non-empty `saved`) wins.
+void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset,
+                 const QRect& saved = {});
+
+// Every form of the program, for the test that opens them all. Each library
+// lists its own forms; Open makes one ready to show (with its sample data
+// where it edits something) and hands it to the caller.
+struct ListedForm {
+    std::string Name;
+    std::function<QWidget*()> Open;
+};
+void ListForms(const std::vector<ListedForm>& forms);
+const std::vector<ListedForm>& ListedForms();
+
+} // namespace forms

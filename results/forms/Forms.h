@@ -1,0 +1,3 @@
+#pragma once
+// Lists the plot window and its dialogs in the form kit's list.
+void ListPlotForms();

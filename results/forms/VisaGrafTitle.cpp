@@ -1,0 +1,36 @@
+#include "results/forms/VisaGrafTitle.h"
+
+#include "platform/forms/Kit.h"
+#include "results/forms/DialogParts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace dialogparts;
+using forms::Named;
+using forms::Tr;
+
+TVisaGrafTitle::TVisaGrafTitle(QWidget* parent) : Form(parent) {
+    setObjectName("VisaGrafTitle");
+    SetCaption(Tr("Plot title", "Graftitel"));
+    Edit1 = Named(new QLineEdit(this), "Edit1");
+    Edit1->setMinimumWidth(240);
+    auto* body = new QVBoxLayout;
+    body->addWidget(Edit1);
+    QBoxLayout* buttons = forms::LayOutAbove(*this, body);
+    Button1 = forms::AddButton(*this, buttons, "Button1", "OK", forms::mrOk);
+    Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
+}
+
+void TVisaGrafTitle::FormShow() {
+    Button1->setFocus();
+}
+
+void TVisaGrafTitle::FormActivate() {
+    Edit1->setFocus();
+}
+
+TVisaGrafTitle& VisaGrafTitle() {
+    return SharedForm<TVisaGrafTitle>();
+}

@@ -1,0 +1,98 @@
+// Curves from column lines: time curves, the frequency formats against values
+// worked by hand, the angle units, and files with a field that is no number.
+#include "results/series/Series.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using namespace results;
+
+TEST(ResultSeries, TimeCurvesTakeOneFieldPerCurve) {
+    const auto [curves, complete] = TimeCurves({"0 1 -2", "1e-3 3,5 4"}, 2);
+    EXPECT_TRUE(complete);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0], (Curve{{0, 1e-3}, {1, 3.5}}));
+    EXPECT_EQ(curves[1], (Curve{{0, 1e-3}, {-2, 4}}));
+}
+
+TEST(ResultSeries, AFieldThatIsNoNumberSpoilsTheFile) {
+    struct Case {
+        std::vector<std::string> lines;
+        int count;
+    } const cases[] = {
+        {{"0 1 2", "1 Inf 2"}, 2},
+        {{"0 1 2", "1 2"}, 2}, // a missing field
+        {{"NaN 1 2"}, 1},
+        {{"0 1"}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(TimeCurves(c.lines, c.count).complete) << c.lines.back();
+        EXPECT_FALSE(ReadComplexColumns(c.lines, c.count / 2 + 1).complete) << c.lines.back();
+    }
+    // A time curve keeps the points read before the failing field.
+    const auto [curves, complete] = TimeCurves({"0 1 2", "1 3 Inf", "2 5 6"}, 2);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(curves[0], (Curve{{0, 1}, {1, 3}}));
+    EXPECT_EQ(curves[1], (Curve{{0}, {2}}));
+    const ComplexColumns columns = ReadComplexColumns({"0 1 2 3 4", "1 5 6 7 x"}, 2);
+    EXPECT_FALSE(columns.complete);
+    EXPECT_EQ(columns.x, (std::vector<double>{0, 1}));
+    EXPECT_EQ(columns.z[0].size(), 2u);
+    EXPECT_EQ(columns.z[1].size(), 1u);
+}
+
+TEST(ResultSeries, ArgumentInRadiansAndDegrees) {
+    struct Case {
+        std::complex<double> z;
+        double degrees;
+    } const cases[] = {
+        {{1, 0}, 0},  {{0, 1}, 90},     {{-1, 0}, 180}, {{0, -2}, -90},
+        {{1, 1}, 45}, {{-1, -1}, -135}, {{0, 0}, 0}, // no angle: 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Argument(c.z, AngleUnit::Degrees), c.degrees, 1e-12) << c.z;
+        EXPECT_NEAR(Argument(c.z, AngleUnit::Radians), c.degrees * std::acos(-1.0) / 180, 1e-15)
+            << c.z;
+    }
+}
+
+TEST(ResultSeries, FrequencyFormatsOfAComplexCurve) {
+    // Curve 1 (the second) at 0, 10 and 20 Hz: 3 + 4j, 0, -2j.
+    const ComplexColumns columns =
+        ReadComplexColumns({"0 9 9 3 4", "10 9 9 0 0", "20 9 9 0 -2"}, 2);
+    ASSERT_TRUE(columns.complete);
+    const std::vector<double> f{0, 10, 20};
+
+    auto pair = FrequencyCurves(columns, 1, FrequencyFormat::Magnitude, 2, false);
+    EXPECT_EQ(pair.first, (Curve{f, {10, 0, 4}}));
+    EXPECT_TRUE(pair.second.x.empty());
+    // A log scale has no place for f = 0 nor for |z| = 0.
+    pair = FrequencyCurves(columns, 1, FrequencyFormat::Magnitude, 2, true);
+    EXPECT_EQ(pair.first, (Curve{{20}, {4}}));
+
+    pair = FrequencyCurves(columns, 1, FrequencyFormat::RealImaginary, 2, true);
+    EXPECT_EQ(pair.first, (Curve{f, {3, 0, 0}}));
+    EXPECT_EQ(pair.second, (Curve{f, {4, 0, -2}}));
+
+    pair = FrequencyCurves(columns, 1, FrequencyFormat::MagnitudeAngle, 2, false);
+    EXPECT_EQ(pair.first, (Curve{f, {10, 0, 4}}));
+    ASSERT_EQ(pair.second.y.size(), 3u);
+    EXPECT_NEAR(pair.second.y[0], std::atan(4.0 / 3), 1e-15);
+    EXPECT_EQ(pair.second.y[1], 0);
+    EXPECT_NEAR(pair.second.y[2], -std::acos(-1.0) / 2, 1e-15);
+}
+
+TEST(ResultSeries, ColumnLinesAreTrimmedAndAMissingFileGivesNone) {
+    const std::string file = ::testing::TempDir() + "/series-lines.txt";
+    std::ofstream(file, std::ios::binary) << "  0 1\t\r\n\t2 3 \n";
+    const auto lines = ReadColumnLines(file);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"0 1", "2 3"}));
+    EXPECT_FALSE(ReadColumnLines(file + ".gone"));
+}
+
+} // namespace
