@@ -41,7 +41,7 @@ struct ConversionError {};
 // The lines of a column file, trimmed; nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadColumnLines(const QString& file) {
     std::string text, error;
-    if (!base::ReadFile(file.toStdString(), text, error))
+    if (!base::ReadFile(file.toStdString(), text, error, base::FileKind::Data))
         return std::nullopt;
     std::vector<std::string> lines = base::SplitLines(text);
     for (std::string& line : lines) {

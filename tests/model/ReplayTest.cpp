@@ -18,7 +18,7 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 }
 
 TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
-    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds";
+    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds/project_reader";
     const auto files = FilesIn(seeds);
     ASSERT_GE(files.size(), 3u);
     for (const fs::path& file : files) {
