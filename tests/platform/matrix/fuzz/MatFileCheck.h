@@ -6,13 +6,23 @@
 #include "platform/matrix/Module.h"
 #include "tests/support/FuzzScratch.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace matfilecheck {
 
-inline bool Same(const matrix::MatVariables& a, const matrix::MatVariables& b) {
-    if (a.Names() != b.Names())
+// `inOrder` false: in any order (a file that holds a name twice is read with
+// one value for it, and an update leaves it once, where the first stood).
+inline bool Same(const matrix::MatVariables& a, const matrix::MatVariables& b,
+                 bool inOrder = true) {
+    std::vector<std::string> x = a.Names(), y = b.Names();
+    if (!inOrder) {
+        std::sort(x.begin(), x.end());
+        std::sort(y.begin(), y.end());
+    }
+    if (x != y)
         return false;
     for (const std::string& name : a.Names())
         if (a.Get(name) != b.Get(name))
@@ -53,7 +63,7 @@ inline std::string Check(std::string_view bytes) {
         return {}; // a file that cannot be updated (the other byte order)
     }
     try {
-        if (!Same(LoadMat(path, vars.Names()), vars))
+        if (!Same(LoadMat(path, vars.Names()), vars, false))
             return "updated file reads back different";
     } catch (const ModuleError& e) {
         return std::string("updated file does not read back: ") + e.what();
