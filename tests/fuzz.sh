@@ -24,6 +24,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
 
+# Under a loaded machine the sanitizer's periodic return of freed memory to the
+# system can stall one input past the timeout; freed memory is reused instead.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_release_to_os_interval_ms=-1}
 logs="$build/fuzz-logs"
 mkdir -p "$logs"
 run() {
