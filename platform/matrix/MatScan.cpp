@@ -187,7 +187,7 @@ public:
         case mxCELL:
             return CheckChildren(pos, end, numel, depth);
         case mxSTRUCT:
-            return CheckStruct(pos, end, numel, depth);
+            return CheckStruct(at, pos, end, numel, depth);
         case mxSPARSE:
             return "sparse";
         case mxOBJECT:
@@ -240,7 +240,7 @@ private:
         return {};
     }
 
-    std::string CheckStruct(size_t pos, size_t end, uint64_t numel, int depth) const {
+    std::string CheckStruct(size_t at, size_t pos, size_t end, uint64_t numel, int depth) const {
         const Tag length = ReadTag(pos, end, "field name length");
         // Writers put the length inside its tag, and libmatio reads it only there.
         if (length.type != miINT32 || length.size != 4 || !length.small)
@@ -252,6 +252,11 @@ private:
         const uint64_t fields = names.size / uint32_t(nameLength);
         if (fields != 0 && numel > kMaxElements / fields)
             throw MatFormatError("a struct has too many elements");
+        // Without fields its elements take no bytes; every reader still walks them.
+        if (fields == 0 && numel > end - at)
+            throw MatFormatError("a struct without fields has " + std::to_string(numel) +
+                                 " elements, more than the " + std::to_string(end - at) +
+                                 " bytes that hold it");
         return CheckChildren(names.next, end, numel * fields, depth);
     }
 

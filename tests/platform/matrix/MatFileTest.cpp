@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatScan.h"
 #include "platform/matrix/Module.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
@@ -524,6 +525,14 @@ TEST_F(MatFileTest, VariablesAreBoundedByTheirBytes) {
     // As many rows as bytes is a sound (if odd) empty text array.
     PutBytes(path, MatHeader() + EmptyCharElement(3, 0));
     EXPECT_EQ(LoadMat(path).Get("s").Rows(), 3);
+
+    // A struct without fields of 2^31 - 1 by 2^17 elements, all in no bytes.
+    const std::string found = fuzzseeds::Bytes(
+        fs::path(YRLA_SOURCE_DIR) /
+        "tests/platform/matrix/fuzz/seeds/mat_file/found-struct-without-fields.mat");
+    PutBytes(path, found);
+    EXPECT_NE(ErrorOf([&] { LoadMat(path); }).find("a struct without fields has "),
+              std::string::npos);
 
     // A compressed variable that claims 2 GiB from a few bytes.
     std::string claim;
