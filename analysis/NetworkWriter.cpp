@@ -1027,7 +1027,7 @@ bool NetworkWriter::WriteNetworkFile(const std::filesystem::path& path, NetworkR
         return false;
     const std::string error = base::WriteFileAtomic(path, text);
     if (!error.empty()) {
-        Numbers.ErrorMemo.push_back(error);
+        Numbers.ErrorMemo.push_back("The file " + path.string() + " could not be written: " + error);
         return false;
     }
     return true;

@@ -79,7 +79,7 @@ int LoadTimeFile(const std::filesystem::path& file, TimeData& data) {
     data = {};
     std::string text, error;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !base::ReadFile(file, text, error))
+    if (!std::filesystem::is_regular_file(file, ec) || !base::ReadFile(file, text, error, base::FileKind::Data))
         return 0;
     const std::vector<std::string> lines = base::SplitLines(text);
     size_t i = 0;

@@ -7,14 +7,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 
 constexpr Eigen::Index points = 1'000'000;
 
+// In a folder of its own, so that two runs at once do not collide; removed at exit.
 std::filesystem::path File() {
-    return std::filesystem::temp_directory_path() / "yrla_bench_million_points.dat";
+    // Never destroyed: the exit handler still needs it.
+    static const std::filesystem::path* folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "yrla_bench_columns-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(File().parent_path()); });
+        return new std::filesystem::path(pattern);
+    }();
+    return *folder / "million_points.dat";
 }
 
 void WriteMillionPoints() {
@@ -37,7 +48,7 @@ void BM_ReadColumnFile(benchmark::State& state) {
     WriteMillionPoints();
     for (auto _ : state) {
         std::string text, error;
-        base::ReadFile(File(), text, error);
+        base::ReadFile(File(), text, error, base::FileKind::Data);
         std::vector<double> x, y, f;
         x.reserve(size_t(points));
         y.reserve(size_t(points));

@@ -200,7 +200,7 @@ void TSetFreq::Button2Click() {
     if (!choice)
         return;
     std::string text, error;
-    if (!base::ReadFile(choice->path().toStdString(), text, error)) {
+    if (!base::ReadFile(choice->path().toStdString(), text, error, base::FileKind::Data)) {
         forms::ErrorBox(choice->path() + ": " + QString::fromStdString(error));
         return;
     }

@@ -108,7 +108,8 @@ int mlfMatdata(const std::filesystem::path& matfilnamn, const std::filesystem::p
     }
     const std::string error = base::WriteFileAtomic(utdatanamn, text);
     if (!error.empty())
-        throw matrix::ModuleError(error);
+        throw matrix::ModuleError("The file " + utdatanamn.string() + " could not be written: " +
+                                  error);
     return int(table.cols());
 }
 

@@ -55,8 +55,8 @@ double FromSpectrum(const matrix::MatValue& U0, double nf, double fmax) {
 
 double FromText(const std::filesystem::path& file) {
     std::string text, error;
-    if (!base::ReadFile(file, text, error))
-        throw matrix::ModuleError("Filen " + file.string() + " kunde inte öppnas");
+    if (!base::ReadFile(file, text, error, base::FileKind::Data))
+        throw matrix::ModuleError("Filen " + file.string() + " kunde inte öppnas: " + error);
     std::vector<double> f;
     bool data = false;
     for (const std::string& line : base::SplitLines(text)) {

@@ -760,8 +760,9 @@ void Reader::ReadFilterFiles() {
     for (MeasuredFilter& pf : s_.PFdata) {
         std::string text, error;
         if (!base::ReadFile(s_.Resolve(pf.file), text, error))
-            Fail(Msg("Filen " + pf.file + " kunde inte öppnas, programmet stoppat",
-                     "The file " + pf.file + " could not be opened, execution interrupted"));
+            Fail(Msg("Filen " + pf.file + " kunde inte öppnas (" + error + "), programmet stoppat",
+                     "The file " + pf.file + " could not be opened (" + error +
+                         "), execution interrupted"));
         std::vector<Eigen::RowVectorXd> rows;
         for (const std::string& line : base::SplitLines(text)) {
             if (line.empty() || line[0] == '*')
@@ -845,7 +846,7 @@ fs::path RunState::Resolve(const std::string& name) const {
 RunState ReadComputationFile(const fs::path& filin) {
     std::string text, error;
     if (!base::ReadFile(filin, text, error))
-        Fail("Filen " + filin.string() + " kunde inte öppnas");
+        Fail("Filen " + filin.string() + " kunde inte öppnas: " + error);
     RunState s;
     s.filin = filin;
     s.folder = filin.parent_path();

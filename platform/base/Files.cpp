@@ -1,5 +1,6 @@
 #include "platform/base/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,7 +32,25 @@ bool WriteAll(int fd, std::string_view data, int& err) {
     return true;
 }
 
+std::atomic<int> g_failIn{0};
+
+// True when the test hook says this write fails.
+bool InjectedFailure() {
+    int n = g_failIn.load();
+    while (n > 0 && !g_failIn.compare_exchange_weak(n, n - 1)) {
+    }
+    return n == 1;
+}
+
 } // namespace
+
+void FailNthAtomicWrite(int n) {
+    g_failIn = n < 0 ? 0 : n;
+}
+
+uint64_t MaxFileBytes(FileKind kind) {
+    return kind == FileKind::Data ? uint64_t(1) << 30 : uint64_t(64) << 20;
+}
 
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
     std::string pattern = path.string() + ".tmpXXXXXX";
@@ -59,6 +78,10 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
         err = errno;
         ok = false;
     }
+    if (ok && InjectedFailure()) {
+        err = EIO;
+        ok = false;
+    }
     if (::close(fd) != 0 && ok) {
         err = errno;
         ok = false;
@@ -74,22 +97,46 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     return {};
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& contents, std::string& error) {
+bool ReadFile(const std::filesystem::path& path, std::string& contents, std::string& error,
+              FileKind kind) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a fifo would wait for a writer before it can be refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = SystemReason(errno);
         return false;
     }
+    const uint64_t limit = MaxFileBytes(kind);
+    struct stat st {};
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        contents.clear();
+        ::close(fd);
+        return false;
+    };
+    if (::fstat(fd, &st) != 0)
+        return fail(SystemReason(errno));
+    // A device or fifo (/dev/zero) never ends.
+    if (!S_ISREG(st.st_mode))
+        return fail("it is not a regular file");
+    auto tooLarge = [&](uint64_t size) {
+        return fail("it has " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(limit) + " bytes " +
+                    (kind == FileKind::Data ? "a data file" : "a description file") + " may have");
+    };
+    if (uint64_t(st.st_size) > limit)
+        return tooLarge(uint64_t(st.st_size));
+    contents.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
+        // A file that grows while it is read is held to the same bound.
+        if (contents.size() > limit)
+            return tooLarge(contents.size());
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = SystemReason(errno);
-            ::close(fd);
-            return false;
+            return fail(SystemReason(errno));
         }
         if (n == 0)
             break;

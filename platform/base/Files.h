@@ -1,6 +1,7 @@
 #pragma once
 // File writing that never leaves a half-written file behind, and line reading
 // that accepts LF and CR LF.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,12 +11,28 @@ namespace base {
 
 // Writes `data` to a temporary file beside `path`, flushes it to disk and
 // renames it over `path`. Returns an empty text on success, otherwise the
-// system's reason; `path` is then as it was. An existing file keeps its mode.
+// system's reason; `path` is then as it was and no temporary file is left.
+// An existing file keeps its mode; a new one gets 0666 less the umask.
+// Every file the programs save goes through here.
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
-// Reads a whole file. Returns false and the system's reason in `error` when
-// it cannot be read.
-bool ReadFile(const std::filesystem::path& path, std::string& contents, std::string& error);
+// Test hook: the n-th WriteFileAtomic from now on (1 = the next) fails after
+// its temporary file is written, as a full disk would, with the reason
+// "Input/output error". 0 turns it off.
+void FailNthAtomicWrite(int n);
+
+// What a file read by ReadFile is, which bounds its size.
+enum class FileKind {
+    Description, // project, network description, .par/.geo, filters, generators: 64 MiB
+    Data,        // column, frequency, time data and MAT-files: 1 GiB
+};
+uint64_t MaxFileBytes(FileKind kind);
+
+// Reads a whole regular file of at most MaxFileBytes(kind). Returns false and
+// the reason in `error` (the system's, or the size and its bound, or that it
+// is no regular file) when it cannot be read.
+bool ReadFile(const std::filesystem::path& path, std::string& contents, std::string& error,
+              FileKind kind = FileKind::Description);
 
 // Splits text into lines without their line ends (LF, CR LF or a lone CR at the
 // very end). A last line without a line end counts; an empty text has no lines.

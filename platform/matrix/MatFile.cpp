@@ -290,7 +290,7 @@ MatScan Scan(std::string_view bytes, const std::filesystem::path& path,
 
 std::string ReadBytes(const std::filesystem::path& path) {
     std::string bytes, error;
-    if (!base::ReadFile(path, bytes, error))
+    if (!base::ReadFile(path, bytes, error, base::FileKind::Data))
         throw ModuleError("Unable to read file " + PathText(path) + ": " + error);
     return bytes;
 }

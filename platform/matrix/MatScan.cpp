@@ -45,6 +45,9 @@ constexpr uint32_t kLogicalFlag = 0x200;
 // anything: a variable inflated beyond 2 GiB, nesting beyond 32 levels, more
 // than 64 dimensions or 2^48 elements.
 constexpr uint64_t kMaxInflated = uint64_t(1) << 31;
+// Deflate cannot pack more than about 1032:1, so a compressed variable that
+// claims more is lying about its size.
+constexpr uint64_t kMaxInflateRatio = 1100;
 constexpr int kMaxDepth = 32;
 constexpr size_t kMaxDims = 64;
 constexpr uint64_t kMaxElements = uint64_t(1) << 48;
@@ -146,15 +149,19 @@ public:
         const Tag dims = ReadTag(flags.next, end, "dimensions");
         if (dims.type != miINT32 || dims.size < 8 || dims.size % 4 != 0 || dims.size / 4 > kMaxDims)
             throw MatFormatError("an array has bad dimensions");
-        uint64_t numel = 1;
+        // `extent` leaves out zero dimensions, so that the other dimensions of
+        // an empty array cannot overflow either.
+        uint64_t numel = 1, extent = 1;
         for (size_t k = 0; k < dims.size / 4; ++k) {
             const int32_t d = I32(dims.dataAt + 4 * k);
             if (d < 0)
                 throw MatFormatError("an array has a negative dimension");
-            if (d != 0 && numel > kMaxElements / uint64_t(d))
+            if (d != 0 && extent > kMaxElements / uint64_t(d))
                 throw MatFormatError("an array has too many elements");
             numel *= uint64_t(d);
+            extent *= d != 0 ? uint64_t(d) : 1;
         }
+        const uint64_t rows = uint64_t(I32(dims.dataAt));
 
         const Tag nameTag = ReadTag(dims.next, end, "array name");
         if (nameTag.type != miINT8)
@@ -171,11 +178,16 @@ public:
             throw MatFormatError("a non-numeric array has numeric flags");
         switch (cls) {
         case mxCHAR:
+            // Each row becomes a text of its own, even in an array without columns.
+            if (rows > end - at)
+                throw MatFormatError("a char array has " + std::to_string(rows) +
+                                     " rows, more than the " + std::to_string(end - at) +
+                                     " bytes that hold it");
             return CheckChar(pos, end, numel);
         case mxCELL:
             return CheckChildren(pos, end, numel, depth);
         case mxSTRUCT:
-            return CheckStruct(pos, end, numel, depth);
+            return CheckStruct(at, pos, end, numel, depth);
         case mxSPARSE:
             return "sparse";
         case mxOBJECT:
@@ -228,7 +240,7 @@ private:
         return {};
     }
 
-    std::string CheckStruct(size_t pos, size_t end, uint64_t numel, int depth) const {
+    std::string CheckStruct(size_t at, size_t pos, size_t end, uint64_t numel, int depth) const {
         const Tag length = ReadTag(pos, end, "field name length");
         // Writers put the length inside its tag, and libmatio reads it only there.
         if (length.type != miINT32 || length.size != 4 || !length.small)
@@ -240,6 +252,11 @@ private:
         const uint64_t fields = names.size / uint32_t(nameLength);
         if (fields != 0 && numel > kMaxElements / fields)
             throw MatFormatError("a struct has too many elements");
+        // Without fields its elements take no bytes; every reader still walks them.
+        if (fields == 0 && numel > end - at)
+            throw MatFormatError("a struct without fields has " + std::to_string(numel) +
+                                 " elements, more than the " + std::to_string(end - at) +
+                                 " bytes that hold it");
         return CheckChildren(names.next, end, numel * fields, depth);
     }
 
@@ -266,8 +283,11 @@ private:
     bool swapped_;
 };
 
-// Inflates one compressed variable: a matrix element of at most kMaxInflated bytes.
-std::string Inflate(std::string_view packed, bool swapped) {
+// Inflates one compressed variable: a matrix element of at most kMaxInflateRatio
+// times its packed size, which must fit in what is left of `maxUnpacked` after
+// the `unpacked` bytes of the variables before it.
+std::string Inflate(std::string_view packed, bool swapped, uint64_t maxUnpacked,
+                    uint64_t unpacked) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         throw MatFormatError("its compressed data cannot be unpacked");
@@ -298,6 +318,15 @@ std::string Inflate(std::string_view packed, bool swapped) {
     const uint32_t type = walker.U32(0), size = walker.U32(4);
     if (type != miMATRIX || size % 8 != 0 || size > kMaxInflated)
         throw MatFormatError("a compressed variable is not an array");
+    const uint64_t ratioBound = kMaxInflateRatio * packed.size();
+    if (size > ratioBound)
+        throw MatFormatError("a compressed variable of " + std::to_string(packed.size()) +
+                             " bytes claims " + std::to_string(size) + " bytes, more than the " +
+                             std::to_string(ratioBound) + " bytes it can unpack to");
+    if (unpacked + 8 + size > maxUnpacked)
+        throw MatFormatError("its compressed variables unpack to " +
+                             std::to_string(unpacked + 8 + size) + " bytes, more than the " +
+                             std::to_string(maxUnpacked) + " bytes a MAT-file may hold");
     // Grow with the data that really comes, not with the size the tag claims.
     std::string out(tag, sizeof tag);
     std::string chunk(std::min<size_t>(size, size_t(1) << 20), '\0');
@@ -312,7 +341,8 @@ std::string Inflate(std::string_view packed, bool swapped) {
 
 } // namespace
 
-MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::string&)>& keep) {
+MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::string&)>& keep,
+                 uint64_t maxUnpacked) {
     if (bytes.size() < kMatHeaderSize)
         throw MatFormatError("it is too short for a MAT-file");
     MatScan scan;
@@ -331,6 +361,7 @@ MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::str
         subsystemOffset = Swap64(subsystemOffset);
 
     const Walker file(bytes, scan.swapped);
+    uint64_t unpacked = 0;
     size_t pos = kMatHeaderSize;
     while (pos < bytes.size()) {
         if (bytes.size() - pos < 8)
@@ -348,7 +379,9 @@ MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::str
             if (var.unsupported.empty() && keep(var.name))
                 var.matrix.assign(bytes.substr(pos, var.size));
         } else if (type == miCOMPRESSED) {
-            std::string inflated = Inflate(bytes.substr(pos + 8, size), scan.swapped);
+            std::string inflated =
+                Inflate(bytes.substr(pos + 8, size), scan.swapped, maxUnpacked, unpacked);
+            unpacked += inflated.size();
             const Walker inner(inflated, scan.swapped);
             var.unsupported = inner.CheckMatrix(8, inflated.size(), 0, &var.name);
             if (var.unsupported.empty() && keep(var.name))

@@ -34,9 +34,14 @@ struct MatScan {
 };
 
 inline constexpr size_t kMatHeaderSize = 128;
+// All compressed variables of a file together unpack to at most this, so that
+// several cannot add up to more than memory holds.
+inline constexpr uint64_t kMaxUnpacked = uint64_t(1) << 30;
 
 // Checks `bytes` as a whole level 5 MAT-file. `keep` says for which names the
-// uncompressed element is wanted in `matrix`. Throws MatFormatError.
-MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::string&)>& keep);
+// uncompressed element is wanted in `matrix`; compressed variables may unpack
+// to `maxUnpacked` bytes together. Throws MatFormatError.
+MatScan ScanMat5(std::string_view bytes, const std::function<bool(const std::string&)>& keep,
+                 uint64_t maxUnpacked = kMaxUnpacked);
 
 } // namespace matrix::detail

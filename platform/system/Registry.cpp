@@ -1,5 +1,6 @@
 #include "platform/system/Registry.h"
 
+#include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/system/WorkingFolders.h"
 
@@ -9,7 +10,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <unistd.h>
 
 namespace sys {
 
@@ -38,14 +43,47 @@ std::optional<int> ParseIntText(const std::string& text) {
     return base::ParseInt(base::TrimBlanks(text));
 }
 
+// The settings file's bytes, empty when it is missing or cannot be read.
+std::string FileBytes(const QString& path) {
+    std::string bytes, error;
+    if (!base::ReadFile(path.toStdString(), bytes, error))
+        bytes.clear();
+    return bytes;
+}
+
+bool PutBytes(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// A private working copy of the settings file for QSettings to parse and
+// rewrite; only Sync puts it in place, through the one atomic write.
+QString WorkingCopy(const std::string& bytes) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "yrla-settings-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0)
+        ::close(fd);
+    PutBytes(pattern, bytes);
+    return QString::fromStdString(pattern);
+}
+
 } // namespace
 
 struct Registry::Impl {
     QString file;
+    std::string published; // the file's bytes as last read or written here
+    QString copy;
     QSettings settings;
     bool damaged = false;
 
-    explicit Impl(const QString& path) : file(path), settings(path, QSettings::IniFormat) {}
+    explicit Impl(const QString& path)
+        : file(path), published(FileBytes(path)), copy(WorkingCopy(published)),
+          settings(copy, QSettings::IniFormat) {}
+    ~Impl() { QFile::remove(copy); }
 
     QStringList GroupsUnder(const QString& group) {
         settings.beginGroup(group);
@@ -140,7 +178,9 @@ Registry::Registry(std::string_view program) {
     }
 }
 
-Registry::~Registry() = default;
+Registry::~Registry() {
+    Sync();
+}
 
 RegistryKey Registry::OpenKey(std::string_view section) {
     return RegistryKey(*this, section);
@@ -232,11 +272,28 @@ std::vector<std::string> Registry::SectionNames(std::string_view section) const 
 }
 
 std::string Registry::Sync() {
+    const std::string failed = "The settings file \"" + FilePath() + "\" could not be written";
+    // What another store wrote meanwhile goes into the copy first; QSettings
+    // sees the change and puts this store's changes on top of it.
+    const std::string current = FileBytes(d->file);
+    if (current != d->published) {
+        PutBytes(d->copy.toStdString(), current);
+        d->published = current;
+    }
     d->settings.sync();
     // QSettings keeps its first error, so a write failure after a damaged
     // file was read shows only through isWritable.
     if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable())
-        return "The settings file \"" + FilePath() + "\" could not be written.";
+        return failed + ".";
+    const std::string bytes = FileBytes(d->copy);
+    if (bytes == d->published)
+        return {};
+    const std::filesystem::path path = FilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (const std::string reason = base::WriteFileAtomic(path, bytes); !reason.empty())
+        return failed + ": " + reason;
+    d->published = bytes;
     return {};
 }
 

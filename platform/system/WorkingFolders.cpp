@@ -24,13 +24,15 @@ std::optional<fs::path>& RootOverride() {
     return root;
 }
 
-// The test root, from the call or else the variable; none in normal use.
+// The test root, from the call or else the variable; none in normal use. A
+// relative variable is ignored: it would move the user's data and settings
+// with whatever folder the program was started in.
 std::optional<fs::path> TestRoot() {
     if (RootOverride())
         return RootOverride();
-    const QString env = qEnvironmentVariable(kRootVariable);
-    if (!env.isEmpty())
-        return fs::absolute(env.toStdString());
+    const fs::path env = qEnvironmentVariable(kRootVariable).toStdString();
+    if (env.is_absolute())
+        return env;
     return std::nullopt;
 }
 

@@ -10,9 +10,10 @@
 // - Config folder: where the settings store keeps its INI files
 //   (<XDG config home>).
 //
-// For tests, UseRoot(path) or the environment variable YRLA_ROOT points all of
-// them at one folder: program folder = data root = path, Bin = path/Bin,
-// config = path/config. The call wins over the variable.
+// For tests, UseRoot(path) or the environment variable YRLA_ROOT (an absolute
+// path; a relative one is ignored) points all of them at one folder: program
+// folder = data root = path, Bin = path/Bin, config = path/config. The call
+// wins over the variable.
 #include <filesystem>
 #include <string>
 #include <string_view>

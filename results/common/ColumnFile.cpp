@@ -85,7 +85,7 @@ int CountNumericFields(std::string_view line) {
 
 int CheckColumnFile(const std::filesystem::path& file) {
     std::string contents, error;
-    if (!base::ReadFile(file, contents, error))
+    if (!base::ReadFile(file, contents, error, base::FileKind::Data))
         return 0;
     int n = -1;
     for (const std::string_view line : base::LineViews(contents)) {

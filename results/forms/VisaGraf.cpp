@@ -127,7 +127,7 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileNa
     s->title = (dot < 0 ? QString() : name.left(dot)) +
                QStringLiteral("(%1,%2)").arg(xColumn).arg(yColumn);
     std::string contents, error;
-    if (!base::ReadFile(fileName.toStdString(), contents, error))
+    if (!base::ReadFile(fileName.toStdString(), contents, error, base::FileKind::Data))
         return;
     std::vector<double> xs, ys, fields;
     for (const std::string_view line : base::LineViews(contents)) {

@@ -183,7 +183,7 @@ std::optional<SpectraSet> DrawResult(LineInputs in, bool circuit) {
     for (Eigen::Index k = 0; k < in.fsinus.size(); ++k) {
         lines.f.push_back(in.fsinus(k));
         for (size_t s = 0; s < nsets; ++s)
-            lines.rows[s].push_back(in.sinusoids[s].row(k));
+            lines.rows[s].push_back(RowOf(in.sinusoids[s], k));
     }
     const bool anyLines = !lines.f.empty() || hasPeriodic;
     if (circuit && !anyLines && in.f.size() == 0)
@@ -320,7 +320,7 @@ Eigen::RowVector2d mlfMatsom2freqfile(const std::filesystem::path& matfilename,
                     in.fsinus.size(), n, "VIsinus");
         if (in.fsinus.size() > 0 && in.fsinus(0) == 0) {
             // A first row at 0 Hz is the DC operating point.
-            in.dc = {sinusoids.row(0)};
+            in.dc = {RowOf(sinusoids, 0)};
             in.fsinus = in.fsinus.tail(in.fsinus.size() - 1).eval();
             sinusoids = sinusoids.bottomRows(sinusoids.rows() - 1).eval();
         }

@@ -107,7 +107,7 @@ void DrawLines(SpectraSet& spectra, const LineList& lines, double df, bool zeroB
     std::vector<std::vector<Eigen::RowVectorXcd>> rows(nsets);
     for (size_t s = 0; s < nsets; ++s)
         for (Eigen::Index r = 0; r < spectra.sets[s].rows(); ++r)
-            rows[s].push_back(spectra.sets[s].row(r));
+            rows[s].push_back(RowOf(spectra.sets[s], r));
     const auto zeroRow = [&](size_t s) {
         return Eigen::RowVectorXcd::Zero(spectra.sets[s].cols()).eval();
     };

@@ -9,6 +9,12 @@
 
 namespace results {
 
+// Row r of m; a matrix without columns has no valid row view, so its rows are
+// empty rows made anew.
+inline Eigen::RowVectorXcd RowOf(const Eigen::MatrixXcd& m, Eigen::Index r) {
+    return m.cols() == 0 ? Eigen::RowVectorXcd() : Eigen::RowVectorXcd(m.row(r));
+}
+
 struct SpectraSet {
     Eigen::VectorXd f;                  // ascending
     std::vector<Eigen::MatrixXcd> sets; // one row per frequency

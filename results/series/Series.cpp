@@ -19,7 +19,7 @@ std::optional<double> Field(const std::string& line, int n) {
 
 std::optional<std::vector<std::string>> ReadColumnLines(const std::filesystem::path& file) {
     std::string text, error;
-    if (!base::ReadFile(file, text, error))
+    if (!base::ReadFile(file, text, error, base::FileKind::Data))
         return std::nullopt;
     std::vector<std::string> lines = base::SplitLines(text);
     for (std::string& line : lines) {

@@ -168,7 +168,8 @@ Eigen::RowVector2d mlfMatsom2timefile(const std::filesystem::path& matfilename,
                 matrix::mlfError("The sinusoid amplitudes do not match the frequencies");
             if (fsinus(0) == 0) {
                 // A first row at 0 Hz is the DC operating point.
-                in.dc = in.sinusoids.row(0).real().transpose();
+                in.dc = in.sinusoids.cols() == 0 ? Eigen::VectorXd()
+                                                 : Eigen::VectorXd(in.sinusoids.row(0).real().transpose());
                 fsinus = fsinus.tail(fsinus.size() - 1).eval();
                 in.sinusoids = in.sinusoids.bottomRows(in.sinusoids.rows() - 1).eval();
             }

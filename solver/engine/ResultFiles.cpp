@@ -191,7 +191,7 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
 
 bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error) {
     std::string text, reason;
-    if (!base::ReadFile(path, text, reason)) {
+    if (!base::ReadFile(path, text, reason, base::FileKind::Data)) {
         error = "Cannot read \"" + path + "\": " + reason;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/matrix/Module.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,20 @@ TEST_F(RoundTripTest, ModelAThroughTheCoreGivesTheMatchedLine) {
             ASSERT_NEAR(std::fabs(Vt(k, 1)), farWant, 0.02) << "far end, t = " << t;
         }
     }
+}
+
+TEST_F(RoundTripTest, SaveFaultsKeepTheOldFile) {
+    Project p = ModelA();
+    savefaults::ExpectSaveFaultsKeepOldFile(dir_ / "stsp.pkt", [&](const fs::path& path) {
+        NetworkWriter w(p);
+        NetworkRun settings = TimeRunAllPoints(p);
+        EXPECT_FALSE(w.WriteNetworkFile(path, settings));
+        std::string memo;
+        for (const std::string& line : w.Numbers.ErrorMemo)
+            memo += line + "\n";
+        EXPECT_NE(memo.find(path.string()), std::string::npos) << memo;
+        return memo;
+    });
 }
 
 TEST_F(RoundTripTest, AnUnwritableFileIsAFailureWithItsMessage) {

@@ -1,5 +1,6 @@
 #include "analysis/TimeDataFile.h"
 #include "platform/base/Files.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,18 @@ TEST(TimeDataFileTest, SavedFileReadsBackWithSixDigits) {
     EXPECT_EQ(back.Points, (Points{{0, 0}, {0.001, 1234570}, {1e-05, -2.5}}));
     EXPECT_NE(SaveTimeFile(fs::path("/no/such/folder/t.dat"), data), "");
     fs::remove(f);
+}
+
+TEST(TimeDataFileTest, SaveFaultsKeepTheOldFile) {
+    std::string pattern = (fs::temp_directory_path() / "timedata-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    TimeData data;
+    data.Points = {{0, 0}, {1e-6, 1}};
+    savefaults::ExpectSaveFaultsKeepOldFile(fs::path(pattern) / "pulse.dat",
+                                            [&](const fs::path& path) {
+                                                return SaveTimeFile(path, data);
+                                            });
+    fs::remove_all(pattern);
 }
 
 } // namespace

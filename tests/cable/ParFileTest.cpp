@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,12 @@ TEST_F(ParFileTest, RefusesMatricesThatDoNotFit) {
     const fs::path path = dir_ / "bad.par";
     EXPECT_NE(cable::WriteMatrixPar(path, par), "");
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ParFileTest, SaveFaultsKeepTheOldFile) {
+    savefaults::ExpectSaveFaultsKeepOldFile(dir_ / "ribbon.par", [](const fs::path& path) {
+        return cable::WriteMatrixPar(path, RibbonCable());
+    });
 }
 
 TEST(ParFileRules, KeywordTopologyAndConductivity) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
+#include "tests/support/SaveFaults.h"
 
 #include <algorithm>
 #include <bit>
@@ -230,6 +231,16 @@ TEST(ProjectWriter, FailedWriteLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(ReadBytes(target), "old contents");
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+TEST(ProjectWriter, SaveFaultsKeepTheOldFile) {
+    TempDir dir;
+    const Project p = MakeFixture();
+    savefaults::ExpectSaveFaultsKeepOldFile(dir / "a.pro", [&](const fs::path& path) {
+        const Result r = p.WriteProjectFile(path);
+        EXPECT_NE(r.Text.find(path.string()), std::string::npos) << r.Text;
+        return r.Text;
+    });
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 using testsupport::FilesIn;
 
 TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
-    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds";
+    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds/project_reader";
     const auto files = FilesIn(seeds);
     ASSERT_GE(files.size(), 3u);
     for (const fs::path& file : files) {

@@ -82,12 +82,19 @@ TEST_F(TmaxTest, TextFilesAndTheirFaults) {
     EXPECT_NEAR(mlfTmaxurfdat(f), 1e-6, 1e-18);
     ASSERT_EQ(base::WriteFileAtomic(f, "1e6 0 0\n2e6 1\n"), "");
     EXPECT_THROW(mlfTmaxurfdat(f), matrix::ModuleError);
-    try {
-        mlfTmaxurfdat(dir_ / "missing.txt");
-        FAIL();
-    } catch (const matrix::ModuleError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Filen " + (dir_ / "missing.txt").string() + " kunde inte öppnas");
+    // A file that cannot be read, or is no regular file, is named with the reason.
+    const std::pair<fs::path, std::string> unreadable[] = {
+        {dir_ / "missing.txt", "No such file or directory"},
+        {"/dev/zero", "it is not a regular file"},
+    };
+    for (const auto& [file, reason] : unreadable) {
+        try {
+            mlfTmaxurfdat(file);
+            ADD_FAILURE() << file;
+        } catch (const matrix::ModuleError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Filen " + file.string() + " kunde inte öppnas: " + reason);
+        }
     }
     matrix::SaveMat(dir_ / "t.mat", {{"typ", matrix::MatValue::Text("Tdata")}},
                     matrix::MatSaveMode::Write);

@@ -65,7 +65,8 @@ TEST_F(FaultsTest, BadFilesStopWithAText) {
     for (const auto& c : cases)
         ExpectError(c.file, c.part);
     EXPECT_EQ(RunFile(dir_ / "missing.pkt"),
-              "Filen " + (dir_ / "missing.pkt").string() + " kunde inte öppnas");
+              "Filen " + (dir_ / "missing.pkt").string() +
+                  " kunde inte öppnas: No such file or directory");
 }
 
 TEST_F(FaultsTest, ShortedDiodeTakesOnlyItsOwnData) {

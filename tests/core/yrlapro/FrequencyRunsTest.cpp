@@ -66,6 +66,10 @@ TEST_F(FrequencyRunsTest, MeasuredFilterActsAsItsAdmittances) {
               "Frequency for computation is outside frequency range of measured data (*.trm)");
     Write("notes.trm", "* nothing\n");
     EXPECT_EQ(Run(base + "PF F1\r\n0 1 2\r\nnotes.trm\r\n"), "Filter data file contains no data");
+    // A device never ends: refused before anything is read.
+    EXPECT_EQ(Run(base + "PF F1\r\n0 1 2\r\n/dev/zero\r\n"),
+              "The file /dev/zero could not be opened (it is not a regular file), execution "
+              "interrupted");
 }
 
 TEST_F(FrequencyRunsTest, AxisFromTheHeader) {

@@ -1,6 +1,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/MessageTable.h"
 #include "platform/base/Messages.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -145,6 +147,61 @@ TEST_F(AtomicWrite, FailureGivesReasonAndLeavesNothing) {
     EXPECT_EQ(text, "x");
     EXPECT_FALSE(base::ReadFile(dir / "missing", text, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(AtomicWrite, NewFileTakesTheUsualMode) {
+    const mode_t old = ::umask(027);
+    const std::string reason = base::WriteFileAtomic(dir / "new.txt", "x");
+    ::umask(old);
+    ASSERT_EQ(reason, "");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(AtomicWrite, HookFailsTheNthWriteOnly) {
+    const fs::path file = dir / "a.txt";
+    ASSERT_EQ(base::WriteFileAtomic(file, "first"), "");
+    base::FailNthAtomicWrite(2);
+    EXPECT_EQ(base::WriteFileAtomic(file, "second"), "");
+    EXPECT_EQ(base::WriteFileAtomic(file, "third"), "Input/output error");
+    EXPECT_EQ(base::WriteFileAtomic(file, "fourth"), "");
+    EXPECT_EQ(savefaults::Bytes(file), "fourth");
+    EXPECT_EQ(savefaults::Names(dir), std::set<std::string>{"a.txt"});
+}
+
+TEST_F(AtomicWrite, FaultChecksOfThePrimitive) {
+    savefaults::ExpectSaveFaultsKeepOldFile(dir / "a.txt", [](const fs::path& path) {
+        const std::string why = base::WriteFileAtomic(path, "new");
+        return why.empty() ? why : path.string() + ": " + why;
+    });
+}
+
+// Outside files are bounded before anything is allocated: a device never
+// ends, a fifo would block, and a file above its kind's bound is refused by
+// its size.
+TEST_F(AtomicWrite, ReadRefusesWhatIsNoBoundedRegularFile) {
+    std::string text = "stale", error;
+    EXPECT_FALSE(base::ReadFile("/dev/zero", text, error));
+    EXPECT_EQ(error, "it is not a regular file");
+    EXPECT_EQ(text, "");
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(base::ReadFile(fifo, text, error));
+    EXPECT_EQ(error, "it is not a regular file");
+
+    const fs::path big = dir / "big.txt";
+    { std::ofstream(big) << "x"; }
+    fs::resize_file(big, base::MaxFileBytes(base::FileKind::Description) + 1); // sparse
+    EXPECT_FALSE(base::ReadFile(big, text, error));
+    EXPECT_EQ(error, "it has 67108865 bytes, more than the 67108864 bytes a description file "
+                     "may have");
+    fs::resize_file(big, base::MaxFileBytes(base::FileKind::Data) + 1);
+    EXPECT_FALSE(base::ReadFile(big, text, error, base::FileKind::Data));
+    EXPECT_EQ(error, "it has 1073741825 bytes, more than the 1073741824 bytes a data file may have");
+    fs::resize_file(big, 3);
+    EXPECT_TRUE(base::ReadFile(big, text, error));
+    EXPECT_EQ(text, std::string("x\0\0", 3));
 }
 
 TEST(SplitLines, AcceptsLfAndCrLf) {

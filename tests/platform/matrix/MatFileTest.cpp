@@ -1,7 +1,10 @@
 #include "platform/matrix/MatFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/matrix/MatScan.h"
 #include "platform/matrix/Module.h"
+#include "tests/support/FuzzSeeds.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +473,107 @@ TEST_F(MatFileTest, DamagedFilesGiveModuleErrorsNeverCrashes) {
             PutBytes(bad, garbage);
             EXPECT_THROW(LoadMat(bad), ModuleError);
         }
+    }
+}
+
+// A little-endian level 5 file of raw elements.
+std::string MatHeader() {
+    std::string header(116, ' ');
+    header += std::string(8, '\0');
+    header += std::string("\x00\x01IM", 4);
+    return header;
+}
+void Put32(std::string& out, uint32_t value) {
+    out.append(reinterpret_cast<const char*>(&value), 4);
+}
+// A char array of the given dimensions, named "s", without characters.
+std::string EmptyCharElement(uint32_t rows, uint32_t cols) {
+    std::string e;
+    Put32(e, 14);
+    Put32(e, 48);
+    Put32(e, 6), Put32(e, 8), Put32(e, 4), Put32(e, 0);       // flags: char
+    Put32(e, 5), Put32(e, 8), Put32(e, rows), Put32(e, cols); // dimensions
+    Put32(e, (1u << 16) | 1), e += std::string("s\0\0\0", 4);  // name in its tag
+    Put32(e, 4), Put32(e, 0);                                 // no characters
+    return e;
+}
+std::string Deflated(const std::string& data) {
+    uLongf size = compressBound(uLong(data.size()));
+    std::string packed(size, '\0');
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+                       reinterpret_cast<const Bytef*>(data.data()), uLong(data.size())),
+              Z_OK);
+    packed.resize(size);
+    std::string e;
+    Put32(e, 15);
+    Put32(e, uint32_t(size));
+    return e + packed;
+}
+
+// Every variable is bounded by the bytes that hold it before anything is
+// allocated for it: rows of an empty char array, the size a compressed
+// variable claims, and all compressed variables together.
+TEST_F(MatFileTest, VariablesAreBoundedByTheirBytes) {
+    const fs::path path = dir_ / "hostile.mat";
+    PutBytes(path, MatHeader() + EmptyCharElement(2147483647, 0));
+    std::string error = ErrorOf([&] { LoadMat(path); });
+    EXPECT_EQ(error, "File " + path.string() +
+                         " is not a valid MAT-file: a char array has 2147483647 rows, more than "
+                         "the 48 bytes that hold it");
+    PutBytes(path, Compressed(MatHeader() + EmptyCharElement(2147483647, 0)));
+    EXPECT_NE(ErrorOf([&] { LoadMat(path); }).find("2147483647 rows"), std::string::npos);
+    // As many rows as bytes is a sound (if odd) empty text array.
+    PutBytes(path, MatHeader() + EmptyCharElement(3, 0));
+    EXPECT_EQ(LoadMat(path).Get("s").Rows(), 3);
+
+    // A struct without fields of 2^31 - 1 by 2^17 elements, all in no bytes.
+    const std::string found = fuzzseeds::Bytes(
+        fs::path(YRLA_SOURCE_DIR) /
+        "tests/platform/matrix/fuzz/seeds/mat_file/found-struct-without-fields.mat");
+    PutBytes(path, found);
+    EXPECT_NE(ErrorOf([&] { LoadMat(path); }).find("a struct without fields has "),
+              std::string::npos);
+
+    // A compressed variable that claims 2 GiB from a few bytes.
+    std::string claim;
+    Put32(claim, 14);
+    Put32(claim, 0x7FFFFFF8u);
+    const std::string bomb = Deflated(claim);
+    PutBytes(path, MatHeader() + bomb);
+    error = ErrorOf([&] { LoadMat(path); });
+    EXPECT_NE(error.find("a compressed variable of " + std::to_string(bomb.size() - 8) +
+                         " bytes claims 2147483640 bytes, more than the " +
+                         std::to_string(1100 * (bomb.size() - 8)) + " bytes it can unpack to"),
+              std::string::npos)
+        << error;
+
+    // Two variables that each fit, but not together.
+    const std::string one = MatHeader() + Deflated(EmptyCharElement(3, 0));
+    const std::string two = one + Deflated(EmptyCharElement(4, 0));
+    const auto none = [](const std::string&) { return false; };
+    EXPECT_NO_THROW(matrix::detail::ScanMat5(two, none, 112));
+    try {
+        matrix::detail::ScanMat5(two, none, 111);
+        ADD_FAILURE() << "no error";
+    } catch (const matrix::detail::MatFormatError& e) {
+        EXPECT_STREQ(e.what(), "its compressed variables unpack to 112 bytes, more than the 111 "
+                               "bytes a MAT-file may hold");
+    }
+}
+
+TEST_F(MatFileTest, SaveFaultsKeepTheOldFile) {
+    const fs::path sound = dir_ / "sound.mat";
+    SaveMat(sound, {{"a", MatValue::Scalar(1)}}, MatSaveMode::Write);
+    for (const MatSaveMode mode : {MatSaveMode::Write, MatSaveMode::Update}) {
+        SCOPED_TRACE(mode == MatSaveMode::Write ? "write" : "update");
+        const fs::path path = dir_ / (mode == MatSaveMode::Write ? "w" : "u") / "r.mat";
+        fs::create_directories(path.parent_path());
+        savefaults::ExpectSaveFaultsKeepOldFile(
+            path,
+            [&](const fs::path& target) {
+                return ErrorOf([&] { SaveMat(target, {{"b", MatValue::Scalar(2)}}, mode); });
+            },
+            Bytes(sound));
     }
 }
 

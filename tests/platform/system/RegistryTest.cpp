@@ -1,11 +1,13 @@
 #include "platform/system/Registry.h"
 #include "platform/base/Files.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <unistd.h>
 
@@ -243,6 +245,39 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
     sys::Registry again;
     EXPECT_FALSE(again.Damaged());
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
+}
+
+TEST_F(RegistryTest, SaveFaultsKeepTheOldFile) {
+    const std::string old = "[Settings]\nGridSize=10\n";
+    Put("YRLA", old);
+    const auto before = savefaults::Names(IniOf("YRLA").parent_path());
+    {
+        sys::Registry reg;
+        reg.WriteInteger("Settings", "GridSize", 20);
+        base::FailNthAtomicWrite(1);
+        const std::string reason = reg.Sync();
+        base::FailNthAtomicWrite(0);
+        EXPECT_EQ(reason, "The settings file \"" + IniOf("YRLA").string() +
+                              "\" could not be written: Input/output error");
+        EXPECT_EQ(Text(IniOf("YRLA")), old);
+        EXPECT_EQ(savefaults::Names(IniOf("YRLA").parent_path()), before);
+        // The change is still pending and goes out with the next sync.
+        EXPECT_EQ(reg.Sync(), "");
+    }
+    EXPECT_EQ(sys::Registry().ReadInteger("Settings", "GridSize", 0), 20);
+
+    // The program's settings folder is a regular file: nothing can be written
+    // under it, for root too.
+    sys::WorkingFolders::UseRoot(root / "other");
+    fs::create_directories(root / "other" / "config");
+    {
+        std::ofstream(root / "other" / "config" / "YRLA") << old;
+    }
+    sys::Registry reg;
+    reg.WriteInteger("Settings", "GridSize", 30);
+    const std::string reason = reg.Sync();
+    EXPECT_NE(reason.find("Not a directory"), std::string::npos) << reason;
+    EXPECT_EQ(Text(root / "other" / "config" / "YRLA"), old);
 }
 
 TEST_F(RegistryTest, UnwritableFileIsReported) {

@@ -77,6 +77,12 @@ TEST_F(WorkingFoldersTest, CallAndVariablePointEveryFolderAtOneRoot) {
     ::unsetenv(sys::kRootVariable);
     EXPECT_NE(sys::WorkingFolders::DataRoot(), viaVariable);
     EXPECT_EQ(sys::WorkingFolders::DataRoot().filename(), "YRLA");
+
+    // A relative variable would follow the current folder: it is ignored.
+    ::setenv(sys::kRootVariable, "relative/root", 1);
+    EXPECT_EQ(sys::WorkingFolders::DataRoot().filename(), "YRLA");
+    EXPECT_EQ(sys::WorkingFolders::ConfigFolder().string().find("relative"), std::string::npos);
+    ::unsetenv(sys::kRootVariable);
 }
 
 TEST_F(WorkingFoldersTest, BinIsCreatedPrivateAndTightened) {

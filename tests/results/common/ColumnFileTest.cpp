@@ -2,6 +2,7 @@
 #include "results/common/ResultData.h"
 
 #include "tests/results/common/ResultFixture.h"
+#include "tests/support/SaveFaults.h"
 
 #include "platform/base/Files.h"
 
@@ -84,6 +85,19 @@ TEST_F(CheckFile, ColumnCountsOfFiles) {
         EXPECT_EQ(CheckColumnFile(Path("c.dat")), c.columns) << c.text.substr(0, 40);
     }
     EXPECT_EQ(CheckColumnFile(Path("missing.dat")), 0);
+}
+
+TEST_F(CheckFile, SaveFaultsKeepTheOldFile) {
+    const Eigen::MatrixXd table = Eigen::MatrixXd::Identity(3, 2);
+    savefaults::ExpectSaveFaultsKeepOldFile(Path("Vt.dat"), [&](const std::filesystem::path& path) {
+        try {
+            WriteColumnFile(path, table, {});
+        } catch (const matrix::ModuleError& e) {
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+            return std::string(e.what());
+        }
+        return std::string();
+    });
 }
 
 TEST_F(CheckFile, WrittenUnderACommaLocaleWithPoints) {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds every fuzz target (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for the given number
+# of seconds (default 60), `parallel` of them at a time (default 2), each from
+# its seeds: target fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
+# Usage: tests/fuzz.sh [seconds] [parallel]
+# Inputs that fail are kept in build-fuzz/fuzz-artifacts/<name>/; add them to
+# the target's seeds, where the gcc test build replays them. Each target's log
+# is build-fuzz/fuzz-logs/<name>.log.
+set -euo pipefail
+seconds=${1:-60}
+parallel=${2:-2}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-fuzz"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYRLA_WITH_QT=OFF -DYRLA_BENCHMARKS=OFF \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+  > /dev/null
+mapfile -t targets < <(cmake --build "$build" --target help | grep -o '^fuzz_[A-Za-z0-9_]*' | sort -u)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets" >&2
+  exit 1
+fi
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
+
+# Under a loaded machine the sanitizer's periodic return of freed memory to the
+# system can stall one input past the timeout; freed memory is reused instead.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_release_to_os_interval_ms=-1}
+logs="$build/fuzz-logs"
+mkdir -p "$logs"
+run() {
+  local target=$1 name=${1#fuzz_}
+  local seeds
+  seeds=$(find "$root/tests" -type d -path "*/fuzz/seeds/$name" | head -n 1)
+  if [ -z "$seeds" ]; then
+    echo "$target: no folder fuzz/seeds/$name under tests/" > "$logs/$name.log"
+    return 1
+  fi
+  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
+  "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" \
+    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$build/fuzz-artifacts/$name/" -print_final_stats=1 \
+    > "$logs/$name.log" 2>&1
+}
+
+failed=()
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+    wait -n || true
+  done
+  (if run "$target"; then echo 0; else echo 1; fi > "$logs/${target#fuzz_}.status") &
+done
+wait
+for target in "${targets[@]}"; do
+  name=${target#fuzz_}
+  if [ "$(cat "$logs/$name.status")" = 0 ]; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' || true)
+    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' || true)
+    echo "$target: ${runs:-?} inputs, ${speed:-?} per second"
+  else
+    echo "$target FAILED (inputs in $build/fuzz-artifacts/$name/):"
+    tail -n 40 "$logs/$name.log"
+    failed+=("$target")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]}"
+  exit 1
+fi

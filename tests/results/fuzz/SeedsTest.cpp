@@ -1,0 +1,29 @@
+// The column-file and conversion fuzz targets' seeds and found inputs, replayed
+// through the same checks in the ordinary build.
+#include "tests/results/fuzz/ColumnFileCheck.h"
+#include "tests/results/fuzz/MatConversionsCheck.h"
+#include "tests/support/FuzzSeeds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FuzzSeeds, ColumnFiles) {
+    const auto files = fuzzseeds::Files("results", "column_file");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(columnfilecheck::Check(fuzzseeds::Bytes(file)), "");
+    }
+}
+
+TEST(FuzzSeeds, MatConversions) {
+    const auto files = fuzzseeds::Files("results", "mat_conversions");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(matconversionscheck::Check(fuzzseeds::Bytes(file)), "");
+    }
+}
+
+} // namespace
