@@ -198,7 +198,17 @@ QRect Chart::PlotRectFor(const QRect& area) const {
     // standard margins, so a title never sits over the tick labels.
     const double span = std::max(10, area.height() - top - 45);
     const int leftRoom = std::max(70, VerticalAxisRoom(AxisId::Left, span));
-    const int rightRoom = right ? std::max(70, VerticalAxisRoom(AxisId::Right, span)) : 15;
+    // Without a right axis the bottom axis's last label still needs half its width.
+    const Axis& bottom = axes_[int(AxisId::Bottom)];
+    const QFontMetrics bottomFont(bottom.labelFont);
+    const int lastLabel = bottom.labelsVisible
+                              ? std::max(bottomFont.horizontalAdvance("-0.00E+00"),
+                                         bottomFont.horizontalAdvance(bottom.Label(bottom.Max()))) /
+                                        2 +
+                                    2
+                              : 0;
+    const int rightRoom =
+        right ? std::max(70, VerticalAxisRoom(AxisId::Right, span)) : std::max(15, lastLabel);
     return QRect(area.left() + leftRoom, area.top() + top,
                  std::max(10, area.width() - leftRoom - rightRoom - legend), int(span));
 }
@@ -208,7 +218,9 @@ int Chart::LabelWidth(AxisId id, double pixels) const {
     if (!axis.labelsVisible)
         return 0;
     const QFontMetrics fm(axis.labelFont);
-    int width = 0;
+    // At least the usual label's width, so the plot stands still while zooming
+    // changes the labels.
+    int width = fm.horizontalAdvance("-0.00E+00");
     for (double v : axis.MajorTicks(pixels, fm.height() * 2.0))
         width = std::max(width, fm.horizontalAdvance(axis.Label(v)));
     return width;

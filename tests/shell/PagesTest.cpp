@@ -166,6 +166,8 @@ TEST_F(ShellTest, ToolWindowsWithoutASavedPlaceOpenOverTheDrawingArea) {
     QDockWidget* saved = StandIn(g, "ShowAlt");
     g.ShowAlt = true;
     g.ShowAltLeft = 300, g.ShowAltTop = 200;
+    // The first window's project is left as a recovery copy; the second offers it.
+    Script().ExpectMessage().WithCaption(Msg(2));
     g.FormActivate();
     EXPECT_EQ(saved->pos(), QPoint(300, 200));
 }
