@@ -1,7 +1,8 @@
 #pragma once
 // The seeds of a fuzz target (and the inputs it found, which join them), for
 // the tests that replay them in the ordinary build.
-#include <algorithm>
+#include "tests/support/ReplayFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,15 +14,8 @@ namespace fuzzseeds {
 // The files of tests/<folder>/fuzz/seeds/<name>/, sorted.
 inline std::vector<std::filesystem::path> Files(const std::string& folder,
                                                 const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(YRLA_SOURCE_DIR) / "tests" / folder / "fuzz" / "seeds" / name;
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file())
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
+    return testsupport::FilesIn(std::filesystem::path(YRLA_SOURCE_DIR) / "tests" / folder /
+                                "fuzz" / "seeds" / name);
 }
 
 inline std::string Bytes(const std::filesystem::path& file) {

@@ -56,9 +56,15 @@ TEST_F(Program, SecondStartEndsSilentlyWhileTheLockIsHeld) {
 TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
     QProcess first;
     Start(first);
-    for (int i = 0; i < 100 && !fs::exists(LockPath().toStdString()); ++i)
+    // Killed before it has written its process number, the lock would only go
+    // stale after its time-out; wait until it holds one.
+    const auto written = [&] {
+        std::error_code ec;
+        return fs::file_size(LockPath().toStdString(), ec) > 0 && !ec;
+    };
+    for (int i = 0; i < 250 && !written(); ++i)
         QThread::msleep(20);
-    ASSERT_TRUE(fs::exists(LockPath().toStdString()));
+    ASSERT_TRUE(written());
     first.kill(); // no orderly end: the lock file stays behind
     first.waitForFinished(5000);
     ASSERT_TRUE(fs::exists(LockPath().toStdString()));
