@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -31,9 +32,11 @@ std::vector<double> Values(const matrix::MatValue& v) {
 }
 
 double FromSpectrum(const matrix::MatValue& U0, double nf, double fmax) {
-    const long n = long(nf);
-    if (n < 2 || !(fmax > 0) || U0.IsEmpty())
+    // A count beyond any spectrum (or no number) is no count: checked before conversion.
+    if (!(nf >= 2 && nf <= double(std::numeric_limits<int>::max())) || !(fmax > 0) ||
+        U0.IsEmpty())
         return 0.0;
+    const long n = long(nf);
     const double tmax = 1 / (fmax / double(n - 1));
     const long samples = 2 * (n - 1);
     const double dt = samples > 1 ? tmax / double(samples - 1) : 0.0;
