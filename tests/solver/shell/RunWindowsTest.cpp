@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdlib.h>
 
 namespace {
 
@@ -75,9 +76,10 @@ TEST(Summary, CavityGroupAndMemoryColours) {
 class ObservedRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "yrla_solver_shell_run";
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        // One folder per test: ctest runs the tests of this suite side by side.
+        std::string pattern = (std::filesystem::temp_directory_path() / "solver-shell-run-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
         in_.WireGrid = {{"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "11"}};
         in_.VoltGrid = {{"1", "0.5", "1", "0", ""}};
         in_.startfreq = in_.stopfreq = 300;
