@@ -2,10 +2,8 @@
 
 #include "solver/engine/ConCur.h"
 #include "solver/engine/Fill.h"
-#include "solver/engine/FillElement.h"
+#include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
-#include "solver/engine/Loads.h"
-#include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
 
@@ -24,7 +22,7 @@ Complex DirectionalSum(Vec3 t, Vec3 u, const CavityGreensValues& g) {
 
 // Row m of a wire's self block, n = m .. N; the two charge values of the
 // source side n - 1/2 are those of the previous n's n + 1/2.
-void SelfRow(const Wire& w, int m, const Coefficients& c) {
+void SelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly) {
     EngineState& s = Engine();
     const int f = w.FirstUnknown;
     const double d = w.SegmentLength;
@@ -40,20 +38,14 @@ void SelfRow(const Wire& w, int m, const Coefficients& c) {
         const Complex z = c.ca * d * a + (c.cphi / d) * (mp - mm - pp + pm);
         mp = pp;
         mm = pm;
-        s.ZMatrix(f + m - 1, f + n - 1) = z;
         s.ZMatrix(f + n - 1, f + m - 1) = z;
+        if (!lowerOnly)
+            s.ZMatrix(f + m - 1, f + n - 1) = z;
     }
-    // The loads, exactly as in free space.
-    const int q = f + m - 1;
-    const LoadEntry load{s.LoadR[q], s.LoadL[q], s.LoadC[q]};
-    const double basisLength = (w.BasisCount + 1) * d / w.BasisCount;
-    const bool fileForm = s.SweepLoadsFromFiles != 0 || s.LoadsFromFiles != 0;
-    s.ZMatrix(q, q) +=
-        fileForm ? Complex(load.R, load.L) : LoadImpedance(load, s.Omega, basisLength, w.Radius);
 }
 
 // Row m of wire `a` against every later wire, with the transposes.
-void CrossRow(int a, int m, const Coefficients& c) {
+void CrossRow(int a, int m, const Coefficients& c, bool lowerOnly) {
     EngineState& s = Engine();
     const Wire& w = *s.WireList[a];
     const double dw = w.SegmentLength;
@@ -78,7 +70,8 @@ void CrossRow(int a, int m, const Coefficients& c) {
             pmv = pp;
             const int col = p.FirstUnknown + n - 1;
             s.ZMatrix(col, row) = z;
-            s.ZMatrix(row, col) = z;
+            if (!lowerOnly)
+                s.ZMatrix(row, col) = z;
         }
     }
 }
@@ -213,78 +206,57 @@ void ColumnAgainstWires(int col, const Element& js, const Coefficients& c) {
     }
 }
 
-std::vector<Element> JunctionElements() {
-    std::vector<Element> all;
-    for (const auto& j : Engine().JunctionList)
-        all.push_back(detail::JunctionElement(*j));
-    return all;
-}
+class CavityFill : public detail::FillKernel {
+public:
+    CavityFill() : c_(MakeCoefficients()) {}
+
+    void SelfRow(int a, int m, bool lowerOnly) const override {
+        engine::SelfRow(*Engine().WireList[a], m, c_, lowerOnly);
+    }
+    void CrossRow(int a, int m, bool lowerOnly) const override {
+        engine::CrossRow(a, m, c_, lowerOnly);
+    }
+    void JunctionRow(int index, const std::vector<Element>& all) const override {
+        RowAgainstWires(index, all[index], c_);
+    }
+    void JunctionColumn(int index, const std::vector<Element>& all) const override {
+        ColumnAgainstWires(index, all[index], c_);
+    }
+    Complex JunctionEntry(const Element& t, const Element& s) const override {
+        CavityCall call;
+        return Entry(call, t, s, c_);
+    }
+
+private:
+    Coefficients c_;
+};
 
 } // namespace
 
 void FillWireSelfCavity(const Wire& wire) {
-    const Coefficients c = MakeCoefficients();
-    for (int m = 1; m <= wire.BasisCount; ++m)
-        SelfRow(wire, m, c);
+    CavityFill kernel;
+    detail::FillWireSelfWith(kernel, wire);
 }
 
 void FillWireCrossCavity(const Wire& wire, int a) {
-    const Coefficients c = MakeCoefficients();
-    for (int m = 1; m <= wire.BasisCount; ++m)
-        CrossRow(a, m, c);
+    CavityFill kernel;
+    detail::FillWireCrossWith(kernel, wire, a);
 }
 
-void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const Coefficients c = MakeCoefficients();
-    const std::vector<Element> all = JunctionElements();
-    const int row = wireUnknowns + j;
-    RowAgainstWires(row, all[j], c);
-    CavityCall call;
-    for (std::size_t m = 0; m < all.size(); ++m)
-        s.ZMatrix(row, wireUnknowns + m) = Entry(call, all[j], all[m], c);
+void FillJunctionRowCavity(const ConCur&, int j, int wireUnknowns) {
+    CavityFill kernel;
+    detail::FillJunctionRowWith(kernel, j, wireUnknowns);
 }
 
-void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const Coefficients c = MakeCoefficients();
-    const std::vector<Element> all = JunctionElements();
-    const int col = wireUnknowns + j;
-    ColumnAgainstWires(col, all[j], c);
-    CavityCall call;
-    for (std::size_t m = 0; m < all.size(); ++m)
-        s.ZMatrix(wireUnknowns + m, col) = Entry(call, all[m], all[j], c);
+void FillJunctionColumnCavity(const ConCur&, int j, int wireUnknowns) {
+    CavityFill kernel;
+    detail::FillJunctionColumnWith(kernel, j, wireUnknowns);
 }
 
 void FillMatrixCavity(int threads) {
-    EngineState& s = Engine();
     RequireGreensLibrary();
-    const int nw = WireUnknowns();
-    threads = std::max(threads, 1);
-    // Rows of the wire blocks write disjoint cells (row m of a wire writes
-    // its own row and column from the diagonal on), so they run side by side.
-    const Coefficients c = MakeCoefficients();
-    struct Row {
-        int wire, m;
-    };
-    std::vector<Row> rows;
-    for (std::size_t a = 0; a < s.WireList.size(); ++a)
-        for (int m = 1; m <= s.WireList[a]->BasisCount; ++m)
-            rows.push_back({static_cast<int>(a), m});
-    ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
-        SelfRow(*s.WireList[rows[i].wire], rows[i].m, c);
-        CrossRow(rows[i].wire, rows[i].m, c);
-    });
-    // The junction block from the rows alone: row and column fill compute
-    // its cells by the same function, so the serial order gives the same bits.
-    const std::vector<Element> all = JunctionElements();
-    ParallelFor(static_cast<int>(all.size()), threads, [&](int j) {
-        RowAgainstWires(nw + j, all[j], c);
-        ColumnAgainstWires(nw + j, all[j], c);
-        CavityCall call;
-        for (std::size_t m = 0; m < all.size(); ++m)
-            s.ZMatrix(nw + j, nw + m) = Entry(call, all[j], all[m], c);
-    });
+    CavityFill kernel;
+    detail::FillWith(kernel, threads);
 }
 
 } // namespace engine

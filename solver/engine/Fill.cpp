@@ -2,9 +2,8 @@
 
 #include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
-#include "solver/engine/FillElement.h"
+#include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
-#include "solver/engine/Loads.h"
 #include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
@@ -88,33 +87,24 @@ void FillWireSelfRow(const Wire& w, int m, const Coefficients& c, bool lowerOnly
     }
 }
 
-// Diagonal of a wire's self block with its loads.
-void FillWireDiagonal(const Wire& w, const Coefficients& c) {
-    EngineState& s = Engine();
-    const int n0 = w.BasisCount, f = w.FirstUnknown;
+// Self term of basis function m of a wire, loads left out: the free-space
+// part is the same for every m, the image part is not.
+Complex DiagonalValue(const Wire& w, int m, const Coefficients& c) {
     const double d = w.SegmentLength, a = w.Radius;
     const Complex zd =
         c.ca * d * SameWireKernel(1, 1, d, a) +
         (c.cphi / d) * (SameWireKernel(0.5, 1.5, d, a) - SameWireKernel(0.5, 0.5, d, a) -
                         SameWireKernel(1.5, 1.5, d, a) + SameWireKernel(1.5, 0.5, d, a));
-    const double g = c.plane ? SelfImageFactor(w.Direction, c.pmc) : 0.0;
-    const double basisLength = (n0 + 1) * d / n0;
-    const bool fileForm = s.SweepLoadsFromFiles != 0 || s.LoadsFromFiles != 0;
-    for (int m = 1; m <= n0; ++m) {
-        Complex zimg = 0;
-        if (c.plane)
-            zimg = c.ca * d * g * SameWireImageKernel(w, m, m, d) +
-                   (c.cphi / d) * c.chargeSign *
-                       (SameWireImageKernel(w, m - 0.5, m + 0.5, d) -
-                        SameWireImageKernel(w, m - 0.5, m - 0.5, d) -
-                        SameWireImageKernel(w, m + 0.5, m + 0.5, d) +
-                        SameWireImageKernel(w, m + 0.5, m - 0.5, d));
-        const int q = f + m - 1;
-        const LoadEntry load{s.LoadR[q], s.LoadL[q], s.LoadC[q]};
-        const Complex zload =
-            fileForm ? Complex(load.R, load.L) : LoadImpedance(load, s.Omega, basisLength, a);
-        s.ZMatrix(q, q) = zd + zimg + zload;
-    }
+    if (!c.plane)
+        return zd;
+    const double g = SelfImageFactor(w.Direction, c.pmc);
+    const Complex zimg = c.ca * d * g * SameWireImageKernel(w, m, m, d) +
+                         (c.cphi / d) * c.chargeSign *
+                             (SameWireImageKernel(w, m - 0.5, m + 0.5, d) -
+                              SameWireImageKernel(w, m - 0.5, m - 0.5, d) -
+                              SameWireImageKernel(w, m + 0.5, m + 0.5, d) +
+                              SameWireImageKernel(w, m + 0.5, m - 0.5, d));
+    return zd + zimg;
 }
 
 // Row m of wire w against every later wire, written with the transposes.
@@ -204,8 +194,8 @@ Complex AssembleEntry(const Element& t, const Element& s, bool imaged, Complex p
     return v + c.cphi * ((pmp - pmm) / s.dMinus - (ppp - ppm) / s.dPlus);
 }
 
-Complex JunctionEntry(const Element& t, const Element& s, const Coefficients& c,
-                      const TSimul& simul) {
+Complex EntryBetween(const Element& t, const Element& s, const Coefficients& c,
+                     const TSimul& simul) {
     const bool img = SourceImaged(s, c, simul);
     return AssembleEntry(t, s, img, ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qPlus, img, c),
                          ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qMinus, img, c),
@@ -262,102 +252,64 @@ void JunctionColumnAgainstWires(int col, const Element& source, const std::vecto
     }
 }
 
-// Every basis function as an element, indexed by its unknown.
-std::vector<Element> AllElements() {
-    const EngineState& s = Engine();
-    std::vector<Element> all;
-    all.reserve(s.ZMatrix.rows());
-    for (const auto& w : s.WireList)
-        for (int i = 1; i <= w->BasisCount; ++i)
-            all.push_back(WireElement(*w, i));
-    for (const auto& j : s.JunctionList)
-        all.push_back(JunctionElement(*j));
-    return all;
-}
+// Free space, with the image in the plane z = 0 when there is one.
+class FreeSpaceFill : public detail::FillKernel {
+public:
+    FreeSpaceFill() : c_(MakeCoefficients()) {}
 
-void FillMatrixParallel(int threads) {
-    EngineState& s = Engine();
-    threads = std::max(threads, 1);
-    const Coefficients c = MakeCoefficients();
-    struct Row {
-        int wire, m;
-    };
-    std::vector<Row> rows;
-    for (std::size_t a = 0; a < s.WireList.size(); ++a)
-        for (int m = 1; m <= s.WireList[a]->BasisCount; ++m)
-            rows.push_back({static_cast<int>(a), m});
-    // First rows of the self blocks, shared by all rows in free space.
-    std::vector<std::vector<Complex>> firstRows(s.WireList.size());
-    if (!c.plane)
-        ParallelFor(static_cast<int>(s.WireList.size()), threads,
-                    [&](int a) { SelfRowValues(*s.WireList[a], 1, c, firstRows[a]); });
-    ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
-        const Wire& w = *s.WireList[rows[i].wire];
-        FillWireSelfRow(w, rows[i].m, c, true, c.plane ? nullptr : &firstRows[rows[i].wire]);
-        FillWireCrossRow(w, rows[i].wire, rows[i].m, c, true);
-    });
-    ParallelFor(static_cast<int>(s.WireList.size()), threads,
-                [&](int a) { FillWireDiagonal(*s.WireList[a], c); });
-    // Upper triangle of the wire block from the lower one, in tiles.
-    const int nw = WireUnknowns();
-    constexpr int Tile = 64;
-    const int tiles = (nw + Tile - 1) / Tile;
-    ParallelFor(tiles, threads, [&](int cb) {
-        const int c1 = std::min(nw, (cb + 1) * Tile);
-        for (int rb = 0; rb <= cb; ++rb)
-            for (int col = cb * Tile; col < c1; ++col)
-                for (int row = rb * Tile; row < std::min(col, (rb + 1) * Tile); ++row)
-                    s.ZMatrix(row, col) = s.ZMatrix(col, row);
-    });
-    // Junction by junction its row and column; the junction block from the
-    // rows (row and column fill agree there).
-    const std::vector<Element> all = AllElements();
-    const int n = static_cast<int>(all.size());
-    ParallelFor(n - nw, threads, [&](int j) {
-        const int index = nw + j;
-        JunctionRowAgainstWires(index, all[index], all, c);
-        JunctionColumnAgainstWires(index, all[index], all, c);
-        for (int col = nw; col < n; ++col)
-            s.ZMatrix(index, col) = JunctionEntry(all[index], all[col], c, s.Simul);
-    });
-}
+    // Without a plane every row of a self block is its first row shifted.
+    void Prepare(int threads) override {
+        const EngineState& s = Engine();
+        firstRows_.assign(s.WireList.size(), {});
+        if (!c_.plane)
+            ParallelFor(static_cast<int>(s.WireList.size()), threads,
+                        [&](int a) { SelfRowValues(*s.WireList[a], 1, c_, firstRows_[a]); });
+    }
+    void SelfRow(int a, int m, bool lowerOnly) const override {
+        const Wire& w = *Engine().WireList[a];
+        const bool shared = !c_.plane && static_cast<std::size_t>(a) < firstRows_.size();
+        FillWireSelfRow(w, m, c_, lowerOnly, shared ? &firstRows_[a] : nullptr);
+        const int q = w.FirstUnknown + m - 1;
+        Engine().ZMatrix(q, q) = DiagonalValue(w, m, c_);
+    }
+    void CrossRow(int a, int m, bool lowerOnly) const override {
+        FillWireCrossRow(*Engine().WireList[a], a, m, c_, lowerOnly);
+    }
+    void JunctionRow(int index, const std::vector<Element>& all) const override {
+        JunctionRowAgainstWires(index, all[index], all, c_);
+    }
+    void JunctionColumn(int index, const std::vector<Element>& all) const override {
+        JunctionColumnAgainstWires(index, all[index], all, c_);
+    }
+    Complex JunctionEntry(const Element& t, const Element& s) const override {
+        return EntryBetween(t, s, c_, Engine().Simul);
+    }
+
+private:
+    Coefficients c_;
+    std::vector<std::vector<Complex>> firstRows_;
+};
 
 } // namespace
 
 void FillWireSelf(const Wire& wire) {
-    const Coefficients c = MakeCoefficients();
-    std::vector<Complex> firstRow;
-    if (!c.plane)
-        SelfRowValues(wire, 1, c, firstRow);
-    for (int m = 1; m <= wire.BasisCount; ++m)
-        FillWireSelfRow(wire, m, c, false, c.plane ? nullptr : &firstRow);
-    FillWireDiagonal(wire, c);
+    FreeSpaceFill kernel;
+    detail::FillWireSelfWith(kernel, wire);
 }
 
 void FillWireCross(const Wire& wire, int a) {
-    const Coefficients c = MakeCoefficients();
-    for (int m = 1; m <= wire.BasisCount; ++m)
-        FillWireCrossRow(wire, a, m, c, false);
+    FreeSpaceFill kernel;
+    detail::FillWireCrossWith(kernel, wire, a);
 }
 
-void FillJunctionRow(const ConCur& junction, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const Coefficients c = MakeCoefficients();
-    const std::vector<Element> all = AllElements();
-    const int row = wireUnknowns + j;
-    JunctionRowAgainstWires(row, all[row], all, c);
-    for (std::size_t col = wireUnknowns; col < all.size(); ++col)
-        s.ZMatrix(row, col) = JunctionEntry(all[row], all[col], c, s.Simul);
+void FillJunctionRow(const ConCur&, int j, int wireUnknowns) {
+    FreeSpaceFill kernel;
+    detail::FillJunctionRowWith(kernel, j, wireUnknowns);
 }
 
-void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const Coefficients c = MakeCoefficients();
-    const std::vector<Element> all = AllElements();
-    const int col = wireUnknowns + j;
-    JunctionColumnAgainstWires(col, all[col], all, c);
-    for (std::size_t row = wireUnknowns; row < all.size(); ++row)
-        s.ZMatrix(row, col) = JunctionEntry(all[row], all[col], c, s.Simul);
+void FillJunctionColumn(const ConCur&, int j, int wireUnknowns) {
+    FreeSpaceFill kernel;
+    detail::FillJunctionColumnWith(kernel, j, wireUnknowns);
 }
 
 int EffectiveFillThreads() {
@@ -381,9 +333,8 @@ void FillMatrix() {
         FillMatrixCavity(threads);
         return;
     }
-    // One path for any thread count: the junction block once, the element
-    // list once.
-    FillMatrixParallel(threads);
+    FreeSpaceFill kernel;
+    detail::FillWith(kernel, threads);
 }
 
 } // namespace engine
