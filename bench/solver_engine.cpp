@@ -1,6 +1,8 @@
 // Matrix fill and LU solution of the wire engine at one frequency: a straight
-// wire and a square wire grid with junctions, 500 to 4000 unknowns, on 1, 2
-// and 8 threads. Fill and solve seconds are reported apart (counters fill_s,
+// wire and a square wire grid with junctions, 500 to 4000 unknowns, and a
+// 1 m wire-grid plate whose every unknown is a junction (3959 unknowns at
+// 36 x 36 cells), on 1, 2 and 8 threads; LAPACK's zgetrf alone on the plate's
+// size for comparison with the solve. Fill and solve seconds are reported apart (counters fill_s,
 // solve_s), with the unknowns and threads of each run.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
@@ -87,6 +89,53 @@ void SquareGridFillSolve(benchmark::State& state) {
     Run(state, SquareGrid(static_cast<int>(state.range(0))));
 }
 
+// A 1 m square plate of M x M cells, one segment per edge: every unknown is
+// a junction, (M + 1)(3M - 1) of them.
+std::vector<engine::WireRow> Plate(int cells) {
+    const double d = 1.0 / cells, z = 0.5;
+    std::vector<engine::WireRow> wires;
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            wires.push_back({j * d, i * d, z, (j + 1) * d, i * d, z, 1e-3, 0});
+            wires.push_back({i * d, j * d, z, i * d, (j + 1) * d, z, 1e-3, 0});
+        }
+    return wires;
+}
+
+void PlateFillSolve(benchmark::State& state) {
+    Run(state, Plate(static_cast<int>(state.range(0))));
+}
+
+// The factorisation alone, on a diagonally dominant matrix of the plate's size.
+void ZgetrfAlone(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    const int n = (cells + 1) * (3 * cells - 1);
+    const int threads = static_cast<int>(state.range(1));
+    engine::SetSolverThreads(threads);
+    engine::EngineState& s = engine::Engine();
+    engine::CMatrix a = engine::CMatrix::Random(n, n);
+    a.diagonal().array() += engine::Complex(n, 0);
+    for (auto _ : state) {
+        s.ZMatrix = a;
+        s.ExcitationVector.setZero(n);
+        s.ExcitationVector[0] = 1.0;
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::SolveLU();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["unknowns"] = n;
+    state.counters["threads"] = threads;
+    engine::SetSolverThreads(0);
+}
+
+void PlateSizes(benchmark::internal::Benchmark* b) {
+    for (int cells : {8, 36})
+        for (int threads : {1, 2, 8})
+            b->Args({cells, threads});
+    b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int unknowns : {500, 1000, 2000, 4000})
         for (int threads : {1, 2, 8})
@@ -96,5 +145,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
 BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
+BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
+BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);
 
 } // namespace
