@@ -185,7 +185,7 @@ public:
             std::vector<MatValue> values;
             if (nfields > 0 && numel > 0 && !var->data)
                 Fail();
-            for (Index e = 0; e < numel; ++e)
+            for (Index e = 0; nfields > 0 && e < numel; ++e)
                 for (unsigned f = 0; f < nfields; ++f)
                     values.push_back(Convert(Mat_VarGetStructFieldByIndex(self, f, size_t(e))));
             return MatValueBuilder::Struct(std::move(dims), std::move(fields), std::move(values));

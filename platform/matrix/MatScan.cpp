@@ -51,6 +51,12 @@ constexpr uint64_t kMaxInflateRatio = 1100;
 constexpr int kMaxDepth = 32;
 constexpr size_t kMaxDims = 64;
 constexpr uint64_t kMaxElements = uint64_t(1) << 48;
+// A char array without columns and a struct without fields store nothing per
+// row or element, yet a reader makes a text of each row and walks each
+// element: fixed caps rather than the bytes around them, so that a copy
+// written in fewer bytes still reads back.
+constexpr uint64_t kMaxEmptyTextRows = uint64_t(1) << 16;
+constexpr uint64_t kMaxFieldlessElements = uint64_t(1) << 20;
 
 size_t NumericSize(uint32_t type) {
     switch (type) {
@@ -179,7 +185,7 @@ public:
         switch (cls) {
         case mxCHAR:
             // Each row becomes a text of its own, even in an array without columns.
-            if (rows > end - at)
+            if (rows > kMaxEmptyTextRows && rows > end - at)
                 throw MatFormatError("a char array has " + std::to_string(rows) +
                                      " rows, more than the " + std::to_string(end - at) +
                                      " bytes that hold it");
@@ -252,11 +258,10 @@ private:
         const uint64_t fields = names.size / uint32_t(nameLength);
         if (fields != 0 && numel > kMaxElements / fields)
             throw MatFormatError("a struct has too many elements");
-        // Without fields its elements take no bytes; every reader still walks them.
-        if (fields == 0 && numel > end - at)
+        if (fields == 0 && numel > kMaxFieldlessElements)
             throw MatFormatError("a struct without fields has " + std::to_string(numel) +
-                                 " elements, more than the " + std::to_string(end - at) +
-                                 " bytes that hold it");
+                                 " elements, more than the " +
+                                 std::to_string(kMaxFieldlessElements) + " that are read");
         return CheckChildren(names.next, end, numel * fields, depth);
     }
 
