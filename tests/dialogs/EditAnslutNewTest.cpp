@@ -6,6 +6,7 @@
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditPort.h"
+#include "tests/model/CableSamples.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,12 +16,7 @@
 namespace {
 
 using namespace edtest;
-
-// Two plain wires and a screen (conductor 3) around an inner wire (4).
-TextList ScreenedCable() {
-    return {"Geometridata", "x", "Topologi", "4", "5 5", "1 1 1 3 0 W1", "1 1 2 3 0 W2",
-            "2 1 3 3 0 Screen", "3 1 4 3 0 Inner", "4 1 3 3 0 Screen"};
-}
+using cablesamples::ScreenedCable;
 
 class EditAnslutNewTest : public EditorTest {
 protected:
@@ -45,8 +41,7 @@ protected:
         l.OnZone2 = l.AtJunction2 = false;
         l.Junction2 = -1;
         l.Port2 = 1;
-        l.CableData = {"Matrisdata", "LC", "2.5e-07", "1e-10", "Topologi", "1", "1 5",
-                       "3 1 1 3 0 L1"};
+        l.CableData = cablesamples::OneWire();
         Zone().Cables.push_back(l);
         form->SetModified(false, false);
     }
@@ -170,8 +165,12 @@ TEST_F(EditAnslutNewTest, CancelRestoresTheTableKeepsShieldValuesAndMarksTheProj
 TEST_F(EditAnslutNewTest, DeleteAndConnectAllAskFirst) {
     FromPort(
         [&](TEditAnslutNew& c) {
-            Script().ExpectMessage().WithCaption(Msg(4)).WithText(Msg(614)).WithIcon(
-                forms::Icon::Question).Answer(forms::mrYes);
+            Script()
+                .ExpectMessage()
+                .WithCaption(Msg(4))
+                .WithText(Msg(614))
+                .WithIcon(forms::Icon::Question)
+                .Answer(forms::mrYes);
             forms::Click(c, "Button2");
             // Wires in row order, then the screen: four terminals, four joins.
             EXPECT_EQ(c.Editor()->M(1, 1), 1);
@@ -195,8 +194,7 @@ TEST_F(EditAnslutNewTest, ShieldBoxSaysNotAvailableAndRightButtonEndsADrag) {
             const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
             const ShieldBoxCorners b =
                 ShieldBoxOn(l.LeftX(), l.RowY(5), l.RightX(), l.TerminalY(2));
-            c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2),
-                            int((b.FromY + b.ToY) / 2));
+            c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2), int((b.FromY + b.ToY) / 2));
             EXPECT_EQ(c.StatusLine->text(), "Not available yet");
             PressRow(c, 1);
             c.PBoxMouseMove(300, 100);

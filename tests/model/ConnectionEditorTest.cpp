@@ -4,19 +4,14 @@
 #include "model/ConnectionEditor.h"
 #include "model/Project.h"
 
+#include "tests/model/CableSamples.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Two plain wires, then a screen (conductor 3) around one inner wire
-// (conductor 4): the screen's values sit at index 3 - 2 = 1.
-TextList ScreenedCable() {
-    return {"Geometridata", "x", "Topologi", "4", "5 5", "1 1 1 3 0 W1", "1 1 2 3 0 W2",
-            "2 1 3 3 0 Screen", "3 1 4 3 0 Inner", "4 1 3 3 0 Screen"};
-}
-TextList OneWire() {
-    return {"Matrisdata", "LC", "2.5e-07", "1e-10", "Topologi", "1", "1 5", "3 1 1 3 0 L1"};
-}
+using cablesamples::OneWire;
+using cablesamples::ScreenedCable;
 
 senhet UnitCable(const char* name, TextList data, int wires, int unit, int port1, int port2) {
     senhet c;
@@ -195,7 +190,8 @@ TEST_F(ConnectionEditorTest, ConnectAllGoesWireByWireThenShieldsFromTheTop) {
     };
     const Case cases[] = {
         {"more conductors than terminals", 2, {{1, 1, 1}, {2, 2, 2}}},
-        {"as many as terminals: the shield takes Ref.", 4,
+        {"as many as terminals: the shield takes Ref.",
+         4,
          {{1, 1, 1}, {2, 2, 2}, {4, 3, 4}, {5, 4, 3}}},
     };
     for (const Case& c : cases) {
