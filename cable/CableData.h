@@ -16,13 +16,18 @@
 
 namespace cable {
 
-enum RowType : int { PlainConductor = 1, ShieldOpening = 2, ShieldedConductor = 3, ShieldClosing = 4 };
+enum RowType : int {
+    PlainConductor = 1,
+    ShieldOpening = 2,
+    ShieldedConductor = 3,
+    ShieldClosing = 4
+};
 
 struct TopologyRow {
-    int Type = 0;                  // column 1, truncated
+    int Type = 0;                   // column 1, truncated
     std::array<double, 5> Values{}; // the five numbers as written
-    int Conductor = 0;             // column 3 truncated; a closing row takes its opening row's
-    std::string Name;              // the rest of the line, blanks trimmed
+    int Conductor = 0;              // column 3 truncated; a closing row takes its opening row's
+    std::string Name;               // the rest of the line, blanks trimmed
 
     bool IsConductor() const { return Type == PlainConductor || Type == ShieldedConductor; }
 };

@@ -26,10 +26,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QLabel>
 #include <QPainter>
-#include <QRadioButton>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>

@@ -199,7 +199,8 @@ void TEditAnslutNew::Button1Click() {
 }
 
 void TEditAnslutNew::Button2Click() {
-    const bool yes = editor_ && forms::AskYesNo(forms::Text(base::Msg(614)), forms::Text(base::Msg(4)));
+    const bool yes =
+        editor_ && forms::AskYesNo(forms::Text(base::Msg(614)), forms::Text(base::Msg(4)));
     OkBtn->setFocus();
     if (yes) {
         editor_->ConnectAll();

@@ -13,8 +13,8 @@ class TEditNode : public forms::Form {
 public:
     explicit TEditNode(QWidget* parent = nullptr);
 
-    QLabel* seno = nullptr;  // the cable's name
-    QLabel* Nodno = nullptr; // the route point's index
+    QLabel* seno = nullptr;               // the cable's name
+    QLabel* Nodno = nullptr;              // the route point's index
     QRadioButton* RadioButton1 = nullptr; // delete
     QRadioButton* RadioButton2 = nullptr; // add
     QPushButton* OKBtn = nullptr;

@@ -295,9 +295,8 @@ void TEditPort::ConnectionBtnClick() {
             for (const std::string& name : texts.NodeNames)
                 MemoNames->appendPlainText(QString::fromStdString(name));
     }
-    const ConnectionOpening opening =
-        OpenUnitPortConnections(EditedModel(), ZoneIndex, FunitIndex, PortIndex, nodes,
-                                texts.NodeNames);
+    const ConnectionOpening opening = OpenUnitPortConnections(EditedModel(), ZoneIndex, FunitIndex,
+                                                              PortIndex, nodes, texts.NodeNames);
     WireCableEnds(opening, Port().OuterConnections);
     ShowInfo();
 }

@@ -64,8 +64,8 @@ ShieldBoxCorners ShieldBoxOn(double x1, double y1, double x2, double y2) {
     return b;
 }
 
-int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const i2Darray& m,
-                 int x, int y) {
+int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const i2Darray& m, int x,
+                 int y) {
     for (int i = 1; i <= m.sizeX(); ++i) {
         const int shield = i <= t.RowCount() ? t.ShieldClosedAt(i) : 0;
         if (shield == 0)
@@ -97,9 +97,8 @@ i3Darray& ConnectionEditor::Table() const {
     zon& z = project_.ZoneList.at(size_t(request_.PortZone));
     if (request_.JunctionIndex >= 0)
         return z.Junctions.at(size_t(request_.JunctionIndex)).Connections;
-    std::vector<eport>& ports = request_.UnitIndex >= 0
-                                    ? z.FunctionUnits.at(size_t(request_.UnitIndex)).Ports
-                                    : z.Ports;
+    std::vector<eport>& ports =
+        request_.UnitIndex >= 0 ? z.FunctionUnits.at(size_t(request_.UnitIndex)).Ports : z.Ports;
     eport& e = ports.at(size_t(request_.PortIndex));
     return request_.UseInsideTable ? e.InnerConnections : e.OuterConnections;
 }
@@ -169,7 +168,8 @@ void ConnectionEditor::ConnectAll() {
             M(j, terminal++) = int(t.Row(j).Values[2]);
     for (int s = int(t.Shields.size()); s >= 1; --s) {
         const cable::ShieldRows& shield = t.Shields[size_t(s - 1)];
-        if (shield.Opening != shield.Closing && terminal <= M.sizeY() && shield.Closing <= M.sizeX())
+        if (shield.Opening != shield.Closing && terminal <= M.sizeY() &&
+            shield.Closing <= M.sizeX())
             M(shield.Closing, terminal++) = int(t.Row(shield.Opening).Values[2]);
     }
 }

@@ -31,8 +31,8 @@ ShieldShape ShapeOfShield(const ConnectionLayout& l, const cable::CableTopology&
 
 // A row of the cable under a point.
 struct RowHit {
-    int Row = -1;       // -1: none
-    int Conductor = 0;  // the conductor number (a shield's: its opening row's)
+    int Row = -1;      // -1: none
+    int Conductor = 0; // the conductor number (a shield's: its opening row's)
     bool Shield = false;
 };
 
@@ -45,15 +45,15 @@ RowHit HitConductor(const ConnectionLayout& l, const cable::CableTopology& t, in
 // The box drawn on a line that joins a shield: the corners at 40 % and 60 %
 // of the line moved 8 pixels to either side.
 struct ShieldBoxCorners {
-    double X[4], Y[4]; // 40 % left, 60 % left, 60 % right, 40 % right
+    double X[4], Y[4];             // 40 % left, 60 % left, 60 % right, 40 % right
     double FromX, FromY, ToX, ToY; // the 40 % and 60 % points on the line
 };
 ShieldBoxCorners ShieldBoxOn(double x1, double y1, double x2, double y2);
 
 // The conductor number of the shield whose box on its line holds the point;
 // -1 when none. `m` is the working matrix.
-int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const i2Darray& m,
-                 int x, int y);
+int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const i2Darray& m, int x,
+                 int y);
 
 class ConnectionEditor {
 public:

@@ -166,8 +166,7 @@ ConnectionOpening OpenUnitPortConnections(Project& project, int zone, int unit, 
                          2);
 }
 
-ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction,
-                                          int terminals) {
+ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction, int terminals) {
     zon& z = project.ZoneList.at(size_t(zone));
     knut& j = z.Junctions.at(size_t(junction));
     ConnectionOpening o;

@@ -58,10 +58,10 @@ struct CableConnectionRequest {
     std::vector<std::string> TerminalNames;
     int TerminalCount = 0;
     bool UseInsideTable = false; // a zone port's table 1 (else table 2)
-    int PortZone = -1;  // the zone that holds the port or junction
-    int CableZone = -1; // the zone that holds the listed cables
-    int UnitIndex = -1; // the unit owning the port; -1 for a zone port or junction
-    int PortIndex = -1; // 0-based in its owner's port list; -1 for a junction
+    int PortZone = -1;           // the zone that holds the port or junction
+    int CableZone = -1;          // the zone that holds the listed cables
+    int UnitIndex = -1;          // the unit owning the port; -1 for a zone port or junction
+    int PortIndex = -1;          // 0-based in its owner's port list; -1 for a junction
     int JunctionIndex = -1;
     std::string FilterFile = "Not defined";
 };
@@ -91,7 +91,6 @@ ConnectionOpening OpenUnitPortConnections(Project& project, int zone, int unit, 
                                           int equivalentNodes = 0,
                                           const std::vector<std::string>& nodeNames = {});
 // For junction `junction` with `terminals` terminals named "1".."N".
-ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction,
-                                          int terminals);
+ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction, int terminals);
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines);

@@ -88,7 +88,8 @@ TEST(CableTopology, UnreadableSectionsAreRefusedWithAReason) {
         {"negative rows", {"Topologi", "1", "-1 5"}},
         {"row with four numbers", {"Topologi", "1", "1 5", "1 1 1 3 A"}},
         {"conductor beyond int", {"Topologi", "1", "1 5", "1 1 1e12 3 0 A"}},
-        {"closing row above its opening row", {"Topologi", "1", "2 5", "4 1 1 3 0 S", "2 1 1 3 0 S"}},
+        {"closing row above its opening row",
+         {"Topologi", "1", "2 5", "4 1 1 3 0 S", "2 1 1 3 0 S"}},
         {"closing row alone", {"Topologi", "1", "2 5", "1 1 1 3 0 A", "4 1 2 3 0 S"}},
         {"opening row alone", {"Topologi", "1", "2 5", "2 1 2 3 0 S", "1 1 1 3 0 A"}},
     };
