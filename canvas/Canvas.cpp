@@ -6,6 +6,7 @@
 #include "canvas/setgrid.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
+#include "dialogs/EditNode.h"
 #include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -995,8 +997,10 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
         bool onUnit = false;
         for (const kenhet& k : z.Cables[size_t(cable)].CouplingUnits)
             onUnit = onUnit || k.hitTest(x, y);
-        if ((shift && point > 0) || onUnit) {
-            NotAvailable(); // the route-point and coupling-unit dialogs come later
+        if (shift && point > 0) {
+            EditRoutePoint(zi, cable, point);
+        } else if (onUnit) {
+            NotAvailable(); // the coupling-unit dialog comes later
         } else if (!z.Locked) {
             EditSe->ZoneIndex = zi;
             EditSe->CableIndex = cable;
@@ -1028,6 +1032,21 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
     // must never turn the next plain press into a double click.
     SwallowNextEvent = true;
     form_.RedrawCanvas();
+}
+
+void TCanvas::EditRoutePoint(int zone, int cable, int point) {
+    if (!EditNode)
+        return NotAvailable();
+    senhet& c = form_.Model.ZoneList[size_t(zone)].Cables[size_t(cable)];
+    EditNode->seno->setText(QString::fromStdString(c.Name));
+    EditNode->Nodno->setText(QString::number(point));
+    if (EditNode->ShowModal() != forms::mrOk)
+        return;
+    if (EditNode->RadioButton1->isChecked())
+        c.deleteRoutePoint(point);
+    else
+        c.insertRoutePoint(point);
+    form_.SetModified(true, true);
 }
 
 void TCanvas::ToggleTestGenerator(int zone, int unit, int port) {

@@ -81,6 +81,8 @@ public:
     void DeleteObjectAt(int x, int y);
     // Right press with the pointer tool: the editor of the object under the point.
     void EditSelectedObject(int x, int y, bool shift);
+    // The route-point dialog for inner point (or segment) `point` of a cable.
+    void EditRoutePoint(int zone, int cable, int point);
     // The object list with a kind chosen (Edit menu: zones).
     void ShowObjectList(int kind);
     void Tabortallaobjekt1Click();

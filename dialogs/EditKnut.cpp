@@ -131,27 +131,9 @@ void TEditKnut::ShowInfo() {
 
 void TEditKnut::ConnectionBtnClick() {
     OKBtn->setFocus();
-    const zon& z = Zone();
-    const std::vector<CableEnd> ends = CableEndsAtJunction(z, JunctionIndex);
-    CableConnectionRequest request;
-    FillCableEnds(request, z, ZoneIndex, ends);
-    const int k = int(ends.size());
-    const int w = WidestCable(z, ends);
-    if (k == 0) {
-        forms::ErrorBox(base::Msg(173));
-        return;
-    }
-    const int t = PlintUpDown->value();
-    for (int n = 1; n <= t; ++n)
-        request.ConnectionNames.push_back(std::to_string(n));
-    request.ConnectionCount = t;
-    request.OwnerZone = ZoneIndex;
-    request.OwnerJunction = JunctionIndex;
-    if (w < 1) {
-        forms::ErrorBox(base::Msg(757));
-        return;
-    }
-    WireCableEnds(Junction().Connections, w, t, k, request);
+    const ConnectionOpening opening =
+        OpenJunctionConnections(EditedModel(), ZoneIndex, JunctionIndex, PlintUpDown->value());
+    WireCableEnds(opening, Junction().Connections);
     ShowInfo();
 }
 

@@ -33,15 +33,29 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request) {
-    if (table.sizeX() != w || table.sizeY() != n || table.sizeZ() != k) {
-        forms::MessageBox(base::Msg(754), base::Msg(3), forms::Icon::Warning);
-        FitTable(table, w, n, k);
+void WireCableEnds(const ConnectionOpening& opening, i3Darray& table) {
+    if (opening.Message != 0) {
+        forms::ErrorBox(base::Msg(opening.Message));
+        return;
     }
+    if (opening.Resized)
+        forms::MessageBox(base::Msg(754), base::Msg(3), forms::Icon::Warning);
     const i3Darray before = table;
-    request.UseFirstTable = 0;
-    if (!TEditPort::CableConnection || TEditPort::CableConnection(request) != forms::mrOk)
+    CableConnectionRequest request = opening.Request;
+    Project& model = EditedModel();
+    std::vector<std::vector<ShieldConnectionValues>> shields;
+    for (int zone : request.CableZonId)
+        shields.push_back(ShieldConnectionsOf(model.ZoneList.at(size_t(zone))));
+    if (!TEditPort::CableConnection || TEditPort::CableConnection(request) != forms::mrOk) {
         table = before;
+        // Shield values edited meanwhile stay; the project must not lose them.
+        for (size_t k = 0; k < shields.size(); ++k)
+            if (ShieldConnectionsOf(model.ZoneList.at(size_t(request.CableZonId[k]))) !=
+                shields[k]) {
+                Services().SetModified(true, false);
+                break;
+            }
+    }
 }
 
 } // namespace editors
@@ -270,44 +284,20 @@ void TEditPort::copyfromotherClick() {
 
 void TEditPort::ConnectionBtnClick() {
     OKBtn->setFocus();
-    const zon& z = EditedModel().ZoneList.at(size_t(ZoneIndex));
-    const std::vector<CableEnd> ends = CableEndsOnPort(z, FunitIndex, PortIndex);
-    CableConnectionRequest request;
-    FillCableEnds(request, z, ZoneIndex, ends);
-    const int w = WidestCable(z, ends);
-    if (ends.empty()) {
-        forms::ErrorBox(base::Msg(173));
-        return;
-    }
-    const TextList& d = Port().Circuit;
+    const TextList d = Port().Circuit;
+    int nodes = 0;
+    EquivalentTexts texts;
     if (::IsEquivalentPort(d)) {
-        const int n = std::max(EquivalentNodeCount(d[1]), 1);
-        EquivalentTexts texts;
+        nodes = EquivalentNodeCount(d[1]);
         MemoNames->clear();
+        // When reading the names fails, what was gathered stands.
         if (ReadEquivalentTexts && ReadEquivalentTexts(d[1], texts))
             for (const std::string& name : texts.NodeNames)
                 MemoNames->appendPlainText(QString::fromStdString(name));
-        // Node names last first; when reading them failed, what was gathered stands.
-        for (int i = std::min(n, int(texts.NodeNames.size())) - 1; i >= 0; --i)
-            request.ConnectionNames.push_back(texts.NodeNames[size_t(i)]);
-    } else {
-        request.ConnectionNames = CircuitConnectionNames(d);
     }
-    const int n = ConnectionCount();
-    request.OwnerZone = ZoneIndex;
-    request.OwnerFunit = FunitIndex;
-    request.OwnerPort = PortIndex;
-    request.OwnerJunction = -1;
-    if (n < 2) {
-        forms::ErrorBox(base::Msg(755));
-        return;
-    }
-    request.ConnectionCount = n;
-    if (w < 1) {
-        forms::ErrorBox(base::Msg(757));
-        return;
-    }
-    WireCableEnds(Port().OuterConnections, w, n, int(ends.size()), request);
+    const ConnectionOpening opening = OpenUnitPortConnections(EditedModel(), ZoneIndex, FunitIndex,
+                                                              PortIndex, nodes, texts.NodeNames);
+    WireCableEnds(opening, Port().OuterConnections);
     ShowInfo();
 }
 

@@ -29,10 +29,10 @@ namespace editors {
 
 bool FileExists(const std::string& path);
 
-// Fits `table` to (w, n, k) with the size message when it differs, then shows
-// the cable connection dialog; unless it ends with OK the table is as before
-// the dialog.
-void WireCableEnds(i3Darray& table, int w, int n, int k, CableConnectionRequest& request);
+// Ends an opening of the cable connection editor: its message when it keeps
+// the editor closed, else the size message when the table was fitted and the
+// editor; unless that ends with OK `table` is as before the editor.
+void WireCableEnds(const ConnectionOpening& opening, i3Darray& table);
 
 } // namespace editors
 

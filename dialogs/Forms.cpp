@@ -1,7 +1,9 @@
 #include "dialogs/Forms.h"
 
+#include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
+#include "dialogs/EditNode.h"
 #include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
@@ -32,6 +34,15 @@ void AddDialogForms() {
         {9, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
+        {22, "TEditNode", [] { return EditNode = forms::Create<TEditNode>(); }},
+        {72, "TEditAnslutNew",
+         [] {
+             EditAnslutNew = forms::Create<TEditAnslutNew>();
+             TEditPort::CableConnection = [](CableConnectionRequest& request) {
+                 return EditAnslutNew->Open(request);
+             };
+             return EditAnslutNew;
+         }},
     });
 }
 
@@ -93,6 +104,21 @@ void ListDialogForms() {
                                       [](TEditSe& e) { e.CableIndex = 0; });
          }},
         {"TEditObject", [] { return forms::Create<TEditObject>(); }},
+        {"TEditNode", [] { return forms::Create<TEditNode>(); }},
+        {"TEditAnslutNew",
+         [] {
+             auto* editor = forms::Create<TEditAnslutNew>();
+             const int zone = FirstZone([](const zon& z) {
+                 return !z.FunctionUnits.empty() && !z.FunctionUnits[0].Ports.empty();
+             });
+             if (zone >= 0) {
+                 const ConnectionOpening o =
+                     OpenUnitPortConnections(forms::Program()->EditedProject(), zone, 0, 0);
+                 if (o.Message == 0)
+                     editor->Prepare(o.Request);
+             }
+             return editor;
+         }},
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });

@@ -118,6 +118,73 @@ void FillCableEnds(CableConnectionRequest& request, const zon& zone, int zoneInd
     }
 }
 
+namespace {
+
+// Steps shared by both openers once the ends and terminals are known.
+ConnectionOpening FinishOpening(ConnectionOpening o, i3Darray& table, int widest, int ends,
+                                int fewestTerminals) {
+    if (o.Request.TerminalCount < fewestTerminals) {
+        o.Message = 755;
+        return o;
+    }
+    if (widest < 1) {
+        o.Message = 757;
+        return o;
+    }
+    const int y = o.Request.TerminalCount;
+    o.Resized = table.sizeX() != widest || table.sizeY() != y || table.sizeZ() != ends;
+    FitTable(table, widest, y, ends);
+    return o;
+}
+
+} // namespace
+
+ConnectionOpening OpenUnitPortConnections(Project& project, int zone, int unit, int port,
+                                          int equivalentNodes,
+                                          const std::vector<std::string>& nodeNames) {
+    zon& z = project.ZoneList.at(size_t(zone));
+    eport& e = z.FunctionUnits.at(size_t(unit)).Ports.at(size_t(port));
+    ConnectionOpening o;
+    CableConnectionRequest& r = o.Request;
+    const std::vector<CableEnd> ends = CableEndsOnPort(z, unit, port);
+    FillCableEnds(r, z, zone, ends);
+    if (ends.empty()) {
+        o.Message = 173;
+        return o;
+    }
+    r.TerminalCount = PortConnectionCount(e.Circuit, equivalentNodes);
+    if (IsEquivalentPort(e.Circuit)) {
+        for (int i = std::min(r.TerminalCount, int(nodeNames.size())) - 1; i >= 0; --i)
+            r.TerminalNames.push_back(nodeNames[size_t(i)]);
+    } else {
+        r.TerminalNames = CircuitConnectionNames(e.Circuit);
+    }
+    r.PortZone = r.CableZone = zone;
+    r.UnitIndex = unit;
+    r.PortIndex = port;
+    return FinishOpening(std::move(o), e.OuterConnections, WidestCable(z, ends), int(ends.size()),
+                         2);
+}
+
+ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction, int terminals) {
+    zon& z = project.ZoneList.at(size_t(zone));
+    knut& j = z.Junctions.at(size_t(junction));
+    ConnectionOpening o;
+    CableConnectionRequest& r = o.Request;
+    const std::vector<CableEnd> ends = CableEndsAtJunction(z, junction);
+    FillCableEnds(r, z, zone, ends);
+    if (ends.empty()) {
+        o.Message = 173;
+        return o;
+    }
+    for (int n = 1; n <= terminals; ++n)
+        r.TerminalNames.push_back(std::to_string(n));
+    r.TerminalCount = std::max(terminals, 0);
+    r.PortZone = r.CableZone = zone;
+    r.JunctionIndex = junction;
+    return FinishOpening(std::move(o), j.Connections, WidestCable(z, ends), int(ends.size()), 1);
+}
+
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {
     std::string text, error;
     if (!base::ReadFile(path, text, error))

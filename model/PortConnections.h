@@ -47,17 +47,23 @@ int WidestCable(const zon& zone, const std::vector<CableEnd>& ends);
 // new entries are 0. Negative sizes count as 0.
 void FitTable(i3Darray& table, int x, int y, int z);
 
-// What the cable connection dialog is handed to wire the ends of a port or
-// junction to its connections.
+// What the cable connection editor is handed to join the ends of a port or
+// junction to its terminals: the listed cable ends (four parallel lists, one
+// entry per end in table-layer order), the terminals and the edited table.
 struct CableConnectionRequest {
     std::vector<std::string> SelCable; // cable names, one per end
     std::vector<int> CableZonId;       // the zone of each end
     std::vector<std::string> CableEnd; // "End1" or "End2"
     std::vector<int> CableId;          // index in the zone's cable list
-    std::vector<std::string> ConnectionNames;
-    int ConnectionCount = 0;
-    int OwnerZone = -1, OwnerFunit = -1, OwnerPort = -1, OwnerJunction = -1;
-    int UseFirstTable = 0;
+    std::vector<std::string> TerminalNames;
+    int TerminalCount = 0;
+    bool UseInsideTable = false; // a zone port's table 1 (else table 2)
+    int PortZone = -1;           // the zone that holds the port or junction
+    int CableZone = -1;          // the zone that holds the listed cables
+    int UnitIndex = -1;          // the unit owning the port; -1 for a zone port or junction
+    int PortIndex = -1;          // 0-based in its owner's port list; -1 for a junction
+    int JunctionIndex = -1;
+    std::string FilterFile = "Not defined";
 };
 
 // The request's end lists for `ends` of zone `zoneIndex`.
@@ -67,4 +73,24 @@ void FillCableEnds(CableConnectionRequest& request, const zon& zone, int zoneInd
 // Lines of a description file as a text reader meets them: a file ending in a
 // line break gives a last empty line, an empty file one empty line. Lines keep
 // their full length. False when the file cannot be read.
+// The opening of the cable connection editor for a unit port or a junction,
+// up to the show: the listed ends, the terminals, and the table fitted to
+// (widest cable less the reference, terminals, ends).
+struct ConnectionOpening {
+    // 0, or the message that keeps the editor closed: 173 no cable ends, 755
+    // too few terminals, 757 no wires besides the reference.
+    int Message = 0;
+    // The table had another size and was fitted (message 754).
+    bool Resized = false;
+    CableConnectionRequest Request;
+};
+// For port `port` (0-based) of unit `unit`: the terminals are the connection
+// lines' names and "Ref."; for an equivalent `equivalentNodes` terminals (at
+// least 1) named by `nodeNames` (line 0 first) last first, as far as they go.
+ConnectionOpening OpenUnitPortConnections(Project& project, int zone, int unit, int port,
+                                          int equivalentNodes = 0,
+                                          const std::vector<std::string>& nodeNames = {});
+// For junction `junction` with `terminals` terminals named "1".."N".
+ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction, int terminals);
+
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines);

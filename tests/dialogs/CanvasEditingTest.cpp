@@ -2,11 +2,13 @@
 // under the point, OK with a confirmed deletion removes it; the object menu
 // items open the list with their kind.
 #include "canvas/Canvas.h"
+#include "dialogs/EditNode.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 
 namespace {
 
@@ -109,6 +111,44 @@ TEST_F(CanvasEditingTest, ShiftPressOnAUnitPortMovesTheTestGeneratorMark) {
     EXPECT_FALSE(z.FunctionUnits[0].Ports[0].HasTestGenerator);
     EXPECT_FALSE(form->TestGeneratorMode);
     EXPECT_FALSE(Modified());
+}
+
+TEST_F(CanvasEditingTest, ShiftPressOnARoutePointAddsOrDeletesOne) {
+    EditNode = forms::Create<TEditNode>();
+    senhet& c = Model().ZoneList[1].Cables[0];
+    c.RoutePoints = {xypoint(300, 680), xypoint(300, 760), xypoint(500, 760), xypoint(500, 680)};
+    c.CouplingUnits.clear();
+    // Cancel changes nothing.
+    Script().ExpectForm<TEditNode>([](TEditNode& d) {
+        EXPECT_EQ(d.seno->text(), "C0");
+        EXPECT_EQ(d.Nodno->text(), "2");
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        d.RadioButton2->setChecked(true);
+        forms::Click(d, "CancelBtn");
+    });
+    RightPress(502, 761, Qt::ShiftModifier);
+    EXPECT_EQ(c.RoutePoints.size(), 4u);
+    EXPECT_FALSE(Modified());
+    // "Delete node" is chosen again at each showing.
+    Script().ExpectForm<TEditNode>([](TEditNode& d) {
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        forms::Click(d, "OKBtn");
+    });
+    RightPress(502, 761, Qt::ShiftModifier);
+    ASSERT_EQ(c.RoutePoints.size(), 3u);
+    EXPECT_EQ(c.RoutePoints[1], xypoint(300, 760));
+    EXPECT_TRUE(Modified());
+    // "Add node" puts a point in the middle of the segment ending there.
+    Script().ExpectForm<TEditNode>([](TEditNode& d) {
+        EXPECT_EQ(d.Nodno->text(), "1");
+        d.RadioButton2->setChecked(true);
+        forms::Click(d, "OKBtn");
+    });
+    RightPress(300, 760, Qt::ShiftModifier);
+    ASSERT_EQ(c.RoutePoints.size(), 4u);
+    EXPECT_EQ(c.RoutePoints[1].X, 300);
+    EXPECT_EQ(c.RoutePoints[1].Y, 720);
+    delete EditNode, EditNode = nullptr;
 }
 
 TEST_F(CanvasEditingTest, ObjectMenuItemsOpenTheListWithTheirKind) {

@@ -136,11 +136,11 @@ TEST_F(EditKnutTest, ConnectionFitsTheTableAndACancelledDialogKeepsOnlyTheFit) {
         "OKBtn");
     EXPECT_EQ(seen.SelCable, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(seen.CableEnd, (std::vector<std::string>{"End2", "End2"}));
-    EXPECT_EQ(seen.ConnectionNames, (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(seen.ConnectionCount, 2);
-    EXPECT_EQ(seen.OwnerJunction, 0);
-    EXPECT_EQ(seen.OwnerFunit, -1);
-    EXPECT_EQ(seen.OwnerPort, -1);
+    EXPECT_EQ(seen.TerminalNames, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(seen.TerminalCount, 2);
+    EXPECT_EQ(seen.JunctionIndex, 0);
+    EXPECT_EQ(seen.UnitIndex, -1);
+    EXPECT_EQ(seen.PortIndex, -1);
 }
 
 TEST_F(EditKnutTest, ConnectionRefusesWithoutCablesOrWires) {

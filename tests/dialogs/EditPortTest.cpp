@@ -93,13 +93,13 @@ TEST_F(EditPortTest, ConnectionHandsNamesWiresAndCableEnds) {
         },
         "OKBtn");
     ASSERT_EQ(shown, 1);
-    EXPECT_EQ(seen.ConnectionNames, (std::vector<std::string>{"In", "Out", "Ref."}));
-    EXPECT_EQ(seen.ConnectionCount, 3);
+    EXPECT_EQ(seen.TerminalNames, (std::vector<std::string>{"In", "Out", "Ref."}));
+    EXPECT_EQ(seen.TerminalCount, 3);
     EXPECT_EQ(seen.SelCable, (std::vector<std::string>{"thin", "loop", "loop"}));
     EXPECT_EQ(seen.CableEnd, (std::vector<std::string>{"End1", "End1", "End2"}));
-    EXPECT_EQ(seen.OwnerFunit, 0);
-    EXPECT_EQ(seen.OwnerPort, 0);
-    EXPECT_EQ(seen.OwnerJunction, -1);
+    EXPECT_EQ(seen.UnitIndex, 0);
+    EXPECT_EQ(seen.PortIndex, 0);
+    EXPECT_EQ(seen.JunctionIndex, -1);
     // W from 3 and 5 stored wires is 4; the new third end gets an empty layer.
     const i3Darray& t = P().OuterConnections;
     ASSERT_EQ(t.sizeX(), 4);
@@ -220,7 +220,7 @@ TEST_F(EditPortTest, AMatFileInAnyCaseIsAnEquivalentNeverText) {
             forms::Click(d, "ConnectionBtn");
         },
         "OKBtn");
-    EXPECT_EQ(seen.ConnectionNames, (std::vector<std::string>{"n2", "n1", "n0"}));
+    EXPECT_EQ(seen.TerminalNames, (std::vector<std::string>{"n2", "n1", "n0"}));
 }
 
 TEST_F(EditPortTest, DefaultFileAndCopyFromAnotherPort) {
