@@ -118,13 +118,13 @@ TEST_F(View3DToolsTest, ResetRestoresTheStartingViewWithoutRepainting) {
 }
 
 TEST_F(View3DToolsTest, TheCopyIsOnWhiteAndThePanelKeepsItsLook) {
-    view.Draw.resize(120, 80);
+    view.Draw.resize(160, 120);
     view.Draw.Color = QColor(0, 128, 0);
     tools.CopyClick();
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     const QImage copied = qvariant_cast<QImage>(data->imageData());
-    ASSERT_EQ(copied.size(), QSize(120, 80));
+    ASSERT_EQ(copied.size(), QSize(160, 120));
     EXPECT_EQ(copied.pixel(0, 0), qRgb(255, 255, 255)); // no bevel either
     EXPECT_EQ(copied.pixel(60, 40), qRgb(255, 255, 255));
     EXPECT_TRUE(data->hasFormat("image/svg+xml"));
