@@ -93,6 +93,11 @@ TSetZon3DPos::TSetZon3DPos(QWidget* parent) : Form(parent) {
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
 }
 
+TSetZon3DPos::~TSetZon3DPos() {
+    if (SetZon3DPos == this)
+        SetZon3DPos = nullptr;
+}
+
 QSlider* TSetZon3DPos::Slider(int axis) const {
     return axis == 0 ? xslide : axis == 1 ? yslide : zslide;
 }

@@ -21,6 +21,7 @@ class TSetZon3DPos : public forms::Form {
     Q_OBJECT
 public:
     explicit TSetZon3DPos(QWidget* parent = nullptr);
+    ~TSetZon3DPos() override;
 
     std::array<QRadioButton*, 5> Kinds{}; // zone, unit, port, cable node, junction
     QComboBox* ComboBox1 = nullptr;

@@ -193,6 +193,8 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
 TView3D::~TView3D() {
     if (View3D == this)
         View3D = nullptr;
+    if (View3DTools && View3DTools->Served() == this)
+        View3DTools->Serve(nullptr);
 }
 
 void TView3D::Navigation(QToolButton* button, TView3DTools::Action action) {
