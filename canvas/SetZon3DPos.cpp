@@ -33,12 +33,11 @@ TSetZon3DPos::TSetZon3DPos(QWidget* parent) : Form(parent) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* body = new QVBoxLayout;
     auto* kinds = new QHBoxLayout;
-    const std::pair<const char*, Tr> radios[5] = {
-        {"zonissel", Tr("Zone", "Zoner")},
-        {"fenhetsel", Tr("F-unit", "F-enheter")},
-        {"portsel", Tr("Port on zone", "Zonportar")},
-        {"kabelnodsel", Tr("Cable node", "Kabelnoder")},
-        {"knutsel", Tr("Junction", "Knutpunkter")}};
+    const std::pair<const char*, Tr> radios[5] = {{"zonissel", Tr("Zone", "Zoner")},
+                                                  {"fenhetsel", Tr("F-unit", "F-enheter")},
+                                                  {"portsel", Tr("Port on zone", "Zonportar")},
+                                                  {"kabelnodsel", Tr("Cable node", "Kabelnoder")},
+                                                  {"knutsel", Tr("Junction", "Knutpunkter")}};
     for (size_t i = 0; i < 5; ++i) {
         Kinds[i] = forms::Make<QRadioButton>(this, radios[i].first, radios[i].second);
         Kinds[i]->setChecked(i == 0);

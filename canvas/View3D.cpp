@@ -85,7 +85,8 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     QWidget* p = ToolPanel;
-    SpeedButton1 = Button(p, "SpeedButton1", Tr("Reset", "Återställ"), {}, QStyle::SP_BrowserReload);
+    SpeedButton1 =
+        Button(p, "SpeedButton1", Tr("Reset", "Återställ"), {}, QStyle::SP_BrowserReload);
     ZoomIn = Button(p, "ZoomIn", Tr("Zoom in (+)", "Zoom in (+)"), "+");
     ZoomOut = Button(p, "ZoomOut", Tr("Zoom out (-)", "Zoom ut (-)"), "-");
     MoveUp = Button(p, "MoveUp", Tr("Move up", "Flytta uppåt"), {}, QStyle::SP_ArrowUp);
@@ -96,7 +97,8 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     RotPos = Button(p, "RotPos", Tr("Rotation, positive (x)", "Rotation, positiv (x)"), "R+");
     ElevNeg = Button(p, "ElevNeg", Tr("Elevation, negative (n)", "Elevation, negativ (n)"), "E-");
     ElevPos = Button(p, "ElevPos", Tr("Elevation, positive (m)", "Elevation, positiv (m)"), "E+");
-    Print = Button(p, "Print", Tr("Print...", "Skriv ut..."), {}, QStyle::SP_FileDialogContentsView);
+    Print =
+        Button(p, "Print", Tr("Print...", "Skriv ut..."), {}, QStyle::SP_FileDialogContentsView);
     Copy = Button(p, "Copy", Tr("Copy picture to clipboard", "Kopiera bild till klippbord"), {},
                   QStyle::SP_FileDialogDetailedView);
     SaveinFile = Button(p, "SaveinFile", Tr("Save picture in file...", "Spara bild i fil..."), {},
@@ -113,17 +115,19 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
                        Tr("Show coordinate system", "Visa koordinatsystem"), false);
     useopengl = Toggle(p, "useopengl", Tr("OpenGL", "OpenGL"),
                        Tr("Use OpenGL", "Använd OpenGL för 3D visning"), false);
-    SpeedButton2 = Button(p, "SpeedButton2", Tr("Set rotation angles...", "Sätt vridningsvinklar..."),
-                          Tr("Specify...", "Specificera..."));
+    SpeedButton2 =
+        Button(p, "SpeedButton2", Tr("Set rotation angles...", "Sätt vridningsvinklar..."),
+               Tr("Specify...", "Specificera..."));
     SpeedButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    VisaOrigo = Toggle(p, "VisaOrigo", Tr("Show origin in zone", "Visa origo i zon"),
-                       Tr("Show placement of origin in zone", "Visa placering av origo i zon"), false);
-    VisaZon = Toggle(p, "VisaZon", Tr("Show zones", "Visa zoner"), Tr("Show zones", "Visa zoner"),
-                     true);
+    VisaOrigo =
+        Toggle(p, "VisaOrigo", Tr("Show origin in zone", "Visa origo i zon"),
+               Tr("Show placement of origin in zone", "Visa placering av origo i zon"), false);
+    VisaZon =
+        Toggle(p, "VisaZon", Tr("Show zones", "Visa zoner"), Tr("Show zones", "Visa zoner"), true);
     VisaFE = Toggle(p, "VisaFE", Tr("Show F-units", "Visa F-enheter"),
                     Tr("Show functional units", "Visa funktionsenheter"), true);
-    VisaPort = Toggle(p, "VisaPort", Tr("Show ports", "Visa portar"), Tr("Show ports", "Visa portar"),
-                      true);
+    VisaPort = Toggle(p, "VisaPort", Tr("Show ports", "Visa portar"),
+                      Tr("Show ports", "Visa portar"), true);
     VisaKabel = Toggle(p, "VisaKabel", Tr("Show cables", "Visa kablar"),
                        Tr("Show cables", "Visa kablar"), true);
     VisaKabelNod = Toggle(p, "VisaKabelNod", Tr("Show cable nodes", "Visa kabelnod"),
@@ -351,7 +355,8 @@ void TView3D::GenCompFileClick() {
 void TView3D::PrintTo(QPrinter& printer) {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSize panel = Draw3D1->size();
-    const QSize fit = pictures::PrintSize(panel.width(), panel.height(), page.width(), page.height());
+    const QSize fit =
+        pictures::PrintSize(panel.width(), panel.height(), page.width(), page.height());
     QPainter painter;
     if (fit.isEmpty() || !painter.begin(&printer))
         return;
@@ -382,8 +387,8 @@ std::string TView3D::WritePictureFile(const std::string& name, int type) {
     if (type == 2) {
         QByteArray svg;
         const QSize size = Draw3D1->size();
-        reason = pictures::DrawSvg(size, QRect(QPoint(0, 0), size),
-                                   [&](QPainter& p) { Draw3D1->Render(p, size); }, svg);
+        reason = pictures::DrawSvg(
+            size, QRect(QPoint(0, 0), size), [&](QPainter& p) { Draw3D1->Render(p, size); }, svg);
         if (reason.empty())
             reason = pictures::WriteBytes(name, svg);
         if (!reason.empty())
@@ -476,13 +481,13 @@ TView3D* AttachView3D(TMainForm& form) {
 
 void AddView3DForms() {
     AddStartUpForms({
-        {106, "TView3D",
-         []() -> QWidget* { return MainForm ? AttachView3D(*MainForm) : nullptr; }},
+        {106, "TView3D", []() -> QWidget* { return MainForm ? AttachView3D(*MainForm) : nullptr; }},
         {107, "TSetRotation", [] { return SetRotation = forms::Create<TSetRotation>(); }},
         {108, "TView3DTools", [] { return View3DTools = forms::Create<TView3DTools>(); }},
         {111, "TSetZon3DPos",
          []() -> QWidget* {
-             return View3D ? &View3D->PositionDialog() : (SetZon3DPos = forms::Create<TSetZon3DPos>());
+             return View3D ? &View3D->PositionDialog()
+                           : (SetZon3DPos = forms::Create<TSetZon3DPos>());
          }},
     });
 }

@@ -44,10 +44,10 @@ public:
 
     TDraw3D* Draw3D1 = nullptr;
     QWidget* ToolPanel = nullptr;
-    QToolButton *SpeedButton1 = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr,
-                *MoveUp = nullptr, *MoveDown = nullptr, *MoveLeft = nullptr, *MoveRight = nullptr,
-                *RotNeg = nullptr, *RotPos = nullptr, *ElevNeg = nullptr, *ElevPos = nullptr,
-                *Print = nullptr, *Copy = nullptr, *SaveinFile = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *ZoomIn = nullptr, *ZoomOut = nullptr, *MoveUp = nullptr,
+                *MoveDown = nullptr, *MoveLeft = nullptr, *MoveRight = nullptr, *RotNeg = nullptr,
+                *RotPos = nullptr, *ElevNeg = nullptr, *ElevPos = nullptr, *Print = nullptr,
+                *Copy = nullptr, *SaveinFile = nullptr;
     QToolButton *VisaAxlar = nullptr, *useopengl = nullptr, *SpeedButton2 = nullptr,
                 *VisaOrigo = nullptr, *VisaZon = nullptr, *VisaFE = nullptr, *VisaPort = nullptr,
                 *VisaKabel = nullptr, *VisaKabelNod = nullptr, *VisaNamn = nullptr,

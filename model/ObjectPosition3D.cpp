@@ -78,21 +78,22 @@ std::vector<Entry> ObjectList(Project& p, Kind kind) {
             break;
         case Kind::FunctionUnit:
             for (size_t i = 0; i < p.ZoneList[zi].FunctionUnits.size(); ++i)
-                list.push_back(
-                    {p.ZoneList[zi].FunctionUnits[i].Name + in + p.ZoneList[zi].Name, zone, int(i)});
+                list.push_back({p.ZoneList[zi].FunctionUnits[i].Name + in + p.ZoneList[zi].Name,
+                                zone, int(i)});
             break;
         case Kind::ZonePort:
             for (size_t i = 0; i < p.ZoneList[zi].Ports.size(); ++i)
-                list.push_back({p.ZoneList[zi].Ports[i].Name + on + p.ZoneList[zi].Name, zone, int(i)});
+                list.push_back(
+                    {p.ZoneList[zi].Ports[i].Name + on + p.ZoneList[zi].Name, zone, int(i)});
             break;
         case Kind::CableNode: {
             zon& z = p.ZoneList[zi];
             z.updateCableRealPositions(p, false, true);
             for (size_t c = 0; c < z.Cables.size(); ++c)
                 for (size_t k = 1; k + 1 < z.Cables[c].RoutePoints.size(); ++k)
-                    list.push_back({z.Cables[c].Name + in + z.Name + ", " + node + " " +
-                                        std::to_string(k),
-                                    zone, int(c), int(k)});
+                    list.push_back(
+                        {z.Cables[c].Name + in + z.Name + ", " + node + " " + std::to_string(k),
+                         zone, int(c), int(k)});
             break;
         }
         case Kind::Junction:
@@ -152,7 +153,9 @@ std::optional<int> TypedStep(double typed, const Axis& axis) {
 
 std::array<bool, 3> SlidersEnabled(Kind kind, const std::array<int, 3>& steps,
                                    const std::array<Axis, 3>& axes) {
-    const auto atEnd = [&](int a) { return steps[size_t(a)] == 0 || steps[size_t(a)] == SlideSteps; };
+    const auto atEnd = [&](int a) {
+        return steps[size_t(a)] == 0 || steps[size_t(a)] == SlideSteps;
+    };
     std::array<bool, 3> enabled{};
     for (int a = 0; a < 3; ++a) {
         enabled[size_t(a)] = !axes[size_t(a)].Empty();

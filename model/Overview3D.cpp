@@ -97,10 +97,9 @@ private:
                 const Pen pen{.Color = s.LineColor, .Width = s.LineWidth};
                 const auto& points = s.RoutePoints;
                 for (size_t k = 1; k < points.size(); ++k) {
-                    const RealPoint from = Plus(m, points[k - 1].RealX, points[k - 1].RealY,
-                                                points[k - 1].RealZ);
-                    const RealPoint to =
-                        Plus(m, points[k].RealX, points[k].RealY, points[k].RealZ);
+                    const RealPoint from =
+                        Plus(m, points[k - 1].RealX, points[k - 1].RealY, points[k - 1].RealZ);
+                    const RealPoint to = Plus(m, points[k].RealX, points[k].RealY, points[k].RealZ);
                     Point3 a, b;
                     if (At(from, a) && At(to, b))
                         scene_.Line(a, b, pen);
@@ -118,7 +117,8 @@ private:
             Point3 o;
             if (!At(Plus(Centre(i), z.OriginX, z.OriginY, z.OriginZ), o))
                 continue;
-            const Point3 ends[3] = {{o.X, o.Y, o.Z - 50}, {o.X + 50, o.Y, o.Z}, {o.X, o.Y - 50, o.Z}};
+            const Point3 ends[3] = {
+                {o.X, o.Y, o.Z - 50}, {o.X + 50, o.Y, o.Z}, {o.X, o.Y - 50, o.Z}};
             const char* names[3] = {"x", "y", "z"};
             for (int a = 0; a < 3; ++a) {
                 scene_.Line(o, ends[a], pen);

@@ -19,7 +19,8 @@ TSetRotation::TSetRotation(QWidget* parent) : Form(parent) {
     SetCaption(Tr("Rotation and elevation angles", "Rotation och elevationsvinklar"));
     rotation = forms::Make<QLineEdit>(this, "rotation");
     elevation = forms::Make<QLineEdit>(this, "elevation");
-    Label1 = forms::Make<QLabel>(this, "Label1", Tr("Rotation in degrees", "Rotationsvinkel i grader"));
+    Label1 =
+        forms::Make<QLabel>(this, "Label1", Tr("Rotation in degrees", "Rotationsvinkel i grader"));
     Label2 = forms::Make<QLabel>(this, "Label2",
                                  Tr("Elevation in degrees", "Elevationsvinkel i grader"));
     auto* rows = new QFormLayout;

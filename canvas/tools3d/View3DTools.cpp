@@ -14,7 +14,7 @@ TView3DTools* View3DTools = nullptr;
 
 namespace {
 constexpr const char* kTimerNames[TView3DTools::kActions] = {
-    "TimerZoomIn", "TimerZoomOut", "TimerLeft",    "TimerRight",   "TimerUp",
+    "TimerZoomIn", "TimerZoomOut", "TimerLeft",   "TimerRight",   "TimerUp",
     "TimerDown",   "TimerRotNeg",  "TimerRotPos", "TimerElevNeg", "TimerElevPos"};
 } // namespace
 
@@ -82,10 +82,10 @@ void TView3DTools::Tick(Action action) {
 
 void TView3DTools::FormKeyDown(int key, Qt::KeyboardModifiers) {
     static const std::pair<int, Action> keys[] = {
-        {Qt::Key_Left, MoveLeft},  {Qt::Key_Up, MoveUp},       {Qt::Key_Right, MoveRight},
-        {Qt::Key_Down, MoveDown},  {Qt::Key_M, ElevPos},       {Qt::Key_N, ElevNeg},
-        {Qt::Key_X, RotPos},       {Qt::Key_Z, RotNeg},        {Qt::Key_Plus, ZoomIn},
-        {Qt::Key_Equal, ZoomIn},   {Qt::Key_Minus, ZoomOut},   {Qt::Key_Underscore, ZoomOut},
+        {Qt::Key_Left, MoveLeft}, {Qt::Key_Up, MoveUp},     {Qt::Key_Right, MoveRight},
+        {Qt::Key_Down, MoveDown}, {Qt::Key_M, ElevPos},     {Qt::Key_N, ElevNeg},
+        {Qt::Key_X, RotPos},      {Qt::Key_Z, RotNeg},      {Qt::Key_Plus, ZoomIn},
+        {Qt::Key_Equal, ZoomIn},  {Qt::Key_Minus, ZoomOut}, {Qt::Key_Underscore, ZoomOut},
     };
     for (const auto& [k, action] : keys)
         if (k == key) {
@@ -121,8 +121,8 @@ void TView3DTools::CopyClick() {
     data->setImageData(panel.Picture());
     QByteArray svg;
     const QRect whole(QPoint(0, 0), panel.size());
-    if (pictures::DrawSvg(panel.size(), whole, [&](QPainter& p) { panel.Render(p, panel.size()); },
-                          svg)
+    if (pictures::DrawSvg(
+            panel.size(), whole, [&](QPainter& p) { panel.Render(p, panel.size()); }, svg)
             .empty())
         data->setData("image/svg+xml", svg);
     panel.Color = colour;

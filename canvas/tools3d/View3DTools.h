@@ -29,7 +29,18 @@ protected:
 class TView3DTools : public forms::Form {
     Q_OBJECT
 public:
-    enum Action { ZoomIn, ZoomOut, MoveLeft, MoveRight, MoveUp, MoveDown, RotNeg, RotPos, ElevNeg, ElevPos };
+    enum Action {
+        ZoomIn,
+        ZoomOut,
+        MoveLeft,
+        MoveRight,
+        MoveUp,
+        MoveDown,
+        RotNeg,
+        RotPos,
+        ElevNeg,
+        ElevPos
+    };
     static constexpr int kActions = 10;
 
     explicit TView3DTools(QWidget* parent = nullptr);

@@ -11,8 +11,8 @@ using view3d::Point3;
 using view3d::Primitive;
 
 TCanvas3D::TCanvas3D(QPainter& painter, const view3d::ViewOptions& options, QSize size)
-    : p_(painter), xc_(size.width() / 2), yc_(size.height() / 2),
-      projector_(options, xc_, yc_), zoom_(options.Zoom / 100.0) {}
+    : p_(painter), xc_(size.width() / 2), yc_(size.height() / 2), projector_(options, xc_, yc_),
+      zoom_(options.Zoom / 100.0) {}
 
 void TCanvas3D::SetPen(const view3d::Pen& pen) {
     QPen q(ColorFromTColor(pen.Color));

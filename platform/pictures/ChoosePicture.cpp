@@ -9,7 +9,8 @@ namespace pictures {
 
 std::optional<ChosenPicture> ChoosePictureFile(const PictureQuestions& q) {
     for (;;) {
-        const auto choice = forms::SaveFile({.caption = q.Caption, .filter = q.Filter, .folder = q.Folder});
+        const auto choice =
+            forms::SaveFile({.caption = q.Caption, .filter = q.Filter, .folder = q.Folder});
         if (!choice)
             return std::nullopt;
         std::string name = choice->path().toStdString();

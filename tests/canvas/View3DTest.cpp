@@ -1,22 +1,22 @@
 // The 3D overview on a main window: showing, resetting, the toggles, keys,
 // typed angles, the object-position dialog's writes and marks, the pictures
 // and the road to the wire solver.
+#include "canvas/View3D.h"
 #include "canvas/Canvas.h"
 #include "canvas/SetZon3DPos.h"
-#include "canvas/View3D.h"
 #include "canvas/tools3d/SetRotation.h"
 #include "common/NumEdit.h"
-#include "platform/forms/Controls.h"
 #include "platform/chart/Draw3D.h"
+#include "platform/forms/Controls.h"
 #include "tests/model/Room.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QImageReader>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSlider>
@@ -309,7 +309,10 @@ TEST_F(FileNames, TheTypedExtensionDecidesAndOnlyKnownOnesAreWritten) {
     EXPECT_TRUE(fs::exists(Name("view.Gif")));
     for (const char* refused : {"view.jpeg", "view.png", "view.wmf", "view.emf"}) {
         s.ExpectSaveFile().Answer(QString::fromStdString(Name(refused)), 1);
-        s.ExpectMessage().WithCaption("Error !").WithText("Wrong type of file").WithIcon(forms::Icon::Warning);
+        s.ExpectMessage()
+            .WithCaption("Error !")
+            .WithText("Wrong type of file")
+            .WithIcon(forms::Icon::Warning);
         forms::Click(*view->SaveinFile);
         EXPECT_FALSE(fs::exists(Name(refused))) << refused;
     }
@@ -329,7 +332,9 @@ TEST_F(FileNames, AGifReadBackEqualsThePanelAndKeepsItsColour) {
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     ASSERT_EQ(gif->SWidth, panel.width());
     ASSERT_EQ(gif->SHeight, panel.height());
-    const ColorMapObject* map = gif->SavedImages[0].ImageDesc.ColorMap ? gif->SavedImages[0].ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map = gif->SavedImages[0].ImageDesc.ColorMap
+                                    ? gif->SavedImages[0].ImageDesc.ColorMap
+                                    : gif->SColorMap;
     const GifByteType* raster = gif->SavedImages[0].RasterBits;
     int wrong = 0;
     for (int y = 0; y < panel.height(); ++y)
@@ -394,7 +399,8 @@ TEST_F(View3DTest, ComputeWaitsForItsRoadAndFollowsItsSteps) {
     road->Chosen = true;
     road->Calls.clear();
     forms::Click(*view->GenCompFile);
-    EXPECT_EQ(road->Calls, (std::vector<std::string>{"dialog", "close dialog", "points", "analysis"}));
+    EXPECT_EQ(road->Calls,
+              (std::vector<std::string>{"dialog", "close dialog", "points", "analysis"}));
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST(ObjectPosition3DTest, AnEntryTheModelNoLongerHoldsFindsNothingAndWritesNoth
     Project p = MakeRoom();
     const Project before = p;
     for (const auto& [kind, entry] : std::vector<std::pair<Kind, Entry>>{
-             {Kind::Zone, {"", 0}},          // the outermost zone is never placed
+             {Kind::Zone, {"", 0}}, // the outermost zone is never placed
              {Kind::Zone, {"", 5}},
              {Kind::FunctionUnit, {"", 0, 3}},
              {Kind::CableNode, {"", 0, 0, 0}}, // an end, not an inner point

@@ -60,7 +60,8 @@ TEST(Overview3DTest, APortMarkSitsAtItsCanvasPoint) {
     Project p = MakeRoom();
     p.ZoneList[0].Ports[0].RealZ = 1.2;
     RefreshRealPositions(p);
-    const auto dots = Of(BuildOverviewScene(p, Only(&OverviewShow::Ports), 10, 400, 300), Kind::Dot);
+    const auto dots =
+        Of(BuildOverviewScene(p, Only(&OverviewShow::Ports), 10, 400, 300), Kind::Dot);
     ASSERT_EQ(dots.size(), 2u); // the zone port and the unit, once for its port
     EXPECT_EQ(dots[0].A, (Point3{450, 276, -100}));
     EXPECT_EQ(dots[0].Stroke.Width, 5);
@@ -81,7 +82,8 @@ TEST(Overview3DTest, TypedPortCoordinatesYieldToTheDrawingOnTheNextShowButHeight
 TEST(Overview3DTest, TheOutermostZoneIsCentredWhateverItsOffset) {
     Project p = MakeRoom();
     p.ZoneList[0].OffsetX = 3, p.ZoneList[0].OffsetZ = -7;
-    const auto lines = Of(BuildOverviewScene(p, Only(&OverviewShow::Zones), 10, 400, 300), Kind::Line);
+    const auto lines =
+        Of(BuildOverviewScene(p, Only(&OverviewShow::Zones), 10, 400, 300), Kind::Line);
     ASSERT_EQ(lines.size(), 12u);
     int minX = 1 << 30, maxX = -minX, minZ = minX, maxZ = maxX, minY = minX, maxY = maxX;
     for (const Primitive& l : lines)
@@ -190,7 +192,8 @@ TEST(Overview3DTest, AnObjectFarOutOfReachIsLeftOutAndTheRestDrawn) {
     Project p = MakeRoom();
     p.ZoneList[0].Ports[0].RealZ = 1e300;
     p.ZoneList[0].FunctionUnits[0].OffsetY = std::numeric_limits<double>::quiet_NaN();
-    const auto dots = Of(BuildOverviewScene(p, Only(&OverviewShow::Ports), 10, 400, 300), Kind::Dot);
+    const auto dots =
+        Of(BuildOverviewScene(p, Only(&OverviewShow::Ports), 10, 400, 300), Kind::Dot);
     EXPECT_TRUE(dots.empty());
     EXPECT_EQ(BuildOverviewScene(p, Only(&OverviewShow::Zones), 10, 400, 300).Items.size(), 12u);
 }

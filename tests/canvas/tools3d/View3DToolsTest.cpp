@@ -1,7 +1,7 @@
 // The navigation of a 3D view and the rotation dialog, on a served view of
 // its own: ticks are called directly, nothing waits for a timer.
-#include "canvas/tools3d/SetRotation.h"
 #include "canvas/tools3d/View3DTools.h"
+#include "canvas/tools3d/SetRotation.h"
 #include "platform/chart/Draw3D.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
@@ -111,7 +111,12 @@ TEST_F(View3DToolsTest, KeysStartTheirTimerAndAnyKeyUpStopsAll) {
 }
 
 TEST_F(View3DToolsTest, ResetRestoresTheStartingViewWithoutRepainting) {
-    o = {.Rotation = 10, .Elevation = 20, .Perspective = 33, .Zoom = 7, .HorizOffset = 5, .VertOffset = 6};
+    o = {.Rotation = 10,
+         .Elevation = 20,
+         .Perspective = 33,
+         .Zoom = 7,
+         .HorizOffset = 5,
+         .VertOffset = 6};
     tools.SpeedButton1Click();
     EXPECT_EQ(o, (view3d::ViewOptions{320, 340, 33, 100, 0, 0}));
     EXPECT_EQ(view.Repaints, 0);
@@ -165,9 +170,11 @@ TEST(SetRotationTest, TypedAnglesAreCheckedBeforeTheDialogCloses) {
                 forms::Click(f, "CancelBtn");
         });
         if (*c.message)
-            script.ExpectMessage().WithCaption("Error !").WithText(c.message).WithIcon(forms::Icon::Warning);
+            script.ExpectMessage().WithCaption("Error !").WithText(c.message).WithIcon(
+                forms::Icon::Warning);
         const int result = dialog.ShowModal();
-        EXPECT_EQ(result, *c.message ? forms::mrCancel : forms::mrOk) << c.rotation << " " << c.elevation;
+        EXPECT_EQ(result, *c.message ? forms::mrCancel : forms::mrOk)
+            << c.rotation << " " << c.elevation;
         if (!*c.message) {
             EXPECT_EQ(dialog.Rotation, std::stoi(c.rotation));
             EXPECT_EQ(dialog.Elevation, std::stoi(c.elevation));

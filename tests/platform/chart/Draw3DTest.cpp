@@ -36,8 +36,9 @@ TEST(Draw3DTest, TheTwelveEdgesOfABoxAreFoundInTheRenderedImage) {
         const auto b = p.Project(edge.B.X, edge.B.Y, edge.B.Z);
         ASSERT_TRUE(a && b);
         // Two points on the edge, a quarter from either end.
-        const bool hit = Near(image, (3 * a->X + b->X) / 4, (3 * a->Y + b->Y) / 4, qRgb(0, 0, 255)) &&
-                         Near(image, (a->X + 3 * b->X) / 4, (a->Y + 3 * b->Y) / 4, qRgb(0, 0, 255));
+        const bool hit =
+            Near(image, (3 * a->X + b->X) / 4, (3 * a->Y + b->Y) / 4, qRgb(0, 0, 255)) &&
+            Near(image, (a->X + 3 * b->X) / 4, (a->Y + 3 * b->Y) / 4, qRgb(0, 0, 255));
         found += hit;
     }
     EXPECT_EQ(found, 12);

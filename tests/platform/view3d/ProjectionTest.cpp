@@ -26,14 +26,25 @@ struct Case {
 TEST(ProjectionTest, CornersOfTheZoneLandOnTheirHandWorkedPixels) {
     const Case cases[] = {
         {"no turn", {.Rotation = 360, .Elevation = 360, .Perspective = 0}, {500, 270}, {300, 270}},
-        {"quarter turn", {.Rotation = 270, .Elevation = 360, .Perspective = 0}, {300, 270}, {500, 270}},
-        {"start view", {.Rotation = 320, .Elevation = 340, .Perspective = 0}, {412, 320}, {388, 224}},
+        {"quarter turn",
+         {.Rotation = 270, .Elevation = 360, .Perspective = 0},
+         {300, 270},
+         {500, 270}},
+        {"start view",
+         {.Rotation = 320, .Elevation = 340, .Perspective = 0},
+         {412, 320},
+         {388, 224}},
         {"start view, perspective",
          {.Rotation = 320, .Elevation = 340, .Perspective = 10},
          {413, 322},
          {388, 228}},
         {"zoomed and shifted",
-         {.Rotation = 320, .Elevation = 340, .Perspective = 0, .Zoom = 200, .HorizOffset = 10, .VertOffset = -5},
+         {.Rotation = 320,
+          .Elevation = 340,
+          .Perspective = 0,
+          .Zoom = 200,
+          .HorizOffset = 10,
+          .VertOffset = -5},
          {435, 335},
          {385, 142}},
     };
@@ -53,7 +64,8 @@ TEST(ProjectionTest, PointsBehindTheEyeOrOutOfReachAreNotDrawn) {
     const Projector flat({.Rotation = 360, .Elevation = 360, .Perspective = 0, .Zoom = 100}, 0, 0);
     EXPECT_FALSE(flat.Project(std::numeric_limits<double>::quiet_NaN(), 0, 0));
     EXPECT_FALSE(flat.Project(2e6, 0, 0));
-    const Projector huge({.Rotation = 360, .Elevation = 360, .Perspective = 0, .Zoom = 1000000}, 0, 0);
+    const Projector huge({.Rotation = 360, .Elevation = 360, .Perspective = 0, .Zoom = 1000000}, 0,
+                         0);
     EXPECT_FALSE(huge.Project(1000, 0, 0));
 }
 
@@ -91,8 +103,8 @@ TEST(ProjectionTest, TypedAnglesAreCheckedAgainstTheLimitsOfTheCanvas) {
         bool fullCircle;
         int message;
     } const typed[] = {
-        {300, 340, true, 0},   {0, 360, true, 0},    {-1, 0, true, 290},  {361, 0, true, 290},
-        {0, 361, true, 292},   {200, 340, false, 291}, {270, 360, false, 0}, {360, 270, false, 0},
+        {300, 340, true, 0},    {0, 360, true, 0},      {-1, 0, true, 290},   {361, 0, true, 290},
+        {0, 361, true, 292},    {200, 340, false, 291}, {270, 360, false, 0}, {360, 270, false, 0},
         {300, 269, false, 293}, {300, 361, false, 293},
     };
     for (const Typed& t : typed)
