@@ -3,6 +3,7 @@
 #include "canvas/Mini.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
+#include "canvas/View3D.h"
 #include "canvas/setgrid.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
@@ -46,6 +48,7 @@ std::string Quoted(const std::string& name) {
 
 void AddCanvasForms() {
     AttachCanvas = [](TMainForm& form) { new TCanvas(form); };
+    AddView3DForms();
 }
 
 void ListCanvasForms() {
@@ -60,6 +63,7 @@ void ListCanvasForms() {
          [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
         {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
     });
+    ListView3DForms();
 }
 
 TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
@@ -858,40 +862,24 @@ void TCanvas::Kopieraritytatillklippbord1Click() {
 }
 
 void TCanvas::Spararitytasombildifil1Click() {
-    static const char* const kExtensions[] = {".gif", ".jpg", ".bmp", ".svg"};
-    for (;;) {
-        const auto choice = forms::SaveFile(
-            {.caption = QString::fromStdString(LoadStr(522)),
-             .filter =
-                 "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
-             .folder = QString::fromStdString(form_.ProgramFolder.string())});
-        if (!choice)
-            return;
-        std::string name = choice->path().toStdString();
-        const bool completed = std::filesystem::path(name).extension().empty();
-        if (completed)
-            name += kExtensions[std::clamp(choice->filterIndex, 1, 4) - 1];
-        const int type = PictureType(name);
-        if (type == 0) {
-            forms::MessageBox(LoadStr(50), LoadStr(0), forms::Icon::Warning);
-            return;
-        }
-        // The dialog asks about a name as typed; one the program completed is asked here.
-        if (completed && std::filesystem::exists(name)) {
-            const int answer =
-                forms::MessageBox(LoadStr(664) + name + LoadStr(665), LoadStr(4),
-                                  forms::Icon::Question, forms::buttons::YesNoCancel);
-            if (answer == forms::mrCancel)
-                return;
-            if (answer == forms::mrNo)
-                continue;
-        }
-        forms::BusyCursor busy;
-        // A failed write says why; the file that was there stays as it was.
-        if (std::string reason; !SaveBitmapToFile(Bitmap.Image, name, type, &reason))
-            forms::ErrorBox(reason);
+    const auto chosen = pictures::ChoosePictureFile(
+        {.Caption = LoadStr(522),
+         .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
+         .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
+         .Folder = QString::fromStdString(form_.ProgramFolder.string()),
+         .TypeOf = PictureType,
+         .RefuseType = [] { forms::MessageBox(LoadStr(50), LoadStr(0), forms::Icon::Warning); },
+         .AskOverwrite =
+             [](const std::string& name) {
+                 return forms::MessageBox(LoadStr(664) + name + LoadStr(665), LoadStr(4),
+                                          forms::Icon::Question, forms::buttons::YesNoCancel);
+             }});
+    if (!chosen)
         return;
-    }
+    forms::BusyCursor busy;
+    // A failed write says why; the file that was there stays as it was.
+    if (std::string reason; !SaveBitmapToFile(Bitmap.Image, chosen->Name, chosen->Type, &reason))
+        forms::ErrorBox(reason);
 }
 
 void TCanvas::Skrivut1Click() {

@@ -1,4 +1,5 @@
 #include "model/Project.h"
+#include "model/RealPosition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,11 @@ void DragCableEnds(senhet& s, bool zoneSide, int owner, int portNumber, const ep
 }
 
 } // namespace
+
+RealPoint AbsoluteZoneCentre(const Project& project, int zone) {
+    const Vec3 v = AccumulatedOffset(project, zone);
+    return {v.x, v.y, v.z};
+}
 
 // ---- boxes ---------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <iostream>
@@ -251,6 +252,30 @@ bool PrintSetup(QPrinter& printer, const Text& caption, bool allowPrintToFile) {
     if (!caption.q().isEmpty())
         dialog.setWindowTitle(caption);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                  const Text& caption) {
+    detail::ModalScope scope; // scripted or real, it is a nested modal level
+    Interaction seen;
+    seen.kind = Interaction::Kind::PrintSetup;
+    seen.caption = caption;
+    if (Script* script = InstalledScript()) {
+        if (!script->AnswerPrintSetup(seen, printer))
+            return false;
+        paint(printer);
+        return true;
+    }
+    if (NoScreen()) {
+        ReportNoScreen(seen, "Cancel");
+        return false;
+    }
+    QPrintPreviewDialog dialog(&printer, DialogParent());
+    if (!caption.q().isEmpty())
+        dialog.setWindowTitle(caption);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* p) { paint(*p); });
     return dialog.exec() == QDialog::Accepted;
 }
 

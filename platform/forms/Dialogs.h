@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -113,4 +114,11 @@ void ShowException(std::exception_ptr e);
 // "Error !" (message 1) with the warning icon, unless it is blank.
 void MatlabPrintHandler(const std::string& text);
 
+} // namespace forms
+
+namespace forms {
+// The print preview of what `paint` draws on the printer; the user prints
+// from it. A test script answers it as a printer dialog: accepting prints.
+bool PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+                  const Text& caption = {});
 } // namespace forms

@@ -1,0 +1,507 @@
+#include "canvas/View3D.h"
+
+#include "canvas/SetZon3DPos.h"
+#include "canvas/tools3d/SetRotation.h"
+#include "model/Project.h"
+#include "platform/base/Messages.h"
+#include "platform/chart/Draw3D.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/pictures/ChoosePicture.h"
+#include "platform/pictures/Pictures.h"
+#include "shell/MainForm.h"
+#include "shell/StartUp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+
+TView3D* View3D = nullptr;
+
+using forms::Tr;
+
+namespace {
+
+Project* Model() {
+    return forms::Program() ? &forms::Program()->EditedProject() : nullptr;
+}
+
+QToolButton* Button(QWidget* parent, const char* name, const Tr& hint, const QString& text,
+                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* b = forms::Make<QToolButton>(parent, name);
+    b->setToolTip(hint);
+    b->setStatusTip(hint);
+    b->setAutoRaise(true);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(parent->style()->standardIcon(icon));
+    else
+        b->setText(text);
+    return b;
+}
+
+QToolButton* Toggle(QWidget* parent, const char* name, const Tr& caption, const Tr& hint,
+                    bool down) {
+    QToolButton* b = Button(parent, name, hint, caption);
+    b->setCheckable(true);
+    b->setChecked(down);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+} // namespace
+
+TView3D::TView3D(QWidget* parent) : Form(parent) {
+    setObjectName("View3D");
+    SetCaption(Tr("3D-overview", "3D-översikt"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Draw3D1 = new TDraw3D(this);
+    Draw3D1->Options.Perspective = 10;
+    outer->addWidget(Draw3D1);
+    Draw3D1->OnPaint = [this](TCanvas3D& c) { Draw3D1Paint(c); };
+    Draw3D1->OnViewChanged = [this] { RepaintView(); };
+
+    // The tool panel sits at the top left inside the drawing.
+    ToolPanel = forms::Named(new QWidget(Draw3D1), "Panel1");
+    ToolPanel->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(ToolPanel);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    QWidget* p = ToolPanel;
+    SpeedButton1 =
+        Button(p, "SpeedButton1", Tr("Reset", "Återställ"), {}, QStyle::SP_BrowserReload);
+    ZoomIn = Button(p, "ZoomIn", Tr("Zoom in (+)", "Zoom in (+)"), "+");
+    ZoomOut = Button(p, "ZoomOut", Tr("Zoom out (-)", "Zoom ut (-)"), "-");
+    MoveUp = Button(p, "MoveUp", Tr("Move up", "Flytta uppåt"), {}, QStyle::SP_ArrowUp);
+    MoveDown = Button(p, "MoveDown", Tr("Move down", "Flytta nedåt"), {}, QStyle::SP_ArrowDown);
+    MoveLeft = Button(p, "MoveLeft", Tr("Move left", "Flytta vänster"), {}, QStyle::SP_ArrowLeft);
+    MoveRight = Button(p, "MoveRight", Tr("Move right", "Flytta höger"), {}, QStyle::SP_ArrowRight);
+    RotNeg = Button(p, "RotNeg", Tr("Rotation, negative (z)", "Rotation, negativ (z)"), "R-");
+    RotPos = Button(p, "RotPos", Tr("Rotation, positive (x)", "Rotation, positiv (x)"), "R+");
+    ElevNeg = Button(p, "ElevNeg", Tr("Elevation, negative (n)", "Elevation, negativ (n)"), "E-");
+    ElevPos = Button(p, "ElevPos", Tr("Elevation, positive (m)", "Elevation, positiv (m)"), "E+");
+    Print =
+        Button(p, "Print", Tr("Print...", "Skriv ut..."), {}, QStyle::SP_FileDialogContentsView);
+    Copy = Button(p, "Copy", Tr("Copy picture to clipboard", "Kopiera bild till klippbord"), {},
+                  QStyle::SP_FileDialogDetailedView);
+    SaveinFile = Button(p, "SaveinFile", Tr("Save picture in file...", "Spara bild i fil..."), {},
+                        QStyle::SP_DialogSaveButton);
+    QToolButton* rows[3][5] = {{SpeedButton1, ZoomIn, ZoomOut, Print, Copy},
+                               {MoveLeft, MoveRight, MoveUp, MoveDown, SaveinFile},
+                               {RotNeg, RotPos, ElevNeg, ElevPos, nullptr}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (rows[r][c])
+                grid->addWidget(rows[r][c], r, c);
+    column->addLayout(grid);
+    VisaAxlar = Toggle(p, "VisaAxlar", Tr("Show xyz-axes", "Visa xyz-axlar"),
+                       Tr("Show coordinate system", "Visa koordinatsystem"), false);
+    useopengl = Toggle(p, "useopengl", Tr("OpenGL", "OpenGL"),
+                       Tr("Use OpenGL", "Använd OpenGL för 3D visning"), false);
+    SpeedButton2 =
+        Button(p, "SpeedButton2", Tr("Set rotation angles...", "Sätt vridningsvinklar..."),
+               Tr("Specify...", "Specificera..."));
+    SpeedButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    VisaOrigo =
+        Toggle(p, "VisaOrigo", Tr("Show origin in zone", "Visa origo i zon"),
+               Tr("Show placement of origin in zone", "Visa placering av origo i zon"), false);
+    VisaZon =
+        Toggle(p, "VisaZon", Tr("Show zones", "Visa zoner"), Tr("Show zones", "Visa zoner"), true);
+    VisaFE = Toggle(p, "VisaFE", Tr("Show F-units", "Visa F-enheter"),
+                    Tr("Show functional units", "Visa funktionsenheter"), true);
+    VisaPort = Toggle(p, "VisaPort", Tr("Show ports", "Visa portar"),
+                      Tr("Show ports", "Visa portar"), true);
+    VisaKabel = Toggle(p, "VisaKabel", Tr("Show cables", "Visa kablar"),
+                       Tr("Show cables", "Visa kablar"), true);
+    VisaKabelNod = Toggle(p, "VisaKabelNod", Tr("Show cable nodes", "Visa kabelnod"),
+                          Tr("Show cable nodes", "Visa kabelnoder"), true);
+    VisaNamn = Toggle(p, "VisaNamn", Tr("Show names", "Visa namn"),
+                      Tr("Show object names", "Visa objektnamn"), false);
+    SetZonPos = Button(p, "SetZonPos", Tr("Show position for zone...", "Sätt position för zon..."),
+                       Tr("Object position...", "Objektposition..."));
+    GenCompFile = Button(p, "GenCompFile", Tr("Run MoM computation...", "Kör MoM beräkning..."),
+                         Tr("Compute...", "Beräkna..."));
+    for (QToolButton* b : {VisaAxlar, useopengl, SpeedButton2, VisaOrigo, VisaZon, VisaFE, VisaPort,
+                           VisaKabel, VisaKabelNod, VisaNamn, SetZonPos, GenCompFile}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        column->addWidget(b);
+    }
+    column->addWidget(forms::Make<QLabel>(p, "Label1", Tr("Perspective", "Perspektiv")));
+    SetPerspektiv = forms::Named(new QSlider(Qt::Horizontal, p), "SetPerspektiv");
+    SetPerspektiv->setRange(0, 100);
+    SetPerspektiv->setTickInterval(10);
+    SetPerspektiv->setTickPosition(QSlider::TicksBelow);
+    SetPerspektiv->setValue(10);
+    column->addWidget(SetPerspektiv);
+    auto* angles = new QGridLayout;
+    angles->addWidget(forms::Make<QLabel>(p, "Label2", "Rot."), 0, 0);
+    rotation = forms::Make<QLabel>(p, "rotation", "320");
+    angles->addWidget(rotation, 0, 1);
+    angles->addWidget(forms::Make<QLabel>(p, "Label3", "Elev."), 1, 0);
+    elevation = forms::Make<QLabel>(p, "elevation", "340");
+    angles->addWidget(elevation, 1, 1);
+    angles->setColumnStretch(1, 1);
+    column->addLayout(angles);
+    ToolPanel->adjustSize();
+    ToolPanel->move(2, 2);
+    Draw3D1->setMinimumSize(ToolPanel->sizeHint() + QSize(200, 8));
+    resize(817, 622);
+
+    Navigation(ZoomIn, TView3DTools::ZoomIn);
+    Navigation(ZoomOut, TView3DTools::ZoomOut);
+    Navigation(MoveUp, TView3DTools::MoveUp);
+    Navigation(MoveDown, TView3DTools::MoveDown);
+    Navigation(MoveLeft, TView3DTools::MoveLeft);
+    Navigation(MoveRight, TView3DTools::MoveRight);
+    Navigation(RotNeg, TView3DTools::RotNeg);
+    Navigation(RotPos, TView3DTools::RotPos);
+    Navigation(ElevNeg, TView3DTools::ElevNeg);
+    Navigation(ElevPos, TView3DTools::ElevPos);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TView3D::SpeedButton1Click);
+    connect(useopengl, &QToolButton::clicked, this, &TView3D::useopenglClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TView3D::SpeedButton2Click);
+    connect(VisaZon, &QToolButton::clicked, this, &TView3D::VisaZonClick);
+    connect(VisaKabel, &QToolButton::clicked, this, &TView3D::VisaKabelClick);
+    for (QToolButton* b : {VisaAxlar, VisaOrigo, VisaFE, VisaPort, VisaKabelNod, VisaNamn})
+        connect(b, &QToolButton::clicked, this, &TView3D::RepaintView);
+    connect(SetPerspektiv, &QSlider::valueChanged, this, &TView3D::SetPerspektivChange);
+    connect(SetZonPos, &QToolButton::clicked, this, &TView3D::SetZonPosClick);
+    connect(GenCompFile, &QToolButton::clicked, this, &TView3D::GenCompFileClick);
+    connect(Print, &QToolButton::clicked, this, &TView3D::PrintClick);
+    connect(Copy, &QToolButton::clicked, this, &TView3D::CopyClick);
+    connect(SaveinFile, &QToolButton::clicked, this, &TView3D::SaveinFileClick);
+    // The wire-solver dialog comes with its own library, which opens the road.
+    forms::MarkNotAvailable(GenCompFile);
+    // Key preview: the window sees every key before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+TView3D::~TView3D() {
+    if (View3D == this)
+        View3D = nullptr;
+    if (View3DTools && View3DTools->Served() == this)
+        View3DTools->Serve(nullptr);
+}
+
+void TView3D::Navigation(QToolButton* button, TView3DTools::Action action) {
+    connect(button, &QToolButton::pressed, this, [this, action] {
+        Tools().Start(action, QApplication::keyboardModifiers() & Qt::ShiftModifier);
+    });
+    connect(button, &QToolButton::released, this, [this, action] { Tools().Stop(action); });
+}
+
+TView3DTools& TView3D::Tools() {
+    if (!View3DTools)
+        View3DTools = forms::Create<TView3DTools>();
+    View3DTools->Serve(this);
+    return *View3DTools;
+}
+
+bool TView3D::OpenGL() const {
+    return useopengl->isChecked();
+}
+
+void TView3D::RepaintView() {
+    Draw3D1->Repaint();
+}
+
+OverviewShow TView3D::Shown() const {
+    return {.Zones = VisaZon->isChecked(),
+            .Origins = VisaOrigo->isChecked(),
+            .FunctionUnits = VisaFE->isChecked(),
+            .Ports = VisaPort->isChecked(),
+            .Cables = VisaKabel->isChecked(),
+            .CableNodes = VisaKabelNod->isChecked(),
+            .Names = VisaNamn->isChecked(),
+            .Axes = VisaAxlar->isChecked(),
+            .OpenGL = OpenGL()};
+}
+
+void TView3D::Draw3D1Paint(TCanvas3D& canvas) {
+    if (const Project* p = Model())
+        canvas.Draw(BuildOverviewScene(*p, Shown(), Span, canvas.CentreX(), canvas.CentreY()));
+    if (positions_ && positions_->isVisible())
+        positions_->ShowObjectPosition();
+    rotation->setText(QString::number(Draw3D1->Options.Rotation));
+    elevation->setText(QString::number(Draw3D1->Options.Elevation));
+}
+
+void TView3D::Reset() {
+    Tools().SpeedButton1Click();
+    if (const Project* p = Model())
+        Span = LargestZoneDimension(*p);
+}
+
+void TView3D::FormShow() {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    Reset();
+    if (Project* p = Model()) {
+        // A model the drawing cannot place still shows.
+        try {
+            RefreshRealPositions(*p);
+        } catch (const std::exception&) {
+        }
+    }
+    RepaintView();
+}
+
+void TView3D::FormClose() {
+    if (positions_)
+        positions_->close();
+}
+
+void TView3D::FormHide() {
+    if (positions_)
+        positions_->close();
+    Tools().FormKeyUp();
+    if (road_)
+        road_->CloseSolverDialog();
+}
+
+void TView3D::SpeedButton1Click() {
+    Reset();
+    RepaintView();
+}
+
+void TView3D::useopenglClick() {
+    Draw3D1->FullCircle = OpenGL();
+    for (QToolButton* b : {SaveinFile, Copy, Print})
+        b->setEnabled(!OpenGL());
+    SpeedButton1Click();
+}
+
+void TView3D::SpeedButton2Click() {
+    if (!SetRotation)
+        SetRotation = forms::Create<TSetRotation>();
+    SetRotation->OpenGL = OpenGL();
+    SetRotation->SetAngles(Draw3D1->Options.Rotation, Draw3D1->Options.Elevation);
+    if (SetRotation->ShowModal() != forms::mrOk)
+        return;
+    Draw3D1->Options.Rotation = SetRotation->Rotation;
+    Draw3D1->Options.Elevation = SetRotation->Elevation;
+    RepaintView();
+}
+
+void TView3D::VisaZonClick() {
+    VisaOrigo->setEnabled(VisaZon->isChecked());
+    RepaintView();
+}
+
+void TView3D::VisaKabelClick() {
+    VisaKabelNod->setEnabled(VisaKabel->isChecked());
+    RepaintView();
+}
+
+void TView3D::SetPerspektivChange() {
+    Draw3D1->Options.Perspective = SetPerspektiv->value();
+    RepaintView();
+}
+
+TSetZon3DPos& TView3D::PositionDialog() {
+    if (!positions_) {
+        if (!SetZon3DPos)
+            SetZon3DPos = forms::Create<TSetZon3DPos>(this);
+        positions_ = SetZon3DPos;
+        positions_->OnChange = [this] { RepaintView(); };
+    }
+    return *positions_;
+}
+
+void TView3D::SetZonPosClick() {
+    const Project* p = Model();
+    if (!p || p->ZoneList.empty())
+        return;
+    PositionDialog().show();
+    PositionDialog().raise();
+}
+
+void TView3D::SetWireSolverRoad(std::shared_ptr<WireSolverRoad> road) {
+    road_ = std::move(road);
+    GenCompFile->setEnabled(road_ != nullptr);
+    GenCompFile->setToolTip(Tr("Run MoM computation...", "Kör MoM beräkning..."));
+}
+
+void TView3D::GenCompFileClick() {
+    if (!road_ || !road_->ShowSolverDialog())
+        return;
+    close();
+    if (!road_->ChooseEveryPoint())
+        return;
+    road_->RunWireSolverAnalysis();
+}
+
+void TView3D::PrintTo(QPrinter& printer) {
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize panel = Draw3D1->size();
+    const QSize fit =
+        pictures::PrintSize(panel.width(), panel.height(), page.width(), page.height());
+    QPainter painter;
+    if (fit.isEmpty() || !painter.begin(&printer))
+        return;
+    painter.scale(double(fit.width()) / panel.width(), double(fit.height()) / panel.height());
+    Draw3D1->Bevel = false;
+    Draw3D1->Render(painter, panel);
+    Draw3D1->Bevel = true;
+    painter.end();
+}
+
+void TView3D::PrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setColorMode(QPrinter::Color);
+    // No printer set up: the page goes to a PDF file.
+    if (forms::Program())
+        pictures::UsePdfWithoutPrinter(printer, forms::Program()->WorkingFolder() / "view3d.pdf");
+    forms::PrintPreview(printer, [this](QPrinter& p) { PrintTo(p); });
+}
+
+void TView3D::CopyClick() {
+    Tools().CopyClick();
+}
+
+std::string TView3D::WritePictureFile(const std::string& name, int type) {
+    // Pictures keep the panel's colour, without the bevel.
+    Draw3D1->Bevel = false;
+    std::string reason;
+    if (type == 2) {
+        QByteArray svg;
+        const QSize size = Draw3D1->size();
+        reason = pictures::DrawSvg(
+            size, QRect(QPoint(0, 0), size), [&](QPainter& p) { Draw3D1->Render(p, size); }, svg);
+        if (reason.empty())
+            reason = pictures::WriteBytes(name, svg);
+        if (!reason.empty())
+            reason = "The file " + name + " could not be written: " + reason;
+    } else {
+        SaveBitmapToFile(Draw3D1->Picture(), name, type, &reason);
+    }
+    Draw3D1->Bevel = true;
+    return reason;
+}
+
+void TView3D::SaveinFileClick() {
+    const auto chosen = pictures::ChoosePictureFile(
+        {.Caption = Tr("Save picture i file...", "Spara bild i fil..."),
+         .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
+         .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
+         .Folder = QCoreApplication::applicationDirPath(),
+         .TypeOf = PictureType,
+         .RefuseType =
+             [] { forms::MessageBox("Wrong type of file", base::Msg(1), forms::Icon::Warning); },
+         .AskOverwrite =
+             [](const std::string& name) {
+                 return forms::MessageBox("The file " + name + ", already exists, overwrite?",
+                                          "Confirm", forms::Icon::Question,
+                                          forms::buttons::YesNoCancel);
+             }});
+    if (!chosen)
+        return;
+    std::string reason;
+    {
+        forms::BusyCursor busy;
+        reason = WritePictureFile(chosen->Name, chosen->Type);
+    }
+    if (!reason.empty())
+        forms::ErrorBox(reason);
+}
+
+void TView3D::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    // The arrows steer the view, not the perspective slider.
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)
+        SetPerspektiv->setEnabled(false);
+    Tools().FormKeyDown(key, modifiers);
+}
+
+void TView3D::FormKeyUp(int) {
+    SetPerspektiv->setEnabled(true);
+    Tools().FormKeyUp();
+}
+
+bool TView3D::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // A held key repeats as press and release pairs: only the first
+        // press and the last release count.
+        if (!key->isAutoRepeat()) {
+            if (event->type() == QEvent::KeyPress)
+                FormKeyDown(key->key(), key->modifiers());
+            else
+                FormKeyUp(key->key());
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- start-up
+
+TView3D* AttachView3D(TMainForm& form) {
+    if (View3D)
+        return View3D;
+    View3D = forms::Create<TView3D>(&form);
+    form.RegisterAuxWindow("TView3D", View3D);
+    if (QAction* a = form.Action("Berknafltinduceradstrmikablar1")) {
+        a->setEnabled(true);
+        QObject::connect(a, &QAction::triggered, View3D, [] {
+            if (View3D) {
+                View3D->show();
+                View3D->raise();
+            }
+        });
+    }
+    // Every canvas redraw repaints the overview while it is shown.
+    form.CanvasRedraw = [previous = form.CanvasRedraw] {
+        if (previous)
+            previous();
+        if (View3D && View3D->isVisible())
+            View3D->RepaintView();
+    };
+    return View3D;
+}
+
+void AddView3DForms() {
+    AddStartUpForms({
+        {106, "TView3D", []() -> QWidget* { return MainForm ? AttachView3D(*MainForm) : nullptr; }},
+        {107, "TSetRotation", [] { return SetRotation = forms::Create<TSetRotation>(); }},
+        {108, "TView3DTools", [] { return View3DTools = forms::Create<TView3DTools>(); }},
+        {111, "TSetZon3DPos",
+         []() -> QWidget* {
+             return View3D ? &View3D->PositionDialog()
+                           : (SetZon3DPos = forms::Create<TSetZon3DPos>());
+         }},
+    });
+}
+
+void ListView3DForms() {
+    forms::ListForms({
+        {"TView3D", [] { return forms::Create<TView3D>(); }},
+        {"TSetRotation", [] { return forms::Create<TSetRotation>(); }},
+        {"TView3DTools", [] { return forms::Create<TView3DTools>(); }},
+        {"TSetZon3DPos",
+         [] {
+             auto* f = forms::Create<TSetZon3DPos>();
+             f->FillObjectList();
+             return f;
+         }},
+    });
+}
