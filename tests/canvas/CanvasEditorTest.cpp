@@ -108,7 +108,7 @@ TEST_F(CanvasEditorTest, PlacementThroughTheZoneTool) {
 TEST_F(CanvasEditorTest, MoveStopsAtTheParentAndFollowsBack) {
     TwoZones();
     Press(Px(200, 200));
-    EXPECT_TRUE(canvas->DragZone);
+    EXPECT_TRUE(canvas->Drag.Zone);
     Move(Px(200, 240)); // 40 up
     EXPECT_EQ(Model().ZoneList[1].Y, 340);
     Move(Px(200, 260)); // 20 more would leave the parent: stays
@@ -129,8 +129,8 @@ TEST_F(CanvasEditorTest, PressAndReleaseWithoutMoveLeavesProjectUnmarked) {
 TEST_F(CanvasEditorTest, CornerResizesBothEdgesTopOnce) {
     TwoZones();
     Press(Px(300, 300)); // top-right corner of the child
-    EXPECT_TRUE(canvas->DragZoneTopRight);
-    EXPECT_FALSE(canvas->DragZoneTop);
+    EXPECT_TRUE(canvas->Drag.ZoneEdges.TopRight);
+    EXPECT_FALSE(canvas->Drag.ZoneEdges.Top);
     Move(Px(320, 310));
     const zon& z = Model().ZoneList[1];
     EXPECT_EQ(z.X + z.Width, 320);
@@ -163,13 +163,13 @@ TEST_F(CanvasEditorTest, DoubleClickPressIsNotADrag) {
     TwoZones();
     canvas->PBoxDblClick();
     Press(Px(200, 200));
-    EXPECT_FALSE(canvas->DragZone);
+    EXPECT_FALSE(canvas->Drag.Zone);
     Move(Px(220, 220));
     Release(Px(220, 220));
     EXPECT_EQ(Model().ZoneList[1].X, 100);
     // The next plain press drags again.
     Press(Px(200, 200));
-    EXPECT_TRUE(canvas->DragZone);
+    EXPECT_TRUE(canvas->Drag.Zone);
 }
 
 TEST_F(CanvasEditorTest, ZoomLimitsAndCentre) {
@@ -314,7 +314,7 @@ TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
     zon& inner = Model().ZoneList[1];
     inner.Ports.emplace_back(Model(), 0, 0, 200, 300);
     Press(Px(200, 300));
-    EXPECT_TRUE(canvas->DragZonePort);
+    EXPECT_TRUE(canvas->Drag.ZonePort);
     Move(Px(240, 320));
     Release(Px(240, 320));
     EXPECT_EQ(Model().ZoneList[1].Ports[0].Y, 300);
@@ -328,7 +328,7 @@ TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
     z.Cables[0].addKenhet(Model(), 200, 200, 0, 1);
     const int start = z.Cables[0].CouplingUnits[0].X;
     Press(Px(start, 200));
-    EXPECT_TRUE(canvas->DragCouplingUnit);
+    EXPECT_TRUE(canvas->Drag.CouplingUnit);
     Move(Px(start - 200, 200));
     Release(Px(start - 200, 200));
     EXPECT_DOUBLE_EQ(Model().ZoneList[1].Cables[0].CouplingUnits[0].SegmentPos, 0.01);
