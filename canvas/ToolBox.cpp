@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kButton = 25;
+// The room around the buttons that the layouts' sizes count: a small caption
+// and a thin frame. The palette's own caption and frame come instead.
+const QSize kFrame(7, 23);
 
 struct Button {
     const char* Name;
@@ -127,6 +130,8 @@ TToolBox::TToolBox(TCanvas& canvas, QWidget* parent) : QDockWidget(parent), canv
     grid_ = new QGridLayout(body);
     grid_->setContentsMargins(1, 1, 1, 1);
     grid_->setSpacing(0);
+    // The body's least size follows every new arrangement, smaller ones too.
+    grid_->setSizeConstraint(QLayout::SetMinimumSize);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     QToolButton* buttons[10] = {};
@@ -161,6 +166,9 @@ TToolBox::TToolBox(TCanvas& canvas, QWidget* parent) : QDockWidget(parent), canv
         canvas_.resetClick();
     });
     setWidget(body);
+    // Any size may be proposed, smaller than the buttons too: it snaps to a
+    // layout at once.
+    QDockWidget::layout()->setSizeConstraint(QLayout::SetNoConstraint);
     connect(this, &QDockWidget::topLevelChanged, this, &TToolBox::Docked);
     Docked(isFloating());
     SyncTool();
@@ -203,16 +211,35 @@ void TToolBox::ApplyLayout(PaletteLayout layout) {
         grid_->setRowStretch(r, 0);
     grid_->setColumnStretch(grid_->columnCount(), 1);
     grid_->setRowStretch(grid_->rowCount(), 1);
+    // The new arrangement's limits hold before the palette takes its size.
+    grid_->invalidate();
     grid_->activate();
-    if (isFloating())
-        resize(PaletteSize(layout));
+    widget()->updateGeometry();
+    if (QLayout* own = QDockWidget::layout()) {
+        own->invalidate();
+        own->activate();
+    }
+    if (isFloating()) {
+        resize(PaletteSize(layout) - kFrame + Chrome());
+        // Laid out and shown, the sizes tell what the caption and frame take.
+        if (isVisible() && widget()->size() == widget()->minimumSize())
+            chrome_ = size() - widget()->size();
+    }
     arranging_ = false;
+}
+
+QSize TToolBox::Chrome() const {
+    return chrome_.isValid() ? chrome_ : sizeHint() - widget()->sizeHint();
+}
+
+QSize TToolBox::SizeInLayouts() const {
+    return size() - Chrome() + kFrame;
 }
 
 void TToolBox::Docked(bool floating) {
     if (floating) {
-        setMinimumSize(34, 50);
-        setMaximumSize(259, 275);
+        setMinimumSize(QSize(34, 50) - kFrame + Chrome());
+        setMaximumSize(QSize(259, 275) - kFrame + Chrome());
         ApplyLayout(floatingLayout_);
     } else {
         // Docked in the top or bottom bar: one row at the bar's left end.
@@ -226,7 +253,9 @@ void TToolBox::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
     if (arranging_ || !isFloating() || !event->oldSize().isValid())
         return;
-    if (const auto layout = SnapPalette(event->oldSize(), event->size())) {
+    const QSize chrome = Chrome();
+    if (const auto layout =
+            SnapPalette(event->oldSize() - chrome + kFrame, event->size() - chrome + kFrame)) {
         floatingLayout_ = *layout;
         ApplyLayout(*layout);
     } else {

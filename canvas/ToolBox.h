@@ -32,6 +32,8 @@ public:
     void SyncTool();
     // Arranges the buttons for `layout`; floating, the palette takes its size.
     void ApplyLayout(PaletteLayout layout);
+    // The palette's size as the layouts count it.
+    QSize SizeInLayouts() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -40,10 +42,13 @@ protected:
 
 private:
     void Docked(bool floating);
+    // What the palette adds around its buttons: its caption and frame.
+    QSize Chrome() const;
 
     TCanvas& canvas_;
     QGridLayout* grid_ = nullptr;
     bool arranging_ = false;
     // The layout the palette has when it floats again.
     PaletteLayout floatingLayout_ = PaletteLayout::TwoRows;
+    QSize chrome_;
 };
