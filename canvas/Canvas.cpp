@@ -25,8 +25,8 @@
 #include <QClipboard>
 #include <QFont>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -304,12 +304,11 @@ void TCanvas::ShowHold() {
             shown += PositionText(zones[size_t(zone_)], zones[size_t(parent)]);
     } else if (text == 624 && validZone && funit_ >= 0 &&
                size_t(funit_) < zones[size_t(zone_)].FunctionUnits.size()) {
-        shown += PositionText(zones[size_t(zone_)].FunctionUnits[size_t(funit_)],
-                              zones[size_t(zone_)]);
+        shown +=
+            PositionText(zones[size_t(zone_)].FunctionUnits[size_t(funit_)], zones[size_t(zone_)]);
     }
     Status(shown);
 }
-
 
 void TCanvas::PBoxDblClick() {
     DblClickPending = true;
@@ -530,7 +529,7 @@ fenhet* TCanvas::HeldUnit() {
 senhet* TCanvas::HeldCable() {
     zon* z = HeldZone();
     return z && cable_ >= 0 && size_t(cable_) < z->Cables.size() ? &z->Cables[size_t(cable_)]
-                                                                   : nullptr;
+                                                                 : nullptr;
 }
 
 void TCanvas::Stepped(int x, int y, bool moved) {
@@ -742,7 +741,6 @@ void TCanvas::Hover(int x, int y) {
     Status(found == CanvasCursor::Default ? std::string() : LoadStr(628));
 }
 
-
 void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
     if (SwallowNextEvent) {
         SwallowNextEvent = false;
@@ -758,8 +756,7 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         const bool moved = !Drag.Pan && DragMoved;
         Drag.Pan = Drag.Zone = Drag.Unit = false;
         Drag.ZoneEdges = Drag.UnitEdges = EdgeGrip{};
-        Drag.ZonePort = Drag.UnitPort = Drag.Junction = Drag.CouplingUnit = Drag.RoutePoint =
-            false;
+        Drag.ZonePort = Drag.UnitPort = Drag.Junction = Drag.CouplingUnit = Drag.RoutePoint = false;
         ShowCursor(ToolCursor(CurrentTool));
         Status("");
         if (moved)
@@ -801,7 +798,6 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
 void TCanvas::WheelStep(int step) {
     SelectTool(Tool(((int(CurrentTool) + step) % 7 + 7) % 7));
 }
-
 
 // ---------------------------------------------------------------- zoom
 

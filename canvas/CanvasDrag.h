@@ -62,8 +62,8 @@ struct CanvasDrag {
 
     // Anything that a move of the pointer tool acts on.
     bool Holds() const {
-        return Pan || Zone || Unit || ZoneEdges.Any() || UnitEdges.Any() || ZonePort ||
-               UnitPort || Junction || CouplingUnit || RoutePoint;
+        return Pan || Zone || Unit || ZoneEdges.Any() || UnitEdges.Any() || ZonePort || UnitPort ||
+               Junction || CouplingUnit || RoutePoint;
     }
     // The cursor of the hold, in the order the press takes things: the object
     // moved, then zone edges, a zone port, unit edges, a unit port; a later one wins.

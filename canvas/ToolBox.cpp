@@ -50,8 +50,8 @@ QIcon Picture(int button) {
         if (button == 0) { // an arrow pointer
             p.setPen(Qt::black);
             p.setBrush(Qt::white);
-            p.drawPolygon(QPolygon({{5, 2}, {5, 16}, {8, 13}, {11, 19}, {13, 18}, {10, 12},
-                                    {14, 12}}));
+            p.drawPolygon(
+                QPolygon({{5, 2}, {5, 16}, {8, 13}, {11, 19}, {13, 18}, {10, 12}, {14, 12}}));
         } else {
             DrawGlyph(p, TCanvas::ToolCursor(TCanvas::Tool(button)), box);
         }
@@ -59,7 +59,8 @@ QIcon Picture(int button) {
     }
     p.setPen(QPen(Qt::black, 1));
     if (button == 9) { // four corners: fit
-        for (const QPoint c : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        for (const QPoint c :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
             const int sx = c.x() == box.left() ? 1 : -1, sy = c.y() == box.top() ? 1 : -1;
             p.drawLine(c, c + QPoint(4 * sx, 0));
             p.drawLine(c, c + QPoint(0, 4 * sy));

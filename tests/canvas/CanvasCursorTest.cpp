@@ -12,19 +12,22 @@ namespace {
 
 const char* NameOf(CanvasCursor c) {
     static const char* const kNames[] = {
-        "Default",  "HandGrab", "MoveZone",   "MoveUnit", "MovePort",         "MoveJunction",
-        "MoveNode", "MoveCouplingUnit",       "SizeWE",   "SizeNS",           "SizeNESW",
-        "SizeNWSE", "ZoneTool", "UnitTool",   "CouplingUnitTool", "CableTool", "PortTool",
-        "JunctionTool"};
+        "Default",      "HandGrab", "MoveZone",         "MoveUnit", "MovePort",
+        "MoveJunction", "MoveNode", "MoveCouplingUnit", "SizeWE",   "SizeNS",
+        "SizeNESW",     "SizeNWSE", "ZoneTool",         "UnitTool", "CouplingUnitTool",
+        "CableTool",    "PortTool", "JunctionTool"};
     return kNames[int(c)];
 }
 
 // Qt's own shapes for the standard cursors; drawn ones by their picture and hot spot.
 bool Shows(const QCursor& seen, CanvasCursor expected) {
     const std::pair<CanvasCursor, Qt::CursorShape> standard[] = {
-        {CanvasCursor::Default, Qt::ArrowCursor},   {CanvasCursor::HandGrab, Qt::ClosedHandCursor},
-        {CanvasCursor::SizeWE, Qt::SizeHorCursor},  {CanvasCursor::SizeNS, Qt::SizeVerCursor},
-        {CanvasCursor::SizeNESW, Qt::SizeBDiagCursor}, {CanvasCursor::SizeNWSE, Qt::SizeFDiagCursor}};
+        {CanvasCursor::Default, Qt::ArrowCursor},
+        {CanvasCursor::HandGrab, Qt::ClosedHandCursor},
+        {CanvasCursor::SizeWE, Qt::SizeHorCursor},
+        {CanvasCursor::SizeNS, Qt::SizeVerCursor},
+        {CanvasCursor::SizeNESW, Qt::SizeBDiagCursor},
+        {CanvasCursor::SizeNWSE, Qt::SizeFDiagCursor}};
     for (const auto& [c, shape] : standard)
         if (c == expected)
             return seen.shape() == shape;
@@ -160,8 +163,7 @@ TEST_F(CanvasCursorTest, HoverShowsTheSizeCursors) {
     for (const Case& c : cases) {
         Move(Px(c.x, c.y));
         EXPECT_TRUE(Shows(Seen(), c.cursor)) << c.what << ": wanted " << NameOf(c.cursor);
-        EXPECT_EQ(Panel(2), c.cursor == CanvasCursor::Default ? "" : base::LoadStr(628))
-            << c.what;
+        EXPECT_EQ(Panel(2), c.cursor == CanvasCursor::Default ? "" : base::LoadStr(628)) << c.what;
     }
     // Other tools show their own cursor wherever the pointer rests.
     canvas->ToolBox->Tools[TCanvas::rvzon]->click();

@@ -14,14 +14,14 @@ TEST(PaletteSnap, ProposedSizesChooseALayoutOrAreRefused) {
         QSize from, to;
         std::optional<L> layout;
     } cases[] = {
-        {twoRows, {180, 75}, L::OneRow},     {twoRows, {175, 75}, std::nullopt},
-        {twoRows, {174, 75}, L::TwoRows},    {twoRows, {101, 75}, L::TwoRows},
-        {twoRows, {100, 75}, std::nullopt},  {twoRows, {99, 75}, L::TwoColumns},
-        {twoRows, {51, 75}, L::TwoColumns},  {twoRows, {50, 75}, std::nullopt},
-        {twoRows, {49, 75}, L::OneColumn},   {{259, 50}, {259, 74}, L::OneRow},
+        {twoRows, {180, 75}, L::OneRow},      {twoRows, {175, 75}, std::nullopt},
+        {twoRows, {174, 75}, L::TwoRows},     {twoRows, {101, 75}, L::TwoRows},
+        {twoRows, {100, 75}, std::nullopt},   {twoRows, {99, 75}, L::TwoColumns},
+        {twoRows, {51, 75}, L::TwoColumns},   {twoRows, {50, 75}, std::nullopt},
+        {twoRows, {49, 75}, L::OneColumn},    {{259, 50}, {259, 74}, L::OneRow},
         {{259, 50}, {259, 75}, std::nullopt}, {{259, 50}, {259, 76}, L::TwoRows},
-        {twoRows, {134, 125}, std::nullopt}, {twoRows, {134, 126}, L::TwoColumns},
-        {twoRows, {134, 175}, std::nullopt}, {twoRows, {134, 176}, L::OneColumn},
+        {twoRows, {134, 125}, std::nullopt},  {twoRows, {134, 126}, L::TwoColumns},
+        {twoRows, {134, 175}, std::nullopt},  {twoRows, {134, 176}, L::OneColumn},
         {twoRows, {180, 176}, std::nullopt}, // both sides at once
     };
     for (const Case& c : cases)
