@@ -1,5 +1,6 @@
 #include "canvas/Canvas.h"
 
+#include "canvas/Cursors.h"
 #include "canvas/Mini.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
@@ -15,6 +16,7 @@
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
@@ -27,6 +29,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -240,35 +243,77 @@ void TCanvas::NotAvailable() {
 }
 
 void TCanvas::ClearDragFlags() {
-    for (bool* f : {&DragPan,
-                    &DragZone,
-                    &DragFunit,
-                    &DragJunction,
-                    &DragZoneLeft,
-                    &DragZoneRight,
-                    &DragZoneTop,
-                    &DragZoneBottom,
-                    &DragZoneBottomLeft,
-                    &DragZoneBottomRight,
-                    &DragZoneTopLeft,
-                    &DragZoneTopRight,
-                    &DragFunitLeft,
-                    &DragFunitRight,
-                    &DragFunitTop,
-                    &DragFunitBottom,
-                    &DragFunitBottomLeft,
-                    &DragFunitBottomRight,
-                    &DragFunitTopLeft,
-                    &DragFunitTopRight,
-                    &DragZonePort,
-                    &DragFunitPort,
-                    &ZoneToolDrag,
-                    &FunitToolDrag,
-                    &CouplingToolClick,
-                    &DragCouplingUnit,
-                    &DragRoutePoint})
-        *f = false;
+    Drag = CanvasDrag{};
     funit_ = junction_ = port_ = cable_ = point_ = kunit_ = -1;
+}
+
+void TCanvas::ShowCursor(CanvasCursor shape) {
+    if (form_.PBox)
+        form_.PBox->setCursor(CursorOf(shape));
+}
+
+CanvasCursor TCanvas::ToolCursor(Tool tool) {
+    switch (tool) {
+    case rvzon:
+        return CanvasCursor::ZoneTool;
+    case rvfenhet:
+        return CanvasCursor::UnitTool;
+    case rvkenhet:
+        return CanvasCursor::CouplingUnitTool;
+    case rvsenhet:
+        return CanvasCursor::CableTool;
+    case rvep:
+        return CanvasCursor::PortTool;
+    case rvknut:
+        return CanvasCursor::JunctionTool;
+    default:
+        return CanvasCursor::Default;
+    }
+}
+
+void TCanvas::SelectTool(Tool tool) {
+    // The tool name and what to do with it; the pointer tool shows neither.
+    static const std::pair<int, int> kTexts[] = {{0, 0},     {632, 633}, {636, 637}, {634, 635},
+                                                 {638, 639}, {640, 641}, {642, 643}};
+    CurrentTool = tool;
+    if (tool == rvsenhet)
+        Route.CableStarted = false;
+    ShowCursor(ToolCursor(tool));
+    const auto [name, hint] = kTexts[int(tool)];
+    if (form_.StatusPanel[1])
+        form_.StatusPanel[1]->setText(name ? QString::fromStdString(LoadStr(name)) : QString());
+    Status(hint ? LoadStr(hint) : std::string());
+    if (ToolBox)
+        ToolBox->SyncTool();
+}
+
+namespace {
+
+// The real position of a box relative to the origin of the zone that holds it.
+std::string PositionText(const boxer& b, const zon& holder) {
+    const char sep = QLocale().decimalPoint().front().toLatin1();
+    return "  (x=" + base::FloatToStr(b.OffsetX - holder.OriginX, sep) +
+           ", y=" + base::FloatToStr(b.OffsetY - holder.OriginY, sep) + ")";
+}
+
+} // namespace
+
+void TCanvas::ShowHold() {
+    ShowCursor(Drag.Cursor());
+    const int text = Drag.StatusText();
+    std::string shown = text ? LoadStr(text) : std::string();
+    const auto& zones = form_.Model.ZoneList;
+    const bool validZone = zone_ >= 0 && size_t(zone_) < zones.size();
+    if (text == 623 && validZone) {
+        const int parent = zones[size_t(zone_)].ParentZone;
+        if (parent >= 0 && size_t(parent) < zones.size())
+            shown += PositionText(zones[size_t(zone_)], zones[size_t(parent)]);
+    } else if (text == 624 && validZone && funit_ >= 0 &&
+               size_t(funit_) < zones[size_t(zone_)].FunctionUnits.size()) {
+        shown +=
+            PositionText(zones[size_t(zone_)].FunctionUnits[size_t(funit_)], zones[size_t(zone_)]);
+    }
+    Status(shown);
 }
 
 void TCanvas::PBoxDblClick() {
@@ -292,7 +337,7 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         if (CurrentTool == norit)
             EditSelectedObject(x, y, withShift);
         else
-            CurrentTool = norit;
+            SelectTool(norit);
         return;
     }
     if (alt && !withShift && CurrentTool == norit) {
@@ -331,8 +376,8 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     case rvzon:
     case rvfenhet:
         enclosing_ = ZoneAtTool(x, y);
-        ZoneToolDrag = CurrentTool == rvzon;
-        FunitToolDrag = CurrentTool == rvfenhet && enclosing_ >= 0;
+        Drag.ZoneTool = CurrentTool == rvzon;
+        Drag.UnitTool = CurrentTool == rvfenhet && enclosing_ >= 0;
         pressX_ = lastX_ = v.SnapToGrid(X, form_.Model.CurrentGrid);
         pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
         return;
@@ -343,7 +388,7 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         Placed(PlacePort(form_.Model, x, y));
         return;
     case rvkenhet:
-        CouplingToolClick = true;
+        Drag.CouplingTool = true;
         return;
     case rvsenhet:
         CableRubberBand = false;
@@ -380,102 +425,54 @@ void TCanvas::PointerPress(int x, int y) {
     auto& zones = form_.Model.ZoneList;
     zone_ = ZoneAtPointer(x, y);
     if (zone_ < 0) {
-        DragPan = true;
-        Status(LoadStr(630));
+        Drag.Pan = true;
+        ShowHold();
         return;
     }
     const zon& z = zones[size_t(zone_)];
     int port = -1;
     if (z.hitFenhet(x, y, funit_, port))
-        DragFunit = true;
+        Drag.Unit = true;
     else
-        DragZone = true;
+        Drag.Zone = true;
     if (z.hitKnut(x, y, junction_))
-        DragJunction = true, DragZone = DragFunit = false;
+        Drag.Junction = true, Drag.Zone = Drag.Unit = false;
     int cable = -1, point = -1;
     if (z.hitSenhet(x, y, cable, point)) {
-        DragZone = DragFunit = DragJunction = false;
+        Drag.Zone = Drag.Unit = Drag.Junction = false;
         cable_ = cable;
         if (point > 0) {
-            DragRoutePoint = true, point_ = point;
+            Drag.RoutePoint = true, point_ = point;
         } else {
             const auto& units = z.Cables[size_t(cable)].CouplingUnits;
             for (size_t k = 0; k < units.size(); ++k)
                 if (units[k].hitTest(x, y))
                     kunit_ = int(k);
-            DragCouplingUnit = kunit_ >= 0;
+            Drag.CouplingUnit = kunit_ >= 0;
         }
     }
-    Status(LoadStr(DragRoutePoint     ? 627
-                   : DragCouplingUnit ? 626
-                   : DragJunction     ? 625
-                   : DragFunit        ? 624
-                                      : 623));
-    if (cable < 0 && !DragJunction) {
-        const bool r = z.onRightEdge(x, y), l = z.onLeftEdge(x, y), t = z.onTopEdge(x, y),
-                   b = z.onBottomEdge(x, y);
-        DragZoneRight = r, DragZoneLeft = l && !r;
-        if (t || b)
-            DragZoneLeft = DragZoneRight = false;
-        DragZoneTop = t, DragZoneBottom = b && !t;
-        const bool bl = z.onBottomLeftCorner(x, y), br = z.onBottomRightCorner(x, y),
-                   tl = z.onTopLeftCorner(x, y), tr = z.onTopRightCorner(x, y);
-        if (bl || br || tl || tr)
-            DragZoneLeft = DragZoneRight = DragZoneBottom = false;
-        if (tl || tr)
-            DragZoneTop = false;
-        DragZoneBottomLeft = bl, DragZoneBottomRight = br && !bl, DragZoneTopLeft = tl,
-        DragZoneTopRight = tr && !tl;
-        if (r || l || t || b || bl || br || tl || tr)
-            DragZone = false, Status(LoadStr(628));
+    if (cable < 0 && !Drag.Junction) {
+        if (Drag.ZoneEdges.Take(z, x, y))
+            Drag.Zone = false;
         int zport = -1;
         if (z.hitTest(x, y, zport) && zport > 0) {
-            DragZone = DragZoneLeft = DragZoneRight = DragZoneTop = DragZoneBottom =
-                DragZoneBottomLeft = DragZoneBottomRight = DragZoneTopLeft = DragZoneTopRight =
-                    false;
-            DragZonePort = true, port_ = zport;
-            Status(LoadStr(629));
+            Drag.Zone = false;
+            Drag.ZoneEdges = EdgeGrip{};
+            Drag.ZonePort = true, port_ = zport;
         }
-        if (DragFunit) {
-            const fenhet& f = z.FunctionUnits[size_t(funit_)];
-            DragFunitRight = f.onRightEdge(x, y);
-            DragFunitLeft = f.onLeftEdge(x, y) && !DragFunitRight;
-            DragFunitTop = f.onTopEdge(x, y);
-            DragFunitBottom = f.onBottomEdge(x, y) && !DragFunitTop;
-            if (DragFunitTop || DragFunitBottom)
-                DragFunitLeft = DragFunitRight = false;
-            DragFunitBottomLeft = f.onBottomLeftCorner(x, y);
-            DragFunitBottomRight = f.onBottomRightCorner(x, y) && !DragFunitBottomLeft;
-            DragFunitTopLeft = f.onTopLeftCorner(x, y);
-            DragFunitTopRight = f.onTopRightCorner(x, y) && !DragFunitTopLeft;
-            if (DragFunitBottomLeft || DragFunitBottomRight || DragFunitTopLeft ||
-                DragFunitTopRight) {
-                DragFunitLeft = DragFunitRight = DragFunitBottom = false;
-                if (DragFunitTopLeft || DragFunitTopRight)
-                    DragFunitTop = false;
-            }
-            if (DragFunitLeft || DragFunitRight || DragFunitTop || DragFunitBottom ||
-                DragFunitBottomLeft || DragFunitBottomRight || DragFunitTopLeft ||
-                DragFunitTopRight)
-                DragFunit = false, Status(LoadStr(628));
+        if (Drag.Unit) {
+            if (Drag.UnitEdges.Take(z.FunctionUnits[size_t(funit_)], x, y))
+                Drag.Unit = false;
             if (port > 0) {
-                DragFunit = DragFunitLeft = DragFunitRight = DragFunitTop = DragFunitBottom =
-                    DragFunitBottomLeft = DragFunitBottomRight = DragFunitTopLeft =
-                        DragFunitTopRight = false;
-                DragFunitPort = true, port_ = port;
-                Status(LoadStr(629));
+                Drag.Unit = false;
+                Drag.UnitEdges = EdgeGrip{};
+                Drag.UnitPort = true, port_ = port;
             }
         }
     }
-    if (!DragZone && !DragFunit && !DragJunction && !DragZonePort && !DragFunitPort &&
-        !DragRoutePoint && !DragCouplingUnit && !DragZoneLeft && !DragZoneRight && !DragZoneTop &&
-        !DragZoneBottom && !DragZoneBottomLeft && !DragZoneBottomRight && !DragZoneTopLeft &&
-        !DragZoneTopRight && !DragFunitLeft && !DragFunitRight && !DragFunitTop &&
-        !DragFunitBottom && !DragFunitBottomLeft && !DragFunitBottomRight && !DragFunitTopLeft &&
-        !DragFunitTopRight) {
-        DragPan = true;
-        Status(LoadStr(630));
-    }
+    if (!Drag.Holds())
+        Drag.Pan = true;
+    ShowHold();
 }
 
 void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
@@ -483,151 +480,271 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         SwallowNextEvent = false;
         return;
     }
-    Project& p = form_.Model;
     int x = 0, y = 0;
-    p.View.ScreenToWorld(X, Y, x, y);
-    if (DragPan) {
-        p.View.OffsetX += X - pressX_;
-        p.View.OffsetY += Y - pressY_;
-        pressX_ = X, pressY_ = Y;
-        form_.RedrawCanvas();
-        return;
-    }
-    const bool validZone = zone_ >= 0 && size_t(zone_) < p.ZoneList.size();
-    int dx = x - lastWX_, dy = y - lastWY_;
-    if (DragZone && validZone) {
-        p.ZoneList[size_t(zone_)].moveBy(p, dx, dy, zone_, true);
-        DragMoved |= dx != 0 || dy != 0;
-        lastWX_ = x, lastWY_ = y; // a zone stopped at its parent's edge does not catch up
-        form_.RedrawCanvas();
-        return;
-    }
-    // Edges and corners: each axis once, whichever flags ask for it.
-    auto resize = [&](bool left, bool right, bool top, bool bottom, auto&& box) {
-        if (left || right) {
-            int d = x - lastWX_;
-            if (right)
-                box.resizeRight(d);
-            else
-                box.resizeLeft(d);
-            DragMoved |= d != 0;
-            lastWX_ = x;
-        }
-        if (top || bottom) {
-            int d = y - lastWY_;
-            if (top)
-                box.resizeTop(d);
-            else
-                box.resizeBottom(d);
-            DragMoved |= d != 0;
-            lastWY_ = y;
-        }
-    };
-    bool acted = false;
-    if (validZone &&
-        (DragZoneLeft || DragZoneRight || DragZoneTop || DragZoneBottom || DragZoneBottomLeft ||
-         DragZoneBottomRight || DragZoneTopLeft || DragZoneTopRight)) {
-        zon& z = p.ZoneList[size_t(zone_)];
-        struct Box {
-            Project& p;
-            zon& z;
-            int i;
-            void resizeLeft(int& d) { z.resizeLeft(p, d, i); }
-            void resizeRight(int& d) { z.resizeRight(p, d, i); }
-            void resizeTop(int& d) { z.resizeTop(p, d, i); }
-            void resizeBottom(int& d) { z.resizeBottom(p, d, i); }
-        } box{p, z, zone_};
-        resize(DragZoneLeft || DragZoneBottomLeft || DragZoneTopLeft,
-               DragZoneRight || DragZoneBottomRight || DragZoneTopRight,
-               DragZoneTop || DragZoneTopLeft || DragZoneTopRight,
-               DragZoneBottom || DragZoneBottomLeft || DragZoneBottomRight, box);
-        acted = true;
-    }
-    const bool validUnit =
-        validZone && funit_ >= 0 && size_t(funit_) < p.ZoneList[size_t(zone_)].FunctionUnits.size();
-    if (validUnit &&
-        (DragFunitLeft || DragFunitRight || DragFunitTop || DragFunitBottom ||
-         DragFunitBottomLeft || DragFunitBottomRight || DragFunitTopLeft || DragFunitTopRight)) {
-        fenhet& f = p.ZoneList[size_t(zone_)].FunctionUnits[size_t(funit_)];
-        struct Box {
-            Project& p;
-            fenhet& f;
-            int zi, ui;
-            void resizeLeft(int& d) { f.resizeLeft(p, d, zi, ui); }
-            void resizeRight(int& d) { f.resizeRight(p, d, zi, ui); }
-            void resizeTop(int& d) { f.resizeTop(p, d, zi, ui); }
-            void resizeBottom(int& d) { f.resizeBottom(p, d, zi, ui); }
-        } box{p, f, zone_, funit_};
-        resize(DragFunitLeft || DragFunitBottomLeft || DragFunitTopLeft,
-               DragFunitRight || DragFunitBottomRight || DragFunitTopRight,
-               DragFunitTop || DragFunitTopLeft || DragFunitTopRight,
-               DragFunitBottom || DragFunitBottomLeft || DragFunitBottomRight, box);
-        acted = true;
-    }
-    if (DragFunit && validUnit) {
-        p.ZoneList[size_t(zone_)].FunctionUnits[size_t(funit_)].moveBy(p, dx, dy, zone_, funit_,
-                                                                       true);
-        DragMoved |= dx != 0 || dy != 0;
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    } else if (ZoneToolDrag || FunitToolDrag) {
-        lastX_ = p.View.SnapToGrid(X, p.CurrentGrid);
-        lastY_ = p.View.SnapToGrid(Y, p.CurrentGrid);
-        Overlay = QRect(QPoint(pressX_, pressY_), QPoint(lastX_, lastY_)).normalized();
-        if (form_.PBox)
-            form_.PBox->update();
-        return;
-    } else if (DragZonePort && validZone && !p.ZoneList[size_t(zone_)].Locked) {
-        zon& z = p.ZoneList[size_t(zone_)];
-        if (port_ >= 1 && size_t(port_) <= z.Ports.size()) {
-            z.Ports[size_t(port_ - 1)].moveAlongEdge(p, dx, dy, zone_, -1, port_);
-            z.updatePortRealPositions(p, port_ - 1);
-            z.updateCableRealPositions(p, true, false);
-            if (z.ParentZone >= 0 && size_t(z.ParentZone) < p.ZoneList.size())
-                p.ZoneList[size_t(z.ParentZone)].updateCableRealPositions(p, true, false);
-            DragMoved |= dx != 0 || dy != 0;
-        }
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    } else if (DragFunitPort && validUnit) {
-        fenhet& f = p.ZoneList[size_t(zone_)].FunctionUnits[size_t(funit_)];
-        if (port_ >= 1 && size_t(port_) <= f.Ports.size()) {
-            f.Ports[size_t(port_ - 1)].moveAlongEdge(p, dx, dy, zone_, funit_, port_);
-            f.copyRealPositionToPorts();
-            DragMoved |= dx != 0 || dy != 0;
-        }
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    } else if (DragJunction && validZone && junction_ >= 0 &&
-               size_t(junction_) < p.ZoneList[size_t(zone_)].Junctions.size()) {
-        p.ZoneList[size_t(zone_)].Junctions[size_t(junction_)].moveBy(p, dx, dy, zone_, junction_,
-                                                                      true);
-        DragMoved |= dx != 0 || dy != 0;
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    }
-    const bool validCable =
-        validZone && cable_ >= 0 && size_t(cable_) < p.ZoneList[size_t(zone_)].Cables.size();
-    if (!acted && DragCouplingUnit && validCable) {
-        DragMoved |=
-            SlideCouplingUnit(p.ZoneList[size_t(zone_)].Cables[size_t(cable_)], kunit_, dx, dy);
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    } else if (!acted && DragRoutePoint && validCable && !p.ZoneList[size_t(zone_)].Locked) {
-        p.ZoneList[size_t(zone_)].Cables[size_t(cable_)].moveRoutePoint(p, dx, dy, zone_, point_);
-        DragMoved |= dx != 0 || dy != 0;
-        lastWX_ = x, lastWY_ = y;
-        acted = true;
-    }
-    if (acted)
+    form_.Model.View.ScreenToWorld(X, Y, x, y);
+    if (Drag.Pan)
+        return MovePan(X, Y);
+    if (Drag.Zone)
+        return MoveZone(x, y);
+    // Edges and corners first; what else is held moves after them.
+    bool changed = false;
+    if (Drag.ZoneEdges.Any())
+        changed |= ResizeZone(x, y);
+    if (Drag.UnitEdges.Any())
+        changed |= ResizeUnit(x, y);
+    if (Drag.Unit)
+        changed |= MoveUnit(x, y);
+    else if (Drag.ZoneTool || Drag.UnitTool)
+        return MoveRubberBand(X, Y);
+    else if (Drag.ZonePort)
+        changed |= MoveZonePort(x, y);
+    else if (Drag.UnitPort)
+        changed |= MoveUnitPort(x, y);
+    else if (Drag.Junction)
+        changed |= MoveJunction(x, y);
+    else if (!changed && Drag.CouplingUnit)
+        changed |= MoveCouplingUnit(x, y);
+    else if (!changed && Drag.RoutePoint)
+        changed |= MoveRoutePoint(x, y);
+    else if (!Drag.Holds() && !CableRubberBand && CurrentTool == norit)
+        Hover(x, y);
+    if (changed)
         form_.RedrawCanvas();
 }
 
-void TCanvas::EndDrag(bool& flag) {
-    flag = false;
-    Status("");
-    if (DragMoved)
-        form_.SetModified(true, false);
+void TCanvas::MovePan(int X, int Y) {
+    CanvasView& v = form_.Model.View;
+    v.OffsetX += X - pressX_;
+    v.OffsetY += Y - pressY_;
+    pressX_ = X, pressY_ = Y;
+    form_.RedrawCanvas();
+}
+
+zon* TCanvas::HeldZone() {
+    auto& zones = form_.Model.ZoneList;
+    return zone_ >= 0 && size_t(zone_) < zones.size() ? &zones[size_t(zone_)] : nullptr;
+}
+
+fenhet* TCanvas::HeldUnit() {
+    zon* z = HeldZone();
+    return z && funit_ >= 0 && size_t(funit_) < z->FunctionUnits.size()
+               ? &z->FunctionUnits[size_t(funit_)]
+               : nullptr;
+}
+
+senhet* TCanvas::HeldCable() {
+    zon* z = HeldZone();
+    return z && cable_ >= 0 && size_t(cable_) < z->Cables.size() ? &z->Cables[size_t(cable_)]
+                                                                 : nullptr;
+}
+
+void TCanvas::Stepped(int x, int y, bool moved) {
+    DragMoved |= moved;
+    lastWX_ = x, lastWY_ = y;
+}
+
+void TCanvas::MoveZone(int x, int y) {
+    zon* z = HeldZone();
+    if (!z)
+        return;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    z->moveBy(form_.Model, dx, dy, zone_, true);
+    // A zone stopped at its parent's edge does not catch up later.
+    Stepped(x, y, dx != 0 || dy != 0);
+    ShowHold();
+    form_.RedrawCanvas();
+}
+
+namespace {
+
+// Each axis once, whichever edges and corners ask for it; `box` has the four
+// resize operations of a zone or unit.
+template <typename Box>
+bool ResizeBy(const EdgeGrip& grip, int x, int y, int& lastX, int& lastY, Box&& box) {
+    bool moved = false;
+    if (grip.MovesLeft() || grip.MovesRight()) {
+        int d = x - lastX;
+        if (grip.MovesRight())
+            box.resizeRight(d);
+        else
+            box.resizeLeft(d);
+        moved |= d != 0;
+        lastX = x;
+    }
+    if (grip.MovesTop() || grip.MovesBottom()) {
+        int d = y - lastY;
+        if (grip.MovesTop())
+            box.resizeTop(d);
+        else
+            box.resizeBottom(d);
+        moved |= d != 0;
+        lastY = y;
+    }
+    return moved;
+}
+
+} // namespace
+
+bool TCanvas::ResizeZone(int x, int y) {
+    zon* z = HeldZone();
+    if (!z)
+        return false;
+    struct Box {
+        Project& p;
+        zon& z;
+        int i;
+        void resizeLeft(int& d) { z.resizeLeft(p, d, i); }
+        void resizeRight(int& d) { z.resizeRight(p, d, i); }
+        void resizeTop(int& d) { z.resizeTop(p, d, i); }
+        void resizeBottom(int& d) { z.resizeBottom(p, d, i); }
+    };
+    DragMoved |= ResizeBy(Drag.ZoneEdges, x, y, lastWX_, lastWY_, Box{form_.Model, *z, zone_});
+    return true;
+}
+
+bool TCanvas::ResizeUnit(int x, int y) {
+    fenhet* f = HeldUnit();
+    if (!f)
+        return false;
+    struct Box {
+        Project& p;
+        fenhet& f;
+        int zi, ui;
+        void resizeLeft(int& d) { f.resizeLeft(p, d, zi, ui); }
+        void resizeRight(int& d) { f.resizeRight(p, d, zi, ui); }
+        void resizeTop(int& d) { f.resizeTop(p, d, zi, ui); }
+        void resizeBottom(int& d) { f.resizeBottom(p, d, zi, ui); }
+    };
+    DragMoved |=
+        ResizeBy(Drag.UnitEdges, x, y, lastWX_, lastWY_, Box{form_.Model, *f, zone_, funit_});
+    return true;
+}
+
+bool TCanvas::MoveUnit(int x, int y) {
+    fenhet* f = HeldUnit();
+    if (!f)
+        return false;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    f->moveBy(form_.Model, dx, dy, zone_, funit_, true);
+    Stepped(x, y, dx != 0 || dy != 0);
+    ShowHold();
+    return true;
+}
+
+void TCanvas::MoveRubberBand(int X, int Y) {
+    const Project& p = form_.Model;
+    lastX_ = p.View.SnapToGrid(X, p.CurrentGrid);
+    lastY_ = p.View.SnapToGrid(Y, p.CurrentGrid);
+    Overlay = QRect(QPoint(pressX_, pressY_), QPoint(lastX_, lastY_)).normalized();
+    if (form_.PBox)
+        form_.PBox->update();
+}
+
+bool TCanvas::MoveZonePort(int x, int y) {
+    zon* z = HeldZone();
+    if (!z || z->Locked)
+        return false;
+    Project& p = form_.Model;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    const bool valid = port_ >= 1 && size_t(port_) <= z->Ports.size();
+    if (valid) {
+        z->Ports[size_t(port_ - 1)].moveAlongEdge(p, dx, dy, zone_, -1, port_);
+        z->updatePortRealPositions(p, port_ - 1);
+        z->updateCableRealPositions(p, true, false);
+        if (z->ParentZone >= 0 && size_t(z->ParentZone) < p.ZoneList.size())
+            p.ZoneList[size_t(z->ParentZone)].updateCableRealPositions(p, true, false);
+    }
+    Stepped(x, y, valid && (dx != 0 || dy != 0));
+    return true;
+}
+
+bool TCanvas::MoveUnitPort(int x, int y) {
+    fenhet* f = HeldUnit();
+    if (!f)
+        return false;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    const bool valid = port_ >= 1 && size_t(port_) <= f->Ports.size();
+    if (valid) {
+        f->Ports[size_t(port_ - 1)].moveAlongEdge(form_.Model, dx, dy, zone_, funit_, port_);
+        f->copyRealPositionToPorts();
+    }
+    Stepped(x, y, valid && (dx != 0 || dy != 0));
+    return true;
+}
+
+bool TCanvas::MoveJunction(int x, int y) {
+    zon* z = HeldZone();
+    if (!z || junction_ < 0 || size_t(junction_) >= z->Junctions.size())
+        return false;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    z->Junctions[size_t(junction_)].moveBy(form_.Model, dx, dy, zone_, junction_, true);
+    Stepped(x, y, dx != 0 || dy != 0);
+    return true;
+}
+
+bool TCanvas::MoveCouplingUnit(int x, int y) {
+    senhet* c = HeldCable();
+    if (!c)
+        return false;
+    Stepped(x, y, SlideCouplingUnit(*c, kunit_, x - lastWX_, y - lastWY_));
+    return true;
+}
+
+bool TCanvas::MoveRoutePoint(int x, int y) {
+    senhet* c = HeldCable();
+    if (!c || HeldZone()->Locked)
+        return false;
+    int dx = x - lastWX_, dy = y - lastWY_;
+    c->moveRoutePoint(form_.Model, dx, dy, zone_, point_);
+    Stepped(x, y, dx != 0 || dy != 0);
+    return true;
+}
+
+namespace {
+
+// The size cursor for a pointer resting on an edge or corner of `b`.
+CanvasCursor HoverCursor(const boxer& b, int x, int y) {
+    const bool left = b.onLeftEdge(x, y), right = b.onRightEdge(x, y);
+    CanvasCursor c = CanvasCursor::Default;
+    if (left || right)
+        c = CanvasCursor::SizeWE;
+    if (b.onBottomEdge(x, y) || (b.onTopEdge(x, y) && !left && !right))
+        c = CanvasCursor::SizeNS;
+    if (b.onBottomLeftCorner(x, y) || b.onTopRightCorner(x, y))
+        c = CanvasCursor::SizeNESW;
+    if (b.onBottomRightCorner(x, y) || b.onTopLeftCorner(x, y))
+        c = CanvasCursor::SizeNWSE;
+    return c;
+}
+
+} // namespace
+
+void TCanvas::Hover(int x, int y) {
+    CanvasCursor found = CanvasCursor::Default;
+    for (const zon& z : form_.Model.ZoneList) {
+        int port = 0;
+        if (!z.hitTest(x, y, port))
+            continue;
+        // A port under the pointer is no edge to pull.
+        if (port > 0) {
+            found = CanvasCursor::Default;
+            continue;
+        }
+        if (const CanvasCursor edge = HoverCursor(z, x, y); edge != CanvasCursor::Default) {
+            found = edge;
+            continue;
+        }
+        for (const fenhet& f : z.FunctionUnits) {
+            if (!f.hitTest(x, y, port))
+                continue;
+            if (port > 0)
+                found = CanvasCursor::Default;
+            else if (const CanvasCursor edge = HoverCursor(f, x, y); edge != CanvasCursor::Default)
+                found = edge;
+        }
+    }
+    ShowCursor(found);
+    Status(found == CanvasCursor::Default ? std::string() : LoadStr(628));
 }
 
 void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
@@ -640,43 +757,35 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         return;
     }
     Project& p = form_.Model;
-    if (DragPan) {
-        DragPan = false;
+    if (Drag.Holds()) {
+        // The drag ends: the tool's own cursor and no status text.
+        const bool moved = !Drag.Pan && DragMoved;
+        Drag.Pan = Drag.Zone = Drag.Unit = false;
+        Drag.ZoneEdges = Drag.UnitEdges = EdgeGrip{};
+        Drag.ZonePort = Drag.UnitPort = Drag.Junction = Drag.CouplingUnit = Drag.RoutePoint = false;
+        ShowCursor(ToolCursor(CurrentTool));
         Status("");
-    }
-    bool resized = false;
-    for (bool* f :
-         {&DragZone,         &DragZoneLeft,       &DragZoneRight,       &DragZoneTop,
-          &DragZoneBottom,   &DragZoneBottomLeft, &DragZoneBottomRight, &DragZoneTopLeft,
-          &DragZoneTopRight, &DragFunit,          &DragFunitLeft,       &DragFunitRight,
-          &DragFunitTop,     &DragFunitBottom,    &DragFunitBottomLeft, &DragFunitBottomRight,
-          &DragFunitTopLeft, &DragFunitTopRight,  &DragZonePort,        &DragFunitPort,
-          &DragJunction,     &DragCouplingUnit,   &DragRoutePoint})
-        if (*f)
-            resized = true, *f = false;
-    if (resized) {
-        Status("");
-        if (DragMoved)
+        if (moved)
             form_.SetModified(true, false);
     }
-    if (ZoneToolDrag || FunitToolDrag) {
+    if (Drag.ZoneTool || Drag.UnitTool) {
         lastX_ = p.View.SnapToGrid(X, p.CurrentGrid);
         lastY_ = p.View.SnapToGrid(Y, p.CurrentGrid);
         DrawRect r;
         Placement placed;
-        if (ZoneToolDrag && enclosing_ < 0 && !p.ZoneList.empty())
+        if (Drag.ZoneTool && enclosing_ < 0 && !p.ZoneList.empty())
             placed.Message = 160;
         else if (DragRectangle(p.View, pressX_, pressY_, lastX_, lastY_, r))
             placed =
-                ZoneToolDrag ? PlaceZone(p, enclosing_, r) : PlaceFunctionUnit(p, enclosing_, r);
-        ZoneToolDrag = FunitToolDrag = false;
+                Drag.ZoneTool ? PlaceZone(p, enclosing_, r) : PlaceFunctionUnit(p, enclosing_, r);
+        Drag.ZoneTool = Drag.UnitTool = false;
         if (placed.Message)
             forms::ErrorBox(LoadStr(placed.Message));
         if (placed.Index >= 0)
             form_.SetModified(true, true);
     }
-    if (CouplingToolClick) {
-        CouplingToolClick = false;
+    if (Drag.CouplingTool) {
+        Drag.CouplingTool = false;
         int x = 0, y = 0;
         p.View.ScreenToWorld(X, Y, x, y);
         Placed(PlaceCouplingUnit(p, x, y));
@@ -693,11 +802,7 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
 }
 
 void TCanvas::WheelStep(int step) {
-    CurrentTool = Tool(((int(CurrentTool) + step) % 7 + 7) % 7);
-    if (CurrentTool == rvsenhet)
-        Route.CableStarted = false;
-    if (ToolBox)
-        ToolBox->SyncTool();
+    SelectTool(Tool(((int(CurrentTool) + step) % 7 + 7) % 7));
 }
 
 // ---------------------------------------------------------------- zoom

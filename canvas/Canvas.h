@@ -3,6 +3,7 @@
 // its redraw, the tools, the mouse, wheel and zoom handling, and the canvas
 // commands of the menus.
 #include "canvas/CanvasBitmap.h"
+#include "canvas/CanvasDrag.h"
 #include "model/Render.h"
 #include "model/Routing.h"
 
@@ -44,16 +45,7 @@ public:
     void MiniPan(int dx, int dy, double panRatio);
 
     // Editor state, from a press to its release.
-    bool DragPan = false, DragZone = false, DragFunit = false, DragJunction = false;
-    bool DragZoneLeft = false, DragZoneRight = false, DragZoneTop = false, DragZoneBottom = false,
-         DragZoneBottomLeft = false, DragZoneBottomRight = false, DragZoneTopLeft = false,
-         DragZoneTopRight = false;
-    bool DragFunitLeft = false, DragFunitRight = false, DragFunitTop = false,
-         DragFunitBottom = false, DragFunitBottomLeft = false, DragFunitBottomRight = false,
-         DragFunitTopLeft = false, DragFunitTopRight = false;
-    bool DragZonePort = false, DragFunitPort = false, DragCouplingUnit = false,
-         DragRoutePoint = false;
-    bool ZoneToolDrag = false, FunitToolDrag = false, CouplingToolClick = false;
+    CanvasDrag Drag;
     // The cable being drawn, collected over several clicks.
     CableRoute Route;
     bool CableRubberBand = false;
@@ -72,6 +64,11 @@ public:
     void PBoxDblClick();
     // One wheel step through the tool ring: +1 down, -1 up.
     void WheelStep(int step);
+    // Chooses a drawing tool as its palette button does: the canvas cursor,
+    // the tool's two status texts, the palette's pressed button.
+    void SelectTool(Tool tool);
+    // The canvas cursor that a tool shows while nothing is held.
+    static CanvasCursor ToolCursor(Tool tool);
 
     void zoominClick();
     void zoomoutClick();
@@ -106,7 +103,29 @@ protected:
 private:
     void ClearDragFlags();
     void PointerPress(int x, int y);
-    void EndDrag(bool& flag);
+    void ShowCursor(CanvasCursor shape);
+    // The status text and cursor of what the press holds.
+    void ShowHold();
+    // What the press holds, when it is still there.
+    zon* HeldZone();
+    fenhet* HeldUnit();
+    senhet* HeldCable();
+    // A drag step is done: the model changed or not, the pointer is at (x, y).
+    void Stepped(int x, int y, bool moved);
+    // One function per kind of drag; each says whether it changed the drawing.
+    void MovePan(int X, int Y);
+    void MoveZone(int x, int y);
+    bool ResizeZone(int x, int y);
+    bool ResizeUnit(int x, int y);
+    bool MoveUnit(int x, int y);
+    void MoveRubberBand(int X, int Y);
+    bool MoveZonePort(int x, int y);
+    bool MoveUnitPort(int x, int y);
+    bool MoveJunction(int x, int y);
+    bool MoveCouplingUnit(int x, int y);
+    bool MoveRoutePoint(int x, int y);
+    // The pointer tool over the drawing, nothing held: size cursors on edges and corners.
+    void Hover(int x, int y);
     void Status(const std::string& text);
     void NotAvailable();
     void ZoomAboutCentre(double factor);

@@ -2,6 +2,7 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/CanvasBitmap.h"
+#include "canvas/Cursors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +27,11 @@ void TMini::UpdatePanRatio() {
 }
 
 void TMini::DrawMiniature() {
+    Render();
+    PBox->update();
+}
+
+void TMini::Render() {
     const int cw = std::max(1, PBox->width()), ch = std::max(1, PBox->height());
     MiniBitmap = QImage(cw, ch, QImage::Format_RGB32);
     MiniBitmap.fill(PBox->palette().color(QPalette::Window));
@@ -110,13 +116,12 @@ void TMini::DrawMiniature() {
         poly({{d, ch - 19}, {d, ch - 1}, {d - 5, ch - 9}});
         poly({{d, ch - 1}, {d + 5, ch - 9}});
     }
-    g.end();
-    PBox->update();
 }
 
 void TMini::MouseDown(int x, int y) {
     lastX_ = x, lastY_ = y;
     MiniDragging = true;
+    PBox->setCursor(CursorOf(CanvasCursor::HandGrab));
 }
 
 void TMini::MouseMove(int x, int y) {
@@ -128,6 +133,7 @@ void TMini::MouseMove(int x, int y) {
 
 void TMini::MouseUp() {
     MiniDragging = false;
+    PBox->unsetCursor();
 }
 
 bool TMini::eventFilter(QObject* watched, QEvent* event) {
@@ -135,6 +141,9 @@ bool TMini::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Paint: {
+        // Drawn afresh at every paint: a window just shown shows the drawing
+        // as it is, not as it was when the canvas last changed.
+        Render();
         QPainter p(PBox);
         p.drawImage(0, 0, MiniBitmap);
         return true;

@@ -31,6 +31,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Paints the miniature into MiniBitmap.
+    void Render();
+
     TCanvas& canvas_;
     int lastX_ = 0, lastY_ = 0;
 };

@@ -37,8 +37,11 @@ void ApplyFont(DrawSurface& c, const LabelFont& f, double zoom) {
     c.Font.Name = f.FontName;
     c.Font.Color = f.FontColor;
     c.Font.Bold = f.Bold, c.Font.Italic = f.Italic, c.Font.Underline = f.Underline;
+    // To the nearest whole size: cutting off the fraction would draw every
+    // label a whole size smaller in a view fitted a shade below zoom 1, as a
+    // project just opened often is.
     const double scaled = f.FontSize * zoom;
-    c.Font.Size = !f.ScaleFont ? f.FontSize : scaled >= 1 ? Tr(scaled) : 1;
+    c.Font.Size = !f.ScaleFont ? f.FontSize : scaled >= 1 ? Tr(std::round(scaled)) : 1;
 }
 
 // Text on a clear brush, as every label is written.

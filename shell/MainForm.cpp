@@ -494,6 +494,9 @@ void TMainForm::Nyttprojekt1Click() {
     Model.Header.Notes.clear();
     Model.NodeCounter = 1;
     Model.CurrentGrid = GridSize;
+    // A new project starts at zoom 1 without offsets, whatever the last one showed.
+    if (Model.Hooks.FitView)
+        Model.Hooks.FitView();
     Model.Header.DrawingColor = Color;
     Model.Header.Font.Bold = Model.Header.Font.Italic = Model.Header.Font.Underline = false;
     LoadCanvasFont();

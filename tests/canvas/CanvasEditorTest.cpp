@@ -5,7 +5,7 @@
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/setgrid.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/canvas/CanvasFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,61 +14,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int kW = 600, kH = 400;
-
-class CanvasEditorTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        AddCanvasForms();
-        TMainForm& f = MakeWithProject();
-        f.PBox->setMinimumSize(kW, kH);
-        f.PBox->resize(kW, kH);
-        f.Model.ZoneList.clear();
-        f.Model.View = CanvasView{};
-        f.Model.View.PaintBoxHeight = kH;
-        f.SetModified(false, false);
-        canvas = static_cast<TCanvas*>(f.Canvas);
-        ASSERT_NE(canvas, nullptr);
-    }
-    void TearDown() override {
-        AttachCanvas = nullptr;
-        ShellTest::TearDown();
-    }
-    Project& Model() { return form->Model; }
-    QPoint Px(int x, int y) {
-        int sx = 0, sy = 0;
-        Model().View.WorldToScreen(x, y, sx, sy);
-        return {sx, sy};
-    }
-    void Press(QPoint p, Qt::KeyboardModifiers m = {}) {
-        canvas->PBoxMouseDown(Qt::LeftButton, m, p.x(), p.y());
-    }
-    void Move(QPoint p) { canvas->PBoxMouseMove({}, p.x(), p.y()); }
-    void Release(QPoint p) { canvas->PBoxMouseUp(Qt::LeftButton, {}, p.x(), p.y()); }
-    // A drag in drawing units from (x1, y1) to (x2, y2).
-    void Drag(int x1, int y1, int x2, int y2) {
-        Press(Px(x1, y1));
-        Move(Px(x2, y2));
-        Release(Px(x2, y2));
-    }
-    void DrawZone(int x1, int y1, int x2, int y2) {
-        canvas->CurrentTool = TCanvas::rvzon;
-        Drag(x1, y1, x2, y2);
-        canvas->CurrentTool = TCanvas::norit;
-    }
-    // Outer zone 0..500 × 0..350, child zone 1 at 100..300 × 100..300.
-    void TwoZones() {
-        DrawZone(0, 350, 500, 0);
-        DrawZone(100, 300, 300, 100);
-        ASSERT_EQ(Model().ZoneList.size(), 2u);
-        form->SetModified(false, false);
-    }
-    bool Modified() { return !Model().ProjectSaved; }
-
-    TCanvas* canvas = nullptr;
-};
 
 TEST_F(CanvasEditorTest, PlacementThroughTheZoneTool) {
     DrawZone(0, 350, 500, 0);
@@ -108,7 +53,7 @@ TEST_F(CanvasEditorTest, PlacementThroughTheZoneTool) {
 TEST_F(CanvasEditorTest, MoveStopsAtTheParentAndFollowsBack) {
     TwoZones();
     Press(Px(200, 200));
-    EXPECT_TRUE(canvas->DragZone);
+    EXPECT_TRUE(canvas->Drag.Zone);
     Move(Px(200, 240)); // 40 up
     EXPECT_EQ(Model().ZoneList[1].Y, 340);
     Move(Px(200, 260)); // 20 more would leave the parent: stays
@@ -129,8 +74,8 @@ TEST_F(CanvasEditorTest, PressAndReleaseWithoutMoveLeavesProjectUnmarked) {
 TEST_F(CanvasEditorTest, CornerResizesBothEdgesTopOnce) {
     TwoZones();
     Press(Px(300, 300)); // top-right corner of the child
-    EXPECT_TRUE(canvas->DragZoneTopRight);
-    EXPECT_FALSE(canvas->DragZoneTop);
+    EXPECT_TRUE(canvas->Drag.ZoneEdges.TopRight);
+    EXPECT_FALSE(canvas->Drag.ZoneEdges.Top);
     Move(Px(320, 310));
     const zon& z = Model().ZoneList[1];
     EXPECT_EQ(z.X + z.Width, 320);
@@ -163,13 +108,13 @@ TEST_F(CanvasEditorTest, DoubleClickPressIsNotADrag) {
     TwoZones();
     canvas->PBoxDblClick();
     Press(Px(200, 200));
-    EXPECT_FALSE(canvas->DragZone);
+    EXPECT_FALSE(canvas->Drag.Zone);
     Move(Px(220, 220));
     Release(Px(220, 220));
     EXPECT_EQ(Model().ZoneList[1].X, 100);
     // The next plain press drags again.
     Press(Px(200, 200));
-    EXPECT_TRUE(canvas->DragZone);
+    EXPECT_TRUE(canvas->Drag.Zone);
 }
 
 TEST_F(CanvasEditorTest, ZoomLimitsAndCentre) {
@@ -314,7 +259,7 @@ TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
     zon& inner = Model().ZoneList[1];
     inner.Ports.emplace_back(Model(), 0, 0, 200, 300);
     Press(Px(200, 300));
-    EXPECT_TRUE(canvas->DragZonePort);
+    EXPECT_TRUE(canvas->Drag.ZonePort);
     Move(Px(240, 320));
     Release(Px(240, 320));
     EXPECT_EQ(Model().ZoneList[1].Ports[0].Y, 300);
@@ -328,7 +273,7 @@ TEST_F(CanvasEditorTest, PortSlidesAlongItsEdgeAndUnitStopsOnItsSegment) {
     z.Cables[0].addKenhet(Model(), 200, 200, 0, 1);
     const int start = z.Cables[0].CouplingUnits[0].X;
     Press(Px(start, 200));
-    EXPECT_TRUE(canvas->DragCouplingUnit);
+    EXPECT_TRUE(canvas->Drag.CouplingUnit);
     Move(Px(start - 200, 200));
     Release(Px(start - 200, 200));
     EXPECT_DOUBLE_EQ(Model().ZoneList[1].Cables[0].CouplingUnits[0].SegmentPos, 0.01);
@@ -430,6 +375,62 @@ TEST_F(CanvasEditorTest, ResizeRefitsOnlyAfterTheFirstActivation) {
     FirstActivationPending = false;
     canvas->FormResize();
     EXPECT_NE(Model().View.Zoom, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// The ink of the label at a zone's top-left corner: the box of its dark pixels.
+QRect LabelInk(const QImage& image, QPoint corner) {
+    QRect ink;
+    for (int y = corner.y() + 2; y < corner.y() + 60 && y < image.height(); ++y)
+        for (int x = corner.x() + 2; x < corner.x() + 300 && x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128 && qBlue(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+TEST_F(CanvasEditorTest, LabelsKeepTheirSizeWhenTheProjectIsOpenedAgain) {
+    // A wide canvas: the fitted view of the new project's outer zone lies a
+    // shade below zoom 1. A small project open before makes the view zoom in.
+    constexpr int kWide = 1800, kTall = 1000;
+    form->PBox->setMinimumSize(kWide, kTall);
+    form->PBox->resize(kWide, kTall);
+    canvas->Show.ShowGrid = false;
+    ASSERT_TRUE(form->ReadProjectFile(WriteProject("small.pro")));
+    ASSERT_GT(Model().View.Zoom, 2.0);
+
+    form->Nyttprojekt1Click();
+    ASSERT_EQ(Model().ZoneList.size(), 1u);
+    auto label = [&] {
+        canvas->RedrawCanvas();
+        const zon& z = Model().ZoneList[0];
+        return LabelInk(canvas->Bitmap.Image, Px(z.X, z.Y));
+    };
+    const QRect drawn = label();
+    ASSERT_GT(drawn.width(), 20);
+
+    const std::string path = Path("labels.pro");
+    ASSERT_TRUE(Model().WriteProjectFile(path).ok());
+    ASSERT_TRUE(form->ReadProjectFile(path));
+    EXPECT_LT(Model().View.Zoom, 1.0);
+    EXPECT_EQ(Model().ZoneList[0].FontSize, Model().Header.Font.Size);
+    const QRect opened = label();
+    EXPECT_EQ(opened.size(), drawn.size());
+}
+
+TEST_F(CanvasEditorTest, MiniatureShowsTheDrawingWhenOpened) {
+    TMini& mini = *canvas->Mini;
+    mini.show();
+    (void)mini.PBox->grab(); // laid out and painted once, then hidden
+    mini.hide();
+    DrawZone(0, 350, 500, 0);
+    Model().ZoneList[0].FillColor = 0x00FFFF; // yellow, drawn while the window is hidden
+    canvas->RedrawCanvas();
+    mini.show();
+    const QImage shown = mini.PBox->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(255, 255, 0));
 }
 
 } // namespace
