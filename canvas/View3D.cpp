@@ -333,8 +333,15 @@ void TView3D::SetZonPosClick() {
     const Project* p = Model();
     if (!p || p->ZoneList.empty())
         return;
-    PositionDialog().show();
-    PositionDialog().raise();
+    TSetZon3DPos& dialog = PositionDialog();
+    if (!positionsPlaced_) {
+        // Beside the view's right edge, kept whole on the screen.
+        positionsPlaced_ = true;
+        dialog.adjustSize();
+        forms::PlaceWindow(dialog, this, QPoint(frameGeometry().width(), 0));
+    }
+    dialog.show();
+    dialog.raise();
 }
 
 void TView3D::SetWireSolverRoad(std::shared_ptr<WireSolverRoad> road) {

@@ -109,6 +109,7 @@ private:
     std::shared_ptr<WireSolverRoad> road_;
     TSetZon3DPos* positions_ = nullptr;
     bool placed_ = false;
+    bool positionsPlaced_ = false;
 };
 
 extern TView3D* View3D;
