@@ -1,34 +1,16 @@
 #include "model/Groundings.h"
 
 #include "model/Deletion.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
-
-namespace {
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
-} // namespace
 
 std::vector<int> GetLineColumns(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
     if (t.empty() || t[0] == 'M')
         return {};
-    const auto f = Fields(t);
+    const auto f = base::SplitFields(t);
     const bool onePoint = t[0] == 'A' || t[0] == 'B' || t[0] == 'J';
     std::vector<int> cols;
     for (size_t k : onePoint ? std::vector<size_t>{1} : std::vector<size_t>{1, 3}) {
@@ -44,7 +26,7 @@ std::string GetLineName(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
     if (!t.empty() && t[0] == 'X')
         return {};
-    const auto f = Fields(t);
+    const auto f = base::SplitFields(t);
     return f.empty() ? std::string() : std::string(f.back());
 }
 
