@@ -1,5 +1,6 @@
 #include "model/Groundings.h"
 
+#include "core/kinds/ElementKinds.h"
 #include "model/Deletion.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
@@ -8,12 +9,16 @@
 
 std::vector<int> GetLineColumns(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    if (t.empty() || t[0] == 'M')
+    if (t.empty())
+        return {};
+    // A letter of no kind names two points, as most rows do.
+    const kinds::ElementKind* kind = kinds::FindElement(t[0]);
+    const int points = kind ? kind->points : 2;
+    if (points == 0)
         return {};
     const auto f = base::SplitFields(t);
-    const bool onePoint = t[0] == 'A' || t[0] == 'B' || t[0] == 'J';
     std::vector<int> cols;
-    for (size_t k : onePoint ? std::vector<size_t>{1} : std::vector<size_t>{1, 3}) {
+    for (size_t k : points == 1 ? std::vector<size_t>{1} : std::vector<size_t>{1, 3}) {
         const auto v = k < f.size() ? base::ParseInt(f[k]) : std::nullopt;
         if (!v)
             return {};
