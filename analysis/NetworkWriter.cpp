@@ -1,6 +1,7 @@
 #include "analysis/NetworkWriter.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -119,7 +120,7 @@ std::vector<std::string> CopyCableData(const TextList& lines) {
         std::string c = CopyCircuitLine(line);
         if (c.empty())
             continue;
-        if (GetField(c, 1) == "Geometridata") {
+        if (base::Field(c, 1) == "Geometridata") {
             state = Parameters;
         } else if (state == Parameters) {
             state = Counts;
@@ -127,7 +128,7 @@ std::vector<std::string> CopyCableData(const TextList& lines) {
             int n[4] = {};
             bool ok = true;
             for (int i = 0; i < 4 && ok; ++i) {
-                const std::optional<double> v = base::ParseDouble(GetField(c, i + 1));
+                const std::optional<double> v = base::ParseDouble(base::Field(c, i + 1));
                 ok = v && *v >= 0 && *v < 1e6;
                 n[i] = ok ? int(*v) : 0;
             }
@@ -139,7 +140,7 @@ std::vector<std::string> CopyCableData(const TextList& lines) {
         } else if (state == Records) {
             const bool shield = record >= shieldFirst && record < shieldEnd;
             ++record;
-            if (shield && base::ParseDouble(GetField(c, 11)) == 3.0)
+            if (shield && base::ParseDouble(base::Field(c, 11)) == 3.0)
                 state = FileName;
             else if (record >= records)
                 state = Outside;
@@ -478,57 +479,118 @@ bool NetworkWriter::ComputationNodes(const NetworkRun& run, std::string& out) {
     return true;
 }
 
-bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
-    Project& model = Numbers.Model;
-    const std::string notDefined = base::LoadStr(0);
-    auto counted = [&](const std::vector<std::string>& lines) {
-        Line(out, std::to_string(lines.size()));
-        for (const std::string& l : lines)
-            Line(out, l);
-    };
+namespace {
+
+// A count line, then the lines.
+void Counted(std::string& out, const std::vector<std::string>& lines) {
+    Line(out, std::to_string(lines.size()));
+    for (const std::string& l : lines)
+        Line(out, l);
+}
+
+std::string PortNodes(const PortNumbers& pn) {
+    std::vector<int> v;
+    for (int n = pn.FirstNode; n < pn.FirstNode + pn.InnerCount + pn.OuterCount; ++n)
+        v.push_back(n);
+    return Join(v);
+}
+
+// A port's filter circuit: its "A" rows first, then the others.
+std::vector<std::string> FilterCircuitLines(const TextList& circuit) {
+    std::vector<std::string> lines;
+    for (const std::string& l : circuit)
+        if (StartsWith(l, 'A')) {
+            std::string c = CopyCircuitLine(l, false);
+            if (!c.empty())
+                lines.push_back(std::move(c));
+        }
+    for (const std::string& l : circuit)
+        if (!StartsWith(l, 'A')) {
+            std::string c = CopyCircuitLine(l);
+            if (!c.empty())
+                lines.push_back(std::move(c));
+        }
+    return lines;
+}
+
+// A unit port's circuit; an "E" row takes the zone's node and keeps its file line.
+std::vector<std::string> UnitPortCircuitLines(const TextList& circuit, int zoneNode) {
+    std::vector<std::string> lines;
+    bool afterE = false;
+    for (const std::string& l : circuit) {
+        const std::string_view t = base::TrimBlanks(l);
+        if (t.empty() || t.front() == '*')
+            continue;
+        if (afterE) {
+            // The equivalent's file name, as stored.
+            lines.emplace_back(t);
+            afterE = false;
+        } else if (t == "E") {
+            lines.push_back("E " + std::to_string(zoneNode));
+            afterE = true;
+        } else {
+            lines.push_back(CopyCircuitLine(t));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<int> NetworkWriter::ZonePlainNodes(int z) const {
+    const ZoneNumbers& zn = Numbers.Zones[size_t(z)];
+    const zon& zone = Numbers.Model.ZoneList[size_t(z)];
+    std::vector<int> plain{zn.NodeId};
+    for (int child : zone.ChildZones)
+        if (child >= 0 && child < int(Numbers.Zones.size()) &&
+            Numbers.Zones[size_t(child)].NodeId >= 0)
+            plain.push_back(Numbers.Zones[size_t(child)].NodeId);
+    for (int id : zn.UnitNodeId)
+        if (id >= 0)
+            plain.push_back(id);
+    for (const PortNumbers& p : zn.Ports)
+        if (p.FirstNode >= 0)
+            plain.push_back(p.FirstNode);
+    return plain;
+}
+
+std::vector<int> NetworkWriter::ZoneRowNodes(int z, const std::vector<std::string>& lines) const {
+    const ZoneNumbers& zn = Numbers.Zones[size_t(z)];
+    const zon& zone = Numbers.Model.ZoneList[size_t(z)];
+    std::vector<int> nodes{zn.NodeId};
+    // One node per "J" row, in row order, so the rows meet their objects.
+    for (const std::string& l : lines) {
+        if (l[0] != 'J')
+            continue;
+        const int c = base::IntegerField(l, 4), u = base::IntegerField(l, 5),
+                  p = base::IntegerField(l, 6);
+        int node = 0;
+        if (c >= 0) {
+            if (c < int(zone.ChildZones.size())) {
+                const int child = zone.ChildZones[size_t(c)];
+                if (child >= 0 && child < int(Numbers.Zones.size()))
+                    node = std::max(0, Numbers.Zones[size_t(child)].NodeId);
+            }
+        } else if (u >= 0) {
+            if (u < int(zn.UnitNodeId.size()))
+                node = std::max(0, zn.UnitNodeId[size_t(u)]);
+        } else if (p >= 0 && p < int(zn.Ports.size())) {
+            node = std::max(0, zn.Ports[size_t(p)].FirstNode);
+        }
+        nodes.push_back(node);
+    }
+    return nodes;
+}
+
+void NetworkWriter::ZoneRecords(const NetworkRun& run, std::string& out) {
     for (int z : Numbers.ZoneOrder) {
-        const ZoneNumbers& zn = Numbers.Zones[size_t(z)];
-        if (zn.NodeId < 0)
+        if (Numbers.Zones[size_t(z)].NodeId < 0)
             continue;
         Numbers.SortZoneGroundingLines(z);
-        const zon& zone = model.ZoneList[size_t(z)];
+        const zon& zone = Numbers.Model.ZoneList[size_t(z)];
         const std::vector<std::string> lines = CopyLines(zone.Notes);
-        std::vector<int> plain{zn.NodeId};
-        for (int child : zone.ChildZones)
-            if (child >= 0 && child < int(Numbers.Zones.size()) &&
-                Numbers.Zones[size_t(child)].NodeId >= 0)
-                plain.push_back(Numbers.Zones[size_t(child)].NodeId);
-        for (int id : zn.UnitNodeId)
-            if (id >= 0)
-                plain.push_back(id);
-        for (const PortNumbers& p : zn.Ports)
-            if (p.FirstNode >= 0)
-                plain.push_back(p.FirstNode);
-        std::vector<int> nodes{zn.NodeId};
-        if (lines.empty()) {
-            nodes = plain;
-        } else {
-            // One node per "J" row, in row order, so the rows meet their objects.
-            for (const std::string& l : lines) {
-                if (l[0] != 'J')
-                    continue;
-                const int c = IntegerField(l, 4), u = IntegerField(l, 5), p = IntegerField(l, 6);
-                int node = 0;
-                if (c >= 0) {
-                    if (c < int(zone.ChildZones.size())) {
-                        const int child = zone.ChildZones[size_t(c)];
-                        if (child >= 0 && child < int(Numbers.Zones.size()))
-                            node = std::max(0, Numbers.Zones[size_t(child)].NodeId);
-                    }
-                } else if (u >= 0) {
-                    if (u < int(zn.UnitNodeId.size()))
-                        node = std::max(0, zn.UnitNodeId[size_t(u)]);
-                } else if (p >= 0 && p < int(zn.Ports.size())) {
-                    node = std::max(0, zn.Ports[size_t(p)].FirstNode);
-                }
-                nodes.push_back(node);
-            }
-        }
+        std::vector<int> plain = ZonePlainNodes(z);
+        std::vector<int> nodes = lines.empty() ? plain : ZoneRowNodes(z, lines);
         if (run.TestGenMode) {
             if (z != run.PointZone) {
                 plain.push_back(genFirst_);
@@ -551,13 +613,16 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
             nodes.push_back(genFirst_);
             Line(out, "Z " + zone.Name);
             Line(out, Join(nodes));
-            counted(rows);
+            Counted(out, rows);
             continue;
         }
         Line(out, "Z " + zone.Name);
         Line(out, Join(nodes));
-        counted(lines);
+        Counted(out, lines);
     }
+}
+
+void NetworkWriter::UnitRecords(const NetworkRun& run, std::string& out) {
     const int unnumbered = 2 * NextNode + 100;
     for (int z : Numbers.ZoneOrder) {
         const ZoneNumbers& zn = Numbers.Zones[size_t(z)];
@@ -565,7 +630,7 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
             if (zn.UnitNodeId[u] < 0)
                 continue;
             Numbers.SortUnitGroundingLines(z, int(u));
-            const fenhet& unit = model.ZoneList[size_t(z)].FunctionUnits[u];
+            const fenhet& unit = Numbers.Model.ZoneList[size_t(z)].FunctionUnits[u];
             const std::vector<std::string> lines = CopyLines(unit.Notes);
             auto portNode = [&](int p) {
                 const int f = zn.UnitPorts[u][size_t(p)].FirstNode;
@@ -580,7 +645,7 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 for (const std::string& l : lines) {
                     if (l[0] != 'J')
                         continue;
-                    const int p = IntegerField(l, 6);
+                    const int p = base::IntegerField(l, 6);
                     nodes.push_back(p >= 0 && p < int(unit.Ports.size()) ? portNode(p) : 0);
                 }
             }
@@ -589,55 +654,42 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
             if (silent)
                 Line(out, "0");
             else
-                counted(lines);
+                Counted(out, lines);
         }
     }
-    auto portNodes = [](const PortNumbers& pn) {
-        std::vector<int> v;
-        for (int n = pn.FirstNode; n < pn.FirstNode + pn.InnerCount + pn.OuterCount; ++n)
-            v.push_back(n);
-        return Join(v);
-    };
+}
+
+void NetworkWriter::ZonePortRecords(const NetworkRun& run, std::string& out) {
+    const std::string notDefined = base::LoadStr(0);
     const bool chosenZonePort = run.PointUnit < 0 && run.PointJunction < 0;
     for (int z : Numbers.ZoneOrder) {
-        const zon& zone = model.ZoneList[size_t(z)];
+        const zon& zone = Numbers.Model.ZoneList[size_t(z)];
         for (size_t p = 0; p < zone.Ports.size(); ++p) {
             const PortNumbers pn = Numbers.Zones[size_t(z)].Ports[p];
             const eport& port = zone.Ports[p];
             if (run.TestGenMode) {
                 Line(out, "PC " + port.Name);
-                Line(out, pn.FirstNode < 0 ? std::string("-1") : portNodes(pn));
+                Line(out, pn.FirstNode < 0 ? std::string("-1") : PortNodes(pn));
                 Line(out, "0");
                 continue;
             }
             if (pn.FirstNode < 0 || (port.FilterCircuit.empty() && port.FilterFile != notDefined))
                 continue;
             Line(out, (port.AInside ? "PC " : "Pc ") + port.Name);
-            Line(out, portNodes(pn));
+            Line(out, PortNodes(pn));
             const bool omit = run.EquivalentMode && run.DoNotInclPort && chosenZonePort &&
                               run.PointZone == z && run.PointPort == int(p);
-            if (omit) {
+            if (omit)
                 Line(out, "0");
-                continue;
-            }
-            std::vector<std::string> lines;
-            for (const std::string& l : port.FilterCircuit)
-                if (StartsWith(l, 'A')) {
-                    std::string c = CopyCircuitLine(l, false);
-                    if (!c.empty())
-                        lines.push_back(std::move(c));
-                }
-            for (const std::string& l : port.FilterCircuit)
-                if (!StartsWith(l, 'A')) {
-                    std::string c = CopyCircuitLine(l);
-                    if (!c.empty())
-                        lines.push_back(std::move(c));
-                }
-            counted(lines);
+            else
+                Counted(out, FilterCircuitLines(port.FilterCircuit));
         }
     }
+}
+
+void NetworkWriter::UnitPortRecords(const NetworkRun& run, std::string& out) {
     for (int z : Numbers.ZoneOrder) {
-        const zon& zone = model.ZoneList[size_t(z)];
+        const zon& zone = Numbers.Model.ZoneList[size_t(z)];
         for (size_t u = 0; u < zone.FunctionUnits.size(); ++u)
             for (size_t p = 0; p < zone.FunctionUnits[u].Ports.size(); ++p) {
                 const PortNumbers pn = Numbers.Zones[size_t(z)].UnitPorts[u][p];
@@ -645,35 +697,22 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 if (pn.FirstNode < 0 || port.Circuit.empty())
                     continue;
                 Line(out, "PP " + port.Name);
-                Line(out, portNodes(pn));
+                Line(out, PortNodes(pn));
                 const bool omit = run.EquivalentMode && run.DoNotInclPort && run.PointZone == z &&
                                   run.PointUnit == int(u) && run.PointPort == int(p);
-                if (omit) {
+                if (omit)
                     Line(out, "0");
-                    continue;
-                }
-                std::vector<std::string> lines;
-                bool afterE = false;
-                for (const std::string& l : port.Circuit) {
-                    const std::string_view t = base::TrimBlanks(l);
-                    if (t.empty() || t.front() == '*')
-                        continue;
-                    if (afterE) {
-                        // The equivalent's file name, as stored.
-                        lines.emplace_back(t);
-                        afterE = false;
-                    } else if (t == "E") {
-                        lines.push_back("E " + std::to_string(Numbers.Zones[size_t(z)].NodeId));
-                        afterE = true;
-                    } else {
-                        lines.push_back(CopyCircuitLine(t));
-                    }
-                }
-                counted(lines);
+                else
+                    Counted(out,
+                            UnitPortCircuitLines(port.Circuit, Numbers.Zones[size_t(z)].NodeId));
             }
     }
+}
+
+void NetworkWriter::FilterFileRecords(const NetworkRun& run, std::string& out) {
+    const std::string notDefined = base::LoadStr(0);
     for (int z : Numbers.ZoneOrder) {
-        const zon& zone = model.ZoneList[size_t(z)];
+        const zon& zone = Numbers.Model.ZoneList[size_t(z)];
         for (size_t p = 0; p < zone.Ports.size(); ++p) {
             const PortNumbers pn = Numbers.Zones[size_t(z)].Ports[p];
             const eport& port = zone.Ports[p];
@@ -681,17 +720,25 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
                 port.FilterFile == notDefined)
                 continue;
             Line(out, (port.AInside ? "PF " : "Pf ") + port.Name);
-            Line(out, portNodes(pn));
+            Line(out, PortNodes(pn));
             Line(out, port.FilterFile);
         }
     }
+}
+
+bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
+    ZoneRecords(run, out);
+    UnitRecords(run, out);
+    ZonePortRecords(run, out);
+    UnitPortRecords(run, out);
+    FilterFileRecords(run, out);
     if (run.TestGenMode) {
         Line(out, "PT");
         std::vector<int> gen;
         for (int g = 0; g < genCount_; ++g)
             gen.push_back(genFirst_ + g);
         Line(out, Join(gen));
-        counted(genLines_);
+        Counted(out, genLines_);
     }
     return true;
 }
@@ -727,14 +774,14 @@ bool NetworkWriter::TerminationBlock(int z, int c, std::string& out) {
         size_t r = i + 1;
         for (; r < data.size() && head.size() < 3; ++r)
             for (int f = 1; head.size() < 3; ++f) {
-                const std::optional<int> v = base::ParseInt(GetField(data[r], f));
+                const std::optional<int> v = base::ParseInt(base::Field(data[r], f));
                 if (!v)
                     break;
                 head.push_back(*v);
             }
         if (head.size() == 3)
             for (int row = 0; row < head[1] && r < data.size(); ++row, ++r)
-                if (GetField(data[r], 1) == "1")
+                if (base::Field(data[r], 1) == "1")
                     ++typeOne;
     }
     std::vector<int> conductor;
@@ -768,8 +815,8 @@ bool NetworkWriter::TerminationBlock(int z, int c, std::string& out) {
     nodes.insert(nodes.end(), outer[1].begin(), outer[1].end());
     // Group of a line: its end (columns 1-3 or 4-6) and its index (grid rows 2k-1, 2k).
     auto group = [&](const std::string& line, int& end, int& index) {
-        const std::optional<int> x = base::ParseInt(GetField(line, 2));
-        const std::optional<int> y = base::ParseInt(GetField(line, 3));
+        const std::optional<int> x = base::ParseInt(base::Field(line, 2));
+        const std::optional<int> y = base::ParseInt(base::Field(line, 3));
         if (!x || !y)
             return false;
         end = *x <= 3 ? 0 : 1;
@@ -878,14 +925,14 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                         return false;
                     }
                     auto field = [&](int line, int f) {
-                        return Replace(GetField(shield[size_t(line)], f), ',', '.');
+                        return Replace(base::Field(shield[size_t(line)], f), ',', '.');
                     };
                     std::string values;
                     if (k.ShieldType == 0) {
                         values = "0 " + field(0, 2) + " " + field(2, 1) + " " + field(1, 1) + " " +
                                  field(1, 2);
                     } else {
-                        const std::optional<double> d = ParseReal(GetField(shield[2], 2));
+                        const std::optional<double> d = ParseReal(base::Field(shield[2], 2));
                         if (!d) {
                             Numbers.ErrorMemo.push_back("Shield description is incomplete" +
                                                         Named(k.Name));
@@ -1027,7 +1074,8 @@ bool NetworkWriter::WriteNetworkFile(const std::filesystem::path& path, NetworkR
         return false;
     const std::string error = base::WriteFileAtomic(path, text);
     if (!error.empty()) {
-        Numbers.ErrorMemo.push_back("The file " + path.string() + " could not be written: " + error);
+        Numbers.ErrorMemo.push_back("The file " + path.string() +
+                                    " could not be written: " + error);
         return false;
     }
     return true;

@@ -86,6 +86,14 @@ private:
     bool CableRecords(const NetworkRun& run, std::string& out);
     bool TerminationBlock(int zone, int cable, std::string& out);
     bool Records(const NetworkRun& run, std::string& out);
+    // The records of Records, one kind each.
+    std::vector<int> ZonePlainNodes(int zone) const;
+    std::vector<int> ZoneRowNodes(int zone, const std::vector<std::string>& lines) const;
+    void ZoneRecords(const NetworkRun& run, std::string& out);
+    void UnitRecords(const NetworkRun& run, std::string& out);
+    void ZonePortRecords(const NetworkRun& run, std::string& out);
+    void UnitPortRecords(const NetworkRun& run, std::string& out);
+    void FilterFileRecords(const NetworkRun& run, std::string& out);
     bool TestGenConnections(const NetworkRun& run, std::string& out);
     bool TestGenerator(const NetworkRun& run);
     int genFirst_ = -1, genCount_ = 0;

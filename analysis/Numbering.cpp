@@ -1,6 +1,7 @@
 #include "analysis/Numbering.h"
 
 #include "platform/base/Exception.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
@@ -29,10 +30,6 @@ int CountCircuitLines(const TextList& lines) {
             ++n;
     }
     return n;
-}
-
-std::string GetField(std::string_view line, int k) {
-    return std::string(base::BlankSeparatedField(line, k));
 }
 
 std::string LastWord(std::string_view line) {
@@ -516,14 +513,6 @@ bool NetworkNumbering::CableWireEndNodes(int zone, int cable, int conductor, std
     return EndNodes(zone, cable, conductor, 1, end1) && EndNodes(zone, cable, conductor, 2, end2);
 }
 
-int IntegerField(std::string_view line, int k) {
-    const std::string f = GetField(line, k);
-    const std::optional<int> v = base::ParseInt(f);
-    if (!v)
-        throw base::Exception("'" + f + "' is not a valid integer value");
-    return *v;
-}
-
 static bool IsJLine(std::string_view line) {
     const std::string_view t = base::TrimBlanks(line);
     return !t.empty() && (t.front() == 'J' || t.front() == 'j');
@@ -539,7 +528,7 @@ void NetworkNumbering::SortGrounding(TextList& lines,
     for (const auto& [field, indexes] : passes)
         for (int index : indexes)
             for (const std::string& line : j)
-                if (IntegerField(line, field) == index)
+                if (base::IntegerField(line, field) == index)
                     s.push_back(line);
     TextList kept;
     for (const std::string& line : lines)

@@ -42,10 +42,6 @@ inline int CableEnd2Node(int first, int conductorCount, int conductor) {
 
 // Trimmed lines that are neither empty nor comments ("*").
 int CountCircuitLines(const TextList& lines);
-// The k-th blank-separated field (1-based), "" when there is none.
-std::string GetField(std::string_view line, int k);
-// Field k as an integer; a field that is not one throws base::Exception.
-int IntegerField(std::string_view line, int k);
 // The last blank-separated word of a line.
 std::string LastWord(std::string_view line);
 

@@ -2,8 +2,10 @@
 
 #include "analysis/Numbering.h"
 #include "analysis/TimeDataFile.h"
+#include "core/kinds/GeneratorKinds.h"
 #include "core/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
@@ -12,18 +14,11 @@ namespace analysis {
 
 namespace {
 
-std::optional<double> Number(const std::string& text) {
-    if (auto v = base::ParseDouble(text, '.'))
-        return v;
-    return base::ParseDouble(text, ',');
-}
+// Generator numbers may carry "," as their decimal mark.
+constexpr base::FieldRules kNumbers{.decimalComma = true};
 
 double Field(const std::string& line, int k) {
-    const std::string f = GetField(line, k);
-    const std::optional<double> v = Number(f);
-    if (!v)
-        throw base::Exception("'" + f + "' is not a valid floating point value");
-    return *v;
+    return base::RealField(line, k, kNumbers);
 }
 
 // The text between the line's first "'" and its last character, trimmed.
@@ -68,7 +63,7 @@ bool CircuitHasExcitation(const TextList& lines) {
         if (x == 'E')
             return true;
         if (x == 'V' || x == 'I' || x == 'L' || x == 'C') {
-            const std::optional<double> v = Number(GetField(line, 7));
+            const std::optional<double> v = base::ParseDouble(base::Field(line, 7, kNumbers));
             if (v && *v != 0)
                 return true;
         }
@@ -84,92 +79,138 @@ bool ModelHasExcitation(const Project& project) {
     return ForEachList(project, Visitor{});
 }
 
+namespace {
+
+// What the generators of one circuit ask of the time run.
+struct GeneratorNeeds {
+    double W = 0, F = 1e17, S1 = 1e17, S2 = 0;
+    int dc = 0, cos = 0, sweep = 0, fdat = 0;
+    // A candidate g of the window gives the window w when it is the largest yet.
+    void Grow(double g, double w) {
+        if (g > W)
+            W = w;
+    }
+};
+
+std::optional<double> LastTimeOf(const std::string& name, const GeneratorFileQueries& files) {
+    if (files.LastTime)
+        return files.LastTime(name);
+    if (TimeData data; LoadTimeFile(name, data))
+        return data.LastTime;
+    return std::nullopt;
+}
+
+double EquivalentTimeOf(const std::string& name, const GeneratorFileQueries& files) {
+    if (files.EquivalentMaxTime)
+        return files.EquivalentMaxTime(name);
+    // A missing or unreadable data file adds nothing to the window.
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec))
+        return 0;
+    try {
+        return tmaxurfdat::mlfTmaxurfdat(name);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void GrowWindow(const kinds::GeneratorKind& kind, const std::string& line,
+                const GeneratorFileQueries& files, GeneratorNeeds& n) {
+    switch (kind.window) {
+    case kinds::TimeWindow::Trapezoid: {
+        const double g = Field(line, 8) + Field(line, 9) + Field(line, 10) + Field(line, 11);
+        n.Grow(g, 2 * g);
+        break;
+    }
+    case kinds::TimeWindow::Exponential: {
+        const double g = 10 * Field(line, 9) + Field(line, 10);
+        n.Grow(g, g);
+        break;
+    }
+    case kinds::TimeWindow::DampedSine: {
+        // A zero frequency would give an infinite window: that candidate is skipped.
+        const double f = Field(line, 8);
+        if (f != 0) {
+            const double g = 2 * Field(line, 9) / f + Field(line, 10);
+            n.Grow(g, g);
+        }
+        break;
+    }
+    case kinds::TimeWindow::Gauss: {
+        const double g = 4 * Field(line, 8) + Field(line, 9);
+        n.Grow(g, g);
+        break;
+    }
+    case kinds::TimeWindow::Dirac: {
+        const double g = Field(line, 8);
+        n.Grow(g, 2 * g);
+        if (g < 1e-16 && n.W < 1e-16)
+            n.W = 1e-9;
+        break;
+    }
+    case kinds::TimeWindow::Step: {
+        const double g = 4 * Field(line, 8);
+        n.Grow(g, g);
+        break;
+    }
+    case kinds::TimeWindow::TimeData:
+        if (const std::optional<double> last = LastTimeOf(QuotedFileName(line), files))
+            n.Grow(1.1 * *last, 1.1 * *last);
+        break;
+    case kinds::TimeWindow::FrequencyData: {
+        const double g = EquivalentTimeOf(QuotedFileName(line), files);
+        n.Grow(g, g);
+        break;
+    }
+    case kinds::TimeWindow::None:
+        break;
+    }
+}
+
+void AddGenerator(const kinds::GeneratorKind& kind, const std::string& line,
+                  const GeneratorFileQueries& files, GeneratorNeeds& n) {
+    GrowWindow(kind, line, files, n);
+    if (kind.repetitionField > 0) {
+        const double r = kind.repetitionWeight * Field(line, kind.repetitionField);
+        if (r > 0 && r < n.F)
+            n.F = r;
+    }
+    switch (kind.count) {
+    case kinds::SurveyCount::Cos:
+        ++n.cos;
+        break;
+    case kinds::SurveyCount::Dc:
+        ++n.dc;
+        break;
+    case kinds::SurveyCount::Sweep:
+        n.S1 = std::min(n.S1, Field(line, 8));
+        n.S2 = std::max(n.S2, Field(line, 9));
+        ++n.sweep;
+        break;
+    case kinds::SurveyCount::FrequencyData:
+        ++n.fdat;
+        break;
+    case kinds::SurveyCount::None:
+        break;
+    }
+}
+
+} // namespace
+
 void ScanCircuitGenerators(const TextList& lines, GeneratorScan& scan,
                            const GeneratorFileQueries& files) {
     if (lines.empty())
         return;
-    double W = 0, F = 1e17, S1 = 1e17, S2 = 0;
-    int generators = 0, dc = 0, cos = 0, sweep = 0, fdat = 0;
-    auto grow = [&](double g, double w) {
-        if (g > W)
-            W = w;
-    };
+    GeneratorNeeds n;
+    int generators = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string line(base::TrimBlanks(lines[i]));
         if (line.empty())
             continue;
         const char x = line[0];
         if ((x == 'V' || x == 'I') && Field(line, 7) != 0) {
-            const std::string t = GetField(line, 6);
-            if (t == "0") {
-                const double g =
-                    Field(line, 8) + Field(line, 9) + Field(line, 10) + Field(line, 11);
-                grow(g, 2 * g);
-            } else if (t == "1" || t == "2") {
-                const double g = 10 * Field(line, 9) + Field(line, 10);
-                grow(g, g);
-            } else if (t == "3" || t == "4") {
-                // A zero frequency would give an infinite window: that candidate is skipped.
-                const double f = Field(line, 8);
-                if (f != 0) {
-                    const double g = 2 * Field(line, 9) / f + Field(line, 10);
-                    grow(g, g);
-                }
-            } else if (t == "5" || t == "6") {
-                const double g = 4 * Field(line, 8) + Field(line, 9);
-                grow(g, g);
-            } else if (t == "7") {
-                const double g = Field(line, 8);
-                grow(g, 2 * g);
-                if (g < 1e-16 && W < 1e-16)
-                    W = 1e-9;
-            }
-            if (t.size() == 1 && t[0] >= '0' && t[0] <= '7') {
-                const double r = Field(line, 12);
-                if (r > 0 && r < F)
-                    F = r;
-            } else if (t == "8") {
-                const double g = 4 * Field(line, 8);
-                grow(g, g);
-            } else if (t == "9") {
-                const double r = 0.5 * Field(line, 8);
-                if (r > 0 && r < F)
-                    F = r;
-                ++cos;
-            } else if (t == "13") {
-                ++dc;
-            } else if (t == "14") {
-                S1 = std::min(S1, Field(line, 8));
-                S2 = std::max(S2, Field(line, 9));
-                ++sweep;
-            } else if (t == "15") {
-                const std::string name = QuotedFileName(line);
-                std::optional<double> last;
-                if (files.LastTime) {
-                    last = files.LastTime(name);
-                } else if (TimeData data; LoadTimeFile(name, data)) {
-                    last = data.LastTime;
-                }
-                if (last)
-                    grow(1.1 * *last, 1.1 * *last);
-            } else if (t == "16") {
-                const std::string name = QuotedFileName(line);
-                double g = 0;
-                if (files.EquivalentMaxTime) {
-                    g = files.EquivalentMaxTime(name);
-                } else {
-                    // A missing or unreadable data file adds nothing to the window.
-                    std::error_code ec;
-                    if (std::filesystem::exists(name, ec))
-                        try {
-                            g = tmaxurfdat::mlfTmaxurfdat(name);
-                        } catch (const std::exception&) {
-                            g = 0;
-                        }
-                }
-                grow(g, g);
-                ++fdat;
-            }
+            if (const kinds::GeneratorKind* kind = kinds::FindGenerator(base::Field(line, 6)))
+                AddGenerator(*kind, line, files, n);
             ++generators;
         } else if (x == 'E') {
             // The file line follows; a last "E" line names nothing and adds nothing.
@@ -179,25 +220,25 @@ void ScanCircuitGenerators(const TextList& lines, GeneratorScan& scan,
             if (files.EquivalentSize)
                 if (const auto size = files.EquivalentSize(file); size && size->second != 0) {
                     const double g = (size->first - 1) / size->second;
-                    grow(g, g);
+                    n.Grow(g, g);
                 }
             ++generators;
         } else if (x == 'S') {
             const double g = 2 * Field(line, 6);
-            grow(g, g);
+            n.Grow(g, g);
         }
     }
-    if (F > 0)
-        W += 1 / F;
+    if (n.F > 0)
+        n.W += 1 / n.F;
     scan.GeneratorCount += generators;
-    scan.DcCount += dc;
-    scan.CosCount += cos;
-    scan.SweepCount += sweep;
-    scan.FdatCount += fdat;
-    scan.TimeWindow = std::max(scan.TimeWindow, W);
-    scan.SweepMinFrequency = std::min(scan.SweepMinFrequency, S1);
-    scan.SweepMaxFrequency = std::max(scan.SweepMaxFrequency, S2);
-    scan.MinRepetitionFrequency = std::min(scan.MinRepetitionFrequency, F);
+    scan.DcCount += n.dc;
+    scan.CosCount += n.cos;
+    scan.SweepCount += n.sweep;
+    scan.FdatCount += n.fdat;
+    scan.TimeWindow = std::max(scan.TimeWindow, n.W);
+    scan.SweepMinFrequency = std::min(scan.SweepMinFrequency, n.S1);
+    scan.SweepMaxFrequency = std::max(scan.SweepMaxFrequency, n.S2);
+    scan.MinRepetitionFrequency = std::min(scan.MinRepetitionFrequency, n.F);
 }
 
 GeneratorScan ScanModelGenerators(const Project& project, const GeneratorFileQueries& files) {

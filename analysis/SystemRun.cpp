@@ -4,6 +4,7 @@
 #include "core/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -14,49 +15,6 @@
 namespace analysis {
 
 namespace fs = std::filesystem;
-
-std::string NthField(std::string_view line, int n) {
-    auto trim = [](std::string_view s) {
-        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-            s.remove_prefix(1);
-        while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-            s.remove_suffix(1);
-        return s;
-    };
-    std::string_view s = trim(line);
-    for (int k = 1; k < n; ++k) {
-        const size_t blank = s.find(' ');
-        if (blank != std::string_view::npos)
-            s = trim(s.substr(blank));
-    }
-    const size_t blank = s.find(' ');
-    std::string out(blank == std::string_view::npos ? s : s.substr(0, blank));
-    // Numbers of this program always carry ".".
-    for (char& c : out)
-        if (c == ',')
-            c = '.';
-    return out;
-}
-
-namespace {
-
-double RealField(const std::string& line, int n) {
-    const std::string f = NthField(line, n);
-    const std::optional<double> v = base::ParseDouble(f);
-    if (!v)
-        throw base::Exception("'" + f + "' is not a valid floating point value");
-    return *v;
-}
-
-int IntField(const std::string& line, int n) {
-    const std::string f = NthField(line, n);
-    const std::optional<int> v = base::ParseInt(f);
-    if (!v)
-        throw base::Exception("'" + f + "' is not a valid integer value");
-    return *v;
-}
-
-} // namespace
 
 bool CableHasLosses(const TextList& data) {
     size_t i = 0;
@@ -70,21 +28,24 @@ bool CableHasLosses(const TextList& data) {
         return data[k];
     };
     constexpr double lossless = 1e8;
-    if (RealField(line(i + 1), 3) < lossless)
+    if (base::RealField(line(i + 1), 3, kCableDataFields) < lossless)
         return true;
     const std::string& counts = line(i + 2);
-    const int k1 = IntField(counts, 1), k2 = IntField(counts, 2), k3 = IntField(counts, 3),
-              k4 = IntField(counts, 4);
+    const int k1 = base::IntegerField(counts, 1, kCableDataFields),
+              k2 = base::IntegerField(counts, 2, kCableDataFields),
+              k3 = base::IntegerField(counts, 3, kCableDataFields),
+              k4 = base::IntegerField(counts, 4, kCableDataFields);
     size_t r = i + 3;
     for (int k = 0; k < k1 + k2; ++k, ++r)
-        if (RealField(line(r), 6) < lossless)
+        if (base::RealField(line(r), 6, kCableDataFields) < lossless)
             return true;
     for (int k = 0; k < k3; ++k, ++r)
-        if (RealField(line(r), 10) < lossless || RealField(line(r), 7) != 0 ||
-            NthField(line(r), 11) == "3")
+        if (base::RealField(line(r), 10, kCableDataFields) < lossless ||
+            base::RealField(line(r), 7, kCableDataFields) != 0 ||
+            base::Field(line(r), 11, kCableDataFields) == "3")
             return true;
     for (int k = 0; k < k4; ++k, ++r)
-        if (RealField(line(r), 7) < lossless)
+        if (base::RealField(line(r), 7, kCableDataFields) < lossless)
             return true;
     return false;
 }

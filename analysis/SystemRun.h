@@ -6,6 +6,8 @@
 #include "analysis/NetworkWriter.h"
 #include "analysis/Surveys.h"
 
+#include "platform/base/Fields.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,8 +16,12 @@ namespace analysis {
 
 // A lossy cable by its cross-section data ("Geometridata" blocks only).
 bool CableHasLosses(const TextList& data);
-// Field n (from 1) of a line; beyond the last field the last one, below 2 the first.
-std::string NthField(std::string_view line, int n);
+// The fields of cable parameter text as the loss test reads them: cut at
+// blanks, trimmed of control characters, "," read as "."; beyond the last
+// field the last one.
+inline constexpr base::FieldRules kCableDataFields{base::FieldRules::Separators::Blanks,
+                                                   base::FieldRules::Trim::Controls,
+                                                   base::FieldRules::Beyond::LastField, true};
 
 struct RunRequest {
     int Zone = -1, Unit = -1, Port = -1, Junction = -1;

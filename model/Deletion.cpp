@@ -1,7 +1,8 @@
 #include "model/Deletion.h"
 
+#include "platform/base/Fields.h"
+
 #include <algorithm>
-#include <sstream>
 
 namespace {
 
@@ -73,12 +74,8 @@ void RemoveLayer(i3Darray& t, int layer) {
     t = std::move(kept);
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string f; in >> f;)
-        out.push_back(f);
-    return out;
+std::vector<std::string_view> Fields(std::string_view line) {
+    return base::SplitFields(line, {.separators = base::FieldRules::Separators::Whitespace});
 }
 
 // Removes the cables of one zone that satisfy pred, last to first.
@@ -185,7 +182,7 @@ void RemoveGroundingLine(TextList& list, int position, int kind) {
         for (int k = 0; k < 5 && ok; ++k) {
             size_t used = 0;
             try {
-                num[k] = std::stoi(f[size_t(k + 1)], &used);
+                num[k] = std::stoi(std::string(f[size_t(k + 1)]), &used);
             } catch (...) {
                 ok = false;
             }
@@ -196,7 +193,7 @@ void RemoveGroundingLine(TextList& list, int position, int kind) {
         --num[2 + kind];
         std::string name;
         for (size_t k = 6; k < f.size(); ++k)
-            name += (k > 6 ? " " : "") + f[k];
+            name += (k > 6 ? " " : "") + std::string(f[k]);
         std::string rebuilt = "J";
         for (int n : num)
             rebuilt += " " + std::to_string(n);

@@ -1,37 +1,24 @@
 #include "model/Groundings.h"
 
+#include "core/kinds/ElementKinds.h"
 #include "model/Deletion.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
 
-namespace {
-
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
-}
-
-} // namespace
-
 std::vector<int> GetLineColumns(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    if (t.empty() || t[0] == 'M')
+    if (t.empty())
         return {};
-    const auto f = Fields(t);
-    const bool onePoint = t[0] == 'A' || t[0] == 'B' || t[0] == 'J';
+    // A letter of no kind names two points, as most rows do.
+    const kinds::ElementKind* kind = kinds::FindElement(t[0]);
+    const int points = kind ? kind->points : 2;
+    if (points == 0)
+        return {};
+    const auto f = base::SplitFields(t);
     std::vector<int> cols;
-    for (size_t k : onePoint ? std::vector<size_t>{1} : std::vector<size_t>{1, 3}) {
+    for (size_t k : points == 1 ? std::vector<size_t>{1} : std::vector<size_t>{1, 3}) {
         const auto v = k < f.size() ? base::ParseInt(f[k]) : std::nullopt;
         if (!v)
             return {};
@@ -44,7 +31,7 @@ std::string GetLineName(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
     if (!t.empty() && t[0] == 'X')
         return {};
-    const auto f = Fields(t);
+    const auto f = base::SplitFields(t);
     return f.empty() ? std::string() : std::string(f.back());
 }
 

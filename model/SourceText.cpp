@@ -1,9 +1,10 @@
 #include "model/SourceText.h"
 
+#include "core/kinds/GeneratorKinds.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -25,12 +26,6 @@ std::string DataFileName(const std::string& line) {
 
 } // namespace
 
-std::string GetField(const std::string& line, int k) {
-    std::string f(base::BlankSeparatedField(line, k));
-    std::replace(f.begin(), f.end(), ',', '.');
-    return f;
-}
-
 bool CountSources(const TextList& lines, int& voltages, int& currents) {
     voltages = currents = 0;
     for (const std::string& line : lines) {
@@ -51,35 +46,27 @@ std::string DescribeSource(const TextList& lines, char letter, int n) {
     if (!found)
         return {};
     const std::string& l = *found;
-    auto f = [&](int k) { return GetField(l, k); };
-    const std::string amp = ", " + f(7) + (letter == 'V' ? " V" : " A");
-    const std::string frep = ", frep=" + f(12) + " Hz";
-    const std::string code = f(6);
-    if (code == "0")
-        return "Trapezoid" + amp + ", ta=" + f(8) + ", tb=" + f(9) + ", tc=" + f(10) + frep;
-    if (code == "1" || code == "2")
-        return (code == "1" ? "DEXP" : "QEXP") + amp + ", tr=" + f(8) + ", tw=" + f(9) + frep;
-    if (code == "3" || code == "4")
-        return (code == "3" ? "DSIN" : "DCOS") + amp + ", f=" + f(8) + ", Q=" + f(9) + frep;
-    if (code == "5" || code == "6")
-        return (code == "5" ? "Gauss" : "DGausss") + amp + ", tw=" + f(8) + frep;
-    if (code == "7")
-        return "Dirac" + amp + frep;
-    if (code == "8")
-        return base::LoadStr(339) + amp;
-    if (code == "9")
-        return "COS" + amp + ", f=" + f(8) + " Hz";
-    if (code == "10")
-        return "PM";
-    if (code == "11")
-        return "AM";
-    if (code == "12")
-        return "FM";
-    if (code == "13")
-        return "DC" + amp;
-    if (code == "14")
-        return "SSIN" + amp + ", f=" + f(8) + " - " + f(9) + " Hz";
-    if (code == "15" || code == "16")
-        return (code == "15" ? "TDAT, " : "FDAT, ") + DataFileName(l);
-    return "-";
+    auto f = [&](int k) { return base::Field(l, k, {.decimalComma = true}); };
+    const kinds::GeneratorKind* kind = kinds::FindGenerator(f(6));
+    if (!kind)
+        return "-";
+    std::string out;
+    const std::string_view t = kind->description;
+    for (size_t p = 0; p < t.size();) {
+        const size_t open = t.find('{', p), close = t.find('}', open);
+        out += t.substr(p, open - p);
+        if (open == std::string_view::npos || close == std::string_view::npos)
+            break;
+        const std::string_view key = t.substr(open + 1, close - open - 1);
+        if (key == "name")
+            out += kind->nameMessage ? base::LoadStr(kind->nameMessage) : std::string(kind->name);
+        else if (key == "unit")
+            out += letter == 'V' ? "V" : "A";
+        else if (key == "file")
+            out += DataFileName(l);
+        else if (const std::optional<int> k = base::ParseInt(key))
+            out += f(*k);
+        p = close + 1;
+    }
+    return out;
 }

@@ -14,5 +14,3 @@ bool CountSources(const TextList& lines, int& voltages, int& currents);
 // code; empty when there is no such line.
 std::string DescribeSource(const TextList& lines, char letter, int n);
 
-// The k-th (from 1) blank-separated field with "," as "."; "" past the end.
-std::string GetField(const std::string& line, int k);

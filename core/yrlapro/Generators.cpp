@@ -227,126 +227,335 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
     return yrlapro::movaver(tg, P(p, 2) * zt, t, 1).real();
 }
 
+// The waveforms of the time runs, one per generator code (see kCoreGenerators).
+
+Eigen::VectorXd TrapezoidWave(const Eigen::VectorXd& t, const GenRow& pdata,
+                              const GeneratorFiles&) {
+    return Trapezoid(t, pdata);
+}
+
+// Codes 1 (DEXP) and 2 (QEXP).
+Eigen::VectorXd ExponentialWave(const Eigen::VectorXd& t, const GenRow& pdata,
+                                const GeneratorFiles&) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    const int kind = CodeOf(P(pdata, 1)) - 1;
+    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, kind);
+    const double td = P(pdata, 5);
+    if (frep == 0)
+        return A * dqxp(t, r.bet, r.alf, td, kind);
+    const Period per = RepetitionPeriod(t, frep);
+    const Eigen::VectorXd w = TailSum(
+        per,
+        [&](const Eigen::VectorXd& tt, int i) {
+            return i == 0 ? dqxp(tt, r.bet, r.alf, td, kind)
+                          : dqxp(Eigen::VectorXd(tt.array() - td), r.bet, r.alf, 0, kind);
+        },
+        [](const Eigen::VectorXd& last) { return std::fabs(last(last.size() - 1)) > 0.0015; });
+    return A * Tile(w, nt);
+}
+
+// Codes 3 (DSIN) and 4 (DCOS).
+Eigen::VectorXd DampedSineWave(const Eigen::VectorXd& t, const GenRow& pdata,
+                               const GeneratorFiles&) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    const int kind = CodeOf(P(pdata, 1)) - 3;
+    const double f0 = P(pdata, 3), Q = P(pdata, 4), td = P(pdata, 5);
+    if (frep == 0)
+        return A * dcsn(t, f0, Q, td, kind);
+    const Period per = RepetitionPeriod(t, frep);
+    const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(per.nT)));
+    const Eigen::VectorXd w = TailSum(
+        per,
+        [&](const Eigen::VectorXd& tt, int i) {
+            return i == 0 ? dcsn(tt, f0, Q, td, kind)
+                          : dcsn(Eigen::VectorXd(tt.array() - td), f0, Q, 0, kind);
+        },
+        [&](const Eigen::VectorXd& last) {
+            const Eigen::Index from = std::max<Eigen::Index>(k0, 1) - 1;
+            return last.segment(from, per.nT - from).cwiseAbs().sum() > 0.0015;
+        });
+    return A * Tile(w, nt);
+}
+
+// Codes 5 (Gauss) and 6 (its derivative).
+Eigen::VectorXd GaussWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    const int code = CodeOf(P(pdata, 1));
+    const double tw = P(pdata, 3), td = P(pdata, 4);
+    const double fs = 2 * std::sqrt(std::log(2.0)) / tw;
+    auto shape = [&](const Eigen::VectorXd& tt) {
+        Eigen::VectorXd y(tt.size());
+        for (Eigen::Index k = 0; k < tt.size(); ++k) {
+            const double x = tt(k) - td - 2.55 / fs;
+            y(k) = code == 5 ? std::exp(-(fs * x) * (fs * x))
+                             : -2 * fs * fs * x * std::exp(-(fs * x) * (fs * x));
+        }
+        return y;
+    };
+    const double norm = code == 5 ? 1.0 : std::exp(-0.5) * std::sqrt(2.0) * fs;
+    if (frep == 0)
+        return A * shape(t) / norm;
+    const Period per = RepetitionPeriod(t, frep);
+    const Eigen::VectorXd w = TailSum(
+        per, [&](const Eigen::VectorXd& tt, int) { return shape(tt); },
+        [&](const Eigen::VectorXd& last) {
+            const double v = last(last.size() - 1);
+            return code == 5 ? v > 0.0015 : std::fabs(v) > 0.0015;
+        });
+    return A * Tile(w, nt) / norm;
+}
+
+Eigen::VectorXd DiracWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
+    if (frep == 0) {
+        z(Nearest(t, P(pdata, 3)) - 1) = A / t(1);
+        return z;
+    }
+    const Period per = RepetitionPeriod(t, frep);
+    Eigen::VectorXd w = Eigen::VectorXd::Zero(per.nT);
+    w(Nearest(t, P(pdata, 3), per.nT) - 1) = A / t(1);
+    return Tile(w, nt);
+}
+
+Eigen::VectorXd StepWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
+    const Eigen::Index nd = Nearest(t, P(pdata, 3));
+    if (frep == 0) {
+        if (nd < nt)
+            z.tail(nt - nd + 1).setConstant(A);
+        return z;
+    }
+    const Period per = RepetitionPeriod(t, frep);
+    if (nd < per.nT)
+        z.tail(nt - nd + 1).setConstant(A);
+    const Eigen::Index nP = nt / per.nT;
+    for (Eigen::Index i = 1; i <= nP; ++i) {
+        const Eigen::Index s = std::min(nd + i * per.nT, nt);
+        z.tail(nt - s + 1).setConstant(double(i + 1) * A);
+    }
+    return z;
+}
+
+Eigen::VectorXd CosWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
+    const double A = P(pdata, 2);
+    return A * (2 * kPi * P(pdata, 3) * (t.array() - P(pdata, 4))).cos().matrix();
+}
+
+Eigen::VectorXd DcWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
+    return Eigen::VectorXd::Constant(t.size(), P(pdata, 2));
+}
+
+Eigen::VectorXd TimeDataWave(const Eigen::VectorXd& t, const GenRow& pdata,
+                             const GeneratorFiles& files) {
+    const Eigen::Index nt = t.size();
+    const double A = P(pdata, 2), frep = P(pdata, 7);
+    const Eigen::MatrixXd d = ReadTdat(pdata, files);
+    Eigen::VectorXd z = yrlapro::movaver(d.col(0), A * d.col(1), t, 1).real();
+    if (frep > 0)
+        z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
+    return z;
+}
+
+// The spectra of the frequency runs, one per generator code, into s.z (zero on entry).
+
+// Sets s.z(k) to f(jw(k), ω) at every frequency.
+template <class F> void Each(const Eigen::RowVectorXcd& jw, Spectrum& s, F f) {
+    for (Eigen::Index k = 0; k < jw.size(); ++k)
+        s.z(k) = f(jw(k), jw(k).imag());
+}
+
+void TrapezoidSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                       Spectrum& s) {
+    const double A = P(pdata, 2), p6 = P(pdata, 6);
+    const cd j(0, 1);
+    double ta = P(pdata, 3), tb = P(pdata, 4), tc = P(pdata, 5);
+    const double tpl = (ta + tc) / 2 + tb;
+    if (ta == 0)
+        ta = kEps;
+    if (tc == 0)
+        tc = kEps;
+    Each(jw, s, [&](cd s_, double w) {
+        if (s_ == 0.0)
+            return cd(A * tpl);
+        return (-1.0 / (s_ * s_)) * 2.0 * j * A * std::exp(-s_ * (ta / 2 + p6)) *
+               (-std::sin(w * ta / 2) / ta + std::exp(-s_ * tpl) * std::sin(w * tc / 2) / tc);
+    });
+}
+
+void DexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                  Spectrum& s) {
+    const double A = P(pdata, 2), p5 = P(pdata, 5);
+    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 0);
+    const cd a = r.alf, b = r.bet;
+    const cd lr = std::log(b / a);
+    const cd peak = std::exp(a * lr / (a - b)) - std::exp(b * lr / (a - b));
+    Each(jw, s, [&](cd s_, double) {
+        return A * (b - a) / peak / ((s_ + a) * (s_ + b)) * std::exp(-s_ * p5);
+    });
+}
+
+void QexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                  Spectrum& s) {
+    const double A = P(pdata, 2), p5 = P(pdata, 5);
+    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 1);
+    const double a = r.bet.real(), b = r.alf.real();
+    Each(jw, s, [&](cd s_, double) {
+        return kPi * A * std::pow(b / a, a / (a + b)) / (b * std::sin(kPi * (a - s_) / (a + b))) *
+               std::exp(-s_ * (std::log(100 / 0.1) / a + p5));
+    });
+}
+
+void DsinSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                  Spectrum& s) {
+    const double A = P(pdata, 2), p5 = P(pdata, 5);
+    const double Q = P(pdata, 4), f0 = P(pdata, 3);
+    const double amp =
+        A * std::exp(std::atan(2 * Q) / (2 * Q)) * std::sqrt(4 * Q * Q + 1) / (2 * Q);
+    Each(jw, s, [&](cd s_, double) {
+        const cd d = kPi * f0 / Q + s_;
+        return 2 * kPi * f0 * amp / (d * d + std::pow(2 * kPi * f0, 2)) * std::exp(-s_ * p5);
+    });
+}
+
+void DcosSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                  Spectrum& s) {
+    const double A = P(pdata, 2), p5 = P(pdata, 5);
+    const double f0 = P(pdata, 3), Q = P(pdata, 4), b = 500 * f0, a = kPi * f0 / Q,
+                 w0 = 2 * kPi * f0;
+    double zmax = -INFINITY;
+    for (int i = 0; i < 50; ++i) {
+        const double tt = (1 / (8 * f0)) * i / 49.0;
+        zmax = std::max(zmax, (1 - std::exp(-b * tt)) * std::exp(-a * tt) * std::cos(w0 * tt));
+    }
+    Each(jw, s, [&](cd s_, double) {
+        const cd u = s_ + a, v = s_ + a + b;
+        return (u / (u * u + w0 * w0) - v / (v * v + w0 * w0)) * std::exp(-s_ * p5) * A / zmax;
+    });
+}
+
+// Codes 5 and 6.
+void GaussSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                   Spectrum& s) {
+    const int code = CodeOf(P(pdata, 1));
+    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4);
+    // One width rule in both domains: tw is the full width at half maximum.
+    const double fs = 2 * std::sqrt(std::log(2.0)) / p3;
+    const double zmax = code == 6 ? std::exp(-0.5) * std::sqrt(2.0) * fs : 1.0;
+    Each(jw, s, [&](cd s_, double w) {
+        const cd g = (A * std::sqrt(kPi) / fs) *
+                     std::exp(-std::pow(w / (2 * fs), 2) - s_ * (2.55 / fs + p4));
+        return code == 5 ? g : g * s_ / zmax;
+    });
+}
+
+void DiracSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                   Spectrum& s) {
+    const double A = P(pdata, 2), p3 = P(pdata, 3);
+    Each(jw, s, [&](cd s_, double) { return A * std::exp(-s_ * p3); });
+}
+
+void StepSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                  Spectrum& s) {
+    const double A = P(pdata, 2), p3 = P(pdata, 3);
+    Each(jw, s, [&](cd s_, double) { return A / s_ * std::exp(-s_ * p3); });
+}
+
+void SweepSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
+                   Spectrum& s) {
+    const Eigen::Index nf = jw.size();
+    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4);
+    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+    std::vector<bool> above(nf), below(nf);
+    for (Eigen::Index k = 0; k < nf; ++k) {
+        above[k] = f(k) >= p3;
+        below[k] = f(k) <= p4;
+    }
+    if (nf > 1 && !below[nf - 1] && below[nf - 2])
+        below[nf - 1] = true;
+    if (nf > 1 && !above[0] && above[1])
+        above[0] = true;
+    for (Eigen::Index k = 0; k < nf; ++k)
+        s.z(k) = above[k] && below[k] ? A : 0.0;
+}
+
+void TimeDataSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
+                      const GeneratorFiles& files, Spectrum& s) {
+    const double A = P(pdata, 2);
+    const Eigen::MatrixXd d = ReadTdat(pdata, files);
+    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
+    s.z = yrlapro::movaver(d.col(0), A * d.col(1), f, 2).transpose();
+}
+
+void FrequencyDataSpectrum(const Eigen::RowVectorXcd&, const GenRow& pdata,
+                           const GeneratorFiles& files, Spectrum&) {
+    const double p6 = P(pdata, 6);
+    const std::string name = files.filnamn && p6 >= 1 && p6 <= double(files.filnamn->size())
+                                 ? (*files.filnamn)[size_t(p6) - 1]
+                                 : std::string("?");
+    Fail("The frequency-data file " + name + " cannot be read in a frequency-domain run yet");
+}
+
+void ShieldedSpectrum(const Eigen::RowVectorXcd&, const GenRow&, const GeneratorFiles&, Spectrum&) {
+    Fail("Generators behind a shield cannot be computed yet");
+}
+
+using Waveform = Eigen::VectorXd (*)(const Eigen::VectorXd&, const GenRow&, const GeneratorFiles&);
+using SpectrumOf = void (*)(const Eigen::RowVectorXcd&, const GenRow&, const GeneratorFiles&,
+                            Spectrum&);
+
+// The core's own column of the generator table (core/kinds/GeneratorKinds.h):
+// each code's waveform in a time run and spectrum in a frequency run. To add a
+// code, add its row here; a code without a waveform or spectrum stops the run.
+struct CoreGenerator {
+    int code;
+    Waveform wave;
+    SpectrumOf spectrum;
+};
+
+// clang-format off
+constexpr CoreGenerator kCoreGenerators[] = {
+    {0,  TrapezoidWave,   TrapezoidSpectrum},
+    {1,  ExponentialWave, DexpSpectrum},
+    {2,  ExponentialWave, QexpSpectrum},
+    {3,  DampedSineWave,  DsinSpectrum},
+    {4,  DampedSineWave,  DcosSpectrum},
+    {5,  GaussWave,       GaussSpectrum},
+    {6,  GaussWave,       GaussSpectrum},
+    {7,  DiracWave,       DiracSpectrum},
+    {8,  StepWave,        StepSpectrum},
+    {9,  CosWave,         nullptr},
+    {13, DcWave,          nullptr},
+    {14, nullptr,         SweepSpectrum},
+    {15, TimeDataWave,    TimeDataSpectrum},
+    {16, FdatWaveform,    FrequencyDataSpectrum},
+    {17, nullptr,         ShieldedSpectrum},
+};
+// clang-format on
+
+const CoreGenerator* FindCoreGenerator(int code) {
+    for (const CoreGenerator& g : kCoreGenerators)
+        if (g.code == code)
+            return &g;
+    return nullptr;
+}
+
 } // namespace
 
 Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                            const GeneratorFiles& files, double sveng) {
     (void)sveng;
-    const Eigen::Index nt = t.size();
     const int code = CodeOf(P(pdata, 1));
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    if (P(pdata, 1) != code)
+    const CoreGenerator* g = FindCoreGenerator(code);
+    if (P(pdata, 1) != code || !g || !g->wave)
         Fail("Funktionen är inte implementerad");
-    switch (code) {
-    case 0:
-        return Trapezoid(t, pdata);
-    case 1:
-    case 2: {
-        const int kind = code - 1;
-        const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, kind);
-        const double td = P(pdata, 5);
-        if (frep == 0)
-            return A * dqxp(t, r.bet, r.alf, td, kind);
-        const Period per = RepetitionPeriod(t, frep);
-        const Eigen::VectorXd w = TailSum(
-            per,
-            [&](const Eigen::VectorXd& tt, int i) {
-                return i == 0 ? dqxp(tt, r.bet, r.alf, td, kind)
-                              : dqxp(Eigen::VectorXd(tt.array() - td), r.bet, r.alf, 0, kind);
-            },
-            [](const Eigen::VectorXd& last) { return std::fabs(last(last.size() - 1)) > 0.0015; });
-        return A * Tile(w, nt);
-    }
-    case 3:
-    case 4: {
-        const int kind = code - 3;
-        const double f0 = P(pdata, 3), Q = P(pdata, 4), td = P(pdata, 5);
-        if (frep == 0)
-            return A * dcsn(t, f0, Q, td, kind);
-        const Period per = RepetitionPeriod(t, frep);
-        const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(per.nT)));
-        const Eigen::VectorXd w = TailSum(
-            per,
-            [&](const Eigen::VectorXd& tt, int i) {
-                return i == 0 ? dcsn(tt, f0, Q, td, kind)
-                              : dcsn(Eigen::VectorXd(tt.array() - td), f0, Q, 0, kind);
-            },
-            [&](const Eigen::VectorXd& last) {
-                const Eigen::Index from = std::max<Eigen::Index>(k0, 1) - 1;
-                return last.segment(from, per.nT - from).cwiseAbs().sum() > 0.0015;
-            });
-        return A * Tile(w, nt);
-    }
-    case 5:
-    case 6: {
-        const double tw = P(pdata, 3), td = P(pdata, 4);
-        const double fs = 2 * std::sqrt(std::log(2.0)) / tw;
-        auto shape = [&](const Eigen::VectorXd& tt) {
-            Eigen::VectorXd y(tt.size());
-            for (Eigen::Index k = 0; k < tt.size(); ++k) {
-                const double x = tt(k) - td - 2.55 / fs;
-                y(k) = code == 5 ? std::exp(-(fs * x) * (fs * x))
-                                 : -2 * fs * fs * x * std::exp(-(fs * x) * (fs * x));
-            }
-            return y;
-        };
-        const double norm = code == 5 ? 1.0 : std::exp(-0.5) * std::sqrt(2.0) * fs;
-        if (frep == 0)
-            return A * shape(t) / norm;
-        const Period per = RepetitionPeriod(t, frep);
-        const Eigen::VectorXd w = TailSum(
-            per, [&](const Eigen::VectorXd& tt, int) { return shape(tt); },
-            [&](const Eigen::VectorXd& last) {
-                const double v = last(last.size() - 1);
-                return code == 5 ? v > 0.0015 : std::fabs(v) > 0.0015;
-            });
-        return A * Tile(w, nt) / norm;
-    }
-    case 7: {
-        Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
-        if (frep == 0) {
-            z(Nearest(t, P(pdata, 3)) - 1) = A / t(1);
-            return z;
-        }
-        const Period per = RepetitionPeriod(t, frep);
-        Eigen::VectorXd w = Eigen::VectorXd::Zero(per.nT);
-        w(Nearest(t, P(pdata, 3), per.nT) - 1) = A / t(1);
-        return Tile(w, nt);
-    }
-    case 8: {
-        Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
-        const Eigen::Index nd = Nearest(t, P(pdata, 3));
-        if (frep == 0) {
-            if (nd < nt)
-                z.tail(nt - nd + 1).setConstant(A);
-            return z;
-        }
-        const Period per = RepetitionPeriod(t, frep);
-        if (nd < per.nT)
-            z.tail(nt - nd + 1).setConstant(A);
-        const Eigen::Index nP = nt / per.nT;
-        for (Eigen::Index i = 1; i <= nP; ++i) {
-            const Eigen::Index s = std::min(nd + i * per.nT, nt);
-            z.tail(nt - s + 1).setConstant(double(i + 1) * A);
-        }
-        return z;
-    }
-    case 9:
-        return A * (2 * kPi * P(pdata, 3) * (t.array() - P(pdata, 4))).cos().matrix();
-    case 13:
-        return Eigen::VectorXd::Constant(nt, A);
-    case 15: {
-        const Eigen::MatrixXd d = ReadTdat(pdata, files);
-        Eigen::VectorXd z = yrlapro::movaver(d.col(0), A * d.col(1), t, 1).real();
-        if (frep > 0)
-            z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
-        return z;
-    }
-    case 16:
-        return FdatWaveform(t, pdata, files);
-    default:
-        Fail("Funktionen är inte implementerad");
-    }
+    return g->wave(t, pdata, files);
 }
 
 Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen::VectorXd fd,
@@ -396,126 +605,12 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
 
 Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
                     const GeneratorFiles& files) {
-    Spectrum s;
-    const Eigen::Index nf = jw.size();
-    s.z = Eigen::RowVectorXcd::Zero(nf);
-    const int code = CodeOf(P(pdata, 1));
-    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4), p5 = P(pdata, 5),
-                 p6 = P(pdata, 6);
-    const cd j(0, 1);
-    auto each = [&](const std::function<cd(cd, double)>& f) {
-        for (Eigen::Index k = 0; k < nf; ++k)
-            s.z(k) = f(jw(k), jw(k).imag());
-    };
-    switch (code) {
-    case 0: {
-        double ta = p3, tb = p4, tc = p5;
-        const double tpl = (ta + tc) / 2 + tb;
-        if (ta == 0)
-            ta = kEps;
-        if (tc == 0)
-            tc = kEps;
-        each([&](cd s_, double w) {
-            if (s_ == 0.0)
-                return cd(A * tpl);
-            return (-1.0 / (s_ * s_)) * 2.0 * j * A * std::exp(-s_ * (ta / 2 + p6)) *
-                   (-std::sin(w * ta / 2) / ta + std::exp(-s_ * tpl) * std::sin(w * tc / 2) / tc);
-        });
-        break;
-    }
-    case 1: {
-        const PulseRates r = trth2alfbet(p3, p4, kEps, 40, 0);
-        const cd a = r.alf, b = r.bet;
-        const cd lr = std::log(b / a);
-        const cd peak = std::exp(a * lr / (a - b)) - std::exp(b * lr / (a - b));
-        each([&](cd s_, double) {
-            return A * (b - a) / peak / ((s_ + a) * (s_ + b)) * std::exp(-s_ * p5);
-        });
-        break;
-    }
-    case 2: {
-        const PulseRates r = trth2alfbet(p3, p4, kEps, 40, 1);
-        const double a = r.bet.real(), b = r.alf.real();
-        each([&](cd s_, double) {
-            return kPi * A * std::pow(b / a, a / (a + b)) /
-                   (b * std::sin(kPi * (a - s_) / (a + b))) *
-                   std::exp(-s_ * (std::log(100 / 0.1) / a + p5));
-        });
-        break;
-    }
-    case 3: {
-        const double Q = p4, f0 = p3;
-        const double amp =
-            A * std::exp(std::atan(2 * Q) / (2 * Q)) * std::sqrt(4 * Q * Q + 1) / (2 * Q);
-        each([&](cd s_, double) {
-            const cd d = kPi * f0 / Q + s_;
-            return 2 * kPi * f0 * amp / (d * d + std::pow(2 * kPi * f0, 2)) * std::exp(-s_ * p5);
-        });
-        break;
-    }
-    case 4: {
-        const double f0 = p3, Q = p4, b = 500 * f0, a = kPi * f0 / Q, w0 = 2 * kPi * f0;
-        double zmax = -INFINITY;
-        for (int i = 0; i < 50; ++i) {
-            const double tt = (1 / (8 * f0)) * i / 49.0;
-            zmax = std::max(zmax, (1 - std::exp(-b * tt)) * std::exp(-a * tt) * std::cos(w0 * tt));
-        }
-        each([&](cd s_, double) {
-            const cd u = s_ + a, v = s_ + a + b;
-            return (u / (u * u + w0 * w0) - v / (v * v + w0 * w0)) * std::exp(-s_ * p5) * A / zmax;
-        });
-        break;
-    }
-    case 5:
-    case 6: {
-        // One width rule in both domains: tw is the full width at half maximum.
-        const double fs = 2 * std::sqrt(std::log(2.0)) / p3;
-        const double zmax = code == 6 ? std::exp(-0.5) * std::sqrt(2.0) * fs : 1.0;
-        each([&](cd s_, double w) {
-            const cd g = (A * std::sqrt(kPi) / fs) *
-                         std::exp(-std::pow(w / (2 * fs), 2) - s_ * (2.55 / fs + p4));
-            return code == 5 ? g : g * s_ / zmax;
-        });
-        break;
-    }
-    case 7:
-        each([&](cd s_, double) { return A * std::exp(-s_ * p3); });
-        break;
-    case 8:
-        each([&](cd s_, double) { return A / s_ * std::exp(-s_ * p3); });
-        break;
-    case 14: {
-        const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-        std::vector<bool> above(nf), below(nf);
-        for (Eigen::Index k = 0; k < nf; ++k) {
-            above[k] = f(k) >= p3;
-            below[k] = f(k) <= p4;
-        }
-        if (nf > 1 && !below[nf - 1] && below[nf - 2])
-            below[nf - 1] = true;
-        if (nf > 1 && !above[0] && above[1])
-            above[0] = true;
-        for (Eigen::Index k = 0; k < nf; ++k)
-            s.z(k) = above[k] && below[k] ? A : 0.0;
-        break;
-    }
-    case 15: {
-        const Eigen::MatrixXd d = ReadTdat(pdata, files);
-        const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-        s.z = yrlapro::movaver(d.col(0), A * d.col(1), f, 2).transpose();
-        break;
-    }
-    case 16: {
-        const std::string name = files.filnamn && p6 >= 1 && p6 <= double(files.filnamn->size())
-                                     ? (*files.filnamn)[size_t(p6) - 1]
-                                     : std::string("?");
-        Fail("The frequency-data file " + name + " cannot be read in a frequency-domain run yet");
-    }
-    case 17:
-        Fail("Generators behind a shield cannot be computed yet");
-    default:
+    const CoreGenerator* g = FindCoreGenerator(CodeOf(P(pdata, 1)));
+    if (!g || !g->spectrum)
         Fail("Begärd tidsfuntion för generator är inte implementerad");
-    }
+    Spectrum s;
+    s.z = Eigen::RowVectorXcd::Zero(jw.size());
+    g->spectrum(jw, pdata, files, s);
     return s;
 }
 

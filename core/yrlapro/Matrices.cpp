@@ -1,5 +1,7 @@
 #include "core/yrlapro/Matrices.h"
 
+#include "core/kinds/ElementKinds.h"
+
 #include <Eigen/LU>
 
 #include <algorithm>
@@ -126,26 +128,17 @@ Eigen::Index stromrad(const Ysource& y, const std::array<Eigen::Index, 6>& ncds,
                 ++k;
         return k;
     };
-    switch (y.ctyp) {
-    case 'C':
-        return ncds[0] + rankOf('C');
-    case 'D':
-        return ncds[1] + rankOf('D');
-    case 'S':
-        return ncds[2] + rankOf('S');
-    case 'L':
-        return ncds[4] + rankOf('L');
-    case 'V':
-        // The voltage source at the control row itself, not a guess by nodes.
-        return ncds[5] + rankOf('V');
-    case 'M':
+    const kinds::ElementKind* kind = kinds::FindElement(y.ctyp);
+    const kinds::BranchBlock block = kind ? kind->branch : kinds::BranchBlock::None;
+    if (block == kinds::BranchBlock::CoupledPair) {
+        // A winding by its name: two rows per coupled pair.
         for (size_t p = 0; p < Kdata.size(); ++p)
             for (int w = 0; w < 2; ++w)
                 if (Kdata[p].names[w] == y.styrnamn)
                     return ncds[3] + (w + 1) + 2 * Eigen::Index(p);
-        break;
-    default:
-        break;
+    } else if (block != kinds::BranchBlock::None) {
+        // A voltage source counts at the control row itself, not by a guess from nodes.
+        return ncds[size_t(block)] + rankOf(y.ctyp);
     }
     Fail("Controlled source " + y.utnamn + ": the current of " + y.styrnamn +
          " cannot control a source");

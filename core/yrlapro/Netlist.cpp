@@ -1,5 +1,6 @@
 #include "core/yrlapro/Netlist.h"
 
+#include "core/kinds/GeneratorKinds.h"
 #include "platform/matrix/Conversions.h"
 
 #include <algorithm>
@@ -162,15 +163,8 @@ void Block::ReadRows() {
         case 'V': {
             rows_.push_back(r);
             const double code = Num(r, 6), peak = Num(r, 7);
-            int delayField = 0;
-            if (code == 0)
-                delayField = 11;
-            else if (code >= 1 && code <= 4)
-                delayField = 10;
-            else if (code == 5 || code == 6)
-                delayField = 9;
-            else if (code == 7)
-                delayField = 8;
+            const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
+            const int delayField = kind ? kind->delayField : 0;
             bool inactive = peak == 0;
             if (!inactive && delayField && tmax_)
                 inactive = Num(r, delayField) >= *tmax_;

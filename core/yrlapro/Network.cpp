@@ -13,17 +13,9 @@ namespace yrlapro {
 
 std::vector<std::string> lasrad(const std::string& a) {
     std::vector<std::string> words;
-    size_t i = 0;
-    while (i < a.size()) {
-        while (i < a.size() && a[i] == ' ')
-            ++i;
-        if (i >= a.size())
-            break;
-        const size_t start = i;
-        while (i < a.size() && a[i] != ' ')
-            ++i;
-        words.push_back(a.substr(start, i - start));
-    }
+    for (std::string_view w :
+         base::SplitFields(a, {.separators = base::FieldRules::Separators::Blanks}))
+        words.emplace_back(w);
     return words;
 }
 

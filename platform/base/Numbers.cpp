@@ -250,18 +250,4 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::string_view BlankSeparatedField(std::string_view line, int k) {
-    int field = 0;
-    for (size_t i = 0; i < line.size();) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            ++i;
-        if (i > start && ++field == k)
-            return line.substr(start, i - start);
-    }
-    return {};
-}
-
 } // namespace base

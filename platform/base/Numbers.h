@@ -2,6 +2,8 @@
 // Locale-free number text. Every number the program writes to a file goes
 // through here ("." always); printf, strtod and streams follow the locale that
 // Qt sets and are never used for file numbers.
+#include "platform/base/Fields.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +35,5 @@ std::string FloatToStr(double value, char sep = '.');
 
 // Removes leading and trailing blanks and tabs.
 std::string_view TrimBlanks(std::string_view text);
-
-// The k-th field (from 1) of a line whose fields are separated by blanks and
-// tabs; empty when there is none.
-std::string_view BlankSeparatedField(std::string_view line, int k);
 
 } // namespace base

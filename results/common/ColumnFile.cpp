@@ -103,20 +103,4 @@ int CheckColumnFile(const std::filesystem::path& file) {
     return n < 0 ? 0 : n;
 }
 
-std::string GetField(std::string_view line, int n) {
-    std::string_view rest = base::TrimBlanks(line);
-    for (int i = 1; i < n; ++i) {
-        const size_t blank = rest.find(' ');
-        rest = blank == std::string_view::npos ? std::string_view()
-                                               : base::TrimBlanks(rest.substr(blank));
-    }
-    if (n < 1)
-        return {};
-    std::string field(base::TrimBlanks(rest.substr(0, rest.find(' '))));
-    for (char& c : field)
-        if (c == ',')
-            c = '.';
-    return field;
-}
-
 } // namespace results

@@ -3,6 +3,8 @@
 // shares, and the field reader of the result presentation. Numbers are read
 // with "." or "," as decimal mark whatever the locale; "Inf" and "NaN" are no
 // numbers.
+#include "platform/base/Fields.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +34,10 @@ int CountNumericFields(std::string_view line);
 // else 0; also 0 when the file cannot be read. Lines of any length are read.
 int CheckColumnFile(const std::filesystem::path& file);
 
-// Field n (from 1) of a blank-separated line, trimmed, with "," made "."; an
-// empty text when the line has fewer fields.
-std::string GetField(std::string_view line, int n);
+// The fields of a result line: cut at blanks, each trimmed of blanks and tabs,
+// "," read as "."; beyond the last field an empty text.
+inline constexpr base::FieldRules kResultLineFields{base::FieldRules::Separators::Blanks,
+                                                    base::FieldRules::Trim::BlanksAndTabs,
+                                                    base::FieldRules::Beyond::Empty, true};
 
 } // namespace results

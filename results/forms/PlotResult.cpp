@@ -344,7 +344,9 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
             const std::complex<double> z = columns.z[size_t(k)][size_t(i)];
             const int row = i * count + k;
             // The frequency as the file writes it.
-            cell(row, 1, QString::fromStdString(results::GetField(lines[size_t(i)], 1)));
+            cell(row, 1,
+                 QString::fromStdString(
+                     base::Field(lines[size_t(i)], 1, results::kResultLineFields)));
             cell(row, 2, FormatTableValue(std::abs(z)));
             cell(row, 3, FormatTableValue(results::Argument(z, results::AngleUnit::Degrees)));
             cell(row, 4, FormatTableValue(z.real()));

@@ -12,7 +12,7 @@ namespace results {
 namespace {
 
 std::optional<double> Field(const std::string& line, int n) {
-    return base::ParseDouble(GetField(line, n));
+    return base::ParseDouble(base::Field(line, n, kResultLineFields));
 }
 
 } // namespace

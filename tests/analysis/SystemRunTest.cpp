@@ -343,8 +343,8 @@ TEST(CableLossTest, LossesFromTheCrossSection) {
     for (const Case& c : cases)
         EXPECT_EQ(CableHasLosses(c.data), c.lossy) << c.what;
     EXPECT_THROW(CableHasLosses({"Geometridata", "0 0 1e9", "0 0 2 0"}), base::Exception);
-    EXPECT_EQ(NthField("  1,5  2,5  x", 2), "2.5");
-    EXPECT_EQ(NthField("  1,5  2,5  x", 9), "x");
+    EXPECT_EQ(base::Field("  1,5  2,5  x", 2, kCableDataFields), "2.5");
+    EXPECT_EQ(base::Field("  1,5  2,5  x", 9, kCableDataFields), "x");
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(ColumnFile, GetField) {
         {"a b", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetField(c.line, c.n), c.field) << c.line << " " << c.n;
+        EXPECT_EQ(base::Field(c.line, c.n, kResultLineFields), c.field) << c.line << " " << c.n;
 }
 
 class CheckFile : public ResultFiles {};

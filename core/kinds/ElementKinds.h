@@ -1,0 +1,39 @@
+#pragma once
+// What a circuit-row letter is: the traits the model and the core read off a
+// row's first letter.
+//
+// To add an element kind: add one row to kElements in ElementKinds.cpp; a kind
+// with a branch current in the core's system also gets its block there (the
+// order of the blocks is the core's row order, see core/yrlapro/Matrices.cpp).
+#include <span>
+#include <string_view>
+
+namespace kinds {
+
+// The blocks of branch-current rows of the core's system, in row order.
+enum class BranchBlock {
+    None = -1,
+    Capacitor = 0,
+    Diode = 1,
+    Switch = 2,
+    CoupledPair = 3,
+    Inductor = 4,
+    VoltageSource = 5,
+};
+
+struct ElementKind {
+    char letter;
+    std::string_view name;
+    // Drawn points the row names by their columns (fields 2 and 4): connection
+    // rows one, coupling rows none.
+    int points;
+    BranchBlock branch;
+};
+
+// Every circuit-row letter.
+std::span<const ElementKind> Elements();
+
+// The kind of letter `letter` (as written, upper case), nullptr for none.
+const ElementKind* FindElement(char letter);
+
+} // namespace kinds

@@ -1,0 +1,56 @@
+#pragma once
+// What a generator code of a "V" or "I" circuit row means to each module.
+//
+// To add a code: add one row to kGenerators in GeneratorKinds.cpp (its fields
+// below, each module's column where the modules read the code differently),
+// then the core's waveform and spectrum to its own table in
+// core/yrlapro/Generators.cpp. Fields are counted from 1 along the circuit row
+// (field 6 holds the code, field 7 the amplitude).
+#include <span>
+#include <string_view>
+
+namespace kinds {
+
+// How a generator widens the time window the network writer's survey proposes.
+enum class TimeWindow {
+    None,
+    Trapezoid,     // fields 8-11 (rise, width, fall, delay): twice their sum
+    Exponential,   // 10 x field 9 + the delay (field 10)
+    DampedSine,    // 2 x field 9 / field 8 + the delay (field 10); none at frequency 0
+    Gauss,         // 4 x field 8 + the delay (field 9)
+    Dirac,         // twice the delay (field 8); 1 ns when nothing else gives a window
+    Step,          // 4 x field 8
+    TimeData,      // 1.1 x the last time of its data file
+    FrequencyData, // the equivalent time of its data file
+};
+
+// What else the survey counts a generator as.
+enum class SurveyCount { None, Cos, Dc, Sweep, FrequencyData };
+
+struct GeneratorKind {
+    int code;
+    // The core: the field of the delay, 0 for none. A generator whose delay
+    // is at or beyond the end of the time run never acts.
+    int delayField;
+    // The survey: the field of the repetition frequency and its weight (0: none).
+    int repetitionField;
+    double repetitionWeight;
+    TimeWindow window;
+    SurveyCount count;
+    // The source text: "{name}" the name, "{unit}" "V" or "A", "{file}" the
+    // data file's name, "{<k>}" field k.
+    std::string_view description;
+    // The name, or 0 and the number of its text in the message table.
+    std::string_view name;
+    int nameMessage;
+};
+
+// Every generator code, by code.
+std::span<const GeneratorKind> Generators();
+
+// The kind of code `code` (a whole number), nullptr for none.
+const GeneratorKind* FindGenerator(double code);
+// The kind written as `text` exactly ("0" … "16"), nullptr for none.
+const GeneratorKind* FindGenerator(std::string_view text);
+
+} // namespace kinds
