@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -89,11 +90,17 @@ void AddPreviewPane(QFileDialog& dialog, const FilePreview& preview) {
     pane->setMinimumWidth(pane->fontMetrics().averageCharWidth() * 30);
     pane->hide();
     grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
-    QObject::connect(
-        &dialog, &QFileDialog::currentChanged, pane, [pane, preview](const QString& path) {
-            const std::optional<QString> text = path.isEmpty() ? std::nullopt : preview(path);
-            pane->setVisible(text.has_value());
-            pane->setPlainText(text.value_or(QString()));
+    dialog.resize(dialog.sizeHint().width() + pane->minimumWidth(), dialog.sizeHint().height());
+    const auto show = [pane, preview](const QString& path) {
+        const std::optional<QString> text = path.isEmpty() ? std::nullopt : preview(path);
+        pane->setVisible(text.has_value());
+        pane->setPlainText(text.value_or(QString()));
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane, show);
+    // A selection the dialog makes itself reaches only its file-name field.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::textChanged, pane, [&dialog, show](const QString& n) {
+            show(n.isEmpty() ? QString() : dialog.directory().absoluteFilePath(n));
         });
 }
 
