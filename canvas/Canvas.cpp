@@ -862,7 +862,7 @@ void TCanvas::Spararitytasombildifil1Click() {
             {.caption = QString::fromStdString(LoadStr(522)),
              .filter =
                  "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
-             .folder = QString::fromStdString(form_.ProgramFolder.string())});
+             .folder = QString::fromStdString(form_.UserFilesFolder().string())});
         if (!choice)
             return;
         std::string name = choice->path().toStdString();
@@ -896,7 +896,7 @@ void TCanvas::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
     // No printer set up: the page goes to a PDF file.
-    pictures::UsePdfWithoutPrinter(printer, form_.BinFolder / "canvas.pdf");
+    pictures::UsePdfWithoutPrinter(printer, form_.PrintFile());
     if (!forms::PrintSetup(printer, {}, true))
         return;
     forms::BusyCursor busy;
