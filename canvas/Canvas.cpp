@@ -971,7 +971,7 @@ void TCanvas::Spararitytasombildifil1Click() {
         {.Caption = LoadStr(522),
          .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
          .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
-         .Folder = QString::fromStdString(form_.ProgramFolder.string()),
+         .Folder = QString::fromStdString(form_.UserFilesFolder().string()),
          .TypeOf = PictureType,
          .RefuseType = [] { forms::MessageBox(LoadStr(50), LoadStr(0), forms::Icon::Warning); },
          .AskOverwrite =
@@ -991,7 +991,7 @@ void TCanvas::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
     // No printer set up: the page goes to a PDF file.
-    pictures::UsePdfWithoutPrinter(printer, form_.BinFolder / "canvas.pdf");
+    pictures::UsePdfWithoutPrinter(printer, form_.PrintFile());
     if (!forms::PrintSetup(printer, {}, true))
         return;
     forms::BusyCursor busy;

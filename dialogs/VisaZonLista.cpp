@@ -459,7 +459,7 @@ void TVisaZonLista::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     // No printer set up: the page goes to a PDF file.
     if (forms::ProgramServices* program = forms::Program())
-        pictures::UsePdfWithoutPrinter(printer, program->WorkingFolder() / "overview.pdf");
+        pictures::UsePdfWithoutPrinter(printer, program->UserFilesFolder() / "overview.pdf");
     if (!forms::PrintSetup(printer, Tr("Print - Overview", "Skriv ut - Översikt"), true))
         return;
     const QPixmap image = grab();

@@ -23,6 +23,8 @@ struct Result {
     static constexpr int kNoMessageNumber = -1;
     int Number = kOk;
     std::string Text;
+    // A file that could not be read: the line at which reading stopped (0: none).
+    int Line = 0;
 
     bool ok() const { return Number == kOk; }
     static Result Ok() { return {}; }

@@ -101,6 +101,8 @@ public:
 
     // Reads one line whole; false at the end of the text.
     bool NextLine(std::string_view& line);
+    // Lines taken so far: the line being read, or the last one when the text ended.
+    int LinesRead() const { return lines_; }
 
 private:
     std::string_view Token();
@@ -110,6 +112,7 @@ private:
     size_t pos_ = 0;
     std::string_view rest_;
     bool inLine_ = false;
+    int lines_ = 0;
 };
 
 // Record readers, shared with the paste of copy texts. `copyForm` reads line 10

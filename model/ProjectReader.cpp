@@ -111,6 +111,7 @@ bool LineSource::NextLine(std::string_view& line) {
         --stop;
     line = text_.substr(pos_, stop - pos_);
     pos_ = next;
+    ++lines_;
     return true;
 }
 
@@ -572,8 +573,11 @@ int CountNoteLines(std::string_view text) {
     int k = 0;
     while (scan.NextLine(line) && !line.empty() && line.front() == '*') {
         ++k;
-        if (k >= kCountLimit - 1)
-            FailRead();
+        if (k >= kCountLimit - 1) {
+            Result r = Result::Message(kReadErrorMessage);
+            r.Line = k;
+            throw ReadFault{r};
+        }
     }
     return k;
 }
@@ -608,9 +612,15 @@ void ReadHeader(LineSource& in, int noteLines, ProjectHeader& header, bool& oldL
 
 Result ParseProjectFile(std::string_view bytes, Project& fresh) {
     const std::string text = DecodeFileText(bytes);
+    LineSource in(text);
+    // The line at which reading stopped goes with message 36.
+    const auto stopped = [&in](Result r) {
+        if (r.Line == 0)
+            r.Line = in.LinesRead();
+        return r;
+    };
     try {
         const int noteLines = CountNoteLines(text);
-        LineSource in(text);
         bool oldLayout = false;
         fresh.Header = ProjectHeader{};
         ReadHeader(in, noteLines, fresh.Header, oldLayout);
@@ -625,7 +635,7 @@ Result ParseProjectFile(std::string_view bytes, Project& fresh) {
         LinkZones(fresh.ZoneList);
         CheckCables(fresh.ZoneList);
     } catch (const ReadFault& fault) {
-        return fault.message;
+        return fault.message.Number == kReadErrorMessage ? stopped(fault.message) : fault.message;
     } catch (const base::Exception&) {
         return Result::Fixed(kReadErrorText);
     } catch (const std::bad_alloc&) {

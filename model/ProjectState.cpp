@@ -1,6 +1,7 @@
 #include "model/ProjectFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 
 #include <system_error>
 
@@ -33,7 +34,14 @@ Result ReadAside(const Project& current, const fs::path& path, Project& fresh) {
     if (!base::ReadFile(path, bytes, reason))
         return Result::Message(30);
     fresh.Settings = current.Settings;
-    return ParseProjectFile(bytes, fresh);
+    Result r = ParseProjectFile(bytes, fresh);
+    // Which file, and where in it, reading stopped.
+    if (r.Number == 36) {
+        r.Text += ": " + path.string();
+        if (r.Line > 0)
+            r.Text += (base::SwedishUI ? ", rad " : ", line ") + std::to_string(r.Line);
+    }
+    return r;
 }
 
 } // namespace

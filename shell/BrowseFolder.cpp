@@ -3,6 +3,8 @@
 
 #include "shell/MainForm.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -30,6 +32,19 @@ QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model) {
     return tree;
 }
 
+bool ShowFolderInTree(QTreeView& tree, QFileSystemModel& model, const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return false;
+    const QModelIndex index = model.index(QDir::cleanPath(folder));
+    if (!index.isValid())
+        return false;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+        tree.expand(up);
+    tree.setCurrentIndex(index);
+    tree.scrollTo(index);
+    return true;
+}
+
 TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
     setObjectName("BrowseFolder");
     SetCaption(Tr("Select folder", "Markera mapp"));
@@ -52,11 +67,7 @@ TBrowseFolder::TBrowseFolder(QWidget* parent) : Form(parent) {
 void TBrowseFolder::SetFolder(const QString& folder) {
     folder_ = folder;
     Label1->setText(folder);
-    const QModelIndex index = model_->index(folder);
-    if (index.isValid()) {
-        DirectoryListBox->setCurrentIndex(index);
-        DirectoryListBox->scrollTo(index);
-    }
+    ShowFolderInTree(*DirectoryListBox, *model_, folder);
 }
 
 QString TBrowseFolder::Folder() const {

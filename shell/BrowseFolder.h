@@ -32,3 +32,6 @@ extern TBrowseFolder* BrowseFolder;
 
 // A tree of the file system's folders, for the folder dialogs.
 QTreeView* MakeFolderTree(QWidget* parent, QFileSystemModel*& model);
+// Selects `folder` in such a tree, its parents opened and it scrolled into view;
+// false (nothing changed) when it is no folder.
+bool ShowFolderInTree(QTreeView& tree, QFileSystemModel& model, const QString& folder);

@@ -1,4 +1,6 @@
 #include "shell/ListFiles.h"
+
+#include "model/ProjectNotes.h"
 #include "platform/forms/Kit.h"
 
 #include "common/MultiLineButton.h"
@@ -23,7 +25,6 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 using forms::Tr;
@@ -35,6 +36,8 @@ TListFiles* ListFiles = nullptr;
 namespace {
 
 const char* const kDefaultMark = "-->";
+// As many note lines as a project can hold.
+constexpr size_t kMaxNoteLines = 99998;
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -144,19 +147,7 @@ std::string TListFiles::RowFile(int row) const {
 }
 
 std::vector<std::string> TListFiles::NoteLines(const std::string& path) {
-    std::vector<std::string> notes;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.size() > 255)
-            line.resize(255);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] != '*')
-            break;
-        notes.push_back(line.substr(1));
-    }
-    return notes;
+    return ReadLeadingNotes(path, 255, kMaxNoteLines).value_or(std::vector<std::string>{});
 }
 
 void TListFiles::FillFileList() {
@@ -200,6 +191,8 @@ void TListFiles::FormShow() {
         EditFolder->setText(Q(Folder));
         EditExtension->setText(Q(Extension));
     }
+    // The tree opens at the library folder, not at the top of the file system.
+    ShowFolderInTree(*DirectoryListBox, *folderModel_, Q(Folder));
     FillFileList();
     int row = 0;
     for (int i = 0; i < fillista->rowCount(); ++i)
@@ -222,9 +215,7 @@ void TListFiles::EditFolderChange() {
         Folder += "/";
     FillFileList();
     fillistaClick();
-    const QModelIndex index = folderModel_->index(QString::fromStdString(Folder));
-    if (index.isValid() && QFileInfo(QString::fromStdString(Folder)).isDir())
-        DirectoryListBox->setCurrentIndex(index);
+    ShowFolderInTree(*DirectoryListBox, *folderModel_, Q(Folder));
 }
 
 void TListFiles::EditExtensionChange() {

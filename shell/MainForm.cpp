@@ -1,9 +1,11 @@
 #include "shell/MainForm.h"
 
+#include "model/ProjectNotes.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/AboutBox.h"
@@ -15,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +27,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -309,6 +313,10 @@ void TMainForm::BuildMenus() {
         {"Defaultinstllningar1", &TMainForm::Defaultinstllningar1Click},
         {"Anteckningar1", &TMainForm::Anteckningar1Click},
         {"Om1", &TMainForm::Om1Click},
+        {"Minimeraallaresultatochplottfnster1",
+         &TMainForm::Minimeraallaresultatochplottfnster1Click},
+        {"terstllallaresultatochplottfnster1", &TMainForm::terstllallaresultatochplottfnster1Click},
+        {"Stngallaplotfnster1", &TMainForm::Stngallaplotfnster1Click},
     };
     const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
                                              "Plottaberknadfltpknning1"};
@@ -535,10 +543,22 @@ void TMainForm::OpenChosenProject(const std::string& path, bool clearTestGenerat
     }
 }
 
+// The notes of the project a file dialog has selected, for its preview pane.
+std::optional<QString> TMainForm::ProjectNotesText(const QString& path) {
+    const auto notes = ProjectNotesPreview(path.toStdString());
+    if (!notes)
+        return std::nullopt;
+    QStringList lines;
+    for (const std::string& line : *notes)
+        lines << Q(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TMainForm::ppnaprojekt1Click() {
     const auto choice = forms::OpenFile({.filter = SwedishUI ? kOpenFilterSv : kOpenFilter,
                                          .folder = Q(PathProject),
-                                         .defaultExt = "*.pro"});
+                                         .defaultExt = "*.pro",
+                                         .preview = ProjectNotesText});
     if (!choice)
         return;
     OpenChosenProject(ProjectPath(choice->path().toStdString()), true);
@@ -696,8 +716,33 @@ void TMainForm::ngrasenastendring1Click() {
     RedrawCanvas();
 }
 
+std::filesystem::path TMainForm::UserFilesFolder() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!Model.ProjectUntitled && !Model.CurrentProjectFile.empty()) {
+        const fs::path folder = fs::path(Model.CurrentProjectFile).parent_path();
+        // A recovered project lies in the working folder, which nobody looks into.
+        if (fs::is_directory(folder, ec) && !fs::equivalent(folder, BinFolder, ec))
+            return folder;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && fs::is_directory(documents.toStdString(), ec))
+        return documents.toStdString();
+    return QDir::homePath().toStdString();
+}
+
+std::filesystem::path TMainForm::PrintFile() const {
+    const std::filesystem::path project(Model.CurrentProjectFile);
+    const std::string stem = Model.ProjectUntitled || project.stem().empty()
+                                 ? std::string("drawing")
+                                 : project.stem().string();
+    return UserFilesFolder() / (stem + ".pdf");
+}
+
 void TMainForm::Skrivarinstllningar1Click() {
     QPrinter printer;
+    // Without a printer the set-up shows the PDF writer that printing uses.
+    pictures::UsePdfWithoutPrinter(printer, PrintFile());
     forms::PrintSetup(printer);
 }
 

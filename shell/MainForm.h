@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
     bool NewProjectCancelled = false;
 
     std::filesystem::path ProgramFolder, DataRoot, BinFolder;
+    // Where the user's own files start: the project's folder, else the user's
+    // documents folder (never the program's folder or the private working one).
+    std::filesystem::path UserFilesFolder() const override;
+    // The PDF a print goes to when no printer is set up, in that folder.
+    std::filesystem::path PrintFile() const;
     std::string ResultFile, NetworkFile, EkvDataFile, EkvNotesFile, EkvInfoFile, NodeNamesFile,
         VTimeDataFile, ITimeDataFile, VFreqDataFile, IFreqDataFile, VFreqTableFile, IFreqTableFile;
 
@@ -168,6 +174,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    static std::optional<QString> ProjectNotesText(const QString& path);
     void BuildMenus();
     void BuildPages();
     void BuildStatusBar();
@@ -195,4 +202,3 @@ extern TMainForm* MainForm;
 extern std::function<void(TMainForm&)> AttachCanvas;
 // Attaches the system computation to each new main window (set by its library).
 extern std::function<void(TMainForm&)> AttachComputation;
-

@@ -1,5 +1,7 @@
 #include "analysis/forms/DefSpiceFreq.h"
 
+#include "analysis/FrequencyList.h"
+
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -136,42 +138,36 @@ void TDefSpiceFreq::ClearBtnClick() {
 }
 
 void TDefSpiceFreq::RensaBtnClick() {
-    freklista->setPlainText(CleanFrequencyList());
+    const auto [list, dropped] = CleanList();
+    freklista->setPlainText(list);
+    SayDropped(dropped);
 }
 
 QString TDefSpiceFreq::CleanFrequencyList() const {
-    // Numbers of this program always carry "."; "," is taken as one too.
-    std::string text;
+    return CleanList().first;
+}
+
+std::pair<QString, QString> TDefSpiceFreq::CleanList() const {
+    std::vector<std::string> lines;
     for (const QString& line : freklista->toPlainText().split(QLatin1Char('\n')))
-        text += line.toStdString() + " ";
-    for (char& c : text)
-        if (c == ',')
-            c = '.';
-        else if (c == ';' || c == '\t' || c == '\r')
-            c = ' ';
-    text = std::string(base::TrimBlanks(text));
-    const auto separator = [](char c) {
-        return c == 'e' || c == 'E' || c == '+' || c == '-' || c == ' ' || c == '.';
-    };
-    std::string kept;
-    char last = 0; // the separator just kept, so a run of one collapses
-    for (char c : text) {
-        const bool digit = c >= '0' && c <= '9';
-        if ((!digit && !separator(c)) || c == last)
-            continue;
-        kept += c;
-        last = separator(c) ? c : 0;
-    }
-    std::string out;
-    size_t start = 0;
-    kept = std::string(base::TrimBlanks(kept)) + " ";
-    for (size_t blank = kept.find(' '); blank != std::string::npos;
-         start = blank + 1, blank = kept.find(' ', start)) {
-        const std::string word = kept.substr(start, blank - start);
-        if (!word.empty() && word != "." && base::ParseDouble(word))
-            out += word + " ";
-    }
-    return QString::fromStdString(std::string(base::TrimBlanks(out)));
+        lines.push_back(line.toStdString());
+    const analysis::CleanedFrequencies c = analysis::CleanFrequencyList(lines);
+    // One line: a long paste names its first words only.
+    constexpr size_t kNamed = 10;
+    QStringList dropped;
+    for (size_t i = 0; i < c.Dropped.size() && i < kNamed; ++i)
+        dropped << forms::Q(c.Dropped[i]);
+    if (c.Dropped.size() > kNamed)
+        dropped << QStringLiteral("… (%1)").arg(c.Dropped.size());
+    return {forms::Q(c.List), dropped.join(QStringLiteral(", "))};
+}
+
+void TDefSpiceFreq::SayDropped(const QString& dropped) {
+    if (!dropped.isEmpty())
+        forms::InfoBox(Tr("Not frequencies, left out of the list: %1",
+                          "Inte frekvenser, utelämnade ur listan: %1")
+                           .q()
+                           .arg(dropped));
 }
 
 void TDefSpiceFreq::OkBtnClick() {
@@ -182,9 +178,10 @@ void TDefSpiceFreq::OkBtnClick() {
         focus->setFocus();
     };
     if (list->isChecked()) {
-        const QString cleaned = CleanFrequencyList();
+        const auto [cleaned, dropped] = CleanList();
         if (cleaned.isEmpty())
             return fail(736, freklista);
+        SayDropped(dropped);
         FrequencyList = cleaned;
         return;
     }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -43,8 +45,8 @@ public:
     int SuggestedCount = 0;
     double SuggestedStart = 0, SuggestedStop = 0;
 
-    // The memo's numbers as one line: separators collapsed, every other
-    // character dropped, words that are no number left out, "." as decimal mark.
+    // The memo's numbers as one line, "." as decimal mark, prefixed numbers
+    // as their values; words that are no frequency left out.
     QString CleanFrequencyList() const;
 
     void OkBtnClick();
@@ -58,5 +60,10 @@ protected:
     void FormShow() override;
 
 private:
+    // The cleaned list and the words left out, joined by ", ".
+    std::pair<QString, QString> CleanList() const;
+    // One line naming the words left out, when there are any.
+    static void SayDropped(const QString& dropped);
+
     void TakeProposal();
 };

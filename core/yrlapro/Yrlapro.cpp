@@ -106,6 +106,12 @@ GenClass Classify(std::vector<GenRow>& rows, const std::optional<double>& df, do
     return c;
 }
 
+// The shield table holds loss data (more than two columns) and some shield a
+// positive conductivity (column 4).
+bool HasTransferImpedance(const Kpar& par) {
+    return par.shields.cols() > 3 && (par.shields.col(3).array() > 0).any();
+}
+
 std::vector<int> IndexList(const std::vector<bool>& mask) {
     std::vector<int> idx;
     for (size_t i = 0; i < mask.size(); ++i)
@@ -380,8 +386,18 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
                       "Cable " + kept[0].name +
                           ": the transmission-line model is not available yet"));
-        if (!s.tidsdom)
+        if (!s.tidsdom) {
+            // A shield of positive conductivity has a transfer impedance, which
+            // this model does not compute yet: no result that leaves it out.
+            for (const kabeldata& k : kept)
+                if (k.par && HasTransferImpedance(*k.par))
+                    Fail(SvEn(sveng,
+                              "Kabel " + k.name +
+                                  ": skärmens överföringsimpedans kan inte beräknas ännu",
+                              "Cable " + k.name +
+                                  ": the transfer impedance of its shield cannot be computed yet"));
             FrequencyCableLists(kept, lines.data);
+        }
         lines.cables = kept;
     }
     // 13.

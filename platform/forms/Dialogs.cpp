@@ -9,7 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -66,6 +69,7 @@ Interaction FileInteraction(Interaction::Kind kind, const FileRequest& r) {
     seen.fileName = r.fileName;
     seen.defaultExt = r.defaultExt;
     if (kind == Interaction::Kind::OpenFile) {
+        seen.preview = r.preview;
         seen.multiSelect = r.multiSelect;
         seen.mustExist = r.mustExist;
     } else {
@@ -74,8 +78,38 @@ Interaction FileInteraction(Interaction::Kind kind, const FileRequest& r) {
     return seen;
 }
 
+// A read-only pane right of the file list that follows the selection; it
+// closes with the dialog.
+void AddPreviewPane(QFileDialog& dialog, const FilePreview& preview) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return;
+    auto* pane = new QPlainTextEdit(&dialog);
+    pane->setObjectName("PreviewMemo");
+    pane->setReadOnly(true);
+    pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pane->setMinimumWidth(pane->fontMetrics().averageCharWidth() * 30);
+    pane->hide();
+    grid->addWidget(pane, 0, grid->columnCount(), grid->rowCount(), 1);
+    dialog.resize(dialog.sizeHint().width() + pane->minimumWidth(), dialog.sizeHint().height());
+    const auto show = [pane, preview](const QString& path) {
+        const std::optional<QString> text = path.isEmpty() ? std::nullopt : preview(path);
+        pane->setVisible(text.has_value());
+        pane->setPlainText(text.value_or(QString()));
+    };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, pane, show);
+    // A selection the dialog makes itself reaches only its file-name field.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::textChanged, pane, [&dialog, show](const QString& n) {
+            show(n.isEmpty() ? QString() : dialog.directory().absoluteFilePath(n));
+        });
+}
+
 std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
     QFileDialog dialog(DialogParent(), r.caption, r.folder);
+    // A pane of our own needs the dialog's own widgets.
+    if (!save && r.preview)
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const QStringList filters = NameFilters(r.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -97,6 +131,8 @@ std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
         dialog.setDefaultSuffix(ext);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
+    if (!save && r.preview)
+        AddPreviewPane(dialog, r.preview);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileChoice choice;

@@ -59,6 +59,8 @@ void InfoBox(const Text& text);    // caption "Information" (message 3), informa
 // A question with the question icon and Yes and No; true when Yes was pressed.
 bool AskYesNo(const Text& text, const Text& caption);
 
+using FilePreview = std::function<std::optional<QString>(const QString& path)>;
+
 // What a file dialog starts with. Fill it with designated initialisers:
 //   forms::OpenFile({.caption = "Open", .filter = "Text (*.txt)|*.txt", .folder = dir})
 struct FileRequest {
@@ -74,6 +76,9 @@ struct FileRequest {
     bool multiSelect = false;    // open only
     bool mustExist = true;       // open only: only existing files can be chosen
     bool overwritePrompt = true; // save only: ask before replacing a file
+    // Open only: the text shown beside the list for the selected file; nullopt
+    // hides the pane (no file, or one that cannot be read).
+    FilePreview preview{};
 };
 
 struct FileChoice {

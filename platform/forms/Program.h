@@ -18,6 +18,8 @@ public:
     virtual DataLibraryFolders& LibraryFolders() = 0;
     // The per-user working folder ("Bin").
     virtual std::filesystem::path WorkingFolder() const = 0;
+    // Where the user's own files (pictures, prints to a file) start.
+    virtual std::filesystem::path UserFilesFolder() const = 0;
     virtual void RedrawCanvas() = 0;
     virtual void SetModified(bool modified, bool refreshTree) = 0;
     // A docked tool window has the keyboard focus: the canvas leaves the keys to it.

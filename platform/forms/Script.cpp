@@ -221,6 +221,11 @@ FileExpectation& FileExpectation::WithFileName(const Text& name) {
     return *this;
 }
 
+FileExpectation& FileExpectation::Previewing(const Text& path, std::optional<QString> text) {
+    previews_.emplace_back(path.q(), std::move(text));
+    return *this;
+}
+
 FileExpectation& FileExpectation::Answer(const Text& path, int filterIndex) {
     return Answer(QStringList{path.q()}, filterIndex);
 }
@@ -246,6 +251,8 @@ void FileExpectation::Constraints(std::vector<std::string>& out) const {
         out.push_back("folder " + Quoted(*folder_));
     if (fileName_)
         out.push_back("file name " + Quoted(*fileName_));
+    for (const auto& [path, text] : previews_)
+        out.push_back("preview of " + Quoted(path));
 }
 
 void FileExpectation::Mismatches(const Interaction& seen, const Form* form,
@@ -257,6 +264,19 @@ void FileExpectation::Mismatches(const Interaction& seen, const Form* form,
         out.push_back("it starts in " + Quoted(seen.folder) + ", not in " + Quoted(*folder_));
     if (fileName_ && seen.fileName != *fileName_)
         out.push_back("its file name is " + Quoted(seen.fileName) + ", not " + Quoted(*fileName_));
+    for (const auto& [path, text] : previews_) {
+        if (!seen.preview) {
+            out.push_back("it has no preview");
+            break;
+        }
+        const std::optional<QString> shown = seen.preview(path);
+        const auto describe = [](const std::optional<QString>& t) {
+            return t ? Quoted(*t) : std::string("no pane");
+        };
+        if (shown != text)
+            out.push_back("it previews " + Quoted(path) + " as " + describe(shown) + ", not " +
+                          describe(text));
+    }
 }
 
 FolderExpectation& FolderExpectation::InFolder(const Text& folder) {

@@ -57,6 +57,7 @@ struct Interaction {
     QString folder;
     QString fileName;
     QString defaultExt;
+    FilePreview preview;
     bool multiSelect = false;
     bool mustExist = false;
     bool overwritePrompt = false;
@@ -149,6 +150,8 @@ public:
     FileExpectation& WithFilter(const Text& filter); // as the caller gave it
     FileExpectation& InFolder(const Text& folder);   // the initial folder
     FileExpectation& WithFileName(const Text& name); // the initial file name
+    // The dialog previews `path` as `text` (nullopt: the pane hidden).
+    FileExpectation& Previewing(const Text& path, std::optional<QString> text);
     // Chooses files; filterIndex 0 keeps the caller's filter entry. The default
     // extension is added to a name without one, as the real dialog does.
     FileExpectation& Answer(const Text& path, int filterIndex = 0);
@@ -162,6 +165,7 @@ private:
     void Mismatches(const Interaction& seen, const Form* form,
                     std::vector<std::string>& out) const override;
     std::optional<QString> filter_, folder_, fileName_;
+    std::vector<std::pair<QString, std::optional<QString>>> previews_;
     QStringList paths_;
     int filterIndex_ = 0;
 };

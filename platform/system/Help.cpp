@@ -33,8 +33,10 @@ bool ShowHelp(int context, std::string_view helpFile) {
     const QString file =
         QString::fromStdString(SubPath(WorkingFolders::ProgramFolder(), helpFile).string());
     if (!QFileInfo(file).isFile()) {
-        forms::WarningBox(
-            QString("Help file couldn't be opened: the file \"%1\" is missing.").arg(file));
+        // No help file ships with the program; one placed there is used.
+        forms::WarningBox(QString("No help file is installed for this program. Help would be "
+                                  "looked for in the file \"%1\".")
+                              .arg(file));
         return false;
     }
 

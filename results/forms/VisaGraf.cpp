@@ -198,6 +198,8 @@ void TVisaGraf::Autoscale1Click() {
 
 void TVisaGraf::Chart1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                 QPoint pos) {
+    if (bandShown_)
+        ToggleBand();
     bandStart_ = bandEnd_ = pos;
     bandActive_ = button == Qt::LeftButton;
     shiftAtMouseDown_ = modifiers.testFlag(Qt::ShiftModifier);
@@ -212,13 +214,19 @@ void TVisaGraf::Chart1MouseUp(QPoint pos) {
     if (!bandActive_)
         return;
     bandActive_ = false;
-    Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
+    if (bandShown_)
+        ToggleBand();
     bandEnd_ = pos;
     if (std::abs(bandEnd_.x() - bandStart_.x()) < 6 || std::abs(bandEnd_.y() - bandStart_.y()) < 6)
         return;
     Chart1->ZoomToRect(QRect(bandStart_, bandEnd_));
     zoomStack_.push_back({Chart1->BottomAxis().Min(), Chart1->BottomAxis().Max(),
                           Chart1->LeftAxis().Min(), Chart1->LeftAxis().Max()});
+}
+
+void TVisaGraf::ToggleBand() {
+    Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
+    bandShown_ = !bandShown_;
 }
 
 void TVisaGraf::UndoZoom() {

@@ -151,6 +151,10 @@ private:
     QString curveDataFolder_; // where the next curve data file is offered
     QPoint bandStart_, bandEnd_;
     bool bandActive_ = false;
+    // The band is on the chart now: toggled only after a move drew it, so a
+    // click leaves no mark behind.
+    bool bandShown_ = false;
+    void ToggleBand();
     bool shiftAtMouseDown_ = false;
     bool panning_ = false;
     QPoint panLast_;

@@ -183,7 +183,9 @@ void TVisaGraf::DrawCrossHair(int x, int y) {
 }
 
 void TVisaGraf::Chart1AfterDraw() {
+    // A fresh picture carries no overlays.
     CrossX = -1;
+    bandShown_ = false;
     WarningPanel->setVisible(Chart1->legendVisible && Chart1->LegendTruncated());
 }
 
@@ -193,9 +195,10 @@ void TVisaGraf::Chart1MouseMove(QPoint pos, Qt::KeyboardModifiers modifiers) {
         panLast_ = pos;
     }
     if (bandActive_) {
-        Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
+        if (bandShown_)
+            ToggleBand();
         bandEnd_ = pos;
-        Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
+        ToggleBand();
     }
     // Ranges as the next draw takes them, so the read-out matches the picture.
     Chart1->UpdateAutomaticAxes();

@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace modeltest;
@@ -383,6 +384,44 @@ TEST(ProjectReader, FixtureCutAtEveryLineFails) {
     }
     EXPECT_GT(cuts, 250u);
     t.ExpectUnchanged();
+}
+
+// Message 36 names the file and the line at which reading stopped.
+TEST(ProjectReader, ReadErrorNamesTheFileAndTheLine) {
+    const std::string text = FormatProjectFile(MakeFixture());
+    size_t at = 0;
+    for (int line = 0; line < 40; ++line)
+        at = text.find('\n', at) + 1;
+    const std::string small = FormatProjectFile(SmallProject());
+    const std::string bad = Replaced(small, "0 500 500 500", "0 500 x 500");
+    const int badLine = int(std::count(bad.begin(), bad.begin() + long(bad.find(" x ")), '\n')) + 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        int line;
+    } cases[] = {
+        {"cut at line 40", text.substr(0, at), 40},
+        {"cut inside line 40", text.substr(0, at - 3), 40},
+        {"not a number", bad, badLine},
+        {"empty file", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target t;
+        const Result r = t.Read(c.bytes);
+        EXPECT_EQ(r.Number, 36);
+        EXPECT_EQ(r.Line, c.line);
+        const std::string where =
+            ": " + (t.dir / "in.pro").string() + (c.line ? ", line " + std::to_string(c.line) : "");
+        EXPECT_EQ(r.Text, "Error in reading file" + where);
+        t.ExpectUnchanged();
+    }
+    // Other messages stay as they are.
+    Target t;
+    const Result version = t.Read(Replaced(small, "3 2\r\n", "3 3\r\n"));
+    EXPECT_EQ(version.Number, 39);
+    EXPECT_EQ(version.Line, 0);
+    EXPECT_EQ(version.Text.find("in.pro"), std::string::npos);
 }
 
 TEST(ProjectReader, ZoneBeforeItsParentAndLongLines) {

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -177,6 +179,32 @@ TEST_F(ChooserTest, BrowseFindsAFolderEitherWay) {
     });
     delete BrowseFolder;
     BrowseFolder = nullptr;
+}
+
+// The folder tree opens at the library folder, not at the top of the file
+// system, and follows a typed folder.
+TEST_F(ChooserTest, FolderTreeStartsAtTheLibraryFolder) {
+    const auto shown = [](TListFiles& c) {
+        const QModelIndex at = c.DirectoryListBox->currentIndex();
+        const auto* model = static_cast<QFileSystemModel*>(c.DirectoryListBox->model());
+        EXPECT_TRUE(c.DirectoryListBox->isExpanded(at.parent()));
+        return model->filePath(at).toStdString();
+    };
+    Show([&](TListFiles& c) {
+        EXPECT_EQ(shown(c), lib.string());
+        c.EditFolder->setText(QString::fromStdString((lib / "other").string()));
+        EXPECT_EQ(shown(c), (lib / "other").string());
+        c.EditFolder->setText(QString::fromStdString((lib / "missing").string()));
+        EXPECT_EQ(shown(c), (lib / "other").string()); // no folder: the tree stays
+    });
+    // The program's own folder dialog too.
+    TBrowseFolder browse;
+    browse.SetFolder(QString::fromStdString((lib / "other").string()));
+    const QModelIndex at = browse.DirectoryListBox->currentIndex();
+    EXPECT_EQ(static_cast<QFileSystemModel*>(browse.DirectoryListBox->model())
+                  ->filePath(at)
+                  .toStdString(),
+              (lib / "other").string());
 }
 
 TEST_F(ChooserTest, AFileGoneMeanwhileComesBackNotDefined) {

@@ -97,6 +97,23 @@ TEST_F(ShellTest, OpenReadsTheProFileOfAnyChosenNameWithoutUndo) {
     EXPECT_FALSE(f.Action("ngrasenastendring1")->isEnabled());
 }
 
+// The open dialog previews the notes of the selected project (any extension
+// is read as its ".pro"); a file that cannot be read hides the pane.
+TEST_F(ShellTest, OpenDialogPreviewsTheSelectedProjectsNotes) {
+    auto& f = Make();
+    const std::string path = WriteProject("x.pro", 2);
+    std::ofstream(Path("plain.pro"), std::ios::binary) << "3 2\r\n";
+    Script()
+        .ExpectOpenFile()
+        .Previewing(QString::fromStdString(path), QString("note of x.pro"))
+        .Previewing(QString::fromStdString(Path("x.mat")), QString("note of x.pro"))
+        .Previewing(QString::fromStdString(Path("plain.pro")), QString())
+        .Previewing(QString::fromStdString(Path("none.pro")), std::nullopt)
+        .Previewing(QString::fromStdString(root.string()), std::nullopt)
+        .Cancel();
+    f.ppnaprojekt1Click();
+}
+
 TEST_F(ShellTest, AFailedReadStartsANewProjectAndLeavesTheRecentList) {
     auto& f = MakeWithProject();
     const std::string bad = Path("bad.pro");

@@ -6,11 +6,15 @@
 #include "shell/Notes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -130,4 +134,94 @@ TEST_F(ShellTest, SwitchesFlipTheirSettings) {
     EXPECT_TRUE(f.ShowWelcome);
     f.Action("manuellnamn")->trigger();
     EXPECT_TRUE(f.Manuelltnamn);
+}
+
+// Four user plot windows and a result table: the Window menu's items reach them all.
+class WindowMenuTest : public ShellTest {
+protected:
+    QWidget* NewWindow(const char* name) {
+        auto* w = new QWidget(form.get(), Qt::Window);
+        w->setObjectName(name);
+        w->show();
+        return w;
+    }
+    void Trigger(const char* item) {
+        QAction* a = form->Action(item);
+        ASSERT_NE(a, nullptr) << item;
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+    }
+};
+
+TEST_F(WindowMenuTest, MinimiseRestoreAndCloseAllThroughTheMenu) {
+    auto& f = MakeWithProject();
+    QPointer<QWidget> table = NewWindow("FrekvensVTabell");
+    f.ResultWindows.emplace_back(table);
+    std::vector<QPointer<QWidget>> plots;
+    for (const char* name : {"Plot1", "Plot2", "Plot3", "Plot4"})
+        f.PlotWindows.emplace_back(plots.emplace_back(NewWindow(name)));
+    plots[3]->hide(); // closed by the user earlier: left alive, dropped from the list
+
+    Trigger("Minimeraallaresultatochplottfnster1");
+    EXPECT_TRUE(table->windowState() & Qt::WindowMinimized);
+    for (const auto& p : plots)
+        EXPECT_TRUE(p->windowState() & Qt::WindowMinimized) << p->objectName().toStdString();
+
+    Trigger("terstllallaresultatochplottfnster1");
+    EXPECT_FALSE(table->windowState() & Qt::WindowMinimized);
+    for (const auto& p : plots)
+        EXPECT_FALSE(p->windowState() & Qt::WindowMinimized) << p->objectName().toStdString();
+
+    Trigger("Stngallaplotfnster1");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(table.isNull()); // a result window is only hidden
+    EXPECT_FALSE(table->isVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(plots[i].isNull()) << i;
+    EXPECT_FALSE(plots[3].isNull());
+    EXPECT_TRUE(f.PlotWindows.empty());
+    EXPECT_EQ(f.ResultWindows.size(), 1u);
+}
+
+TEST_F(WindowMenuTest, WithoutWindowsTheItemsDoNothing) {
+    auto& f = MakeWithProject();
+    const int windows = QApplication::topLevelWidgets().size();
+    for (const char* item : {"Minimeraallaresultatochplottfnster1",
+                             "terstllallaresultatochplottfnster1", "Stngallaplotfnster1"})
+        Trigger(item);
+    EXPECT_TRUE(f.PlotWindows.empty());
+    EXPECT_TRUE(f.ResultWindows.empty());
+    EXPECT_FALSE(f.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+// Pictures and prints start where the user keeps files: the project's folder,
+// else the documents folder; never the program's or the private working folder.
+TEST_F(ShellTest, UserFilesStartInTheProjectFolderElseTheDocuments) {
+    auto& f = MakeWithProject();
+    const fs::path untitled = f.UserFilesFolder();
+    EXPECT_TRUE(fs::is_directory(untitled)) << untitled;
+    EXPECT_NE(untitled, f.ProgramFolder);
+    EXPECT_NE(untitled, f.BinFolder);
+    EXPECT_EQ(f.PrintFile(), untitled / "drawing.pdf");
+
+    fs::create_directories(root / "work");
+    f.Model.CurrentProjectFile = (root / "work" / "mast.pro").string();
+    f.Model.ProjectUntitled = false;
+    EXPECT_EQ(f.UserFilesFolder(), root / "work");
+    EXPECT_EQ(f.PrintFile(), root / "work" / "mast.pdf");
+
+    // The recovery copy lies in the working folder: not offered.
+    f.Model.CurrentProjectFile = (f.BinFolder / "backup.pro").string();
+    EXPECT_EQ(f.UserFilesFolder(), untitled);
+
+    // Without a printer the set-up shows the PDF writer printing uses.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        f.Model.CurrentProjectFile = (root / "work" / "mast.pro").string();
+        Script().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            EXPECT_EQ(p.outputFormat(), QPrinter::PdfFormat);
+            EXPECT_EQ(p.outputFileName().toStdString(), (root / "work" / "mast.pdf").string());
+        });
+        f.Action("Skrivarinstllningar1")->trigger();
+    }
 }

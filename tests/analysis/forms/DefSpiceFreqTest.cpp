@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include <QCheckBox>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,18 +29,55 @@ TEST(DefSpiceFreqTest, CleanedList) {
         const char* memo;
         const char* cleaned;
     } cases[] = {
-        {"1e3; 2,5e3  1 kHz", "1e3 2.5e3 1"},
+        {"1e3; 2,5e3  1 kHz", "1e3 2.5e3 1000"},
         {"10-20 abc", ""},
         {"100\n200\t300\n", "100 200 300"},
-        {"5 MHz, 7", "5 7"},        // the "," left alone becomes a lone "."
-        {"1..5 2++3 -4", "1.5 -4"}, // repeated separators collapse; "2+3" is no number
+        {"5 MHz, 7", "5000000 7"},
+        {"1..5 2++3 -4", ""},
         {"", ""},
     };
     TDefSpiceFreq f;
-    for (const auto& c : cases) {
-        f.freklista->setPlainText(c.memo);
-        EXPECT_EQ(f.CleanFrequencyList(), c.cleaned) << c.memo;
-    }
+    const auto check = [&] {
+        for (const auto& c : cases) {
+            f.freklista->setPlainText(c.memo);
+            EXPECT_EQ(f.CleanFrequencyList(), c.cleaned) << c.memo;
+        }
+    };
+    check();
+    // A comma-decimal locale cleans the same.
+    const QLocale before;
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    std::setlocale(LC_ALL, "sv_SE.UTF-8");
+    ASSERT_EQ(QLocale().decimalPoint(), ",");
+    check();
+    QLocale::setDefault(before);
+    std::setlocale(LC_ALL, cBefore.c_str());
+}
+
+// A word left out is named in one line; the rest of the list is taken.
+TEST(DefSpiceFreqTest, WordsLeftOutAreNamed) {
+    TDefSpiceFreq dialog;
+    dialog.EnsureCreated();
+    CurrentScript().ExpectForm<TDefSpiceFreq>([](TDefSpiceFreq& f) {
+        forms::Click(f, "list");
+        f.freklista->setPlainText("10-20 abc 2.5MHz -5");
+        CurrentScript().ExpectMessage().WithCaption(Str(3)).WithText(
+            "Not frequencies, left out of the list: 10-20, abc, -5");
+        forms::Click(f, "RensaBtn");
+        EXPECT_EQ(f.freklista->toPlainText(), "2500000");
+        // A long paste names its first ten words and the count.
+        f.freklista->setPlainText("a b c d e f g h i j k l 5");
+        CurrentScript().ExpectMessage().WithText(
+            "Not frequencies, left out of the list: a, b, c, d, e, f, g, h, i, j, … (12)");
+        forms::Click(f, "RensaBtn");
+        EXPECT_EQ(f.freklista->toPlainText(), "5");
+        f.freklista->setPlainText("1 kHz; x");
+        CurrentScript().ExpectMessage().WithText("Not frequencies, left out of the list: x");
+        forms::Click(f, "OkBtn");
+    });
+    ASSERT_EQ(dialog.ShowModal(), forms::mrOk);
+    EXPECT_EQ(dialog.FrequencyList, "1000");
 }
 
 TEST(DefSpiceFreqTest, OkChecksInOrder) {
@@ -88,8 +129,8 @@ TEST(DefSpiceFreqTest, ListOkStoresTheCleanedListOnly) {
         forms::Click(f, "OkBtn");
     });
     ASSERT_EQ(dialog.ShowModal(), forms::mrOk);
-    // The memo stays as typed; the field holds the cleaned list (prefix letters dropped).
-    EXPECT_EQ(dialog.FrequencyList, "1 2.5 3e3");
+    // The memo stays as typed; the field holds the cleaned list.
+    EXPECT_EQ(dialog.FrequencyList, "1000 2500 3e3");
     EXPECT_EQ(dialog.freklista->toPlainText(), "1k; 2,5k 3e3");
 
     // Delete list asks first; "Clean up list" rewrites the memo.
@@ -98,7 +139,7 @@ TEST(DefSpiceFreqTest, ListOkStoresTheCleanedListOnly) {
         forms::Click(f, "ClearBtn");
         EXPECT_FALSE(f.freklista->toPlainText().isEmpty());
         forms::Click(f, "RensaBtn");
-        EXPECT_EQ(f.freklista->toPlainText(), "1 2.5 3e3");
+        EXPECT_EQ(f.freklista->toPlainText(), "1000 2500 3e3");
         CurrentScript().ExpectMessage().WithText(Str(735)).Answer(forms::mrYes);
         forms::Click(f, "ClearBtn");
         EXPECT_TRUE(f.freklista->toPlainText().isEmpty());
@@ -107,7 +148,7 @@ TEST(DefSpiceFreqTest, ListOkStoresTheCleanedListOnly) {
         forms::Click(f, "OkBtn");
     });
     ASSERT_EQ(dialog.ShowModal(), forms::mrOk);
-    EXPECT_EQ(dialog.FrequencyList, "1 2.5 3e3");
+    EXPECT_EQ(dialog.FrequencyList, "1000 2500 3e3");
 }
 
 TEST(DefSpiceFreqTest, RunReadsTheChoiceWithProposalAndKeptValues) {

@@ -2,6 +2,7 @@
 // build through the same checks the targets make.
 #include "RunFixture.h"
 #include "tests/core/yrlapro/fuzz/GeometryCheck.h"
+#include "tests/core/yrlapro/fuzz/LCFileCheck.h"
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace {
 std::vector<fs::path> Seeds(const std::string& target) {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry :
-         fs::directory_iterator(fs::path(YRLA_SOURCE_DIR) / "tests/core/yrlapro/fuzz/seeds" / target, ec))
+    for (const auto& entry : fs::directory_iterator(
+             fs::path(YRLA_SOURCE_DIR) / "tests/core/yrlapro/fuzz/seeds" / target, ec))
         if (entry.is_regular_file())
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
@@ -43,6 +44,15 @@ TEST_F(FuzzSeedsTest, CableGeometryRows) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(geometrycheck::Check(Bytes(file)), "");
+    }
+}
+
+TEST_F(FuzzSeedsTest, LCFiles) {
+    const auto files = Seeds("lc_file");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(lcfilecheck::Check(Bytes(file)), "");
     }
 }
 

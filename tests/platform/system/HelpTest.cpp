@@ -81,13 +81,14 @@ protected:
     forms::Script& script = forms::CurrentScript();
 };
 
-TEST_F(HelpTest, MissingFileIsNamedInAWarning) {
+TEST_F(HelpTest, MissingFileSaysNoneIsInstalledAndWhereItWouldBe) {
     PlaceRecordingViewer("xchm"); // present, but must not be started
     script.ExpectMessage()
         .WithCaption("Warning !")
         .WithIcon(forms::Icon::Warning)
-        .Containing(QString::fromStdString(HelpPath()))
-        .Containing("missing");
+        .WithText(QString::fromStdString("No help file is installed for this program. Help would "
+                                         "be looked for in the file \"" +
+                                         HelpPath() + "\"."));
     EXPECT_FALSE(sys::ShowHelp(113));
 
     script.ExpectMessage()

@@ -237,6 +237,38 @@ TEST_F(VisaGrafReaders, DataReaderKeepsItsReadingBesideTheCurve) {
     EXPECT_EQ(Text(graf.yv), shown);
 }
 
+// Clicks on the chart (a curve picked for the data reader, a band too small to
+// zoom) leave no mark: only the reader's one cross hair is on the chart.
+TEST_F(VisaGrafReaders, SwitchingReadersAndClickingLeaveNoMarkBehind) {
+    Curve({0, 1e6}, {0, 1});
+    const QRect plot = RoundAxes();
+    const auto onlyTheCrossHair = [&](const char* when) {
+        EXPECT_EQ(CrossHairs(), 1) << when;
+        EXPECT_EQ(graf.Chart1->Overlays().size(), 1u) << when;
+    };
+    graf.ScreenMarkerClick();
+    const QPoint a(plot.left() + 200, plot.bottom() - 200);
+    graf.Chart1MouseMove(a);
+    Press(a);
+    onlyTheCrossHair("a click with the screen reader");
+
+    graf.DataMarkerClick();
+    ASSERT_TRUE(graf.DataReaderOn());
+    const QPoint b(plot.left() + 300, plot.bottom() - 100);
+    graf.Chart1MouseMove(b);
+    onlyTheCrossHair("the data reader's first move");
+    Press(QPoint(b.x(), graf.CrossY)); // picks the curve
+    graf.Chart1MouseMove(b + QPoint(1, 0));
+    onlyTheCrossHair("a click on the curve");
+
+    // A band of a few pixels zooms nothing and goes with the release.
+    graf.Chart1MouseDown(Qt::LeftButton, Qt::NoModifier, b);
+    graf.Chart1MouseMove(b + QPoint(2, 2));
+    graf.Chart1MouseMove(b + QPoint(3, 3));
+    graf.Chart1MouseUp(b + QPoint(3, 3));
+    onlyTheCrossHair("a small band");
+}
+
 TEST_F(VisaGrafReaders, TabSpaceAndTheLegendMoveTheDataReaderToVisibleCurves) {
     chart::Series* a = Curve({0, 1}, {0, 1});
     chart::Series* b = Curve({0, 1}, {1, 2});
