@@ -379,7 +379,7 @@ void TView3D::PrintClick() {
     printer.setColorMode(QPrinter::Color);
     // No printer set up: the page goes to a PDF file.
     if (forms::Program())
-        pictures::UsePdfWithoutPrinter(printer, forms::Program()->WorkingFolder() / "view3d.pdf");
+        pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "view3d.pdf");
     forms::PrintPreview(printer, [this](QPrinter& p) { PrintTo(p); });
 }
 
@@ -412,7 +412,9 @@ void TView3D::SaveinFileClick() {
         {.Caption = Tr("Save picture i file...", "Spara bild i fil..."),
          .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
          .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
-         .Folder = QCoreApplication::applicationDirPath(),
+         .Folder = forms::Program()
+                       ? QString::fromStdString(forms::Program()->UserFilesFolder().string())
+                       : QString(),
          .TypeOf = PictureType,
          .RefuseType =
              [] { forms::MessageBox("Wrong type of file", base::Msg(1), forms::Icon::Warning); },
