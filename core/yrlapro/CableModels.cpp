@@ -21,14 +21,7 @@ void CableModels(std::vector<kabeldata>& cables, const std::vector<tK>& defs, bo
             k.par = ParamsOfLC(L, C, what);
             continue;
         }
-        const ModalData m = ModalDataOfLC(L, C, what);
-        k.Xv = m.Xv;
-        k.iXv = m.iXv;
-        k.v = m.v;
-        k.Zc = m.Zc;
-        k.langd.resize(k.v.size());
-        for (Eigen::Index j = 0; j < k.v.size(); ++j)
-            k.langd(j) = matrix::roundHalfAway(k.length / k.v(j) / dt);
+        StoreModalData(k, ModalDataOfLC(L, C, what), dt);
     }
 }
 

@@ -123,7 +123,10 @@ void GeometryCableModel(kabeldata& k, const tK& def, bool tidsdom, double dt) {
         k.par = geo2par(def);
         return;
     }
-    const ModalData m = geo2Zc(def);
+    StoreModalData(k, geo2Zc(def), dt);
+}
+
+void StoreModalData(kabeldata& k, const ModalData& m, double dt) {
     k.Xv = m.Xv;
     k.iXv = m.iXv;
     k.v = m.v;

@@ -82,6 +82,8 @@ LCModes ModesOfLC(const Eigen::MatrixXd& L, const Eigen::MatrixXd& C);
 // Completes the record of a geometry-defined cable: the time-domain modal data
 // and per-mode delays in steps of `dt`, or the frequency-domain parameter list.
 void GeometryCableModel(kabeldata& k, const tK& def, bool tidsdom, double dt);
+// Stores a cable's modal data and each mode's delay in whole time steps dt.
+void StoreModalData(kabeldata& k, const ModalData& m, double dt);
 
 // The complete-system L and C of a geometry-defined cable (pi-sections, short cables).
 std::array<Eigen::MatrixXd, 2> PiSectionMatrices(const tK& def);
