@@ -5,7 +5,7 @@
 // is a fault.
 #include "core/yrlapro/LineModels.h"
 #include "platform/base/Files.h"
-#include "platform/matrix/Module.h"
+#include "tests/core/yrlapro/fuzz/ModuleErrorsOnly.h"
 
 #include <exception>
 #include <string>
@@ -21,17 +21,12 @@ inline std::string Check(std::string_view bytes) {
         if (!r.empty() && r.back() == '\r')
             r.pop_back();
     std::vector<std::string> files;
-    try {
+    return fuzzcheck::ModuleErrorsOnly([&]() -> std::string {
         const yrlapro::tK k = yrlapro::laskabel(rows, files);
         if (k.N.size() == 0 || k.x.rows() != k.y.rows())
             return "a definition without segments";
-    } catch (const matrix::ModuleError& e) {
-        if (std::string(e.what()).empty())
-            return "a module error without a text";
-    } catch (const std::exception& e) {
-        return std::string("not a module error: ") + e.what();
-    }
-    return {};
+        return {};
+    });
 }
 
 } // namespace geometrycheck

@@ -3,7 +3,7 @@
 // return their data or end in the module's error with a text; data they
 // return is finite and sized by the matrices (n modes, n × n matrices).
 #include "core/yrlapro/LasLC.h"
-#include "platform/matrix/Module.h"
+#include "tests/core/yrlapro/fuzz/ModuleErrorsOnly.h"
 #include "tests/support/FuzzScratch.h"
 
 #include <exception>
@@ -14,7 +14,7 @@ namespace lcfilecheck {
 
 inline std::string Check(std::string_view bytes) {
     const std::filesystem::path file = fuzzscratch::File("lc.mat", bytes);
-    try {
+    return fuzzcheck::ModuleErrorsOnly([&]() -> std::string {
         const yrlapro::ModalData m = yrlapro::lasLC2Zc(file);
         const Eigen::Index n = m.v.size();
         if (n == 0 || m.Zc.rows() != n || m.Zc.cols() != n || m.Xv.rows() != n || m.iXv.cols() != n)
@@ -24,13 +24,8 @@ inline std::string Check(std::string_view bytes) {
         const yrlapro::Kpar p = yrlapro::lasLC2par(file);
         if (p.outer.d.size() != n || p.outer.Yc.rows() != n || !p.full)
             return "a parameter list that does not match the modal data";
-    } catch (const matrix::ModuleError& e) {
-        if (std::string(e.what()).empty())
-            return "a module error without a text";
-    } catch (const std::exception& e) {
-        return std::string("not a module error: ") + e.what();
-    }
-    return {};
+        return {};
+    });
 }
 
 } // namespace lcfilecheck
