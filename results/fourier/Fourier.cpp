@@ -42,11 +42,15 @@ void Butterflies(std::vector<Complex>& w, int sign) {
     for (std::size_t j = 0; j < m / 2; ++j)
         twiddle[j] = {std::cos(step * double(j)), std::sin(step * double(j))};
     Complex* data = w.data();
+    std::vector<Complex> stage(m / 2);
     for (std::size_t block = 2; block <= m; block *= 2) {
         const std::size_t half = block / 2, stride = m / block;
+        // The stage's factors side by side, so the blocks read them in order.
+        for (std::size_t n = 0; n < half; ++n)
+            stage[n] = twiddle[n * stride];
         for (std::size_t p = 0; p < m; p += block) {
             for (std::size_t n = 0; n < half; ++n) {
-                const Complex z = twiddle[n * stride];
+                const Complex z = stage[n];
                 const Complex b = data[p + n + half];
                 // Written out: the library's complex product checks for NaN.
                 const Complex t{z.real() * b.real() - z.imag() * b.imag(),

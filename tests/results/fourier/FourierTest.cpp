@@ -56,8 +56,9 @@ TEST(FourierFFT, OneCosineLandsOnItsBinWithTheSpanWeight) {
     EXPECT_NEAR(c.first[5], 0.063, 1e-14);
     EXPECT_NEAR(c.second[5], 30, 1e-10);
     for (std::size_t k = 0; k < c.first.size(); ++k) {
-        if (k != 5)
+        if (k != 5) {
             EXPECT_LT(c.first[k], 1e-15) << k;
+        }
     }
     SpectrumCurves parts = TransformCurve(x, 0.063, {false, false, false});
     EXPECT_NEAR(parts.first[5], 0.063 * std::cos(pi / 6), 1e-14);
@@ -117,8 +118,9 @@ TEST_P(FourierLong, OneBinCosineLeavesOtherBinsClean) {
     EXPECT_NEAR(peak, double(m - 1) / double(m) * double(m) / 2, 1e-9 * peak);
     double worst = 0;
     for (std::size_t k = 0; k < spectrum.size(); ++k)
-        if (k != k0)
+        if (k != k0) {
             worst = std::max(worst, std::abs(spectrum[k]));
+        }
     EXPECT_LT(worst, 1e-12 * peak);
 }
 INSTANTIATE_TEST_SUITE_P(Lengths, FourierLong, testing::Values(std::size_t(1) << 16,
