@@ -617,9 +617,26 @@ void Chart::DrawLegend(QPainter& p, const QRect& area) {
     p.setBrush(Qt::NoBrush);
 }
 
+namespace {
+void DrawBevel(QPainter& p, const QRect& r, Bevel bevel) {
+    if (bevel == Bevel::None)
+        return;
+    const QColor light(0xe8, 0xe8, 0xe8), dark(0x80, 0x80, 0x80);
+    const bool raised = bevel == Bevel::Raised;
+    p.setPen(raised ? light : dark);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(raised ? dark : light);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+} // namespace
+
 void Chart::DrawContent(QPainter& p, const QRect& area) {
     UpdateAutomaticAxes();
     p.fillRect(area, Qt::white);
+    DrawBevel(p, area, BevelOuter);
+    DrawBevel(p, area.adjusted(1, 1, -1, -1), BevelInner);
     const QRect plot = PlotRectFor(area);
     if (titleVisible && !titleLines.isEmpty()) {
         p.setFont(titleFont);

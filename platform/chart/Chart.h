@@ -32,6 +32,9 @@ struct Overlay {
     QColor color = Qt::black;
 };
 
+// A one-pixel frame of the chart's panel.
+enum class Bevel { None, Lowered, Raised };
+
 class Chart : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +63,10 @@ public:
     QFont titleFont;
     bool legendVisible = true;
     QFont legendFont;
+    // The panel's frames at its edge and one pixel inside; drawn wherever the
+    // chart is drawn, so pictures switch them off.
+    Bevel BevelOuter = Bevel::None;
+    Bevel BevelInner = Bevel::None;
 
     // Number of legend rows that fit, and whether some entries are not shown.
     int LegendRowsShown() const;

@@ -5,11 +5,14 @@
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafAnalysis.h"
 #include "results/forms/VisaGrafAxis.h"
 #include "results/forms/VisaGrafLineStyle.h"
 #include "results/forms/VisaGrafSelectCol.h"
 #include "results/forms/VisaGrafSelectCurve.h"
 #include "results/forms/VisaGrafSelectDelete.h"
+#include "results/forms/VisaGrafSelectFFT.h"
+#include "results/forms/VisaGrafNorms.h"
 #include "results/forms/VisaGrafTitle.h"
 
 void ListPlotForms() {
@@ -24,5 +27,10 @@ void ListPlotForms() {
         {"TVisaGrafSelectCol", [] { return forms::Create<TVisaGrafSelectCol>(); }},
         {"TVisaGrafSelectCurve", [] { return forms::Create<TVisaGrafSelectCurve>(); }},
         {"TVisaGrafSelectDelete", [] { return forms::Create<TVisaGrafSelectDelete>(); }},
+        {"TVisaGrafSelectFFT", [] { return forms::Create<TVisaGrafSelectFFT>(); }},
+        {"TVisaGrafSelectIFFT", [] { return forms::Create<TVisaGrafSelectIFFT>(); }},
+        {"TVisaGrafAnalysis", [] { return forms::Create<TVisaGrafAnalysis>(); }},
+        {"TVisaGrafMoveAvg", [] { return forms::Create<TVisaGrafMoveAvg>(); }},
+        {"TVisaGrafNorms", [] { return new TVisaGrafNorms(nullptr); }},
     });
 }

@@ -34,6 +34,7 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(CursorPanel);
     BuildMenu();
 
+    Chart1->BevelInner = chart::Bevel::Raised;
     // Owners set the title line and show it.
     Chart1->titleVisible = false;
     QFont axisTitle = Chart1->BottomAxis().titleFont;

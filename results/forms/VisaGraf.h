@@ -4,6 +4,7 @@
 // window is then hidden and emptied, not destroyed). Zoom by rubber band with
 // a stack of limits, wheel zoom about the pointer, undo by double click.
 #include "platform/chart/Chart.h"
+#include "results/curvetools/PlotVariant.h"
 
 #include <QWidget>
 
@@ -82,6 +83,23 @@ public:
     void SaveCurveInFileClick();
     void Importcurvedatafromfile1Click();
     void Autoscale1Click();
+
+    // Which program's window this is; the analyses follow its rules.
+    curvetools::PlotVariant Variant = curvetools::PlotVariant::Main;
+    // Pictures, printing and the clipboard (VisaGrafPictures.cpp).
+    void SavePlotinFileClick();
+    void PrintClick();
+    void CopytoclipboardClick();
+    void Copytoclipboardasbitmap1Click();
+    // The chart as a picture of the save dialog's type 1 … 5 (GIF, JPEG, BMP,
+    // SVG, PDF) at its size on screen; empty text on success, else why.
+    std::string WritePlotPicture(const std::string& file, int type);
+    // The analyses (VisaGrafAnalyses.cpp).
+    void FouriertransformFFT1Click();
+    void InverseFouriertransformIFFT1Click();
+    void Algebra1Click();
+    void Movingaverage1Click();
+    void Computestatisticsondata1Click();
 
     // Zoom and undo (called by the chart's mouse signals; public for tests).
     void Chart1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);

@@ -74,22 +74,25 @@ void TVisaGraf::BuildMenu() {
 
     QMenu* file = menu(MainMenu1, {"File1", "File", "Arkiv"});
     add(file,
-        {"SavePlotinFile", "Save plot as picture in file...", "Spara plott som bild i fil..."});
+        {"SavePlotinFile", "Save plot as picture in file...", "Spara plott som bild i fil..."},
+        [this] { SavePlotinFileClick(); });
     add(file, {"SaveCurveInFile", "Save curve data in file...", "Spara kurvdata i fil..."},
         [this] { SaveCurveInFileClick(); });
     add(file,
         {"Importcurvedatafromfile1", "Import data from file...", "Importera kurvdata från fil..."},
         [this] { Importcurvedatafromfile1Click(); });
     add(file, {"N1", "-", "-"});
-    add(file, {"Print", "Print...", "Skriv ut..."});
+    add(file, {"Print", "Print...", "Skriv ut..."}, [this] { PrintClick(); });
     add(file, {"N2", "-", "-"});
     add(file, {"Exit", "Close", "Stäng", "Ctrl+Q"}, [this] { close(); });
 
     QMenu* edit = menu(MainMenu1, {"Edit1", "Edit", "Redigera"});
     add(edit, {"Copytoclipboard", "Copy to clipboard as metafilee",
-               "Kopiera till urklipp som metafile", "Ctrl+C"});
+               "Kopiera till urklipp som metafile", "Ctrl+C"},
+        [this] { CopytoclipboardClick(); });
     add(edit, {"Copytoclipboardasbitmap1", "Copy to clipboard as bitmap",
-               "Kopiera till urklipp som bitmap"});
+               "Kopiera till urklipp som bitmap"},
+        [this] { Copytoclipboardasbitmap1Click(); });
 
     QMenu* axes = menu(MainMenu1, {"Axis1", "Axes", "Axlar"});
     add(axes, {"EditXaxis", "X-axis...", "X-axel...", "Ctrl+X"}, [this] { EditXaxisClick(); });
@@ -111,13 +114,18 @@ void TVisaGraf::BuildMenu() {
 
     QMenu* analysis = menu(MainMenu1, {"Statistics1", "Analysis", "Analys"});
     add(analysis, {"FouriertransformFFT1", "Fourier transform (FFT)...",
-                   "Fouriertransform (FFT)...", "Ctrl+F"});
+                   "Fouriertransform (FFT)...", "Ctrl+F"},
+        [this] { FouriertransformFFT1Click(); });
     add(analysis, {"InverseFouriertransformIFFT1", "Inverse Fourier transform (IFFT)...",
-                   "Invers Fouriertransform (IFFT)...", "Ctrl+I"});
-    add(analysis, {"Algebra1", "Evaluate expression...", "Beräkna uttryck...", "Ctrl+B"});
-    add(analysis, {"Movingaverage1", "Moving average...", "\"Rullande\" medelvärde..."});
+                   "Invers Fouriertransform (IFFT)...", "Ctrl+I"},
+        [this] { InverseFouriertransformIFFT1Click(); });
+    add(analysis, {"Algebra1", "Evaluate expression...", "Beräkna uttryck...", "Ctrl+B"},
+        [this] { Algebra1Click(); });
+    add(analysis, {"Movingaverage1", "Moving average...", "\"Rullande\" medelvärde..."},
+        [this] { Movingaverage1Click(); });
     add(analysis, {"N4", "-", "-"});
-    add(analysis, {"Computestatisticsondata1", "Compute norms", "Beräkna normer"});
+    add(analysis, {"Computestatisticsondata1", "Compute norms", "Beräkna normer"},
+        [this] { Computestatisticsondata1Click(); });
 
     QMenu* text = menu(MainMenu1, {"Text1", "Text", "Text"});
     QMenu* fonts = menu(text, {"EditFont", "Font", "Teckensnitt"});
@@ -201,11 +209,8 @@ void TVisaGraf::BuildMenu() {
 
     for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
         MainMenu1->addMenu(m);
-    // Pictures, printing, the clipboard, the analyses and the point editor
-    // are not in this window yet: their items stay hidden.
-    for (const char* name : {"SavePlotinFile", "N1", "Print", "Edit1", "FouriertransformFFT1",
-                             "InverseFouriertransformIFFT1", "Algebra1", "Movingaverage1", "N4",
-                             "Computestatisticsondata1", "N9", "MenuEditDataPoint"})
+    // The point editor is not in this window yet: its item stays hidden.
+    for (const char* name : {"N9", "MenuEditDataPoint"})
         Item(name)->setVisible(false);
     UpdateMenuStates();
 }

@@ -70,18 +70,27 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
     EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
     EXPECT_FALSE(Item(g, "EditRightYaxis")->isVisible());
     // Items of commands this window does not offer yet stay hidden.
-    for (const char* name :
-         {"SavePlotinFile", "Print", "Edit1", "FouriertransformFFT1", "MenuEditDataPoint"})
-        EXPECT_FALSE(Item(g, name)->isVisible()) << name;
+    EXPECT_FALSE(Item(g, "MenuEditDataPoint")->isVisible());
+    const char* pictureAndAnalysis[] = {"SavePlotinFile",          "Print",
+                                        "Copytoclipboard",         "Copytoclipboardasbitmap1",
+                                        "FouriertransformFFT1",    "Algebra1",
+                                        "Movingaverage1",          "Computestatisticsondata1"};
+    for (const char* name : pictureAndAnalysis)
+        EXPECT_FALSE(Item(g, name)->isEnabled()) << name;
+    EXPECT_FALSE(Item(g, "InverseFouriertransformIFFT1")->isEnabled());
 
     AddCurve(g);
     g.UpdateMenuStates();
     for (const char* name : needCurve)
         EXPECT_TRUE(Item(g, name)->isEnabled()) << name;
+    for (const char* name : pictureAndAnalysis)
+        EXPECT_TRUE(Item(g, name)->isEnabled()) << name;
+    EXPECT_FALSE(Item(g, "InverseFouriertransformIFFT1")->isEnabled());
     EXPECT_TRUE(Item(g, "EditLinestyle")->isEnabled());
 
     chart::Series* right = AddCurve(g, chart::AxisId::Right);
     g.UpdateMenuStates();
+    EXPECT_TRUE(Item(g, "InverseFouriertransformIFFT1")->isEnabled());
     EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
         EXPECT_TRUE(Item(g, name)->isVisible()) << name;

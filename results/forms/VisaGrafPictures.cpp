@@ -1,0 +1,158 @@
+// The plot window's chart as a picture file, on paper and on the clipboard.
+// Pictures are drawn at the chart's size on screen without the panel's
+// bevels; afterwards the inner bevel is lowered and the outer raised.
+#include "results/forms/VisaGraf.h"
+
+#include "platform/base/Messages.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/pictures/ChoosePicture.h"
+#include "platform/pictures/Pictures.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+using forms::Str;
+
+namespace {
+
+// The types of the save dialog's filter, in its order; the metafiles of old
+// are written as SVG and PDF.
+constexpr const char* kExtensions[] = {".gif", ".jpg", ".bmp", ".svg", ".pdf"};
+
+int PlotPictureType(const std::string& name) {
+    const QString suffix = QStringLiteral(".") + forms::Q(name).section('.', -1).toLower();
+    if (!forms::Q(name).contains('.'))
+        return 0;
+    for (int i = 0; i < 5; ++i)
+        if (suffix == QLatin1String(kExtensions[i]))
+            return i + 1;
+    return 0;
+}
+
+// Switches the bevels off for a picture and sets them as after every
+// picture when it ends, whichever way.
+class PictureBevels {
+public:
+    explicit PictureBevels(chart::Chart& c) : chart_(c) {
+        chart_.BevelInner = chart_.BevelOuter = chart::Bevel::None;
+    }
+    ~PictureBevels() {
+        chart_.BevelInner = chart::Bevel::Lowered;
+        chart_.BevelOuter = chart::Bevel::Raised;
+        chart_.Invalidate();
+    }
+    PictureBevels(const PictureBevels&) = delete;
+    PictureBevels& operator=(const PictureBevels&) = delete;
+
+private:
+    chart::Chart& chart_;
+};
+
+// One page of the chart's size in points with the chart drawn 1:1.
+std::string DrawPdf(chart::Chart& chart, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(chart.size(), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return "the PDF could not be started";
+    chart.Render(painter, QRect(QPoint(0, 0), chart.size()));
+    painter.end();
+    return {};
+}
+
+QString UserFolder() {
+    return forms::Program() ? forms::Q(forms::Program()->UserFilesFolder().string()) : QString();
+}
+
+} // namespace
+
+std::string TVisaGraf::WritePlotPicture(const std::string& file, int type) {
+    PictureBevels bevels(*Chart1);
+    if (type != 5)
+        return forms::S(Chart1->Export(forms::Q(file)));
+    QByteArray bytes;
+    std::string reason = DrawPdf(*Chart1, bytes);
+    if (reason.empty())
+        reason = pictures::WriteBytes(file, bytes);
+    return reason.empty() ? reason : "The file " + file + " could not be written: " + reason;
+}
+
+void TVisaGraf::SavePlotinFileClick() {
+    const auto chosen = pictures::ChoosePictureFile(
+        {.Caption = Str(522),
+         .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg|"
+                   "PDF (*.pdf)|*.pdf",
+         .Extensions = {std::begin(kExtensions), std::end(kExtensions)},
+         .Folder = UserFolder(),
+         .TypeOf = PlotPictureType,
+         .RefuseType = [] { forms::MessageBox(Str(50), Str(1), forms::Icon::Warning); },
+         .AskOverwrite =
+             [](const std::string& name) {
+                 return forms::MessageBox(Str(664) + forms::Q(name) + Str(665), Str(4),
+                                          forms::Icon::Question, forms::buttons::YesNoCancel);
+             }});
+    if (!chosen)
+        return;
+    std::string reason;
+    {
+        forms::BusyCursor busy;
+        reason = WritePlotPicture(chosen->Name, chosen->Type);
+    }
+    if (!reason.empty())
+        forms::ErrorBox(forms::Q(reason));
+}
+
+void TVisaGraf::PrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setColorMode(QPrinter::Color);
+    // No printer set up: the page goes to a PDF file.
+    if (forms::Program())
+        pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "plot.pdf");
+    forms::PrintPreview(printer, [this](QPrinter& p) {
+        // The chart's print margins: 15, 24, 15 and 24 per cent of the page.
+        const QRect page = p.pageLayout().paintRectPixels(p.resolution());
+        const QRect area(int(page.width() * 0.15), int(page.height() * 0.24),
+                         int(page.width() * 0.70), int(page.height() * 0.52));
+        const QSize chart = Chart1->size();
+        const QSize fit =
+            pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
+        QPainter painter;
+        if (fit.isEmpty() || !painter.begin(&p))
+            return;
+        painter.translate(area.topLeft());
+        painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
+        painter.setClipRect(QRect(QPoint(0, 0), chart));
+        Chart1->Render(painter, QRect(QPoint(0, 0), chart));
+        painter.end();
+    });
+}
+
+void TVisaGraf::CopytoclipboardClick() {
+    PictureBevels bevels(*Chart1);
+    const QSize size = Chart1->size();
+    QByteArray svg;
+    const QRect area(QPoint(0, 0), size);
+    auto* data = new QMimeData;
+    if (pictures::DrawSvg(size, area, [&](QPainter& p) { Chart1->Render(p, area); }, svg).empty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+    data->setImageData(Chart1->ToImage(size));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void TVisaGraf::Copytoclipboardasbitmap1Click() {
+    PictureBevels bevels(*Chart1);
+    QApplication::clipboard()->setImage(Chart1->ToImage(Chart1->size()));
+}
