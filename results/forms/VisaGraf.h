@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPainter;
 
 // What the program around a plot window offers it: help and the window list.
 // The plot window links without the main program, so each program sets one.
@@ -94,6 +95,9 @@ public:
     // The chart as a picture of the save dialog's type 1 … 5 (GIF, JPEG, BMP,
     // SVG, PDF) at its size on screen; empty text on success, else why.
     std::string WritePlotPicture(const std::string& file, int type);
+    // The chart on a page, inside the print margins of 15, 24, 15 and 24 per
+    // cent (left, top, right, bottom), with its proportions kept.
+    void PrintTo(QPainter& painter, const QRect& page);
     // The analyses (VisaGrafAnalyses.cpp).
     void FouriertransformFFT1Click();
     void InverseFouriertransformIFFT1Click();

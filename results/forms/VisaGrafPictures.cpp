@@ -98,7 +98,7 @@ void TVisaGraf::SavePlotinFileClick() {
          .Extensions = {std::begin(kExtensions), std::end(kExtensions)},
          .Folder = UserFolder(),
          .TypeOf = PlotPictureType,
-         .RefuseType = [] { forms::MessageBox(Str(50), Str(1), forms::Icon::Warning); },
+         .RefuseType = [] { forms::MessageBox(Str(50), Str(0), forms::Icon::Warning); },
          .AskOverwrite =
              [](const std::string& name) {
                  return forms::MessageBox(Str(664) + forms::Q(name) + Str(665), Str(4),
@@ -122,22 +122,26 @@ void TVisaGraf::PrintClick() {
     if (forms::Program())
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "plot.pdf");
     forms::PrintPreview(printer, [this](QPrinter& p) {
-        // The chart's print margins: 15, 24, 15 and 24 per cent of the page.
-        const QRect page = p.pageLayout().paintRectPixels(p.resolution());
-        const QRect area(int(page.width() * 0.15), int(page.height() * 0.24),
-                         int(page.width() * 0.70), int(page.height() * 0.52));
-        const QSize chart = Chart1->size();
-        const QSize fit =
-            pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
         QPainter painter;
-        if (fit.isEmpty() || !painter.begin(&p))
-            return;
-        painter.translate(area.topLeft());
-        painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
-        painter.setClipRect(QRect(QPoint(0, 0), chart));
-        Chart1->Render(painter, QRect(QPoint(0, 0), chart));
-        painter.end();
+        if (painter.begin(&p))
+            PrintTo(painter,
+                    QRect(QPoint(0, 0), p.pageLayout().paintRectPixels(p.resolution()).size()));
     });
+}
+
+void TVisaGraf::PrintTo(QPainter& painter, const QRect& page) {
+    const QRect area(page.left() + int(page.width() * 0.15), page.top() + int(page.height() * 0.24),
+                     int(page.width() * 0.70), int(page.height() * 0.52));
+    const QSize chart = Chart1->size();
+    const QSize fit = pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
+    if (fit.isEmpty())
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
+    painter.setClipRect(QRect(QPoint(0, 0), chart));
+    Chart1->Render(painter, QRect(QPoint(0, 0), chart));
+    painter.restore();
 }
 
 void TVisaGraf::CopytoclipboardClick() {
