@@ -24,10 +24,18 @@ using forms::Str;
 
 namespace {
 
-void FillCurveTitles(QComboBox* list, const chart::Chart& chart) {
-    list->clear();
-    for (int i = 0; i < chart.SeriesCount(); ++i)
-        list->addItem(chart.SeriesAt(i)->title);
+bool IsSolver(const TVisaGraf& w) {
+    return w.Variant == curvetools::PlotVariant::Solver;
+}
+
+// The solver's result windows stay on top whatever their owner does.
+bool StaysOnTop(const TVisaGraf& owner) {
+    return IsSolver(owner) || owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The solver's own words for the main program's messages.
+QString Message(const TVisaGraf& w, int number, const char* solverText) {
+    return IsSolver(w) ? QString::fromUtf8(solverText) : forms::Q(base::Msg(number));
 }
 
 } // namespace
@@ -40,8 +48,7 @@ static TVisaGraf* ResultWindow(TVisaGraf& owner, QWidget*& field, int bottomTitl
         w = new TVisaGraf(&owner);
         field = w;
         w->Variant = owner.Variant;
-        w->setWindowFlag(Qt::WindowStaysOnTopHint,
-                         owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, StaysOnTop(owner));
         w->move(owner.x() - 20, owner.y() + 20);
         w->Chart1->RemoveAllSeries();
         w->Chart1->BottomAxis().title = Str(bottomTitle);
@@ -51,8 +58,10 @@ static TVisaGraf* ResultWindow(TVisaGraf& owner, QWidget*& field, int bottomTitl
     return w;
 }
 
-static void ShowResultWindow(TVisaGraf& owner, TVisaGraf& w, const char* suffix) {
-    w.setWindowTitle(owner.windowTitle() + QLatin1String(suffix));
+// Captioned "<owner> - FFT", or "FFT" in the solver.
+static void ShowResultWindow(TVisaGraf& owner, TVisaGraf& w, const char* kind) {
+    w.setWindowTitle(IsSolver(owner) ? QString::fromLatin1(kind)
+                                     : owner.windowTitle() + " - " + QLatin1String(kind));
     w.Chart1->Invalidate();
     w.show();
     w.Closed = false;
@@ -63,7 +72,6 @@ static void ShowResultWindow(TVisaGraf& owner, TVisaGraf& w, const char* suffix)
 void TVisaGraf::FouriertransformFFT1Click() {
     TVisaGrafSelectFFT& d = VisaGrafSelectFFT();
     FillCurveTitles(d.ComboBox1, *Chart1);
-    d.ComboBox1->setCurrentIndex(0);
     if (d.ShowModal() != forms::mrOk)
         return;
     const chart::Series* source = Chart1->SeriesAt(d.ComboBox1->currentIndex());
@@ -77,12 +85,14 @@ void TVisaGraf::FouriertransformFFT1Click() {
     try {
         spectrum = fourier::TransformCurve(source->YValues(), span, format);
     } catch (const fourier::RefusedTransform&) {
-        forms::ErrorBox(forms::Q(base::Msg(919)));
+        forms::ErrorBox(Message(*this, 919,
+                                "The curve must hold at least two points, the last at a larger x "
+                                "than the first"));
         return;
     }
     const bool firstUse = FFTWindow == nullptr;
     TVisaGraf* w = ResultWindow(*this, FFTWindow, 544);
-    if (firstUse) {
+    if (firstUse && !IsSolver(*this)) {
         chart::Axis& right = w->Chart1->RightAxis();
         right = w->Chart1->LeftAxis();
         right.title = Str(845);
@@ -94,18 +104,17 @@ void TVisaGraf::FouriertransformFFT1Click() {
     chart::Series* second = w->Chart1->AddSeries(
         (format.amplitudePhase ? QStringLiteral("Arg-FFT(") : QStringLiteral("Im-FFT(")) + title +
         ")");
-    if (format.amplitudePhase && Variant == curvetools::PlotVariant::Main)
+    if (format.amplitudePhase && !IsSolver(*this))
         second->vertAxis = chart::AxisId::Right;
     first->SetXY(spectrum.frequency, std::move(spectrum.first));
     second->SetXY(std::move(spectrum.frequency), std::move(spectrum.second));
-    ShowResultWindow(*this, *w, " - FFT");
+    ShowResultWindow(*this, *w, "FFT");
 }
 
 void TVisaGraf::InverseFouriertransformIFFT1Click() {
     TVisaGrafSelectIFFT& d = VisaGrafSelectIFFT();
     FillCurveTitles(d.ComboBox1, *Chart1);
     FillCurveTitles(d.ComboBox2, *Chart1);
-    d.ComboBox1->setCurrentIndex(0);
     d.ComboBox2->setCurrentIndex(d.ComboBox2->count() > 1 ? 1 : 0);
     if (d.ShowModal() != forms::mrOk)
         return;
@@ -116,11 +125,16 @@ void TVisaGraf::InverseFouriertransformIFFT1Click() {
     const fourier::SpectrumFormat format{d.Amplitude->isChecked(), d.dB->isChecked(),
                                          d.Rad->isChecked()};
     if (c1->Count() != c2->Count()) {
-        forms::ErrorBox(Str(823));
+        forms::ErrorBox(
+            Message(*this, 823, "Input data curves must contain the same number of points"));
         return;
     }
     if (c1 == c2) {
-        forms::ErrorBox(Str(format.amplitudePhase ? 824 : 825));
+        forms::ErrorBox(
+            format.amplitudePhase
+                ? Message(*this, 824, "Amplitude and phase data cannot be in the same curve")
+                : Message(*this, 825,
+                          "Real-part and imaginary-part data cannot be in the same curve"));
         return;
     }
     const double lastFrequency = c1->Count() > 0 ? c1->X(c1->Count() - 1) : 0;
@@ -129,14 +143,15 @@ void TVisaGraf::InverseFouriertransformIFFT1Click() {
         signal = fourier::InverseTransformCurves(c1->YValues(), c2->YValues(), lastFrequency,
                                                  format);
     } catch (const fourier::RefusedTransform&) {
-        forms::ErrorBox(forms::Q(base::Msg(920)));
+        forms::ErrorBox(
+            Message(*this, 920, "The curves must hold at least two points, the last above 0 Hz"));
         return;
     }
     TVisaGraf* w = ResultWindow(*this, IFFTWindow, 545);
     chart::Series* s =
         w->Chart1->AddSeries(QStringLiteral("IFFT ") + QString::number(w->Chart1->SeriesCount() + 1));
     s->SetXY(std::move(signal.time), std::move(signal.value));
-    ShowResultWindow(*this, *w, " - IFFT");
+    ShowResultWindow(*this, *w, "IFFT");
 }
 
 void TVisaGraf::Computestatisticsondata1Click() {
@@ -144,9 +159,10 @@ void TVisaGraf::Computestatisticsondata1Click() {
     if (!w) {
         w = new TVisaGrafNorms(this);
         NormsWindow = w;
-        w->setWindowFlag(Qt::WindowStaysOnTopHint,
-                         windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        w->setWindowTitle(windowTitle() + forms::Tr(" - Norms", " - Normer"));
+        // The solver's norms window keeps its own caption and stays on top.
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, StaysOnTop(*this));
+        if (!IsSolver(*this))
+            w->setWindowTitle(windowTitle() + forms::Tr(" - Norms", " - Normer"));
     }
     w->Memo1->clear();
     QTextCursor cursor(w->Memo1->document());

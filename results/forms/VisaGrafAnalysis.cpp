@@ -1,6 +1,7 @@
 #include "results/forms/VisaGrafAnalysis.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
 #include "results/curvetools/Calculator.h"
 #include "results/curvetools/MovingAverage.h"
@@ -27,17 +28,14 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     return Named(new QLabel(text, parent), name);
 }
 
-// The curve titles of the window, the first one chosen.
-void FillCurveList(QComboBox* list, const TVisaGraf* graf) {
+} // namespace
+
+void FillCurveTitles(QComboBox* list, const chart::Chart& chart) {
     list->clear();
-    if (!graf)
-        return;
-    for (int i = 0; i < graf->Chart1->SeriesCount(); ++i)
-        list->addItem(graf->Chart1->SeriesAt(i)->title);
+    for (int i = 0; i < chart.SeriesCount(); ++i)
+        list->addItem(chart.SeriesAt(i)->title);
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
-
-} // namespace
 
 TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafAnalysis");
@@ -153,7 +151,8 @@ TVisaGrafMoveAvg::TVisaGrafMoveAvg(QWidget* parent) : Form(parent) {
 }
 
 void TVisaGrafMoveAvg::FormShow() {
-    FillCurveList(ComboBox1, Graf);
+    if (Graf)
+        FillCurveTitles(ComboBox1, *Graf->Chart1);
     Button1->setFocus();
 }
 
@@ -161,10 +160,22 @@ void TVisaGrafMoveAvg::Button1Click() {
     if (!Graf)
         return;
     const bool solver = Graf->Variant == PlotVariant::Solver;
-    const int n = ws2->GetIntValue();
-    if (ws2->ErrorFlag) {
-        forms::ErrorBox(solver ? ws2->ErrorText : Str(199));
-        return;
+    int n = 0;
+    if (solver) {
+        // The solver takes plain decimal integers: no decimal mark, no prefix.
+        const auto plain = base::ParseInt(base::TrimBlanks(forms::S(ws2->text())));
+        if (!plain) {
+            forms::ErrorBox("Invalid integer value");
+            ws2->setFocus();
+            return;
+        }
+        n = *plain;
+    } else {
+        n = ws2->GetIntValue();
+        if (ws2->ErrorFlag) {
+            forms::ErrorBox(Str(199));
+            return;
+        }
     }
     chart::Chart& chart = *Graf->Chart1;
     const chart::Series* source = chart.SeriesAt(ComboBox1->currentIndex());

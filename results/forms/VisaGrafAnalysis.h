@@ -12,6 +12,9 @@ class QLineEdit;
 class QPushButton;
 class TNumEdit;
 class TVisaGraf;
+namespace chart {
+class Chart;
+}
 
 class TVisaGrafAnalysis : public forms::Form {
     Q_OBJECT
@@ -48,6 +51,9 @@ public:
 protected:
     void FormShow() override;
 };
+
+// The curve titles of a chart in a list, in chart order, the first chosen.
+void FillCurveTitles(QComboBox* list, const chart::Chart& chart);
 
 TVisaGrafAnalysis& VisaGrafAnalysis();
 TVisaGrafMoveAvg& VisaGrafMoveAvg();

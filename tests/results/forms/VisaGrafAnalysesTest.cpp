@@ -240,4 +240,52 @@ TEST_F(VisaGrafAnalyses, NormsListEveryCurveAndRewriteOnEachUse) {
     EXPECT_FALSE(norms->Memo1->toPlainText().contains("line"));
 }
 
+// The solver's window: its words, the phase on the left axis, captions of
+// their own, a moving average that copies for n = 0 and stays on the left.
+TEST_F(VisaGrafAnalyses, SolverVariantFollowsItsOwnRules) {
+    graf.Variant = curvetools::PlotVariant::Solver;
+    graf.setWindowTitle("Plot");
+    AddCosine(graf)->vertAxis = chart::AxisId::Right;
+    ChooseFFT(true);
+    graf.FouriertransformFFT1Click();
+    auto* fft = static_cast<TVisaGraf*>(graf.FFTWindow);
+    ASSERT_NE(fft, nullptr);
+    EXPECT_EQ(fft->windowTitle(), "FFT");
+    EXPECT_TRUE(fft->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(fft->Chart1->SeriesAt(1)->vertAxis, chart::AxisId::Left);
+    EXPECT_NEAR(fft->Chart1->SeriesAt(0)->Y(5), 0.063, 1e-14);
+
+    AddCurve(graf, "short", {0, 1}, {1, 1});
+    ChooseIFFT(true, 0, 1);
+    CurrentScript().ExpectMessage().WithText(
+        "Input data curves must contain the same number of points");
+    graf.InverseFouriertransformIFFT1Click();
+
+    CurrentScript().ExpectForm<TVisaGrafMoveAvg>([this](TVisaGrafMoveAvg& d) {
+        for (const char* bad : {"1.5", "1k"}) {
+            d.ws2->setText(bad);
+            CurrentScript().ExpectMessage().WithText("Invalid integer value");
+            forms::Click(d, "Button1");
+        }
+        d.ws2->setText("-1");
+        CurrentScript().ExpectMessage().WithText("Number of points should be a positive integer");
+        forms::Click(d, "Button1");
+        EXPECT_EQ(graf.Chart1->SeriesCount(), 2);
+        d.ws2->setText("0");
+        forms::Click(d, "Button1");
+        forms::Click(d, "Button2");
+    });
+    graf.Movingaverage1Click();
+    ASSERT_EQ(graf.Chart1->SeriesCount(), 3);
+    const chart::Series* copy = graf.Chart1->SeriesAt(2);
+    EXPECT_EQ(copy->title, "Avg(0,V1)");
+    EXPECT_EQ(copy->vertAxis, chart::AxisId::Left);
+    EXPECT_EQ(copy->YValues(), graf.Chart1->SeriesAt(0)->YValues());
+
+    graf.Computestatisticsondata1Click();
+    auto* norms = static_cast<TVisaGrafNorms*>(graf.NormsWindow);
+    EXPECT_EQ(norms->windowTitle(), "Norms");
+    EXPECT_TRUE(norms->Memo1->toPlainText().contains("short\nNo. of points  : 2\nMin[x]         : 0\n"));
+}
+
 } // namespace
