@@ -20,7 +20,7 @@ TVisaGrafNorms::TVisaGrafNorms(QWidget* owner) : QWidget(owner, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
-    // Room for the 29-character labels and a value.
+    // Room for the 29-character labels and a value of 15 digits.
     const QFontMetrics metrics(font);
-    resize(metrics.horizontalAdvance(QString(50, QLatin1Char('0'))), metrics.height() * 24);
+    resize(metrics.horizontalAdvance(QString(62, QLatin1Char('0'))), metrics.height() * 24);
 }
