@@ -3,6 +3,7 @@
 #include "platform/base/Messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace curvetools {
 
@@ -22,14 +23,23 @@ AveragedCurve MovingAverage(std::span<const double> x, std::span<const double> y
     const double width = double(2 * half + 1);
     r.x.reserve(count - 2 * half);
     r.y.reserve(count - 2 * half);
-    // Each window summed afresh: a running sum would carry its rounding along
-    // the whole curve.
+    // A sliding sum keeps wide windows linear in the curve's length; its
+    // compensation keeps the rounding from drifting along the curve.
+    double sum = 0, compensation = 0;
+    auto add = [&](double v) {
+        const double t = sum + v;
+        compensation += std::abs(sum) >= std::abs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    };
+    for (std::size_t j = 0; j < 2 * half + 1; ++j)
+        add(y[j]);
     for (std::size_t i = half; i + half < count; ++i) {
-        double sum = 0;
-        for (std::size_t j = i - half; j <= i + half; ++j)
-            sum += y[j];
+        if (i > half) {
+            add(y[i + half]);
+            add(-y[i - half - 1]);
+        }
         r.x.push_back(x[i]);
-        r.y.push_back(sum / width);
+        r.y.push_back((sum + compensation) / width);
     }
     return r;
 }

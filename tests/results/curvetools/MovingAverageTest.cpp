@@ -37,6 +37,23 @@ TEST(MovingAverage, SineIsDampedByTheWindowsResponse) {
     }
 }
 
+// A wide window on a long curve: each point is still the plain mean of its
+// window (the sum slides along without drifting).
+TEST(MovingAverage, WideWindowOnALongCurveMatchesDirectMeans) {
+    const std::size_t n = 200001, half = 50000;
+    std::vector<double> x = Indices(n), y(n);
+    for (std::size_t i = 0; i < n; ++i)
+        y[i] = 1e6 * std::sin(0.001 * double(i)) + double(i % 13);
+    AveragedCurve r = MovingAverage(x, y, int(half), PlotVariant::Main);
+    ASSERT_EQ(r.y.size(), n - 2 * half);
+    for (std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(77777), n - 2 * half - 1}) {
+        double direct = 0;
+        for (std::size_t j = k; j <= k + 2 * half; ++j)
+            direct += y[j];
+        EXPECT_NEAR(r.y[k], direct / double(2 * half + 1), 1e-9) << k;
+    }
+}
+
 TEST(MovingAverage, StraightLineAndConstantReproduceThemselves) {
     std::vector<double> x{0, 0.5, 2, 2.5, 4, 7, 7.5}, line(7), flat(7, 3.25);
     for (std::size_t i = 0; i < 7; ++i)
