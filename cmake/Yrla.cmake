@@ -1,14 +1,25 @@
 include(GoogleTest)
 
+# The Qt headers most sources use, precompiled once for every Qt library and
+# once (with GoogleTest) for every Qt test. A short list: a precompiled <QtWidgets>
+# is so large that loading it costs more than it saves. Sources include what
+# they use; these only make it cheaper.
+set(YRLA_QT_PCH_HEADERS
+  <QString> <QStringList> <QObject> <QPointer> <QWidget> <QDialog> <QAbstractButton>
+  <QPushButton> <QLabel> <QLineEdit> <QCheckBox> <QRadioButton> <QComboBox>
+  <QListWidget> <QPlainTextEdit> <QTableWidget> <QGridLayout> <QVBoxLayout>
+  <QHBoxLayout> <QKeyEvent> <QMouseEvent> <QApplication> <QAction>
+  <functional> <memory> <string> <vector>)
+
 # yrla_qt_pch(): the precompiled headers every Qt library and Qt test reuses,
 # built once instead of once per target.
 function(yrla_qt_pch)
   add_library(yrla_pch_qt OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(yrla_pch_qt PRIVATE Qt6::Widgets)
-  target_precompile_headers(yrla_pch_qt PRIVATE <QtWidgets>)
+  target_precompile_headers(yrla_pch_qt PRIVATE ${YRLA_QT_PCH_HEADERS})
   add_library(yrla_pch_qt_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(yrla_pch_qt_test PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
-  target_precompile_headers(yrla_pch_qt_test PRIVATE <QtWidgets> <gtest/gtest.h>)
+  target_precompile_headers(yrla_pch_qt_test PRIVATE ${YRLA_QT_PCH_HEADERS} <gtest/gtest.h>)
 endfunction()
 
 # yrla_library(<name> [QT] [SOURCES files...] [DEPS targets...])

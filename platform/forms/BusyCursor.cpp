@@ -1,5 +1,6 @@
 #include "platform/forms/BusyCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace forms {
