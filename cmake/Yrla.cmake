@@ -22,6 +22,14 @@ function(yrla_qt_pch)
   target_precompile_headers(yrla_pch_qt_test PRIVATE ${YRLA_QT_PCH_HEADERS} <gtest/gtest.h>)
 endfunction()
 
+# yrla_compile_alone(files...): these sources of the current folder keep a unit
+# of their own in the unity build (a name they define at file scope is defined
+# by a neighbour too). Call it before the folder's target is defined.
+function(yrla_compile_alone)
+  set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # yrla_library(<name> [QT] [SOURCES files...] [DEPS targets...])
 # One static library per source folder. Without SOURCES every .cpp of the
 # folder is taken, so adding a file needs no edit here. Headers are included

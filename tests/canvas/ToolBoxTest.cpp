@@ -4,6 +4,7 @@
 #include "tests/canvas/CanvasFixture.h"
 
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
