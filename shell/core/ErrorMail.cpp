@@ -68,7 +68,7 @@ std::string ExtendedValue(const std::string& text) {
     return out;
 }
 
-// A plain-ASCII stand-in for mail readers that do not know RFC 2231.
+// A quoted-string parameter value: quotes, backslashes and controls replaced.
 std::string AsciiName(const std::string& text) {
     std::string out;
     for (unsigned char c : text)
@@ -192,8 +192,12 @@ std::string ComposeMessage(const ErrorReport& report, const std::string& date) {
     m += "--" + b + "\r\n";
     m += "Content-Type: application/octet-stream\r\n";
     m += "Content-Transfer-Encoding: base64\r\n";
-    m += "Content-Disposition: attachment; filename=\"" + AsciiName(name) +
-         "\"; filename*=" + ExtendedValue(name) + "\r\n\r\n";
+    // A plain name as it is; any other only in RFC 2231 form, which readers
+    // would otherwise pass over for the plain stand-in.
+    m += "Content-Disposition: attachment; " +
+         (Ascii(name) ? "filename=\"" + AsciiName(name) + "\""
+                      : "filename*=" + ExtendedValue(name)) +
+         "\r\n\r\n";
     m += Base64(data);
     m += "--" + b + "--\r\n";
     return m;
