@@ -1,8 +1,12 @@
 #include "platform/system/Help.h"
 
+#include "platform/base/Exception.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/system/Programs.h"
 #include "platform/system/WorkingFolders.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +23,12 @@ struct Viewer {
 };
 
 constexpr Viewer kViewers[] = {{"xchm", true}, {"kchmviewer", false}};
+
+// The viewer the last help call started, while it runs.
+QPointer<QProcess>& RunningViewer() {
+    static QPointer<QProcess> viewer;
+    return viewer;
+}
 
 QString ViewerList() {
     QStringList names;
@@ -48,18 +58,26 @@ bool ShowHelp(int context, std::string_view helpFile) {
         if (v.takesContext && context > 0)
             args << "-c" << QString::number(context);
         args << file;
-        // Detached, with our own current folder: the viewer outlives the call.
-        if (QProcess::startDetached(program, args))
+        // Watched, so that the help command knows while it runs.
+        try {
+            RunningViewer() = StartProgram(program, args, ProgramLife::Watched, QCoreApplication::instance());
             return true;
-        forms::WarningBox(QString("The help viewer \"%1\" could not be started to open \"%2\".")
-                              .arg(program, file));
-        return false;
+        } catch (const base::Exception&) {
+            forms::WarningBox(
+                QString("The help viewer \"%1\" could not be started to open \"%2\".")
+                    .arg(program, file));
+            return false;
+        }
     }
 
     forms::WarningBox(QString("Help file \"%1\" couldn't be opened: no help viewer was "
                               "found. Looked for %2 in the folders of PATH.")
                           .arg(file, ViewerList()));
     return false;
+}
+
+bool HelpViewerRunning() {
+    return RunningViewer() && RunningViewer()->state() != QProcess::NotRunning;
 }
 
 } // namespace sys

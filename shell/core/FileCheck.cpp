@@ -105,7 +105,7 @@ const std::vector<std::pair<std::string, std::string>>& FileCheckFilter() {
     return filter;
 }
 
-std::vector<MissingFile> CheckFiles(const Project& project) {
+std::vector<MissingFile> FindMissingFiles(const Project& project) {
     std::vector<MissingFile> missing;
     auto test = [&](const std::string& path, const std::string& owner, const char* kind, int zone,
                     int unit, int port) {

@@ -35,7 +35,7 @@ const std::vector<std::pair<std::string, std::string>>& FileCheckFilter();
 // Every reference that is not "Not defined" and names no readable file, in
 // the check's order: the outer zone's five kinds, the function units' kinds
 // zone by zone, the zone ports' filters zone by zone.
-std::vector<MissingFile> CheckFiles(const Project& project);
+std::vector<MissingFile> FindMissingFiles(const Project& project);
 
 // Stores `path` in the reference the entry came from (line 0 of a list).
 // False when the owner is no longer in the model.

@@ -56,8 +56,8 @@ TEST_F(FileCheck, AllNotDefinedListsNothing) {
     project.ZoneList[1].FunctionUnits.push_back(Unit("F", kNot, kNot, kNot));
     project.ZoneList[1].Ports.push_back(Port("P", kNot));
     project.ZoneList[0].RadarFiles = {kNot, "/missing/second.rad"};
-    EXPECT_TRUE(CheckFiles(project).empty());
-    EXPECT_TRUE(CheckFiles(Project()).empty());
+    EXPECT_TRUE(FindMissingFiles(project).empty());
+    EXPECT_TRUE(FindMissingFiles(Project()).empty());
 }
 
 TEST_F(FileCheck, MissingFilesComeInTheCheckOrder) {
@@ -87,7 +87,7 @@ TEST_F(FileCheck, MissingFilesComeInTheCheckOrder) {
                     {"F1", "Radioegenskaper", 1, 0, -1},
                     {"OP", "Filter", 0, -1, 0},
                     {"IP", "Filter", 1, -1, 0}};
-    const auto missing = CheckFiles(project);
+    const auto missing = FindMissingFiles(project);
     ASSERT_EQ(missing.size(), std::size(expected));
     for (size_t i = 0; i < missing.size(); ++i) {
         EXPECT_EQ(missing[i].ObjectName, expected[i].object) << i;
@@ -125,13 +125,13 @@ TEST_F(FileCheck, ReplacementFindsTheNameInTheKindsFolders) {
 TEST_F(FileCheck, ReplacementGoesIntoTheReferenceItCameFrom) {
     project.ZoneList[1].FunctionUnits.push_back(Unit("F", "/gone/e.ref", "/gone/s.rsf", kNot));
     project.ZoneList[0].RadarFiles = {"/gone/a.rad", "second.rad"};
-    const auto missing = CheckFiles(project);
+    const auto missing = FindMissingFiles(project);
     ASSERT_EQ(missing.size(), 3u);
     for (const MissingFile& m : missing)
         EXPECT_TRUE(ReplaceReference(project, m, Existing(StoredFileName(m.Path))));
     EXPECT_EQ(project.ZoneList[0].RadarFiles[1], "second.rad");
     EXPECT_EQ(project.ZoneList[1].FunctionUnits[0].Emission[1], "/later/line/ignored.ref");
-    EXPECT_TRUE(CheckFiles(project).empty());
+    EXPECT_TRUE(FindMissingFiles(project).empty());
     // An owner that has gone is not written.
     EXPECT_FALSE(ReplaceReference(project, {"F", "Filter", "/x", 5, -1, 0}, "/y"));
 }
