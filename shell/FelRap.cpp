@@ -56,8 +56,10 @@ TFelRap::TFelRap(QWidget* parent) : Form(parent) {
     auto* settings = forms::AddButton(*this, row, "Button4", Tr("Settings", "Inställningar"));
     connect(Button2, &QPushButton::clicked, this, &TFelRap::Button2Click);
     connect(settings, &QPushButton::clicked, this, &TFelRap::Button4Click);
-    Settings = forms::Create<TFelRapInst>(this);
+    Settings.reset(forms::Create<TFelRapInst>());
 }
+
+TFelRap::~TFelRap() = default;
 
 void TFelRap::FormShow() {
     Settings->host->setText(Q(MainForm->EHost));

@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 
 #include <filesystem>
+#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -16,13 +17,15 @@ class TFelRap : public forms::Form {
 
 public:
     explicit TFelRap(QWidget* parent = nullptr);
+    ~TFelRap() override;
 
     QPlainTextEdit* Memo1 = nullptr;
     QLineEdit* avs = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* Button1 = nullptr; // Close
     QPushButton* Button2 = nullptr; // Send
-    TFelRapInst* Settings = nullptr;
+    // Not a child: its controls share names with this form's.
+    std::unique_ptr<TFelRapInst> Settings;
     // The authority the server's certificate must chain to; empty: the
     // system's store (tests give their own).
     std::filesystem::path CaFile;
