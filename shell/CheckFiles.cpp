@@ -33,7 +33,6 @@ TCheckFiles::TCheckFiles(QWidget* parent) : Form(parent) {
     setObjectName("CheckFiles");
     SetCaption(Tr("The following files are missing", "Följande filer saknas"));
     SetHelpContext(36);
-    setMinimumSize(505, 125);
     StringGrid1 = forms::Make<QTableWidget>(this, "StringGrid1");
     StringGrid1->setColumnCount(3);
     StringGrid1->setHorizontalHeaderLabels({"Objektnamn", "Filtyp", forms::Str(294)});
@@ -42,7 +41,7 @@ TCheckFiles::TCheckFiles(QWidget* parent) : Form(parent) {
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    StringGrid1->setMinimumWidth(560);
+    StringGrid1->setMinimumSize(400, 100);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this,
             [this] { StringGrid1DblClick(); });
     auto* buttons = new QVBoxLayout;

@@ -39,7 +39,7 @@ TFelRap::TFelRap(QWidget* parent) : Form(parent) {
     body->addWidget(
         forms::Make<QLabel>(this, "Label2", Tr("Descriptive text:", "Beskrivande text:")));
     Memo1 = forms::Make<QPlainTextEdit>(this, "Memo1");
-    Memo1->setMinimumSize(360, 140);
+    Memo1->setMinimumSize(240, 40);
     body->addWidget(Memo1, 1);
     body->addWidget(forms::Make<QLabel>(
         this, "Label3", Tr("E-mail address, sender:", "E-postadress för avsändare:")));

@@ -22,7 +22,6 @@ TVisaDetaljer::TVisaDetaljer(QWidget* parent) : Form(parent) {
     setObjectName("VisaDetaljer");
     SetCaption(QString("Details"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setSizeGripEnabled(true);
     resize(608, 364);
     RichEdit1 = forms::Make<QTextEdit>(this, "RichEdit1");
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
