@@ -5,8 +5,7 @@
 #include "platform/system/Programs.h"
 #include "platform/system/WorkingFolders.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <csignal>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,10 +23,10 @@ struct Viewer {
 
 constexpr Viewer kViewers[] = {{"xchm", true}, {"kchmviewer", false}};
 
-// The viewer the last help call started, while it runs.
-QPointer<QProcess>& RunningViewer() {
-    static QPointer<QProcess> viewer;
-    return viewer;
+// The process id of the viewer the last help call started (0: none).
+qint64& ViewerPid() {
+    static qint64 pid = 0;
+    return pid;
 }
 
 QString ViewerList() {
@@ -58,9 +57,9 @@ bool ShowHelp(int context, std::string_view helpFile) {
         if (v.takesContext && context > 0)
             args << "-c" << QString::number(context);
         args << file;
-        // Watched, so that the help command knows while it runs.
+        // On its own, so it outlives the program; its id tells while it runs.
         try {
-            RunningViewer() = StartProgram(program, args, ProgramLife::Watched, QCoreApplication::instance());
+            StartProgram(program, args, ProgramLife::Independent, nullptr, &ViewerPid());
             return true;
         } catch (const base::Exception&) {
             forms::WarningBox(
@@ -77,7 +76,9 @@ bool ShowHelp(int context, std::string_view helpFile) {
 }
 
 bool HelpViewerRunning() {
-    return RunningViewer() && RunningViewer()->state() != QProcess::NotRunning;
+    // A detached viewer belongs to init once started, so it leaves no zombie
+    // behind and signal 0 tells whether it still runs.
+    return ViewerPid() > 0 && ::kill(static_cast<pid_t>(ViewerPid()), 0) == 0;
 }
 
 } // namespace sys

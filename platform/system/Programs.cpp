@@ -32,7 +32,7 @@ QString Reason(const QString& text) {
 } // namespace
 
 QProcess* StartProgram(const QString& program, const QStringList& arguments, ProgramLife life,
-                       QObject* owner) {
+                       QObject* owner, qint64* pid) {
     // QProcess would look a bare name up on PATH; a path that names no
     // program file is refused here with a reason of ours.
     const QFileInfo info(program);
@@ -42,7 +42,7 @@ QProcess* StartProgram(const QString& program, const QStringList& arguments, Pro
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);
-        if (!process.startDetached())
+        if (!process.startDetached(pid))
             ProgramFailed(program, arguments, process.errorString());
         return nullptr;
     }

@@ -19,11 +19,12 @@ enum class ProgramLife {
 
 // Starts `program` with `arguments`. For a watched program returns its
 // QProcess (child of `owner`, deleted later once it has finished); for an
-// independent one nullptr. Throws base::Exception "Program failed to execute
+// independent one nullptr, its process id in `pid` when given. Throws base::Exception "Program failed to execute
 // properly. Command line: "<program and arguments>". Error message: <reason>"
 // when it cannot be started.
 QProcess* StartProgram(const QString& program, const QStringList& arguments,
-                       ProgramLife life = ProgramLife::Independent, QObject* owner = nullptr);
+                       ProgramLife life = ProgramLife::Independent, QObject* owner = nullptr,
+                       qint64* pid = nullptr);
 
 // Opens `file` with the program the desktop associates with it. Throws
 // base::Exception "Document failed to open properly. Document: "<file>" Error

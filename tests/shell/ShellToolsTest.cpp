@@ -66,6 +66,23 @@ TEST_F(ShellTest, MissingHelpDocumentAndToolEachGiveTheirMessage) {
         (f.*c.command)();
 }
 
+TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
+    auto& f = MakeWithProject();
+    WriteText(root / "YRLA.CHM", "chm");
+    // A stand-in viewer that counts its starts and stays open a while.
+    const fs::path bin = root / "viewer-bin";
+    WriteText(bin / "xchm", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\nsleep 2\n");
+    fs::permissions(bin / "xchm", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    f.Innehll1Click();
+    f.Innehll1Click();
+    qputenv("PATH", path);
+    for (int i = 0; i < 200 && !fs::exists(bin / "starts"); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(ReadText(bin / "starts"), "started\n");
+}
+
 TEST_F(ShellTest, DocumentsOpenThroughTheDesktop) {
     auto& f = MakeWithProject();
     QStringList opened;
