@@ -217,6 +217,7 @@ void TMainForm::BuildPages() {
     Databas->setObjectName("Databas");
     Verktyg = new QWidget;
     Verktyg->setObjectName("Verktyg");
+    BuildToolPages();
     PageControl1->addWidget(Systemanalys);
     PageControl1->addWidget(Databas);
     PageControl1->addWidget(Verktyg);
@@ -317,6 +318,19 @@ void TMainForm::BuildMenus() {
          &TMainForm::Minimeraallaresultatochplottfnster1Click},
         {"terstllallaresultatochplottfnster1", &TMainForm::terstllallaresultatochplottfnster1Click},
         {"Stngallaplotfnster1", &TMainForm::Stngallaplotfnster1Click},
+        {"Innehll1", &TMainForm::Innehll1Click},
+        {"Skhjlpom1", &TMainForm::Skhjlpom1Click},
+        {"Anvndahjlp1", &TMainForm::Anvndahjlp1Click},
+        {"Genvgarochmuskommandon1", &TMainForm::Genvgarochmuskommandon1Click},
+        {"ElmiljhandbokenUlka1", &TMainForm::ElmiljhandbokenUlka1Click},
+        {"Beskrivningavhjlpfiler1", &TMainForm::Beskrivningavhjlpfiler1Click},
+        {"Manual1", &TMainForm::Manual1Click},
+        {"MoManalys1", &TMainForm::MoManalys1Click},
+        {"Detaljer1", &TMainForm::Detaljer1Click},
+        {"Kontrollerafilerochskvgar1", &TMainForm::Kontrollerafilerochskvgar1Click},
+        {"Exporteraprojekt1", &TMainForm::Exporteraprojekt1Click},
+        {"Importeraprojekt1", &TMainForm::Importeraprojekt1Click},
+        {"Felrapportering1", &TMainForm::Felrapportering1Click},
     };
     const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
                                              "Plottaberknadfltpknning1"};

@@ -22,6 +22,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QProcess;
 class QStackedWidget;
 class QTimer;
 
@@ -158,6 +159,37 @@ public:
     bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     std::function<void(int x, int y, bool diffVoltage, bool computeEquivalent)> AnalysisAtPoint;
 
+    // ---- help, documents and outside programs
+    void Innehll1Click();
+    void Skhjlpom1Click();
+    void Anvndahjlp1Click();
+    void Genvgarochmuskommandon1Click();
+    void ElmiljhandbokenUlka1Click();
+    void Beskrivningavhjlpfiler1Click();
+    void Manual1Click();
+    void BitBtn1Click();
+    void BitBtn6Click();
+    void StartVarnelClick();
+    void StartKestroClick();
+    void StartParmunClick();
+    void StartDulbrekClick();
+    void StartQuillexClick();
+    void StartMlabClick();
+    void StartZorClick();
+    // Hands the screen to the solver until it ends; returns at once.
+    void MoManalys1Click();
+    // The solver that "MoM analysis..." started, while it runs.
+    QPointer<QProcess> SolverProcess;
+
+    // ---- project tools
+    void Detaljer1Click();
+    void Kontrollerafilerochskvgar1Click();
+    void Exporteraprojekt1Click();
+    void Importeraprojekt1Click();
+    void Felrapportering1Click();
+    // Opens a project file as the open command does (may ask to save first).
+    void OpenChosenProject(const std::string& path, bool clearTestGenerator);
+
     // ---- other commands of the shell
     void visavarningClick();
     void Visavlkomstrutavidprogramstart1Click();
@@ -177,10 +209,10 @@ private:
     static std::optional<QString> ProjectNotesText(const QString& path);
     void BuildMenus();
     void BuildPages();
+    void BuildToolPages();
     void BuildStatusBar();
     void DiscardModel();
     void DeleteUndoCopies();
-    void OpenChosenProject(const std::string& path, bool clearTestGenerator);
     int SaveQuestion(int captionMessage);
     bool SaveAs(bool adjustTitle);
     void PlaceToolWindows();

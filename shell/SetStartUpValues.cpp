@@ -1,4 +1,5 @@
 #include "shell/SetStartUpValues.h"
+#include "shell/FilFixare.h"
 #include "platform/forms/Kit.h"
 
 #include "platform/base/Messages.h"
@@ -165,10 +166,13 @@ TSetStartUpValues::TSetStartUpValues(QWidget* parent) : Form(parent) {
                     ManageDefaultFiles = forms::Create<TManageDefaultFiles>();
                 ManageDefaultFiles->ShowModal();
             });
-    // The project-file fixer comes later.
     FilFix = button("FilFix", "Pro-file fix...", "Pro-fil fix...", 2);
-    FilFix->setEnabled(false);
     FilFix->hide();
+    connect(FilFix, &QPushButton::clicked, this, [] {
+        if (!FilFixare)
+            FilFixare = forms::Create<TFilFixare>();
+        FilFixare->ShowModal();
+    });
     ++row;
     const forms::DialogButtons buttons =
         forms::AddDialogButtons(*this, nullptr, forms::AllButtons, "OkBtn");

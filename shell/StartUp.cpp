@@ -1,4 +1,13 @@
 #include "shell/StartUp.h"
+#include "shell/CheckFiles.h"
+#include "shell/ExportProject.h"
+#include "shell/FelRap.h"
+#include "shell/FelRapInst.h"
+#include "shell/FelRapPassword.h"
+#include "shell/FilFixare.h"
+#include "shell/FilerFanns.h"
+#include "shell/MissingFiles.h"
+#include "shell/VisaDetaljer.h"
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -131,6 +140,25 @@ void ListShellForms() {
         {"TListFEZonPort", [] { return forms::Create<TListFEZonPort>(); }},
         {"TSetPaths", [] { return forms::Create<TSetPaths>(); }},
         {"TManageDefaultFiles", [] { return forms::Create<TManageDefaultFiles>(); }},
+        {"TFilFixare", [] { return forms::Create<TFilFixare>(); }},
+        {"TCheckFiles",
+         [] {
+             auto* f = forms::Create<TCheckFiles>();
+             f->CheckClick();
+             return f;
+         }},
+        {"TVisaDetaljer", [] { return forms::Create<TVisaDetaljer>(); }},
+        {"TExportProject", [] { return forms::Create<TExportProject>(); }},
+        {"TMissingFiles", [] { return forms::Create<TMissingFiles>(); }},
+        {"TFilerFanns",
+         [] {
+             auto* f = forms::Create<TFilerFanns>();
+             f->SetConflicts({{"/home/user/.local/share/YRLA/Data library/EMP/", "pulse.emp", ""}});
+             return f;
+         }},
+        {"TFelRap", [] { return forms::Create<TFelRap>(); }},
+        {"TFelRapInst", [] { return forms::Create<TFelRapInst>(); }},
+        {"TFelRapPassword", [] { return forms::Create<TFelRapPassword>(); }},
     });
 }
 

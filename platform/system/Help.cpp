@@ -1,8 +1,11 @@
 #include "platform/system/Help.h"
 
+#include "platform/base/Exception.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/system/Programs.h"
 #include "platform/system/WorkingFolders.h"
 
+#include <csignal>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +22,12 @@ struct Viewer {
 };
 
 constexpr Viewer kViewers[] = {{"xchm", true}, {"kchmviewer", false}};
+
+// The process id of the viewer the last help call started (0: none).
+qint64& ViewerPid() {
+    static qint64 pid = 0;
+    return pid;
+}
 
 QString ViewerList() {
     QStringList names;
@@ -48,18 +57,28 @@ bool ShowHelp(int context, std::string_view helpFile) {
         if (v.takesContext && context > 0)
             args << "-c" << QString::number(context);
         args << file;
-        // Detached, with our own current folder: the viewer outlives the call.
-        if (QProcess::startDetached(program, args))
+        // On its own, so it outlives the program; its id tells while it runs.
+        try {
+            StartProgram(program, args, ProgramLife::Independent, nullptr, &ViewerPid());
             return true;
-        forms::WarningBox(QString("The help viewer \"%1\" could not be started to open \"%2\".")
-                              .arg(program, file));
-        return false;
+        } catch (const base::Exception&) {
+            forms::WarningBox(
+                QString("The help viewer \"%1\" could not be started to open \"%2\".")
+                    .arg(program, file));
+            return false;
+        }
     }
 
     forms::WarningBox(QString("Help file \"%1\" couldn't be opened: no help viewer was "
                               "found. Looked for %2 in the folders of PATH.")
                           .arg(file, ViewerList()));
     return false;
+}
+
+bool HelpViewerRunning() {
+    // A detached viewer belongs to init once started, so it leaves no zombie
+    // behind and signal 0 tells whether it still runs.
+    return ViewerPid() > 0 && ::kill(static_cast<pid_t>(ViewerPid()), 0) == 0;
 }
 
 } // namespace sys

@@ -1,0 +1,368 @@
+// Help, documents and outside programs; the details report; the file check;
+// the format updater; project filing and import; the error report.
+#include "platform/base/Files.h"
+#include "platform/forms/Controls.h"
+#include "platform/system/Programs.h"
+#include "platform/system/Registry.h"
+#include "shell/CheckFiles.h"
+#include "shell/ExportProject.h"
+#include "shell/FelRap.h"
+#include "shell/FilFixare.h"
+#include "shell/FilerFanns.h"
+#include "shell/VisaDetaljer.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/shell/core/SmtpServer.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QThread>
+
+namespace {
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(base::WriteFileAtomic(file, text), "");
+}
+
+std::string ReadText(const fs::path& file) {
+    std::string text, error;
+    EXPECT_TRUE(base::ReadFile(file, text, error)) << file << error;
+    return text;
+}
+
+// A stand-in solver: records its arguments, then ends after `seconds`.
+void WriteFakeSolver(const fs::path& folder, const std::string& seconds) {
+    const fs::path program = folder / "quillex";
+    WriteText(program, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/arguments\"\nsleep " +
+                           seconds + "\n");
+    fs::permissions(program, fs::perms::owner_all);
+}
+
+} // namespace
+
+TEST_F(ShellTest, MissingHelpDocumentAndToolEachGiveTheirMessage) {
+    auto& f = MakeWithProject();
+    struct Case {
+        void (TMainForm::*command)();
+        int message;
+    } cases[] = {{&TMainForm::Innehll1Click, 498},
+                 {&TMainForm::Manual1Click, 376},
+                 {&TMainForm::Genvgarochmuskommandon1Click, 376},
+                 {&TMainForm::BitBtn1Click, 152},
+                 {&TMainForm::StartVarnelClick, 154},
+                 {&TMainForm::StartKestroClick, 155},
+                 {&TMainForm::StartParmunClick, 157},
+                 {&TMainForm::StartDulbrekClick, 151},
+                 {&TMainForm::BitBtn6Click, 193},
+                 {&TMainForm::StartZorClick, 190}};
+    for (const Case& c : cases)
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(c.message));
+    for (const Case& c : cases)
+        (f.*c.command)();
+}
+
+TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
+    auto& f = MakeWithProject();
+    WriteText(root / "YRLA.CHM", "chm");
+    // A stand-in viewer that counts its starts and stays open a while.
+    const fs::path bin = root / "viewer-bin";
+    WriteText(bin / "xchm", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\nsleep 2\n");
+    fs::permissions(bin / "xchm", fs::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
+    f.Innehll1Click();
+    f.Innehll1Click();
+    qputenv("PATH", path);
+    for (int i = 0; i < 200 && !fs::exists(bin / "starts"); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(ReadText(bin / "starts"), "started\n");
+}
+
+TEST_F(ShellTest, DocumentsOpenThroughTheDesktop) {
+    auto& f = MakeWithProject();
+    QStringList opened;
+    sys::SetDocumentOpener([&](const QString& file) {
+        opened << file;
+        return true;
+    });
+    WriteText(root / "Documents" / "YRLA Users guide.pdf", "%PDF");
+    f.Manual1Click();
+    sys::SetDocumentOpener({});
+    EXPECT_EQ(opened, QStringList{QString::fromStdString((root / "Documents" / "YRLA Users guide.pdf").string())});
+}
+
+TEST_F(ShellTest, ToolsStartWithoutAShell) {
+    auto& f = MakeWithProject();
+    // A tool whose name a shell would take apart starts as the file it is.
+    const fs::path tool = root / "Verktyg" / "VARNEL" / "varnel";
+    WriteText(tool, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    f.StartVarnelClick();
+    for (int i = 0; i < 200 && !fs::exists(tool.parent_path() / "ran"); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(fs::exists(tool.parent_path() / "ran"));
+    try {
+        sys::StartProgram("/no/such/program", {"a b", "c"});
+        ADD_FAILURE() << "started";
+    } catch (const base::Exception& e) {
+        EXPECT_EQ(e.Message(), "Program failed to execute properly. Command line: \"/no/such/program "
+                               "a b c\". Error message: No such program file");
+    }
+}
+
+TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
+    auto& f = MakeWithProject();
+    // A solver folder with a blank and a quote in its name.
+    const fs::path solverFolder = root / "So lver's";
+    WriteFakeSolver(solverFolder, "0.3");
+    f.PathSolver = solverFolder.string() + "/";
+    f.showMaximized();
+    QElapsedTimer clock;
+    clock.start();
+    f.MoManalys1Click();
+    EXPECT_LT(clock.elapsed(), 250); // the handler does not wait for the solver
+    ASSERT_TRUE(f.SolverProcess);
+    EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
+    ASSERT_TRUE(f.SolverProcess->waitForFinished(5000));
+    EXPECT_FALSE(f.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(fs::exists(solverFolder / "arguments"));
+
+    // A solver folder that holds none: 158 and the window as it was.
+    f.PathSolver = (root / "nowhere").string() + "/";
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(158));
+    f.MoManalys1Click();
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(ShellTest, DetailsWindowShowsTheProjectAndSavesTextAndRichText) {
+    auto& f = Make();
+    ASSERT_TRUE(f.ReadProjectFile(WriteProject("two.pro", 2)));
+    f.Model.CurrentProjectFile = Path("two.pro");
+    f.Detaljer1Click();
+    ASSERT_TRUE(VisaDetaljer);
+    EXPECT_EQ(VisaDetaljer->windowTitle(), "Details for two.pro");
+    const QString text = VisaDetaljer->RichEdit1->toPlainText();
+    EXPECT_TRUE(text.startsWith("Zone: ")) << text.toStdString();
+    EXPECT_TRUE(VisaDetaljer->RichEdit1->isReadOnly());
+    // Shown again while open: not rebuilt.
+    VisaDetaljer->RichEdit1->setPlainText("edited");
+    f.Detaljer1Click();
+    EXPECT_EQ(VisaDetaljer->RichEdit1->toPlainText(), "edited");
+
+    Script().ExpectSaveFile().Answer(QString::fromStdString(Path("d.txt")), 2);
+    VisaDetaljer->Sparaifil1Click();
+    Script().ExpectSaveFile().Answer(QString::fromStdString(Path("d.rtf")), 1);
+    VisaDetaljer->Sparaifil1Click();
+    EXPECT_EQ(ReadText(Path("d.txt")), "edited\n");
+    EXPECT_EQ(ReadText(Path("d.rtf")).rfind("{\\rtf1", 0), 0u);
+    VisaDetaljer->hide();
+    delete VisaDetaljer;
+    VisaDetaljer = nullptr;
+}
+
+TEST_F(ShellTest, FileCheckReplacesByRowAndByFolder) {
+    auto& f = MakeWithProject();
+    zon& outer = f.Model.ZoneList[0];
+    outer.EmpFile = "C:\\old\\x.emp";
+    outer.RadioFile = "/old/r.sre";
+    f.PathEMP = Path("emp/");
+    f.PathRadiotransGen = Path("gen/");
+    f.PathRadiotransMeas = Path("meas/");
+    f.PathLightning = Path("ask/");
+    outer.LightningFile = "/old/l.ask";
+    WriteText(root / "emp" / "x.emp", "e");
+    WriteText(root / "meas" / "r.sre", "r");
+    WriteText(root / "chosen.ask", "a");
+    f.SetModified(false, false);
+
+    Script().ExpectForm<TCheckFiles>([&](TCheckFiles& d) {
+        ASSERT_EQ(d.StringGrid1->rowCount(), 3);
+        EXPECT_EQ(d.StringGrid1->item(0, 1)->text(), "EMP");
+        EXPECT_EQ(d.StringGrid1->item(1, 1)->text(), "Radio");
+        EXPECT_EQ(d.StringGrid1->item(2, 1)->text(), "Åska");
+        forms::Click(d, "Button3");
+        ASSERT_EQ(d.StringGrid1->rowCount(), 1);
+        EXPECT_FALSE(f.Model.ProjectSaved);
+        d.StringGrid1->setCurrentCell(0, 0);
+        d.StringGrid1DblClick();
+        EXPECT_EQ(d.StringGrid1->rowCount(), 0);
+        forms::Click(d, "Button1");
+    });
+    Script().ExpectOpenFile().InFolder(QString::fromStdString(Path("ask/"))).WithFileName("l.ask").Answer(
+        QString::fromStdString(Path("chosen.ask")));
+    f.Kontrollerafilerochskvgar1Click();
+    EXPECT_EQ(outer.EmpFile, Path("emp/x.emp"));
+    EXPECT_EQ(outer.RadioFile, Path("meas/r.sre"));
+    EXPECT_EQ(outer.LightningFile, Path("chosen.ask"));
+
+    Script().ExpectMessage().WithCaption(Msg(3)).WithText(Msg(81));
+    f.Kontrollerafilerochskvgar1Click();
+}
+
+TEST_F(ShellTest, FormatUpdaterReportsEachFile) {
+    Make();
+    const std::string old = "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0 0.004 0.001 0.0002 2.3 2.1 1 5.8e7 1 S1\n";
+    WriteText(Path("a.pro"), old);
+    WriteText(Path("b.pro"), "no blocks\n");
+    auto* fixer = forms::Create<TFilFixare>();
+    Script().ExpectOpenFile().Answer(QStringList{QString::fromStdString(Path("a.pro")),
+                                                 QString::fromStdString(Path("b.pro"))});
+    fixer->SelectFilesClick();
+    EXPECT_EQ(fixer->Memo2->toPlainText(),
+              "a.pro - 1 ändringar utförda. Filen är nu uppdaterad\n"
+              "b.pro - Filen är redan uppdaterad, inga ändringar utförda");
+    delete fixer;
+}
+
+TEST_F(ShellTest, ProjectIsFiledAndImportedWithAConflictRenamed) {
+    auto& f = MakeWithProject();
+    const fs::path oldLib = root / "old" / "Data library";
+    WriteText(oldLib / "EMP" / "p.emp", "pulse");
+    WriteText(root / "outside" / "f.trm", "filter");
+    f.Model.ZoneList[0].EmpFile = (oldLib / "EMP" / "p.emp").string();
+    f.Model.ZoneList[0].addEport(f.Model, 1, 0, 100);
+    f.Model.ZoneList[0].Ports[0].FilterFile = (root / "outside" / "f.trm").string();
+    f.SetModified(true, true);
+    fs::create_directories(root / "old" / "Projects");
+    // Filing asks to save first.
+    Script().ExpectMessage().Containing("has to be saved").Answer(forms::mrYes);
+    Script().ExpectSaveFile().Answer(QString::fromStdString(Path("old/Projects/sys.pro")));
+    const fs::path filed = root / "filed";
+    Script().ExpectForm<TExportProject>([&](TExportProject& d) {
+        EXPECT_EQ(d.List.size(), 4u);
+        d.destfolder->setText(QString::fromStdString(filed.string()));
+        forms::Click(d, "Button1");
+    });
+    f.Exporteraprojekt1Click();
+    EXPECT_TRUE(fs::exists(filed / "sys.pro"));
+    EXPECT_TRUE(fs::exists(filed / "p.emp"));
+
+    // Import into the data root, where p.emp exists already: renamed.
+    f.PathProject = Path("Projects/");
+    WriteText(root / "Data library" / "EMP" / "p.emp", "older");
+    Script().ExpectOpenFile().Answer(QString::fromStdString((filed / "sys.pro").string()));
+    Script().ExpectMessage().WithCaption(Msg(3)).Containing("Unsorted");
+    Script().ExpectForm<TFilerFanns>([](TFilerFanns& d) {
+        ASSERT_EQ(d.StringGrid1->rowCount(), 1);
+        EXPECT_EQ(d.StringGrid1->item(0, 1)->text(), "p.emp");
+        d.StringGrid1->item(0, 2)->setText("p2.emp");
+        forms::Click(d, "Button3");
+    });
+    f.Importeraprojekt1Click();
+    EXPECT_EQ(f.Model.CurrentProjectFile, Path("Projects/sys.pro"));
+    EXPECT_EQ(f.Model.ZoneList[0].EmpFile, Path("Data library/EMP/p2.emp"));
+    EXPECT_EQ(f.Model.ZoneList[0].Ports[0].FilterFile, Path("Unsorted/f.trm"));
+    EXPECT_EQ(ReadText(root / "Data library" / "EMP" / "p.emp"), "older");
+    EXPECT_EQ(ReadText(root / "Data library" / "EMP" / "p2.emp"), "pulse");
+
+    // Once more: "Overwrite all" empties the new names.
+    Script().ExpectOpenFile().Answer(QString::fromStdString((filed / "sys.pro").string()));
+    Script().ExpectMessage().WithCaption(Msg(3)).Containing("Unsorted");
+    Script().ExpectForm<TFilerFanns>([](TFilerFanns& d) {
+        for (int r = 0; r < d.StringGrid1->rowCount(); ++r)
+            d.StringGrid1->item(r, 2)->setText("x" + QString::number(r));
+        forms::Click(d, "Button1");
+    });
+    f.Importeraprojekt1Click();
+    EXPECT_EQ(ReadText(root / "Data library" / "EMP" / "p.emp"), "pulse");
+    EXPECT_EQ(f.Model.ZoneList[0].EmpFile, Path("Data library/EMP/p.emp"));
+}
+
+TEST_F(ShellTest, AnUnsafeArchiveListWritesNothing) {
+    auto& f = MakeWithProject();
+    const fs::path filed = root / "filed";
+    WriteText(filed / "sys.pro", ReadText(WriteProject("x.pro")));
+    WriteText(filed / "sys.exp", "/a/sys.pro\n/a/sys.exp\n/a/Data library/../../x\n");
+    WriteText(filed / "x", "x");
+    f.PathProject = Path("Projects/");
+    Script().ExpectOpenFile().Answer(QString::fromStdString((filed / "sys.pro").string()));
+    Script().ExpectMessage().WithCaption(Msg(1)).Containing("unsafe path");
+    f.Importeraprojekt1Click();
+    EXPECT_FALSE(fs::exists(root / "Projects" / "sys.pro"));
+    EXPECT_FALSE(fs::exists(root / "x"));
+}
+
+class ErrorReportTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ca = root / "ca";
+        fs::create_directories(ca);
+        if (!smtptest::MakeCertificates(ca))
+            GTEST_SKIP() << "openssl could not make the test certificates";
+    }
+    fs::path ca;
+};
+
+TEST_F(ErrorReportTest, SentWithTheProjectOnlyWhenTickedAndSaved) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, true);
+    ASSERT_GT(server.Port(), 0);
+    f.EReceiver = "dev@example.se";
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    ASSERT_TRUE(f.WriteProjectFile(Path("saved.pro")));
+    f.Model.CurrentProjectFile = Path("saved.pro");
+    f.Model.ProjectUntitled = false;
+
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    // CR LF in the sender: refused, nothing sent, the text kept.
+    Script().ExpectForm<TFelRap>([](TFelRap& d) {
+        d.Memo1->setPlainText("Det gick fel: åäö");
+        d.avs->setText("me@example.se\r\nRCPT TO:<x@y.z>");
+        forms::Click(d, "Button2");
+        d.avs->setText("me@example.se");
+        d.CheckBox1->setChecked(true);
+        forms::Click(d, "Button2");
+    });
+    Script().ExpectMessage().WithText(Msg(338));
+    f.Felrapportering1Click();
+    EXPECT_EQ(f.ESender, "me@example.se");
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    auto m = mails[0];
+    EXPECT_EQ(m["from"], "me@example.se");
+    EXPECT_EQ(m["to"], "dev@example.se");
+    EXPECT_EQ(m["subject"], Msg(470));
+    EXPECT_EQ(m["body"], "Det gick fel: åäö");
+    EXPECT_EQ(m["attachment-0.name"], "saved.pro");
+    EXPECT_EQ(m["attachment-0.data"], ReadText(Path("saved.pro")));
+    // Saved after the success.
+    sys::Registry store;
+    EXPECT_EQ(store.ReadString("Email", "ESender", ""), "me@example.se");
+    delete report;
+    FelRap = nullptr;
+}
+
+TEST_F(ErrorReportTest, AServerWithoutTlsReceivesNothing) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, false);
+    ASSERT_GT(server.Port(), 0);
+    f.EReceiver = "dev@example.se";
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    f.ESender = "old@example.se";
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    Script().ExpectForm<TFelRap>([](TFelRap& d) {
+        d.avs->setText("new@example.se");
+        forms::Click(d, "Button2");
+        EXPECT_EQ(d.ModalResult(), forms::mrNone);
+        forms::Click(d, "Button1");
+    });
+    Script().ExpectMessage().Containing(Msg(338));
+    f.Felrapportering1Click();
+    EXPECT_TRUE(server.Mails().empty());
+    // Not saved: no success.
+    sys::Registry store;
+    EXPECT_EQ(store.ReadString("Email", "ESender", "none"), "none");
+    delete report;
+    FelRap = nullptr;
+}
