@@ -62,8 +62,6 @@ Complex CavityScalarKernel(const Wire& wire, double s, double t);
 
 void FillWireSelfCavity(const Wire& wire);
 void FillWireCrossCavity(const Wire& wire, int a);
-void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns);
-void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns);
 
 // The whole cavity matrix of the current frequency; threaded like the
 // free-space fill and bitwise the same whatever the thread count.
