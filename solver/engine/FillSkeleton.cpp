@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    static constexpr int BlockSize = 32;
+    static constexpr int BlockSize = 128;
 
     struct Ends {
         int minus, plus;
@@ -153,12 +153,18 @@ private:
                     t.points.push_back(site);
                 }
         const std::size_t np = t.points.size();
+        // The block's rows and columns reach the points of unknowns 0 .. last - 1.
+        std::vector<char> reached(count, 0);
+        for (int c = 0; c < last; ++c)
+            reached[ends_[c].minus] = reached[ends_[c].plus] = 1;
         const int planes = images_ ? 2 : 1;
         for (int plane = 0; plane < planes; ++plane) {
             std::vector<Complex>& rows = t.rows[plane];
             rows.resize(np * count);
             for (std::size_t r = 0; r < np; ++r)
                 for (std::size_t source = 0; source < count; ++source) {
+                    if (!reached[source])
+                        continue;
                     // A reciprocal kernel's pairs of the block's points once.
                     const int other = t.slot[source];
                     rows[r * count + source] =
@@ -171,7 +177,7 @@ private:
             std::vector<Complex>& across = t.across[plane];
             across.resize(count * np);
             for (std::size_t test = 0; test < count; ++test)
-                if (t.slot[test] < 0)
+                if (t.slot[test] < 0 && reached[test])
                     for (std::size_t r = 0; r < np; ++r)
                         across[test * np + r] = Value(static_cast<int>(test), t.points[r], plane);
         }
