@@ -9,7 +9,6 @@
 namespace engine {
 
 class Wire;
-class ConCur;
 
 // The library's file; only this name, only from the program's own folder.
 inline constexpr const char* GreensLibraryFile = "libVamoral.so";

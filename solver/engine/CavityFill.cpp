@@ -1,12 +1,8 @@
 #include "solver/engine/Cavity.h"
 
-#include "solver/engine/Fill.h"
 #include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
-#include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
-
-#include "platform/base/Exception.h"
 
 namespace engine {
 

@@ -1,7 +1,6 @@
 #include "solver/engine/Fill.h"
 
 #include "solver/engine/Cavity.h"
-#include "solver/engine/ConCur.h"
 #include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
 #include "solver/engine/Parallel.h"
@@ -11,7 +10,6 @@
 #include "platform/base/Exception.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace engine {
@@ -151,8 +149,6 @@ void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c, bool l
 }
 
 using detail::Element;
-using detail::JunctionElement;
-using detail::WireElement;
 
 // Segment integral seen from distance r: one-point rule, or the closed form
 // at the segment's own centre.

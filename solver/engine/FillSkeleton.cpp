@@ -4,12 +4,14 @@
 #include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
 
+#include "platform/base/Exception.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <new>
 
 namespace engine::detail {
 
@@ -50,7 +52,6 @@ void MirrorWireBlock(int threads) {
                     z(row, col) = z(col, row);
     });
 }
-
 
 // The junction rows and columns by segment pairs. The charge points are the
 // wire segments' centres (shared by neighbouring basis functions and the
@@ -196,8 +197,8 @@ private:
 
     // Potential of source charge `source` of basis function s at test point
     // `test` of basis function t, its image included when s is imaged.
-    Complex Potential(const Table& table, int test, int source, const Element& t,
-                      const Element& s, bool imaged, bool acrossRow) const {
+    Complex Potential(const Table& table, int test, int source, const Element& t, const Element& s,
+                      bool imaged, bool acrossRow) const {
         const std::size_t count = sites_.size();
         const double d = sites_[source].length;
         const Complex& k = Kernel(table, count, reciprocal_, test, source, acrossRow, 0);
@@ -251,7 +252,11 @@ private:
     // column by column: the block's cells of a column lie side by side.
     void FillBlock(int first, int last) const {
         Table table;
-        BuildTable(first, last, table);
+        try {
+            BuildTable(first, last, table);
+        } catch (const std::bad_alloc&) {
+            throw base::Exception("Not enough memory for the matrix fill");
+        }
         CMatrix& z = Engine().ZMatrix;
         const Complex cphi = kernel_.Coeffs().cphi;
         for (int c = 0; c < last; ++c)

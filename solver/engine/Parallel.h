@@ -2,18 +2,31 @@
 // Work split of the threaded matrix fill.
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace engine {
 
 // Runs fn(i) for i = 0 .. count-1 on `threads` threads, handing out indices
-// in increasing order.
+// in increasing order. The first exception stops the hand-out and is thrown
+// again once every thread has ended.
 template <class Fn> void ParallelFor(int count, int threads, Fn&& fn) {
     std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
     auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            fn(i);
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                fn(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                next = count;
+            }
+        }
     };
     std::vector<std::thread> pool;
     const int extra = std::min(threads, count) - 1;
@@ -23,6 +36,8 @@ template <class Fn> void ParallelFor(int count, int threads, Fn&& fn) {
     work();
     for (auto& th : pool)
         th.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace engine

@@ -54,8 +54,8 @@ std::vector<Basis> Bases() {
 
 // d * exp(-jkr)/r, or the closed-form integral over the source's own segment.
 Complex SegmentTerm(Vec3 p, Vec3 q, double d, double rho) {
-    const double r = std::sqrt(std::pow(p.x - q.x, 2) + std::pow(p.y - q.y, 2) +
-                               std::pow(p.z - q.z, 2));
+    const double r =
+        std::sqrt(std::pow(p.x - q.x, 2) + std::pow(p.y - q.y, 2) + std::pow(p.z - q.z, 2));
     if (r < 1e-10)
         return engine::KernelSegmentIntegral(-d / 2, d / 2, rho);
     const Complex k = Engine().WaveNumber;
