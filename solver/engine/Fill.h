@@ -16,6 +16,9 @@ void FillWireCross(const Wire& wire, int a);
 // the matrix is bitwise the same whatever the thread count.
 void FillMatrix();
 
+// Releases the work space the fill keeps from one frequency to the next.
+void ReleaseFillWorkspace();
+
 // Fill threads in effect: EngineState::FillThreads, or with 0 every core,
 // one per 128 unknowns.
 int EffectiveFillThreads();

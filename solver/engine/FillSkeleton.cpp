@@ -53,6 +53,22 @@ void MirrorWireBlock(int threads) {
     });
 }
 
+// The kernel between a block's points and every point: `rows` at the
+// block's points from every charge point, `across` (only for a kernel
+// that is not reciprocal) at every other point from the block's charge
+// points. Where two points coincide (Near) the entry asks the kernel.
+struct Table {
+    std::vector<int> points;
+    std::vector<int> slot; // per point its place in `points`, or -1
+    std::vector<Complex> rows[2], across[2];
+};
+
+// The threads' tables, kept from one block and one frequency to the next.
+std::vector<Table>& Tables() {
+    static std::vector<Table> tables;
+    return tables;
+}
+
 // The junction rows and columns by segment pairs. The charge points are the
 // wire segments' centres (shared by neighbouring basis functions and the
 // junctions at a wire's end), the mirror points of ground junctions and the
@@ -74,9 +90,12 @@ public:
     void Run(int threads) {
         const int junctions = static_cast<int>(all_.size()) - WireUnknowns();
         const int blocks = (junctions + BlockSize - 1) / BlockSize;
-        ParallelFor(blocks, threads, [&](int i) {
+        std::vector<Table>& tables = Tables();
+        tables.resize(std::max<std::size_t>(tables.size(), std::min(threads, blocks)));
+        ParallelForWorkers(blocks, threads, [&](int i, int worker) {
             const int first = WireUnknowns() + (blocks - 1 - i) * BlockSize;
-            FillBlock(first, std::min(first + BlockSize, static_cast<int>(all_.size())));
+            FillBlock(first, std::min(first + BlockSize, static_cast<int>(all_.size())),
+                      tables[worker]);
         });
     }
 
@@ -124,16 +143,6 @@ private:
             imaged_[i] = images_ && !(pec && all_[i].terminal);
     }
 
-    // The kernel between a block's points and every point: `rows` at the
-    // block's points from every charge point, `across` (only for a kernel
-    // that is not reciprocal) at every other point from the block's charge
-    // points. Where two points coincide (Near) the entry asks the kernel.
-    struct Table {
-        std::vector<int> points;
-        std::vector<int> slot; // per point its place in `points`, or -1
-        std::vector<Complex> rows[2], across[2];
-    };
-
     Complex Value(int test, int source, int plane) const {
         const ChargeSite& q = sites_[source];
         const Vec3 p = sites_[test].point;
@@ -146,6 +155,7 @@ private:
 
     void BuildTable(int first, int last, Table& t) const {
         const std::size_t count = sites_.size();
+        t.points.clear();
         t.slot.assign(count, -1);
         for (int j = first; j < last; ++j)
             for (int site : {ends_[j].minus, ends_[j].plus})
@@ -161,7 +171,9 @@ private:
         const int planes = images_ ? 2 : 1;
         for (int plane = 0; plane < planes; ++plane) {
             std::vector<Complex>& rows = t.rows[plane];
-            rows.resize(np * count);
+            // Only grown: the cells a block reads it writes first.
+            if (rows.size() < np * count)
+                rows.resize(np * count);
             for (std::size_t r = 0; r < np; ++r)
                 for (std::size_t source = 0; source < count; ++source) {
                     if (!reached[source])
@@ -176,7 +188,8 @@ private:
             if (reciprocal_)
                 continue;
             std::vector<Complex>& across = t.across[plane];
-            across.resize(count * np);
+            if (across.size() < count * np)
+                across.resize(count * np);
             for (std::size_t test = 0; test < count; ++test)
                 if (t.slot[test] < 0 && reached[test])
                     for (std::size_t r = 0; r < np; ++r)
@@ -250,8 +263,7 @@ private:
 
     // Rows and columns of junctions first .. last - 1 up to the diagonal,
     // column by column: the block's cells of a column lie side by side.
-    void FillBlock(int first, int last) const {
-        Table table;
+    void FillBlock(int first, int last, Table& table) const {
         try {
             BuildTable(first, last, table);
         } catch (const std::bad_alloc&) {
@@ -332,3 +344,11 @@ void FillWireCrossWith(FillKernel& kernel, const Wire& wire, int a) {
 }
 
 } // namespace engine::detail
+
+namespace engine {
+
+void ReleaseFillWorkspace() {
+    detail::Tables() = {};
+}
+
+} // namespace engine
