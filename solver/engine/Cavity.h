@@ -9,7 +9,6 @@
 namespace engine {
 
 class Wire;
-class ConCur;
 
 // The library's file; only this name, only from the program's own folder.
 inline constexpr const char* GreensLibraryFile = "libVamoral.so";
@@ -62,8 +61,6 @@ Complex CavityScalarKernel(const Wire& wire, double s, double t);
 
 void FillWireSelfCavity(const Wire& wire);
 void FillWireCrossCavity(const Wire& wire, int a);
-void FillJunctionRowCavity(const ConCur& junction, int j, int wireUnknowns);
-void FillJunctionColumnCavity(const ConCur& junction, int j, int wireUnknowns);
 
 // The whole cavity matrix of the current frequency; threaded like the
 // free-space fill and bitwise the same whatever the thread count.

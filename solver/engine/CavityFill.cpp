@@ -1,13 +1,8 @@
 #include "solver/engine/Cavity.h"
 
-#include "solver/engine/ConCur.h"
-#include "solver/engine/Fill.h"
 #include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
-#include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
-
-#include "platform/base/Exception.h"
 
 namespace engine {
 
@@ -122,93 +117,9 @@ Complex KS(CavityCall& call, Vec3 p, Vec3 ut, Vec3 q, double d, double rho, Vec3
            d * (((g1 - g0) + (g2 - g0)) / 2.0);
 }
 
-// Entry between two junctions (or any two elements), test t, source s; a
-// charge on a wall (segment length 0) is left out with its calls.
-Complex Entry(CavityCall& call, const Element& t, const Element& s, const Coefficients& c) {
-    const Complex v =
-        c.ca * t.length * KV(call, t.centre, t.dir, s.centre, s.length, s.radius, s.dir);
-    Complex sum = v;
-    if (s.dMinus > 0) {
-        const Complex e = KS(call, t.qPlus, t.dir, s.qMinus, s.dMinus, s.rMinus, s.dir);
-        const Complex b = KS(call, t.qMinus, t.dir, s.qMinus, s.dMinus, s.rMinus, s.dir);
-        sum += c.cphi * ((e - b) / s.dMinus);
-    }
-    if (s.dPlus > 0) {
-        const Complex e = KS(call, t.qPlus, t.dir, s.qPlus, s.dPlus, s.rPlus, s.dir);
-        const Complex b = KS(call, t.qMinus, t.dir, s.qPlus, s.dPlus, s.rPlus, s.dir);
-        sum -= c.cphi * ((e - b) / s.dPlus);
-    }
-    return sum;
-}
-
-// Junction J as test against every wire basis function; the potentials of a
-// wire's charge point are carried from basis i - 1 to i.
-void RowAgainstWires(int row, const Element& jt, const Coefficients& c) {
-    EngineState& s = Engine();
-    CavityCall call;
-    for (const auto& wp : s.WireList) {
-        const Wire& w = *wp;
-        const double h = w.SegmentLength, a = w.Radius;
-        const Vec3 u = w.Direction;
-        Complex endMinus, startMinus;
-        for (int i = 1; i <= w.BasisCount; ++i) {
-            const Complex kv = KV(call, jt.centre, jt.dir, w.PointAt(i), h, a, u);
-            if (i == 1) {
-                const Vec3 q = w.ChargePointBefore(i);
-                endMinus = KS(call, jt.qPlus, jt.dir, q, h, a, u);
-                startMinus = KS(call, jt.qMinus, jt.dir, q, h, a, u);
-            }
-            const Vec3 q = w.ChargePointAfter(i);
-            const Complex endPlus = KS(call, jt.qPlus, jt.dir, q, h, a, u);
-            const Complex startPlus = KS(call, jt.qMinus, jt.dir, q, h, a, u);
-            s.ZMatrix(row, w.FirstUnknown + i - 1) =
-                c.ca * jt.length * kv +
-                c.cphi * ((endMinus - startMinus) - (endPlus - startPlus)) / h;
-            endMinus = endPlus;
-            startMinus = startPlus;
-        }
-    }
-}
-
-// Junction J as source against every wire basis function as test.
-void ColumnAgainstWires(int col, const Element& js, const Coefficients& c) {
-    EngineState& s = Engine();
-    CavityCall call;
-    for (const auto& wp : s.WireList) {
-        const Wire& w = *wp;
-        const double h = w.SegmentLength;
-        const Vec3 u = w.Direction;
-        // Potentials of J's Start and End charges at the wire's charge points.
-        Complex startMinus = 0, endMinus = 0;
-        for (int i = 1; i <= w.BasisCount; ++i) {
-            const Complex kv = KV(call, w.PointAt(i), u, js.centre, js.length, js.radius, js.dir);
-            const Vec3 before = w.ChargePointBefore(i), after = w.ChargePointAfter(i);
-            Complex startPlus = 0, endPlus = 0;
-            if (js.dMinus > 0) {
-                if (i == 1)
-                    startMinus = KS(call, before, u, js.qMinus, js.dMinus, js.rMinus, js.dir);
-                startPlus = KS(call, after, u, js.qMinus, js.dMinus, js.rMinus, js.dir);
-            }
-            if (js.dPlus > 0) {
-                if (i == 1)
-                    endMinus = KS(call, before, u, js.qPlus, js.dPlus, js.rPlus, js.dir);
-                endPlus = KS(call, after, u, js.qPlus, js.dPlus, js.rPlus, js.dir);
-            }
-            Complex z = c.ca * h * kv;
-            if (js.dMinus > 0)
-                z += c.cphi * ((startPlus - startMinus) / js.dMinus);
-            if (js.dPlus > 0)
-                z -= c.cphi * ((endPlus - endMinus) / js.dPlus);
-            s.ZMatrix(w.FirstUnknown + i - 1, col) = z;
-            startMinus = startPlus;
-            endMinus = endPlus;
-        }
-    }
-}
-
 class CavityFill : public detail::FillKernel {
 public:
-    CavityFill() : c_(MakeCoefficients()) {}
+    CavityFill() : FillKernel(MakeCoefficients()) {}
 
     void SelfRow(int a, int m, bool lowerOnly) const override {
         engine::SelfRow(*Engine().WireList[a], m, c_, lowerOnly);
@@ -216,19 +127,22 @@ public:
     void CrossRow(int a, int m, bool lowerOnly) const override {
         engine::CrossRow(a, m, c_, lowerOnly);
     }
-    void JunctionRow(int index, const std::vector<Element>& all) const override {
-        RowAgainstWires(index, all[index], c_);
-    }
-    void JunctionColumn(int index, const std::vector<Element>& all) const override {
-        ColumnAgainstWires(index, all[index], c_);
-    }
-    Complex JunctionEntry(const Element& t, const Element& s) const override {
+    Complex PointKernel(Vec3 p, Vec3 q, bool) const override {
         CavityCall call;
-        return Entry(call, t, s, c_);
+        return call(p, q).phi;
     }
-
-private:
-    Coefficients c_;
+    Complex NearCharge(Vec3 p, Vec3 testDir, const detail::ChargeSite& q, Vec3 sourceDir,
+                       bool) const override {
+        CavityCall call;
+        return KS(call, p, testDir, q.point, q.length, q.radius, sourceDir);
+    }
+    void CurrentPair(const Element& t, const Element& s, bool, bool, Complex& ts,
+                     Complex& st) const override {
+        CavityCall call;
+        ts = c_.ca * t.length * KV(call, t.centre, t.dir, s.centre, s.length, s.radius, s.dir);
+        if (&t != &s)
+            st = c_.ca * s.length * KV(call, s.centre, s.dir, t.centre, t.length, t.radius, t.dir);
+    }
 };
 
 } // namespace
@@ -241,16 +155,6 @@ void FillWireSelfCavity(const Wire& wire) {
 void FillWireCrossCavity(const Wire& wire, int a) {
     CavityFill kernel;
     detail::FillWireCrossWith(kernel, wire, a);
-}
-
-void FillJunctionRowCavity(const ConCur&, int j, int wireUnknowns) {
-    CavityFill kernel;
-    detail::FillJunctionRowWith(kernel, j, wireUnknowns);
-}
-
-void FillJunctionColumnCavity(const ConCur&, int j, int wireUnknowns) {
-    CavityFill kernel;
-    detail::FillJunctionColumnWith(kernel, j, wireUnknowns);
 }
 
 void FillMatrixCavity(int threads) {

@@ -1,6 +1,7 @@
 #include "solver/engine/EngineState.h"
 
 #include "solver/engine/ConCur.h"
+#include "solver/engine/Fill.h"
 #include "solver/engine/Wire.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void ClearLists() {
     s.LoadL.clear();
     s.LoadC.clear();
     s.PivotVector.clear();
+    ReleaseFillWorkspace();
     s.JunctionList.clear();
     s.WireList.clear();
 }
@@ -37,6 +39,7 @@ void InitializeEngineGlobals() {
 void FinalizeEngineGlobals() {
     EngineState& s = Engine();
     s.PivotVector = {};
+    ReleaseFillWorkspace();
     s.LoadC = {};
     s.LoadL = {};
     s.LoadR = {};

@@ -1,7 +1,6 @@
 #include "solver/engine/Fill.h"
 
 #include "solver/engine/Cavity.h"
-#include "solver/engine/ConCur.h"
 #include "solver/engine/FillSkeleton.h"
 #include "solver/engine/Kernels.h"
 #include "solver/engine/Parallel.h"
@@ -11,7 +10,6 @@
 #include "platform/base/Exception.h"
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 namespace engine {
@@ -151,8 +149,6 @@ void FillWireCrossRow(const Wire& w, int a, int m, const Coefficients& c, bool l
 }
 
 using detail::Element;
-using detail::JunctionElement;
-using detail::WireElement;
 
 // Segment integral seen from distance r: one-point rule, or the closed form
 // at the segment's own centre.
@@ -162,100 +158,24 @@ Complex SegmentKernel(double r, double delta, double rho) {
     return KernelSegmentIntegral(-delta / 2, delta / 2, rho);
 }
 
-// Whether a source gets image terms: a ground-plane junction under PEC
-// already holds its image.
-bool SourceImaged(const Element& s, const Coefficients& c, const TSimul& simul) {
-    return c.plane && !(simul.PecGroundPlane && s.terminal);
-}
-
-// Potential of a source charge segment (centre q, length d, radius rho) at
-// the test point p, with its image charge when imaged. The image term uses
-// the near switch too: a test point on the image of a source point (points
-// on z = 0) would otherwise divide by zero.
-Complex ChargePotential(Vec3 q, double d, double rho, Vec3 p, bool imaged, const Coefficients& c) {
-    Complex k = SegmentKernel(Distance(q, p), d, rho);
-    if (imaged)
-        k += c.chargeSign * SegmentKernel(Distance(q, Mirror(p)), d, rho);
-    return k;
-}
-
-// Entry for test t and source s from the four charge potentials P(-+),
-// P(--), P(++), P(+-): source charge sign first, test point second.
-Complex AssembleEntry(const Element& t, const Element& s, bool imaged, Complex pmp, Complex pmm,
-                      Complex ppp, Complex ppm, const Coefficients& c) {
-    const double udot = Dot(t.dir, s.dir);
-    Complex v =
-        c.ca * t.length * udot * SegmentKernel(Distance(s.centre, t.centre), s.length, s.radius);
-    if (imaged) {
-        const double sigma = ImageDot(t.dir, s.dir, c.pmc);
-        v += c.ca * t.length * sigma *
-             SegmentKernel(Distance(s.centre, Mirror(t.centre)), s.length, s.radius);
+// SegmentKernel(r) with s as source (kts) and with t as source (kst): one
+// exponential for both unless r is below the near switch.
+void SegmentKernels(double r, const detail::Element& t, const detail::Element& s, Complex& kts,
+                    Complex& kst) {
+    if (std::abs(r) >= NearTolerance) {
+        const Complex g = FreeSpaceKernel(r);
+        kts = s.length * g;
+        kst = t.length * g;
+        return;
     }
-    return v + c.cphi * ((pmp - pmm) / s.dMinus - (ppp - ppm) / s.dPlus);
-}
-
-Complex EntryBetween(const Element& t, const Element& s, const Coefficients& c,
-                     const TSimul& simul) {
-    const bool img = SourceImaged(s, c, simul);
-    return AssembleEntry(t, s, img, ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qPlus, img, c),
-                         ChargePotential(s.qMinus, s.dMinus, s.rMinus, t.qMinus, img, c),
-                         ChargePotential(s.qPlus, s.dPlus, s.rPlus, t.qPlus, img, c),
-                         ChargePotential(s.qPlus, s.dPlus, s.rPlus, t.qMinus, img, c), c);
-}
-
-// Row of test junction `test` against every wire basis function. The
-// potentials at a wire's charge points k = 0..N (s = k + 1/2) are each
-// shared by two neighbouring basis functions.
-void JunctionRowAgainstWires(int row, const Element& test, const std::vector<Element>& all,
-                             const Coefficients& c) {
-    EngineState& s = Engine();
-    std::vector<Complex> toPlus, toMinus;
-    for (const auto& w : s.WireList) {
-        const int n = w->BasisCount;
-        const bool img = c.plane; // a wire source is never a terminal
-        toPlus.resize(n + 1);
-        toMinus.resize(n + 1);
-        for (int k = 0; k <= n; ++k) {
-            const Vec3 q = w->PointAt(k + 0.5);
-            toPlus[k] = ChargePotential(q, w->SegmentLength, w->Radius, test.qPlus, img, c);
-            toMinus[k] = ChargePotential(q, w->SegmentLength, w->Radius, test.qMinus, img, c);
-        }
-        for (int i = 1; i <= n; ++i) {
-            const int col = w->FirstUnknown + i - 1;
-            s.ZMatrix(row, col) = AssembleEntry(test, all[col], img, toPlus[i - 1], toMinus[i - 1],
-                                                toPlus[i], toMinus[i], c);
-        }
-    }
-}
-
-// Column of source junction `source` against every wire basis function as
-// test; the test charge points are shared in the same way.
-void JunctionColumnAgainstWires(int col, const Element& source, const std::vector<Element>& all,
-                                const Coefficients& c) {
-    EngineState& s = Engine();
-    const bool img = SourceImaged(source, c, s.Simul);
-    std::vector<Complex> fromMinus, fromPlus;
-    for (const auto& w : s.WireList) {
-        const int n = w->BasisCount;
-        fromMinus.resize(n + 1);
-        fromPlus.resize(n + 1);
-        for (int k = 0; k <= n; ++k) {
-            const Vec3 q = w->PointAt(k + 0.5);
-            fromMinus[k] = ChargePotential(source.qMinus, source.dMinus, source.rMinus, q, img, c);
-            fromPlus[k] = ChargePotential(source.qPlus, source.dPlus, source.rPlus, q, img, c);
-        }
-        for (int i = 1; i <= n; ++i) {
-            const int row = w->FirstUnknown + i - 1;
-            s.ZMatrix(row, col) = AssembleEntry(all[row], source, img, fromMinus[i],
-                                                fromMinus[i - 1], fromPlus[i], fromPlus[i - 1], c);
-        }
-    }
+    kts = KernelSegmentIntegral(-s.length / 2, s.length / 2, s.radius);
+    kst = KernelSegmentIntegral(-t.length / 2, t.length / 2, t.radius);
 }
 
 // Free space, with the image in the plane z = 0 when there is one.
 class FreeSpaceFill : public detail::FillKernel {
 public:
-    FreeSpaceFill() : c_(MakeCoefficients()) {}
+    FreeSpaceFill() : FillKernel(MakeCoefficients()) {}
 
     // Without a plane every row of a self block is its first row shifted.
     void Prepare(int threads) override {
@@ -275,18 +195,37 @@ public:
     void CrossRow(int a, int m, bool lowerOnly) const override {
         FillWireCrossRow(*Engine().WireList[a], a, m, c_, lowerOnly);
     }
-    void JunctionRow(int index, const std::vector<Element>& all) const override {
-        JunctionRowAgainstWires(index, all[index], all, c_);
+    bool Images() const override { return c_.plane; }
+    Complex PointKernel(Vec3 p, Vec3 q, bool image) const override {
+        return FreeSpaceKernel(Distance(q, image ? Mirror(p) : p));
     }
-    void JunctionColumn(int index, const std::vector<Element>& all) const override {
-        JunctionColumnAgainstWires(index, all[index], all, c_);
+    // Distances are symmetric to the last bit, the image distance too.
+    bool Reciprocal() const override { return true; }
+    // The image point is near-switched too: a test point on the image of a
+    // source point (points on z = 0) would otherwise divide by zero.
+    Complex NearCharge(Vec3 p, Vec3, const detail::ChargeSite& q, Vec3, bool image) const override {
+        return SegmentKernel(Distance(q.point, image ? Mirror(p) : p), q.length, q.radius);
     }
-    Complex JunctionEntry(const Element& t, const Element& s) const override {
-        return EntryBetween(t, s, c_, Engine().Simul);
+    // Both entries of a pair share exp(-jkR)/R of their centres' distance,
+    // and of the image distance.
+    void CurrentPair(const Element& t, const Element& s, bool tImaged, bool sImaged, Complex& ts,
+                     Complex& st) const override {
+        const double udot = Dot(t.dir, s.dir);
+        Complex kts, kst;
+        SegmentKernels(Distance(s.centre, t.centre), t, s, kts, kst);
+        ts = c_.ca * t.length * udot * kts;
+        st = c_.ca * s.length * udot * kst;
+        if (!tImaged && !sImaged)
+            return;
+        const double sigma = ImageDot(t.dir, s.dir, c_.pmc);
+        SegmentKernels(Distance(s.centre, Mirror(t.centre)), t, s, kts, kst);
+        if (sImaged)
+            ts += c_.ca * t.length * sigma * kts;
+        if (tImaged)
+            st += c_.ca * s.length * sigma * kst;
     }
 
 private:
-    Coefficients c_;
     std::vector<std::vector<Complex>> firstRows_;
 };
 
@@ -300,16 +239,6 @@ void FillWireSelf(const Wire& wire) {
 void FillWireCross(const Wire& wire, int a) {
     FreeSpaceFill kernel;
     detail::FillWireCrossWith(kernel, wire, a);
-}
-
-void FillJunctionRow(const ConCur&, int j, int wireUnknowns) {
-    FreeSpaceFill kernel;
-    detail::FillJunctionRowWith(kernel, j, wireUnknowns);
-}
-
-void FillJunctionColumn(const ConCur&, int j, int wireUnknowns) {
-    FreeSpaceFill kernel;
-    detail::FillJunctionColumnWith(kernel, j, wireUnknowns);
 }
 
 int EffectiveFillThreads() {

@@ -6,18 +6,18 @@
 namespace engine {
 
 class Wire;
-class ConCur;
 
 void FillWireSelf(const Wire& wire);
 void FillWireCross(const Wire& wire, int a);
-void FillJunctionRow(const ConCur& junction, int j, int wireUnknowns);
-void FillJunctionColumn(const ConCur& junction, int j, int wireUnknowns);
 
-// The whole matrix of the current frequency, in the driver's order: every
-// wire's self and cross blocks, then junction by junction its row and column.
-// One path for any number of threads, split by test row, so the matrix is
-// bitwise the same whatever the thread count.
+// The whole matrix of the current frequency: every wire's self and cross
+// blocks, then the junctions' rows and columns. One path for any number of
+// threads, each cell computed by a function of its row and column alone, so
+// the matrix is bitwise the same whatever the thread count.
 void FillMatrix();
+
+// Releases the work space the fill keeps from one frequency to the next.
+void ReleaseFillWorkspace();
 
 // Fill threads in effect: EngineState::FillThreads, or with 0 every core,
 // one per 128 unknowns.

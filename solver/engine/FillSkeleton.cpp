@@ -4,7 +4,14 @@
 #include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
 
+#include "platform/base/Exception.h"
+
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <new>
 
 namespace engine::detail {
 
@@ -46,6 +53,245 @@ void MirrorWireBlock(int threads) {
     });
 }
 
+// The kernel between a block's points and every point: `rows` at the
+// block's points from every charge point, `across` (only for a kernel
+// that is not reciprocal) at every other point from the block's charge
+// points. Where two points coincide (Near) the entry asks the kernel.
+struct Table {
+    std::vector<int> points;
+    std::vector<int> slot; // per point its place in `points`, or -1
+    std::vector<Complex> rows[2], across[2];
+};
+
+// The threads' tables, kept from one block and one frequency to the next.
+std::vector<Table>& Tables() {
+    static std::vector<Table> tables;
+    return tables;
+}
+
+// The junction rows and columns by segment pairs. The charge points are the
+// wire segments' centres (shared by neighbouring basis functions and the
+// junctions at a wire's end), the mirror points of ground junctions and the
+// wall points of cavity junctions. The junctions go in blocks of consecutive
+// ones, which share most of their points: a block first computes the kernel
+// between its junctions' points and every point once, in a small table,
+// then each entry of its rows and columns adds up its four potentials from
+// there.
+class JunctionFill {
+public:
+    explicit JunctionFill(const FillKernel& kernel)
+        : kernel_(kernel), all_(AllElements()), images_(kernel.Images()),
+          reciprocal_(kernel.Reciprocal()) {
+        BuildSites();
+    }
+
+    // Every junction's row and column up to the diagonal; the blocks of the
+    // longest rows first, so that the threads end together.
+    void Run(int threads) {
+        const int junctions = static_cast<int>(all_.size()) - WireUnknowns();
+        const int blocks = (junctions + BlockSize - 1) / BlockSize;
+        std::vector<Table>& tables = Tables();
+        tables.resize(std::max<std::size_t>(tables.size(), std::min(threads, blocks)));
+        ParallelForWorkers(blocks, threads, [&](int i, int worker) {
+            const int first = WireUnknowns() + (blocks - 1 - i) * BlockSize;
+            FillBlock(first, std::min(first + BlockSize, static_cast<int>(all_.size())),
+                      tables[worker]);
+        });
+    }
+
+private:
+    static constexpr int BlockSize = 128;
+
+    struct Ends {
+        int minus, plus;
+    };
+
+    void BuildSites() {
+        const EngineState& s = Engine();
+        std::map<std::array<double, 5>, int> known;
+        auto key = [](Vec3 p, double length, double radius) {
+            return std::array<double, 5>{p.x, p.y, p.z, length, radius};
+        };
+        for (const auto& w : s.WireList) {
+            const int first = static_cast<int>(sites_.size());
+            for (int k = 0; k <= w->BasisCount; ++k)
+                sites_.push_back({w->PointAt(k + 0.5), w->SegmentLength, w->Radius});
+            for (int i = 1; i <= w->BasisCount; ++i)
+                ends_.push_back({first + i - 1, first + i});
+            // Junctions meet a wire only in its end segments.
+            for (int k : {0, w->BasisCount}) {
+                const ChargeSite& site = sites_[first + k];
+                known.emplace(key(site.point, site.length, site.radius), first + k);
+            }
+        }
+        auto siteOf = [&](Vec3 p, double length, double radius) {
+            const auto [at, added] =
+                known.emplace(key(p, length, radius), static_cast<int>(sites_.size()));
+            if (added)
+                sites_.push_back({p, length, radius});
+            return at->second;
+        };
+        for (std::size_t j = ends_.size(); j < all_.size(); ++j) {
+            const Element& e = all_[j];
+            ends_.push_back(
+                {siteOf(e.qMinus, e.dMinus, e.rMinus), siteOf(e.qPlus, e.dPlus, e.rPlus)});
+        }
+        const bool pec = s.Simul.PecGroundPlane != 0;
+        imaged_.resize(all_.size());
+        for (std::size_t i = 0; i < all_.size(); ++i)
+            // A ground junction under PEC already holds its image.
+            imaged_[i] = images_ && !(pec && all_[i].terminal);
+    }
+
+    Complex Value(int test, int source, int plane) const {
+        const ChargeSite& q = sites_[source];
+        const Vec3 p = sites_[test].point;
+        if (q.length <= 0 && !reciprocal_)
+            return 0; // no charge, never read
+        if (Distance(q.point, plane ? Mirror(p) : p) < NearTolerance)
+            return Near;
+        return kernel_.PointKernel(p, q.point, plane != 0);
+    }
+
+    void BuildTable(int first, int last, Table& t) const {
+        const std::size_t count = sites_.size();
+        t.points.clear();
+        t.slot.assign(count, -1);
+        for (int j = first; j < last; ++j)
+            for (int site : {ends_[j].minus, ends_[j].plus})
+                if (t.slot[site] < 0) {
+                    t.slot[site] = static_cast<int>(t.points.size());
+                    t.points.push_back(site);
+                }
+        const std::size_t np = t.points.size();
+        // The block's rows and columns reach the points of unknowns 0 .. last - 1.
+        std::vector<char> reached(count, 0);
+        for (int c = 0; c < last; ++c)
+            reached[ends_[c].minus] = reached[ends_[c].plus] = 1;
+        const int planes = images_ ? 2 : 1;
+        for (int plane = 0; plane < planes; ++plane) {
+            std::vector<Complex>& rows = t.rows[plane];
+            // Only grown: the cells a block reads it writes first.
+            if (rows.size() < np * count)
+                rows.resize(np * count);
+            for (std::size_t r = 0; r < np; ++r)
+                for (std::size_t source = 0; source < count; ++source) {
+                    if (!reached[source])
+                        continue;
+                    // A reciprocal kernel's pairs of the block's points once.
+                    const int other = t.slot[source];
+                    rows[r * count + source] =
+                        reciprocal_ && other >= 0 && static_cast<std::size_t>(other) < r
+                            ? rows[other * count + t.points[r]]
+                            : Value(t.points[r], static_cast<int>(source), plane);
+                }
+            if (reciprocal_)
+                continue;
+            std::vector<Complex>& across = t.across[plane];
+            if (across.size() < count * np)
+                across.resize(count * np);
+            for (std::size_t test = 0; test < count; ++test)
+                if (t.slot[test] < 0 && reached[test])
+                    for (std::size_t r = 0; r < np; ++r)
+                        across[test * np + r] = Value(static_cast<int>(test), t.points[r], plane);
+        }
+    }
+
+    // Kernel at test point `test` from charge point `source`: the test point
+    // is the block's, or with `acrossRow` the source is.
+    static const Complex& Kernel(const Table& t, std::size_t count, bool reciprocal, int test,
+                                 int source, bool acrossRow, int plane) {
+        if (!acrossRow || t.slot[test] >= 0)
+            return t.rows[plane][t.slot[test] * count + source];
+        if (reciprocal)
+            return t.rows[plane][t.slot[source] * count + test];
+        return t.across[plane][test * t.points.size() + t.slot[source]];
+    }
+
+    // Potential of source charge `source` of basis function s at test point
+    // `test` of basis function t, its image included when s is imaged.
+    Complex Potential(const Table& table, int test, int source, const Element& t, const Element& s,
+                      bool imaged, bool acrossRow) const {
+        const std::size_t count = sites_.size();
+        const double d = sites_[source].length;
+        const Complex& k = Kernel(table, count, reciprocal_, test, source, acrossRow, 0);
+        Complex v = IsNear(k) ? NearPotential(test, source, t, s, 0) : d * k;
+        if (imaged) {
+            const Complex& ki = Kernel(table, count, reciprocal_, test, source, acrossRow, 1);
+            v += kernel_.Coeffs().chargeSign *
+                 (IsNear(ki) ? NearPotential(test, source, t, s, 1) : d * ki);
+        }
+        return v;
+    }
+
+    [[gnu::noinline]] Complex NearPotential(int test, int source, const Element& t,
+                                            const Element& s, int plane) const {
+        return kernel_.NearCharge(sites_[test].point, t.dir, sites_[source], s.dir, plane != 0);
+    }
+
+    // Scalar-potential part of the entry test ti, source si, without its
+    // factor: each source charge (1/d, -1/d on the minus and plus segments)
+    // seen at the test's plus point less at its minus point.
+    Complex Scalar(const Table& table, int ti, int si, bool acrossRow) const {
+        const Element& t = all_[ti];
+        const Element& s = all_[si];
+        const Ends te = ends_[ti], se = ends_[si];
+        const bool img = imaged_[si];
+        if (!img && s.dMinus > 0 && s.dPlus > 0) {
+            // Most entries: four charges and no image, none near.
+            const std::size_t count = sites_.size();
+            const Complex& mp = Kernel(table, count, reciprocal_, te.plus, se.minus, acrossRow, 0);
+            const Complex& mm = Kernel(table, count, reciprocal_, te.minus, se.minus, acrossRow, 0);
+            const Complex& pp = Kernel(table, count, reciprocal_, te.plus, se.plus, acrossRow, 0);
+            const Complex& pm = Kernel(table, count, reciprocal_, te.minus, se.plus, acrossRow, 0);
+            if (!IsNear(mp) && !IsNear(mm) && !IsNear(pp) && !IsNear(pm)) {
+                const double dm = sites_[se.minus].length, dp = sites_[se.plus].length;
+                return (dm * mp - dm * mm) / s.dMinus - (dp * pp - dp * pm) / s.dPlus;
+            }
+        }
+        Complex minus = 0, plus = 0;
+        if (s.dMinus > 0)
+            minus = (Potential(table, te.plus, se.minus, t, s, img, acrossRow) -
+                     Potential(table, te.minus, se.minus, t, s, img, acrossRow)) /
+                    s.dMinus;
+        if (s.dPlus > 0)
+            plus = (Potential(table, te.plus, se.plus, t, s, img, acrossRow) -
+                    Potential(table, te.minus, se.plus, t, s, img, acrossRow)) /
+                   s.dPlus;
+        return minus - plus;
+    }
+
+    // Rows and columns of junctions first .. last - 1 up to the diagonal,
+    // column by column: the block's cells of a column lie side by side.
+    void FillBlock(int first, int last, Table& table) const {
+        try {
+            BuildTable(first, last, table);
+        } catch (const std::bad_alloc&) {
+            throw base::Exception("Not enough memory for the matrix fill");
+        }
+        CMatrix& z = Engine().ZMatrix;
+        const Complex cphi = kernel_.Coeffs().cphi;
+        for (int c = 0; c < last; ++c)
+            for (int j = std::max(first, c); j < last; ++j) {
+                Complex ts, st;
+                kernel_.CurrentPair(all_[j], all_[c], imaged_[j], imaged_[c], ts, st);
+                z(j, c) = ts + cphi * Scalar(table, j, c, false);
+                if (c != j)
+                    z(c, j) = st + cphi * Scalar(table, c, j, true);
+            }
+    }
+
+    static bool IsNear(Complex v) { return std::isnan(v.imag()); }
+    static inline const Complex Near{0, std::numeric_limits<double>::quiet_NaN()};
+
+    const FillKernel& kernel_;
+    const std::vector<Element> all_;
+    const bool images_, reciprocal_;
+    std::vector<ChargeSite> sites_;
+    std::vector<Ends> ends_; // charge points of each unknown
+    std::vector<char> imaged_;
+};
+
 } // namespace
 
 std::vector<Element> AllElements() {
@@ -79,18 +325,8 @@ void FillWith(FillKernel& kernel, int threads) {
     ParallelFor(static_cast<int>(s.WireList.size()), threads,
                 [&](int a) { AddLoads(*s.WireList[a]); });
     MirrorWireBlock(threads);
-    // Junction by junction its row and column; the junction block from the
-    // rows (row and column fill compute its cells by the same function).
-    const std::vector<Element> all = AllElements();
-    const int nw = WireUnknowns();
-    const int n = static_cast<int>(all.size());
-    ParallelFor(n - nw, threads, [&](int j) {
-        const int index = nw + j;
-        kernel.JunctionRow(index, all);
-        kernel.JunctionColumn(index, all);
-        for (int col = nw; col < n; ++col)
-            s.ZMatrix(index, col) = kernel.JunctionEntry(all[index], all[col]);
-    });
+    if (!s.JunctionList.empty())
+        JunctionFill(kernel).Run(threads);
 }
 
 void FillWireSelfWith(FillKernel& kernel, const Wire& wire) {
@@ -107,22 +343,12 @@ void FillWireCrossWith(FillKernel& kernel, const Wire& wire, int a) {
         kernel.CrossRow(a, m, false);
 }
 
-void FillJunctionRowWith(FillKernel& kernel, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const std::vector<Element> all = AllElements();
-    const int row = wireUnknowns + j;
-    kernel.JunctionRow(row, all);
-    for (std::size_t col = wireUnknowns; col < all.size(); ++col)
-        s.ZMatrix(row, col) = kernel.JunctionEntry(all[row], all[col]);
-}
-
-void FillJunctionColumnWith(FillKernel& kernel, int j, int wireUnknowns) {
-    EngineState& s = Engine();
-    const std::vector<Element> all = AllElements();
-    const int col = wireUnknowns + j;
-    kernel.JunctionColumn(col, all);
-    for (std::size_t row = wireUnknowns; row < all.size(); ++row)
-        s.ZMatrix(row, col) = kernel.JunctionEntry(all[row], all[col]);
-}
-
 } // namespace engine::detail
+
+namespace engine {
+
+void ReleaseFillWorkspace() {
+    detail::Tables() = {};
+}
+
+} // namespace engine

@@ -1,17 +1,27 @@
 #pragma once
 // One matrix fill for every medium. The skeleton walks the unknowns (the
 // wire rows side by side, the loads on the diagonal, the mirror of the wire
-// block, then junction by junction) and a medium's kernel gives the values:
-// free space with its plane z = 0 (Fill.cpp) or the cavity (CavityFill.cpp).
-// A new medium is one more FillKernel.
+// block, then the junction rows and columns) and a medium's kernel gives the
+// values: free space with its plane z = 0 (Fill.cpp) or the cavity
+// (CavityFill.cpp). A new medium is one more FillKernel.
 #include "solver/engine/FillElement.h"
 
 #include <vector>
 
 namespace engine::detail {
 
+// Where a charge segment sits or a potential is tested: the centre of a wire
+// segment, its mirror image (ground junction) or a wire end on a cavity wall
+// (length 0: a test point only).
+struct ChargeSite {
+    Vec3 point;
+    double length;
+    double radius;
+};
+
 class FillKernel {
 public:
+    explicit FillKernel(const Coefficients& c) : c_(c) {}
     virtual ~FillKernel() = default;
     // Values the rows share, computed once before them.
     virtual void Prepare(int threads) { (void)threads; }
@@ -21,12 +31,31 @@ public:
     virtual void SelfRow(int a, int m, bool lowerOnly) const = 0;
     // Row m of wire a against every later wire, written the same way.
     virtual void CrossRow(int a, int m, bool lowerOnly) const = 0;
-    // Junction element all[index] as test against every wire basis function
-    // (its row), and as source (its column).
-    virtual void JunctionRow(int index, const std::vector<Element>& all) const = 0;
-    virtual void JunctionColumn(int index, const std::vector<Element>& all) const = 0;
-    // Entry of the junction block: test t, source s.
-    virtual Complex JunctionEntry(const Element& t, const Element& s) const = 0;
+
+    // Whether image charges and currents in the plane z = 0 apply.
+    virtual bool Images() const { return false; }
+    // Potential at p of a charge segment of unit length at q, or of its image
+    // (`image`), the two points apart: a segment's potential is its length
+    // times this.
+    virtual Complex PointKernel(Vec3 p, Vec3 q, bool image) const = 0;
+    // Whether PointKernel is exactly symmetric in p and q: the fill then
+    // computes and keeps one value per pair of points.
+    virtual bool Reciprocal() const { return false; }
+    // Potential at p of the charge segment `source` (or its image) where p
+    // lies on it. The directions of the test and source basis functions
+    // matter to some media there.
+    virtual Complex NearCharge(Vec3 p, Vec3 testDir, const ChargeSite& source, Vec3 sourceDir,
+                               bool image) const = 0;
+    // Vector-potential terms of the entries test t / source s (`ts`) and
+    // test s / source t (`st`); `tImaged`, `sImaged`: whether t and s as
+    // sources carry their image.
+    virtual void CurrentPair(const Element& t, const Element& s, bool tImaged, bool sImaged,
+                             Complex& ts, Complex& st) const = 0;
+
+    const Coefficients& Coeffs() const { return c_; }
+
+protected:
+    Coefficients c_;
 };
 
 // Every basis function as an element, indexed by its unknown.
@@ -36,11 +65,9 @@ std::vector<Element> AllElements();
 // cell is computed by one function of its row and column alone.
 void FillWith(FillKernel& kernel, int threads);
 
-// The pieces in the driver's order, one at a time (each writes both
-// triangles of what it covers).
+// A wire's own block or its block against every later wire alone (each
+// writes both triangles of what it covers).
 void FillWireSelfWith(FillKernel& kernel, const Wire& wire);
 void FillWireCrossWith(FillKernel& kernel, const Wire& wire, int a);
-void FillJunctionRowWith(FillKernel& kernel, int j, int wireUnknowns);
-void FillJunctionColumnWith(FillKernel& kernel, int j, int wireUnknowns);
 
 } // namespace engine::detail

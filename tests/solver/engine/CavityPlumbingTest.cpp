@@ -48,7 +48,7 @@ TEST_F(CavityPlumbing, ThreadedFillIsBitwiseSerial) {
 }
 
 TEST_F(CavityPlumbing, LibraryCallsPerFill) {
-    enum Routine { Self, Cross, JunctionRow, JunctionColumn };
+    enum Routine { Self, Cross, Whole };
     // A probe on the floor (wall junction, its Start on the wall) and a free wire.
     const std::vector<engine::WireRow> probe = {{5, 5, 0, 5, 5, 0.1, 1e-3, 2},
                                                 {6, 5, 1, 6, 5, 1.2, 1e-3, 3}};
@@ -67,11 +67,15 @@ TEST_F(CavityPlumbing, LibraryCallsPerFill) {
          {{5, 5, 4.9, 5, 5, 5.1, 1e-3, 2}, {5.1, 5, 4.9, 5.1, 5, 5.1, 1e-3, 3}},
          Cross,
          2 * (5 + 3 + 3)},
-        // own wire 6 + 3 (its End on the first charge point costs one more),
-        // free wire 5 + 3 + 3, itself 2 (coinciding centre) + 2 + 1, no wall charge
-        {"wall junction row", probe, JunctionRow, (6 + 3) + (5 + 3 + 3) + (2 + 2 + 1)},
-        // only the End charge: own wire 4 + 2, free wire 3 + 2 + 2, itself 5
-        {"wall junction column", probe, JunctionColumn, (4 + 2) + (3 + 2 + 2) + 5},
+        // self blocks 8 * 2 + 3 and 8 * 3 + 3 * 3, cross 2 * (5 + 3 + 3); the
+        // junction's test points (wall, first charge point) against the 7
+        // charges and the other 6 test points against its one charge,
+        // 7 + 6 + 6, no wall charge; its current element against the 5 wire
+        // ones both ways 2 * 5 and itself 2; where its charge point meets a
+        // test point (its own row and column, the first wire function's row
+        // and column) 2 each, 3 * 2
+        {"whole fill with a wall junction", probe, Whole,
+         (19 + 33 + 22) + (7 + 6 + 6) + (2 * 5 + 2) + 3 * 2},
     };
     for (const Case& c : cases) {
         SetCavity(10, 10, 10, 0, 1e-4, true);
@@ -86,13 +90,9 @@ TEST_F(CavityPlumbing, LibraryCallsPerFill) {
         case Cross:
             engine::FillWireCrossCavity(*s.WireList[0], 0);
             break;
-        case JunctionRow:
+        case Whole:
             ASSERT_EQ(n - nw, 1);
-            engine::FillJunctionRowCavity(*s.JunctionList[0], 0, nw);
-            break;
-        case JunctionColumn:
-            ASSERT_EQ(n - nw, 1);
-            engine::FillJunctionColumnCavity(*s.JunctionList[0], 0, nw);
+            engine::FillMatrixCavity(1);
             break;
         }
         EXPECT_EQ(StandInCalls.load(), c.calls) << c.name;

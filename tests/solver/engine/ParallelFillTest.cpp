@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/engine/Parallel.h"
+
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 
 namespace enginetest {
 namespace {
@@ -41,6 +45,26 @@ TEST(ParallelFill, BitwiseEqualToSerial) {
                       0)
                 << threads << " threads, pec " << pec << " pmc " << pmc;
         }
+    }
+}
+
+// A failure in a worker (the fill's work space not allocated) reaches the
+// caller once every thread has ended, and stops handing out work.
+TEST(ParallelFill, WorkerFailureReachesTheCaller) {
+    for (int threads : {1, 4}) {
+        std::atomic<int> ran{0};
+        try {
+            engine::ParallelFor(10000, threads, [&](int i) {
+                ran.fetch_add(1);
+                if (i == 37)
+                    throw std::runtime_error("no memory");
+            });
+            ADD_FAILURE() << threads << " threads: no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "no memory");
+        }
+        EXPECT_GE(ran.load(), 38);
+        EXPECT_LT(ran.load(), 10000) << threads << " threads";
     }
 }
 
