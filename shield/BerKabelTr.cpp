@@ -23,17 +23,12 @@
 using forms::Make;
 using forms::Tr;
 using shieldforms::NumberIn;
+using shieldforms::NumField;
 using shieldforms::Refuse;
 
 TBerKabelTr* BerKabelTr = nullptr;
 
 namespace {
-
-TNumEdit* NumField(QWidget* parent, const char* name, const char* text) {
-    auto* e = Make<TNumEdit>(parent, name);
-    e->SetText(text);
-    return e;
-}
 
 // One row of a group: label, field and, when given, a preset box.
 void Row(QGridLayout* grid, QWidget* parent, const char* labelName, const Tr& label, QWidget* field,

@@ -41,6 +41,7 @@ using forms::Tr;
 using shield::AttenuationPoint;
 using shield::ShieldType;
 using shieldforms::NumberIn;
+using shieldforms::NumField;
 using shieldforms::Refuse;
 
 TBerSkal* BerSkal = nullptr;
@@ -53,12 +54,6 @@ QString G(double v, int precision = 6) {
 
 bool IsNotDefined(const std::string& file) {
     return file.empty() || file == base::LoadStr(0);
-}
-
-TNumEdit* NumField(QWidget* parent, const char* name, const char* text) {
-    auto* e = Make<TNumEdit>(parent, name);
-    e->SetText(text);
-    return e;
 }
 
 } // namespace
@@ -84,6 +79,8 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     length = Make<QLineEdit>(this, "length");
     width = Make<QLineEdit>(this, "width");
     height = Make<QLineEdit>(this, "height");
+    for (QLineEdit* e : {length, width, height})
+        shieldforms::TenDigitsWide(e);
     length->setText("10");
     width->setText("10");
     height->setText("5");
@@ -211,8 +208,8 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     Label22 = Make<QLabel>(PanelFrePkt2, "Label22", Tr("Selected point:", "Markerad punkt:"));
     Label23 = Make<QLabel>(PanelFrePkt2, "Label23");
     UpDown2 = Make<QSpinBox>(PanelFrePkt2, "UpDown2");
-    xvalue = Make<TNumEdit>(PanelFrePkt2, "xvalue");
-    yvalue = Make<TNumEdit>(PanelFrePkt2, "yvalue");
+    xvalue = NumField(PanelFrePkt2, "xvalue");
+    yvalue = NumField(PanelFrePkt2, "yvalue");
     Label20 = Make<QLabel>(PanelFrePkt2, "Label20", Tr("Frequency [Hz]", "Frekvens [Hz]"));
     Label21 = Make<QLabel>(PanelFrePkt2, "Label21", Tr("Attenuation [dB]", "Dämpning [dB]"));
     logplot = Make<QCheckBox>(PanelFrePkt2, "logplot",
@@ -725,10 +722,10 @@ void TBerSkal::ClearSelection() {
 void TBerSkal::WidenAxisTo(chart::Axis& axis, double v, TNumEdit* lowest, TNumEdit* highest) {
     if (v < axis.Min()) {
         axis.SetMinMax(v, axis.Max());
-        lowest->setText(QString::fromStdString(base::FloatToStr(v)));
+        lowest->SetText(QString::fromStdString(base::FloatToStr(v)));
     } else if (v > axis.Max()) {
         axis.SetMinMax(axis.Min(), v);
-        highest->setText(QString::fromStdString(base::FloatToStr(v)));
+        highest->SetText(QString::fromStdString(base::FloatToStr(v)));
     }
 }
 
@@ -880,7 +877,7 @@ void TBerSkal::UpDown1Changing(int count) {
         Series1->AddXY(x, Series1->Y(last));
         if (!(ax.Max() > x)) {
             ax.SetMinMax(ax.Min(), log ? 2 * x : ax.Max() + 0.2 * (ax.Max() - ax.Min()));
-            xstop->setText(QString::fromStdString(base::FloatToStr(ax.Max())));
+            xstop->SetText(QString::fromStdString(base::FloatToStr(ax.Max())));
         }
     }
     UpDown2->setMaximum(Series1->Count() - 1);
@@ -966,10 +963,10 @@ void TBerSkal::FitAxes(bool mark) {
     ax.minorTickCount = log ? 8 : 9;
     ax.SetMinMax(lo, hi);
     Chart1->LeftAxis().SetMinMax(0, ymax + 5);
-    xstart->setText(QString::fromStdString(base::FloatToStr(lo)));
-    xstop->setText(QString::fromStdString(base::FloatToStr(hi)));
-    ystart->setText("0");
-    ystop->setText(QString::fromStdString(base::FloatToStr(ymax + 5)));
+    xstart->SetText(QString::fromStdString(base::FloatToStr(lo)));
+    xstop->SetText(QString::fromStdString(base::FloatToStr(hi)));
+    ystart->SetText("0");
+    ystop->SetText(QString::fromStdString(base::FloatToStr(ymax + 5)));
     CheckPointsVisible();
     Chart1->Invalidate();
     if (mark)

@@ -43,14 +43,13 @@ TShieldCon::TShieldCon(QWidget* parent) : Form(parent) {
 
     Label4 = Make<QLabel>(this, "Label4", Tr("Impedance = 0", "Impedans = 0"));
     PanelPig1 = Make<QWidget>(this, "PanelPig1");
-    lengtht = Make<TNumEdit>(PanelPig1, "lengtht");
-    lengtht->SetText("10m");
+    lengtht = shieldforms::NumField(PanelPig1, "lengtht", "10m");
     auto* pig = new QFormLayout(PanelPig1);
     pig->addRow(Make<QLabel>(PanelPig1, "Label1", Tr("Length [m]", "Längd [m]")), lengtht);
     PanelRLC1 = Make<QWidget>(this, "PanelRLC1");
-    r1t = Make<TNumEdit>(PanelRLC1, "r1t");
-    l1t = Make<TNumEdit>(PanelRLC1, "l1t");
-    c1t = Make<TNumEdit>(PanelRLC1, "c1t");
+    r1t = shieldforms::NumField(PanelRLC1, "r1t");
+    l1t = shieldforms::NumField(PanelRLC1, "l1t");
+    c1t = shieldforms::NumField(PanelRLC1, "c1t");
     Button5 = Make<QPushButton>(PanelRLC1, "Button5", QString(QChar(0x221E)));
     Button5->setToolTip(Tr("Infinite resistance", "Oändlig resistans"));
     Button5->setStatusTip(Tr("Gives infinite resistance", "Ger oändlig resistans"));

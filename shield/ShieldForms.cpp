@@ -46,6 +46,17 @@ void ConnectPresets(QComboBox* box, const std::vector<MaterialPreset>& presets, 
     });
 }
 
+void TenDigitsWide(QWidget* field) {
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(11, '0')));
+}
+
+TNumEdit* NumField(QWidget* parent, const char* name, const char* text) {
+    auto* e = forms::Make<TNumEdit>(parent, name);
+    TenDigitsWide(e);
+    e->SetText(text);
+    return e;
+}
+
 std::optional<double> NumberIn(TNumEdit* edit) {
     edit->ErrorFlag = false;
     const double v = edit->ConvertToFloat(edit->text(), false);

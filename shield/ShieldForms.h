@@ -26,6 +26,11 @@ const std::vector<MaterialPreset>& PermeabilityPresets();
 // Fills `box` with the presets; choosing one writes its value into `edit`.
 void ConnectPresets(QComboBox* box, const std::vector<MaterialPreset>& presets, TNumEdit* edit);
 
+// A numeric field named `name` showing `text`, wide enough for ten digits.
+TNumEdit* NumField(QWidget* parent, const char* name, const char* text = "");
+// Gives a field room for ten digits.
+void TenDigitsWide(QWidget* field);
+
 // The number in `edit`; nullopt when it is none (no message, focus kept).
 std::optional<double> NumberIn(TNumEdit* edit);
 // A numeric field and the message its text gets when it is not a number

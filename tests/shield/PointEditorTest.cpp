@@ -98,7 +98,7 @@ TEST_F(PointEditorTest, TypedValuesWidenTheAxisAndEqualFrequenciesAreRefused) {
     d->xvalue->setText("1e10");
     d->ApplyXValue();
     EXPECT_EQ(d->Chart1->BottomAxis().Max(), 1e10);
-    EXPECT_EQ(d->xstop->text(), "10000000000");
+    EXPECT_EQ(d->xstop->text(), "10G");
     EXPECT_EQ(d->Series1->X(3), 1e10);
     EXPECT_EQ(d->SelectedPoint, 3);
     // Onto another point's frequency: the point keeps its own.
