@@ -5,6 +5,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "shield/skafile/SkaFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,12 +43,6 @@ std::string Replace(std::string s, char from, char to) {
 bool StartsWith(std::string_view line, char letter) {
     const std::string_view t = base::TrimBlanks(line);
     return !t.empty() && std::toupper(static_cast<unsigned char>(t.front())) == letter;
-}
-
-std::optional<double> ParseReal(const std::string& text) {
-    if (auto v = base::ParseDouble(text, '.'))
-        return v;
-    return base::ParseDouble(text, ',');
 }
 
 std::string Named(const std::string& name) {
@@ -910,37 +905,21 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                 for (double v : k.WaveParams)
                     gen += " " + Real(v);
                 if ((k.ShieldType == 0 || k.ShieldType == 1) && !zone.ShieldData.empty()) {
-                    std::vector<std::string> shield;
-                    for (const std::string& l : zone.ShieldData) {
-                        const std::string_view t = base::TrimBlanks(l);
-                        if (t.empty() || t.front() == '*')
-                            continue;
-                        shield.emplace_back(t);
-                        if (shield.size() == 3)
-                            break;
-                    }
-                    if (shield.size() < 3) {
+                    const shield::SkaRead read = shield::ParseSkaLines(zone.ShieldData);
+                    const shield::ShieldDescription& sh = read.shield;
+                    if (read.outcome != shield::SkaOutcome::Ok ||
+                        sh.type == shield::ShieldType::Points) {
                         Numbers.ErrorMemo.push_back("Shield description is incomplete" +
                                                     Named(k.Name));
                         return false;
                     }
-                    auto field = [&](int line, int f) {
-                        return Replace(base::Field(shield[size_t(line)], f), ',', '.');
-                    };
-                    std::string values;
-                    if (k.ShieldType == 0) {
-                        values = "0 " + field(0, 2) + " " + field(2, 1) + " " + field(1, 1) + " " +
-                                 field(1, 2);
-                    } else {
-                        const std::optional<double> d = ParseReal(base::Field(shield[2], 2));
-                        if (!d) {
-                            Numbers.ErrorMemo.push_back("Shield description is incomplete" +
-                                                        Named(k.Name));
-                            return false;
-                        }
-                        values = "1 " + field(0, 2) + " " + field(2, 1) + " " + Real(*d * 0.5) +
-                                 " " + field(1, 1) + " " + field(1, 2);
-                    }
+                    // The core takes the wire's radius; the description holds its diameter.
+                    const std::string values = sh.type == shield::ShieldType::Homogeneous
+                                                   ? "0 " + Real(sh.R) + " " + Real(sh.thickness) +
+                                                         " " + Real(sh.sigma) + " " + Real(sh.mur)
+                                                   : "1 " + Real(sh.R) + " " + Real(sh.meshSize) +
+                                                         " " + Real(sh.wireDiameter * 0.5) + " " +
+                                                         Real(sh.sigma) + " " + Real(sh.mur);
                     gen = "17 " + gen + " " + values;
                 }
                 Line(out, gen);

@@ -677,6 +677,9 @@ void Chart::DrawOverlays(QPainter& p) {
             p.drawEllipse(o.rect.topLeft(), 3, 3);
             p.setBrush(Qt::NoBrush);
             break;
+        case Overlay::Square:
+            p.fillRect(o.rect.normalized(), o.color);
+            break;
         }
     }
 }

@@ -27,8 +27,9 @@ struct HitResult {
 
 // What is drawn over the content without redrawing it.
 struct Overlay {
-    enum Kind { CrossHair, Band, Dot } kind = CrossHair;
-    QRect rect; // band in pixels; a cross hair or dot at rect.topLeft()
+    enum Kind { CrossHair, Band, Dot, Square } kind = CrossHair;
+    // band or filled square in pixels; a cross hair or dot at rect.topLeft()
+    QRect rect;
     QColor color = Qt::black;
 };
 
