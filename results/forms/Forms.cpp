@@ -1,11 +1,14 @@
 #include "results/forms/Forms.h"
 
 #include "platform/forms/Kit.h"
+#include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafAltLegend.h"
 #include "results/forms/VisaGrafAxis.h"
+#include "results/forms/VisaGrafEditDataPoint.h"
 #include "results/forms/VisaGrafLineStyle.h"
 #include "results/forms/VisaGrafSelectCol.h"
 #include "results/forms/VisaGrafSelectCurve.h"
@@ -24,5 +27,8 @@ void ListPlotForms() {
         {"TVisaGrafSelectCol", [] { return forms::Create<TVisaGrafSelectCol>(); }},
         {"TVisaGrafSelectCurve", [] { return forms::Create<TVisaGrafSelectCurve>(); }},
         {"TVisaGrafSelectDelete", [] { return forms::Create<TVisaGrafSelectDelete>(); }},
+        {"TVisaGrafEditDataPoint", [] { return forms::Create<TVisaGrafEditDataPoint>(); }},
+        {"TVisaGrafAltLegend", [] { return forms::Create<TVisaGrafAltLegend>(); }},
+        {"TConvertASCIIToMatfile", [] { return forms::Create<TConvertASCIIToMatfile>(); }},
     });
 }

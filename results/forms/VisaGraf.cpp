@@ -58,7 +58,7 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(Chart1, &chart::Chart::AxisClicked, this,
             [this](chart::AxisId axis, Qt::MouseButton) { Chart1ClickAxis(axis); });
     connect(Chart1, &chart::Chart::SeriesClicked, this,
-            [this](int series, int, Qt::MouseButton) { Chart1ClickSeries(series); });
+            [this](int series, int point, Qt::MouseButton) { Chart1ClickSeries(series, point); });
     connect(Chart1, &chart::Chart::LegendClicked, this,
             [this](int series, Qt::MouseButton button) { Chart1ClickLegend(button, series); });
     connect(Chart1, &chart::Chart::TitleClicked, this,

@@ -120,7 +120,9 @@ public:
     QPoint ReaderPosition() const { return readerPos_; }
     // Presses on the chart's parts (after Chart1MouseDown).
     void Chart1ClickAxis(chart::AxisId axis);
-    void Chart1ClickSeries(int index);
+    // In point-edit mode the point editor opens at the clicked point.
+    void Chart1ClickSeries(int index, int point = 0);
+    void MenuEditDataPointClick();
     // The chart has already toggled the entry's curve.
     void Chart1ClickLegend(Qt::MouseButton button, int index);
 

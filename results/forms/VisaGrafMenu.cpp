@@ -7,6 +7,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/system/Help.h"
 #include "results/forms/DialogParts.h"
+#include "results/forms/VisaGrafAltLegend.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -193,7 +194,8 @@ void TVisaGraf::BuildMenu() {
     reader(add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"}),
            &TVisaGraf::DataMarkerClick);
     add(markers, {"N9", "-", "-"});
-    add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"})->setCheckable(true);
+    reader(add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"}),
+           &TVisaGraf::MenuEditDataPointClick);
 
     QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
     help->setObjectName("Hjlp1");
@@ -201,11 +203,11 @@ void TVisaGraf::BuildMenu() {
 
     for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
         MainMenu1->addMenu(m);
-    // Pictures, printing, the clipboard, the analyses and the point editor
-    // are not in this window yet: their items stay hidden.
+    // Pictures, printing, the clipboard and the analyses are not in this
+    // window yet: their items stay hidden.
     for (const char* name : {"SavePlotinFile", "N1", "Print", "Edit1", "FouriertransformFFT1",
                              "InverseFouriertransformIFFT1", "Algebra1", "Movingaverage1", "N4",
-                             "Computestatisticsondata1", "N9", "MenuEditDataPoint"})
+                             "Computestatisticsondata1"})
         Item(name)->setVisible(false);
     UpdateMenuStates();
 }
@@ -221,11 +223,9 @@ void TVisaGraf::UpdateMenuStates() {
          {"SavePlotinFile", "SaveCurveInFile", "Print", "Copytoclipboard",
           "Copytoclipboardasbitmap1", "Deletecurves1", "Deleteallcurves", "FouriertransformFFT1",
           "Algebra1", "Movingaverage1", "Computestatisticsondata1", "ScreenMarker", "DataMarker",
-          "MenuEditDataPoint"})
+          "MenuEditDataPoint", "EditLinestyle"})
         Item(name)->setEnabled(count >= 1);
     Item("InverseFouriertransformIFFT1")->setEnabled(count >= 2);
-    // Without the curve list the properties need exactly one curve.
-    Item("EditLinestyle")->setEnabled(count == 1);
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
         Item(name)->setVisible(right);
     Item("ShowTitle")->setChecked(Chart1->titleVisible);
@@ -233,8 +233,13 @@ void TVisaGraf::UpdateMenuStates() {
 }
 
 void TVisaGraf::EditLinestyleClick() {
-    if (Chart1->SeriesCount() == 1)
+    if (Chart1->SeriesCount() == 1) {
         EditCurveStyle(0);
+    } else if (Chart1->SeriesCount() >= 2) {
+        TVisaGrafAltLegend& list = VisaGrafAltLegend();
+        list.Graf = this;
+        list.ShowModal();
+    }
 }
 
 void TVisaGraf::Hjlp1Click() {

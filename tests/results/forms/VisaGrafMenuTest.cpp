@@ -71,7 +71,7 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
     EXPECT_FALSE(Item(g, "EditRightYaxis")->isVisible());
     // Items of commands this window does not offer yet stay hidden.
     for (const char* name :
-         {"SavePlotinFile", "Print", "Edit1", "FouriertransformFFT1", "MenuEditDataPoint"})
+         {"SavePlotinFile", "Print", "Edit1", "FouriertransformFFT1"})
         EXPECT_FALSE(Item(g, name)->isVisible()) << name;
 
     AddCurve(g);
@@ -82,7 +82,7 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
 
     chart::Series* right = AddCurve(g, chart::AxisId::Right);
     g.UpdateMenuStates();
-    EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
+    EXPECT_TRUE(Item(g, "EditLinestyle")->isEnabled()); // the curve list
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
         EXPECT_TRUE(Item(g, name)->isVisible()) << name;
     right->active = false; // a hidden curve on the right axis does not count
