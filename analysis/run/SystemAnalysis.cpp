@@ -73,13 +73,7 @@ public:
                            {q(form.VTimeDataFile), q(form.ITimeDataFile), q(form.VFreqDataFile),
                             q(form.IFreqDataFile), q(form.VFreqTableFile), q(form.IFreqTableFile)},
                            owner_.PlotSettings());
-        // The window commands of the main window reach the result windows.
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 plot.TransVTime, plot.TransITime, plot.TransVFreq, plot.TransIFreq,
-                 plot.FrekvensVTabell, plot.FrekvensITabell})
-            if (w && std::find(form.ResultWindows.begin(), form.ResultWindows.end(), w) ==
-                         form.ResultWindows.end())
-                form.ResultWindows.emplace_back(w);
+        owner_.RegisterResultWindows();
     }
 
 private:
@@ -204,6 +198,17 @@ void TSystemAnalysis::Plottaberknadstrmochspnning1Click() {
     TSelectPlotMatFile& d = SelectPlotMatFile();
     d.SetFileName(QString::fromStdString(form_.ResultFile));
     d.ShowModal();
+    RegisterResultWindows();
+}
+
+void TSystemAnalysis::RegisterResultWindows() {
+    TPlotResult& plot = PlotResult();
+    for (QWidget* w : std::initializer_list<QWidget*>{plot.TransVTime, plot.TransITime,
+                                                      plot.TransVFreq, plot.TransIFreq,
+                                                      plot.FrekvensVTabell, plot.FrekvensITabell})
+        if (w && std::find(form_.ResultWindows.begin(), form_.ResultWindows.end(), w) ==
+                     form_.ResultWindows.end())
+            form_.ResultWindows.emplace_back(w);
 }
 
 TSetFreq& TSystemAnalysis::SetFreq() {

@@ -48,6 +48,8 @@ public:
     // The settings the presentation after each run follows.
     void Resultatpresentation1Click();
     void Plottaberknadstrmochspnning1Click();
+    // The window commands of the main window reach the result windows made so far.
+    void RegisterResultWindows();
     void RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     void RunSystemAnalysis(int zoneIndex, int unitIndex, int portIndex, int junctionIndex,
                            bool insideSide, const std::string& pointLabel,
