@@ -435,6 +435,15 @@ void ListComputationForms() {
              return list;
          }},
         {"TSelectEkvType", [] { return forms::Create<TSelectEkvType>(); }},
+        {"TWindowList",
+         []() -> QWidget* {
+             TResultTools* tools = MainForm ? ResultToolsOf(*MainForm) : nullptr;
+             if (!tools)
+                 return nullptr;
+             auto* list = new TWindowList(*tools);
+             list->UpdateList();
+             return list;
+         }},
         {"TSetBandWidthCorr", [] { return forms::Create<TSetBandWidthCorr>(); }},
         {"TSetMultiBerNod",
          []() -> QWidget* {

@@ -5,6 +5,7 @@
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
+#include "results/forms/SelectPlotMatFile.h"
 #include "results/forms/VisaGraf.h"
 #include "results/forms/VisaGrafAltLegend.h"
 #include "results/forms/VisaGrafAxis.h"
@@ -30,5 +31,6 @@ void ListPlotForms() {
         {"TVisaGrafEditDataPoint", [] { return forms::Create<TVisaGrafEditDataPoint>(); }},
         {"TVisaGrafAltLegend", [] { return forms::Create<TVisaGrafAltLegend>(); }},
         {"TConvertASCIIToMatfile", [] { return forms::Create<TConvertASCIIToMatfile>(); }},
+        {"TSelectPlotMatFile", [] { return forms::Create<TSelectPlotMatFile>(); }},
     });
 }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -59,6 +60,9 @@ TWindowList::TWindowList(WindowListOwner& owner, QWidget* parent)
     setWindowTitle(Tr("Window list", "Fönsterlista"));
     Tree = forms::Make<QTreeWidget>(this, "Tree");
     Tree->setHeaderHidden(true);
+    // Long captions scroll instead of being cut.
+    Tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Tree->header()->setStretchLastSection(false);
     Tree->setIndentation(25);
     Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Tree->setMouseTracking(true);
