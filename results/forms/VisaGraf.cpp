@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/PlotTextFiles.h"
 #include "results/forms/DialogParts.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,9 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     using forms::Tr;
@@ -33,6 +36,8 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(Chart1, 1);
     layout->addWidget(CursorPanel);
     BuildMenu();
+    if (Solver())
+        ApplySolverVariant();
 
     // Owners set the title line and show it.
     Chart1->titleVisible = false;
@@ -120,6 +125,11 @@ int TVisaGraf::CheckColumnFile(const QString& fileName) {
 }
 
 void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileName) {
+    AddCurveFromFile(xColumn, yColumn, 0, fileName);
+}
+
+void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, int skipLines,
+                                 const QString& fileName) {
     forms::BusyCursor busy;
     chart::Series* s = Chart1->AddSeries();
     const QString name = QFileInfo(fileName).fileName();
@@ -130,7 +140,15 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileNa
     if (!base::ReadFile(fileName.toStdString(), contents, error, base::FileKind::Data))
         return;
     std::vector<double> xs, ys, fields;
-    for (const std::string_view line : base::LineViews(contents)) {
+    if (results::IsCsvName(fileName.toStdString())) {
+        results::ReadCsvCurve(contents, yColumn, skipLines, xs, ys);
+        s->AddXY(xs, ys);
+        Chart1->Invalidate();
+        return;
+    }
+    const auto lines = base::LineViews(contents);
+    for (const std::string_view line : std::span(lines).subspan(
+             std::min(lines.size(), size_t(std::max(skipLines, 0))))) {
         if (!results::IsNumericLine(line))
             continue;
         results::NumericFields(line, fields);
@@ -269,6 +287,10 @@ void TVisaGraf::FormMouseWheel(bool down, QPoint pos) {
 }
 
 void TVisaGraf::FormClose() {
+    if (Solver()) {
+        SolverFormClose();
+        return;
+    }
     Chart1->RemoveAllSeries();
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
         axis->automatic = true;
@@ -291,9 +313,9 @@ void TVisaGraf::changeEvent(QEvent* event) {
         const bool was =
             static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
         const bool is = windowState().testFlag(Qt::WindowMinimized);
-        if (was != is && Host().WindowListVisible())
+        if (was != is && !Solver() && Host().WindowListVisible())
             Host().UpdateWindowList();
-        if (was && !is)
+        if (was && !is && !Solver())
             AutoScale();
     }
     QWidget::changeEvent(event);

@@ -27,6 +27,11 @@ public:
     virtual void ShowHelp(int context);
 };
 
+// Each program selects its variant of the plot window once at start: the
+// solver's window stays on top, keeps its transform windows when closed,
+// reads comma-separated files and has no point editing or window list.
+enum class PlotVariant { Yrla, Quillex };
+
 class TVisaGraf : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +72,17 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     static void SetHost(PlotWindowHost* host); // null: the default host
     static PlotWindowHost& Host();
+    // Before the first plot window is made; also sets the colours of new curves.
+    static void SetVariant(PlotVariant variant);
+    static PlotVariant Variant();
+    static bool Solver() { return Variant() == PlotVariant::Quillex; }
+    // Solver: ticks "Stay on top" and keeps this window on top exactly when ticked.
+    void Stayontop1Click();
+    void SetStayOnTop(bool onTop);
+    bool StayOnTop() const;
+    // Solver: the header lines to skip; a ".csv" file is read as comma-separated
+    // values with x from field 1.
+    void AddCurveFromFile(int xColumn, int yColumn, int skipLines, const QString& fileName);
     // Enables, shows and ticks the items as the chart now is (each menu runs
     // it before it opens).
     void UpdateMenuStates();
@@ -135,6 +151,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ApplySolverVariant();
+    void SolverFormClose();
+    void SolverImport(const QString& file);
     void UndoZoom();
     void BuildPanels();
     void ReadScreen(QPoint pos, Qt::KeyboardModifiers modifiers);
@@ -163,3 +182,8 @@ private:
     QPoint readerPos_;
     Qt::CursorShape restingCursor_ = Qt::ArrowCursor;
 };
+
+// The solver's main window at start and at close: the tick of "Stay on top"
+// is kept in the setting "VisaGrafStayOnTop" of section "Startup".
+void SolverPlotWindowStart(TVisaGraf& window);
+void SolverPlotWindowClose(TVisaGraf& window);

@@ -227,7 +227,7 @@ void TVisaGraf::UpdateMenuStates() {
         Item(name)->setEnabled(count >= 1);
     Item("InverseFouriertransformIFFT1")->setEnabled(count >= 2);
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
-        Item(name)->setVisible(right);
+        Item(name)->setVisible(right && !Solver());
     Item("ShowTitle")->setChecked(Chart1->titleVisible);
     Item("ShowLegend")->setChecked(Chart1->legendVisible);
 }
