@@ -18,7 +18,9 @@
 #include "platform/forms/Kit.h"
 #include "platform/matrix/Module.h"
 #include "results/forms/ConvertASCIIToMatfile.h"
+#include "results/forms/DialogParts.h"
 #include "results/forms/FrekvensTabell.h"
+#include "results/forms/ImportData.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/SelectPlotMatFile.h"
@@ -407,6 +409,10 @@ void AddComputationForms() {
         {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
         {128, "TSelectPlotMatFile",
          [of] { return static_cast<QWidget*>(&of()->SelectPlotMatFile()); }},
+        {57, "TImportData",
+         [] { return static_cast<QWidget*>(&dialogparts::SharedForm<TImportData>()); }},
+        {58, "TImportText",
+         [] { return static_cast<QWidget*>(&dialogparts::SharedForm<TImportText>()); }},
         {95, "TVisaGrafEditDataPoint",
          [] { return static_cast<QWidget*>(&VisaGrafEditDataPoint()); }},
         {120, "TWindowList",

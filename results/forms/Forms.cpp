@@ -3,6 +3,7 @@
 #include "platform/forms/Kit.h"
 #include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/FrekvensTabell.h"
+#include "results/forms/ImportData.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/SelectPlotMatFile.h"
@@ -32,5 +33,7 @@ void ListPlotForms() {
         {"TVisaGrafAltLegend", [] { return forms::Create<TVisaGrafAltLegend>(); }},
         {"TConvertASCIIToMatfile", [] { return forms::Create<TConvertASCIIToMatfile>(); }},
         {"TSelectPlotMatFile", [] { return forms::Create<TSelectPlotMatFile>(); }},
+        {"TImportData", [] { return forms::Create<TImportData>(); }},
+        {"TImportText", [] { return forms::Create<TImportText>(); }},
     });
 }
