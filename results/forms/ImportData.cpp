@@ -62,6 +62,7 @@ TImportData::TImportData(QWidget* parent) : Form(parent) {
     readdata = Named(new QPushButton(Tr("Import data", "Importera data"), this), "readdata");
     StringGrid1 = Named(new QTableWidget(this), "StringGrid1");
     StringGrid1->verticalHeader()->hide();
+    StringGrid1->setMinimumHeight(StringGrid1->verticalHeader()->defaultSectionSize() * 7);
     Label4 = Named(
         new QLabel(Tr("X-value from column number", "X-värden från kolumn nummer"), this), "Label4");
     Label5 = Named(
