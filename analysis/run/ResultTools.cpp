@@ -112,6 +112,9 @@ void TResultTools::ppnanyttplottfnster1Click() {
     w->Chart1->titleVisible = true;
     w->Chart1->BottomAxis().title = forms::Str(561);
     w->Chart1->LeftAxis().title = forms::Str(562);
+    // Beside the drawing, each new one a little further in, never over the menu.
+    const int step = 20 * int((list.size() - 1) % 10);
+    forms::PlaceWindow(*w, &form_, QPoint(160 + step, 100 + step));
     w->show();
     if (WindowListVisible())
         UpdateWindowList();
