@@ -44,6 +44,8 @@ public:
 
     // The twenty default curve colours, in order.
     static const std::vector<QColor>& DefaultColors();
+    // The colours of new series from now on, for every chart of the program.
+    static void SetDefaultColors(std::vector<QColor> colors);
 
     Series* AddSeries(const QString& title = {});
     int SeriesCount() const { return int(series_.size()); }
