@@ -1,7 +1,7 @@
 #include "analysis/SystemRun.h"
 
 #include "analysis/PortFilters.h"
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"

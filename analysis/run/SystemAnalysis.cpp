@@ -10,7 +10,7 @@
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
