@@ -1,5 +1,6 @@
 #include "analysis/NetworkWriter.h"
 
+#include "cable/CableData.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
@@ -100,47 +101,18 @@ static std::vector<std::string> CopyLines(const TextList& lines) {
 // A cable's parameter data as copied lines. Inside a "Geometridata" block the
 // line after a kind-3 shield record is a file name: it stays as it stands.
 std::vector<std::string> CopyCableData(const TextList& lines) {
-    enum { Outside, Parameters, Counts, Records, FileName } state = Outside;
-    int shieldFirst = 0, shieldEnd = 0, records = 0, record = 0;
+    const cable::CableData data = cable::ReadCableData(lines);
     std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        if (state == FileName) {
-            const std::string_view t = base::TrimBlanks(line);
-            if (t.empty() || t.front() == '*')
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (data.IsFileNameLine(i)) {
+            const std::string_view t = base::TrimBlanks(lines[i]);
+            if (!t.empty() && t.front() != '*') {
+                out.emplace_back(t);
                 continue;
-            out.emplace_back(t);
-            state = record < records ? Records : Outside;
-            continue;
-        }
-        std::string c = CopyCircuitLine(line);
-        if (c.empty())
-            continue;
-        if (base::Field(c, 1) == "Geometridata") {
-            state = Parameters;
-        } else if (state == Parameters) {
-            state = Counts;
-        } else if (state == Counts) {
-            int n[4] = {};
-            bool ok = true;
-            for (int i = 0; i < 4 && ok; ++i) {
-                const std::optional<double> v = base::ParseDouble(base::Field(c, i + 1));
-                ok = v && *v >= 0 && *v < 1e6;
-                n[i] = ok ? int(*v) : 0;
             }
-            shieldFirst = n[0] + n[1];
-            shieldEnd = shieldFirst + n[2];
-            records = shieldEnd + n[3];
-            record = 0;
-            state = ok && records > 0 ? Records : Outside;
-        } else if (state == Records) {
-            const bool shield = record >= shieldFirst && record < shieldEnd;
-            ++record;
-            if (shield && base::ParseDouble(base::Field(c, 11)) == 3.0)
-                state = FileName;
-            else if (record >= records)
-                state = Outside;
         }
-        out.push_back(std::move(c));
+        if (std::string c = CopyCircuitLine(lines[i]); !c.empty())
+            out.push_back(std::move(c));
     }
     return out;
 }

@@ -11,7 +11,7 @@
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/ResultTools.h"
 #include "analysis/run/SetInOut.h"
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"

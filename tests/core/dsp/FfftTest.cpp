@@ -1,4 +1,4 @@
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(Ffft, IsTheDirectDftSumScaledByTmaxOverN) {
     for (const auto& c : cases) {
         SCOPED_TRACE("N = " + std::to_string(c.n));
         const MatrixXd y = randomMatrix(c.n, 3, unsigned(c.n));
-        const MatrixXcd got = yrlapro::ffft(y, tmax);
+        const MatrixXcd got = dsp::ffft(y, tmax);
         ASSERT_EQ(got.rows(), c.kept);
         ASSERT_EQ(got.cols(), 3);
         for (Index col = 0; col < 3; ++col) {
@@ -57,7 +57,7 @@ TEST(Ffft, IsTheDirectDftSumScaledByTmaxOverN) {
 
 TEST(Ffft, ConstantGivesOnlyTheDcTerm) {
     const double c = 2.5, tmax = 4e-3;
-    const MatrixXcd y = yrlapro::ffft(MatrixXd::Constant(8, 1, c), tmax);
+    const MatrixXcd y = dsp::ffft(MatrixXd::Constant(8, 1, c), tmax);
     ASSERT_EQ(y.rows(), 5);
     EXPECT_NEAR(y(0).real(), c * tmax, 1e-18);
     EXPECT_EQ(y(0).imag(), 0.0);
@@ -67,10 +67,10 @@ TEST(Ffft, ConstantGivesOnlyTheDcTerm) {
 
 TEST(Ffft, KeepsTheOrientationOfItsInput) {
     const MatrixXd row = randomMatrix(1, 7, 1);
-    const MatrixXcd fromRow = yrlapro::ffft(row, 1.0);
+    const MatrixXcd fromRow = dsp::ffft(row, 1.0);
     ASSERT_EQ(fromRow.rows(), 1);
     ASSERT_EQ(fromRow.cols(), 4);
-    const MatrixXcd fromColumn = yrlapro::ffft(row.transpose(), 1.0);
+    const MatrixXcd fromColumn = dsp::ffft(row.transpose(), 1.0);
     ASSERT_EQ(fromColumn.rows(), 4);
     ASSERT_EQ(fromColumn.cols(), 1);
     EXPECT_LT((fromRow.transpose() - fromColumn).norm(), 1e-15);
@@ -81,19 +81,18 @@ TEST(Fifft, InvertsFfftForEvenLengths) {
     for (Index n : {2, 4, 8, 10, 96, 1000}) {
         SCOPED_TRACE("N = " + std::to_string(n));
         const MatrixXd column = randomMatrix(n, 1, unsigned(n));
-        const MatrixXd back = yrlapro::fifft(yrlapro::ffft(column, tmax), tmax);
+        const MatrixXd back = dsp::fifft(dsp::ffft(column, tmax), tmax);
         ASSERT_EQ(back.rows(), n);
         ASSERT_EQ(back.cols(), 1);
         EXPECT_LT((back - column).cwiseAbs().maxCoeff(), 1e-13);
 
         const MatrixXd row = column.transpose();
-        const MatrixXd rowBack = yrlapro::fifft(yrlapro::ffft(row, tmax), tmax);
+        const MatrixXd rowBack = dsp::fifft(dsp::ffft(row, tmax), tmax);
         ASSERT_EQ(rowBack.rows(), 1);
         EXPECT_LT((rowBack - row).cwiseAbs().maxCoeff(), 1e-13);
     }
     const MatrixXd several = randomMatrix(16, 4, 7); // one signal per column
-    EXPECT_LT((yrlapro::fifft(yrlapro::ffft(several, tmax), tmax) - several).cwiseAbs().maxCoeff(),
-              1e-13);
+    EXPECT_LT((dsp::fifft(dsp::ffft(several, tmax), tmax) - several).cwiseAbs().maxCoeff(), 1e-13);
 }
 
 TEST(Fifft, OneSidedLineGivesItsCosine) {
@@ -102,7 +101,7 @@ TEST(Fifft, OneSidedLineGivesItsCosine) {
     const double tmax = 0.5, a = 0.75;
     MatrixXcd spectrum = MatrixXcd::Zero(9, 1);
     spectrum(3) = a;
-    const MatrixXd y = yrlapro::fifft(spectrum, tmax);
+    const MatrixXd y = dsp::fifft(spectrum, tmax);
     ASSERT_EQ(y.rows(), 16);
     for (Index n = 0; n < 16; ++n)
         EXPECT_NEAR(y(n), 2 * a * std::cos(2 * std::numbers::pi * 3 * double(n) / 16) / tmax, 1e-14)
@@ -124,23 +123,23 @@ TEST(Fifft, ShapesOfMatrixInput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
         const MatrixXcd spectrum = randomMatrix(c.rows, c.cols, 3).cast<Complex>();
-        const MatrixXd y = yrlapro::fifft(spectrum, 1.0);
+        const MatrixXd y = dsp::fifft(spectrum, 1.0);
         EXPECT_EQ(y.rows(), c.outRows);
         EXPECT_EQ(y.cols(), c.outCols);
     }
     // The short, wide matrix is the same as its rows transformed one by one.
     const MatrixXcd wide = randomMatrix(3, 200, 5).cast<Complex>();
-    const MatrixXd y = yrlapro::fifft(wide, 2.0);
+    const MatrixXd y = dsp::fifft(wide, 2.0);
     for (Index r = 0; r < 3; ++r)
-        EXPECT_LT((y.row(r) - yrlapro::fifft(wide.row(r), 2.0)).norm(), 1e-12) << r;
+        EXPECT_LT((y.row(r) - dsp::fifft(wide.row(r), 2.0)).norm(), 1e-12) << r;
 }
 
 TEST(Fifft, SingleValueGivesZeroAndTwoValuesTwoSamples) {
-    EXPECT_EQ(yrlapro::fifft(MatrixXcd::Constant(1, 1, Complex(3.0, 1.0)), 1.0)(0), 0.0);
+    EXPECT_EQ(dsp::fifft(MatrixXcd::Constant(1, 1, Complex(3.0, 1.0)), 1.0)(0), 0.0);
     // K = 2: the IDFT of [Y0, Y1] times 2/tmax is (Y0 + Y1)/tmax, (Y0 − Y1)/tmax.
     MatrixXcd two(2, 1);
     two << 3.0, Complex(1.0, 5.0); // the imaginary part of the last value is dropped
-    const MatrixXd y = yrlapro::fifft(two, 0.5);
+    const MatrixXd y = dsp::fifft(two, 0.5);
     ASSERT_EQ(y.size(), 2);
     EXPECT_NEAR(y(0), 8.0, 1e-14);
     EXPECT_NEAR(y(1), 4.0, 1e-14);
@@ -151,9 +150,9 @@ TEST(Fifft, IgnoresTheImaginaryPartOfTheLastValue) {
     spectrum(2) = Complex(0.3, -0.7);
     MatrixXcd withImaginary = spectrum;
     withImaginary(5) = Complex(spectrum(5).real(), 4.0);
-    const MatrixXd y = yrlapro::fifft(spectrum, 1.0);
-    EXPECT_LT((yrlapro::fifft(withImaginary, 1.0) - y).norm(), 1e-14);
-    EXPECT_LT((yrlapro::fifft(withImaginary.transpose(), 1.0) - y.transpose()).norm(), 1e-14);
+    const MatrixXd y = dsp::fifft(spectrum, 1.0);
+    EXPECT_LT((dsp::fifft(withImaginary, 1.0) - y).norm(), 1e-14);
+    EXPECT_LT((dsp::fifft(withImaginary.transpose(), 1.0) - y.transpose()).norm(), 1e-14);
 }
 
 } // namespace

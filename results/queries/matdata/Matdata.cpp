@@ -1,4 +1,4 @@
-#include "core/matdata/Matdata.h"
+#include "results/queries/matdata/Matdata.h"
 
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"

@@ -1,6 +1,6 @@
-#include "core/tmaxurfdat/Tmaxurfdat.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
@@ -33,14 +33,13 @@ std::vector<double> Values(const matrix::MatValue& v) {
 
 double FromSpectrum(const matrix::MatValue& U0, double nf, double fmax) {
     // A count beyond any spectrum (or no number) is no count: checked before conversion.
-    if (!(nf >= 2 && nf <= double(std::numeric_limits<int>::max())) || !(fmax > 0) ||
-        U0.IsEmpty())
+    if (!(nf >= 2 && nf <= double(std::numeric_limits<int>::max())) || !(fmax > 0) || U0.IsEmpty())
         return 0.0;
     const long n = long(nf);
     const double tmax = 1 / (fmax / double(n - 1));
     const long samples = 2 * (n - 1);
     const double dt = samples > 1 ? tmax / double(samples - 1) : 0.0;
-    const Eigen::MatrixXd Ut = yrlapro::fifft(U0.AsComplex(), tmax);
+    const Eigen::MatrixXd Ut = dsp::fifft(U0.AsComplex(), tmax);
     if (Ut.size() == 0)
         return 0.0;
     // The limit is a twentieth of the largest magnitude, whatever the sign.

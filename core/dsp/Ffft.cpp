@@ -1,11 +1,11 @@
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 
 #include "platform/matrix/Fft.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace yrlapro {
+namespace dsp {
 
 using Eigen::Index;
 using Eigen::MatrixXcd;
@@ -53,4 +53,4 @@ MatrixXd fifft(const MatrixXcd& yf, double tmax) {
     return inverseColumns(yf, tmax);
 }
 
-} // namespace yrlapro
+} // namespace dsp

@@ -1,4 +1,4 @@
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 
 #include "platform/matrix/Module.h"
 
@@ -31,7 +31,7 @@ MatrixXd grid(Index n, double h = 1.0) {
 // Time mode; the result must be real.
 Eigen::VectorXd timeMode(const std::vector<double>& x, const std::vector<double>& y,
                          const MatrixXd& xi) {
-    const MatrixXcd r = yrlapro::movaver(column(x), column(y), xi, 1);
+    const MatrixXcd r = dsp::movaver(column(x), column(y), xi, 1);
     EXPECT_EQ(r.rows(), xi.rows());
     EXPECT_EQ(r.cols(), xi.cols());
     EXPECT_EQ(r.imag().cwiseAbs().maxCoeff(), 0.0);
@@ -47,7 +47,7 @@ void expectValues(const Eigen::VectorXd& got, const std::vector<double>& want, d
 std::string errorText(const std::vector<double>& x, const std::vector<double>& y,
                       const MatrixXd& xi, double tf) {
     try {
-        yrlapro::movaver(column(x), column(y), xi, tf);
+        dsp::movaver(column(x), column(y), xi, tf);
     } catch (const matrix::ModuleError& e) {
         return e.what();
     }
@@ -107,11 +107,11 @@ TEST(Movaver, SignalOutsideThePositionsGivesZeros) {
 
     // Frequency mode: 0 … 4 Hz gives the times 0 … 1 s; the signal is later.
     const MatrixXd freqs = Eigen::VectorXd::LinSpaced(5, 0, 4);
-    const MatrixXcd asColumn = yrlapro::movaver(column(x), column(y), freqs, 2);
+    const MatrixXcd asColumn = dsp::movaver(column(x), column(y), freqs, 2);
     EXPECT_EQ(asColumn.rows(), 5);
     EXPECT_EQ(asColumn.cols(), 1);
     EXPECT_EQ(asColumn.cwiseAbs().maxCoeff(), 0.0);
-    const MatrixXcd asRow = yrlapro::movaver(column(x), column(y), freqs.transpose(), 2);
+    const MatrixXcd asRow = dsp::movaver(column(x), column(y), freqs.transpose(), 2);
     EXPECT_EQ(asRow.rows(), 1);
     EXPECT_EQ(asRow.cols(), 5);
 }
@@ -198,7 +198,7 @@ TEST(Movaver, SamplesInAnyOrderAndTheResultInTheOrderOfXi) {
     expectValues(timeMode(xs, ys, xi), {5, 1, 3, 7, 9}, 1e-12);
     // Row inputs and a row xi: the same values as a row.
     const MatrixXcd r =
-        yrlapro::movaver(column(xs).transpose(), column(ys).transpose(), xi.transpose(), 1);
+        dsp::movaver(column(xs).transpose(), column(ys).transpose(), xi.transpose(), 1);
     ASSERT_EQ(r.rows(), 1);
     EXPECT_LT((r.real().transpose() - xi).norm(), 1e-12);
 }
@@ -208,7 +208,7 @@ TEST(Movaver, FrequencyModeIsTheSpectrumOfTheSignal) {
     const double tau = 1e-6, df = 1e4;
     const Index n = 1001;
     const MatrixXd freqs = Eigen::VectorXd::LinSpaced(n, 0, double(n - 1) * df);
-    const MatrixXcd got = yrlapro::movaver(column({0, tau, 2 * tau}), column({0, 1, 0}), freqs, 2);
+    const MatrixXcd got = dsp::movaver(column({0, tau, 2 * tau}), column({0, 1, 0}), freqs, 2);
     ASSERT_EQ(got.rows(), n);
     ASSERT_EQ(got.cols(), 1);
     for (Index k = 0; k < n; k += 25) {
@@ -219,7 +219,7 @@ TEST(Movaver, FrequencyModeIsTheSpectrumOfTheSignal) {
         EXPECT_LT(std::abs(got(k) - want), 2e-3 * tau) << "f = " << f;
     }
     const MatrixXcd asRow =
-        yrlapro::movaver(column({0, tau, 2 * tau}), column({0, 1, 0}), freqs.transpose(), 2);
+        dsp::movaver(column({0, tau, 2 * tau}), column({0, 1, 0}), freqs.transpose(), 2);
     ASSERT_EQ(asRow.rows(), 1);
     ASSERT_EQ(asRow.cols(), n);
     EXPECT_LT((asRow.transpose() - got).norm(), 1e-20);

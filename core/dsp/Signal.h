@@ -1,5 +1,5 @@
 #pragma once
-// Signal routines of the simulation core, shared with the plot window: the
+// Signal routines shared by the simulation core and the plot window: the
 // scaled one-sided FFT pair and resampling by moving average.
 //
 // A time signal is L real samples over a window of tmax seconds, paired by the
@@ -11,7 +11,7 @@
 
 #include <array>
 
-namespace yrlapro {
+namespace dsp {
 
 // One-sided spectrum of real time samples: DFT(yt)·tmax/N, rows 1 …
 // round(N/2 + 0.6) kept (N/2 + 1 for even N, (N + 1)/2 for odd N). A row is
@@ -45,4 +45,4 @@ Eigen::MatrixXcd movaver(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y,
 Eigen::MatrixXcd movaverut(const Eigen::MatrixXd& yi, double tmax, double tf,
                            std::array<Eigen::Index, 2> sxi, const matrix::IndexVector& ind);
 
-} // namespace yrlapro
+} // namespace dsp

@@ -1,4 +1,4 @@
-#include "core/tmaxurfdat/Tmaxurfdat.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/Fft.h"
 #include "platform/matrix/MatFile.h"

@@ -1,4 +1,4 @@
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 
 #include "platform/matrix/Module.h"
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace yrlapro {
+namespace dsp {
 
 using Eigen::Index;
 using Eigen::MatrixXcd;
@@ -314,4 +314,4 @@ MatrixXcd movaver(const MatrixXd& x, const MatrixXd& y, const MatrixXd& xi, doub
     return movaverut(working, tmax, tf, sxi, sorted.order);
 }
 
-} // namespace yrlapro
+} // namespace dsp

@@ -1,4 +1,4 @@
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 
 #include "platform/matrix/MatFile.h"
 

@@ -1,4 +1,4 @@
-#include "core/matdim/Matdim.h"
+#include "results/queries/matdim/Matdim.h"
 
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
