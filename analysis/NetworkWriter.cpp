@@ -1,10 +1,12 @@
 #include "analysis/NetworkWriter.h"
 
+#include "cable/CableData.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "shield/skafile/SkaFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,12 +44,6 @@ std::string Replace(std::string s, char from, char to) {
 bool StartsWith(std::string_view line, char letter) {
     const std::string_view t = base::TrimBlanks(line);
     return !t.empty() && std::toupper(static_cast<unsigned char>(t.front())) == letter;
-}
-
-std::optional<double> ParseReal(const std::string& text) {
-    if (auto v = base::ParseDouble(text, '.'))
-        return v;
-    return base::ParseDouble(text, ',');
 }
 
 std::string Named(const std::string& name) {
@@ -105,47 +101,18 @@ static std::vector<std::string> CopyLines(const TextList& lines) {
 // A cable's parameter data as copied lines. Inside a "Geometridata" block the
 // line after a kind-3 shield record is a file name: it stays as it stands.
 std::vector<std::string> CopyCableData(const TextList& lines) {
-    enum { Outside, Parameters, Counts, Records, FileName } state = Outside;
-    int shieldFirst = 0, shieldEnd = 0, records = 0, record = 0;
+    const cable::CableData data = cable::ReadCableData(lines);
     std::vector<std::string> out;
-    for (const std::string& line : lines) {
-        if (state == FileName) {
-            const std::string_view t = base::TrimBlanks(line);
-            if (t.empty() || t.front() == '*')
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (data.IsFileNameLine(i)) {
+            const std::string_view t = base::TrimBlanks(lines[i]);
+            if (!t.empty() && t.front() != '*') {
+                out.emplace_back(t);
                 continue;
-            out.emplace_back(t);
-            state = record < records ? Records : Outside;
-            continue;
-        }
-        std::string c = CopyCircuitLine(line);
-        if (c.empty())
-            continue;
-        if (base::Field(c, 1) == "Geometridata") {
-            state = Parameters;
-        } else if (state == Parameters) {
-            state = Counts;
-        } else if (state == Counts) {
-            int n[4] = {};
-            bool ok = true;
-            for (int i = 0; i < 4 && ok; ++i) {
-                const std::optional<double> v = base::ParseDouble(base::Field(c, i + 1));
-                ok = v && *v >= 0 && *v < 1e6;
-                n[i] = ok ? int(*v) : 0;
             }
-            shieldFirst = n[0] + n[1];
-            shieldEnd = shieldFirst + n[2];
-            records = shieldEnd + n[3];
-            record = 0;
-            state = ok && records > 0 ? Records : Outside;
-        } else if (state == Records) {
-            const bool shield = record >= shieldFirst && record < shieldEnd;
-            ++record;
-            if (shield && base::ParseDouble(base::Field(c, 11)) == 3.0)
-                state = FileName;
-            else if (record >= records)
-                state = Outside;
         }
-        out.push_back(std::move(c));
+        if (std::string c = CopyCircuitLine(lines[i]); !c.empty())
+            out.push_back(std::move(c));
     }
     return out;
 }
@@ -910,37 +877,21 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                 for (double v : k.WaveParams)
                     gen += " " + Real(v);
                 if ((k.ShieldType == 0 || k.ShieldType == 1) && !zone.ShieldData.empty()) {
-                    std::vector<std::string> shield;
-                    for (const std::string& l : zone.ShieldData) {
-                        const std::string_view t = base::TrimBlanks(l);
-                        if (t.empty() || t.front() == '*')
-                            continue;
-                        shield.emplace_back(t);
-                        if (shield.size() == 3)
-                            break;
-                    }
-                    if (shield.size() < 3) {
+                    const shield::SkaRead read = shield::ParseSkaLines(zone.ShieldData);
+                    const shield::ShieldDescription& sh = read.shield;
+                    if (read.outcome != shield::SkaOutcome::Ok ||
+                        sh.type == shield::ShieldType::Points) {
                         Numbers.ErrorMemo.push_back("Shield description is incomplete" +
                                                     Named(k.Name));
                         return false;
                     }
-                    auto field = [&](int line, int f) {
-                        return Replace(base::Field(shield[size_t(line)], f), ',', '.');
-                    };
-                    std::string values;
-                    if (k.ShieldType == 0) {
-                        values = "0 " + field(0, 2) + " " + field(2, 1) + " " + field(1, 1) + " " +
-                                 field(1, 2);
-                    } else {
-                        const std::optional<double> d = ParseReal(base::Field(shield[2], 2));
-                        if (!d) {
-                            Numbers.ErrorMemo.push_back("Shield description is incomplete" +
-                                                        Named(k.Name));
-                            return false;
-                        }
-                        values = "1 " + field(0, 2) + " " + field(2, 1) + " " + Real(*d * 0.5) +
-                                 " " + field(1, 1) + " " + field(1, 2);
-                    }
+                    // The core takes the wire's radius; the description holds its diameter.
+                    const std::string values = sh.type == shield::ShieldType::Homogeneous
+                                                   ? "0 " + Real(sh.R) + " " + Real(sh.thickness) +
+                                                         " " + Real(sh.sigma) + " " + Real(sh.mur)
+                                                   : "1 " + Real(sh.R) + " " + Real(sh.meshSize) +
+                                                         " " + Real(sh.wireDiameter * 0.5) + " " +
+                                                         Real(sh.sigma) + " " + Real(sh.mur);
                     gen = "17 " + gen + " " + values;
                 }
                 Line(out, gen);

@@ -3,7 +3,7 @@
 #include "analysis/Numbering.h"
 #include "analysis/TimeDataFile.h"
 #include "core/kinds/GeneratorKinds.h"
-#include "core/tmaxurfdat/Tmaxurfdat.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"

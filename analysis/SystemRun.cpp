@@ -1,7 +1,7 @@
 #include "analysis/SystemRun.h"
 
 #include "analysis/PortFilters.h"
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
@@ -17,36 +17,26 @@ namespace analysis {
 namespace fs = std::filesystem;
 
 bool CableHasLosses(const TextList& data) {
-    size_t i = 0;
-    while (i < data.size() && data[i] != "Geometridata")
-        ++i;
-    if (i >= data.size())
+    const cable::CableData cable = cable::ReadCableData(data);
+    if (!cable.Geometry)
         return false;
-    auto line = [&](size_t k) -> const std::string& {
-        if (k >= data.size())
-            throw base::Exception("List index out of bounds (" + std::to_string(k) + ")");
-        return data[k];
-    };
-    constexpr double lossless = 1e8;
-    if (base::RealField(line(i + 1), 3, kCableDataFields) < lossless)
+    const cable::CableGeometry& g = *cable.Geometry;
+    const auto lossy = [](const cable::GeometryValue& sigma) { return sigma.Real() < 1e8; };
+    if (lossy(g.Ground.SoilSigma))
         return true;
-    const std::string& counts = line(i + 2);
-    const int k1 = base::IntegerField(counts, 1, kCableDataFields),
-              k2 = base::IntegerField(counts, 2, kCableDataFields),
-              k3 = base::IntegerField(counts, 3, kCableDataFields),
-              k4 = base::IntegerField(counts, 4, kCableDataFields);
-    size_t r = i + 3;
-    for (int k = 0; k < k1 + k2; ++k, ++r)
-        if (base::RealField(line(r), 6, kCableDataFields) < lossless)
+    // The rows in file order, each as far as the text holds them.
+    for (const std::vector<cable::FlatConductor>* flat : {&g.Horizontal, &g.Vertical})
+        for (const cable::FlatConductor& f : *flat)
+            if (lossy(f.sigma))
+                return true;
+    for (const cable::ShieldConductor& s : g.Shields)
+        if (lossy(s.sigma) || s.epsfyllim.Real() != 0 || s.typ.Text == "3")
             return true;
-    for (int k = 0; k < k3; ++k, ++r)
-        if (base::RealField(line(r), 10, kCableDataFields) < lossless ||
-            base::RealField(line(r), 7, kCableDataFields) != 0 ||
-            base::Field(line(r), 11, kCableDataFields) == "3")
+    for (const cable::RoundConductor& c : g.Round)
+        if (lossy(c.sigma))
             return true;
-    for (int k = 0; k < k4; ++k, ++r)
-        if (base::RealField(line(r), 7, kCableDataFields) < lossless)
-            return true;
+    if (!g.Error.empty())
+        throw base::Exception(g.Error);
     return false;
 }
 

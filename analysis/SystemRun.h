@@ -5,6 +5,7 @@
 // run is the same for the forms, the tests and scripted use.
 #include "analysis/NetworkWriter.h"
 #include "analysis/Surveys.h"
+#include "cable/CableData.h"
 
 #include "platform/base/Fields.h"
 
@@ -19,9 +20,7 @@ bool CableHasLosses(const TextList& data);
 // The fields of cable parameter text as the loss test reads them: cut at
 // blanks, trimmed of control characters, "," read as "."; beyond the last
 // field the last one.
-inline constexpr base::FieldRules kCableDataFields{base::FieldRules::Separators::Blanks,
-                                                   base::FieldRules::Trim::Controls,
-                                                   base::FieldRules::Beyond::LastField, true};
+inline constexpr base::FieldRules kCableDataFields = cable::kGeometryFields;
 
 struct RunRequest {
     int Zone = -1, Unit = -1, Port = -1, Junction = -1;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace cable {
 
@@ -18,58 +17,6 @@ bool IsNote(std::string_view line) {
     return !line.empty() && line.front() == '*';
 }
 
-// Fields separated by blanks, tabs or ";", as the column-file checks split them.
-std::vector<std::string_view> SplitFields(std::string_view line, std::string_view separators) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const std::size_t start = line.find_first_not_of(separators, pos);
-        if (start == std::string_view::npos)
-            break;
-        const std::size_t end = line.find_first_of(separators, start);
-        fields.push_back(line.substr(start, end - start));
-        pos = end == std::string_view::npos ? line.size() : end;
-    }
-    return fields;
-}
-
-// A number with "," or "." as decimal mark.
-std::optional<double> ParseEitherMark(std::string_view text) {
-    std::string copy(text);
-    for (char& c : copy)
-        if (c == ',')
-            c = '.';
-    return base::ParseDouble(copy);
-}
-
-int CountNumericFields(std::string_view line) {
-    int count = 0;
-    for (std::string_view field : SplitFields(line, " \t;"))
-        if (ParseEitherMark(field))
-            ++count;
-    return count;
-}
-
-struct KindText {
-    MatrixKind kind;
-    std::string_view word;
-    std::string_view note;
-};
-
-constexpr KindText kKinds[] = {
-    {MatrixKind::Le, "Le", "*Induktansmatris, Epsilon"},
-    {MatrixKind::Ce, "Ce", "*Kapacitansmatris, Epsilon"},
-    {MatrixKind::LC, "LC", "*Induktans- och kapacitansmatris"},
-    {MatrixKind::CC, "CC", "*Två kapacitansmatriser, fri rymd följd av generell"},
-};
-
-const KindText& TextsOf(MatrixKind kind) {
-    for (const KindText& k : kKinds)
-        if (k.kind == kind)
-            return k;
-    return kKinds[0];
-}
-
 void AppendRows(std::string& out, const Eigen::MatrixXd& m) {
     for (Eigen::Index r = 0; r < m.rows(); ++r) {
         for (Eigen::Index c = 0; c < m.cols(); ++c) {
@@ -78,24 +25,6 @@ void AppendRows(std::string& out, const Eigen::MatrixXd& m) {
         }
         out += '\n';
     }
-}
-
-// Row by row, as far as the numbers go; cells after the first token that is
-// no number stay NaN.
-void ReadNumbers(const std::vector<std::string_view>& tokens, std::size_t& next,
-                 Eigen::MatrixXd& m) {
-    for (Eigen::Index r = 0; r < m.rows(); ++r)
-        for (Eigen::Index c = 0; c < m.cols(); ++c) {
-            if (next >= tokens.size())
-                return;
-            const std::optional<double> v = base::ParseDouble(tokens[next]);
-            if (!v) {
-                next = tokens.size();
-                return;
-            }
-            m(r, c) = *v;
-            ++next;
-        }
 }
 
 MatrixParRead Refused() {
@@ -114,50 +43,15 @@ std::optional<std::size_t> KeywordLineIndex(const std::vector<std::string>& line
 }
 
 ParFlavour FlavourOf(const std::vector<std::string>& lines) {
-    const std::optional<std::size_t> at = KeywordLineIndex(lines);
-    if (!at)
-        return ParFlavour::NoKeyword;
-    const std::string_view keyword = base::TrimBlanks(lines[*at]);
-    if (keyword == "Geometridata")
-        return ParFlavour::Geometry;
-    if (keyword == "Matrisdata")
-        return ParFlavour::Matrix;
-    return ParFlavour::NoKeyword;
+    return ReadCableData(lines).Flavour;
 }
 
 std::optional<int> TopologyConductorCount(const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (base::TrimBlanks(lines[i]) != "Topologi")
-            continue;
-        const std::vector<std::string_view> fields = SplitFields(lines[i + 1], " \t");
-        if (fields.empty())
-            return std::nullopt;
-        return base::ParseInt(fields.front());
-    }
-    return std::nullopt;
+    return ReadCableData(lines).TopologyCount;
 }
 
 std::string FormatParNumber(double value) {
     return base::FormatG(value, 6);
-}
-
-std::string_view KindWord(MatrixKind kind) {
-    return TextsOf(kind).word;
-}
-
-std::optional<MatrixKind> KindFromWord(std::string_view word) {
-    for (const KindText& k : kKinds)
-        if (word == k.word)
-            return k.kind;
-    return std::nullopt;
-}
-
-bool HasPermittivity(MatrixKind kind) {
-    return kind == MatrixKind::Le || kind == MatrixKind::Ce;
-}
-
-bool HasSecondMatrix(MatrixKind kind) {
-    return kind == MatrixKind::LC || kind == MatrixKind::CC;
 }
 
 bool IsInductance(MatrixKind kind, int grid) {
@@ -171,7 +65,7 @@ double GridUnit(MatrixKind kind, int grid) {
 std::string MatrixParText(const MatrixPar& par) {
     const Eigen::Index n = par.first.rows();
     std::string out;
-    out += TextsOf(par.kind).note;
+    out += KindNote(par.kind);
     out += "\nMatrisdata\n";
     out += KindWord(par.kind);
     out += '\n';
@@ -206,37 +100,14 @@ MatrixParRead ReadMatrixParText(std::string_view text) {
     const std::optional<std::size_t> keyword = KeywordLineIndex(lines);
     if (!keyword)
         return Refused();
-    std::size_t next = *keyword + 1;
-    const auto takeLine = [&]() -> std::string_view {
-        return next < lines.size() ? std::string_view(lines[next++]) : std::string_view();
-    };
-    const std::optional<MatrixKind> kind = KindFromWord(base::TrimBlanks(takeLine()));
-    if (!kind)
+    MatricesRead m = ReadMatrices(lines, *keyword);
+    if (m.Refused())
         return Refused();
     MatrixParRead read;
-    read.kind = *kind;
-    if (HasPermittivity(*kind))
-        read.epsText = std::string(base::TrimBlanks(takeLine()));
-
-    // The first matrix row gives the size; it is checked before it sizes anything.
-    const std::size_t firstRow = next;
-    const int n = firstRow < lines.size() ? CountNumericFields(lines[firstRow]) : 0;
-    if (n < 1 || n > kMaxMatrixConductors)
-        return Refused();
-
-    std::vector<std::string_view> tokens;
-    const std::size_t wanted = std::size_t(n) * std::size_t(n) * (HasSecondMatrix(*kind) ? 2 : 1);
-    for (std::size_t i = firstRow; i < lines.size() && tokens.size() < wanted; ++i)
-        for (std::string_view token : SplitFields(lines[i], " \t"))
-            tokens.push_back(token);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    read.first = Eigen::MatrixXd::Constant(n, n, nan);
-    std::size_t at = 0;
-    ReadNumbers(tokens, at, read.first);
-    if (HasSecondMatrix(*kind)) {
-        read.second = Eigen::MatrixXd::Constant(n, n, nan);
-        ReadNumbers(tokens, at, read.second);
-    }
+    read.kind = m.Matrices->Kind;
+    read.epsText = std::move(m.Matrices->EpsText);
+    read.first = std::move(m.Matrices->First);
+    read.second = std::move(m.Matrices->Second);
     return read;
 }
 

@@ -12,6 +12,8 @@
 // Numbers are written as a stream writes a double by default (6 significant
 // digits, %g style) and always with "."; the readers of the keyword flavours
 // take "." only. Lines end with "\n"; CR LF is accepted on reading.
+#include "cable/CableData.h"
+
 #include <Eigen/Dense>
 
 #include <array>
@@ -24,8 +26,6 @@
 namespace cable {
 
 // ---- Rules common to every flavour ---------------------------------------
-
-enum class ParFlavour { Geometry, Matrix, NoKeyword };
 
 // The keyword line: the first line that does not begin with "*"; nullopt
 // when every line is a note.
@@ -53,22 +53,10 @@ std::string FormatParNumber(double value);
 
 // ---- The matrix flavour "Matrisdata" --------------------------------------
 
-// Le: inductance and permittivity; Ce: capacitance and permittivity; LC:
-// inductance and capacitance; CC: capacitance in free space and with dielectrics.
-enum class MatrixKind { Le, Ce, LC, CC };
-
-std::string_view KindWord(MatrixKind kind);
-// The kind of a trimmed kind line; nullopt when it is none of the four.
-std::optional<MatrixKind> KindFromWord(std::string_view word);
-bool HasPermittivity(MatrixKind kind); // Le, Ce
-bool HasSecondMatrix(MatrixKind kind); // LC, CC
 // Grid 1 of Le and LC holds an inductance; every other matrix a capacitance.
 bool IsInductance(MatrixKind kind, int grid);
 // Matrices are typed in µH/m and pF/m: file value = grid value × GridUnit.
 double GridUnit(MatrixKind kind, int grid);
-
-// The largest number of conductors a matrix file may hold.
-constexpr int kMaxMatrixConductors = 100;
 
 // A matrix file in file units (H/m, F/m).
 struct MatrixPar {

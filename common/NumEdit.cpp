@@ -269,7 +269,9 @@ double TNumEdit::ConvertToFloat(const QString& text, bool focusOnError) {
 }
 
 int TNumEdit::ConvertToInt(const QString& text) {
-    if (const std::optional<int> v = ReadInt(text))
+    if (const std::optional<int> v = plainIntegers_
+                                         ? base::ParseInt(base::TrimBlanks(text.toStdString()))
+                                         : ReadInt(text))
         return *v;
     Fail(kInvalidInt, true);
     return 0;

@@ -74,6 +74,10 @@ public:
     void SetRangeCheck(bool value) { rangeCheck_ = value; }
     bool FormatEngineering() const { return formatEngineering_; }
     void SetFormatEngineering(bool value) { formatEngineering_ = value; }
+    // Integers only as plain decimal digits with an optional sign: no decimal
+    // mark, no exponent, no prefix letter.
+    bool PlainIntegers() const { return plainIntegers_; }
+    void SetPlainIntegers(bool value) { plainIntegers_ = value; }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -88,6 +92,7 @@ private:
     double floatMax_ = 1e38;
     int intMin_ = -1000;
     int intMax_ = 1000;
+    bool plainIntegers_ = false;
     bool greaterThanMin_ = true;
     bool smallerThanMax_ = true;
     bool rangeCheck_ = false;

@@ -8,6 +8,7 @@
 #include "platform/base/Numbers.h"
 
 #include "platform/forms/Kit.h"
+#include "shield/BerSkal.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -52,15 +53,15 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The shield, initial-field, grounding-circuit, appearance and size dialogs
-    // are not in the program yet.
-    for (QWidget* w : {static_cast<QWidget*>(skarmegenskaper), static_cast<QWidget*>(Defmil),
-                       static_cast<QWidget*>(jordegenskaper), static_cast<QWidget*>(utseende),
-                       static_cast<QWidget*>(RealSize)})
+    // The initial-field, grounding-circuit, appearance and size dialogs are not
+    // in the program yet.
+    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper),
+                       static_cast<QWidget*>(utseende), static_cast<QWidget*>(RealSize)})
         MarkNotAvailable(w);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
     connect(skarm, &QCheckBox::clicked, this, &TEditZon::skarmClick);
+    connect(skarmegenskaper, &QPushButton::clicked, this, &TEditZon::skarmegenskaperClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);
 }
@@ -85,6 +86,7 @@ void TEditZon::FormShow() {
     Defmil->setVisible(outer);
     DeleteRequested = false;
     skarm->setChecked(!z.ShieldData.empty());
+    skarmegenskaper->setEnabled(skarm->isChecked());
     ShowInfo();
     namned->setFocus();
 }
@@ -110,12 +112,26 @@ void TEditZon::ShowInfo() {
 void TEditZon::skarmClick() {
     zon& z = Zone();
     if (skarm->isChecked()) {
-        // The lines the zone had at show; a zone that had none would get them from
-        // the shield dialog, which is not in the program yet: it stays without.
+        // The lines the zone had at show; a zone that had none gets them from
+        // the shield dialog, and stays without when it is cancelled.
         z.ShieldData = undo_.Saved().ShieldData;
+        if (z.ShieldData.empty()) {
+            if (const std::optional<TextList> lines = EditZoneShield(EditedModel(), ZoneIndex))
+                z.ShieldData = *lines;
+            skarm->setChecked(!z.ShieldData.empty());
+        }
     } else {
         z.ShieldData.clear();
         aperturer->setChecked(false);
+    }
+    skarmegenskaper->setEnabled(skarm->isChecked());
+    ShowInfo();
+}
+
+void TEditZon::skarmegenskaperClick() {
+    if (const std::optional<TextList> lines = EditZoneShield(EditedModel(), ZoneIndex)) {
+        Zone().ShieldData = *lines;
+        skarm->setChecked(true);
     }
     ShowInfo();
 }

@@ -28,6 +28,8 @@ public:
 
     void ShowInfo();
     void skarmClick();
+    // The zone's shield in the shield dialog; OK gives the zone its lines.
+    void skarmegenskaperClick();
     void namnedChange();
     void DeleteClick();
     void HelpBtnClick();

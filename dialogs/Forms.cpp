@@ -13,12 +13,14 @@
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
 #include "shell/StartUp.h"
+#include "shield/Forms.h"
 
 #include <QDockWidget>
 #include <QPointer>
 
 // Orders follow the program's form creation order.
 void AddDialogForms() {
+    AddShieldForms();
     AddStartUpForms({
         {3, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
         {4, "TVisaZonLista",
@@ -72,6 +74,7 @@ template <class Editor, class Place> QWidget* EditorOn(int zone, Place place) {
 } // namespace
 
 void ListDialogForms() {
+    ListShieldForms();
     forms::ListForms({
         {"TEditZon",
          [] {

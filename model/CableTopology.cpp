@@ -1,9 +1,11 @@
 #include "model/CableTopology.h"
 
+#include "cable/CableData.h"
+
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace {
 
@@ -14,56 +16,22 @@ std::string Trimmed(const std::string& line) {
     return std::string(t);
 }
 
-// Index of the first line after the leading "*" notes (lines.size() when none).
-size_t FirstDataLine(const TextList& lines) {
-    size_t i = 0;
-    while (i < lines.size() && !lines[i].empty() && lines[i][0] == '*')
-        ++i;
-    return i;
-}
-
-// The integers of lines [from, end) read as one blank-separated stream, as far
-// as they go; stops at the first field that is not an integer.
-std::vector<int> LeadingIntegers(const TextList& lines, size_t from, size_t wanted) {
-    std::vector<int> out;
-    for (size_t i = from; i < lines.size() && out.size() < wanted; ++i) {
-        std::istringstream fields(lines[i]);
-        for (std::string f; out.size() < wanted && fields >> f;) {
-            const auto n = base::ParseInt(f);
-            if (!n)
-                return out;
-            out.push_back(*n);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string LineDataKind(const TextList& lines) {
-    std::string kind;
-    for (const std::string& line : lines) {
-        const std::string t = Trimmed(line);
-        if (t == "Geometridata" || t == "Matrisdata")
-            kind = t;
-    }
-    return kind;
+    return cable::ReadCableData(lines).LastKeyword;
 }
 
 int ReadWireCount(const TextList& lines) {
-    const size_t first = FirstDataLine(lines);
-    const std::string head = first < lines.size() ? Trimmed(lines[first]) : std::string();
-    if (head == "Geometridata" || head == "Matrisdata") {
-        size_t i = first + 1;
-        while (i < lines.size() && Trimmed(lines[i]) != "Topologi")
-            ++i;
-        const std::vector<int> w = LeadingIntegers(lines, i + 1, 1);
-        if (w.empty() || w[0] < 0 || w[0] >= kMaxCableWires)
+    const cable::CableData data = cable::ReadCableData(lines);
+    if (data.Flavour != cable::ParFlavour::NoKeyword) {
+        const std::optional<int> w = data.TopologyCount;
+        if (!w || *w < 0 || *w >= kMaxCableWires)
             return 0;
-        return w[0] + 1;
+        return *w + 1;
     }
     // Older data: two matrix rows per wire.
-    const size_t rows = lines.size() - first;
+    const size_t rows = lines.size() - data.KeywordLine.value_or(lines.size());
     return int(std::min<size_t>(rows / 2, kMaxCableWires - 1)) + 1;
 }
 
@@ -76,13 +44,11 @@ int ReadWireCount(const std::filesystem::path& file) {
 }
 
 int ReadShieldCount(const TextList& lines) {
-    const size_t first = FirstDataLine(lines);
-    if (first >= lines.size() || Trimmed(lines[first]) != "Geometridata")
+    const cable::CableData data = cable::ReadCableData(lines);
+    if (data.Flavour != cable::ParFlavour::Geometry || !data.Geometry->CountsRead)
         return -1;
-    const std::vector<int> counts = LeadingIntegers(lines, first + 2, 4);
-    if (counts.size() < 4 || counts[2] < 0 || counts[2] > kMaxCableWires)
-        return -1;
-    return counts[2];
+    const int shields = data.Geometry->ShieldCount;
+    return shields > kMaxCableWires ? -1 : shields;
 }
 
 TextList NormalizedLineData(const TextList& lines) {

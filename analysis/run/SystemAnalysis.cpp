@@ -9,16 +9,23 @@
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/SetFreq.h"
+#include "analysis/run/ResultTools.h"
 #include "analysis/run/SetInOut.h"
-#include "core/mattyp/Mattyp.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/matrix/Module.h"
+#include "results/forms/ConvertASCIIToMatfile.h"
+#include "results/forms/DialogParts.h"
 #include "results/forms/FrekvensTabell.h"
+#include "results/forms/ImportData.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
+#include "results/forms/SelectPlotMatFile.h"
+#include "results/forms/VisaGrafAltLegend.h"
+#include "results/forms/VisaGrafEditDataPoint.h"
 #include "results/forms/VisaGraf.h"
 #include "results/stamps/Stamps.h"
 #include "shell/CompInProgress.h"
@@ -58,7 +65,8 @@ public:
 
     void Present(const fs::path& result, const analysis::NetworkNames& names) override {
         TMainForm& form = owner_.form_;
-        StampResultFile(result, form.Model.CurrentProjectFile, names.VeryShortWireNames);
+        owner_.SelectPlotMatFile().StampResultFile(result, form.Model.CurrentProjectFile,
+                                                   names.VeryShortWireNames);
         TPlotResult& plot = owner_.PlotResult();
         plot.WireNames = TextLines(names.WireNames);
         plot.ShortWireNames = TextLines(names.ShortWireNames);
@@ -67,47 +75,10 @@ public:
                            {q(form.VTimeDataFile), q(form.ITimeDataFile), q(form.VFreqDataFile),
                             q(form.IFreqDataFile), q(form.VFreqTableFile), q(form.IFreqTableFile)},
                            owner_.PlotSettings());
-        // The window commands of the main window reach the result windows.
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 plot.TransVTime, plot.TransITime, plot.TransVFreq, plot.TransIFreq,
-                 plot.FrekvensVTabell, plot.FrekvensITabell})
-            if (w && std::find(form.ResultWindows.begin(), form.ResultWindows.end(), w) ==
-                         form.ResultWindows.end())
-                form.ResultWindows.emplace_back(w);
+        owner_.RegisterResultWindows();
     }
 
 private:
-    // Time, project name and node names of the run into a fresh result file.
-    void StampResultFile(const fs::path& result, const std::string& project,
-                         const std::vector<std::string>& nodeNames) {
-        const double kind = mattyp::mlfMattyp(result);
-        if (kind != 5 && kind != 7)
-            return;
-        std::error_code ec;
-        const std::string name = !project.empty() && fs::exists(project, ec)
-                                     ? fs::path(project).filename().string()
-                                     : Str(0);
-        const std::string stamp =
-            QDateTime::currentDateTime().toString("yyyy-MM-dd'; 'hh:mm").toStdString();
-        const fs::path scratch = owner_.form_.BinFolder / "nodnames.~";
-        std::string text;
-        for (const std::string& n : nodeNames)
-            text += n + "\r\n";
-        std::string error;
-        const bool ok = matrix::RunModule(
-            [] {},
-            [&] {
-                results::mlfSavetimename(result, stamp, name);
-                if (const std::string why = base::WriteFileAtomic(scratch, text); !why.empty())
-                    throw matrix::ModuleError(scratch.string() + ": " + why);
-                results::mlfSavenodenames(result, scratch);
-            },
-            [] {}, [&](const std::string& t) { error = t; });
-        fs::remove(scratch, ec);
-        if (!ok)
-            forms::MatlabPrintHandler(error);
-    }
-
     TSystemAnalysis& owner_;
 };
 
@@ -158,12 +129,14 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
         {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
         {"Frekvens1", &TSystemAnalysis::Frekvens1Click},
         {"Resultatpresentation1", &TSystemAnalysis::Resultatpresentation1Click},
+        {"Plottaberknadstrmochspnning1", &TSystemAnalysis::Plottaberknadstrmochspnning1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
             a->setEnabled(true);
             connect(a, &QAction::triggered, this, handler);
         }
+    new TResultTools(form, *this);
 }
 
 // The main window's fields are gone by now: nothing of it is touched.
@@ -207,6 +180,37 @@ TPlotSettings& TSystemAnalysis::PlotSettings() {
     if (!plotSettings_)
         plotSettings_ = forms::Create<TPlotSettings>(&form_);
     return *plotSettings_;
+}
+
+TSelectPlotMatFile& TSystemAnalysis::SelectPlotMatFile() {
+    if (!selectPlotMatFile_) {
+        selectPlotMatFile_ = forms::Create<TSelectPlotMatFile>(&form_);
+        TSelectPlotMatFile& d = *selectPlotMatFile_;
+        d.Plot = &PlotResult();
+        d.Settings = &PlotSettings();
+        d.WorkFolder = form_.BinFolder;
+        const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+        d.DataFiles = {q(form_.VTimeDataFile), q(form_.ITimeDataFile),  q(form_.VFreqDataFile),
+                       q(form_.IFreqDataFile), q(form_.VFreqTableFile), q(form_.IFreqTableFile)};
+    }
+    return *selectPlotMatFile_;
+}
+
+void TSystemAnalysis::Plottaberknadstrmochspnning1Click() {
+    TSelectPlotMatFile& d = SelectPlotMatFile();
+    d.SetFileName(QString::fromStdString(form_.ResultFile));
+    d.ShowModal();
+    RegisterResultWindows();
+}
+
+void TSystemAnalysis::RegisterResultWindows() {
+    TPlotResult& plot = PlotResult();
+    for (QWidget* w : std::initializer_list<QWidget*>{plot.TransVTime, plot.TransITime,
+                                                      plot.TransVFreq, plot.TransIFreq,
+                                                      plot.FrekvensVTabell, plot.FrekvensITabell})
+        if (w && std::find(form_.ResultWindows.begin(), form_.ResultWindows.end(), w) ==
+                     form_.ResultWindows.end())
+            form_.ResultWindows.emplace_back(w);
 }
 
 TSetFreq& TSystemAnalysis::SetFreq() {
@@ -403,6 +407,19 @@ void AddComputationForms() {
         {110, "TDefDiffVolt", [of] { return static_cast<QWidget*>(&of()->DefDiffVolt()); }},
         {126, "TSelectEkvType", [of] { return static_cast<QWidget*>(&of()->SelectEkvType()); }},
         {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
+        {128, "TSelectPlotMatFile",
+         [of] { return static_cast<QWidget*>(&of()->SelectPlotMatFile()); }},
+        {57, "TImportData",
+         [] { return static_cast<QWidget*>(&dialogparts::SharedForm<TImportData>()); }},
+        {58, "TImportText",
+         [] { return static_cast<QWidget*>(&dialogparts::SharedForm<TImportText>()); }},
+        {95, "TVisaGrafEditDataPoint",
+         [] { return static_cast<QWidget*>(&VisaGrafEditDataPoint()); }},
+        {120, "TWindowList",
+         [] { return static_cast<QWidget*>(ResultToolsOf(*MainForm)->WindowList); }},
+        {122, "TVisaGrafAltLegend", [] { return static_cast<QWidget*>(&VisaGrafAltLegend()); }},
+        {127, "TConvertASCIIToMatfile",
+         [] { return static_cast<QWidget*>(&ResultToolsOf(*MainForm)->ConvertASCIIToMatfile()); }},
         {132, "TSetBandWidthCorr",
          [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
     });
@@ -424,6 +441,15 @@ void ListComputationForms() {
              return list;
          }},
         {"TSelectEkvType", [] { return forms::Create<TSelectEkvType>(); }},
+        {"TWindowList",
+         []() -> QWidget* {
+             TResultTools* tools = MainForm ? ResultToolsOf(*MainForm) : nullptr;
+             if (!tools)
+                 return nullptr;
+             auto* list = new TWindowList(*tools);
+             list->UpdateList();
+             return list;
+         }},
         {"TSetBandWidthCorr", [] { return forms::Create<TSetBandWidthCorr>(); }},
         {"TSetMultiBerNod",
          []() -> QWidget* {

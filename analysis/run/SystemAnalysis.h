@@ -18,6 +18,7 @@ class TSelectEkvType;
 class TDefDiffVolt;
 class TPlotResult;
 class TPlotSettings;
+class TSelectPlotMatFile;
 
 class TSystemAnalysis : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     TDefDiffVolt& DefDiffVolt();
     TPlotResult& PlotResult();
     TPlotSettings& PlotSettings();
+    // The result file chooser; it also stamps every fresh result file.
+    TSelectPlotMatFile& SelectPlotMatFile();
     // The frequency-file dialog of the hidden "Frequency..." command.
     TSetFreq& SetFreq();
 
@@ -44,6 +47,9 @@ public:
     void Frekvens1Click();
     // The settings the presentation after each run follows.
     void Resultatpresentation1Click();
+    void Plottaberknadstrmochspnning1Click();
+    // The window commands of the main window reach the result windows made so far.
+    void RegisterResultWindows();
     void RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     void RunSystemAnalysis(int zoneIndex, int unitIndex, int portIndex, int junctionIndex,
                            bool insideSide, const std::string& pointLabel,
@@ -69,6 +75,7 @@ private:
     TDefDiffVolt* defDiffVolt_ = nullptr;
     TPlotResult* plotResult_ = nullptr;
     TPlotSettings* plotSettings_ = nullptr;
+    TSelectPlotMatFile* selectPlotMatFile_ = nullptr;
     TSetFreq* setFreq_ = nullptr;
 };
 

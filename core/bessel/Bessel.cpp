@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace yrlapro {
+namespace bessel {
 
 namespace {
 
@@ -108,4 +108,4 @@ double besj1asy(double x) {
     return besj1asy(Complex(x)).real();
 }
 
-} // namespace yrlapro
+} // namespace bessel

@@ -17,7 +17,7 @@
 
 #include <complex>
 
-namespace yrlapro {
+namespace bessel {
 
 double besj0(double x);
 double besj1(double x);
@@ -46,4 +46,4 @@ typename Derived::PlainObject besj1asy(const Eigen::DenseBase<Derived>& x) {
     return x.derived().unaryExpr([](const typename Derived::Scalar& v) { return besj1asy(v); });
 }
 
-} // namespace yrlapro
+} // namespace bessel

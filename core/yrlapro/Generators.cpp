@@ -1,6 +1,6 @@
 #include "core/yrlapro/Generators.h"
 
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
@@ -215,7 +215,7 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
     }
     const double tmx = 1 / f(1);
     const Eigen::Index L = f.size();
-    Eigen::VectorXd zt = yrlapro::fifft(Eigen::MatrixXcd(U0), tmx);
+    Eigen::VectorXd zt = dsp::fifft(Eigen::MatrixXcd(U0), tmx);
     Eigen::VectorXd tg = matrix::linspace(0, tmx, double(2 * (L - 1)));
     const double tmax = t(t.size() - 1);
     if (tmax > tmx) {
@@ -224,7 +224,7 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
         zt.conservativeResize(zt.size() + 1);
         zt(zt.size() - 1) = 0;
     }
-    return yrlapro::movaver(tg, P(p, 2) * zt, t, 1).real();
+    return dsp::movaver(tg, P(p, 2) * zt, t, 1).real();
 }
 
 // The waveforms of the time runs, one per generator code (see kCoreGenerators).
@@ -357,7 +357,7 @@ Eigen::VectorXd TimeDataWave(const Eigen::VectorXd& t, const GenRow& pdata,
     const Eigen::Index nt = t.size();
     const double A = P(pdata, 2), frep = P(pdata, 7);
     const Eigen::MatrixXd d = ReadTdat(pdata, files);
-    Eigen::VectorXd z = yrlapro::movaver(d.col(0), A * d.col(1), t, 1).real();
+    Eigen::VectorXd z = dsp::movaver(d.col(0), A * d.col(1), t, 1).real();
     if (frep > 0)
         z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
     return z;
@@ -490,7 +490,7 @@ void TimeDataSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
     const double A = P(pdata, 2);
     const Eigen::MatrixXd d = ReadTdat(pdata, files);
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-    s.z = yrlapro::movaver(d.col(0), A * d.col(1), f, 2).transpose();
+    s.z = dsp::movaver(d.col(0), A * d.col(1), f, 2).transpose();
 }
 
 void FrequencyDataSpectrum(const Eigen::RowVectorXcd&, const GenRow& pdata,

@@ -101,6 +101,29 @@ private:
     void ConnectionNodes();
     void DegenerateEntries();
     void Convert();
+    // The steps of Convert, over what it builds.
+    struct Conversion {
+        std::vector<Kpair> Kdata;
+        int lkn = 0;
+        size_t firstNewK = 0;
+        std::vector<Entry> L;            // the live entries, on local nodes
+        std::map<Node, Node> junk;       // local node to network node
+        std::vector<const Entry*> comps; // the component rows
+        size_t offset = 0;               // the port's rows before them
+        Node J(Node v) const {
+            auto it = junk.find(v);
+            return it == junk.end() ? Node(0) : it->second;
+        }
+    };
+    void CouplingPairs(Conversion& c);
+    void RenameCoupledControls(Entry& k, int i1, int i2);
+    void LocalNodes(Conversion& c);
+    void CheckParallelVoltageGenerators(const std::vector<Entry>& L) const;
+    void NetworkNodeMap(Conversion& c) const;
+    void GeneratorRows(const Conversion& c);
+    void ComponentRows(Conversion& c);
+    void ComponentRow(const Entry& e, const Conversion& c);
+    void ControlledSources(const Conversion& c);
     int FindEntry(const std::string& name) const;
     [[noreturn]] void Error(const std::string& text) const { Fail(text); }
 
@@ -575,11 +598,35 @@ void Block::DegenerateEntries() {
 }
 
 void Block::Convert() {
-    std::vector<Kpair> Kdata = port_.Kdata;
-    int lkn = port_.lkn;
-    const size_t firstNewK = Kdata.size();
-    int nextNum = Kdata.empty() ? 1 : Kdata.back().num[1] + 1;
+    Conversion c;
+    c.Kdata = port_.Kdata;
+    c.lkn = port_.lkn;
+    c.firstNewK = c.Kdata.size();
+    CouplingPairs(c);
 
+    bool any = false;
+    for (const Entry& e : list_)
+        any = any || e.alive;
+    if (!any)
+        return;
+    for (Entry& e : list_)
+        if (e.alive && e.shortL)
+            e.alive = false;
+    for (const Entry& e : list_)
+        if (e.alive)
+            c.L.push_back(e);
+
+    LocalNodes(c);
+    CheckParallelVoltageGenerators(c.L);
+    NetworkNodeMap(c);
+    GeneratorRows(c);
+    ComponentRows(c);
+    ControlledSources(c);
+}
+
+// The coupling entries: each couples two inductors of the circuit into a pair.
+void Block::CouplingPairs(Conversion& c) {
+    int nextNum = c.Kdata.empty() ? 1 : c.Kdata.back().num[1] + 1;
     std::vector<std::string> names0(list_.size());
     for (size_t i = 0; i < list_.size(); ++i)
         names0[i] = list_[i].name;
@@ -594,21 +641,7 @@ void Block::Convert() {
             continue;
         const int i1 = findByOldName(k.vals[0]);
         const int i2 = findByOldName(k.vals[1]);
-        for (size_t j = 0; j < pending_.size(); ++j) {
-            Pending& p = pending_[j];
-            if (!p.alive || !p.y.hasControl)
-                continue;
-            for (int w = 0; w < 2; ++w) {
-                if (p.y.styrnamn != k.vals[w])
-                    continue;
-                const std::string alias = "Yoms" + std::to_string(j + 1);
-                p.y.styrnamn = alias;
-                const int ind = w == 0 ? i1 : i2;
-                if (ind >= 0)
-                    list_[ind].name = alias;
-                k.vals[w] = alias;
-            }
-        }
+        RenameCoupledControls(k, i1, i2);
         if (i1 < 0 || i2 < 0 || list_[i1].typ != 'L' || list_[i2].typ != 'L')
             Error("Coupling of \"" + k.vals[0] + "\" and \"" + k.vals[1] +
                   "\": both must be inductors of the same circuit");
@@ -635,32 +668,42 @@ void Block::Convert() {
                      ValPair{l2, NumText(L2.vals[1], "Inductor " + L2.name)}};
         if (L1.shortL) {
             pair.nodes[0] = {0, 0};
-            ++lkn;
+            ++c.lkn;
         }
         if (L2.shortL) {
             pair.nodes[1] = {0, 0};
-            ++lkn;
+            ++c.lkn;
         }
         pair.M = NumText(k.vals[2], "Coupling factor") * std::sqrt(l1 * l2);
-        Kdata.push_back(pair);
+        c.Kdata.push_back(pair);
     }
+}
 
-    bool any = false;
-    for (const Entry& e : list_)
-        any = any || e.alive;
-    if (!any)
-        return;
-    for (Entry& e : list_)
-        if (e.alive && e.shortL)
-            e.alive = false;
-    std::vector<Entry> L;
-    for (const Entry& e : list_)
-        if (e.alive)
-            L.push_back(e);
+// A controlled source whose control is a coupled inductor names it by an
+// alias of its own, and so does the coupling.
+void Block::RenameCoupledControls(Entry& k, int i1, int i2) {
+    for (size_t j = 0; j < pending_.size(); ++j) {
+        Pending& p = pending_[j];
+        if (!p.alive || !p.y.hasControl)
+            continue;
+        for (int w = 0; w < 2; ++w) {
+            if (p.y.styrnamn != k.vals[w])
+                continue;
+            const std::string alias = "Yoms" + std::to_string(j + 1);
+            p.y.styrnamn = alias;
+            const int ind = w == 0 ? i1 : i2;
+            if (ind >= 0)
+                list_[ind].name = alias;
+            k.vals[w] = alias;
+        }
+    }
+}
 
-    // Local renumbering 0, 1, 2, ... in ascending order.
+// Local renumbering 0, 1, 2, ... in ascending order; controlled sources find
+// their control and output nodes on it.
+void Block::LocalNodes(Conversion& c) {
     std::set<Node> distinct{0};
-    for (const Entry& e : L)
+    for (const Entry& e : c.L)
         distinct.insert(e.n.begin(), e.n.end());
     std::map<Node, Node> local;
     Node next = 0;
@@ -672,11 +715,11 @@ void Block::Convert() {
             Error("Element block: a coupled inductor lies on no node of the circuit");
         return it->second;
     };
-    for (Entry& e : L)
+    for (Entry& e : c.L)
         for (Node& x : e.n)
             x = mapLocal(x);
-    for (size_t k = firstNewK; k < Kdata.size(); ++k)
-        for (NodePair& np : Kdata[k].nodes)
+    for (size_t k = c.firstNewK; k < c.Kdata.size(); ++k)
+        for (NodePair& np : c.Kdata[k].nodes)
             for (Node& x : np)
                 x = mapLocal(x);
     for (Pending& p : pending_)
@@ -692,15 +735,18 @@ void Block::Convert() {
         if (!p.alive)
             continue;
         int found = -1;
-        for (size_t i = 0; i < L.size() && found < 0; ++i)
-            if (L[i].typ != 'K' && L[i].name == p.y.utnamn)
+        for (size_t i = 0; i < c.L.size() && found < 0; ++i)
+            if (c.L[i].typ != 'K' && c.L[i].name == p.y.utnamn)
                 found = int(i);
         if (found < 0)
             p.alive = false;
         else
-            p.y.utnod = L[found].n;
+            p.y.utnod = c.L[found].n;
     }
-    // Parallel voltage generators (local nodes, either order).
+}
+
+// Parallel voltage generators (local nodes, either order).
+void Block::CheckParallelVoltageGenerators(const std::vector<Entry>& L) const {
     std::vector<NodePair> vpairs;
     for (const Entry& e : L)
         if (e.typ == 'V') {
@@ -711,17 +757,18 @@ void Block::Convert() {
                             "Voltage generators cannot be connected in parallel"));
             vpairs.push_back(s);
         }
+}
 
-    // Internal nodes and the map to network nodes.
+// Internal nodes and the map to network nodes.
+void Block::NetworkNodeMap(Conversion& c) const {
     Node maxLocal = 0;
-    for (const Entry& e : L)
+    for (const Entry& e : c.L)
         maxLocal = std::max({maxLocal, e.n[0], e.n[1]});
-    std::map<Node, Node> junk;
-    junk[0] = nynods_[0];
+    c.junk[0] = nynods_[0];
     std::set<Node> connLocal;
-    for (const Entry& e : L)
+    for (const Entry& e : c.L)
         if (e.conn) {
-            junk[e.n[0]] = e.outside;
+            c.junk[e.n[0]] = e.outside;
             connLocal.insert(e.n[0]);
         }
     Node blindmin = 0;
@@ -730,20 +777,10 @@ void Block::Convert() {
     Node i = 0;
     for (Node v = 1; v <= maxLocal; ++v)
         if (!connLocal.count(v))
-            junk[v] = blindmin - (++i);
-    auto J = [&](Node v) {
-        auto it = junk.find(v);
-        return it == junk.end() ? Node(0) : it->second;
-    };
+            c.junk[v] = blindmin - (++i);
+}
 
-    // Component rows: everything but current generators and connection nodes,
-    // without coupling rows on (0, 0).
-    const size_t offset = port_.Rows();
-    std::vector<const Entry*> comps;
-    for (const Entry& e : L)
-        if (e.typ != 'I' && !e.conn && !(e.typ == 'K' && e.n[0] == 0 && e.n[1] == 0))
-            comps.push_back(&e);
-
+void Block::GeneratorRows(const Conversion& c) {
     auto genRow = [&](const Entry& e) {
         GenRow g(7, 0.0);
         for (int k = 0; k < 7; ++k)
@@ -754,93 +791,109 @@ void Block::Convert() {
         }
         return g;
     };
-    for (const Entry& e : L)
+    for (const Entry& e : c.L)
         if (e.typ == 'I') {
             port_.Idata.push_back(genRow(e));
-            port_.inods.push_back({J(e.n[0]), J(e.n[1])});
+            port_.inods.push_back({c.J(e.n[0]), c.J(e.n[1])});
         }
-    for (const Entry& e : L)
+    for (const Entry& e : c.L)
         if (e.typ == 'V') {
             port_.Vdata.push_back(genRow(e));
-            port_.vnods.push_back({J(e.n[0]), J(e.n[1])});
+            port_.vnods.push_back({c.J(e.n[0]), c.J(e.n[1])});
         }
-    for (const Entry* e : comps) {
-        char typ = e->typ;
-        ValPair v{0, 0};
-        if (typ == 'D') {
-            // Four end coordinates, then the seven diode numbers.
-            if (e->vals.size() < 11)
-                Error("Diode " + e->name + " has too few fields");
-            double p[7];
-            for (int k = 0; k < 7; ++k)
-                p[k] = NumText(e->vals[k + 4], "Diode " + e->name);
-            Eigen::MatrixXd d(2, 3);
-            d << p[3], p[2], p[4], p[0], 1 - p[5], p[1];
-            if (1 - p[5] == 1) {
-                d(1, 0) = -d(1, 0);
-                d(1, 2) = -d(1, 2);
-            }
-            if (p[6] == 0)
-                d.conservativeResize(2, 2);
-            port_.Ddata.push_back(d);
-        } else if (typ == 'S') {
-            if (e->vals.size() < 10)
-                Error("Switch " + e->name + " has too few fields");
-            double q[6];
-            for (int k = 0; k < 6; ++k)
-                q[k] = NumText(e->vals[k + 4], "Switch " + e->name);
-            std::array<double, 5> s{0, 0, 0, 0, 0};
-            if (q[3] == 1)
-                s = {q[4], 1, q[0], 0, 0};
-            else if (q[3] == 2)
-                s = {q[4], 2, q[2], q[1], q[5]};
-            else if (q[3] == 3)
-                s = {q[4], 3, q[2], 0, 0};
-            port_.Sdata.push_back(s);
-        } else if (typ == 'L' && e->coupled) {
-            typ = 'M';
-        } else if (typ == 'R') {
-            v[0] = NumText(e->vals[0], "Resistor " + e->name);
-            if (v[0] < 0) {
-                typ = 'z';
-                filnamn_.push_back(e->file);
-                v[0] = double(filnamn_.size());
-            }
-        }
-        if ((typ == 'C' || typ == 'L')) {
-            v[0] = NumText(e->vals[0], std::string(1, typ) + " " + e->name);
-            v[1] = NumText(e->vals[1], std::string(1, typ) + " " + e->name);
-        }
-        port_.AddRow(typ, {J(e->n[0]), J(e->n[1])}, v);
-    }
-    for (size_t k = firstNewK; k < Kdata.size(); ++k)
-        for (NodePair& np : Kdata[k].nodes)
-            for (Node& x : np)
-                x = J(x);
-    port_.Kdata = std::move(Kdata);
-    port_.lkn = lkn;
+}
 
+// Component rows: everything but current generators and connection nodes,
+// without coupling rows on (0, 0).
+void Block::ComponentRows(Conversion& c) {
+    c.offset = port_.Rows();
+    for (const Entry& e : c.L)
+        if (e.typ != 'I' && !e.conn && !(e.typ == 'K' && e.n[0] == 0 && e.n[1] == 0))
+            c.comps.push_back(&e);
+    for (const Entry* e : c.comps)
+        ComponentRow(*e, c);
+    for (size_t k = c.firstNewK; k < c.Kdata.size(); ++k)
+        for (NodePair& np : c.Kdata[k].nodes)
+            for (Node& x : np)
+                x = c.J(x);
+    port_.Kdata = std::move(c.Kdata);
+    port_.lkn = c.lkn;
+}
+
+void Block::ComponentRow(const Entry& e, const Conversion& c) {
+    char typ = e.typ;
+    ValPair v{0, 0};
+    if (typ == 'D') {
+        // Four end coordinates, then the seven diode numbers.
+        if (e.vals.size() < 11)
+            Error("Diode " + e.name + " has too few fields");
+        double p[7];
+        for (int k = 0; k < 7; ++k)
+            p[k] = NumText(e.vals[k + 4], "Diode " + e.name);
+        Eigen::MatrixXd d(2, 3);
+        d << p[3], p[2], p[4], p[0], 1 - p[5], p[1];
+        if (1 - p[5] == 1) {
+            d(1, 0) = -d(1, 0);
+            d(1, 2) = -d(1, 2);
+        }
+        if (p[6] == 0)
+            d.conservativeResize(2, 2);
+        port_.Ddata.push_back(d);
+    } else if (typ == 'S') {
+        if (e.vals.size() < 10)
+            Error("Switch " + e.name + " has too few fields");
+        double q[6];
+        for (int k = 0; k < 6; ++k)
+            q[k] = NumText(e.vals[k + 4], "Switch " + e.name);
+        std::array<double, 5> s{0, 0, 0, 0, 0};
+        if (q[3] == 1)
+            s = {q[4], 1, q[0], 0, 0};
+        else if (q[3] == 2)
+            s = {q[4], 2, q[2], q[1], q[5]};
+        else if (q[3] == 3)
+            s = {q[4], 3, q[2], 0, 0};
+        port_.Sdata.push_back(s);
+    } else if (typ == 'L' && e.coupled) {
+        typ = 'M';
+    } else if (typ == 'R') {
+        v[0] = NumText(e.vals[0], "Resistor " + e.name);
+        if (v[0] < 0) {
+            typ = 'z';
+            filnamn_.push_back(e.file);
+            v[0] = double(filnamn_.size());
+        }
+    }
+    if ((typ == 'C' || typ == 'L')) {
+        v[0] = NumText(e.vals[0], std::string(1, typ) + " " + e.name);
+        v[1] = NumText(e.vals[1], std::string(1, typ) + " " + e.name);
+    }
+    port_.AddRow(typ, {c.J(e.n[0]), c.J(e.n[1])}, v);
+}
+
+// The controlled sources on network nodes; one controlled by a component
+// takes that component's row.
+void Block::ControlledSources(const Conversion& c) {
     for (Pending& p : pending_) {
         if (!p.alive)
             continue;
         Ysource y = p.y;
-        y.utnod = {J(y.utnod[0]), J(y.utnod[1])};
+        y.utnod = {c.J(y.utnod[0]), c.J(y.utnod[1])};
         if (p.controlledBetween) {
             y.hasControl = false;
-            y.styrnod = {J(y.styrnod[0]), J(y.styrnod[1])};
+            y.styrnod = {c.J(y.styrnod[0]), c.J(y.styrnod[1])};
         } else {
             int pos = -1;
-            for (size_t k = 0; k < comps.size() && pos < 0; ++k)
-                if (comps[k]->typ != 'K' && comps[k]->name == y.styrnamn)
+            for (size_t k = 0; k < c.comps.size() && pos < 0; ++k)
+                if (c.comps[k]->typ != 'K' && c.comps[k]->name == y.styrnamn)
                     pos = int(k);
             if (pos < 0)
                 Error("Controlled source " + y.utnamn + ": its control component " + y.styrnamn +
                       " is not in the circuit");
-            const Entry& c = *comps[pos];
-            y.styrnod = {J(c.n[0]), J(c.n[1])};
-            y.ctyp = char(port_.ctyp[offset + pos]);
-            y.val = c.typ == 'R' && c.vals.size() == 1 ? matrix::StrToDouble(c.vals[0]) : NAN;
-            y.nodsrad = int(offset + pos + 1);
+            const Entry& ctl = *c.comps[pos];
+            y.styrnod = {c.J(ctl.n[0]), c.J(ctl.n[1])};
+            y.ctyp = char(port_.ctyp[c.offset + pos]);
+            y.val = ctl.typ == 'R' && ctl.vals.size() == 1 ? matrix::StrToDouble(ctl.vals[0]) : NAN;
+            y.nodsrad = int(c.offset + pos + 1);
         }
         port_.Ydata.push_back(y);
     }

@@ -1,5 +1,6 @@
 #include "core/yrlapro/Reader.h"
 
+#include "cable/CableData.h"
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
@@ -519,24 +520,26 @@ void Reader::OrdinaryCable(const std::string& head) {
                         std::to_string(k) + " conductors");
             return la;
         };
+        const std::optional<cable::MatrixKind> kind = cable::KindFromWord(mkind);
+        if (!kind)
+            in_.Bad(what + ": unknown matrix kind \"" + mkind + "\"");
+        const bool inductance = *kind == cable::MatrixKind::Le || *kind == cable::MatrixKind::LC;
         int used = 0;
-        if (mkind == "Le" || mkind == "Ce") {
+        if (cable::HasPermittivity(*kind)) {
             const double er = in_.Number(what);
             const int la = firstRowCount();
-            const Eigen::MatrixXd m = matrixRows(la, mkind == "Le" ? "L" : "C");
+            const Eigen::MatrixXd m = matrixRows(la, inductance ? "L" : "C");
             const Eigen::MatrixXd other = er * matrix::inverse(m) / kC0Squared;
-            LC = mkind == "Le" ? std::array<Eigen::MatrixXd, 2>{m, other}
-                               : std::array<Eigen::MatrixXd, 2>{other, m};
+            LC = inductance ? std::array<Eigen::MatrixXd, 2>{m, other}
+                            : std::array<Eigen::MatrixXd, 2>{other, m};
             used = la + 3;
-        } else if (mkind == "LC" || mkind == "CC") {
+        } else {
             const int la = firstRowCount();
-            const Eigen::MatrixXd a = matrixRows(la, mkind == "LC" ? "L" : "C0");
+            const Eigen::MatrixXd a = matrixRows(la, inductance ? "L" : "C0");
             const Eigen::MatrixXd c = matrixRows(la, "C");
             LC = std::array<Eigen::MatrixXd, 2>{
-                mkind == "LC" ? a : Eigen::MatrixXd(matrix::inverse(a) / kC0Squared), c};
+                inductance ? a : Eigen::MatrixXd(matrix::inverse(a) / kC0Squared), c};
             used = 2 * la + 2;
-        } else {
-            in_.Bad(what + ": unknown matrix kind \"" + mkind + "\"");
         }
         if (used > nrad)
             in_.Bad(what + ": its " + std::to_string(nrad) + " parameter rows cannot hold " +

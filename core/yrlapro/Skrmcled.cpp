@@ -212,122 +212,116 @@ MatrixXd avstandsmatris(const MatrixXd& xy) {
     return A;
 }
 
-SkrmcledResult skrmcled(const tK& t) {
-    SkrmcledResult r;
-    const int nS = int(t.skrm.rows()), nC = int(t.cled.rows());
-    const Index K = StripCount(t);
-    const Index nSC = t.psig.rows();
-    const bool plane = t.refL == -1;
-    const int shift = plane ? 0 : 1; // without a plane the first conductor is the reference
-    const VectorXd Nseg = K ? VectorXd(t.N.transpose()) : VectorXd(0);
-    const MatrixXd xs = K ? t.x : MatrixXd(0, 2), ys = K ? t.y : MatrixXd(0, 2);
+namespace {
 
-    if (nC == 0 && nS == 0) {
-        if (K == 0)
-            Fail("Cable geometry: the cross-section holds no conductor");
-        const kabel::Capacitances c = kabel::core::CEcirkmom(
-            plane ? -1 : 1, MatrixXd(0, 3), VectorXd(0), VectorXd(0), 6, xs, ys, Nseg);
-        MatrixXd Ct = c.ct, C0 = c.c0t;
-        MergeGroups(t, Ct, C0, shift);
-        r.CtLt = Record(Ct.cast<cd>(), C0);
-        r.sigwR = t.psig.bottomRows(nSC - shift);
-        r.p = 1;
-        r.idiel = Eigen::RowVector2d(c.idiel != 0 ? 1 : 0, 1);
-        r.blkend = VectorXd::Constant(1, double(Ct.rows()));
-        VectorXd h = t.psig.col(3);
-        if (!plane)
-            h = VectorXd((h.tail(nSC - 1).array() - h(0)).abs());
-        r.A = h.asDiagonal();
-        return r;
+using TableRow = Eigen::Matrix<double, 1, 5>;
+
+// The steps of `skrmcled` for a cable with shields or round conductors.
+class ShieldedSystem {
+public:
+    explicit ShieldedSystem(const tK& t)
+        : t(t), nS(int(t.skrm.rows())), K(StripCount(t)), nSC(t.psig.rows()), plane(t.refL == -1),
+          shift(plane ? 0 : 1), Nseg(K ? VectorXd(t.N.transpose()) : VectorXd(0)),
+          xs(K ? t.x : MatrixXd(0, 2)), ys(K ? t.y : MatrixXd(0, 2)), nest(Nest(t)),
+          shieldConductor(size_t(nS), 0) {}
+
+    SkrmcledResult Compute() {
+        OuterConductors();
+        InteriorBlocks();
+        OuterBlock();
+        ConductorTable();
+        ShieldTable();
+        CompleteSystem();
+        return std::move(r);
     }
 
-    const Nesting nest = Nest(t);
+private:
     // Conductor table rows: σ, μr, radius, y, x.
-    std::vector<Eigen::Matrix<double, 1, 5>> table;
-    for (Index i = 0; i < nSC; ++i)
-        table.push_back(t.psig.row(i).head(5));
-    auto shieldRow = [&](int s) {
-        Eigen::Matrix<double, 1, 5> row;
+    TableRow ShieldRow(int s) const {
+        TableRow row;
         row << t.skrm(s, 7).real(), t.skrm(s, 6).real(), t.skrm(s, 2).real(), t.skrm(s, 1).real(),
             t.skrm(s, 0).real();
         return row;
-    };
-    auto wireRow = [&](int c) {
-        Eigen::Matrix<double, 1, 5> row;
+    }
+    TableRow WireRow(int c) const {
+        TableRow row;
         row << t.cled(c, 6), t.cled(c, 5), t.cled(c, 2), t.cled(c, 1), t.cled(c, 0);
         return row;
-    };
-    std::vector<int> shieldConductor(size_t(nS), 0); // row in the table, 1-based
-    Wires outer;
-    for (int s : nest.outermost) {
-        AddShieldWire(outer, t, s, 0, 0);
-        table.push_back(shieldRow(s));
-        shieldConductor[size_t(s)] = int(table.size());
     }
-    for (int c : nest.unshielded) {
-        AddRoundWire(outer, t, c, 0, 0);
-        table.push_back(wireRow(c));
+
+    // The strips, then the outermost shields and the unshielded conductors.
+    void OuterConductors() {
+        for (Index i = 0; i < nSC; ++i)
+            table.push_back(t.psig.row(i).head(5));
+        for (int s : nest.outermost) {
+            AddShieldWire(outer, t, s, 0, 0);
+            table.push_back(ShieldRow(s));
+            shieldConductor[size_t(s)] = int(table.size());
+        }
+        for (int c : nest.unshielded) {
+            AddRoundWire(outer, t, c, 0, 0);
+            table.push_back(WireRow(c));
+        }
+        nOuterAll = nSC + outer.yzr.rows();
     }
-    const Index nOuterAll = nSC + outer.yzr.rows();
 
     // Interior blocks in processing order.
-    struct Block {
-        int shield;
-        Eigen::MatrixXcd ct;
-        MatrixXd c0;
-        bool diel;
-    };
-    std::vector<Block> blocks;
-    for (int s : nest.nyvek) {
-        Wires w;
-        const double x0 = t.skrm(s, 0).real(), y0 = t.skrm(s, 1).real();
-        const size_t first = table.size();
-        for (int q : nest.innerShields[size_t(s)]) {
-            AddShieldWire(w, t, q, x0, y0);
-            table.push_back(shieldRow(q));
-            shieldConductor[size_t(q)] = int(table.size());
+    void InteriorBlocks() {
+        for (int s : nest.nyvek) {
+            Wires w;
+            const double x0 = t.skrm(s, 0).real(), y0 = t.skrm(s, 1).real();
+            const size_t first = table.size();
+            for (int q : nest.innerShields[size_t(s)]) {
+                AddShieldWire(w, t, q, x0, y0);
+                table.push_back(ShieldRow(q));
+                shieldConductor[size_t(q)] = int(table.size());
+            }
+            for (int c : nest.innerWires[size_t(s)]) {
+                AddRoundWire(w, t, c, x0, y0);
+                table.push_back(WireRow(c));
+            }
+            if (table.size() == first)
+                continue; // an empty shield encloses no conductor
+            const cd fill = t.skrm(s, 4);
+            const kabel::Capacitances c = kabel::core::ljCtubmom(t.skrm(s, 2).real(), 300, w.yzr,
+                                                                 w.td, w.epsr, 8, fill.real());
+            Block b{s, c.ct.cast<cd>(), c.c0t, c.idiel != 0};
+            // A lossy filling of bare conductors scales the vacuum matrix exactly.
+            if (fill.imag() != 0 && (w.td.array() == 0).all())
+                b.ct = fill * c.c0t.cast<cd>();
+            blocks.push_back(std::move(b));
         }
-        for (int c : nest.innerWires[size_t(s)]) {
-            AddRoundWire(w, t, c, x0, y0);
-            table.push_back(wireRow(c));
-        }
-        if (table.size() == first)
-            continue; // an empty shield encloses no conductor
-        const cd fill = t.skrm(s, 4);
-        const kabel::Capacitances c =
-            kabel::core::ljCtubmom(t.skrm(s, 2).real(), 300, w.yzr, w.td, w.epsr, 8, fill.real());
-        Block b{s, c.ct.cast<cd>(), c.c0t, c.idiel != 0};
-        // A lossy filling of bare conductors scales the vacuum matrix exactly.
-        if (fill.imag() != 0 && (w.td.array() == 0).all())
-            b.ct = fill * c.c0t.cast<cd>();
-        blocks.push_back(std::move(b));
     }
 
     // Outer block.
-    MatrixXd Ct0, C00, A;
-    bool outerDiel = false;
-    const Index nOuter = nOuterAll - shift;
-    std::vector<bool> buried;
-    for (Index i = 0; i < outer.yzr.rows(); ++i)
-        buried.push_back(plane && outer.yzr(i, 1) < 0);
-    const bool anyBuried = std::find(buried.begin(), buried.end(), true) != buried.end();
-    if (nOuter > 0 && !anyBuried) {
-        const kabel::Capacitances c = kabel::core::CEcirkmom(plane ? -1 : 1, outer.yzr, outer.td,
-                                                             outer.epsr, 6, xs, ys, Nseg);
-        Ct0 = c.ct;
-        C00 = c.c0t;
-        outerDiel = c.idiel != 0;
-        MergeGroups(t, Ct0, C00, shift);
-        VectorXd h(nOuterAll);
-        h << t.psig.col(3), outer.yzr.col(1);
-        if (!plane)
-            h = VectorXd((h.tail(nOuterAll - 1).array() - h(0)).abs());
-        A = h.asDiagonal();
-    } else if (nOuter > 0) {
-        if (K > 0 || std::find(buried.begin(), buried.end(), false) != buried.end())
-            Fail("Cable geometry: buried wires cannot be combined with strips or with wires "
-                 "above the ground");
-        // Each insulated buried wire is a coaxial line to the surrounding earth.
+    void OuterBlock() {
+        nOuter = nOuterAll - shift;
+        std::vector<bool> buried;
+        for (Index i = 0; i < outer.yzr.rows(); ++i)
+            buried.push_back(plane && outer.yzr(i, 1) < 0);
+        const bool anyBuried = std::find(buried.begin(), buried.end(), true) != buried.end();
+        if (nOuter > 0 && !anyBuried) {
+            const kabel::Capacitances c = kabel::core::CEcirkmom(
+                plane ? -1 : 1, outer.yzr, outer.td, outer.epsr, 6, xs, ys, Nseg);
+            Ct0 = c.ct;
+            C00 = c.c0t;
+            outerDiel = c.idiel != 0;
+            MergeGroups(t, Ct0, C00, shift);
+            VectorXd h(nOuterAll);
+            h << t.psig.col(3), outer.yzr.col(1);
+            if (!plane)
+                h = VectorXd((h.tail(nOuterAll - 1).array() - h(0)).abs());
+            A = h.asDiagonal();
+        } else if (nOuter > 0) {
+            if (K > 0 || std::find(buried.begin(), buried.end(), false) != buried.end())
+                Fail("Cable geometry: buried wires cannot be combined with strips or with wires "
+                     "above the ground");
+            BuriedWires();
+        }
+    }
+
+    // Each insulated buried wire is a coaxial line to the surrounding earth.
+    void BuriedWires() {
         Ct0 = C00 = MatrixXd::Zero(nOuter, nOuter);
         for (Index i = 0; i < nOuter; ++i) {
             const double rw = outer.yzr(i, 2), tw = outer.td(i);
@@ -344,38 +338,77 @@ SkrmcledResult skrmcled(const tK& t) {
     }
 
     // Without a plane the reference conductor has no row.
-    if (shift) {
-        table.erase(table.begin());
-        for (int& s : shieldConductor)
-            s = std::max(s - 1, 0);
+    void ConductorTable() {
+        if (shift) {
+            table.erase(table.begin());
+            for (int& s : shieldConductor)
+                s = std::max(s - 1, 0);
+        }
+        r.p = 0;
+        r.sigwR.resize(Index(table.size()), 5);
+        for (size_t i = 0; i < table.size(); ++i)
+            r.sigwR.row(Index(i)) = table[i];
+        r.CtLt = Record(Ct0.cast<cd>(), C00);
+        r.A = A;
     }
-    r.p = 0;
-    r.sigwR.resize(Index(table.size()), 5);
-    for (size_t i = 0; i < table.size(); ++i)
-        r.sigwR.row(Index(i)) = table[i];
-    r.CtLt = Record(Ct0.cast<cd>(), C00);
-    r.A = A;
 
     // Shield table: conductor number, filling, then the loss data when lossy or braided.
-    r.skrmdata = Eigen::MatrixXcd::Zero(nS, 8);
-    for (int s = 0; s < nS; ++s) {
-        r.skrmdata(s, 0) = double(shieldConductor[size_t(s)]);
-        r.skrmdata(s, 1) = t.skrm(s, 4);
-        if (t.skrm(s, 7).real() < 1e8 || Braided(t, s))
-            r.skrmdata.row(s).tail(6) = t.skrm.row(s).tail(6);
+    void ShieldTable() {
+        r.skrmdata = Eigen::MatrixXcd::Zero(nS, 8);
+        for (int s = 0; s < nS; ++s) {
+            r.skrmdata(s, 0) = double(shieldConductor[size_t(s)]);
+            r.skrmdata(s, 1) = t.skrm(s, 4);
+            if (t.skrm(s, 7).real() < 1e8 || Braided(t, s))
+                r.skrmdata.row(s).tail(6) = t.skrm.row(s).tail(6);
+        }
     }
 
     // Complete system: the blocks joined, each coupled to its shield.
-    Eigen::MatrixXcd Ct = Ct0.cast<cd>();
-    MatrixXd C0 = C00;
-    std::vector<double> ends;
-    std::vector<Eigen::RowVector2d> idiel;
-    if (nOuter > 0) {
-        ends.push_back(double(nOuter));
-        idiel.push_back(Eigen::RowVector2d(outerDiel ? 1 : 0, 1));
+    void CompleteSystem() {
+        Eigen::MatrixXcd Ct = Ct0.cast<cd>();
+        MatrixXd C0 = C00;
+        std::vector<double> ends;
+        std::vector<Eigen::RowVector2d> idiel;
+        if (nOuter > 0) {
+            ends.push_back(double(nOuter));
+            idiel.push_back(Eigen::RowVector2d(outerDiel ? 1 : 0, 1));
+        }
+        std::vector<int> owner;
+        for (const Block& b : blocks) {
+            const Index m = Ct.rows();
+            const int s = JoinBlock(b, Ct, C0);
+            if (!ends.empty())
+                owner.push_back(s);
+            ends.push_back(double(m + b.ct.rows()));
+            idiel.push_back(Eigen::RowVector2d(b.diel ? 1 : 0, 1));
+        }
+        r.strcYc = Record(Ct, C0);
+        r.blkend = Eigen::Map<const VectorXd>(ends.data(), Index(ends.size()));
+        r.idiel.resize(Index(idiel.size()), 2);
+        for (size_t i = 0; i < idiel.size(); ++i)
+            r.idiel.row(Index(i)) = idiel[i];
+        if (nOuter == 0 && !blocks.empty()) {
+            // The single outer conductor is the reference: the first interior
+            // takes the outer block's place.
+            const Index n1 = blocks[0].ct.rows();
+            r.CtLt = Record(Ct.topLeftCorner(n1, n1), C0.topLeftCorner(n1, n1));
+        }
+        if (r.strcYc.Ct.rows() == 0)
+            Fail("Cable geometry: a single conductor needs a reference plane or a second "
+                 "conductor");
+        r.blockShield = owner;
     }
-    std::vector<int> owner;
-    for (const Block& b : blocks) {
+
+    struct Block {
+        int shield;
+        Eigen::MatrixXcd ct;
+        MatrixXd c0;
+        bool diel;
+    };
+
+    // Appends block b to the system and couples it to its shield; the
+    // shield's conductor number (0 when none).
+    int JoinBlock(const Block& b, Eigen::MatrixXcd& Ct, MatrixXd& C0) const {
         const Index m = Ct.rows(), nb = b.ct.rows();
         Eigen::MatrixXcd grown = Eigen::MatrixXcd::Zero(m + nb, m + nb);
         grown.topLeftCorner(m, m) = Ct;
@@ -393,26 +426,60 @@ SkrmcledResult skrmcled(const tK& t) {
             C0.block(s - 1, m, 1, nb) = -g0.transpose();
             C0(s - 1, s - 1) += g0.sum();
         }
-        if (!ends.empty())
-            owner.push_back(s);
-        ends.push_back(double(m + nb));
-        idiel.push_back(Eigen::RowVector2d(b.diel ? 1 : 0, 1));
+        return s;
     }
-    r.strcYc = Record(Ct, C0);
-    r.blkend = Eigen::Map<const VectorXd>(ends.data(), Index(ends.size()));
-    r.idiel.resize(Index(idiel.size()), 2);
-    for (size_t i = 0; i < idiel.size(); ++i)
-        r.idiel.row(Index(i)) = idiel[i];
-    if (nOuter == 0 && !blocks.empty()) {
-        // The single outer conductor is the reference: the first interior
-        // takes the outer block's place.
-        const Index n1 = blocks[0].ct.rows();
-        r.CtLt = Record(Ct.topLeftCorner(n1, n1), C0.topLeftCorner(n1, n1));
-    }
-    if (r.strcYc.Ct.rows() == 0)
-        Fail("Cable geometry: a single conductor needs a reference plane or a second conductor");
-    r.blockShield = owner;
+
+    const tK& t;
+    const int nS;
+    const Index K, nSC;
+    const bool plane;
+    const int shift; // without a plane the first conductor is the reference
+    const VectorXd Nseg;
+    const MatrixXd xs, ys;
+    const Nesting nest;
+
+    SkrmcledResult r;
+    std::vector<TableRow> table;
+    std::vector<int> shieldConductor; // row in the table, 1-based
+    Wires outer;
+    Index nOuterAll = 0, nOuter = 0;
+    std::vector<Block> blocks;
+    MatrixXd Ct0, C00, A;
+    bool outerDiel = false;
+};
+
+// A cable of strips alone.
+SkrmcledResult StripsOnly(const tK& t) {
+    SkrmcledResult r;
+    const Index K = StripCount(t);
+    const Index nSC = t.psig.rows();
+    const bool plane = t.refL == -1;
+    const int shift = plane ? 0 : 1;
+    if (K == 0)
+        Fail("Cable geometry: the cross-section holds no conductor");
+    const kabel::Capacitances c =
+        kabel::core::CEcirkmom(plane ? -1 : 1, MatrixXd(0, 3), VectorXd(0), VectorXd(0), 6, t.x,
+                               t.y, VectorXd(t.N.transpose()));
+    MatrixXd Ct = c.ct, C0 = c.c0t;
+    MergeGroups(t, Ct, C0, shift);
+    r.CtLt = Record(Ct.cast<cd>(), C0);
+    r.sigwR = t.psig.bottomRows(nSC - shift);
+    r.p = 1;
+    r.idiel = Eigen::RowVector2d(c.idiel != 0 ? 1 : 0, 1);
+    r.blkend = VectorXd::Constant(1, double(Ct.rows()));
+    VectorXd h = t.psig.col(3);
+    if (!plane)
+        h = VectorXd((h.tail(nSC - 1).array() - h(0)).abs());
+    r.A = h.asDiagonal();
     return r;
+}
+
+} // namespace
+
+SkrmcledResult skrmcled(const tK& t) {
+    if (t.cled.rows() == 0 && t.skrm.rows() == 0)
+        return StripsOnly(t);
+    return ShieldedSystem(t).Compute();
 }
 
 } // namespace yrlapro

@@ -21,7 +21,8 @@ constexpr double kPerfectGround = 1.129409e19;
 cd InternalImpedance(double w, double sigma, double mur, double a) {
     const cd k = std::sqrt(cd(0, -w * kMu0 * mur * sigma));
     const cd ka = k * a;
-    const cd ratio = std::abs(ka) > 100 ? besj0asy(ka) / besj1asy(ka) : besj0(ka) / besj1(ka);
+    const cd ratio = std::abs(ka) > 100 ? bessel::besj0asy(ka) / bessel::besj1asy(ka)
+                                        : bessel::besj0(ka) / bessel::besj1(ka);
     return k / (kTwoPi * a * sigma) * ratio;
 }
 

@@ -212,58 +212,94 @@ void SumEqualFrequencies(SinResult& s) {
     s = std::move(out);
 }
 
-void Run(const std::filesystem::path& filin, const std::filesystem::path& filut) {
-    RunState s = ReadComputationFile(filin);
-    const double sveng = s.sveng;
-    if (s.Ekvber == 1)
-        Fail(SvEn(sveng, "Beräkning av ekvivalenter är inte tillgänglig ännu",
-                  "Computing equivalents is not available yet"));
+// One run of the module, as its numbered steps.
+class Simulation {
+public:
+    Simulation(const std::filesystem::path& filin, const std::filesystem::path& filut)
+        : s(ReadComputationFile(filin)), Y(s.Ystr), sveng(s.sveng), filut(filut) {}
 
-    // 1. Node handling.
-    std::vector<NodePair> anslut = s.anslut;
-    anslut.insert(anslut.end(), s.filterkortis.begin(), s.filterkortis.end());
-    const std::optional<long> nmax = nodbehandg(anslut, s.Ystr, s.kabelnoder, s.fnods, s.bernoder,
-                                                s.logIber, s.cables, s.PFdata, sveng);
-    const Eigen::Index n = nmax ? *nmax : 0;
-    Ystrct& Y = s.Ystr;
-
-    // 2. Something must drive the network.
-    bool initialValue = false;
-    for (size_t r = 0; r < Y.Rows(); ++r)
-        initialValue = initialValue || ((Y.ctyp[r] == 'C' || Y.ctyp[r] == 'L') && Y.val[r][1] != 0);
-    if (s.fnods.empty() && Y.vnods.empty() && Y.inods.empty() && !initialValue)
-        Fail(EnNeg(sveng,
-                   "Inte kontakt mellan någon generator och beräkningspunkt eller jordade "
-                   "beräkningspunkter.",
-                   "No contact between any generator and point for computation or grounded "
-                   "points for computation"));
-    // 3.
-    if (s.FDTD)
-        Fail(SvEn(sveng, "FDTD-modellen för kablar är inte tillgänglig ännu",
-                  "The FDTD cable model is not available yet"));
-    // 4. Cables whose every end lies on their zone node drop out.
-    std::vector<kabeldata> kept;
-    std::vector<tK> keptDefs;
-    std::vector<std::vector<bool>> tradonoll;
-    std::vector<int> newNumber(s.cables.size(), 0);
-    for (size_t i = 0; i < s.cables.size(); ++i) {
-        kabeldata& k = s.cables[i];
+    void Run() {
+        if (s.Ekvber == 1)
+            Fail(SvEn(sveng, "Beräkning av ekvivalenter är inte tillgänglig ännu",
+                      "Computing equivalents is not available yet"));
+        NumberNodes();
+        CheckSomethingDrives();
+        KeepCables();
+        CableGenerators();
+        TitleAndMasks();
+        if (SavedSpecialCase())
+            return;
+        ClassifyGenerators();
+        // 8.
+        const PointMasks masks = PointMasks::From(s.bernoder);
+        // 9.
+        if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size())
+            Fail(SvEn(sveng, "Nät med enbart spänningsgeneratorer kan inte beräknas ännu",
+                      "Networks of voltage generators only cannot be computed yet"));
+        // 10.
+        if (!s.tidsdom)
+            DropGroundFilterPorts(s.PFdata);
+        PrepareCables();
+        // 13.
+        const NetworkMatrices m =
+            BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
+        res.logIber = LogicalColumn(s.logIber);
+        const RunContext ctx{sveng, GeneratorFiles{&s.filnamn, s.folder}};
         if (s.tidsdom)
-            k.trkort = dubbsum(k.tradnr);
-        std::vector<bool> tn;
-        for (Node v : k.tradnr)
-            tn.push_back(v != k.zon);
-        if (std::find(tn.begin(), tn.end(), true) == tn.end())
-            continue;
-        kept.push_back(k);
-        keptDefs.push_back(s.tempKabelstrct[i]);
-        tradonoll.push_back(tn);
-        newNumber[i] = int(kept.size());
+            TimeRun(m, masks, ctx);
+        else
+            FrequencyRuns(m, masks, ctx);
     }
+
+private:
+    // 1. Node handling.
+    void NumberNodes() {
+        std::vector<NodePair> anslut = s.anslut;
+        anslut.insert(anslut.end(), s.filterkortis.begin(), s.filterkortis.end());
+        const std::optional<long> nmax =
+            nodbehandg(anslut, s.Ystr, s.kabelnoder, s.fnods, s.bernoder, s.logIber, s.cables,
+                       s.PFdata, sveng);
+        n = nmax ? *nmax : 0;
+    }
+
+    // 2. Something must drive the network. 3. No FDTD cables yet.
+    void CheckSomethingDrives() {
+        for (size_t r = 0; r < Y.Rows(); ++r)
+            initialValue =
+                initialValue || ((Y.ctyp[r] == 'C' || Y.ctyp[r] == 'L') && Y.val[r][1] != 0);
+        if (s.fnods.empty() && Y.vnods.empty() && Y.inods.empty() && !initialValue)
+            Fail(EnNeg(sveng,
+                       "Inte kontakt mellan någon generator och beräkningspunkt eller jordade "
+                       "beräkningspunkter.",
+                       "No contact between any generator and point for computation or grounded "
+                       "points for computation"));
+        if (s.FDTD)
+            Fail(SvEn(sveng, "FDTD-modellen för kablar är inte tillgänglig ännu",
+                      "The FDTD cable model is not available yet"));
+    }
+
+    // 4. Cables whose every end lies on their zone node drop out.
+    void KeepCables() {
+        newNumber.assign(s.cables.size(), 0);
+        for (size_t i = 0; i < s.cables.size(); ++i) {
+            kabeldata& k = s.cables[i];
+            if (s.tidsdom)
+                k.trkort = dubbsum(k.tradnr);
+            std::vector<bool> tn;
+            for (Node v : k.tradnr)
+                tn.push_back(v != k.zon);
+            if (std::find(tn.begin(), tn.end(), true) == tn.end())
+                continue;
+            kept.push_back(k);
+            keptDefs.push_back(s.tempKabelstrct[i]);
+            tradonoll.push_back(tn);
+            newNumber[i] = int(kept.size());
+        }
+    }
+
     // 11 (taken first, so that the classification sees only the generators of
     // kept cables): the kept-cable list and the generators on them.
-    CableRun lines;
-    {
+    void CableGenerators() {
         std::vector<GenRow> gens;
         std::vector<int> onCable;
         for (size_t g = 0; g < s.kabelgen.size(); ++g) {
@@ -283,21 +319,24 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
         lines.data.Zt.assign(kept.size(), Eigen::MatrixXcd());
         lines.kabelgen = gens;
     }
+
     // 5. Title and masks.
-    ResultFile res;
-    res.typ = MatValue::Text(
-        SvEn(sveng, "Resultatfil från simulering i YRLA", "Result File from Simuation in YRLA"));
-    std::vector<bool> nollber;
-    for (size_t i = 0; i < s.bernoder.size(); ++i) {
-        nollber.push_back(s.bernoder[i][0] == s.bernoder[i][1]);
-        if (s.bernoder[i][0] == s.bernoder[i][2])
-            s.logIber[i] = false;
+    void TitleAndMasks() {
+        res.typ = MatValue::Text(SvEn(sveng, "Resultatfil från simulering i YRLA",
+                                      "Result File from Simuation in YRLA"));
+        for (size_t i = 0; i < s.bernoder.size(); ++i) {
+            nollber.push_back(s.bernoder[i][0] == s.bernoder[i][1]);
+            if (s.bernoder[i][0] == s.bernoder[i][2])
+                s.logIber[i] = false;
+        }
+        allZero = std::all_of(nollber.begin(), nollber.end(), [](bool b) { return b; });
+        noCurrent = std::none_of(s.logIber.begin(), s.logIber.end(), [](bool b) { return b; });
+        res.nollber = LogicalColumn(nollber);
+        if (!s.tidsdom)
+            fHz = s.jw.transpose().imag() / kTwoPi;
     }
-    const bool allZero = std::all_of(nollber.begin(), nollber.end(), [](bool b) { return b; });
-    const bool noCurrent =
-        std::none_of(s.logIber.begin(), s.logIber.end(), [](bool b) { return b; });
-    res.nollber = LogicalColumn(nollber);
-    auto saveZeros = [&](bool clearCurrents) {
+
+    void SaveZeros(bool clearCurrents) {
         res.Svep = MatValue::Scalar(0);
         res.t = Column(s.t);
         res.Vt = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
@@ -306,24 +345,25 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             std::fill(s.logIber.begin(), s.logIber.end(), false);
         res.logIber = LogicalColumn(s.logIber);
         res.SaveB(filut);
-    };
-    const Eigen::VectorXd fHz =
-        s.tidsdom ? Eigen::VectorXd() : Eigen::VectorXd(s.jw.transpose().imag() / kTwoPi);
-    // 6. Time-domain special cases.
-    if (s.tidsdom) {
-        if (Y.nods.empty() && !Y.inods.empty()) {
-            if (std::none_of(nollber.begin(), nollber.end(), [](bool b) { return b; }))
-                Fail(SvEn(sveng, "Nät med enbart strömgeneratorer kan inte beräknas ännu",
-                          "Networks of current generators only cannot be computed yet"));
-            saveZeros(true);
-            return;
+    }
+
+    // 6. Time-domain and 7. frequency-domain special cases: true when their
+    // result is saved.
+    bool SavedSpecialCase() {
+        if (s.tidsdom) {
+            if (Y.nods.empty() && !Y.inods.empty()) {
+                if (std::none_of(nollber.begin(), nollber.end(), [](bool b) { return b; }))
+                    Fail(SvEn(sveng, "Nät med enbart strömgeneratorer kan inte beräknas ännu",
+                              "Networks of current generators only cannot be computed yet"));
+                SaveZeros(true);
+                return true;
+            }
+            if (allZero && noCurrent) {
+                SaveZeros(false);
+                return true;
+            }
+            return false;
         }
-        if (allZero && noCurrent) {
-            saveZeros(false);
-            return;
-        }
-    } else {
-        // 7. Frequency-domain special cases.
         bool allEntriesZero = true;
         for (const PointRow& p : s.bernoder)
             allEntriesZero = allEntriesZero && p[0] == 0 && p[1] == 0 && p[2] == 0;
@@ -336,51 +376,45 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             res.f = Column(fHz);
             res.logIber = LogicalColumn(s.logIber);
             res.SaveB(filut);
-            return;
+            return true;
         }
+        return false;
     }
-    // 7.3–7.6 Classification.
-    const GenClass V = Classify(Y.Vdata, s.df, sveng);
-    const GenClass I = Classify(Y.Idata, s.df, sveng);
-    const GenClass K = Classify(s.kabelgen, s.df, sveng);
-    std::vector<bool> Ksin;
-    for (const GenRow& g : s.kabelgen)
-        Ksin.push_back(g[0] == 9);
-    const bool Repgen = std::find(V.rep.begin(), V.rep.end(), true) != V.rep.end() ||
-                        std::find(I.rep.begin(), I.rep.end(), true) != I.rep.end() ||
-                        std::find(K.rep.begin(), K.rep.end(), true) != K.rep.end();
-    if (!s.tidsdom && Repgen)
-        Fail(SvEn(sveng, "Repetitiva pulser kan inte beräknas ännu",
-                  "Repetitive pulses cannot be computed yet"));
-    std::vector<double> sinus;
-    bool anyDC = false;
-    for (size_t i = 0; i < Y.Vdata.size(); ++i) {
-        if (V.sin[i])
-            sinus.push_back(Y.Vdata[i][2]);
-        anyDC = anyDC || V.dc[i];
-    }
-    for (size_t i = 0; i < Y.Idata.size(); ++i) {
-        if (I.sin[i])
-            sinus.push_back(Y.Idata[i][2]);
-        anyDC = anyDC || I.dc[i];
-    }
-    for (size_t i = 0; i < s.kabelgen.size(); ++i)
-        if (Ksin[i])
-            sinus.push_back(s.kabelgen[i][2]);
-    if (anyDC)
-        sinus.push_back(0);
 
-    // 8.
-    const PointMasks masks = PointMasks::From(s.bernoder);
-    // 9.
-    if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size())
-        Fail(SvEn(sveng, "Nät med enbart spänningsgeneratorer kan inte beräknas ännu",
-                  "Networks of voltage generators only cannot be computed yet"));
-    // 10.
-    if (!s.tidsdom)
-        DropGroundFilterPorts(s.PFdata);
+    // 7.3–7.6 Classification.
+    void ClassifyGenerators() {
+        V = Classify(Y.Vdata, s.df, sveng);
+        I = Classify(Y.Idata, s.df, sveng);
+        const GenClass K = Classify(s.kabelgen, s.df, sveng);
+        for (const GenRow& g : s.kabelgen)
+            Ksin.push_back(g[0] == 9);
+        const bool Repgen = std::find(V.rep.begin(), V.rep.end(), true) != V.rep.end() ||
+                            std::find(I.rep.begin(), I.rep.end(), true) != I.rep.end() ||
+                            std::find(K.rep.begin(), K.rep.end(), true) != K.rep.end();
+        if (!s.tidsdom && Repgen)
+            Fail(SvEn(sveng, "Repetitiva pulser kan inte beräknas ännu",
+                      "Repetitive pulses cannot be computed yet"));
+        for (size_t i = 0; i < Y.Vdata.size(); ++i) {
+            if (V.sin[i])
+                sinus.push_back(Y.Vdata[i][2]);
+            anyDC = anyDC || V.dc[i];
+        }
+        for (size_t i = 0; i < Y.Idata.size(); ++i) {
+            if (I.sin[i])
+                sinus.push_back(Y.Idata[i][2]);
+            anyDC = anyDC || I.dc[i];
+        }
+        for (size_t i = 0; i < s.kabelgen.size(); ++i)
+            if (Ksin[i])
+                sinus.push_back(s.kabelgen[i][2]);
+        if (anyDC)
+            sinus.push_back(0);
+    }
+
     // 12. The cables that remain.
-    if (!kept.empty()) {
+    void PrepareCables() {
+        if (kept.empty())
+            return;
         CableModels(kept, keptDefs, s.tidsdom, s.Dt());
         if (s.tidsdom ? !Vfrdrj() : !Inkabel())
             Fail(SvEn(sveng, "Kabel " + kept[0].name + ": ledningsmodellen kan inte beräknas ännu",
@@ -400,32 +434,49 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
         }
         lines.cables = kept;
     }
-    // 13.
-    NetworkMatrices m = BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
-    res.logIber = LogicalColumn(s.logIber);
-    RunContext ctx{sveng, GeneratorFiles{&s.filnamn, s.folder}};
 
-    if (s.tidsdom) {
-        // 14.
+    // 14.
+    void TimeRun(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
         const TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx, kept, tradonoll);
         res.t = Column(s.t);
         res.Vt = MatValue::Double(tr.Uut);
         res.It = MatValue::Double(tr.Iut);
         res.SaveA(filut);
-        return;
     }
+
     // 15. Frequency domain: the skeleton, then each run's results.
-    res.Svep = MatValue::Scalar(s.Svep.value_or(0));
-    res.SaveA(filut);
-    std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
-    std::vector<bool> tKmask(s.kabelgen.size(), true);
-    if (!sinus.empty()) {
-        for (size_t i = 0; i < tKmask.size(); ++i)
-            tKmask[i] = !Ksin[i];
-        for (size_t i = 0; i < tV.size(); ++i)
-            tV[i] = !(V.sin[i] || V.dc[i]);
-        for (size_t i = 0; i < tI.size(); ++i)
-            tI[i] = !(I.sin[i] || I.dc[i]);
+    void FrequencyRuns(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
+        res.Svep = MatValue::Scalar(s.Svep.value_or(0));
+        res.SaveA(filut);
+        std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
+        std::vector<bool> tKmask(s.kabelgen.size(), true);
+        if (!sinus.empty()) {
+            for (size_t i = 0; i < tKmask.size(); ++i)
+                tKmask[i] = !Ksin[i];
+            for (size_t i = 0; i < tV.size(); ++i)
+                tV[i] = !(V.sin[i] || V.dc[i]);
+            for (size_t i = 0; i < tI.size(); ++i)
+                tI[i] = !(I.sin[i] || I.dc[i]);
+            SinusAndDcRuns(m, masks, ctx);
+        }
+        const bool trans = std::find(tV.begin(), tV.end(), true) != tV.end() ||
+                           std::find(tI.begin(), tI.end(), true) != tI.end() ||
+                           std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
+                           initialValue;
+        if (!trans)
+            return;
+        const FreqResult fr =
+            bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw, s.bernoder, masks,
+                     s.PFdata, ctx, kept.empty() ? nullptr : &lines);
+        matrix::SaveMat(filut,
+                        {{"f", Column(fHz)},
+                         {"Vf", MatValue::Complex(fr.Uut)},
+                         {"Ifr", MatValue::Complex(fr.Iut)}},
+                        matrix::MatSaveMode::Update);
+    }
+
+    // The steady sinusoids and the direct currents and voltages.
+    void SinusAndDcRuns(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
         MatValue vdc, idc, fs, vs, is;
         if (anyDC) {
             std::vector<bool> vdcMask = V.dc, idcMask = I.dc;
@@ -449,20 +500,30 @@ void Run(const std::filesystem::path& filin, const std::filesystem::path& filut)
             filut, {{"fsinus", fs}, {"Vsinus", vs}, {"Isinus", is}, {"V_DC", vdc}, {"I_DC", idc}},
             matrix::MatSaveMode::Update);
     }
-    const bool trans = std::find(tV.begin(), tV.end(), true) != tV.end() ||
-                       std::find(tI.begin(), tI.end(), true) != tI.end() ||
-                       std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
-                       initialValue;
-    if (trans) {
-        const FreqResult fr =
-            bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw, s.bernoder, masks,
-                     s.PFdata, ctx, kept.empty() ? nullptr : &lines);
-        matrix::SaveMat(filut,
-                        {{"f", Column(fHz)},
-                         {"Vf", MatValue::Complex(fr.Uut)},
-                         {"Ifr", MatValue::Complex(fr.Iut)}},
-                        matrix::MatSaveMode::Update);
-    }
+
+    RunState s;
+    Ystrct& Y;
+    const double sveng;
+    const std::filesystem::path& filut;
+    Eigen::Index n = 0;
+    bool initialValue = false;
+    std::vector<kabeldata> kept;
+    std::vector<tK> keptDefs;
+    std::vector<std::vector<bool>> tradonoll;
+    std::vector<int> newNumber; // each cable's number among the kept ones, 0 when dropped
+    CableRun lines;
+    ResultFile res;
+    std::vector<bool> nollber;
+    bool allZero = false, noCurrent = false;
+    Eigen::VectorXd fHz;
+    GenClass V, I;
+    std::vector<bool> Ksin;
+    std::vector<double> sinus;
+    bool anyDC = false;
+};
+
+void Run(const std::filesystem::path& filin, const std::filesystem::path& filut) {
+    Simulation(filin, filut).Run();
 }
 
 } // namespace

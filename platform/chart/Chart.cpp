@@ -80,13 +80,26 @@ double Distance(QPointF a, QPointF b) {
 
 } // namespace
 
-const std::vector<QColor>& Chart::DefaultColors() {
-    static const std::vector<QColor> colors = {
+namespace {
+
+std::vector<QColor>& ColorList() {
+    static std::vector<QColor> colors = {
         {0, 0, 255},     {0, 128, 0},     {0, 0, 0},       {255, 0, 0},     {128, 128, 0},
         {128, 128, 128}, {255, 0, 255},   {0, 128, 128},   {0, 0, 128},     {128, 0, 0},
         {0, 255, 0},     {128, 128, 0},   {128, 0, 128},   {192, 192, 192}, {0, 255, 255},
         {0, 0, 0},       {192, 220, 192}, {166, 202, 240}, {128, 128, 0},   {160, 160, 164}};
     return colors;
+}
+
+} // namespace
+
+const std::vector<QColor>& Chart::DefaultColors() {
+    return ColorList();
+}
+
+void Chart::SetDefaultColors(std::vector<QColor> colors) {
+    if (!colors.empty())
+        ColorList() = std::move(colors);
 }
 
 Chart::Chart(QWidget* parent) : QWidget(parent) {
@@ -676,6 +689,9 @@ void Chart::DrawOverlays(QPainter& p) {
             p.setBrush(o.color);
             p.drawEllipse(o.rect.topLeft(), 3, 3);
             p.setBrush(Qt::NoBrush);
+            break;
+        case Overlay::Square:
+            p.fillRect(o.rect.normalized(), o.color);
             break;
         }
     }

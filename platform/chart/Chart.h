@@ -27,8 +27,9 @@ struct HitResult {
 
 // What is drawn over the content without redrawing it.
 struct Overlay {
-    enum Kind { CrossHair, Band, Dot } kind = CrossHair;
-    QRect rect; // band in pixels; a cross hair or dot at rect.topLeft()
+    enum Kind { CrossHair, Band, Dot, Square } kind = CrossHair;
+    // band or filled square in pixels; a cross hair or dot at rect.topLeft()
+    QRect rect;
     QColor color = Qt::black;
 };
 
@@ -43,6 +44,8 @@ public:
 
     // The twenty default curve colours, in order.
     static const std::vector<QColor>& DefaultColors();
+    // The colours of new series from now on, for every chart of the program.
+    static void SetDefaultColors(std::vector<QColor> colors);
 
     Series* AddSeries(const QString& title = {});
     int SeriesCount() const { return int(series_.size()); }

@@ -87,6 +87,10 @@ int CheckColumnFile(const std::filesystem::path& file) {
     std::string contents, error;
     if (!base::ReadFile(file, contents, error, base::FileKind::Data))
         return 0;
+    return CheckColumnText(contents);
+}
+
+int CheckColumnText(std::string_view contents) {
     int n = -1;
     for (const std::string_view line : base::LineViews(contents)) {
         if (!IsNumericLine(line))

@@ -33,6 +33,8 @@ int CountNumericFields(std::string_view line);
 // numeric line, the first with 2 or more fields, every numeric line alike),
 // else 0; also 0 when the file cannot be read. Lines of any length are read.
 int CheckColumnFile(const std::filesystem::path& file);
+// The same check on the text of such a file.
+int CheckColumnText(std::string_view contents);
 
 // The fields of a result line: cut at blanks, each trimmed of blanks and tabs,
 // "," read as "."; beyond the last field an empty text.

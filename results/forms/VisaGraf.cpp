@@ -7,6 +7,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/PlotTextFiles.h"
 #include "results/forms/DialogParts.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,9 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     using forms::Tr;
@@ -33,6 +36,8 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     layout->addWidget(Chart1, 1);
     layout->addWidget(CursorPanel);
     BuildMenu();
+    if (Solver())
+        ApplySolverVariant();
 
     Chart1->BevelInner = chart::Bevel::Raised;
     // Owners set the title line and show it.
@@ -59,7 +64,7 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(Chart1, &chart::Chart::AxisClicked, this,
             [this](chart::AxisId axis, Qt::MouseButton) { Chart1ClickAxis(axis); });
     connect(Chart1, &chart::Chart::SeriesClicked, this,
-            [this](int series, int, Qt::MouseButton) { Chart1ClickSeries(series); });
+            [this](int series, int point, Qt::MouseButton) { Chart1ClickSeries(series, point); });
     connect(Chart1, &chart::Chart::LegendClicked, this,
             [this](int series, Qt::MouseButton button) { Chart1ClickLegend(button, series); });
     connect(Chart1, &chart::Chart::TitleClicked, this,
@@ -121,6 +126,11 @@ int TVisaGraf::CheckColumnFile(const QString& fileName) {
 }
 
 void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileName) {
+    AddCurveFromFile(xColumn, yColumn, 0, fileName);
+}
+
+void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, int skipLines,
+                                 const QString& fileName) {
     forms::BusyCursor busy;
     chart::Series* s = Chart1->AddSeries();
     const QString name = QFileInfo(fileName).fileName();
@@ -131,7 +141,15 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileNa
     if (!base::ReadFile(fileName.toStdString(), contents, error, base::FileKind::Data))
         return;
     std::vector<double> xs, ys, fields;
-    for (const std::string_view line : base::LineViews(contents)) {
+    if (results::IsCsvName(fileName.toStdString())) {
+        results::ReadCsvCurve(contents, yColumn, skipLines, xs, ys);
+        s->AddXY(xs, ys);
+        Chart1->Invalidate();
+        return;
+    }
+    const auto lines = base::LineViews(contents);
+    for (const std::string_view line : std::span(lines).subspan(
+             std::min(lines.size(), size_t(std::max(skipLines, 0))))) {
         if (!results::IsNumericLine(line))
             continue;
         results::NumericFields(line, fields);
@@ -270,6 +288,10 @@ void TVisaGraf::FormMouseWheel(bool down, QPoint pos) {
 }
 
 void TVisaGraf::FormClose() {
+    if (Solver()) {
+        SolverFormClose();
+        return;
+    }
     Chart1->RemoveAllSeries();
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
         axis->automatic = true;
@@ -292,9 +314,9 @@ void TVisaGraf::changeEvent(QEvent* event) {
         const bool was =
             static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
         const bool is = windowState().testFlag(Qt::WindowMinimized);
-        if (was != is && Host().WindowListVisible())
+        if (was != is && !Solver() && Host().WindowListVisible())
             Host().UpdateWindowList();
-        if (was && !is)
+        if (was && !is && !Solver())
             AutoScale();
     }
     QWidget::changeEvent(event);

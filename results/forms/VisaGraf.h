@@ -29,6 +29,7 @@ public:
     virtual void ShowHelp(int context);
 };
 
+
 class TVisaGraf : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +70,20 @@ public:
     QMenuBar* MainMenu1 = nullptr;
     static void SetHost(PlotWindowHost* host); // null: the default host
     static PlotWindowHost& Host();
+    // Before the first plot window is made; also sets the colours of new curves.
+    // Each program selects its variant of the plot window once at start: the
+    // solver's window stays on top, keeps its transform windows when closed,
+    // reads comma-separated files and has no point editing or window list.
+    static void SetVariant(curvetools::PlotVariant variant);
+    static curvetools::PlotVariant Variant();
+    static bool Solver() { return Variant() == curvetools::PlotVariant::Solver; }
+    // Solver: ticks "Stay on top" and keeps this window on top exactly when ticked.
+    void Stayontop1Click();
+    void SetStayOnTop(bool onTop);
+    bool StayOnTop() const;
+    // Solver: the header lines to skip; a ".csv" file is read as comma-separated
+    // values with x from field 1.
+    void AddCurveFromFile(int xColumn, int yColumn, int skipLines, const QString& fileName);
     // Enables, shows and ticks the items as the chart now is (each menu runs
     // it before it opens).
     void UpdateMenuStates();
@@ -85,8 +100,6 @@ public:
     void Importcurvedatafromfile1Click();
     void Autoscale1Click();
 
-    // Which program's window this is; the analyses follow its rules.
-    curvetools::PlotVariant Variant = curvetools::PlotVariant::Main;
     // Pictures, printing and the clipboard (VisaGrafPictures.cpp).
     void SavePlotinFileClick();
     void PrintClick();
@@ -142,7 +155,9 @@ public:
     QPoint ReaderPosition() const { return readerPos_; }
     // Presses on the chart's parts (after Chart1MouseDown).
     void Chart1ClickAxis(chart::AxisId axis);
-    void Chart1ClickSeries(int index);
+    // In point-edit mode the point editor opens at the clicked point.
+    void Chart1ClickSeries(int index, int point = 0);
+    void MenuEditDataPointClick();
     // The chart has already toggled the entry's curve.
     void Chart1ClickLegend(Qt::MouseButton button, int index);
 
@@ -155,6 +170,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ApplySolverVariant();
+    void SolverFormClose();
+    void SolverImport(const QString& file);
     void UndoZoom();
     void BuildPanels();
     void ReadScreen(QPoint pos, Qt::KeyboardModifiers modifiers);
@@ -183,3 +201,8 @@ private:
     QPoint readerPos_;
     Qt::CursorShape restingCursor_ = Qt::ArrowCursor;
 };
+
+// The solver's main window at start and at close: the tick of "Stay on top"
+// is kept in the setting "VisaGrafStayOnTop" of section "Startup".
+void SolverPlotWindowStart(TVisaGraf& window);
+void SolverPlotWindowClose(TVisaGraf& window);

@@ -24,18 +24,14 @@ using forms::Str;
 
 namespace {
 
-bool IsSolver(const TVisaGraf& w) {
-    return w.Variant == curvetools::PlotVariant::Solver;
-}
-
 // The solver's result windows stay on top whatever their owner does.
 bool StaysOnTop(const TVisaGraf& owner) {
-    return IsSolver(owner) || owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    return TVisaGraf::Solver() || owner.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 // The solver's own words for the main program's messages.
 QString Message(const TVisaGraf& w, int number, const char* solverText) {
-    return IsSolver(w) ? QString::fromUtf8(solverText) : forms::Q(base::Msg(number));
+    return TVisaGraf::Solver() ? QString::fromUtf8(solverText) : forms::Q(base::Msg(number));
 }
 
 } // namespace
@@ -47,7 +43,6 @@ static TVisaGraf* ResultWindow(TVisaGraf& owner, QWidget*& field, int bottomTitl
     if (!w) {
         w = new TVisaGraf(&owner);
         field = w;
-        w->Variant = owner.Variant;
         w->setWindowFlag(Qt::WindowStaysOnTopHint, StaysOnTop(owner));
         w->move(owner.x() - 20, owner.y() + 20);
         w->Chart1->RemoveAllSeries();
@@ -60,7 +55,7 @@ static TVisaGraf* ResultWindow(TVisaGraf& owner, QWidget*& field, int bottomTitl
 
 // Captioned "<owner> - FFT", or "FFT" in the solver.
 static void ShowResultWindow(TVisaGraf& owner, TVisaGraf& w, const char* kind) {
-    w.setWindowTitle(IsSolver(owner) ? QString::fromLatin1(kind)
+    w.setWindowTitle(TVisaGraf::Solver() ? QString::fromLatin1(kind)
                                      : owner.windowTitle() + " - " + QLatin1String(kind));
     w.Chart1->Invalidate();
     w.show();
@@ -92,7 +87,7 @@ void TVisaGraf::FouriertransformFFT1Click() {
     }
     const bool firstUse = FFTWindow == nullptr;
     TVisaGraf* w = ResultWindow(*this, FFTWindow, 544);
-    if (firstUse && !IsSolver(*this)) {
+    if (firstUse && !TVisaGraf::Solver()) {
         chart::Axis& right = w->Chart1->RightAxis();
         right = w->Chart1->LeftAxis();
         right.title = Str(845);
@@ -104,7 +99,7 @@ void TVisaGraf::FouriertransformFFT1Click() {
     chart::Series* second = w->Chart1->AddSeries(
         (format.amplitudePhase ? QStringLiteral("Arg-FFT(") : QStringLiteral("Im-FFT(")) + title +
         ")");
-    if (format.amplitudePhase && !IsSolver(*this))
+    if (format.amplitudePhase && !TVisaGraf::Solver())
         second->vertAxis = chart::AxisId::Right;
     first->SetXY(spectrum.frequency, std::move(spectrum.first));
     second->SetXY(std::move(spectrum.frequency), std::move(spectrum.second));
@@ -161,7 +156,7 @@ void TVisaGraf::Computestatisticsondata1Click() {
         NormsWindow = w;
         // The solver's norms window keeps its own caption and stays on top.
         w->setWindowFlag(Qt::WindowStaysOnTopHint, StaysOnTop(*this));
-        if (!IsSolver(*this))
+        if (!TVisaGraf::Solver())
             w->setWindowTitle(windowTitle() + forms::Tr(" - Norms", " - Normer"));
     }
     w->Memo1->clear();
@@ -173,7 +168,7 @@ void TVisaGraf::Computestatisticsondata1Click() {
     for (int i = 0; i < Chart1->SeriesCount(); ++i) {
         const chart::Series* s = Chart1->SeriesAt(i);
         const curvetools::NormsBlock block = curvetools::NormsText(
-            forms::S(s->title), curvetools::ComputeNorms(s->XValues(), s->YValues()), Variant, sep);
+            forms::S(s->title), curvetools::ComputeNorms(s->XValues(), s->YValues()), TVisaGraf::Variant(), sep);
         if (!cursor.atStart())
             cursor.insertBlock();
         cursor.insertText(forms::Q(block.title), heading);

@@ -109,7 +109,7 @@ void TVisaGrafAnalysis::Button1Click() {
     in.curves = curves;
     in.logBottomAxis = chart.BottomAxis().logarithmic;
     in.bottomAxisMinimum = chart.BottomAxis().Min();
-    in.variant = Graf->Variant;
+    in.variant = TVisaGraf::Variant();
     in.decimalSep = QLocale().decimalPoint().at(0).toLatin1();
     curvetools::CalculationResult r = curvetools::Calculate(in);
     const std::string message = curvetools::CalculationMessage(r, in.variant, in.decimalSep);
@@ -159,7 +159,7 @@ void TVisaGrafMoveAvg::FormShow() {
 void TVisaGrafMoveAvg::Button1Click() {
     if (!Graf)
         return;
-    const bool solver = Graf->Variant == PlotVariant::Solver;
+    const bool solver = TVisaGraf::Variant() == PlotVariant::Solver;
     int n = 0;
     if (solver) {
         // The solver takes plain decimal integers: no decimal mark, no prefix.
@@ -182,9 +182,9 @@ void TVisaGrafMoveAvg::Button1Click() {
     if (!source)
         return;
     curvetools::AveragedCurve avg =
-        curvetools::MovingAverage(source->XValues(), source->YValues(), n, Graf->Variant);
+        curvetools::MovingAverage(source->XValues(), source->YValues(), n, TVisaGraf::Variant());
     if (avg.refusal != curvetools::AveragedCurve::Refusal::None) {
-        forms::ErrorBox(forms::Q(curvetools::AverageMessage(avg.refusal, Graf->Variant)));
+        forms::ErrorBox(forms::Q(curvetools::AverageMessage(avg.refusal, TVisaGraf::Variant())));
         return;
     }
     const chart::AxisId axis = solver ? chart::AxisId::Left : source->vertAxis;

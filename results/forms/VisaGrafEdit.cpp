@@ -164,14 +164,23 @@ void TVisaGraf::SaveCurveInFileClick() {
 
 void TVisaGraf::Importcurvedatafromfile1Click() {
     const auto file = forms::OpenFile({
-        .caption = Tr("Import data...", "Importera kurvdata..."),
-        .filter = Tr("Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
-                     "Datafil (*.dat)|*.dat|Textfil (*.txt)|*.txt|Alla filer (*.*)|*.*"),
+        .caption = Solver() ? QStringLiteral("Import curve data...")
+                            : QString(Tr("Import data...", "Importera kurvdata...")),
+        .filter = Solver() ? QStringLiteral("Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|"
+                                            "Oscilloscope file (*.csv)|*.csv|All files (*.*)|*.*")
+                           : QString(Tr("Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All "
+                                        "files (*.*)|*.*",
+                                        "Datafil (*.dat)|*.dat|Textfil (*.txt)|*.txt|Alla filer "
+                                        "(*.*)|*.*")),
         .folder = QCoreApplication::applicationDirPath(),
         .defaultExt = "*.dat",
     });
     if (!file)
         return;
+    if (Solver()) {
+        SolverImport(file->path());
+        return;
+    }
     const int n = CheckColumnFile(file->path());
     if (n <= 1) {
         forms::ErrorBox(QString::fromStdString(base::LoadStr(826)));

@@ -7,6 +7,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/system/Help.h"
 #include "results/forms/DialogParts.h"
+#include "results/forms/VisaGrafAltLegend.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -201,7 +202,8 @@ void TVisaGraf::BuildMenu() {
     reader(add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"}),
            &TVisaGraf::DataMarkerClick);
     add(markers, {"N9", "-", "-"});
-    add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"})->setCheckable(true);
+    reader(add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"}),
+           &TVisaGraf::MenuEditDataPointClick);
 
     QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
     help->setObjectName("Hjlp1");
@@ -209,9 +211,6 @@ void TVisaGraf::BuildMenu() {
 
     for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
         MainMenu1->addMenu(m);
-    // The point editor is not in this window yet: its item stays hidden.
-    for (const char* name : {"N9", "MenuEditDataPoint"})
-        Item(name)->setVisible(false);
     UpdateMenuStates();
 }
 
@@ -226,20 +225,23 @@ void TVisaGraf::UpdateMenuStates() {
          {"SavePlotinFile", "SaveCurveInFile", "Print", "Copytoclipboard",
           "Copytoclipboardasbitmap1", "Deletecurves1", "Deleteallcurves", "FouriertransformFFT1",
           "Algebra1", "Movingaverage1", "Computestatisticsondata1", "ScreenMarker", "DataMarker",
-          "MenuEditDataPoint"})
+          "MenuEditDataPoint", "EditLinestyle"})
         Item(name)->setEnabled(count >= 1);
     Item("InverseFouriertransformIFFT1")->setEnabled(count >= 2);
-    // Without the curve list the properties need exactly one curve.
-    Item("EditLinestyle")->setEnabled(count == 1);
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
-        Item(name)->setVisible(right);
+        Item(name)->setVisible(right && !Solver());
     Item("ShowTitle")->setChecked(Chart1->titleVisible);
     Item("ShowLegend")->setChecked(Chart1->legendVisible);
 }
 
 void TVisaGraf::EditLinestyleClick() {
-    if (Chart1->SeriesCount() == 1)
+    if (Chart1->SeriesCount() == 1) {
         EditCurveStyle(0);
+    } else if (Chart1->SeriesCount() >= 2) {
+        TVisaGrafAltLegend& list = VisaGrafAltLegend();
+        list.Graf = this;
+        list.ShowModal();
+    }
 }
 
 void TVisaGraf::Hjlp1Click() {

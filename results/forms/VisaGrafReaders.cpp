@@ -6,6 +6,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/DialogParts.h"
+#include "results/forms/VisaGrafEditDataPoint.h"
 
 #include <QAction>
 #include <QCursor>
@@ -148,6 +149,12 @@ void TVisaGraf::DataMarkerClick() {
     if (!Chart1->SeriesAt(0)->active)
         NextVisibleCurve();
     ToggleReader(Item("DataMarker"), Qt::SplitHCursor);
+}
+
+void TVisaGraf::MenuEditDataPointClick() {
+    QAction* item = Item("MenuEditDataPoint");
+    item->setChecked(Chart1->SeriesCount() > 0 && !item->isChecked());
+    SetRestingCursor(item->isChecked() ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void TVisaGraf::ToggleReader(QAction* item, Qt::CursorShape shape) {
@@ -351,11 +358,17 @@ void TVisaGraf::Chart1ClickAxis(chart::AxisId axis) {
     }
 }
 
-void TVisaGraf::Chart1ClickSeries(int index) {
+void TVisaGraf::Chart1ClickSeries(int index, int point) {
     if (!Chart1->SeriesAt(index))
         index = 0;
     bandActive_ = false;
-    if (DataReaderOn())
+    if (Item("MenuEditDataPoint")->isChecked()) {
+        TVisaGrafEditDataPoint& editor = VisaGrafEditDataPoint();
+        editor.Graf = this;
+        editor.SeriesIndex = index;
+        editor.PointIndex = point;
+        editor.ShowModal();
+    } else if (DataReaderOn())
         DataSeriesIndex = index;
     else if (!ScreenReaderOn())
         EditCurveStyle(index);

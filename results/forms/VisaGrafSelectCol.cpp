@@ -1,5 +1,6 @@
 #include "results/forms/VisaGrafSelectCol.h"
 
+#include "common/NumEdit.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/DialogParts.h"
 #include "results/forms/VisaGraf.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 using namespace dialogparts;
 using forms::Named;
@@ -39,6 +42,12 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
                 [edit](int value) { edit->setText(QString::number(value)); });
     }
     SetHelpContext(76);
+    Label4 = Named(new QLabel(QStringLiteral("Skip number of header lines"), this), "Label4");
+    SkipLinest = Named(new TNumEdit(this), "SkipLinest");
+    SkipLinest->SetFormatEngineering(false);
+    SkipLinest->SetRangeCheck(false);
+    SkipLinest->SetPlainIntegers(true);
+    SkipLinest->setText("0");
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0, 1, 3);
@@ -48,6 +57,11 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
     grid->addWidget(label3, 2, 0);
     grid->addWidget(Edit2, 2, 1);
     grid->addWidget(UpDown2, 2, 2);
+    grid->addWidget(Label4, 3, 0);
+    grid->addWidget(SkipLinest, 3, 1, 1, 2);
+    const bool solver = TVisaGraf::Solver();
+    Label4->setVisible(solver);
+    SkipLinest->setVisible(solver);
     QBoxLayout* buttons = forms::LayOutAbove(*this, grid);
     Button1 = forms::AddButton(*this, buttons, "Button1", Tr("Add to plot", "Lägg till kurva"));
     Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
@@ -64,13 +78,31 @@ void TVisaGrafSelectCol::FormShow() {
     UpDown2->setValue(1);
     Edit1->setText(QString::number(UpDown1->value()));
     Edit2->setText(QString::number(UpDown2->value()));
-    Label1->setText(Str(836) + QString::number(ColumnCount) + Str(837));
+    Label1->setText(TVisaGraf::Solver()
+                        ? QStringLiteral("File contains %1 columns of data, select how to plot.")
+                              .arg(ColumnCount)
+                        : Str(836) + QString::number(ColumnCount) + Str(837));
     Button1->setFocus();
 }
 
 void TVisaGrafSelectCol::Button1Click() {
     if (UpDown1->value() == UpDown2->value()) {
-        forms::ErrorBox(Str(838));
+        forms::ErrorBox(TVisaGraf::Solver()
+                            ? QStringLiteral("You must select different columns for x and y-values")
+                            : Str(838));
+        return;
+    }
+    if (TVisaGraf::Solver()) {
+        const int skip = SkipLinest->GetIntValue();
+        if (SkipLinest->ErrorFlag) {
+            forms::ErrorBox(QStringLiteral("Number of header lines must be an integer"));
+            SkipLinest->selectAll();
+            SkipLinest->setFocus();
+            return;
+        }
+        if (Graf)
+            Graf->AddCurveFromFile(UpDown2->value(), UpDown1->value(), std::max(skip, 0),
+                                   ColumnFileName);
         return;
     }
     if (Graf)

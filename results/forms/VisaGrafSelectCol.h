@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class TNumEdit;
 class TVisaGraf;
 
 class TVisaGrafSelectCol : public forms::Form {
@@ -29,6 +30,9 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
+    // The solver's header lines to skip (hidden in the main program).
+    QLabel* Label4;
+    TNumEdit* SkipLinest;
 
 protected:
     void FormShow() override;

@@ -1,6 +1,6 @@
 #include "results/freqfile/SpectralLines.h"
 
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 
@@ -56,7 +56,7 @@ SpectraSet TimeToSpectra(const Eigen::VectorXd& tIn, const std::vector<Eigen::Ma
         for (Eigen::MatrixXd& y : curves) {
             Eigen::MatrixXd resampled(grid.size(), y.cols());
             for (Eigen::Index c = 0; c < y.cols(); ++c)
-                resampled.col(c) = yrlapro::movaver(t, Eigen::MatrixXd(y.col(c)), grid, 1).real();
+                resampled.col(c) = dsp::movaver(t, Eigen::MatrixXd(y.col(c)), grid, 1).real();
             y = std::move(resampled);
         }
         t = grid;
@@ -71,7 +71,7 @@ SpectraSet TimeToSpectra(const Eigen::VectorXd& tIn, const std::vector<Eigen::Ma
     for (const Eigen::MatrixXd& y : curves) {
         Eigen::MatrixXcd s(nf, y.cols());
         for (Eigen::Index c = 0; c < y.cols(); ++c)
-            s.col(c) = yrlapro::ffft(Eigen::MatrixXd(y.col(c)), tmax).col(0);
+            s.col(c) = dsp::ffft(Eigen::MatrixXd(y.col(c)), tmax).col(0);
         out.sets.push_back(std::move(s));
     }
     return out;

@@ -1,6 +1,6 @@
 #include "results/timefile/TimeSynthesis.h"
 
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 
@@ -76,7 +76,7 @@ Eigen::MatrixXd SpectrumToTime(const Eigen::MatrixXcd& spectrum, double tmax) {
     const Eigen::Index n = std::max<Eigen::Index>(1, 2 * (k - 1));
     Eigen::MatrixXd y = Eigen::MatrixXd::Zero(n, spectrum.cols());
     for (Eigen::Index c = 0; c < spectrum.cols(); ++c) {
-        const Eigen::MatrixXd one = yrlapro::fifft(Eigen::MatrixXcd(spectrum.col(c)), tmax);
+        const Eigen::MatrixXd one = dsp::fifft(Eigen::MatrixXcd(spectrum.col(c)), tmax);
         const Eigen::Index rows = std::min<Eigen::Index>(one.size(), n);
         y.col(c).head(rows) = Eigen::Map<const Eigen::VectorXd>(one.data(), one.size()).head(rows);
     }

@@ -43,15 +43,14 @@ std::optional<Complex> HomogeneousShellFactor(double a, double b, double delta, 
     return (b / a) * (std::cosh(w.kd) * t.Q + std::sinh(w.kd) * t.P);
 }
 
-double HomogeneousShellFactorDb(double a, double b, double delta, double mur,
-                                double thickLimit) {
+double HomogeneousShellFactorDb(double a, double b, double delta, double mur, double thickLimit) {
     if (const auto sh = HomogeneousShellFactor(a, b, delta, mur, thickLimit))
         return 20.0 * std::log10(std::abs(*sh));
     // cosh and sinh are e^kd/2 to double precision here.
     const ShellWave w = ShellWaveNumbers(a, b, delta);
     const ShellTerms t = ShellCoefficients(w, a, b, mur);
-    return 20.0 * (std::log10(b / a) + w.kd.real() * std::log10(std::exp(1.0)) -
-                   std::log10(2.0) + std::log10(std::abs(t.Q + t.P)));
+    return 20.0 * (std::log10(b / a) + w.kd.real() * std::log10(std::exp(1.0)) - std::log10(2.0) +
+                   std::log10(std::abs(t.Q + t.P)));
 }
 
 bool BesselSwitch::UseAsymptotic(Complex x) const {
@@ -69,8 +68,8 @@ Complex MeshWireImpedance(double f, double am, double rw, double sigma, double m
     const Complex tau = kJ * (2.0 * kPi * f) * mur * kMu0 * sigma * rw * rw;
     const Complex x = kJ * std::sqrt(tau);
     // x·J0(x)/J1(x) tends to 2 (the wire's resistance) as x goes to 0.
-    const Complex ratio = sw.UseAsymptotic(x) ? yrlapro::besj0asy(x) / yrlapro::besj1asy(x)
-                                              : yrlapro::besj0(x) / yrlapro::besj1(x);
+    const Complex ratio = sw.UseAsymptotic(x) ? bessel::besj0asy(x) / bessel::besj1asy(x)
+                                              : bessel::besj0(x) / bessel::besj1(x);
     const double Rs = am / (kPi * rw * rw * sigma);
     return Rs * x * ratio / 2.0;
 }

@@ -315,7 +315,19 @@ TEST(WriterRecordsTest, FieldRowsOnlyAfterCableRecordsThatCarryThem) {
              p.ZoneList[1].ShieldData = {"2 0.5", "5,8e7 1", "0.002 0"};
              p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType = 0;
          },
-         "17 0 1 1e-09 1e-08 1e-09 0 1e+06 0 0.5 0.002 5.8e7 1"},
+         "17 0 1 1e-09 1e-08 1e-09 0 1e+06 0 0.5 0.002 5.8e+07 1"},
+        {"mesh shield, the wire's radius",
+         [](Project& p, NetworkRun&) {
+             p.ZoneList[1].ShieldData = {"*copper", "1 3.75", "5.76e+07 1", "0.1 0.004"};
+             p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType = 1;
+         },
+         "17 0 1 1e-09 1e-08 1e-09 0 1e+06 1 3.75 0.1 0.002 5.76e+07 1"},
+        {"truncated mesh shield",
+         [](Project& p, NetworkRun&) {
+             p.ZoneList[1].ShieldData = {"1 3.75", "5.76e+07 1", "0.1"};
+             p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType = 1;
+         },
+         ""},
         {"no shield seen",
          [](Project& p, NetworkRun&) { p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType = -1; },
          "0 1 1e-09 1e-08 1e-09 0 1e+06"},

@@ -1,11 +1,17 @@
-// The topology section of a cable's parameter text: rows, names, conductor
-// numbers, shields paired from the bottom up, nested shields, and the sections
-// that cannot be read.
+// The record of a cable's parameter text. The topology section: rows, names,
+// conductor numbers, shields paired from the bottom up, nested shields, and the
+// sections that cannot be read; the geometry rows by name, the matrices, and
+// the text given back byte for byte.
 #include "cable/CableData.h"
+#include "platform/base/Exception.h"
+#include "platform/base/Files.h"
+#include "tests/cable/fuzz/CableDataCheck.h"
 #include "tests/cable/fuzz/TopologyCheck.h"
 #include "tests/support/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -110,5 +116,156 @@ TEST(CableTopology, FuzzSeedsPassTheirCheck) {
         EXPECT_EQ(topologycheck::Check(fuzzseeds::Bytes(file)), "");
     }
 }
+
+namespace cabledata {
+
+using namespace cable;
+
+std::vector<std::filesystem::path> ParFilesUnder(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().extension() == ".par")
+            files.push_back(entry.path());
+    return files;
+}
+
+TEST(CableData, EveryParFileOfTheTestsAndTheLibraryWritesBackByteForByte) {
+    const std::filesystem::path root(YRLA_SOURCE_DIR);
+    std::vector<std::filesystem::path> files = ParFilesUnder(root / "tests");
+    const std::vector<std::filesystem::path> library = ParFilesUnder(root / "data");
+    ASSERT_FALSE(library.empty());
+    files.insert(files.end(), library.begin(), library.end());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        const std::string bytes = fuzzseeds::Bytes(file);
+        EXPECT_EQ(ReadCableDataText(bytes).Text(), bytes);
+        // The route through a cable's stored lines gives the same text when
+        // the file ends each line with LF.
+        if (bytes.find('\r') == std::string::npos && !bytes.empty() && bytes.back() == '\n') {
+            EXPECT_EQ(ReadCableData(base::SplitLines(bytes)).Text(), bytes);
+        }
+    }
+}
+
+TEST(CableData, GeometryRowsAreReadByName) {
+    const CableData d = ReadCableDataText(
+        fuzzseeds::Bytes(std::filesystem::path(YRLA_SOURCE_DIR) /
+                         "tests/cable/fuzz/seeds/cable_data/geometry-all-kinds.par"));
+    EXPECT_EQ(d.Flavour, ParFlavour::Geometry);
+    EXPECT_EQ(d.LastKeyword, "Geometridata");
+    ASSERT_TRUE(d.Geometry);
+    const CableGeometry& g = *d.Geometry;
+    EXPECT_EQ(g.Error, "");
+    EXPECT_EQ(g.Ground.SoilSigma.Value, 1e9);
+    EXPECT_EQ(g.Ground.RefPlaneY.Value, 0.01);
+    ASSERT_EQ(g.Horizontal.size(), 1u);
+    EXPECT_EQ(g.Horizontal[0].grupp.Value, -1.0);
+    EXPECT_EQ(g.Horizontal[0].sigma.Value, 1e9);
+    EXPECT_EQ(g.Horizontal[0].namn, "Platta");
+    ASSERT_EQ(g.Shields.size(), 3u);
+    const ShieldConductor& braid = g.Shields[0];
+    EXPECT_EQ(braid.typ.Value, 2.0);
+    EXPECT_EQ(braid.epsfyllim.Value, 0.1);
+    EXPECT_EQ(braid.sigma.Value, 5.8e7);
+    EXPECT_EQ(braid.diam.Value, 1e-4);
+    EXPECT_EQ(braid.vinkel.Value, 30.0);
+    EXPECT_EQ(braid.antcar.Value, 16.0);
+    EXPECT_EQ(braid.anttrad.Value, 8.0);
+    EXPECT_EQ(braid.namn, "Fläta");
+    EXPECT_FALSE(braid.HasFile());
+    const ShieldConductor& zt = g.Shields[1];
+    EXPECT_TRUE(zt.HasFile());
+    EXPECT_EQ(zt.ztfil, "zt/skarm.dat");
+    EXPECT_EQ(zt.FileLine, 7u);
+    EXPECT_TRUE(d.IsFileNameLine(7));
+    EXPECT_FALSE(d.IsFileNameLine(6));
+    EXPECT_EQ(zt.namn, "Zt-skärm");
+    EXPECT_EQ(g.Shields[2].namn, "Solid");
+    ASSERT_EQ(g.Round.size(), 1u);
+    EXPECT_EQ(g.Round[0].eps.Value, 2.5);
+    EXPECT_EQ(g.Round[0].sigma.Value, 5.8e7);
+    EXPECT_EQ(g.Round[0].namn, "Ledare 1");
+    EXPECT_EQ(d.TopologyCount, 4);
+    ASSERT_TRUE(d.Topology);
+    EXPECT_EQ(d.Topology->Shields.size(), 1u);
+}
+
+TEST(CableData, RowsSkipBlankAndNoteLinesAndCountsRunAcrossLines) {
+    const CableData d = ReadCableData({"Geometridata", "1 1 5,8e7", "", "0 0", "1", "*n", "0",
+                                       "1 2 3,5 4 5 6 0 8 9 1e9 1 S", "x 1 2"});
+    ASSERT_TRUE(d.Geometry);
+    EXPECT_EQ(d.Geometry->Error, "");
+    EXPECT_EQ(d.Geometry->ShieldCount, 1);
+    ASSERT_EQ(d.Geometry->Shields.size(), 1u);
+    EXPECT_EQ(d.Geometry->Shields[0].ri.Value, 3.5);
+    EXPECT_EQ(d.Geometry->Ground.SoilSigma.Value, 5.8e7);
+    // A field beyond the last gives the last one.
+    EXPECT_EQ(d.Geometry->Ground.RefPlaneY.Text, "5.8e7");
+}
+
+TEST(CableData, ShortOrBrokenBlocksSayWhyAndKeepTheRowsBefore) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        size_t shields;
+        const char* error;
+    } cases[] = {
+        {"no ground line", {"Geometridata"}, 0, "ground line is missing"},
+        {"counts cut short", {"Geometridata", "1 1 1e9", "0 0"}, 0, "count line is missing"},
+        {"count not a count", {"Geometridata", "1 1 1e9", "0 0 1,5 0"}, 0, "'1,5' is not"},
+        {"file line missing",
+         {"Geometridata", "1 1 1e9", "0 0 2 0", "0 0 1 0 0 0 0 0 0 0 3"},
+         1,
+         "transfer-impedance file line is missing"},
+        {"shield rows missing",
+         {"Geometridata", "1 1 1e9", "0 0 2 0", "0 0 1 0 0 0 0 0 0 0 1"},
+         1,
+         "shield line is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CableData d = ReadCableData(c.lines);
+        ASSERT_TRUE(d.Geometry);
+        EXPECT_NE(d.Geometry->Error.find(c.error), std::string::npos) << d.Geometry->Error;
+        EXPECT_EQ(d.Geometry->Shields.size(), c.shields);
+    }
+    // A field that is no number is kept with its text; reading it says so.
+    const CableData d = ReadCableData({"Geometridata", "1 1 abc", "0 0 0 0"});
+    EXPECT_FALSE(d.Geometry->Ground.SoilSigma.Value);
+    EXPECT_THROW(d.Geometry->Ground.SoilSigma.Real(), base::Exception);
+}
+
+TEST(CableData, MatrixTextGivesItsKindAndMatrices) {
+    const CableData lc = ReadCableData(
+        {"*n", "Matrisdata", "LC", "2.5e-07 1e-8", "1e-8 2.5e-07", "1e-10 -2e-11", "-2e-11 1e-10"});
+    ASSERT_TRUE(lc.Matrices);
+    EXPECT_EQ(lc.Matrices->Kind, MatrixKind::LC);
+    ASSERT_EQ(lc.Matrices->First.rows(), 2);
+    EXPECT_EQ(lc.Matrices->First(0, 1), 1e-8);
+    EXPECT_EQ(lc.Matrices->Second(1, 0), -2e-11);
+    EXPECT_FALSE(lc.Geometry);
+
+    const CableData le = ReadCableData({"Matrisdata", " Le ", "2.25", "4e-7"});
+    ASSERT_TRUE(le.Matrices);
+    EXPECT_EQ(le.Matrices->EpsText, "2.25");
+    EXPECT_EQ(le.Matrices->First(0, 0), 4e-7);
+
+    EXPECT_FALSE(ReadCableData({"Matrisdata", "LX", "1e-7"}).Matrices);
+    EXPECT_EQ(KindFromWord("CC"), MatrixKind::CC);
+    EXPECT_FALSE(KindFromWord("cc"));
+}
+
+TEST(CableData, FuzzSeedsPassTheirCheck) {
+    for (const char* folder : {"cable_data", "cable_topology", "cable_par"}) {
+        const auto files = fuzzseeds::Files("cable", folder);
+        ASSERT_GE(files.size(), 5u);
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.filename().string());
+            EXPECT_EQ(cabledatacheck::Check(fuzzseeds::Bytes(file)), "");
+        }
+    }
+}
+
+} // namespace cabledata
 
 } // namespace

@@ -76,14 +76,14 @@ TEST_F(EditZonTest, ShieldBoxBringsBackTheLinesOfTheShow) {
     EditZon->ZoneIndex = 1;
     EditZon->ShowModal();
 
-    // A zone without lines: ticking would need the shield dialog; it stays without.
+    // A zone without lines and no shield dialog made: it stays without (the
+    // dialog's own tests tick it with the dialog).
     z.ShieldData.clear();
     Script().ExpectForm<TEditZon>([&](TEditZon& d) {
         EXPECT_FALSE(d.skarm->isChecked());
         forms::Click(d, "skarm");
         EXPECT_TRUE(z.ShieldData.empty());
         EXPECT_FALSE(d.skarmegenskaper->isEnabled());
-        EXPECT_FALSE(d.skarmegenskaper->toolTip().isEmpty());
         forms::Click(d, "OKBtn");
     });
     EditZon->ShowModal();

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace modeltest {
+
+using ::TempDir;
 
 inline i3Darray Table(int rows, int columns, int layers, int first) {
     i3Darray t(rows, columns, layers);
@@ -194,28 +198,6 @@ inline Project MakeFixture() {
     return p;
 }
 
-// A folder of its own for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Unique, so that two runs of the tests at once do not collide.
-        std::string pattern = (std::filesystem::temp_directory_path() /
-                               (std::string("yrla_model_") + info->test_suite_name() + "_" +
-                                info->name() + "-XXXXXX"))
-                                  .string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::filesystem::filesystem_error("mkdtemp", pattern,
-                                                    std::error_code(errno, std::generic_category()));
-        path_ = pattern;
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");

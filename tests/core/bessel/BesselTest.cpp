@@ -15,10 +15,10 @@
 namespace {
 
 using Complex = std::complex<double>;
-using yrlapro::besj0;
-using yrlapro::besj0asy;
-using yrlapro::besj1;
-using yrlapro::besj1asy;
+using bessel::besj0;
+using bessel::besj0asy;
+using bessel::besj1;
+using bessel::besj1asy;
 
 constexpr double kPi = std::numbers::pi;
 

@@ -1,6 +1,6 @@
 // Generator waveforms and spectra against closed forms, and the pulse relations.
 #include "core/yrlapro/Generators.h"
-#include "core/signal/Signal.h"
+#include "core/dsp/Signal.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
@@ -86,7 +86,7 @@ TEST(GeneratorTest, HempWaveformAndSpectrum) {
         ASSERT_NEAR(z(k), 50e3 * (std::exp(-kAlpha * t(k)) - std::exp(-kBeta * t(k))) / kPeak, 0.5)
             << t(k);
     // The spectrum: closed form, and the FFT of the waveform to 300 MHz.
-    const Eigen::MatrixXcd F = ffft(z, tmax);
+    const Eigen::MatrixXcd F = dsp::ffft(z, tmax);
     Eigen::VectorXd f(300);
     for (int k = 0; k < 300; ++k)
         f(k) = (k + 1) * 1e6;
@@ -108,7 +108,7 @@ TEST(GeneratorTest, DGaussSameWidthInBothDomains) {
     const Eigen::VectorXd z = tgenerator(t, row, {}, -1);
     EXPECT_NEAR(z.maxCoeff(), 2, 1e-3);
     EXPECT_NEAR(z.minCoeff(), -2, 1e-3);
-    const Eigen::MatrixXcd F = ffft(z, tmax);
+    const Eigen::MatrixXcd F = dsp::ffft(z, tmax);
     Eigen::VectorXd f(100);
     for (int k = 0; k < 100; ++k)
         f(k) = (k + 1) * 1e7;
@@ -198,7 +198,7 @@ TEST(GeneratorTest, FrequencyDataBackToTheTimeFunction) {
     const double tmax = 1e-7;
     const GenRow gauss = {5, 1, 5e-9, 0, 0, 0, 0};
     const Eigen::VectorXd ts = matrix::linspace(0, tmax, double(N));
-    const Eigen::MatrixXcd U0 = ffft(tgenerator(ts, gauss, {}, -1), tmax);
+    const Eigen::MatrixXcd U0 = dsp::ffft(tgenerator(ts, gauss, {}, -1), tmax);
     matrix::SaveMat(dir / "pulse.mat",
                     {{"U0", matrix::MatValue::Complex(U0)},
                      {"nf", matrix::MatValue::Scalar(double(U0.rows()))},

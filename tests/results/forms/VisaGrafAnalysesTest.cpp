@@ -243,7 +243,10 @@ TEST_F(VisaGrafAnalyses, NormsListEveryCurveAndRewriteOnEachUse) {
 // The solver's window: its words, the phase on the left axis, captions of
 // their own, a moving average that copies for n = 0 and stays on the left.
 TEST_F(VisaGrafAnalyses, SolverVariantFollowsItsOwnRules) {
-    graf.Variant = curvetools::PlotVariant::Solver;
+    TVisaGraf::SetVariant(curvetools::PlotVariant::Solver);
+    struct Restore {
+        ~Restore() { TVisaGraf::SetVariant(curvetools::PlotVariant::Main); }
+    } restore;
     graf.setWindowTitle("Plot");
     AddCosine(graf)->vertAxis = chart::AxisId::Right;
     ChooseFFT(true);

@@ -69,8 +69,7 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
     EXPECT_TRUE(Item(g, "Exit")->isEnabled());
     EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
     EXPECT_FALSE(Item(g, "EditRightYaxis")->isVisible());
-    // Items of commands this window does not offer yet stay hidden.
-    EXPECT_FALSE(Item(g, "MenuEditDataPoint")->isVisible());
+    // Pictures and analyses need a curve.
     const char* pictureAndAnalysis[] = {"SavePlotinFile",          "Print",
                                         "Copytoclipboard",         "Copytoclipboardasbitmap1",
                                         "FouriertransformFFT1",    "Algebra1",
@@ -91,7 +90,7 @@ TEST_F(VisaGrafMenu, ItemsFollowTheCurves) {
     chart::Series* right = AddCurve(g, chart::AxisId::Right);
     g.UpdateMenuStates();
     EXPECT_TRUE(Item(g, "InverseFouriertransformIFFT1")->isEnabled());
-    EXPECT_FALSE(Item(g, "EditLinestyle")->isEnabled());
+    EXPECT_TRUE(Item(g, "EditLinestyle")->isEnabled()); // the curve list
     for (const char* name : {"EditRightYaxis", "TextRightYaxis", "NumberRightYaxis"})
         EXPECT_TRUE(Item(g, name)->isVisible()) << name;
     right->active = false; // a hidden curve on the right axis does not count

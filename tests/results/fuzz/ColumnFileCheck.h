@@ -1,7 +1,7 @@
 #pragma once
 // What must hold for any input of the column and frequency file readers: the
 // column check and the frequency data text file return or throw ModuleError.
-#include "core/tmaxurfdat/Tmaxurfdat.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/matrix/Module.h"
 #include "results/common/ColumnFile.h"
 #include "tests/support/FuzzScratch.h"

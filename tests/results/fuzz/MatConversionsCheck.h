@@ -2,10 +2,10 @@
 // What must hold for any MAT-file given to the conversions to column files
 // (result files to time and frequency columns, data files to tables, and the
 // type, size and time-window queries): each returns or throws ModuleError.
-#include "core/matdata/Matdata.h"
-#include "core/matdim/Matdim.h"
-#include "core/mattyp/Mattyp.h"
-#include "core/tmaxurfdat/Tmaxurfdat.h"
+#include "results/queries/matdata/Matdata.h"
+#include "results/queries/matdim/Matdim.h"
+#include "results/queries/mattyp/Mattyp.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/matrix/Module.h"
 #include "results/freqfile/FreqFile.h"
 #include "results/timefile/TimeFile.h"

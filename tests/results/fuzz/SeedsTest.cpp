@@ -2,6 +2,7 @@
 // through the same checks in the ordinary build.
 #include "tests/results/fuzz/ColumnFileCheck.h"
 #include "tests/results/fuzz/MatConversionsCheck.h"
+#include "tests/results/fuzz/PlotTextFilesCheck.h"
 #include "tests/support/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ TEST(FuzzSeeds, MatConversions) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(matconversionscheck::Check(fuzzseeds::Bytes(file)), "");
+    }
+}
+
+TEST(FuzzSeeds, PlotTextFiles) {
+    const auto files = fuzzseeds::Files("results", "plot_text_files");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(plottextfilescheck::Check(fuzzseeds::Bytes(file)), "");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Messages.h"
 #include "shell/core/DetailsReport.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,7 +42,8 @@ TEST(DetailsReport, NewProjectGivesTheOuterZoneAlone) {
 }
 
 TEST(DetailsReport, PortsUnitsCablesAndJunctions) {
-    const fs::path filter = fs::path(testing::TempDir()) / "details-f.trm";
+    TempDir scratch;
+    const fs::path filter = scratch / "details-f.trm";
     ASSERT_EQ(base::WriteFileAtomic(filter, "x"), "");
     Project p;
     p.ZoneList.push_back(OuterZone());
@@ -169,7 +171,8 @@ TEST(DetailsReport, ActiveCircuitListsVoltageGeneratorsFirst) {
 
 TEST(DetailsReport, SavedAsPlainTextOrRichText) {
     const std::vector<std::string> lines = {"Zone: Ö {x}\\", "     a"};
-    const fs::path dir = fs::path(testing::TempDir());
+    TempDir scratch;
+    const fs::path dir = scratch.path();
     ASSERT_EQ(SaveDetailsReport(dir / "d.txt", lines, false), "");
     ASSERT_EQ(SaveDetailsReport(dir / "d.rtf", lines, true), "");
     std::string text, rtf, error;

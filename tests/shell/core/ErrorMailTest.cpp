@@ -3,6 +3,7 @@
 #include "shell/core/ErrorMail.h"
 #include "tests/shell/core/SmtpServer.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -12,7 +13,8 @@ namespace {
 class ErrorMail : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = fs::path(testing::TempDir()) / "errormail-ca";
+        static TempDir scratch;
+        folder = scratch / "errormail-ca";
         fs::remove_all(folder);
         fs::create_directories(folder);
         haveCertificates = smtptest::MakeCertificates(folder);

@@ -3,6 +3,7 @@
 #include "platform/system/DataFiles.h"
 #include "shell/core/FileCheck.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@ const std::string kNot = "Not defined";
 class FileCheck : public testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(testing::TempDir()) / "filecheck";
+        dir = scratch / "filecheck";
         fs::remove_all(dir);
         fs::create_directories(dir);
         project.ZoneList.resize(2);
@@ -48,6 +49,7 @@ protected:
         e.FilterFile = filter;
         return e;
     }
+    TempDir scratch;
     fs::path dir;
     Project project;
 };

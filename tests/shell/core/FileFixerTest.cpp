@@ -2,6 +2,7 @@
 #include "platform/base/Files.h"
 #include "shell/core/FileFixer.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,7 +79,8 @@ TEST(FileFixer, MalformedBlocksAreRefused) {
 }
 
 TEST(FileFixer, FilesAreRewrittenOnlyWhenSomethingChanged) {
-    const fs::path dir = fs::path(testing::TempDir()) / "filfix";
+    TempDir scratch;
+    const fs::path dir = scratch / "filfix";
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "old.pro";

@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "shell/core/ProjectArchive.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +36,7 @@ std::vector<std::string> Tree(const fs::path& folder) {
 class ProjectArchive : public testing::Test {
 protected:
     void SetUp() override {
-        base = fs::path(testing::TempDir()) / "archive";
+        base = scratch / "archive";
         fs::remove_all(base);
         oldRoot = base / "old";
         newRoot = base / "new";
@@ -67,6 +68,7 @@ protected:
         return {newRoot, newRoot / "Projects", {"Data library", "DataBibliotek"}, "Unsorted"};
     }
 
+    TempDir scratch;
     fs::path base, oldRoot, newRoot, cable, emp, outside, projectFile;
     Project project;
 };
