@@ -5,6 +5,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "shield/ShieldCon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -223,10 +224,21 @@ void TEditAnslutNew::PBoxMouseDown(Qt::MouseButton button, int x, int y) {
         PBox->update();
         return;
     case ConnectionEditor::Press::EditShield:
-        // The shield connection dialog comes with the shielding dialogs.
-        StatusLine->setText(forms::Q(forms::NotAvailableText()));
+        EditShieldConnection(shield);
         return;
     }
+}
+
+void TEditAnslutNew::EditShieldConnection(int conductor) {
+    if (!ShieldCon)
+        return;
+    const std::array<double, 3> v = editor_->ShieldValues(conductor);
+    ShieldCon->Resistance = v[0];
+    ShieldCon->Inductance = v[1];
+    ShieldCon->Capacitance = v[2];
+    if (ShieldCon->ShowModal() == forms::mrOk)
+        editor_->SetShieldValues(
+            conductor, {ShieldCon->Resistance, ShieldCon->Inductance, ShieldCon->Capacitance});
 }
 
 void TEditAnslutNew::PBoxMouseMove(int x, int y) {

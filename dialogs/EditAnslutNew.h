@@ -63,6 +63,9 @@ private:
     void DrawTerminals(QPainter& painter, const ConnectionLayout& l) const;
     void DrawConnections(QPainter& painter, const ConnectionLayout& l) const;
     void ShowFilterNotes();
+    // Shows the shield's values at the shown end in the shield connection
+    // dialog; OK stores them into the cable at once.
+    void EditShieldConnection(int conductor);
 
     std::unique_ptr<ConnectionEditor> editor_;
 };

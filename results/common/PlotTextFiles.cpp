@@ -1,5 +1,6 @@
 #include "results/common/PlotTextFiles.h"
 
+#include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "results/common/ColumnFile.h"
@@ -27,18 +28,7 @@ bool IsBlank(char c) {
 
 // Blank-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
-    return words;
+    return base::SplitFields(line);
 }
 
 std::optional<double> Number(std::string_view word) {

@@ -3,14 +3,17 @@
 // answered by the script.
 #include "EditorFixture.h"
 
+#include "common/NumEdit.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditPort.h"
+#include "shield/ShieldCon.h"
 #include "tests/model/CableSamples.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 
 namespace {
@@ -24,6 +27,7 @@ protected:
         EditorTest::SetUp();
         EditAnslutNew = forms::Create<TEditAnslutNew>();
         EditAnslutNew->resize(700, 520);
+        ShieldCon = forms::Create<TShieldCon>();
         TEditPort::CableConnection = [](CableConnectionRequest& r) {
             return EditAnslutNew->Open(r);
         };
@@ -49,6 +53,7 @@ protected:
         delete port;
         delete junction;
         delete EditAnslutNew, EditAnslutNew = nullptr;
+        delete ShieldCon, ShieldCon = nullptr;
         TEditPort::CableConnection = nullptr;
         EditorTest::TearDown();
     }
@@ -84,6 +89,13 @@ protected:
     static void Join(TEditAnslutNew& c, int row, int terminal) {
         PressRow(c, row);
         PressTerminal(c, terminal);
+    }
+    // A press in the middle of the box on the line from `row` to `terminal`.
+    static void PressShieldBox(TEditAnslutNew& c, int row, int terminal) {
+        const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
+        const ShieldBoxCorners b =
+            ShieldBoxOn(l.LeftX(), l.RowY(row), l.RightX(), l.TerminalY(terminal));
+        c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2), int((b.FromY + b.ToY) / 2));
     }
 
     TEditPort* port = nullptr;
@@ -187,15 +199,77 @@ TEST_F(EditAnslutNewTest, DeleteAndConnectAllAskFirst) {
         "OkBtn");
 }
 
-TEST_F(EditAnslutNewTest, ShieldBoxSaysNotAvailableAndRightButtonEndsADrag) {
+TEST_F(EditAnslutNewTest, ShieldBoxEditsTheShownEndsValuesAndOkAloneStoresThem) {
+    struct Case {
+        const char* what;
+        const char* button;
+        std::array<double, 3> stored; // End1 afterwards
+        int code;                     // the shield's recorded conductor number
+    } const cases[] = {
+        {"OK: a 10 mm pigtail", "OkBtn", {0, 1.2566370614359173e-8, 0}, 3},
+        {"Cancel", "CancelBtn", {50, 2e-6, 1e-9}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        form->SetModified(false, false);
+        FromPort(
+            [&](TEditAnslutNew& c) {
+                Join(c, 5, 2); // joining the screen clears its End1 values
+                S().LoadR1(1) = 50, S().LoadL1(1) = 2e-6, S().LoadC1(1) = 1e-9;
+                S().LoadR2(1) = 7, S().LoadL2(1) = 7, S().LoadC2(1) = 7;
+                S().ConductorCodes(1) = 0;
+                const i2Darray m = c.Editor()->M;
+                Script().ExpectForm<TShieldCon>([&](TShieldCon& d) {
+                    EXPECT_EQ(d.Resistance, 50);
+                    EXPECT_EQ(d.Inductance, 2e-6);
+                    EXPECT_EQ(d.Capacitance, 1e-9);
+                    EXPECT_TRUE(d.impedans->isChecked());
+                    d.pigtailClick();
+                    d.lengtht->SetText("10m");
+                    forms::Click(d, k.button);
+                });
+                PressShieldBox(c, 5, 2);
+                EXPECT_EQ(c.Editor()->M, m);
+            },
+            "CancelBtn", "CancelBtn");
+        // The values are written into the cable at once and survive Cancel.
+        EXPECT_EQ(S().LoadR1(1), k.stored[0]);
+        EXPECT_EQ(S().LoadL1(1), k.stored[1]);
+        EXPECT_EQ(S().LoadC1(1), k.stored[2]);
+        EXPECT_EQ(S().LoadR2(1), 7);
+        EXPECT_EQ(S().LoadL2(1), 7);
+        EXPECT_EQ(S().ConductorCodes(1), k.code);
+        EXPECT_FALSE(Model().ProjectSaved);
+    }
+}
+
+TEST_F(EditAnslutNewTest, JunctionEditsTheShieldAtEnd2) {
+    Script().ExpectForm<TEditKnut>([&](TEditKnut& d) {
+        d.PlintUpDown->setValue(3);
+        Script().ExpectMessage().WithText(Msg(754));
+        Script().ExpectForm<TEditAnslutNew>([&](TEditAnslutNew& c) {
+            Join(c, 5, 1);
+            S().LoadR1(1) = 50, S().LoadR2(1) = 5;
+            Script().ExpectForm<TShieldCon>([](TShieldCon& d) {
+                EXPECT_EQ(d.Resistance, 5);
+                d.impedansClick();
+                d.Button5Click();
+                forms::Click(d, "OkBtn");
+            });
+            PressShieldBox(c, 5, 1);
+            forms::Click(c, "OkBtn");
+        });
+        forms::Click(d, "ConnectionBtn");
+        forms::Click(d, "OKBtn");
+    });
+    junction->ShowModal();
+    EXPECT_EQ(S().LoadR2(1), -1);
+    EXPECT_EQ(S().LoadR1(1), 50);
+}
+
+TEST_F(EditAnslutNewTest, RightButtonEndsADrag) {
     FromPort(
         [](TEditAnslutNew& c) {
-            Join(c, 5, 2);
-            const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
-            const ShieldBoxCorners b =
-                ShieldBoxOn(l.LeftX(), l.RowY(5), l.RightX(), l.TerminalY(2));
-            c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2), int((b.FromY + b.ToY) / 2));
-            EXPECT_EQ(c.StatusLine->text(), "Not available yet");
             PressRow(c, 1);
             c.PBoxMouseMove(300, 100);
             EXPECT_TRUE(c.Editor()->Drag.Active);

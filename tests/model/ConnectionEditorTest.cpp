@@ -182,6 +182,37 @@ TEST_F(ConnectionEditorTest, ShieldValuesAtTheShownEndAndTheirConductorNumber) {
     EXPECT_EQ(Screened().LoadL2(1), 0);
 }
 
+TEST_F(ConnectionEditorTest, ShieldValuesGoToTheShownEndOnlyAndNeverToAPlainConductor) {
+    for (const char* end : {"End1", "End2"}) {
+        SCOPED_TRACE(end);
+        const bool end1 = std::string(end) == "End1";
+        Screened().setConductorCount(0);
+        Screened().setConductorCount(1);
+        ConnectionEditor e = Opened();
+        CableConnectionRequest r = e.Request();
+        r.CableEnd[0] = end;
+        ConnectionEditor shown(p, r);
+        shown.StoreAndLoadCable(-1);
+        const i2Darray m = shown.M;
+        const i3Darray table = Port().OuterConnections;
+        shown.SetShieldValues(3, {-1, 2e-6, 3e-9});
+        EXPECT_EQ(shown.ShieldValues(3), (std::array<double, 3>{-1, 2e-6, 3e-9}));
+        const senhet& c = Screened();
+        EXPECT_EQ((end1 ? c.LoadR1 : c.LoadR2)(1), -1);
+        EXPECT_EQ((end1 ? c.LoadC1 : c.LoadC2)(1), 3e-9);
+        EXPECT_EQ((end1 ? c.LoadR2 : c.LoadR1)(1), 0);
+        EXPECT_EQ((end1 ? c.LoadL2 : c.LoadL1)(1), 0);
+        // Neither the working matrix nor the table is touched.
+        EXPECT_EQ(shown.M, m);
+        EXPECT_EQ(Port().OuterConnections, table);
+        // Conductor 1 is a plain wire: no shield index, nothing stored.
+        shown.SetShieldValues(1, {9, 9, 9});
+        EXPECT_EQ(shown.ShieldValues(1), (std::array<double, 3>{0, 0, 0}));
+        EXPECT_EQ(c.ConductorCodes(1), 3);
+        EXPECT_EQ((end1 ? c.LoadR1 : c.LoadR2)(1), -1);
+    }
+}
+
 TEST_F(ConnectionEditorTest, ConnectAllGoesWireByWireThenShieldsFromTheTop) {
     struct Case {
         const char* what;
