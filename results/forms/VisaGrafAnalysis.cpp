@@ -28,6 +28,17 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     return Named(new QLabel(text, parent), name);
 }
 
+// Both dialogs end in "Add to plot" (the default), "Close" and "Help" below `body`.
+template <class Dialog>
+void AddPlotButtons(Dialog& d, QVBoxLayout* body) {
+    QBoxLayout* row = forms::LayOutAbove(d, body);
+    d.Button1 = forms::AddButton(d, row, "Button1", Tr("Add to plot", "Lägg till kurva"));
+    d.Button1->setDefault(true);
+    d.Button2 = forms::AddButton(d, row, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
+    d.Button3 = forms::AddHelpButton(d, row, "Button3", d.Button1);
+    QObject::connect(d.Button1, &QPushButton::clicked, &d, &Dialog::Button1Click);
+}
+
 } // namespace
 
 void FillCurveTitles(QComboBox* list, const chart::Chart& chart) {
@@ -75,12 +86,7 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
                        static_cast<QWidget*>(Edit1), static_cast<QWidget*>(rescale),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Bevel3)})
         body->addWidget(w);
-    QBoxLayout* row = forms::LayOutAbove(*this, body);
-    Button1 = forms::AddButton(*this, row, "Button1", Tr("Add to plot", "Lägg till kurva"));
-    Button1->setDefault(true);
-    Button2 = forms::AddButton(*this, row, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, row, "Button3", Button1);
-    connect(Button1, &QPushButton::clicked, this, &TVisaGrafAnalysis::Button1Click);
+    AddPlotButtons(*this, body);
     connect(Label2, &QLabel::linkActivated, this, &TVisaGrafAnalysis::Label2Click);
 }
 
@@ -142,12 +148,7 @@ TVisaGrafMoveAvg::TVisaGrafMoveAvg(QWidget* parent) : Form(parent) {
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(ws2)})
         body->addWidget(w);
-    QBoxLayout* row = forms::LayOutAbove(*this, body);
-    Button1 = forms::AddButton(*this, row, "Button1", Tr("Add to plot", "Lägg till kurva"));
-    Button1->setDefault(true);
-    Button2 = forms::AddButton(*this, row, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, row, "Button3", Button1);
-    connect(Button1, &QPushButton::clicked, this, &TVisaGrafMoveAvg::Button1Click);
+    AddPlotButtons(*this, body);
 }
 
 void TVisaGrafMoveAvg::FormShow() {
