@@ -190,7 +190,9 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                 if (mask[j]) {
                     if (q >= nodes.size())
                         Fail("Cable " + c.name + ": fewer field nodes than exposed ends");
-                    Iin(Eigen::Index(nodes[q++] - 1)) += Iflt(Eigen::Index(j));
+                    const Node v = nodes[q++];
+                    if (v > 0) // a grounded end's current goes to the reference
+                        Iin(Eigen::Index(v - 1)) += Iflt(Eigen::Index(j));
                 }
         }
         const ModalRecord Yk = pardata2Y(jw, *c.par, Ztk, c.length, 1);
@@ -214,11 +216,14 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
         if (Ys.rows() != Eigen::Index(c.tradnr.size()))
             Fail("Cable " + c.name + ": " + std::to_string(c.tradnr.size()) +
                  " end nodes for a two-port of " + std::to_string(Ys.rows()) + " ends");
+        // An end on the reference node (grounded, or cut off from the
+        // network) has no row or column.
         const Eigen::Index m = Ys.rows();
         for (Eigen::Index a = 0; a < m; ++a)
             for (Eigen::Index b = 0; b < m; ++b)
-                Y.coeffRef(Eigen::Index(c.tradnr[size_t(a)] - 1),
-                           Eigen::Index(c.tradnr[size_t(b)] - 1)) += Ys(a, b);
+                if (c.tradnr[size_t(a)] > 0 && c.tradnr[size_t(b)] > 0)
+                    Y.coeffRef(Eigen::Index(c.tradnr[size_t(a)] - 1),
+                               Eigen::Index(c.tradnr[size_t(b)] - 1)) += Ys(a, b);
         if (c.zon != 0) {
             // The line is referred to its zone node: what enters the free ends
             // returns through it, so the stamp's rows and columns sum to zero.
@@ -227,6 +232,8 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
             const Eigen::Index z = Eigen::Index(c.zon - 1);
             for (Eigen::Index a = 0; a < m; ++a) {
                 const Eigen::Index v = Eigen::Index(c.tradnr[size_t(a)] - 1);
+                if (v < 0)
+                    continue;
                 Y.coeffRef(v, z) -= r(a);
                 Y.coeffRef(z, v) -= col(a);
             }

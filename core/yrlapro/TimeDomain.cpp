@@ -186,8 +186,12 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
             }
         }
         if (!cables.empty()) {
-            for (Eigen::Index j = 0; j < u.size(); ++j)
-                u(j) = U(m.trado0rader[size_t(j)] - 1);
+            // An end on the reference node (grounded, or cut off from the
+            // network) has no row: its voltage is zero.
+            for (Eigen::Index j = 0; j < u.size(); ++j) {
+                const Eigen::Index row = m.trado0rader[size_t(j)];
+                u(j) = row > 0 ? U(row - 1) : 0.0;
+            }
             const Eigen::VectorXd V = Vfrdrj()(int(k), cables, u, lines);
             for (size_t j = 0; j < m.tradrader.size(); ++j)
                 Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));

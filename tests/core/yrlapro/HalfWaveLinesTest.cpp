@@ -1,6 +1,7 @@
 // Line cables in frequency runs where their admittance two-port has no finite
 // value: a lossless line a whole number of half wavelengths long, and very
-// short lines near 0 Hz. Through the whole module against the textbook chain
+// short lines near 0 Hz, and a line shorted to ground away from its zone
+// node. Through the whole module against the textbook chain
 // form of the line, and a lossy line against the two-port where it is finite.
 #include "NetworkFiles.h"
 #include "RunFixture.h"
@@ -116,6 +117,45 @@ TEST_F(HalfWaveLinesTest, SingleLineAtEveryHalfWaveAndBeside) {
                         << f(k) << " Hz";
             }
         }
+}
+
+// A line whose far end lies on ground while its zone node does not: the zone
+// reaches ground through 1 µΩ, so the line is shorted at its far end. The
+// grounded end has no row of its own in either domain.
+std::string GroundedFarEnd(const std::string& keyword, const std::string& axis) {
+    return ComputationFile(keyword, axis, 4, {"1 0 0"}, "0 1 3",
+                           {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                            "R 4 1 4 0 1e-06 RZ", "A 4 1 A2"}) +
+           "KO K1\r\n3 1 0\r\n1\r\n4\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n0\r\n0\r\n";
+}
+
+TEST_F(HalfWaveLinesTest, FarEndOnGroundAwayFromTheZone) {
+    const std::vector<double> freqs = {1e6, 37e6, 100e6, 260e6};
+    ASSERT_EQ(Run(GroundedFarEnd("flist", FrequencyList(freqs))), "");
+    Eigen::VectorXd f;
+    const Eigen::MatrixXcd V = Voltages(f);
+    ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
+    for (Eigen::Index k = 0; k < f.size(); ++k) {
+        const cd jw(0, 2 * kPi * f(k));
+        const cd S = Step(jw);
+        const auto ref = Textbook(S, 50, 0, 50, jw.imag() * 5e-9);
+        EXPECT_LT(RelError(V(k, 0), ref[0], S), 1e-6) << f(k) << " Hz";
+    }
+
+    // In time: half the step from 10 ns, cancelled by the reflection from
+    // the short 10 ns later.
+    ASSERT_EQ(Run(GroundedFarEnd("tid", "1E-7 1001")), "");
+    const matrix::MatVariables r = Result();
+    const Eigen::VectorXd t = r.Get("t").Real().col(0);
+    const Eigen::MatrixXd Vt = r.Get("Vt").Real();
+    ASSERT_EQ(Vt.rows(), t.size());
+    for (Eigen::Index k = 0; k < t.size(); ++k) {
+        // One time step either side of each edge is left out.
+        if (std::abs(t(k) - 10e-9) < 0.15e-9 || std::abs(t(k) - 20e-9) < 0.15e-9)
+            continue;
+        const double expected = t(k) > 10e-9 && t(k) < 20e-9 ? 0.5 : 0.0;
+        ASSERT_NEAR(Vt(k, 0), expected, 1e-4) << t(k) << " s";
+    }
 }
 
 TEST_F(HalfWaveLinesTest, SweepFromZeroHertz) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace enginetest {
 namespace {
@@ -53,11 +54,18 @@ TEST(ParallelFill, BitwiseEqualToSerial) {
 TEST(ParallelFill, WorkerFailureReachesTheCaller) {
     for (int threads : {1, 4}) {
         std::atomic<int> ran{0};
+        std::atomic<bool> thrown{false};
         try {
             engine::ParallelFor(10000, threads, [&](int i) {
                 ran.fetch_add(1);
-                if (i == 37)
+                if (i == 37) {
+                    thrown = true;
                     throw std::runtime_error("no memory");
+                }
+                // Later indices wait for the failure, so a slow thread that
+                // holds index 37 cannot let the others finish the whole range.
+                while (i > 37 && !thrown)
+                    std::this_thread::yield();
             });
             ADD_FAILURE() << threads << " threads: no exception";
         } catch (const std::runtime_error& e) {
