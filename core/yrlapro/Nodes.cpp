@@ -400,6 +400,10 @@ private:
             for (Node& x : k.tradnr)
                 x = (*kortis)(x);
             k.zon = kortis->Pos(k.zon);
+            // A zone node that lies on nothing numbered would index past the
+            // network equations.
+            if (k.zon < 0 || k.zon > nmax)
+                Fail("Cable " + k.name + ": its zone node is not a node of the network");
         }
         ForEachNode(kabelnoder, [&](Node& x) { x = kortis->Pos(x); });
         for (Kpair& k : Y.Kdata)
