@@ -35,7 +35,8 @@ void StoreRow(const Eigen::VectorXcd& U, const NetworkMatrices& m,
               Eigen::MatrixXcd& Iut, Eigen::Index i) {
     Eigen::RowVectorXcd row(masks.Columns());
     CollectVoltages(U, bernoder, masks, row);
-    Uut.row(i) = row;
+    if (row.size() > 0) // a row of an empty matrix points at nothing
+        Uut.row(i) = row;
     for (size_t k = 0; k < m.berIrader.size(); ++k)
         Iut(i, Eigen::Index(k)) = U(m.berIrader[k]);
 }
