@@ -1,10 +1,19 @@
 #include "solver/shell/Forms.h"
 
 #include "platform/forms/Kit.h"
+#include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 
 void ListSolverShellForms() {
     forms::ListForms({
+        {"TSetGreensFunction",
+         [] {
+             auto* f = new TSetGreensFunction;
+             f->Settings.GreenFreeSpace = false;
+             f->Settings.CavityConstantQ = false;
+             f->FormActivate();
+             return f;
+         }},
         {"TShowError",
          [] {
              auto* f = new TShowError;
