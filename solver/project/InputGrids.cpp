@@ -182,6 +182,42 @@ std::string FileNumber(double value) {
     return base::FormatG(value, 17);
 }
 
+bool CorrectDecimalMark(std::string& text, char mark) {
+    const char other = mark == '.' ? ',' : '.';
+    const auto at = text.find(other);
+    if (at == std::string::npos)
+        return false;
+    text[at] = mark;
+    return true;
+}
+
+bool EditMarksModified(GridKind kind, int column) {
+    if (kind == GridKind::Volt)
+        return column != 4 && column != 5;
+    if (kind == GridKind::Imp)
+        return column != 5;
+    return true;
+}
+
+std::vector<std::string> ColumnTitles(GridKind kind, double wireUnit) {
+    const char* const position = "Position (0=end 1, 1=end 2)";
+    switch (kind) {
+    case GridKind::Wire: {
+        const std::string u = wireUnit == 1000 ? " [mm]" : wireUnit == 100 ? " [cm]" : " [m]";
+        return {"Wire id.", "x1" + u, "y1" + u, "z1" + u, "x2" + u, "y2" + u, "z2" + u,
+                "Radius" + u, "No. basis", "Tag"};
+    }
+    case GridKind::Volt:
+        return {"Wire id.", position, "Voltage: real-part", "Voltage: imag-part", "Filename, V(f)",
+                "Tag"};
+    case GridKind::CurrSource:
+        return {"Wire id.", position, "Current: real-part", "Current: imag-part"};
+    case GridKind::Imp: break;
+    }
+    return {"Wire id.", position, "Resistance [Ohm]", "Inductance [H]", "Capacitance [F]",
+            "Filename, Z(f)", "Tag"};
+}
+
 void ScaleWireGrid(InputGrids& g, double factor, char mark) {
     for (std::size_t r = 0; r < g.WireGrid.size(); ++r) {
         if (!RowFilled(g.WireGrid, r, GridKind::Wire))

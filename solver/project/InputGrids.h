@@ -76,6 +76,15 @@ std::string ExactCellText(double value, char mark);
 // fewest digits, six or more, that read back exactly ("." always).
 std::string FileNumber(double value);
 
+// Typing into a cell: the first decimal mark of the other kind becomes
+// `mark`; true when the text was changed (the grid then beeps).
+bool CorrectDecimalMark(std::string& text, char mark);
+// Whether typing in a column marks the project modified (file-name and tag
+// columns of the voltage grid and the load grid's file column do not).
+bool EditMarksModified(GridKind kind, int column);
+// The column titles of a grid; the wire grid's carry its unit.
+std::vector<std::string> ColumnTitles(GridKind kind, double wireUnit);
+
 // Multiplies columns 1 to 7 of every filled wire row by `factor`.
 void ScaleWireGrid(InputGrids& g, double factor, char mark);
 // Switches the wire grid to `unit` (1, 100 or 1000), converting the rows.
