@@ -10,6 +10,7 @@
 #include "platform/forms/Kit.h"
 #include "results/forms/Forms.h"
 #include "shell/StartUp.h"
+#include "solver/shell/Forms.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAbstractButton>
@@ -154,6 +155,7 @@ protected:
         ListComputationForms();
         ListPlotForms();
         ListCableForms();
+        ListSolverShellForms();
         MakeWithProject();
         FirstActivationPending = false; // showing the window must not start a project
         form->resize(1280, 1000);

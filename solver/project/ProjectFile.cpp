@@ -1,0 +1,303 @@
+#include "solver/project/ProjectFile.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "solver/project/CompanionFiles.h"
+#include "solver/project/TextCursor.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quill {
+
+const std::vector<NumericField>& NumericFields() {
+    using O = ProjectOptions;
+    static const std::vector<NumericField> fields = {
+        {"startfreq", &O::startfreq, false},   {"stopfreq", &O::stopfreq, false},
+        {"nofreq", &O::nofreq, true},          {"thetastart", &O::thetastart, false},
+        {"thetastop", &O::thetastop, false},   {"thetainc", &O::thetainc, false},
+        {"phistart", &O::phistart, false},     {"phistop", &O::phistop, false},
+        {"phiinc", &O::phiinc, false},         {"planetheta", &O::planetheta, false},
+        {"planephi", &O::planephi, false},     {"planegamma", &O::planegamma, false},
+        {"xstart", &O::xstart, false},         {"xstop", &O::xstop, false},
+        {"xstep", &O::xstep, false},           {"ystart", &O::ystart, false},
+        {"ystop", &O::ystop, false},           {"ystep", &O::ystep, false},
+        {"zstart", &O::zstart, false},         {"zstop", &O::zstop, false},
+        {"zstep", &O::zstep, false},
+    };
+    return fields;
+}
+
+void ResetToNew(SolverProject& project) {
+    ProjectOptions fresh;
+    fresh.Greens = project.options.Greens;
+    fresh.nearfieldpointfile = project.options.nearfieldpointfile;
+    project.options = std::move(fresh);
+    ClearAll(project.grids);
+    project.grids.WireGridUnit = 1; // the grids are empty: nothing to convert
+    project.grids.groundplane = project.grids.pmcplane = false;
+    project.notes.clear();
+}
+
+namespace {
+
+enum class Version { Two, Intermediate, Oldest };
+
+bool ReadFlag(TextCursor& in, bool& flag, std::string& error) {
+    int v = 0;
+    if (!in.Integer(v, error))
+        return false;
+    flag = v != 0;
+    return true;
+}
+
+std::string Upper(std::string_view text) {
+    std::string s(text);
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+bool ReadCavity(TextCursor& in, Version version, engine::GreensFunctionSettings& g,
+                std::string& error) {
+    double v[5];
+    bool lossy = true, constantQ = true;
+    const int reals = version == Version::Two ? 5 : 4;
+    for (int i = 0; i < reals; ++i)
+        if (!in.Number(v[i], error))
+            return false;
+    if (!ReadFlag(in, lossy, error) ||
+        (version == Version::Two && !ReadFlag(in, constantQ, error)))
+        return false;
+    double tolerance = 0;
+    if (!in.Number(tolerance, error))
+        return false;
+    g.GreenFreeSpace = false;
+    g.CavityLx = v[0];
+    g.CavityLy = v[1];
+    g.CavityLz = v[2];
+    g.CavityQ = v[3];
+    g.CavitySigma = version == Version::Two ? v[4] : 1e-4;
+    g.CavityLossy = lossy;
+    g.CavityConstantQ = constantQ;
+    g.CavityTolerance = tolerance;
+    return true;
+}
+
+} // namespace
+
+bool ReadProjectText(std::string_view text, ProjectOptions& out, char mark, std::string& error) {
+    ProjectOptions o = out;
+    TextCursor in(text);
+    std::string_view line1 = in.Rest(), line2;
+    if (!in.NextLine(line2)) {
+        error = "The project file ends after its first line";
+        return false;
+    }
+    const Version version = line1 == kProjectHeader       ? Version::Two
+                            : line2 == kOldestSecondLine ? Version::Oldest
+                                                         : Version::Intermediate;
+    const auto& fields = NumericFields();
+    const auto readField = [&](std::size_t k) {
+        const NumericField& f = fields[k];
+        if (f.integer) {
+            int n = 0;
+            if (!in.Integer(n, error))
+                return false;
+            o.*f.text = std::to_string(n);
+            return true;
+        }
+        double v = 0;
+        if (!in.Number(v, error))
+            return false;
+        o.*f.text = ExactCellText(v, mark);
+        return true;
+    };
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!readField(k))
+            return false;
+    if (!ReadFlag(in, o.linfreq, error) || !ReadFlag(in, o.compfarfield, error) ||
+        !ReadFlag(in, o.compnearfield, error))
+        return false;
+    if (version == Version::Oldest) {
+        o.checknearfieldpointfile = o.compspar = false;
+    } else if (!ReadFlag(in, o.checknearfieldpointfile, error) || !ReadFlag(in, o.compspar, error)) {
+        return false;
+    }
+    if (!ReadFlag(in, o.excplanewave, error))
+        return false;
+    for (std::size_t k = 3; k < fields.size(); ++k)
+        if (!readField(k))
+            return false;
+    int unit = 0;
+    if (!in.Integer(unit, error))
+        return false;
+    if (unit >= 1 && unit <= 3)
+        o.nearUnit = unit;
+    std::string_view cavityLine;
+    if (version == Version::Oldest) {
+        cavityLine = in.Rest();
+    } else {
+        in.Rest();
+        std::string_view point;
+        if (!in.NextLine(point)) {
+            error = "The project file ends before the near-field point file line";
+            return false;
+        }
+        o.nearfieldpointfile = std::string(point);
+        in.NextLine(cavityLine);
+    }
+    if (Upper(cavityLine) == "CAVITY") {
+        if (!ReadCavity(in, version, o.Greens, error))
+            return false;
+        // A cavity has no ground plane, far field or incident wave.
+        o.compfarfield = o.excplanewave = false;
+    } else {
+        o.Greens.GreenFreeSpace = true;
+    }
+    out = std::move(o);
+    return true;
+}
+
+FieldReader PlainFieldReader(char mark) {
+    return [mark](const NumericField& f, const std::string& text) -> std::optional<double> {
+        if (f.integer) {
+            if (const auto n = CellInteger(text))
+                return *n;
+            return std::nullopt;
+        }
+        return CellNumber(text, mark);
+    };
+}
+
+std::optional<std::string> ProjectText(const ProjectOptions& o, const std::string& date,
+                                       const FieldReader& read, SaveProblem& problem) {
+    std::vector<std::string> v;
+    for (const NumericField& f : NumericFields()) {
+        const auto value = read(f, o.*f.text);
+        if (!value) {
+            problem = {f.name, f.integer ? "Invalid integer value" : "Invalid floating point value"};
+            return std::nullopt;
+        }
+        v.push_back(f.integer ? std::to_string(static_cast<long long>(*value))
+                              : base::FormatG(*value, 6));
+    }
+    const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+    const std::string nl = "\r\n";
+    std::string s = std::string(kProjectHeader) + nl + date + nl;
+    s += v[0] + ' ' + v[1] + ' ' + v[2] + nl;
+    for (bool b : {o.linfreq, o.compfarfield, o.compnearfield, o.checknearfieldpointfile,
+                   o.compspar, o.excplanewave})
+        s += flag(b) + nl;
+    for (std::size_t k = 3; k < v.size(); k += 3)
+        s += v[k] + ' ' + v[k + 1] + ' ' + v[k + 2] + nl;
+    s += std::to_string(o.nearUnit) + nl;
+    s += o.nearfieldpointfile + nl;
+    if (!o.Greens.GreenFreeSpace) {
+        const auto& g = o.Greens;
+        s += "Cavity" + nl;
+        for (double x : {g.CavityLx, g.CavityLy, g.CavityLz, g.CavityQ, g.CavitySigma})
+            s += base::FormatG(x, 6) + ' ';
+        s += flag(g.CavityLossy) + ' ' + flag(g.CavityConstantQ) + ' ' +
+             base::FormatG(g.CavityTolerance, 6) + nl;
+    }
+    return s;
+}
+
+std::filesystem::path ProjectPath(const std::filesystem::path& anyName) {
+    std::filesystem::path p = anyName;
+    return p.replace_extension(".wip");
+}
+
+std::filesystem::path CompanionPath(const std::filesystem::path& project, const char* extension) {
+    std::filesystem::path p = project;
+    return p.replace_extension(extension);
+}
+
+namespace {
+
+constexpr GridKind kSourceKinds[] = {GridKind::Volt, GridKind::CurrSource, GridKind::Imp};
+
+bool Exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+} // namespace
+
+ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark) {
+    ReadReport report;
+    const std::filesystem::path wip = ProjectPath(anyName);
+    std::string text, error;
+    if (!base::ReadFile(wip, text, error) || !ReadProjectText(text, project.options, mark, error)) {
+        ResetToNew(project);
+        report.problems.push_back("Error reading project file " + wip.string() + "\n" + error);
+        return report;
+    }
+    report.projectRead = true;
+    const std::filesystem::path geo = CompanionPath(wip, ".geo");
+    if (Exists(geo) && !ReadGeometryFile(geo, project.grids, true, mark, error))
+        report.problems.push_back("Error reading file " + geo.string() + "\n" + error);
+    if (!project.options.Greens.GreenFreeSpace)
+        project.grids.groundplane = project.grids.pmcplane = false;
+    for (GridKind kind : kSourceKinds) {
+        const std::filesystem::path p = CompanionPath(wip, CompanionExtension(kind));
+        if (Exists(p) && !ReadSourceFile(p, kind, project.grids, mark, error))
+            report.problems.push_back("Error reading file " + p.string() + "\n" + error);
+    }
+    project.notes.clear();
+    const std::filesystem::path notes = CompanionPath(wip, ".txt");
+    if (Exists(notes)) {
+        if (base::ReadFile(notes, text, error))
+            project.notes = base::SplitLines(text);
+        else
+            report.problems.push_back("Error reading file " + notes.string() + "\n" + error);
+    }
+    return report;
+}
+
+std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
+                                        SolverProject& project, char mark,
+                                        const std::string& date, const FieldReader& read) {
+    const std::filesystem::path wip = ProjectPath(anyName);
+    SaveProblem problem;
+    const auto wipText = ProjectText(project.options, date, read ? read : PlainFieldReader(mark),
+                                     problem);
+    if (!wipText)
+        return problem;
+    CompactWireGrid(project.grids);
+    std::vector<std::pair<std::filesystem::path, std::string>> files;
+    files.emplace_back(wip, *wipText);
+    std::string text, error;
+    if (!GeometryText(project.grids, mark, text, error))
+        return SaveProblem{"", WriteErrorText(GridKind::Wire) + "\n" + error};
+    files.emplace_back(CompanionPath(wip, ".geo"), text);
+    for (GridKind kind : kSourceKinds) {
+        if (!SourceText(project.grids, kind, mark, text, error))
+            return SaveProblem{"", WriteErrorText(kind) + "\n" + error};
+        files.emplace_back(CompanionPath(wip, CompanionExtension(kind)), text);
+    }
+    std::string notes;
+    for (const std::string& line : project.notes)
+        notes += line + "\r\n";
+    // The notes go to the name chosen when it ends in ".txt".
+    files.emplace_back(CompanionPath(wip, ".txt"), notes);
+    for (const auto& [path, contents] : files) {
+        const std::string why = base::WriteFileAtomic(path, contents);
+        if (!why.empty())
+            return SaveProblem{"", "Error writing file " + path.string() + "\n" + why};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> ExistingProjectFiles(const std::filesystem::path& project) {
+    std::vector<std::string> names;
+    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"}) {
+        const std::filesystem::path p = CompanionPath(ProjectPath(project), ext);
+        if (Exists(p))
+            names.push_back(p.filename().string());
+    }
+    return names;
+}
+
+} // namespace quill

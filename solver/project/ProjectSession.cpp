@@ -1,0 +1,80 @@
+#include "solver/project/ProjectSession.h"
+
+namespace quill {
+
+ProjectSession::ProjectSession(SolverSettings& settings, SessionUi ui, char mark)
+    : project(GridsFor(settings)), settings_(settings), ui_(std::move(ui)), mark_(mark) {}
+
+std::string ProjectSession::Caption() const {
+    return ProjectFile == kNotDefined ? "Quillex" : "Quillex - " + ProjectFile;
+}
+
+bool ProjectSession::MayDiscard() {
+    if (!Modified)
+        return true;
+    switch (ui_.askSave("Project has been changed, save changes?")) {
+    case Answer::Yes: return Save();
+    case Answer::No: return true;
+    case Answer::Cancel: break;
+    }
+    return false;
+}
+
+bool ProjectSession::New() {
+    if (!MayDiscard())
+        return false;
+    ResetToNew(project);
+    ProjectFile = kNotDefined;
+    Modified = false;
+    return true;
+}
+
+bool ProjectSession::Open(const std::string& path) {
+    if (!MayDiscard())
+        return false;
+    ResetToNew(project);
+    project.options.checknearfieldpointfile = false;
+    ProjectFile = kNotDefined;
+    Modified = false;
+    const ReadReport report = ReadProject(path, project, mark_);
+    if (!report.problems.empty() && ui_.readProblems)
+        ui_.readProblems(report.problems);
+    if (!report.projectRead)
+        return false;
+    ProjectFile = ProjectPath(path).string();
+    AddRecentProject(settings_, ProjectFile);
+    return true;
+}
+
+bool ProjectSession::Save() {
+    return ProjectFile == kNotDefined ? SaveAs() : WriteTo(ProjectFile);
+}
+
+bool ProjectSession::SaveAs() {
+    const std::optional<std::string> chosen = ui_.chooseSaveName();
+    if (!chosen)
+        return false;
+    const std::vector<std::string> existing = ExistingProjectFiles(*chosen);
+    if (!existing.empty()) {
+        std::string question = "The following file(s) already exist";
+        for (const std::string& name : existing)
+            question += ", " + name;
+        if (!ui_.confirmOverwrite(question + ", overwrite?"))
+            return false;
+    }
+    return WriteTo(*chosen);
+}
+
+bool ProjectSession::WriteTo(const std::string& path) {
+    if (const auto problem = WriteProject(path, project, mark_, ui_.date ? ui_.date() : ""); problem) {
+        if (ui_.saveFailed)
+            ui_.saveFailed(*problem);
+        return false;
+    }
+    ProjectFile = ProjectPath(path).string();
+    Modified = false;
+    AddRecentProject(settings_, ProjectFile);
+    return true;
+}
+
+} // namespace quill

@@ -1,0 +1,58 @@
+#pragma once
+// The project of the main window with its file name and modified mark, and
+// the File menu's New, Open, Save and Save as. A save question answered Yes
+// goes on only when the project was saved; a failed save keeps the mark.
+#include "solver/project/CallerRun.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+inline constexpr const char* kNotDefined = "Not defined";
+
+enum class Answer { Yes, No, Cancel };
+
+// What the session asks the user and tells them; a test scripts it.
+struct SessionUi {
+    std::function<Answer(const std::string& question)> askSave;
+    std::function<std::optional<std::string>()> chooseSaveName;
+    std::function<bool(const std::string& question)> confirmOverwrite;
+    std::function<void(const SaveProblem&)> saveFailed;
+    std::function<void(const std::vector<std::string>&)> readProblems;
+    std::function<std::string()> date;
+};
+
+class ProjectSession {
+public:
+    ProjectSession(SolverSettings& settings, SessionUi ui, char mark);
+
+    SolverProject project;
+    std::string ProjectFile = kNotDefined;
+    bool Modified = false;
+
+    // "Quillex" or "Quillex - " and the project file.
+    std::string Caption() const;
+    ResultNames Results() const { return ResultNamesFor(ProjectFile); }
+
+    // The save question when the project is modified; true when the caller
+    // may go on (saved, or "No").
+    bool MayDiscard();
+    bool New();
+    // Reads `path` after the save question. A project that cannot be read
+    // leaves a new, unnamed project, so no save can overwrite the original.
+    bool Open(const std::string& path);
+    bool Save();
+    bool SaveAs();
+
+private:
+    bool WriteTo(const std::string& path);
+
+    SolverSettings& settings_;
+    SessionUi ui_;
+    char mark_;
+};
+
+} // namespace quill

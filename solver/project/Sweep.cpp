@@ -1,0 +1,170 @@
+#include "solver/project/Sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quill {
+
+namespace {
+
+// The rows of the group: numbers from first to last, or the filled rows up
+// to the first empty one whose tag is the tag exactly.
+std::vector<std::size_t> GroupRows(const InputGrids& g, const SweepSpec& spec) {
+    std::vector<std::size_t> rows;
+    const CellTable& t = g.WireGrid;
+    if (spec.byTag) {
+        for (std::size_t r = 0; r < t.size() && RowFilled(t, r, GridKind::Wire); ++r)
+            if (t[r][9] == spec.tag)
+                rows.push_back(r);
+        return rows;
+    }
+    const int lo = std::min(spec.first, spec.last), hi = std::max(spec.first, spec.last);
+    if (lo < 1 || lo > static_cast<int>(t.size()))
+        return rows;
+    for (int r = lo; r <= std::min(hi, static_cast<int>(t.size())); ++r)
+        rows.push_back(static_cast<std::size_t>(r - 1));
+    return rows;
+}
+
+double SweepStepValue(const SweepSpec& spec) {
+    switch (spec.kind) {
+    case SweepKind::Radius: return spec.radiusStep;
+    case SweepKind::BasisCount: return spec.basisStep;
+    case SweepKind::Length: return spec.lengthStep;
+    case SweepKind::Move:
+    case SweepKind::Rotate: break;
+    }
+    return 0;
+}
+
+// Restores the grid text and unit when it goes out of scope.
+class GridRestore {
+public:
+    explicit GridRestore(InputGrids& g) : g_(g), saved_(g.WireGrid), unit_(g.WireGridUnit) {}
+    ~GridRestore() {
+        g_.WireGrid = std::move(saved_);
+        g_.WireGridUnit = unit_;
+    }
+    GridRestore(const GridRestore&) = delete;
+    GridRestore& operator=(const GridRestore&) = delete;
+
+private:
+    InputGrids& g_;
+    CellTable saved_;
+    double unit_;
+};
+
+} // namespace
+
+void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
+    CellTable& t = g.WireGrid;
+    const double unit = g.WireGridUnit;
+    for (std::size_t r : GroupRows(g, spec)) {
+        auto& row = t[r];
+        if (spec.kind == SweepKind::BasisCount) {
+            const auto n = CellInteger(row[8]);
+            if (!n)
+                return;
+            row[8] = std::to_string(*n + sign * spec.basisStep);
+        } else if (spec.kind == SweepKind::Radius) {
+            const auto radius = CellNumber(row[7], mark);
+            if (!radius)
+                return;
+            row[7] = CellText(*radius + sign * spec.radiusStep * unit, mark);
+        } else if (spec.kind == SweepKind::Length) {
+            double p[6];
+            for (std::size_t c = 0; c < 6; ++c) {
+                const auto v = CellNumber(row[c + 1], mark);
+                if (!v)
+                    return;
+                p[c] = *v;
+            }
+            const double dx = p[3] - p[0], dy = p[4] - p[1], dz = p[5] - p[2];
+            const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (!(length > 0))
+                return;
+            const double k = sign * spec.lengthStep * unit / length;
+            const double d[3] = {k * dx, k * dy, k * dz};
+            const double w1 = spec.ends == LengthEnds::Both ? 0.5 : spec.ends == LengthEnds::OnlyEnd1 ? 1 : 0;
+            const double w2 = spec.ends == LengthEnds::Both ? 0.5 : spec.ends == LengthEnds::OnlyEnd2 ? 1 : 0;
+            for (std::size_t a = 0; a < 3; ++a) {
+                row[a + 1] = CellText(p[a] - w1 * d[a], mark);
+                row[a + 4] = CellText(p[a + 3] + w2 * d[a], mark);
+            }
+        }
+    }
+}
+
+std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& spec) {
+    if (spec.kind == SweepKind::Move || spec.kind == SweepKind::Rotate)
+        return "Not available yet";
+    if (spec.byTag && GroupRows(g, spec).empty())
+        return "Tag was not found in wire structure, check spelling";
+    if (!spec.byTag) {
+        const int lo = std::min(spec.first, spec.last);
+        if (lo < 1 || lo > static_cast<int>(g.WireGrid.size()) + 1)
+            return "Invalid wire number, sweep couldn't be performed";
+    }
+    if (spec.kind == SweepKind::Radius && !(spec.radiusStep > 0))
+        return "Radius increment must be greater than zero";
+    if (spec.kind == SweepKind::BasisCount && spec.basisStep < 1)
+        return "Basis functions increment must be greater than zero";
+    if (spec.kind == SweepKind::Length && !(spec.lengthStep > 0))
+        return "Length increment must be greater than zero";
+    return std::nullopt;
+}
+
+SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const SweepHooks& hooks,
+                      const CheckContext& context) {
+    SweepOutcome out;
+    if (const auto refusal = SweepRefusal(project.grids, spec)) {
+        out.message = *refusal;
+        return out;
+    }
+    GridRestore restore(project.grids);
+    const int n = std::max(spec.points, 1);
+    const double step = SweepStepValue(spec);
+    for (int j = 0; j < n; ++j) {
+        if (j > 0) {
+            ApplySweepStep(project.grids, spec, 1, context.mark);
+            MessageList list;
+            double limit = 0;
+            if (CheckGeometry(project.grids, project.options.Greens, limit, true, list, context) < 0) {
+                out.message = "Point " + std::to_string(j + 1) + ":";
+                for (const std::string& line : list)
+                    out.message += "\n" + line;
+                return out;
+            }
+        }
+        if (hooks.pointStarted)
+            hooks.pointStarted(j + 1);
+        const engine::RunResult result = hooks.run(project, j == 0, j * step);
+        ++out.pointsRun;
+        if (result.status != engine::RunStatus::Completed) {
+            out.message = result.message;
+            return out;
+        }
+        if (hooks.abortRequested && hooks.abortRequested())
+            return out;
+    }
+    out.completed = true;
+    return out;
+}
+
+engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
+                                const std::string& projectFile, const CheckContext& context,
+                                engine::SimulationObserver& observer, bool newFiles, double value) {
+    SolverSettings runSettings = settings;
+    runSettings.Showsummary = runSettings.Showtime = false;
+    const engine::SimulationInput in =
+        MakeSimulationInput(project, runSettings, ResultNamesFor(projectFile), context);
+    engine::TSimul& simul = engine::Engine().Simul;
+    simul.Input = &in;
+    simul.Observer = &observer;
+    const engine::RunResult result = simul.RunSimulation(true, newFiles, value);
+    simul.Input = nullptr;
+    simul.Observer = nullptr;
+    return result;
+}
+
+} // namespace quill

@@ -1,0 +1,63 @@
+#pragma once
+// The parameter sweep: one run on the structure as it stands, then one after
+// each step of a group of wires, all points in one set of result files; the
+// wire grid is put back exactly as it was on every way out.
+#include "solver/project/CallerRun.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quill {
+
+enum class SweepKind { Move, Rotate, Radius, BasisCount, Length };
+enum class LengthEnds { Both, OnlyEnd1, OnlyEnd2 };
+
+struct SweepSpec {
+    SweepKind kind = SweepKind::Length;
+    bool byTag = false;
+    int first = 1, last = 1; // wire numbers, either order
+    std::string tag;
+    int points = 2;              // N, the unchanged structure included
+    double radiusStep = 1e-4;    // dr [m]
+    int basisStep = 1;           // dn
+    double lengthStep = 1e-3;    // dL [m]
+    LengthEnds ends = LengthEnds::Both;
+};
+
+// One step of a group: radius, basis count or length by `sign` steps; the
+// metre increments are turned into the grid's unit. Rows whose cells are not
+// numbers end the step there.
+void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark);
+
+// What stops a sweep before anything changes (a tag no wire has, a wire
+// number outside the grid, an increment that is not above zero), or nullopt.
+std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& spec);
+
+struct SweepHooks {
+    // One run: new files for the first point, the swept value in the markers.
+    std::function<engine::RunResult(const SolverProject&, bool newFiles, double value)> run;
+    // Looked at after every point.
+    std::function<bool()> abortRequested;
+    // The point about to run, from 1.
+    std::function<void(int point)> pointStarted;
+};
+
+struct SweepOutcome {
+    bool completed = false;
+    int pointsRun = 0;
+    std::string message; // why it stopped early
+};
+
+// Runs the sweep; each changed structure passes the geometry check before
+// its run. The grid text and unit are put back afterwards, also after an
+// abort or an exception (which is passed on).
+SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const SweepHooks& hooks,
+                      const CheckContext& context);
+
+// The driver run of one sweep point with the project's result names.
+engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
+                                const std::string& projectFile, const CheckContext& context,
+                                engine::SimulationObserver& observer, bool newFiles, double value);
+
+} // namespace quill

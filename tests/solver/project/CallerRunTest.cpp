@@ -1,0 +1,124 @@
+#include "solver/project/CallerRun.h"
+
+#include "platform/base/Files.h"
+#include "solver/engine/ResultFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace quill;
+
+TEST(CallerArguments, AsTheCommandLineGivesThem) {
+    const struct {
+        std::vector<std::string> args;
+        bool caller;
+        std::string project;
+        bool minimized, closeApp;
+        int wires;
+    } cases[] = {
+        {{"YRLAisCalling", "\"/a b/cab.wip\"", "wsMinimized", "CloseApp", "3"}, true, "/a b/cab.wip",
+         true, true, 3},
+        {{"YRLAisCalling", "/x/cab.wip", "wsNormal", "closeapp", "-1"}, true, "/x/cab.wip", false,
+         false, -1},
+        {{"YRLAisCalling", "\"", "wsminimized"}, true, "\"", false, false, 0},
+        {{"YRLAisCalling", "p", "wsMinimized", "CloseApp", "x"}, true, "p", true, true, 0},
+        {{"yrlaiscalling", "p", "wsMinimized", "CloseApp", "3"}, false, "", false, false, 0},
+        {{}, false, "", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        const CallerArguments a = ParseCallerArguments(c.args);
+        EXPECT_EQ(a.caller, c.caller);
+        EXPECT_EQ(a.project, c.project);
+        EXPECT_EQ(a.minimized, c.minimized);
+        EXPECT_EQ(a.closeApp, c.closeApp);
+        EXPECT_EQ(a.wireCount, c.wires);
+    }
+    EXPECT_EQ(ResultNamesFor("/w/cab.wip").currentfile, "/w/cab.current.dat");
+    EXPECT_EQ(ResultNamesFor("/w/cab.wip").sparfile, "/w/cab.sparam.dat");
+    EXPECT_EQ(ResultNamesFor("Not defined").currentfile, "Not defined.current.dat");
+}
+
+namespace {
+
+// A project as the main program writes it: a cable 0.1 m above a PEC plane
+// between two port wires, a plane wave, 100 ohm in the second port wire.
+class CallerRun : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path folder = dir / "with blank";
+    std::filesystem::path wip = folder / "cab.wip";
+
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        Put("cab.wip", "Quillex project file v2\r\nMade by YRLA\r\n10 30 3\r\n1\r\n0\r\n0\r\n0\r\n"
+                       "0\r\n1\r\n0 0 0\r\n0 0 0\r\n45 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1\r\n"
+                       "nearfieldpointfile\r\n");
+        Put("cab.geo", "1\r\n0 0 0 0 0 0.1 3 0.001 \r\n0 0 0.1 2 0 0.1 9 0.001 \r\n"
+                       "2 0 0.1 2 0 0 3 0.001 \r\n");
+        Put("cab.imp", "3 0.5 100 0 0\r\n");
+    }
+    void Put(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+    int Run(std::string& err) {
+        std::ostringstream out;
+        SolverSettings settings;
+        settings.WireGridRowCount = kMinGridRows;
+        const int code = RunCallerWithoutWindow(
+            ParseCallerArguments({"YRLAisCalling", "\"" + wip.string() + "\"", "wsMinimized",
+                                  "CloseApp", "3"}),
+            settings, out);
+        err = out.str();
+        return code;
+    }
+};
+
+} // namespace
+
+TEST_F(CallerRun, CompletedRunWritesTheCurrentsBesideTheProject) {
+    std::string err;
+    ASSERT_EQ(Run(err), 0) << err;
+    EXPECT_EQ(err, "");
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(folder / "cab.current.dat", text, error)) << error;
+    engine::ResultData data;
+    ASSERT_TRUE(engine::ReadResultText(text, engine::ResultKind::Current, data, error)) << error;
+    ASSERT_EQ(data.blocks.size(), 3u);
+    const double frequencies[] = {10e6, 20e6, 30e6};
+    for (std::size_t b = 0; b < 3; ++b) {
+        EXPECT_DOUBLE_EQ(data.blocks[b].value, frequencies[b]);
+        // Every wire's current: its basis functions and its two ends.
+        EXPECT_EQ(data.blocks[b].rows.size(), std::size_t(5 + 11 + 5)) << b;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "cab.farfield.dat"));
+    // The caller's files are read, never written back.
+    std::string geo;
+    ASSERT_TRUE(base::ReadFile(folder / "cab.geo", geo, error));
+    EXPECT_EQ(geo.substr(0, 3), "1\r\n");
+}
+
+TEST_F(CallerRun, FailedRunExitsWithOneAndLeavesNoResult) {
+    Put("cab.exc", "2 0.5 0 0 vf.dat \r\n");
+    Put("vf.dat", "1e6 1 0\n2e7 1 0\n");
+    Put("cab.current.dat", "an old result");
+    std::string err;
+    EXPECT_EQ(Run(err), 1);
+    EXPECT_NE(err.find("voltage source file"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "cab.current.dat"));
+}
+
+TEST_F(CallerRun, RefusedProjectExitsWithOneAndSaysWhy) {
+    Put("cab.geo", "1\r\n0 0 -1 0 0 0.1 3 0.001 \r\n");
+    std::string err;
+    EXPECT_EQ(Run(err), 1);
+    EXPECT_NE(err.find("Error found in wire structure"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error: Points on wire 1 below ground plane"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "cab.current.dat"));
+
+    std::filesystem::remove(wip);
+    EXPECT_EQ(Run(err), 1);
+    EXPECT_NE(err.find("cab.wip"), std::string::npos) << err;
+}

@@ -1,0 +1,135 @@
+#include "solver/project/ProjectSession.h"
+
+#include "platform/base/Files.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace quill;
+
+namespace {
+
+// A session whose questions are answered from the fields below.
+struct ScriptedSession {
+    SolverSettings settings;
+    Answer saveAnswer = Answer::Yes;
+    std::optional<std::string> saveName;
+    bool overwrite = true;
+    std::vector<std::string> asked, failures;
+    ProjectSession session;
+
+    ScriptedSession()
+        : session(SmallSettings(settings),
+                  SessionUi{[this](const std::string& q) {
+                                asked.push_back(q);
+                                return saveAnswer;
+                            },
+                            [this] { return saveName; },
+                            [this](const std::string& q) {
+                                asked.push_back(q);
+                                return overwrite;
+                            },
+                            [this](const SaveProblem& p) { failures.push_back(p.message); },
+                            [this](const std::vector<std::string>& p) {
+                                failures.insert(failures.end(), p.begin(), p.end());
+                            },
+                            [] { return std::string("17.12.2026"); }},
+                  '.') {}
+
+    static SolverSettings& SmallSettings(SolverSettings& s) {
+        s.WireGridRowCount = s.VoltGridRowCount = s.CurrGridRowCount = s.ImpGridRowCount = 100;
+        return s;
+    }
+    void Change() {
+        auto& row = session.project.grids.WireGrid[0];
+        row = {"1", "0", "0", "0", "0", "0", "1", "0.001", "3", ""};
+        session.Modified = true;
+    }
+};
+
+} // namespace
+
+// "Yes" to the save question goes on only when the project was saved.
+TEST(ProjectSession, SaveQuestionBeforeNew) {
+    TempDir dir;
+    {
+        std::ofstream(dir / "file") << "x";
+    }
+    const struct {
+        const char* name;
+        Answer answer;
+        std::optional<std::string> saveName;
+        bool goesOn;
+        bool modifiedAfter;
+    } cases[] = {
+        {"yes, saved", Answer::Yes, (dir / "p.wip").string(), true, false},
+        {"yes, save dialog cancelled", Answer::Yes, std::nullopt, false, true},
+        {"yes, write failed", Answer::Yes, (dir / "file" / "p.wip").string(), false, true},
+        {"no", Answer::No, std::nullopt, true, false},
+        {"cancel", Answer::Cancel, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        ScriptedSession s;
+        s.Change();
+        s.saveAnswer = c.answer;
+        s.saveName = c.saveName;
+        s.overwrite = true;
+        EXPECT_EQ(s.session.New(), c.goesOn) << c.name;
+        EXPECT_EQ(s.session.Modified, c.modifiedAfter) << c.name;
+        // Work that was not saved is still there.
+        EXPECT_EQ(s.session.project.grids.WireGrid[0][6] == "1", !c.goesOn) << c.name;
+        ASSERT_FALSE(s.asked.empty());
+        EXPECT_EQ(s.asked.front(), "Project has been changed, save changes?");
+        if (std::string(c.name) == "yes, write failed") {
+            ASSERT_EQ(s.failures.size(), 1u);
+            EXPECT_NE(s.failures[0].find("p.wip"), std::string::npos) << s.failures[0];
+            EXPECT_EQ(s.session.ProjectFile, kNotDefined);
+            EXPECT_EQ(s.settings.RecentProjects[0], "");
+        }
+        std::filesystem::remove(dir / "p.wip");
+    }
+}
+
+TEST(ProjectSession, OpenAndSaveAs) {
+    TempDir dir;
+    ScriptedSession s;
+    s.Change();
+    s.saveName = (dir / "a.wip").string();
+    ASSERT_TRUE(s.session.SaveAs());
+    EXPECT_EQ(s.session.Caption(), "Quillex - " + (dir / "a.wip").string());
+    EXPECT_EQ(s.settings.RecentProjects[0], (dir / "a.wip").string());
+    EXPECT_EQ(s.session.Results().currentfile, (dir / "a.current.dat").string());
+
+    // Saving as the same name asks, naming the files that exist.
+    s.overwrite = false;
+    EXPECT_FALSE(s.session.SaveAs());
+    EXPECT_EQ(s.asked.back(), "The following file(s) already exist, a.wip, a.geo, a.exc, a.cxc, "
+                              "a.imp, a.txt, overwrite?");
+
+    ScriptedSession other;
+    ASSERT_TRUE(other.session.Open((dir / "a.geo").string()));
+    EXPECT_EQ(other.session.ProjectFile, (dir / "a.wip").string());
+    EXPECT_EQ(other.session.project.grids.WireGrid[0][6], "1");
+    EXPECT_FALSE(other.session.Modified);
+}
+
+// An unreadable project leaves a new, unnamed one: the next save asks for a
+// name instead of overwriting the original with what was half read.
+TEST(ProjectSession, UnreadableProjectIsNotOverwritten) {
+    TempDir dir;
+    {
+        std::ofstream(dir / "b.wip") << "Quillex project file v2\nd\n300 x";
+    }
+    ScriptedSession s;
+    EXPECT_FALSE(s.session.Open((dir / "b.wip").string()));
+    ASSERT_EQ(s.failures.size(), 1u);
+    EXPECT_EQ(s.session.ProjectFile, kNotDefined);
+    EXPECT_EQ(s.session.Caption(), "Quillex");
+    s.saveName = std::nullopt;
+    EXPECT_FALSE(s.session.Save()); // asks for a name; cancelled
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(dir / "b.wip", text, error));
+    EXPECT_EQ(text, "Quillex project file v2\nd\n300 x");
+}

@@ -1,0 +1,206 @@
+#include "solver/project/BatchJob.h"
+#include "solver/project/Sweep.h"
+
+#include "platform/base/Files.h"
+#include "solver/engine/ResultFiles.h"
+#include "tests/solver/project/GridRows.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+
+using namespace quill;
+using gridrows::Row;
+
+namespace {
+
+// A dipole of 100 mm in a millimetre grid and a tagged wire beside it.
+SolverProject MillimetreDipole() {
+    SolverProject p(InputGrids(4, 2, 2, 2));
+    p.grids.WireGridUnit = 1000;
+    Row(p.grids.WireGrid, 0, {"0", "0", "-50", "0", "0", "50", "1", "5", "dip"}, 1);
+    Row(p.grids.WireGrid, 1, {"200", "0", "-50", "200", "0", "50", "1", "5", "other"}, 1);
+    Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
+    p.options.startfreq = p.options.stopfreq = "300";
+    return p;
+}
+
+double Length(const InputGrids& g, std::size_t r) {
+    return *CellNumber(g.WireGrid[r][6], '.') - *CellNumber(g.WireGrid[r][3], '.');
+}
+
+engine::RunResult Done() {
+    return {engine::RunStatus::Completed, {}, {}, {}};
+}
+
+} // namespace
+
+// dL is in metres while the grid is in millimetres: each point is 1 mm longer.
+TEST(Sweep, LengthInAMillimetreGrid) {
+    SolverProject p = MillimetreDipole();
+    const CellTable before = p.grids.WireGrid;
+    SweepSpec spec;
+    spec.kind = SweepKind::Length;
+    spec.first = spec.last = 1;
+    spec.points = 3;
+    spec.lengthStep = 1e-3;
+    std::vector<double> values, lengths, others;
+    std::vector<bool> fresh;
+    SweepHooks hooks;
+    hooks.run = [&](const SolverProject& at, bool newFiles, double value) {
+        values.push_back(value);
+        fresh.push_back(newFiles);
+        lengths.push_back(Length(at.grids, 0));
+        others.push_back(Length(at.grids, 1));
+        return Done();
+    };
+    const SweepOutcome out = RunSweep(p, spec, hooks, {"", '.', {}});
+    EXPECT_TRUE(out.completed) << out.message;
+    EXPECT_EQ(values, (std::vector<double>{0, 0.001, 0.002}));
+    EXPECT_EQ(fresh, (std::vector<bool>{true, false, false}));
+    ASSERT_EQ(lengths.size(), 3u);
+    EXPECT_NEAR(lengths[1] - lengths[0], 1, 1e-12);
+    EXPECT_NEAR(lengths[2] - lengths[0], 2, 1e-12);
+    EXPECT_EQ(others, (std::vector<double>{100, 100, 100}));
+    EXPECT_EQ(p.grids.WireGrid, before);
+    EXPECT_EQ(p.grids.WireGridUnit, 1000);
+}
+
+// Abort at point 2 and an exception in a run: the grid text comes back.
+TEST(Sweep, GridComesBackAfterAbortAndException) {
+    for (const bool thrown : {false, true}) {
+        SolverProject p = MillimetreDipole();
+        const CellTable before = p.grids.WireGrid;
+        SweepSpec spec;
+        spec.kind = SweepKind::Radius;
+        spec.byTag = true;
+        spec.tag = "dip";
+        spec.points = 4;
+        int point = 0;
+        SweepHooks hooks;
+        hooks.pointStarted = [&](int k) { point = k; };
+        hooks.run = [&](const SolverProject& at, bool, double) {
+            EXPECT_NEAR(*CellNumber(at.grids.WireGrid[0][7], '.'), 1 + 0.1 * (point - 1), 1e-12);
+            if (thrown && point == 2)
+                throw std::runtime_error("injected");
+            return Done();
+        };
+        hooks.abortRequested = [&] { return point == 2; };
+        if (thrown) {
+            EXPECT_THROW(RunSweep(p, spec, hooks, {"", '.', {}}), std::runtime_error);
+        } else {
+            const SweepOutcome out = RunSweep(p, spec, hooks, {"", '.', {}});
+            EXPECT_FALSE(out.completed);
+            EXPECT_EQ(out.pointsRun, 2);
+        }
+        EXPECT_EQ(p.grids.WireGrid, before) << thrown;
+    }
+}
+
+// A step that makes the structure invalid stops before its run.
+TEST(Sweep, EachSweptStructureIsChecked) {
+    SolverProject p = MillimetreDipole();
+    SweepSpec spec;
+    spec.kind = SweepKind::Radius;
+    spec.points = 3;
+    spec.radiusStep = 0.1; // 100 mm: the radius outgrows the wire's basis length
+    int runs = 0;
+    SweepHooks hooks;
+    hooks.run = [&](const SolverProject&, bool, double) {
+        ++runs;
+        return Done();
+    };
+    const SweepOutcome out = RunSweep(p, spec, hooks, {"", '.', {}});
+    EXPECT_FALSE(out.completed);
+    EXPECT_EQ(runs, 1);
+    EXPECT_NE(out.message.find("Radius of wire 1 too large"), std::string::npos) << out.message;
+
+    spec.byTag = true;
+    spec.tag = "none";
+    EXPECT_EQ(RunSweep(p, spec, hooks, {"", '.', {}}).message,
+              "Tag was not found in wire structure, check spelling");
+    spec.byTag = false;
+    spec.kind = SweepKind::Length;
+    spec.lengthStep = 0;
+    EXPECT_EQ(RunSweep(p, spec, hooks, {"", '.', {}}).message,
+              "Length increment must be greater than zero");
+}
+
+// Through the driver: one set of files, one block per point, markers in metres.
+TEST(Sweep, PointsLandAsBlocksOfOneFile) {
+    TempDir dir;
+    SolverProject p = MillimetreDipole();
+    const std::string wip = (dir / "s.wip").string();
+    SweepSpec spec;
+    spec.points = 3;
+    engine::SimulationObserver silent;
+    SweepHooks hooks;
+    hooks.run = [&](const SolverProject& at, bool newFiles, double value) {
+        return RunSweepPoint(at, SolverSettings(), wip, {dir.path().string(), '.', {}}, silent,
+                             newFiles, value);
+    };
+    ASSERT_TRUE(RunSweep(p, spec, hooks, {dir.path().string(), '.', {}}).completed);
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(dir / "s.current.dat", text, error)) << error;
+    engine::ResultData data;
+    ASSERT_TRUE(engine::ReadResultText(text, engine::ResultKind::Current, data, error)) << error;
+    ASSERT_EQ(data.blocks.size(), 3u);
+    EXPECT_EQ(data.blocks[0].value, 0);
+    EXPECT_DOUBLE_EQ(data.blocks[1].value, 0.001);
+    EXPECT_DOUBLE_EQ(data.blocks[2].value, 0.002);
+}
+
+namespace {
+
+class Batch : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string Project(const std::string& name, const std::string& exc = {}) {
+        SolverProject p = MillimetreDipole();
+        p.options.startfreq = "100";
+        p.options.stopfreq = "300";
+        p.options.nofreq = "3";
+        if (!exc.empty())
+            p.grids.VoltGrid[0][4] = exc;
+        EXPECT_FALSE(WriteProject(dir / name, p, '.', "d"));
+        return (dir / name).string();
+    }
+};
+
+} // namespace
+
+TEST_F(Batch, GoodUnreadableAndFailingRuns) {
+    {
+        std::ofstream(dir / "short.dat") << "1e8 1 0\n2e8 1 0\n"; // no value at 300 MHz
+    }
+    std::vector<BatchRow> rows = {{Project("good.wip")}, {(dir / "missing.wip").string()},
+                                  {Project("fails.wip", "short.dat")}};
+    SolverProject loaded(InputGrids(4, 2, 2, 2));
+    MessageList list;
+    RunBatch(rows, loaded, SolverSettings(), list);
+    EXPECT_STREQ(StatusWord(rows[0].status), "Finished");
+    EXPECT_STREQ(StatusWord(rows[1].status), "Error");
+    EXPECT_STREQ(StatusWord(rows[2].status), "Error");
+    EXPECT_TRUE(std::filesystem::exists(dir / "good.current.dat"));
+    // The failed run's message is in the list, not in a box.
+    ASSERT_FALSE(list.empty());
+    EXPECT_NE(list.back().find("voltage source file"), std::string::npos) << list.back();
+}
+
+TEST_F(Batch, AbortInTheSecondProject) {
+    std::vector<BatchRow> rows = {{Project("a.wip")}, {Project("b.wip")}, {Project("c.wip")}};
+    SolverProject loaded(InputGrids(4, 2, 2, 2));
+    MessageList list;
+    BatchHooks hooks;
+    hooks.checkpoint = [&] {
+        if (rows[1].status == BatchStatus::Computing)
+            engine::Engine().Simul.AbortRequested = 1;
+    };
+    RunBatch(rows, loaded, SolverSettings(), list, hooks);
+    EXPECT_STREQ(StatusWord(rows[0].status), "Finished");
+    EXPECT_STREQ(StatusWord(rows[1].status), "Aborted");
+    EXPECT_STREQ(StatusWord(rows[2].status), "Pending");
+    engine::Engine().Simul.AbortRequested = 0;
+}
