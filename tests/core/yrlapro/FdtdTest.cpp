@@ -1,0 +1,246 @@
+// The finite-difference cable model through the whole module: lossless lines
+// against the closed form of their multiple reflections, junctions of cables
+// of their own cell lengths, terminations with inner nodes, parallel and
+// ideal sources, the DC resistance of a lossy wire, and the networks it
+// refuses with a message.
+#include "NetworkFiles.h"
+#include "RunFixture.h"
+
+#include "core/yrlapro/Fdtd.h"
+#include "platform/base/Numbers.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace yrlapro::test {
+namespace {
+
+constexpr double kC = 299792458.0;
+
+std::string Number(double x) {
+    return base::FormatShortest(x);
+}
+
+// A lossless air line of impedance Z0 and delay T (s) from node a to node b.
+std::string AirLine(const std::string& name, int a, int b, double Z0, double T) {
+    return "KD " + name + "\r\n0 " + std::to_string(a) + " " + std::to_string(b) + "\r\n" +
+           Number(kC * T) + "\r\n4\r\nMatrisdata\r\nLe\r\n1\r\n" + Number(Z0 / kC) +
+           "\r\n0\r\n0\r\n";
+}
+
+// The unit step with a 1 ns linear rise at t = 0.
+double Ramp(double t) {
+    return std::clamp(t / 1e-9, 0.0, 1.0);
+}
+
+// 0.1 ns steps up to 60 ns (Courant 1 on an air line).
+const std::string kAxis = "6e-08 601";
+// A step of 1 V with a 1 ns rise between ground and local node 1.
+const std::string kSource = "V 1 0 1 1 0 1 1e-09 1 0 0 0 V1";
+
+// Source end: local node 2 = outside node 1; load end: local 3 = outside 2.
+std::string Network(const std::vector<std::string>& extra, const std::string& cables,
+                    int next = 3) {
+    std::vector<std::string> rows = {kSource, "A 2 1 A1", "A 3 1 A2"};
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    return ComputationFile("tid", kAxis, next, {"1 0 0", "2 0 0"}, "0 1 2", rows) + cables;
+}
+
+// The ends of a 50 Ω line of 10 ns driven behind Rs (source reflection ρs)
+// and loaded by a load of reflection ρl, as the sum of its reflections.
+struct LineEnds {
+    double source, load;
+};
+LineEnds Reflections(double t, double divider, double rs, double rl, double T) {
+    LineEnds e{divider * Ramp(t), 0};
+    double a = divider;
+    for (int k = 0; k < 40; ++k) {
+        e.load += a * (1 + rl) * Ramp(t - (2 * k + 1) * T);
+        e.source += a * rl * (1 + rs) * Ramp(t - (2 * k + 2) * T);
+        a *= rl * rs;
+    }
+    return e;
+}
+
+class FdtdTest : public RunFixture {
+protected:
+    // Runs `file`; the voltages of points 1 (source end) and 2 (load end).
+    void RunBoth(const std::string& file, Eigen::MatrixXd& Vt) {
+        ASSERT_EQ(Run(file), "");
+        const matrix::MatVariables r = Result();
+        EXPECT_EQ(r.Get("typ").Text(), "FDTD");
+        Vt = r.Get("Vt").Real();
+        ASSERT_EQ(Vt.rows(), 601);
+        ASSERT_EQ(Vt.cols(), 2);
+    }
+    void ExpectReflections(const Eigen::MatrixXd& Vt, double divider, double rs, double rl,
+                           double T, double tol) {
+        // The trapezoid generator ends its flat top before the last instant.
+        for (Eigen::Index n = 0; n + 1 < Vt.rows(); ++n) {
+            const LineEnds e = Reflections(double(n) * 1e-10, divider, rs, rl, T);
+            ASSERT_NEAR(Vt(n, 0), e.source, tol) << "source end, step " << n;
+            ASSERT_NEAR(Vt(n, 1), e.load, tol) << "load end, step " << n;
+        }
+    }
+};
+
+TEST_F(FdtdTest, MatchedLineAgreesWithItsReflections) {
+    Eigen::MatrixXd Vt;
+    RunBoth(Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"}, AirLine("K1", 1, 2, 50, 1e-8)), Vt);
+    ExpectReflections(Vt, 2.0 / 3, -1.0 / 3, 1.0 / 3, 1e-8, 1e-6);
+    // The plateaus named by the closed form.
+    EXPECT_NEAR(Vt(115, 1), 8.0 / 9, 1e-6);
+    EXPECT_NEAR(Vt(315, 1), 0.7901235, 1e-6);
+    EXPECT_NEAR(Vt(515, 1), 0.8010974, 1e-6);
+    EXPECT_NEAR(Vt(15, 0), 2.0 / 3, 1e-6);
+    EXPECT_NEAR(Vt(215, 0), 0.8148148, 1e-6);
+    EXPECT_NEAR(Vt(415, 0), 0.7983539, 1e-6);
+}
+
+// Terminations that only the exact solve of the end network gets right.
+struct TerminationCase {
+    const char* name;
+    std::vector<std::string> rows;
+    double divider, rs, rl;
+};
+
+class FdtdTerminationTest : public FdtdTest,
+                            public ::testing::WithParamInterface<TerminationCase> {};
+
+TEST_P(FdtdTerminationTest, AgreesWithItsReflections) {
+    const TerminationCase& c = GetParam();
+    Eigen::MatrixXd Vt;
+    RunBoth(Network(c.rows, AirLine("K1", 1, 2, 50, 1e-8)), Vt);
+    ExpectReflections(Vt, c.divider, c.rs, c.rl, 1e-8, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FdtdTerminationTest,
+    ::testing::Values(
+        // Two 200 Ω in parallel are 100 Ω.
+        TerminationCase{"ParallelLoad",
+                        {"R 1 1 2 1 25 RS", "R 3 1 3 0 200 RL1", "R 3 1 3 0 200 RL2"},
+                        2.0 / 3, -1.0 / 3, 1.0 / 3},
+        // 50 + 50 Ω through an inner node.
+        TerminationCase{"ChainLoad",
+                        {"R 1 1 2 1 25 RS", "R 3 1 4 1 50 RA", "R 4 1 4 0 50 RB"},
+                        2.0 / 3, -1.0 / 3, 1.0 / 3},
+        // 25 Ω source with 100 Ω across the cable end: Thevenin 0.8 V behind 20 Ω.
+        TerminationCase{"ShuntAtSource",
+                        {"R 1 1 2 1 25 RS", "R 2 1 2 0 100 RSH", "R 3 1 3 0 100 RL"},
+                        0.8 * 50 / 70, -30.0 / 70, 1.0 / 3},
+        // The generator right at the cable end forces its voltage.
+        TerminationCase{"IdealSource", {"R 1 1 2 1 0 RS", "R 3 1 3 0 100 RL"}, 1, -1, 1.0 / 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FdtdTest, JunctionOfEqualCellsIsInvisible) {
+    // 4 + 6 ns, and six pieces (five junctions), are the 10 ns line.
+    const std::vector<std::string> rows = {"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"};
+    Eigen::MatrixXd Vt;
+    RunBoth(Network(rows, AirLine("K1", 1, 3, 50, 4e-9) + AirLine("K2", 3, 2, 50, 6e-9), 4), Vt);
+    ExpectReflections(Vt, 2.0 / 3, -1.0 / 3, 1.0 / 3, 1e-8, 1e-6);
+
+    const double T[] = {1e-9, 2e-9, 3e-9, 1e-9, 2e-9, 1e-9};
+    const int nodes[] = {1, 3, 4, 5, 6, 7, 2};
+    std::string cables;
+    for (int i = 0; i < 6; ++i)
+        cables += AirLine("K" + std::to_string(i + 1), nodes[i], nodes[i + 1], 50, T[i]);
+    RunBoth(Network(rows, cables, 8), Vt);
+    ExpectReflections(Vt, 2.0 / 3, -1.0 / 3, 1.0 / 3, 1e-8, 1e-6);
+}
+
+TEST_F(FdtdTest, OneCellCableKeepsItsOwnCellLength) {
+    // 0.19 ns is one cell of 0.19 ns beside cells of 0.1 ns: the wave reaches
+    // the load at 10.19 ns (a common cell length would make it ~45 % late).
+    const std::vector<std::string> rows = {"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"};
+    Eigen::MatrixXd Vt;
+    RunBoth(Network(rows, AirLine("K1", 1, 3, 50, 0.19e-9) + AirLine("K2", 3, 2, 50, 1e-8), 4),
+            Vt);
+    // Half of the first load plateau (4/9) is crossed where the delayed ramp crosses it.
+    Eigen::Index n = 0;
+    while (n < Vt.rows() && Vt(n, 1) < 4.0 / 9)
+        ++n;
+    const double crossing = double(n - 1) * 1e-10 + (4.0 / 9 - Vt(n - 1, 1)) /
+                                                        (Vt(n, 1) - Vt(n - 1, 1)) * 1e-10;
+    EXPECT_NEAR(crossing, 10.19e-9 + 0.5e-9, 0.05e-9);
+    EXPECT_NEAR(Vt(140, 1), 8.0 / 9, 2e-3);
+}
+
+TEST_F(FdtdTest, LossyWireDropsItsDcResistance) {
+    // r = 1 mm copper 2 cm over a perfect ground, 3 m, shorted at the far end,
+    // fed behind 220 Ω (near its impedance): V/I at the feed = ℓ·R_DC.
+    const std::string cable = "KD K1\r\n0 1 0\r\n2.99792458\r\n6\r\nGeometridata\r\n"
+                              "1 1 1e9 0 Ground\r\n0 0 0 1\r\n0 0.02 0.001 0 1 1 5.8e7 W1\r\n"
+                              "Topologi\r\n1\r\n0\r\n0\r\n";
+    const std::string file =
+        ComputationFile("tid", "4e-06 40001", 2, {"1 0 0"}, "0 1",
+                        {kSource, "R 1 1 2 1 220 RS", "A 2 1 A1"}) +
+        cable;
+    ASSERT_EQ(Run(file), "");
+    const matrix::MatVariables r = Result();
+    const Eigen::MatrixXd Vt = r.Get("Vt").Real(), It = r.Get("It").Real();
+    const double Rdc = 1 / (std::numbers::pi * 1e-6 * 5.8e7); // 5.4881 mΩ/m
+    const Eigen::Index last = Vt.rows() - 2; // the generator drops at the last instant
+    EXPECT_NEAR(Vt(last, 0) / It(last, 0), 2.99792458 * Rdc, 0.01 * 2.99792458 * Rdc);
+    EXPECT_NEAR(It(last, 0), 1 / (220 + 2.99792458 * Rdc), 1e-3 / 220);
+}
+
+struct FdtdRefusal {
+    const char* name;
+    std::string file;
+    std::string message;
+};
+
+class FdtdRefusalTest : public RunFixture, public ::testing::WithParamInterface<FdtdRefusal> {};
+
+TEST_P(FdtdRefusalTest, StopsWithItsMessage) {
+    const std::string error = Run(GetParam().file);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FdtdRefusalTest,
+    ::testing::Values(
+        FdtdRefusal{"Capacitor",
+                Network({"R 1 1 2 1 25 RS", "C 3 1 3 0 1e-12 0 CL"},
+                        AirLine("K1", 1, 2, 50, 1e-8)),
+                "only resistors and generators, not the component type C"},
+        FdtdRefusal{"ResistorBetweenCables",
+                ComputationFile("tid", kAxis, 5, {"1 0 0"}, "0 1 2 3 4",
+                                {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                 "R 3 1 4 1 50 RX", "A 4 1 A3"}) +
+                    AirLine("K1", 1, 2, 50, 1e-8) + AirLine("K2", 3, 4, 50, 1e-8),
+                "joins the cable ends K1 (2) and K2 (1)"},
+        FdtdRefusal{"PointOffTheCables",
+                ComputationFile("tid", kAxis, 4, {"3 0 0"}, "0 1 2 3",
+                                {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                 "R 3 1 4 1 50 RA", "R 4 1 4 0 50 RB", "A 4 1 A3"}) +
+                    AirLine("K1", 1, 2, 50, 1e-8),
+                "The computation point at node"},
+        FdtdRefusal{"ShorterThanOneAndAHalfCells",
+                Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"}, AirLine("K1", 1, 2, 50, 1.2e-10)),
+                "Cable K1 is shorter than 1.5 FDTD cells"},
+        FdtdRefusal{"LossyGround",
+                Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"},
+                        "KD K1\r\n0 1 2\r\n3\r\n6\r\nGeometridata\r\n1 1 10 0 Ground\r\n0 0 0 "
+                        "1\r\n0 0.02 0.001 0 1 1 1e9 W1\r\nTopologi\r\n1\r\n0\r\n0\r\n"),
+                "FDTD-beräkning med imperfekt mark ej implementerat"},
+        FdtdRefusal{"FrequencyDomain",
+                ComputationFile("flin", "1e6 1e7 10", 3, {"1 0 0", "2 0 0"}, "0 1 2",
+                                {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1", "R 1 1 2 1 25 RS", "A 2 1 A1",
+                                 "A 3 1 A2"}) +
+                    AirLine("K1", 1, 2, 50, 1e-8),
+                "needs a time-domain computation"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FdtdCellsTest, FloorsWithARoundingTolerance) {
+    // 10 m at 1 ns: 33 cells of 10/33 m; a whole number of cells stays whole
+    // when the time step carries a rounding error.
+    EXPECT_EQ(FdtdCells(10, 1e-9), 33);
+    EXPECT_EQ(FdtdCells(kC * 1e-8, 6e-08 / 600), 100);
+    EXPECT_EQ(FdtdCells(kC * 1e-8 * (1 - 1e-6), 1e-10), 99);
+    EXPECT_EQ(FdtdCells(0.5 * kC * 1e-10, 1e-10), 0);
+}
+
+} // namespace
+} // namespace yrlapro::test
