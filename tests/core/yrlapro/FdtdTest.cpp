@@ -185,6 +185,58 @@ TEST_F(FdtdTest, LossyWireDropsItsDcResistance) {
     EXPECT_NEAR(It(last, 0), 1 / (220 + 2.99792458 * Rdc), 1e-3 / 220);
 }
 
+// A Gaussian pulse (1 ns wide) behind 50 Ω into a wire 2 cm over a perfect
+// ground, 3 m, loaded by 100 Ω: the FDTD histories against the frequency-domain
+// two-port of the same cable times the pulse's spectrum, transformed back.
+class FdtdPulseTest : public RunFixture, public ::testing::WithParamInterface<double> {
+protected:
+    std::string File(const std::string& kind, const std::string& keyword,
+                     const std::string& axis, double sigma) {
+        return ComputationFile(keyword, axis, 3, {"1 0 0", "2 0 0"}, "0 1 2",
+                               {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                                "A 3 1 A2", "R 3 1 3 0 100 RL"}) +
+               kind + " K1\r\n0 1 2\r\n2.99792458\r\n6\r\nGeometridata\r\n"
+                      "1 1 1e9 0 Ground\r\n0 0 0 1\r\n0 0.02 0.001 0 1 1 " +
+               Number(sigma) + " W1\r\nTopologi\r\n1\r\n0\r\n0\r\n";
+    }
+};
+
+TEST_P(FdtdPulseTest, AgreesWithTheTwoPortTransformedBack) {
+    const double sigma = GetParam();
+    // Reference: one-sided spectrum up to 3 GHz (the pulse is down to e^-32
+    // there) every 2 MHz (a period of 500 ns, long after the echoes die).
+    const int nf = 1501;
+    ASSERT_EQ(Run(File("KO", "flin", "0 3e9 1501", sigma)), "");
+    const matrix::MatVariables fr = Result();
+    const Eigen::MatrixXcd Vf = fr.Get("Vf").ComplexValues();
+    const Eigen::VectorXd f = fr.Get("f").Real().col(0);
+    ASSERT_EQ(Vf.rows(), nf);
+    ASSERT_TRUE(Vf.allFinite());
+    ASSERT_EQ(Run(File("KD", "tid", kAxis, sigma)), "");
+    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+    ASSERT_EQ(Vt.cols(), 2);
+    const double df = f(1) - f(0);
+    for (int p = 0; p < 2; ++p) {
+        double worst = 0, peak = 0;
+        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
+            const double tn = double(n) * 1e-10;
+            double v = 0;
+            for (int k = 0; k < nf; ++k) {
+                const double w = k == 0 || k == nf - 1 ? 0.5 : 1.0;
+                v += w * std::real(Vf(k, p) * std::polar(1.0, 2 * std::numbers::pi * f(k) * tn));
+            }
+            v *= 2 * df;
+            peak = std::max(peak, std::fabs(v));
+            worst = std::max(worst, std::fabs(Vt(n, p) - v));
+        }
+        // Lossless: within 1e-3 of the 1 V pulse; lossy: within 2 % of the peak.
+        EXPECT_LT(worst, sigma >= 1e8 ? 1e-3 : 2e-2 * peak) << "point " << p + 1;
+    }
+}
+
+// A perfect copper-like wire, and one of 1e5 S/m whose skin effect matters.
+INSTANTIATE_TEST_SUITE_P(Conductors, FdtdPulseTest, ::testing::Values(1e9, 1e5));
+
 struct FdtdRefusal {
     const char* name;
     std::string file;
