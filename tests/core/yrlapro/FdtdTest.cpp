@@ -186,38 +186,58 @@ TEST_F(FdtdTest, LossyWireDropsItsDcResistance) {
 }
 
 // A Gaussian pulse (1 ns wide) behind 50 Ω into a wire 2 cm over a perfect
-// ground, 3 m, loaded by 100 Ω: the FDTD histories against the frequency-domain
-// two-port of the same cable times the pulse's spectrum, transformed back.
-class FdtdPulseTest : public RunFixture, public ::testing::WithParamInterface<double> {
+// ground, 3 m, loaded by 100 Ω (with a second wire 1 cm beside it, 50 Ω at
+// both ends): the FDTD histories against the frequency-domain two-port of the
+// same cable times the pulse's spectrum, transformed back.
+struct PulseCase {
+    const char* name;
+    double sigma1, sigma2; // 0: one wire
+    double tolerance;      // of the largest value
+};
+
+class FdtdPulseTest : public RunFixture, public ::testing::WithParamInterface<PulseCase> {
 protected:
+    static std::string Wire(double x, double sigma, const char* name) {
+        return Number(x) + " 0.02 0.001 0 1 1 " + Number(sigma) + " " + name + "\r\n";
+    }
     std::string File(const std::string& kind, const std::string& keyword,
-                     const std::string& axis, double sigma) {
-        return ComputationFile(keyword, axis, 3, {"1 0 0", "2 0 0"}, "0 1 2",
-                               {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
-                                "A 3 1 A2", "R 3 1 3 0 100 RL"}) +
-               kind + " K1\r\n0 1 2\r\n2.99792458\r\n6\r\nGeometridata\r\n"
-                      "1 1 1e9 0 Ground\r\n0 0 0 1\r\n0 0.02 0.001 0 1 1 " +
-               Number(sigma) + " W1\r\nTopologi\r\n1\r\n0\r\n0\r\n";
+                     const std::string& axis) {
+        const PulseCase& c = GetParam();
+        const bool two = c.sigma2 > 0;
+        std::vector<std::string> rows = {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS",
+                                         "A 2 1 A1", "A 3 1 A2", "R 3 1 3 0 100 RL"};
+        if (two)
+            rows.insert(rows.end(), {"A 4 1 A3", "R 4 1 4 0 50 R3", "A 5 1 A4", "R 5 1 5 0 50 R4"});
+        const std::string geometry =
+            two ? "0 0 0 2\r\n" + Wire(0, c.sigma1, "W1") + Wire(0.01, c.sigma2, "W2")
+                : "0 0 0 1\r\n" + Wire(0, c.sigma1, "W1");
+        return ComputationFile(keyword, axis, two ? 5 : 3,
+                               two ? std::vector<std::string>{"1 0 0", "2 0 0", "3 0 0", "4 0 0"}
+                                   : std::vector<std::string>{"1 0 0", "2 0 0"},
+                               two ? "0 1 2 3 4" : "0 1 2", rows) +
+               kind + (two ? " K1\r\n0 1 3 2 4\r\n" : " K1\r\n0 1 2\r\n") +
+               "2.99792458\r\n" + (two ? "7" : "6") +
+               "\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n" + geometry +
+               "Topologi\r\n1\r\n0\r\n0\r\n";
     }
 };
 
 TEST_P(FdtdPulseTest, AgreesWithTheTwoPortTransformedBack) {
-    const double sigma = GetParam();
     // Reference: one-sided spectrum up to 3 GHz (the pulse is down to e^-32
     // there) every 2 MHz (a period of 500 ns, long after the echoes die).
     const int nf = 1501;
-    ASSERT_EQ(Run(File("KO", "flin", "0 3e9 1501", sigma)), "");
+    ASSERT_EQ(Run(File("KO", "flin", "0 3e9 1501")), "");
     const matrix::MatVariables fr = Result();
     const Eigen::MatrixXcd Vf = fr.Get("Vf").ComplexValues();
     const Eigen::VectorXd f = fr.Get("f").Real().col(0);
     ASSERT_EQ(Vf.rows(), nf);
     ASSERT_TRUE(Vf.allFinite());
-    ASSERT_EQ(Run(File("KD", "tid", kAxis, sigma)), "");
+    ASSERT_EQ(Run(File("KD", "tid", kAxis)), "");
     const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
-    ASSERT_EQ(Vt.cols(), 2);
+    ASSERT_EQ(Vt.cols(), Vf.cols());
     const double df = f(1) - f(0);
-    for (int p = 0; p < 2; ++p) {
-        double worst = 0, peak = 0;
+    double worst = 0, peak = 0;
+    for (Eigen::Index p = 0; p < Vt.cols(); ++p)
         for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
             const double tn = double(n) * 1e-10;
             double v = 0;
@@ -229,13 +249,19 @@ TEST_P(FdtdPulseTest, AgreesWithTheTwoPortTransformedBack) {
             peak = std::max(peak, std::fabs(v));
             worst = std::max(worst, std::fabs(Vt(n, p) - v));
         }
-        // Lossless: within 1e-3 of the 1 V pulse; lossy: within 2 % of the peak.
-        EXPECT_LT(worst, sigma >= 1e8 ? 1e-3 : 2e-2 * peak) << "point " << p + 1;
-    }
+    EXPECT_LT(worst, GetParam().tolerance * peak);
 }
 
-// A perfect copper-like wire, and one of 1e5 S/m whose skin effect matters.
-INSTANTIATE_TEST_SUITE_P(Conductors, FdtdPulseTest, ::testing::Values(1e9, 1e5));
+INSTANTIATE_TEST_SUITE_P(
+    Conductors, FdtdPulseTest,
+    ::testing::Values(
+        // Perfect conductors: within 1e-3 of the 1 V pulse.
+        PulseCase{"Lossless", 1e9, 0, 1e-3},
+        // 1e5 S/m: the skin effect takes about a tenth off the far-end pulse.
+        PulseCase{"Lossy", 1e5, 0, 2e-2},
+        // Only the driven wire lossy: the losses act on its rows alone.
+        PulseCase{"PartlyLossy", 1e5, 1e9, 2e-2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FdtdRefusal {
     const char* name;
