@@ -195,8 +195,7 @@ public:
     }
 
     // Resistors (zero ones merged), generators; everything else is refused.
-    void SetLumped(const Ystrct& Y, const std::vector<std::string>& names) {
-        (void)names;
+    void SetLumped(const Ystrct& Y) {
         if (!Y.Kdata.empty() || !Y.Ydata.empty())
             Fail(SvEn(sveng_,
                       "FDTD-modellen hanterar inte kopplade spolar eller styrda källor",
@@ -299,8 +298,6 @@ public:
             record(n);
         }
     }
-
-    const std::vector<Line>& Lines() const { return lines_; }
 
 private:
     void Merge(Node a, Node b) {
@@ -704,7 +701,7 @@ FdtdResult fdtdtest(const Eigen::VectorXd& t, const std::vector<kabeldata>& cabl
         net.AddCable(cables[i], defs[i]);
     if (cables.empty())
         Fail(SvEn(sveng, "FDTD-beräkningen har inga kablar", "The FDTD computation has no cables"));
-    net.SetLumped(Ys, {});
+    net.SetLumped(Ys);
     net.Build();
     FdtdResult r;
     std::vector<Network::Probe> probes;
