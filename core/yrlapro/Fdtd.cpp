@@ -29,9 +29,8 @@ constexpr double kFdtdLossless = 1e8;
 // The kernel 1/√(πt) of the skin-effect convolution as ten decaying
 // exponentials; their sum is the weight of the newest current change.
 constexpr int kTerms = 10;
-constexpr double kTermA[kTerms] = {0.07909818,  0.11543423,  0.1343538,  0.21870422,
-                                   0.098229667, 0.51360484,  -0.20962898, 1.1974447,
-                                   0.011225491, -0.74425255};
+constexpr double kTermA[kTerms] = {0.07909818, 0.11543423,  0.1343538, 0.21870422,  0.098229667,
+                                   0.51360484, -0.20962898, 1.1974447, 0.011225491, -0.74425255};
 constexpr double kTermAlpha[kTerms] = {-0.0011484427, -0.013818329, -0.054037596, -0.14216494,
                                        -0.30128437,   -0.56142185,  -0.97117126,  -1.6338433,
                                        -2.8951329,    -5.0410969};
@@ -47,7 +46,7 @@ struct Line {
     int nL = 0;
     long Nx = 0;
     double dx = 0;
-    Eigen::MatrixXd C, S; // S = C·dx/Δt
+    Eigen::MatrixXd C, S;   // S = C·dx/Δt
     Eigen::MatrixXd kV, kI; // Δt/dx·C⁻¹, Δt/dx·L⁻¹
     Eigen::MatrixXd V, I;
     std::array<std::vector<Node>, 2> nodes; // per end, per conductor
@@ -161,8 +160,8 @@ public:
             C = p.Ct.real();
             conductors = s.sigwR;
         }
-        if (def.kpar.groundPlane && std::fabs(def.kpar.sigmaGround.value_or(1e20)) <
-                                        kFdtdPerfectGround)
+        if (def.kpar.groundPlane &&
+            std::fabs(def.kpar.sigmaGround.value_or(1e20)) < kFdtdPerfectGround)
             Fail("FDTD-beräkning med imperfekt mark ej implementerat");
         ln.nL = int(L.rows());
         if (ln.nL == 0 || L.cols() != ln.nL || C.rows() != ln.nL || C.cols() != ln.nL ||
@@ -172,8 +171,8 @@ public:
         ln.Nx = FdtdCells(k.length, dt_);
         if (ln.Nx < 1)
             Fail(SvEn(sveng_,
-                      "Kabel " + k.name + " är kortare än en FDTD-cell (" +
-                          Num(kLightSpeed * dt_) + " m)",
+                      "Kabel " + k.name + " är kortare än en FDTD-cell (" + Num(kLightSpeed * dt_) +
+                          " m)",
                       "Cable " + k.name + " is shorter than one FDTD cell (" +
                           Num(kLightSpeed * dt_) + " m)"));
         ln.dx = k.length / double(ln.Nx);
@@ -197,8 +196,7 @@ public:
     // Resistors (zero ones merged), generators; everything else is refused.
     void SetLumped(const Ystrct& Y) {
         if (!Y.Kdata.empty() || !Y.Ydata.empty())
-            Fail(SvEn(sveng_,
-                      "FDTD-modellen hanterar inte kopplade spolar eller styrda källor",
+            Fail(SvEn(sveng_, "FDTD-modellen hanterar inte kopplade spolar eller styrda källor",
                       "The FDTD model handles no coupled inductors or controlled sources"));
         for (size_t r = 0; r < Y.Rows(); ++r) {
             const char c = Y.ctyp[r];
@@ -207,9 +205,11 @@ public:
             if (c != 'R')
                 Fail(SvEn(sveng_,
                           std::string("FDTD-modellen hanterar bara resistorer och generatorer, "
-                                      "inte komponenttypen ") + c,
+                                      "inte komponenttypen ") +
+                              c,
                           std::string("The FDTD model handles only resistors and generators, "
-                                      "not the component type ") + c));
+                                      "not the component type ") +
+                              c));
             if (Y.val[r][0] == 0)
                 Merge(Y.nods[r][0], Y.nods[r][1]);
         }
@@ -332,7 +332,8 @@ private:
         const Eigen::Index np = Eigen::Index(ln.P.size());
         ln.FIB.resize(n, np);
         for (Eigen::Index p = 0; p < np; ++p)
-            ln.FIB.col(p) = ln.Finv.col(ln.P[size_t(p)]) * (B(ln.P[size_t(p)], ln.P[size_t(p)]) * dx / sq);
+            ln.FIB.col(p) =
+                ln.Finv.col(ln.P[size_t(p)]) * (B(ln.P[size_t(p)], ln.P[size_t(p)]) * dx / sq);
         for (int k = 0; k < kTerms; ++k) {
             ln.M[size_t(k)] = Eigen::MatrixXd::Zero(np, ln.Nx);
             ln.decay[size_t(k)] = std::exp(kTermAlpha[k]);
@@ -342,7 +343,9 @@ private:
         ln.Psi.resize(np, ln.Nx);
     }
 
-    EndKind Kind(int line, int end, int wire) const { return kinds_[size_t(line)][size_t(end)][size_t(wire)]; }
+    EndKind Kind(int line, int end, int wire) const {
+        return kinds_[size_t(line)][size_t(end)][size_t(wire)];
+    }
 
     // Every node shared by two or more conductor ends is a junction node;
     // junctions are the groups joined by shared nodes and by the conductors

@@ -15,9 +15,9 @@
 namespace yrlapro {
 
 struct FdtdResult {
-    Eigen::MatrixXd Vt, It;        // nt × (points off ground)
-    std::vector<bool> nollber;     // per point: on ground
-    std::vector<bool> logIber;     // its negation
+    Eigen::MatrixXd Vt, It;    // nt × (points off ground)
+    std::vector<bool> nollber; // per point: on ground
+    std::vector<bool> logIber; // its negation
 };
 
 // Runs the cables `cables` (definitions `defs`, same order) with the lumped

@@ -120,15 +120,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Two 200 Ω in parallel are 100 Ω.
         TerminationCase{"ParallelLoad",
                         {"R 1 1 2 1 25 RS", "R 3 1 3 0 200 RL1", "R 3 1 3 0 200 RL2"},
-                        2.0 / 3, -1.0 / 3, 1.0 / 3},
+                        2.0 / 3,
+                        -1.0 / 3,
+                        1.0 / 3},
         // 50 + 50 Ω through an inner node.
         TerminationCase{"ChainLoad",
                         {"R 1 1 2 1 25 RS", "R 3 1 4 1 50 RA", "R 4 1 4 0 50 RB"},
-                        2.0 / 3, -1.0 / 3, 1.0 / 3},
+                        2.0 / 3,
+                        -1.0 / 3,
+                        1.0 / 3},
         // 25 Ω source with 100 Ω across the cable end: Thevenin 0.8 V behind 20 Ω.
         TerminationCase{"ShuntAtSource",
                         {"R 1 1 2 1 25 RS", "R 2 1 2 0 100 RSH", "R 3 1 3 0 100 RL"},
-                        0.8 * 50 / 70, -30.0 / 70, 1.0 / 3},
+                        0.8 * 50 / 70,
+                        -30.0 / 70,
+                        1.0 / 3},
         // The generator right at the cable end forces its voltage.
         TerminationCase{"IdealSource", {"R 1 1 2 1 0 RS", "R 3 1 3 0 100 RL"}, 1, -1, 1.0 / 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -154,14 +160,13 @@ TEST_F(FdtdTest, OneCellCableKeepsItsOwnCellLength) {
     // the load at 10.19 ns (a common cell length would make it ~45 % late).
     const std::vector<std::string> rows = {"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"};
     Eigen::MatrixXd Vt;
-    RunBoth(Network(rows, AirLine("K1", 1, 3, 50, 0.19e-9) + AirLine("K2", 3, 2, 50, 1e-8), 4),
-            Vt);
+    RunBoth(Network(rows, AirLine("K1", 1, 3, 50, 0.19e-9) + AirLine("K2", 3, 2, 50, 1e-8), 4), Vt);
     // Half of the first load plateau (4/9) is crossed where the delayed ramp crosses it.
     Eigen::Index n = 0;
     while (n < Vt.rows() && Vt(n, 1) < 4.0 / 9)
         ++n;
-    const double crossing = double(n - 1) * 1e-10 + (4.0 / 9 - Vt(n - 1, 1)) /
-                                                        (Vt(n, 1) - Vt(n - 1, 1)) * 1e-10;
+    const double crossing =
+        double(n - 1) * 1e-10 + (4.0 / 9 - Vt(n - 1, 1)) / (Vt(n, 1) - Vt(n - 1, 1)) * 1e-10;
     EXPECT_NEAR(crossing, 10.19e-9 + 0.5e-9, 0.05e-9);
     EXPECT_NEAR(Vt(140, 1), 8.0 / 9, 2e-3);
 }
@@ -172,10 +177,9 @@ TEST_F(FdtdTest, LossyWireDropsItsDcResistance) {
     const std::string cable = "KD K1\r\n0 1 0\r\n2.99792458\r\n6\r\nGeometridata\r\n"
                               "1 1 1e9 0 Ground\r\n0 0 0 1\r\n0 0.02 0.001 0 1 1 5.8e7 W1\r\n"
                               "Topologi\r\n1\r\n0\r\n0\r\n";
-    const std::string file =
-        ComputationFile("tid", "4e-06 40001", 2, {"1 0 0"}, "0 1",
-                        {kSource, "R 1 1 2 1 220 RS", "A 2 1 A1"}) +
-        cable;
+    const std::string file = ComputationFile("tid", "4e-06 40001", 2, {"1 0 0"}, "0 1",
+                                             {kSource, "R 1 1 2 1 220 RS", "A 2 1 A1"}) +
+                             cable;
     ASSERT_EQ(Run(file), "");
     const matrix::MatVariables r = Result();
     const Eigen::MatrixXd Vt = r.Get("Vt").Real(), It = r.Get("It").Real();
@@ -200,8 +204,7 @@ protected:
     static std::string Wire(double x, double sigma, const char* name) {
         return Number(x) + " 0.02 0.001 0 1 1 " + Number(sigma) + " " + name + "\r\n";
     }
-    std::string File(const std::string& kind, const std::string& keyword,
-                     const std::string& axis) {
+    std::string File(const std::string& kind, const std::string& keyword, const std::string& axis) {
         const PulseCase& c = GetParam();
         const bool two = c.sigma2 > 0;
         std::vector<std::string> rows = {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS",
@@ -215,9 +218,8 @@ protected:
                                two ? std::vector<std::string>{"1 0 0", "2 0 0", "3 0 0", "4 0 0"}
                                    : std::vector<std::string>{"1 0 0", "2 0 0"},
                                two ? "0 1 2 3 4" : "0 1 2", rows) +
-               kind + (two ? " K1\r\n0 1 3 2 4\r\n" : " K1\r\n0 1 2\r\n") +
-               "2.99792458\r\n" + (two ? "7" : "6") +
-               "\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n" + geometry +
+               kind + (two ? " K1\r\n0 1 3 2 4\r\n" : " K1\r\n0 1 2\r\n") + "2.99792458\r\n" +
+               (two ? "7" : "6") + "\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n" + geometry +
                "Topologi\r\n1\r\n0\r\n0\r\n";
     }
 };
@@ -252,16 +254,15 @@ TEST_P(FdtdPulseTest, AgreesWithTheTwoPortTransformedBack) {
     EXPECT_LT(worst, GetParam().tolerance * peak);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conductors, FdtdPulseTest,
-    ::testing::Values(
-        // Perfect conductors: within 1e-3 of the 1 V pulse.
-        PulseCase{"Lossless", 1e9, 0, 1e-3},
-        // 1e5 S/m: the skin effect takes about a tenth off the far-end pulse.
-        PulseCase{"Lossy", 1e5, 0, 2e-2},
-        // Only the driven wire lossy: the losses act on its rows alone.
-        PulseCase{"PartlyLossy", 1e5, 1e9, 2e-2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conductors, FdtdPulseTest,
+                         ::testing::Values(
+                             // Perfect conductors: within 1e-3 of the 1 V pulse.
+                             PulseCase{"Lossless", 1e9, 0, 1e-3},
+                             // 1e5 S/m: the skin effect takes about a tenth off the far-end pulse.
+                             PulseCase{"Lossy", 1e5, 0, 2e-2},
+                             // Only the driven wire lossy: the losses act on its rows alone.
+                             PulseCase{"PartlyLossy", 1e5, 1e9, 2e-2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FdtdRefusal {
     const char* name;
@@ -279,36 +280,37 @@ TEST_P(FdtdRefusalTest, StopsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FdtdRefusalTest,
     ::testing::Values(
-        FdtdRefusal{"Capacitor",
-                Network({"R 1 1 2 1 25 RS", "C 3 1 3 0 1e-12 0 CL"},
-                        AirLine("K1", 1, 2, 50, 1e-8)),
-                "only resistors and generators, not the component type C"},
+        FdtdRefusal{
+            "Capacitor",
+            Network({"R 1 1 2 1 25 RS", "C 3 1 3 0 1e-12 0 CL"}, AirLine("K1", 1, 2, 50, 1e-8)),
+            "only resistors and generators, not the component type C"},
         FdtdRefusal{"ResistorBetweenCables",
-                ComputationFile("tid", kAxis, 5, {"1 0 0"}, "0 1 2 3 4",
-                                {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
-                                 "R 3 1 4 1 50 RX", "A 4 1 A3"}) +
-                    AirLine("K1", 1, 2, 50, 1e-8) + AirLine("K2", 3, 4, 50, 1e-8),
-                "joins the cable ends K1 (2) and K2 (1)"},
+                    ComputationFile("tid", kAxis, 5, {"1 0 0"}, "0 1 2 3 4",
+                                    {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                     "R 3 1 4 1 50 RX", "A 4 1 A3"}) +
+                        AirLine("K1", 1, 2, 50, 1e-8) + AirLine("K2", 3, 4, 50, 1e-8),
+                    "joins the cable ends K1 (2) and K2 (1)"},
         FdtdRefusal{"PointOffTheCables",
-                ComputationFile("tid", kAxis, 4, {"3 0 0"}, "0 1 2 3",
-                                {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
-                                 "R 3 1 4 1 50 RA", "R 4 1 4 0 50 RB", "A 4 1 A3"}) +
-                    AirLine("K1", 1, 2, 50, 1e-8),
-                "The computation point at node"},
-        FdtdRefusal{"ShorterThanOneAndAHalfCells",
-                Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"}, AirLine("K1", 1, 2, 50, 1.2e-10)),
-                "Cable K1 is shorter than 1.5 FDTD cells"},
+                    ComputationFile("tid", kAxis, 4, {"3 0 0"}, "0 1 2 3",
+                                    {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                     "R 3 1 4 1 50 RA", "R 4 1 4 0 50 RB", "A 4 1 A3"}) +
+                        AirLine("K1", 1, 2, 50, 1e-8),
+                    "The computation point at node"},
+        FdtdRefusal{
+            "ShorterThanOneAndAHalfCells",
+            Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"}, AirLine("K1", 1, 2, 50, 1.2e-10)),
+            "Cable K1 is shorter than 1.5 FDTD cells"},
         FdtdRefusal{"LossyGround",
-                Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"},
-                        "KD K1\r\n0 1 2\r\n3\r\n6\r\nGeometridata\r\n1 1 10 0 Ground\r\n0 0 0 "
-                        "1\r\n0 0.02 0.001 0 1 1 1e9 W1\r\nTopologi\r\n1\r\n0\r\n0\r\n"),
-                "FDTD-beräkning med imperfekt mark ej implementerat"},
+                    Network({"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"},
+                            "KD K1\r\n0 1 2\r\n3\r\n6\r\nGeometridata\r\n1 1 10 0 Ground\r\n0 0 0 "
+                            "1\r\n0 0.02 0.001 0 1 1 1e9 W1\r\nTopologi\r\n1\r\n0\r\n0\r\n"),
+                    "FDTD-beräkning med imperfekt mark ej implementerat"},
         FdtdRefusal{"FrequencyDomain",
-                ComputationFile("flin", "1e6 1e7 10", 3, {"1 0 0", "2 0 0"}, "0 1 2",
-                                {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1", "R 1 1 2 1 25 RS", "A 2 1 A1",
-                                 "A 3 1 A2"}) +
-                    AirLine("K1", 1, 2, 50, 1e-8),
-                "needs a time-domain computation"}),
+                    ComputationFile("flin", "1e6 1e7 10", 3, {"1 0 0", "2 0 0"}, "0 1 2",
+                                    {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1", "R 1 1 2 1 25 RS", "A 2 1 A1",
+                                     "A 3 1 A2"}) +
+                        AirLine("K1", 1, 2, 50, 1e-8),
+                    "needs a time-domain computation"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FdtdCellsTest, FloorsWithARoundingTolerance) {
