@@ -10,6 +10,7 @@
 #include "platform/base/Numbers.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace yrlapro::test {
@@ -199,16 +200,58 @@ struct PulseCase {
     double tolerance;      // of the largest value
 };
 
-class FdtdPulseTest : public RunFixture, public ::testing::WithParamInterface<PulseCase> {
+// The largest difference between the FDTD histories of a network and its
+// frequency-domain run transformed back, relative to the largest value.
+// `file(kind, keyword, axis)` writes the network with its cables of `kind`.
+class FdtdSpectrumFixture : public RunFixture {
 protected:
+    using FileFor = std::function<std::string(const std::string& kind, const std::string& keyword,
+                                              const std::string& axis)>;
+    double RelativeDifference(const FileFor& file) {
+        // One-sided spectrum up to 3 GHz (a 1 ns Gaussian is down to e^-32
+        // there) every 2 MHz (a period of 500 ns, long after the echoes die).
+        const int nf = 1501;
+        EXPECT_EQ(Run(file("KO", "flin", "0 3e9 1501")), "");
+        const matrix::MatVariables fr = Result();
+        const Eigen::MatrixXcd Vf = fr.Get("Vf").ComplexValues();
+        const Eigen::VectorXd f = fr.Get("f").Real().col(0);
+        if (Vf.rows() != nf || !Vf.allFinite())
+            return INFINITY;
+        EXPECT_EQ(Run(file("KD", "tid", kAxis)), "");
+        const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+        if (Vt.cols() != Vf.cols())
+            return INFINITY;
+        const double df = f(1) - f(0);
+        double worst = 0, peak = 0;
+        for (Eigen::Index p = 0; p < Vt.cols(); ++p)
+            for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
+                const double tn = double(n) * 1e-10;
+                double v = 0;
+                for (int k = 0; k < nf; ++k) {
+                    const double w = k == 0 || k == nf - 1 ? 0.5 : 1.0;
+                    v +=
+                        w * std::real(Vf(k, p) * std::polar(1.0, 2 * std::numbers::pi * f(k) * tn));
+                }
+                v *= 2 * df;
+                peak = std::max(peak, std::fabs(v));
+                worst = std::max(worst, std::fabs(Vt(n, p) - v));
+            }
+        return worst / peak;
+    }
     static std::string Wire(double x, double sigma, const char* name) {
         return Number(x) + " 0.02 0.001 0 1 1 " + Number(sigma) + " " + name + "\r\n";
     }
+};
+
+const std::string kGaussian = "V 1 0 1 1 5 1 1e-09 0 0 0 0 V1";
+
+class FdtdPulseTest : public FdtdSpectrumFixture, public ::testing::WithParamInterface<PulseCase> {
+protected:
     std::string File(const std::string& kind, const std::string& keyword, const std::string& axis) {
         const PulseCase& c = GetParam();
         const bool two = c.sigma2 > 0;
-        std::vector<std::string> rows = {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS",
-                                         "A 2 1 A1", "A 3 1 A2", "R 3 1 3 0 100 RL"};
+        std::vector<std::string> rows = {kGaussian, "R 1 1 2 1 50 RS", "A 2 1 A1", "A 3 1 A2",
+                                         "R 3 1 3 0 100 RL"};
         if (two)
             rows.insert(rows.end(), {"A 4 1 A3", "R 4 1 4 0 50 R3", "A 5 1 A4", "R 5 1 5 0 50 R4"});
         const std::string geometry =
@@ -225,33 +268,10 @@ protected:
 };
 
 TEST_P(FdtdPulseTest, AgreesWithTheTwoPortTransformedBack) {
-    // Reference: one-sided spectrum up to 3 GHz (the pulse is down to e^-32
-    // there) every 2 MHz (a period of 500 ns, long after the echoes die).
-    const int nf = 1501;
-    ASSERT_EQ(Run(File("KO", "flin", "0 3e9 1501")), "");
-    const matrix::MatVariables fr = Result();
-    const Eigen::MatrixXcd Vf = fr.Get("Vf").ComplexValues();
-    const Eigen::VectorXd f = fr.Get("f").Real().col(0);
-    ASSERT_EQ(Vf.rows(), nf);
-    ASSERT_TRUE(Vf.allFinite());
-    ASSERT_EQ(Run(File("KD", "tid", kAxis)), "");
-    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
-    ASSERT_EQ(Vt.cols(), Vf.cols());
-    const double df = f(1) - f(0);
-    double worst = 0, peak = 0;
-    for (Eigen::Index p = 0; p < Vt.cols(); ++p)
-        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
-            const double tn = double(n) * 1e-10;
-            double v = 0;
-            for (int k = 0; k < nf; ++k) {
-                const double w = k == 0 || k == nf - 1 ? 0.5 : 1.0;
-                v += w * std::real(Vf(k, p) * std::polar(1.0, 2 * std::numbers::pi * f(k) * tn));
-            }
-            v *= 2 * df;
-            peak = std::max(peak, std::fabs(v));
-            worst = std::max(worst, std::fabs(Vt(n, p) - v));
-        }
-    EXPECT_LT(worst, GetParam().tolerance * peak);
+    EXPECT_LT(
+        RelativeDifference([&](const std::string& kind, const std::string& keyword,
+                               const std::string& axis) { return File(kind, keyword, axis); }),
+        GetParam().tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Conductors, FdtdPulseTest,
@@ -263,6 +283,31 @@ INSTANTIATE_TEST_SUITE_P(Conductors, FdtdPulseTest,
                              // Only the driven wire lossy: the losses act on its rows alone.
                              PulseCase{"PartlyLossy", 1e5, 1e9, 2e-2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using FdtdNetworkTest = FdtdSpectrumFixture;
+
+TEST_F(FdtdNetworkTest, JunctionOfOneConductorLeavesTheOtherToItsLoads) {
+    // Two two-wire cables of 1.5 m: wire 1 runs on through node 5, wire 2 ends
+    // in 50 Ω on each side of it (an end partly at a junction).
+    const auto file = [](const std::string& kind, const std::string& keyword,
+                         const std::string& axis) {
+        std::string cable;
+        const char* nodes[] = {"0 1 3 5 6", "0 5 7 2 4"};
+        for (int k = 0; k < 2; ++k)
+            cable += kind + " K" + std::to_string(k + 1) + "\r\n" + nodes[k] +
+                     "\r\n1.49896229\r\n7\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n0 0 0 "
+                     "2\r\n" +
+                     Wire(0, 1e9, "W1") + Wire(0.01, 1e9, "W2") + "Topologi\r\n1\r\n0\r\n0\r\n";
+        return ComputationFile(keyword, axis, 8, {"1 0 0", "2 0 0", "5 0 0", "6 0 0", "7 0 0"},
+                               "0 1 2 3 4 5 6 7",
+                               {kGaussian, "R 1 1 2 1 50 RS", "A 2 1 A1", "A 3 1 A2",
+                                "R 3 1 3 0 100 RL", "A 4 1 A3", "R 4 1 4 0 50 R3", "A 5 1 A4",
+                                "R 5 1 5 0 50 R4", "A 8 1 A5", "A 6 1 A6", "R 6 1 6 0 50 R6",
+                                "A 7 1 A7", "R 7 1 7 0 50 R7"}) +
+               cable;
+    };
+    EXPECT_LT(RelativeDifference(file), 2e-3);
+}
 
 struct FdtdRefusal {
     const char* name;
