@@ -52,12 +52,13 @@ std::string Network(const std::vector<std::string>& extra, const std::string& ca
 struct LineEnds {
     double source, load;
 };
-LineEnds Reflections(double t, double divider, double rs, double rl, double T) {
-    LineEnds e{divider * Ramp(t), 0};
+LineEnds Reflections(double t, double divider, double rs, double rl, double T,
+                     const std::function<double(double)>& shape = Ramp) {
+    LineEnds e{divider * shape(t), 0};
     double a = divider;
     for (int k = 0; k < 40; ++k) {
-        e.load += a * (1 + rl) * Ramp(t - (2 * k + 1) * T);
-        e.source += a * rl * (1 + rs) * Ramp(t - (2 * k + 2) * T);
+        e.load += a * (1 + rl) * shape(t - (2 * k + 1) * T);
+        e.source += a * rl * (1 + rs) * shape(t - (2 * k + 2) * T);
         a *= rl * rs;
     }
     return e;
@@ -96,6 +97,43 @@ TEST_F(FdtdTest, MatchedLineAgreesWithItsReflections) {
     EXPECT_NEAR(Vt(15, 0), 2.0 / 3, 1e-6);
     EXPECT_NEAR(Vt(215, 0), 0.8148148, 1e-6);
     EXPECT_NEAR(Vt(415, 0), 0.7983539, 1e-6);
+}
+
+TEST_F(FdtdTest, GaussianConvergesAtSecondOrderBelowCourantOne) {
+    // εr 4: the wave covers half a cell per step. A Gaussian 1 ns wide
+    // (code 5) against its reflections; the error falls about 4× per halving.
+    const double fs = 2 * std::sqrt(std::log(2.0)) / 1e-9;
+    const auto gauss = [&](double t) {
+        const double x = fs * (t - 2.55 / fs);
+        return std::exp(-x * x);
+    };
+    const double Z0 = 50, er = 4, T = 1e-8;
+    const std::string cable = "KD K1\r\n0 1 2\r\n" + Number(kC * T / std::sqrt(er)) +
+                              "\r\n4\r\nMatrisdata\r\nLe\r\n4\r\n" +
+                              Number(Z0 * std::sqrt(er) / kC) + "\r\n0\r\n0\r\n";
+    double previous = 0;
+    for (int halvings = 0; halvings < 3; ++halvings) {
+        const int steps = 600 << halvings;
+        const double dt = 6e-8 / steps;
+        const std::string file =
+            ComputationFile("tid", "6e-08 " + std::to_string(steps + 1), 3, {"1 0 0", "2 0 0"},
+                            "0 1 2",
+                            {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 25 RS", "A 2 1 A1",
+                             "A 3 1 A2", "R 3 1 3 0 100 RL"}) +
+            cable;
+        ASSERT_EQ(Run(file), "");
+        const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+        double worst = 0;
+        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
+            const LineEnds e = Reflections(double(n) * dt, 2.0 / 3, -1.0 / 3, 1.0 / 3, T, gauss);
+            worst = std::max({worst, std::fabs(Vt(n, 0) - e.source), std::fabs(Vt(n, 1) - e.load)});
+        }
+        if (halvings == 0)
+            EXPECT_LT(worst, 0.25);
+        else
+            EXPECT_NEAR(previous / worst, 4.0, 1.0) << "halving " << halvings;
+        previous = worst;
+    }
 }
 
 // Terminations that only the exact solve of the end network gets right.
