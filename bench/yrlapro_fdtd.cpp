@@ -76,9 +76,8 @@ void BM_FdtdChain(benchmark::State& state) {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     const double cellSteps = double(kCables) * kCells * double(nt - 1);
-    state.counters["ns_per_cell_step"] =
-        benchmark::Counter(cellSteps * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+    state.counters["per_cell_step"] = benchmark::Counter(
+        cellSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MiB"] = double(u.ru_maxrss) / 1024;
     state.counters["allocations"] = double(allocations);
 }
