@@ -447,6 +447,16 @@ private:
         return owner;
     }
 
+    // Components at a junction node would be skipped by the junction's update.
+    void AtJunction(Node v) const {
+        if (junctionNodes_.count(v))
+            Fail(SvEn(sveng_,
+                      "FDTD-modellen hanterar inga komponenter vid en kabelskarv (nod " +
+                          std::to_string(v) + ")",
+                      "The FDTD model handles no components at a cable junction (node " +
+                          std::to_string(v) + ")"));
+    }
+
     std::string EndName(std::pair<int, int> end) const {
         return lines_[size_t(end.first)].name + " (" + std::to_string(end.second + 1) + ")";
     }
@@ -466,19 +476,16 @@ private:
                 BuildTermination(term, owner, usedR, usedG);
                 terms_.push_back(std::move(term));
             }
-        for (size_t r = 0; r < usedR.size(); ++r) {
-            const Lumped::Branch& b = lumped_.resistors[r];
-            if (!usedR[r] && (junctionNodes_.count(b.a) || junctionNodes_.count(b.b)))
-                Fail(SvEn(sveng_,
-                          "FDTD-modellen hanterar inga komponenter vid en kabelskarv (nod " +
-                              std::to_string(junctionNodes_.count(b.a) ? b.a : b.b) + ")",
-                          "The FDTD model handles no components at a cable junction (node " +
-                              std::to_string(junctionNodes_.count(b.a) ? b.a : b.b) + ")"));
-        }
+        auto atJunction = [&](Node a, Node b) { AtJunction(junctionNodes_.count(a) ? a : b); };
+        for (size_t r = 0; r < usedR.size(); ++r)
+            if (!usedR[r])
+                atJunction(lumped_.resistors[r].a, lumped_.resistors[r].b);
         for (size_t g = 0; g < usedG.size(); ++g)
-            if (!usedG[g])
+            if (!usedG[g]) {
+                atJunction(lumped_.gens[g].a, lumped_.gens[g].b);
                 Fail(lumped_.gens[g].voltage ? "otillåten definition av späningsgenerator"
                                              : "otillåten definition av strömgenerator");
+            }
     }
 
     void BuildTermination(Termination& term, const std::map<Node, std::pair<int, int>>& owner,
@@ -501,12 +508,7 @@ private:
                 const Node other = a == v ? b : a;
                 if (other == 0 || pos.count(other))
                     return true;
-                if (junctionNodes_.count(other))
-                    Fail(SvEn(sveng_,
-                              "FDTD-modellen hanterar inga komponenter vid en kabelskarv (nod " +
-                                  std::to_string(other) + ")",
-                              "The FDTD model handles no components at a cable junction (node " +
-                                  std::to_string(other) + ")"));
+                AtJunction(other);
                 if (auto it = owner.find(other); it != owner.end() && it->second != self)
                     Fail(SvEn(sveng_,
                               "En komponent förbinder kabeländarna " + EndName(self) + " och " +

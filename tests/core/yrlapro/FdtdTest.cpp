@@ -373,6 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      "R 3 1 4 1 50 RX", "A 4 1 A3"}) +
                         AirLine("K1", 1, 2, 50, 1e-8) + AirLine("K2", 3, 4, 50, 1e-8),
                     "joins the cable ends K1 (2) and K2 (1)"},
+        FdtdRefusal{"LoadAtAJunction",
+                    ComputationFile("tid", kAxis, 4, {"2 0 0"}, "0 1 2 3",
+                                    {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                     "R 3 1 3 0 100 RL", "A 4 1 A3", "R 4 1 4 0 100 RJ"}) +
+                        AirLine("K1", 1, 3, 50, 4e-9) + AirLine("K2", 3, 2, 50, 6e-9),
+                    "no components at a cable junction"},
         FdtdRefusal{"PointOffTheCables",
                     ComputationFile("tid", kAxis, 4, {"3 0 0"}, "0 1 2 3",
                                     {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
