@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FdtdTest, JunctionOfEqualCellsIsInvisible) {
-    // 4 + 6 ns, and six pieces (five junctions), are the 10 ns line.
+    // 4 + 6 ns, and six cables in a row (five junctions), are the 10 ns line.
     const std::vector<std::string> rows = {"R 1 1 2 1 25 RS", "R 3 1 3 0 100 RL"};
     Eigen::MatrixXd Vt;
     RunBoth(Network(rows, AirLine("K1", 1, 3, 50, 4e-9) + AirLine("K2", 3, 2, 50, 6e-9), 4), Vt);
