@@ -584,6 +584,8 @@ void Reader::OrdinaryCable(const std::string& head) {
     }
     if (geo && (shortCable || chain))
         LC = PiSectionMatrices(*geo);
+    if (shortCable || chain)
+        s_.lumpedCables.push_back(name);
     const Eigen::MatrixXd noMatrix;
     const Eigen::MatrixXd& L = LC ? (*LC)[0] : noMatrix;
     const Eigen::MatrixXd& C = LC ? (*LC)[1] : noMatrix;

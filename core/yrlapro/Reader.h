@@ -73,6 +73,7 @@ struct RunState {
     std::vector<int> fknr; // 1-based record numbers
     std::vector<NodePair> fnods;
     bool FDTD = false;
+    std::vector<std::string> lumpedCables; // too short for a line: lumped elements
 
     std::vector<MeasuredFilter> PFdata;
 

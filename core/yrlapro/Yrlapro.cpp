@@ -4,6 +4,7 @@
 
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
+#include "core/yrlapro/Fdtd.h"
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
@@ -224,6 +225,10 @@ public:
                       "Computing equivalents is not available yet"));
         NumberNodes();
         CheckSomethingDrives();
+        if (s.FDTD) {
+            FdtdRun();
+            return;
+        }
         KeepCables();
         CableGenerators();
         TitleAndMasks();
@@ -262,7 +267,7 @@ private:
         n = nmax ? *nmax : 0;
     }
 
-    // 2. Something must drive the network. 3. No FDTD cables yet.
+    // 2. Something must drive the network.
     void CheckSomethingDrives() {
         for (size_t r = 0; r < Y.Rows(); ++r)
             initialValue =
@@ -273,9 +278,32 @@ private:
                        "beräkningspunkter.",
                        "No contact between any generator and point for computation or grounded "
                        "points for computation"));
-        if (s.FDTD)
-            Fail(SvEn(sveng, "FDTD-modellen för kablar är inte tillgänglig ännu",
-                      "The FDTD cable model is not available yet"));
+    }
+
+    // 3. The FDTD cable model in place of every other analysis.
+    void FdtdRun() {
+        if (!s.tidsdom)
+            Fail(SvEn(sveng, "FDTD-modellen för kablar kräver en beräkning i tidsdomänen",
+                      "The FDTD cable model needs a time-domain computation"));
+        if (!s.lumpedCables.empty())
+            Fail(SvEn(sveng,
+                      "Kabel " + s.lumpedCables[0] +
+                          " är kortare än 1,5 FDTD-celler och kan inte beräknas med FDTD",
+                      "Cable " + s.lumpedCables[0] +
+                          " is shorter than 1.5 FDTD cells and cannot be computed by FDTD"));
+        if (!s.PFdata.empty() || !s.filterkortis.empty())
+            Fail(SvEn(sveng, "FDTD-modellen hanterar inga mätta filter",
+                      "The FDTD model handles no measured filters"));
+        const FdtdResult r = fdtdtest(s.t, s.cables, s.tempKabelstrct, Y, s.bernoder,
+                                      GeneratorFiles{&s.filnamn, s.folder}, sveng);
+        res.typ = MatValue::Text("FDTD");
+        res.Svep = MatValue::Scalar(0);
+        res.t = Column(s.t);
+        res.Vt = MatValue::Double(r.Vt);
+        res.It = MatValue::Double(r.It);
+        res.nollber = LogicalColumn(r.nollber);
+        res.logIber = LogicalColumn(r.logIber);
+        res.SaveA(filut);
     }
 
     // 4. Cables whose every end lies on their zone node drop out.
