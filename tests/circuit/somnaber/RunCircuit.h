@@ -16,6 +16,7 @@
 namespace somnaber::test {
 
 namespace fs = std::filesystem;
+inline constexpr double kPi = 3.14159265358979323846;
 
 class CircuitRun : public ::testing::Test {
 protected:

@@ -8,7 +8,6 @@
 namespace somnaber::test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 class TimeRuns : public CircuitRun {};
 

@@ -39,7 +39,8 @@ def main():
         want["t"] = ((n, 1), "double")
         want["VIt"] = ((n, p), "double")
     else:
-        want["f"] = ((n, 1), "double")
+        if n:
+            want["f"] = ((n, 1), "double")
         if kind == "freq":
             want["VIf"] = ((n, p), "double")
         if ns:
