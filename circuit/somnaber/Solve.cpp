@@ -69,17 +69,23 @@ Eigen::VectorXcd SolveComplex(const Circuit& c, const Eigen::SparseMatrix<cd>& Y
     return x;
 }
 
+// A resistor given as frequency data is not read by this module: refuse the
+// run rather than leave the resistor out of the equations.
+void RefuseFileResistors(const Circuit& c) {
+    if (!c.fileResistors.empty())
+        matrix::mlfError(SvEn(c.swedish, "Motståndet " + c.fileResistors[0] +
+                                             " har frekvensdata, som kretsberäkningen inte läser",
+                              "Resistor " + c.fileResistors[0] +
+                                  " has frequency data, which the circuit computation does not read"));
+}
+
 std::string AtFrequency(double f) {
     return "at " + base::FormatG(f, 6) + " Hz";
 }
 
 Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<Index>& Vdriven,
                      const std::vector<Index>& Idriven) {
-    if (!c.fileResistors.empty())
-        matrix::mlfError(SvEn(c.swedish, "Motståndet " + c.fileResistors[0] +
-                                             " har frekvensdata och kan bara beräknas i frekvensplanet",
-                              "Resistor " + c.fileResistors[0] +
-                                  " has frequency data and can only be computed in the frequency domain"));
+    RefuseFileResistors(c);
     const Index N = c.N;
     Eigen::VectorXd t(nt);
     for (Index k = 0; k < nt; ++k)
@@ -234,11 +240,7 @@ Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<In
 
 SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::vector<bool>& IDC,
                      const std::vector<bool>& Vsin, const std::vector<bool>& Isin) {
-    if (!c.fileResistors.empty())
-        matrix::mlfError(SvEn(c.swedish, "Motståndet " + c.fileResistors[0] +
-                                             " har frekvensdata och kan inte ingå i en DC- eller sinuslösning",
-                              "Resistor " + c.fileResistors[0] +
-                                  " has frequency data and cannot take part in a DC or sine solution"));
+    RefuseFileResistors(c);
     const Index N = c.N;
     const bool dc = std::find(VDC.begin(), VDC.end(), true) != VDC.end() ||
                     std::find(IDC.begin(), IDC.end(), true) != IDC.end();
@@ -287,6 +289,7 @@ SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::
 
 Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw,
                                     const std::vector<Index>& Vt, const std::vector<Index>& It) {
+    RefuseFileResistors(c);
     const Index nf = jw.size();
     Eigen::MatrixXcd HV(nf, Index(Vt.size())), HI(nf, Index(It.size()));
     for (size_t m = 0; m < Vt.size(); ++m)

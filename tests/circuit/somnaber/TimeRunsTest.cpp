@@ -155,5 +155,24 @@ TEST_F(TimeRuns, HalfWaveRectifierTakesTheConsistentDiodeState) {
     EXPECT_NEAR(v.maxCoeff(), 9.299070, 1e-6);
 }
 
+TEST_F(TimeRuns, TimedSwitchActsAfterTheStepThatPassesItsTime) {
+    // 1 V through the switch onto 100 Ω; the time 0.45 ms is first passed at
+    // row 5 (0.5 ms), so the new state shows from row 6 on.
+    for (const char* action : {"0", "1"}) {
+        SCOPED_TRACE(action);
+        ASSERT_EQ(Run(std::string("EN\ntid 0.001 11\nV 0 0 0 1 13 1 0 0 0 0 0 V1\n"
+                                  "S 0 1 1 1 0.00045 0 0 1 ") +
+                          action + " 0 S1\nR 1 0 1 1 100 RL\nv(RL)\ni(S1)\n"),
+                  "");
+        const Eigen::MatrixXd v = Real("VIt");
+        const double before = action[0] == '0' ? 0 : 1;
+        for (Index k = 0; k < 11; ++k) {
+            const double want = k <= 5 ? before : 1 - before;
+            EXPECT_NEAR(v(k, 0), want, 1e-12) << k;
+            EXPECT_NEAR(std::fabs(v(k, 1)), want / 100, 1e-12) << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace somnaber::test

@@ -4,6 +4,7 @@
 // reads back without a NaN in it. Any other exception is a fault.
 #include "circuit/somnaber/Circuit.h"
 #include "platform/base/Files.h"
+#include "tests/core/yrlapro/fuzz/NetlistCheck.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 
@@ -58,27 +59,9 @@ inline Outcome Run(std::string_view bytes, const fs::path& dir) {
     return o;
 }
 
-inline const fs::path& ScratchFolder() {
-    struct Scratch {
-        fs::path dir;
-        Scratch() {
-            std::string pattern = (fs::temp_directory_path() / "somnaber-fuzz-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) == nullptr)
-                std::abort();
-            dir = pattern;
-        }
-        ~Scratch() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    };
-    static const Scratch scratch;
-    return scratch.dir;
-}
-
 // Empty when the input passes; else what went wrong.
 inline std::string Check(std::string_view bytes) {
-    return Run(bytes, ScratchFolder()).fault;
+    return Run(bytes, netlistcheck::ScratchFolder()).fault;
 }
 
 } // namespace circuitcheck
