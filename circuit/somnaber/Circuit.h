@@ -60,6 +60,12 @@ struct Point {
     double R = 0;
 };
 
+// A resistor whose impedance over frequency comes from a frequency data file.
+struct FileResistor {
+    std::string name, file;
+    std::array<Index, 2> nodes{};
+};
+
 // The circuit as the solvers need it.
 struct Circuit {
     bool swedish = false;
@@ -74,7 +80,7 @@ struct Circuit {
     std::vector<Point> points;
     std::vector<std::string> filnamn;    // data files, as written
     std::filesystem::path folder;        // where relative data files resolve
-    std::vector<std::string> fileResistors; // resistors whose values come from files
+    std::vector<FileResistor> fileResistors; // resistors whose impedance comes from a file
     double Gsmall = 0;                      // smallest resistor conductance, 0 without resistors
 };
 

@@ -657,6 +657,9 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 p.b = nodes[1] - 1;
                 if (!p.voltage)
                     p.R = rd.Number(r, 5);
+                if (p.R < 0)
+                    rd.Fail(rd.pointLineNo[i], "the current of " + name +
+                                                   ", a resistor given as frequency data, cannot be a computation point");
             } else if (r.type == 'I') {
                 auto m = std::find(measured.begin(), measured.end(), e);
                 if (m == measured.end()) {
@@ -808,11 +811,13 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     for (size_t e : Rr) {
         const Rec& r = recs[e];
         const double v = rd.Number(r, 5);
-        if (v < 0 || !r.file.empty()) {
-            c.fileResistors.push_back(r.name + " ('" + r.file + "')");
+        const auto nodes = N2(r.nodes);
+        if (v < 0) {
+            if (r.file.empty())
+                rd.Fail(r.line, "resistor " + r.name + " has a negative value and no data file");
+            c.fileResistors.push_back({r.name, r.file, nodes});
             continue;
         }
-        const auto nodes = N2(r.nodes);
         const double G = 1 / v;
         c.Gsmall = c.Gsmall == 0 ? G : std::min(c.Gsmall, G);
         const Index a = nodes[0] - 1, b = nodes[1] - 1;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <complex>
+#include <tuple>
 
 namespace somnaber {
 
@@ -69,14 +70,14 @@ Eigen::VectorXcd SolveComplex(const Circuit& c, const Eigen::SparseMatrix<cd>& Y
     return x;
 }
 
-// A resistor given as frequency data is not read by this module: refuse the
-// run rather than leave the resistor out of the equations.
+// A resistor given as frequency data has values at analysis frequencies only:
+// refuse the run rather than leave the resistor out of the equations.
 void RefuseFileResistors(const Circuit& c) {
-    if (!c.fileResistors.empty())
-        matrix::mlfError(SvEn(c.swedish, "Motståndet " + c.fileResistors[0] +
-                                             " har frekvensdata, som kretsberäkningen inte läser",
-                              "Resistor " + c.fileResistors[0] +
-                                  " has frequency data, which the circuit computation does not read"));
+    if (c.fileResistors.empty())
+        return;
+    const std::string what = c.fileResistors[0].name + " ('" + c.fileResistors[0].file + "')";
+    matrix::mlfError(SvEn(c.swedish, "Motståndet " + what + " har frekvensdata och kan bara beräknas i ett frekvenssvep",
+                          "Resistor " + what + " has frequency data and can only be computed in a frequency sweep"));
 }
 
 std::string AtFrequency(double f) {
@@ -289,7 +290,6 @@ SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::
 
 Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw,
                                     const std::vector<Index>& Vt, const std::vector<Index>& It) {
-    RefuseFileResistors(c);
     const Index nf = jw.size();
     Eigen::MatrixXcd HV(nf, Index(Vt.size())), HI(nf, Index(It.size()));
     for (size_t m = 0; m < Vt.size(); ++m)
@@ -297,10 +297,27 @@ Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw
     for (size_t m = 0; m < It.size(); ++m)
         HI.col(Index(m)) = SourceSpectrum(c, jw, c.I[size_t(It[m])].data);
     const Eigen::SparseMatrix<cd> R = c.YR.cast<cd>(), LC = c.YLC.cast<cd>();
+    // Resistors given as data: 1/Z(f) between their nodes, one matrix per frequency.
+    std::vector<Eigen::VectorXcd> Z;
+    for (const FileResistor& r : c.fileResistors)
+        Z.push_back(FileValues(c, r.file, jw));
     Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
     Eigen::MatrixXcd out(nf, Index(c.points.size()));
     for (Index k = 0; k < nf; ++k) {
-        const Eigen::SparseMatrix<cd> Y = R + jw(k) * LC;
+        Eigen::SparseMatrix<cd> Y = R + jw(k) * LC;
+        if (!c.fileResistors.empty()) {
+            std::vector<Eigen::Triplet<cd>> g;
+            for (size_t r = 0; r < c.fileResistors.size(); ++r) {
+                const Index a = c.fileResistors[r].nodes[0] - 1, b = c.fileResistors[r].nodes[1] - 1;
+                const cd y = 1.0 / Z[r](k);
+                for (auto [i, j, w] : {std::tuple{a, a, y}, {b, b, y}, {a, b, -y}, {b, a, -y}})
+                    if (i >= 0 && j >= 0)
+                        g.emplace_back(i, j, w);
+            }
+            Eigen::SparseMatrix<cd> G(c.N, c.N);
+            G.setFromTriplets(g.begin(), g.end());
+            Y += G;
+        }
         if (k == 0)
             lu.analyzePattern(Y);
         lu.factorize(Y);

@@ -1,6 +1,7 @@
 // The module body: read, build the axis, solve, write the three result files.
 #include "circuit/somnaber/Circuit.h"
 #include "circuit/somnaber/Solve.h"
+#include "circuit/somnaber/Sources.h"
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -118,9 +119,25 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         if (!f.allFinite() || (f.array() < 0).any())
             refuse("Frekvenslistan har ett ogiltigt värde", "The frequency list holds an invalid value");
         break;
-    case AnalysisKind::Fdat:
-        refuse("En \"fdat\"-analys kan inte beräknas ännu", "An \"fdat\" analysis cannot be computed yet");
+    case AnalysisKind::Fdat: {
+        // The first data-file source gives the frequencies and its values as
+        // they stand; other data files are interpolated onto them.
+        Source* first = nullptr;
+        for (auto* list : {&c.V, &c.I})
+            for (Source& s : *list)
+                if (!first && s.data[0] == 16)
+                    first = &s;
+        if (!first)
+            refuse("En \"fdat\"-analys behöver en FDAT-generator",
+                   "An \"fdat\" analysis needs an FDAT generator");
+        first->data[2] = 1;
+        f = FileFrequencies(c, c.filnamn.at(size_t(first->data[5]) - 1));
+        if (!f.allFinite() || (f.array() < 0).any() || f.size() == 0)
+            refuse("Frekvensdatafilen har inga giltiga frekvenser", "The frequency data file holds no valid frequencies");
+        count(double(f.size()), SvEn(sv, "frekvenser", "frequencies"));
+        Svep = true;
         break;
+    }
     case AnalysisKind::Flin:
     case AnalysisKind::Flog: {
         const Index nf = count(frad[2], SvEn(sv, "frekvenser", "frequencies"));

@@ -99,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "EN\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 -50 R1 'z data.dat'\n"
                     "R 1 0 1 1 10 R2\nv(R2)\n",
                     "R1 ('z data.dat')"},
-        MessageCase{"ResistorFromFileInSweep",
+        MessageCase{"ResistorFileMissing",
                     "EN\nflin 0 1000 11\nV 0 0 0 1 7 1 0 0 0 0 0 V1\nR 0 1 1 1 -50 R1 'z.dat'\n"
                     "R 1 0 1 1 10 R2\nv(R2)\n",
-                    "Resistor R1 ('z.dat') has frequency data"}),
+                    "z.dat kunde inte öppnas"},
+        MessageCase{"FdatWithoutDataSource", "EN\nfdat\n" + kRc, "needs an FDAT generator"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Faults : public CircuitRun {};
