@@ -2,6 +2,8 @@
 // the underdamped RLC step, steady-state superposition, the half-wave rectifier.
 #include "RunCircuit.h"
 
+#include "results/queries/mattyp/Mattyp.h"
+
 #include <cmath>
 #include <complex>
 
@@ -30,6 +32,11 @@ TEST_F(TimeRuns, RcStepFollowsTheBackwardEulerRecursion) {
     for (auto [row, exact] : {std::pair{100, 0.6321206}, {200, 0.8646647}, {500, 0.9932621}})
         EXPECT_NEAR(v(row, 0), exact, dt / tau) << row;
     EXPECT_TRUE(Python("time 501 1"));
+    // The title in 16-bit characters reads back whole and marks a circuit result.
+    EXPECT_EQ(Result().Get("typ").Text(), "Kretsberäkning");
+    EXPECT_EQ(mattyp::mlfMattyp(mat_), 6);
+    EXPECT_FALSE(fs::exists(trans_));
+    EXPECT_FALSE(fs::exists(perm_));
 }
 
 // v(C) and i(L) of a series RLC (10 Ω, 1 mH, 1 µF) after a 1 V step.
