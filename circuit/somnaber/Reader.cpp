@@ -539,6 +539,18 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         for (size_t i = 0; i < noder.size(); ++i)
             if (!contact.kvarrader[i] && rowRec[i] < recs.size())
                 recs[rowRec[i]].alive = false;
+    // Couplings whose windings no source reaches leave with them.
+    std::vector<Coupling> reached;
+    coupled.clear();
+    for (const Coupling& k : couplings) {
+        if (!recs[k.rec[0]].alive || !recs[k.rec[1]].alive)
+            continue;
+        reached.push_back(k);
+        for (size_t e : k.rec)
+            if (std::find(coupled.begin(), coupled.end(), e) == coupled.end())
+                coupled.push_back(e);
+    }
+    couplings = reached;
 
     auto nodeUsed = [&](long long x) {
         if (x == 0)
@@ -572,7 +584,14 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     for (long long x : present)
         dense.emplace(x, Index(dense.size()));
     auto N2 = [&](const std::array<long long, 2>& p) {
-        return std::array<Index, 2>{dense.at(p[0]), dense.at(p[1])};
+        std::array<Index, 2> out{};
+        for (int k = 0; k < 2; ++k) {
+            const auto it = dense.find(p[k]);
+            if (it == dense.end())
+                matrix::mlfError(filin.filename().string() + ": an element refers to a node that left the circuit");
+            out[k] = it->second;
+        }
+        return out;
     };
     c.n = Index(dense.size()) - 1;
 
@@ -836,7 +855,10 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         Index k = -1;
         if (y.by) {
             const Rec& b = recs[*y.by];
-            ps = N2(b.nodes);
+            if (b.type == 'X')
+                ps = {0, 0}; // no voltage across a lead
+            else
+                ps = N2(b.nodes);
             if (b.type == 'R')
                 Rc = rd.Number(b, 5);
             else if (branch.count(*y.by))
