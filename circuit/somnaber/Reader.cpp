@@ -1,0 +1,911 @@
+// Computation file → element records → nodes → tables → sparse modified nodal system.
+#include "circuit/somnaber/Circuit.h"
+
+#include "core/yrlapro/Netlist.h"
+#include "core/yrlapro/Network.h"
+#include "core/yrlapro/Nodes.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/matrix/Module.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <optional>
+#include <set>
+
+namespace somnaber {
+
+std::vector<std::string> lazrad(const std::string& line) {
+    return yrlapro::lasrad(line);
+}
+
+namespace {
+
+using GridPoint = std::array<long long, 2>;
+
+struct Rec {
+    std::vector<std::string> f;
+    char type = 0;
+    int line = 0;                 // line number in the file, for messages
+    std::string name;
+    std::string file;             // data-file part
+    std::vector<GridPoint> ends;  // grid ends, in the line's order
+    std::array<long long, 2> nodes{};
+    bool alive = true;
+    bool setAside = false;
+};
+
+struct Ctrl {
+    int Typ = 0;
+    double A = 0;
+    size_t out = 0;               // record of the source
+    std::array<GridPoint, 2> cp{}; // control points: negative, positive
+    std::optional<size_t> by;     // record of the controlling element
+    std::array<long long, 2> cnodes{};
+};
+
+class Reader {
+public:
+    Reader(const std::filesystem::path& filin) : file_(filin) {}
+
+    std::vector<Rec> recs;
+    std::vector<Ctrl> ctrls;
+    std::vector<std::string> pointLines;
+    std::vector<int> pointLineNo;
+    bool swedish = false;
+    Analysis analysis;
+
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        matrix::mlfError(file_.filename().string() + ", line " + std::to_string(line) + ": " +
+                         what);
+    }
+
+    double Number(const Rec& r, size_t k) const {
+        if (k >= r.f.size())
+            Fail(r.line, "the line has too few fields for a \"" + std::string(1, r.type) + "\" line");
+        const auto v = base::ParseDouble(r.f[k]);
+        if (!v)
+            Fail(r.line, "field " + std::to_string(k + 1) + " \"" + r.f[k] + "\" is not a number");
+        return *v;
+    }
+    GridPoint Grid(const Rec& r, size_t k) const {
+        const double x = Number(r, k), y = Number(r, k + 1);
+        if (std::fabs(x) > 1e9 || std::fabs(y) > 1e9 || x != std::floor(x) || y != std::floor(y))
+            Fail(r.line, "the grid point (" + r.f[k] + ", " + r.f[k + 1] + ") is not a whole grid point");
+        return {(long long)x, (long long)y};
+    }
+
+    void Read() {
+        std::string text, error;
+        if (!base::ReadFile(file_, text, error))
+            matrix::mlfError("The computation file " + file_.string() + " cannot be read: " + error);
+        const std::vector<std::string> lines = base::SplitLines(text);
+        if (lines.empty())
+            matrix::mlfError("The computation file " + file_.string() + " is empty");
+        swedish = !lines[0].empty() && lines[0][0] == 'S';
+        bool haveAnalysis = false;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            const int no = int(i) + 1;
+            if (line.empty())
+                continue;
+            if (!haveAnalysis) {
+                ReadAnalysis(line, no);
+                haveAnalysis = true;
+                continue;
+            }
+            if (line[0] == 'v' || line[0] == 'i') {
+                pointLines.push_back(line);
+                pointLineNo.push_back(no);
+                continue;
+            }
+            ReadComponent(line, no);
+        }
+        if (!haveAnalysis)
+            matrix::mlfError(file_.filename().string() + ": the analysis line is missing");
+    }
+
+    void ReadAnalysis(const std::string& line, int no) {
+        const std::vector<std::string> w = lazrad(line);
+        static const std::map<std::string, AnalysisKind> kinds = {
+            {"flin", AnalysisKind::Flin}, {"flog", AnalysisKind::Flog},
+            {"flist", AnalysisKind::Flist}, {"tid", AnalysisKind::Tid},
+            {"fdat", AnalysisKind::Fdat}};
+        const auto k = w.empty() ? kinds.end() : kinds.find(w[0]);
+        if (k == kinds.end())
+            Fail(no, "unknown analysis \"" + (w.empty() ? line : w[0]) + "\"");
+        analysis.kind = k->second;
+        for (size_t j = 1; j < w.size(); ++j) {
+            const auto v = base::ParseDouble(w[j]);
+            if (!v)
+                Fail(no, "\"" + w[j] + "\" is not a number");
+            analysis.numbers.push_back(*v);
+        }
+        const size_t need = analysis.kind == AnalysisKind::Tid ? 2
+                            : analysis.kind == AnalysisKind::Flin || analysis.kind == AnalysisKind::Flog ? 3
+                                                                                                       : 0;
+        if (analysis.numbers.size() < need)
+            Fail(no, "the analysis \"" + w[0] + "\" needs " + std::to_string(need) + " numbers");
+        // Pulses that start after the window are dropped only where a window exists.
+        if (analysis.kind == AnalysisKind::Tid)
+            tmax_ = analysis.numbers[0];
+        else if (analysis.kind == AnalysisKind::Flin && analysis.numbers[0] == 0 &&
+                 analysis.numbers[1] > 0)
+            tmax_ = (analysis.numbers[2] - 1.5) / analysis.numbers[1];
+    }
+
+    void ReadComponent(const std::string& line, int no) {
+        Rec r;
+        r.line = no;
+        r.f = yrlapro::SplitCircuitRow(line);
+        if (!r.f.empty() && line.back() == '\'' && r.f.size() >= 2) {
+            r.file = r.f.back();
+            r.f.pop_back();
+        }
+        if (r.f.empty() || r.f[0].size() != 1)
+            Fail(no, "\"" + line + "\" is not a component line");
+        r.type = r.f[0][0];
+        static const std::map<char, size_t> minFields = {
+            {'R', 7}, {'L', 8}, {'C', 8}, {'V', 13}, {'I', 13}, {'Y', 12}, {'D', 13},
+            {'S', 12}, {'X', 6}, {'A', 4}, {'B', 4}, {'J', 6}, {'M', 5}};
+        const auto mf = minFields.find(r.type);
+        if (mf == minFields.end())
+            Fail(no, "unknown component letter \"" + r.f[0] + "\"");
+        if (r.f.size() < mf->second)
+            Fail(no, "a \"" + r.f[0] + "\" line needs " + std::to_string(mf->second) + " fields");
+        r.name = r.f.back();
+        switch (r.type) {
+        case 'M':
+            Number(r, 3);
+            break;
+        case 'A':
+        case 'B':
+            r.ends = {Grid(r, 1)};
+            break;
+        case 'V':
+        case 'I': {
+            GenRow g(7);
+            for (size_t k = 0; k < 7; ++k)
+                g[k] = Number(r, 5 + k);
+            if (Dropped(g)) {
+                if (r.type == 'I')
+                    return;
+                r.type = 'X'; // a removed voltage source is a short
+            }
+            r.ends = {Grid(r, 1), Grid(r, 3)};
+            break;
+        }
+        case 'Y': {
+            Ctrl y;
+            y.Typ = int(Number(r, 9));
+            y.A = Number(r, 10);
+            if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
+                Fail(no, "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
+            y.cp = {Grid(r, 5), Grid(r, 7)};
+            r.ends = {Grid(r, 1), Grid(r, 3)};
+            if (y.A == 0) {
+                if (y.Typ >= 3)
+                    return; // a zero current output is open
+                r.type = 'X'; // a zero voltage output is a short
+                break;
+            }
+            y.out = recs.size();
+            ctrls.push_back(y);
+            break;
+        }
+        default:
+            r.ends = {Grid(r, 1), Grid(r, 3)};
+        }
+        recs.push_back(std::move(r));
+    }
+
+    bool Dropped(const GenRow& g) const {
+        if (g[1] == 0)
+            return true;
+        if (!tmax_)
+            return false;
+        const int code = int(g[0]);
+        const double t = *tmax_;
+        return (code == 7 && g[2] >= t) || ((code == 5 || code == 6) && g[3] >= t) ||
+               (code >= 1 && code <= 4 && g[4] >= t) || (code == 0 && g[5] >= t);
+    }
+
+    // Which element joins the two control points of each controlled source.
+    void ResolveControls() {
+        std::vector<Ctrl> kept;
+        int leadNames = 0;
+        std::map<size_t, std::string> leadName;
+        for (Ctrl& y : ctrls) {
+            std::optional<size_t> by;
+            bool reversed = false;
+            for (size_t e = 0; e < recs.size() && !by; ++e) {
+                const Rec& r = recs[e];
+                if (r.ends.size() != 2 || r.type == 'J')
+                    continue;
+                if (r.ends[0] == y.cp[0] && r.ends[1] == y.cp[1])
+                    by = e;
+                else if (r.ends[1] == y.cp[0] && r.ends[0] == y.cp[1])
+                    by = e, reversed = true;
+            }
+            const bool current = y.Typ == 2 || y.Typ == 4;
+            if (!by) {
+                if (y.Typ == 2)
+                    recs[y.out].type = 'X'; // no control current: a zero voltage
+                else if (y.Typ == 4)
+                    recs[y.out].alive = false;
+                else
+                    kept.push_back(y);
+                continue;
+            }
+            if (*by == y.out) {
+                recs[y.out].alive = false; // controls itself
+                continue;
+            }
+            if (current && recs[*by].type == 'X') {
+                auto [it, fresh] = leadName.emplace(*by, std::string());
+                if (fresh)
+                    it->second = "\xC2\xA7" + std::to_string(++leadNames);
+                recs[*by].name = it->second;
+                recs[*by].type = 'L'; // a zero inductor carries the control current
+                recs[*by].f = {"L", "", "", "", "", "0", "0", it->second};
+            }
+            if (reversed)
+                y.A = -y.A;
+            y.by = *by;
+            kept.push_back(y);
+        }
+        ctrls = kept;
+    }
+
+    // Nodes from grid points; pruning; lead merging; equal-node removal.
+    void BuildNodes() {
+        std::vector<std::pair<GridPoint, size_t>> ends;
+        for (size_t e = 0; e < recs.size(); ++e)
+            if (recs[e].alive)
+                for (const GridPoint& p : recs[e].ends)
+                    ends.push_back({p, e});
+        const bool anyNonGround =
+            std::any_of(ends.begin(), ends.end(), [](const auto& p) { return p.first[1] != 0; });
+        if (!anyNonGround)
+            matrix::mlfError(SvEn(swedish, "Nodlistan är tom.    Endast jordnoder definierade.",
+                                  "Node list is empty.    Only grounded nodes defined."));
+        const bool anyGround =
+            std::any_of(ends.begin(), ends.end(), [](const auto& p) { return p.first[1] == 0; });
+        if (!anyGround) {
+            std::vector<std::string> ports;
+            for (const Rec& r : recs)
+                if (r.alive && (r.type == 'A' || r.type == 'B'))
+                    ports.push_back(r.name);
+            if (!ports.empty()) {
+                std::string names;
+                for (size_t k = 0; k < ports.size(); ++k)
+                    names += (k == 1 ? " och " : " ") + ports[k];
+                matrix::mlfError("Beräkning i punkterna " + names +
+                                 " kräver att kretsen har kontakt med jord");
+            }
+        }
+        std::map<GridPoint, long long> nodeOf;
+        for (const auto& [p, e] : ends)
+            if (p[1] != 0)
+                nodeOf.emplace(p, 0);
+        long long next = 0;
+        for (auto& [p, node] : nodeOf)
+            node = ++next;
+        auto node = [&](const GridPoint& p) { return p[1] == 0 ? 0 : nodeOf.at(p); };
+        std::set<std::string> vPoints;
+        for (const std::string& pl : pointLines) {
+            const std::vector<std::string> words = lazrad(pl);
+            vPoints.insert(words.empty() ? pl : words[0]);
+        }
+        Prune(node, vPoints);
+        // Node order: a ground end first, else the smaller grid point.
+        for (Rec& r : recs) {
+            if (!r.alive || r.ends.empty())
+                continue;
+            std::vector<GridPoint> e = r.ends;
+            std::stable_sort(e.begin(), e.end(), [](const GridPoint& a, const GridPoint& b) {
+                if ((a[1] == 0) != (b[1] == 0))
+                    return a[1] == 0;
+                return a < b;
+            });
+            r.nodes = {node(e[0]), e.size() > 1 ? node(e[1]) : 0};
+        }
+        for (Ctrl& y : ctrls) {
+            if (y.by)
+                continue;
+            bool found[2] = {false, false};
+            for (int k = 0; k < 2; ++k) {
+                if (y.cp[k][1] == 0) {
+                    found[k] = true;
+                    continue;
+                }
+                for (const Rec& r : recs)
+                    if (r.alive && std::find(r.ends.begin(), r.ends.end(), y.cp[k]) != r.ends.end())
+                        found[k] = true;
+                if (found[k])
+                    y.cnodes[k] = node(y.cp[k]);
+            }
+            if (!found[0] || !found[1])
+                recs[y.out].alive = false;
+        }
+        if (!anyGround) {
+            // A floating circuit takes its first generator's first node as reference.
+            long long ref = -1;
+            for (const Rec& r : recs)
+                if (r.alive && (r.type == 'V' || r.type == 'I')) {
+                    ref = r.nodes[0];
+                    break;
+                }
+            if (ref < 0)
+                matrix::mlfError(SvEn(swedish, "Kretsen saknar jord och generator",
+                                      "The circuit has neither ground nor a generator"));
+            Replace(ref, 0);
+        }
+        // Lead segments join their nodes; the smaller number stays.
+        std::vector<long long> parent(size_t(next) + 1);
+        std::iota(parent.begin(), parent.end(), 0);
+        auto find = [&](long long a) {
+            while (parent[a] != a)
+                a = parent[a] = parent[parent[a]];
+            return a;
+        };
+        for (const Rec& r : recs)
+            if (r.alive && r.type == 'X') {
+                const long long a = find(r.nodes[0]), b = find(r.nodes[1]);
+                parent[std::max(a, b)] = std::min(a, b);
+            }
+        for (Rec& r : recs)
+            for (long long& x : r.nodes)
+                x = find(x);
+        for (Ctrl& y : ctrls)
+            for (long long& x : y.cnodes)
+                x = find(x);
+        for (Rec& r : recs)
+            if (r.alive && !r.ends.empty() && r.nodes[0] == r.nodes[1] && r.type != 'L')
+                r.alive = false;
+    }
+
+    template <class NodeFn> void Prune(NodeFn node, const std::set<std::string>& vPoints) {
+        for (;;) {
+            std::vector<std::pair<double, size_t>> col; // node, record
+            for (size_t e = 0; e < recs.size(); ++e)
+                if (recs[e].alive && !recs[e].setAside)
+                    for (const GridPoint& p : recs[e].ends)
+                        if (p[1] != 0)
+                            col.push_back({double(node(p)), e});
+            if (col.empty())
+                break;
+            std::sort(col.begin(), col.end());
+            std::vector<double> nr;
+            for (const auto& c : col)
+                nr.push_back(c.first);
+            const std::vector<int> once = yrlapro::enkeltest(nr);
+            if (once.empty())
+                break;
+            for (int k : once) {
+                Rec& r = recs[col[size_t(k) - 1].second];
+                if (!r.alive || r.setAside)
+                    continue;
+                if (r.type == 'V' && vPoints.count("v(" + r.name + ")")) {
+                    for (const GridPoint& p : r.ends)
+                        if (p[1] != 0 && double(node(p)) == col[size_t(k) - 1].first)
+                            r.ends = {p};
+                    r.setAside = true;
+                } else {
+                    r.alive = false;
+                }
+            }
+            const bool left = std::any_of(recs.begin(), recs.end(), [](const Rec& r) {
+                return r.alive && !r.setAside &&
+                       std::any_of(r.ends.begin(), r.ends.end(),
+                                   [](const GridPoint& p) { return p[1] != 0; });
+            });
+            const bool aside =
+                std::any_of(recs.begin(), recs.end(), [](const Rec& r) { return r.alive && r.setAside; });
+            if (!left && !aside)
+                matrix::mlfError(SvEn(swedish, "Nodlistan är tom.", "Node list is empty."));
+            if (!left)
+                break;
+        }
+    }
+
+    void Replace(long long from, long long to) {
+        for (Rec& r : recs)
+            for (long long& x : r.nodes)
+                if (x == from)
+                    x = to;
+        for (Ctrl& y : ctrls)
+            for (long long& x : y.cnodes)
+                if (x == from)
+                    x = to;
+    }
+
+    std::optional<double> tmax_;
+
+private:
+    std::filesystem::path file_;
+};
+
+struct Triplets {
+    std::vector<Eigen::Triplet<double>> t;
+    void Add(Index r, Index c, double v) {
+        if (r >= 0 && c >= 0 && v != 0)
+            t.emplace_back(r, c, v);
+    }
+};
+
+// An element's stamp between its branch variable and its nodes: −1 at node 1, +1 at node 2.
+void Incidence(Triplets& R, Index var, const std::array<Index, 2>& nodes, bool column, bool row,
+               double scale = 1) {
+    for (int p = 0; p < 2; ++p) {
+        if (nodes[p] == 0)
+            continue;
+        const double w = (2 * (p + 1) - 3) * scale;
+        if (column)
+            R.Add(nodes[p] - 1, var, w);
+        if (row)
+            R.Add(var, nodes[p] - 1, w);
+    }
+}
+
+} // namespace
+
+Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
+    Reader rd(filin);
+    rd.Read();
+    Circuit c;
+    c.swedish = rd.swedish;
+    c.analysis = rd.analysis;
+    c.folder = filin.parent_path();
+    if (rd.recs.empty())
+        matrix::mlfError(filin.filename().string() + ": the file holds no component");
+    rd.ResolveControls();
+    rd.BuildNodes();
+    std::vector<Rec>& recs = rd.recs;
+    const bool sv = rd.swedish;
+
+    // Couplings: inductors numbered in order of first appearance, kept couplings only.
+    std::map<std::string, size_t> byName;
+    for (size_t e = 0; e < recs.size(); ++e)
+        if (recs[e].alive && recs[e].type != 'X' && recs[e].type != 'M')
+            byName.emplace(recs[e].name, e);
+    struct Coupling {
+        std::array<size_t, 2> rec;
+        double k;
+    };
+    std::vector<Coupling> couplings;
+    std::vector<size_t> coupled; // records of the coupled inductors in number order
+    auto isL = [&](const std::string& name) {
+        auto it = byName.find(name);
+        return it != byName.end() && recs[it->second].type == 'L' ? std::optional(it->second)
+                                                                  : std::nullopt;
+    };
+    for (const Rec& m : recs) {
+        if (m.type != 'M')
+            continue;
+        const auto a = isL(m.f[1]), b = isL(m.f[2]);
+        if (!a || !b || *a == *b)
+            continue;
+        const bool shortA = recs[*a].nodes[0] == recs[*a].nodes[1];
+        const bool shortB = recs[*b].nodes[0] == recs[*b].nodes[1];
+        if (shortA && shortB)
+            continue;
+        for (size_t e : {*a, *b})
+            if (std::find(coupled.begin(), coupled.end(), e) == coupled.end())
+                coupled.push_back(e);
+        couplings.push_back({{*a, *b}, rd.Number(m, 3)});
+    }
+    auto coupledNumber = [&](size_t e) -> Index {
+        auto it = std::find(coupled.begin(), coupled.end(), e);
+        return it == coupled.end() ? -1 : Index(it - coupled.begin());
+    };
+    // A shorted plain inductor is a node-to-itself short: nothing to stamp.
+    for (Rec& r : recs)
+        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
+            r.alive = false;
+
+    // Drive check and reachability.
+    auto initial = [&](const Rec& r) { return (r.type == 'C' || r.type == 'L') ? rd.Number(r, 6) : 0.0; };
+    std::vector<yrlapro::NodePair> noder;
+    std::vector<size_t> rowRec;
+    std::vector<yrlapro::Node> drive;
+    bool driven = false;
+    for (size_t e = 0; e < recs.size(); ++e) {
+        const Rec& r = recs[e];
+        if (!r.alive || r.ends.empty() || r.type == 'X')
+            continue;
+        if (r.nodes[0] == r.nodes[1])
+            continue; // a shorted coupled winding keeps only its variable
+        noder.push_back({r.nodes[0], r.nodes[1]});
+        rowRec.push_back(e);
+        const bool source = r.type == 'V' || r.type == 'I' || r.type == 'Y';
+        if (source || initial(r) != 0) {
+            driven = driven || r.type != 'Y';
+            drive.push_back(r.nodes[0]);
+            drive.push_back(r.nodes[1]);
+        }
+    }
+    for (const Coupling& k : couplings) {
+        const Rec &a = recs[k.rec[0]], &b = recs[k.rec[1]];
+        noder.push_back({std::max(a.nodes[0], a.nodes[1]), std::max(b.nodes[0], b.nodes[1])});
+        rowRec.push_back(recs.size());
+    }
+    if (!driven)
+        matrix::mlfError(SvEn(sv, "Ingen aktiv generator är ansluten", "No active generator is connected"));
+    const yrlapro::ContactResult contact = yrlapro::ojordkontakt(noder, drive);
+    if (!contact.kvarrader.empty())
+        for (size_t i = 0; i < noder.size(); ++i)
+            if (!contact.kvarrader[i] && rowRec[i] < recs.size())
+                recs[rowRec[i]].alive = false;
+    // Couplings whose windings no source reaches leave with them.
+    std::vector<Coupling> reached;
+    coupled.clear();
+    for (const Coupling& k : couplings) {
+        if (!recs[k.rec[0]].alive || !recs[k.rec[1]].alive)
+            continue;
+        reached.push_back(k);
+        for (size_t e : k.rec)
+            if (std::find(coupled.begin(), coupled.end(), e) == coupled.end())
+                coupled.push_back(e);
+    }
+    couplings = reached;
+
+    auto nodeUsed = [&](long long x) {
+        if (x == 0)
+            return true;
+        for (const Rec& r : recs)
+            if (r.alive && r.type != 'X' && r.type != 'Y' && (r.nodes[0] == x || r.nodes[1] == x))
+                return true;
+        return false;
+    };
+    // Controlled sources whose output or control left the network.
+    std::vector<Ctrl> Y;
+    for (Ctrl& y : rd.ctrls) {
+        if (!recs[y.out].alive || recs[y.out].type != 'Y')
+            continue;
+        const bool lost = y.by ? !recs[*y.by].alive : !(nodeUsed(y.cnodes[0]) && nodeUsed(y.cnodes[1]));
+        if (lost) {
+            recs[y.out].alive = false;
+            continue;
+        }
+        Y.push_back(y);
+    }
+
+    // Dense node numbers.
+    std::set<long long> present;
+    for (const Rec& r : recs)
+        if (r.alive && !r.ends.empty() && r.type != 'X')
+            present.insert(r.nodes.begin(), r.nodes.end());
+    if (!present.count(0))
+        matrix::mlfError(SvEn(sv, "Kretsen har ingen kontakt med jord", "The circuit has no connection to ground"));
+    std::map<long long, Index> dense;
+    for (long long x : present)
+        dense.emplace(x, Index(dense.size()));
+    auto N2 = [&](const std::array<long long, 2>& p) {
+        std::array<Index, 2> out{};
+        for (int k = 0; k < 2; ++k) {
+            const auto it = dense.find(p[k]);
+            if (it == dense.end())
+                matrix::mlfError(filin.filename().string() + ": an element refers to a node that left the circuit");
+            out[k] = it->second;
+        }
+        return out;
+    };
+    c.n = Index(dense.size()) - 1;
+
+    // Element lists in line order.
+    std::vector<size_t> Vr, Ir, Cr, Dr, Sr, Lr, Rr;
+    for (size_t e = 0; e < recs.size(); ++e) {
+        const Rec& r = recs[e];
+        if (!r.alive || r.ends.empty())
+            continue;
+        switch (r.type) {
+        case 'V': Vr.push_back(e); break;
+        case 'I': Ir.push_back(e); break;
+        case 'C': Cr.push_back(e); break;
+        case 'D': Dr.push_back(e); break;
+        case 'S': Sr.push_back(e); break;
+        case 'L':
+            if (coupledNumber(e) < 0)
+                Lr.push_back(e);
+            break;
+        case 'R': {
+            const double v = rd.Number(r, 5);
+            if (v == 0) { // a zero resistor is a short whose current is a variable
+                recs[e].type = 'L';
+                recs[e].f = {"L", "", "", "", "", "0", "0", r.name};
+                Lr.push_back(e);
+            } else {
+                Rr.push_back(e);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (size_t a = 0; a < Vr.size(); ++a)
+        for (size_t b = a + 1; b < Vr.size(); ++b) {
+            auto p = N2(recs[Vr[a]].nodes), q = N2(recs[Vr[b]].nodes);
+            std::sort(p.begin(), p.end());
+            std::sort(q.begin(), q.end());
+            if (p == q)
+                matrix::mlfError(SvEn(sv, "Spänningsgeneratorer kan inte vara parallellkopplade",
+                                      "Voltage generators cannot be in parallel"));
+        }
+    // Variables.
+    const Index n = c.n;
+    Index nn = n;
+    std::map<size_t, Index> branch; // record → 0-based branch variable
+    auto take = [&](const std::vector<size_t>& list) {
+        for (size_t e : list)
+            branch[e] = nn++;
+    };
+    take(Vr);
+    take(Cr);
+    take(Dr);
+    take(Sr);
+    const Index coupledStart = nn;
+    for (size_t k = 0; k < coupled.size(); ++k)
+        branch[coupled[k]] = nn++;
+    take(Lr);
+    std::vector<Index> yVar;
+    for (size_t j = 0; j < Y.size(); ++j)
+        yVar.push_back(nn++);
+    (void)coupledStart;
+
+    // Computation points.
+    std::vector<size_t> measured; // current sources whose current is asked for
+    for (size_t i = 0; i < rd.pointLines.size(); ++i) {
+        const std::vector<std::string> words = lazrad(rd.pointLines[i]);
+        const std::string pl = words.empty() ? rd.pointLines[i] : words[0];
+        Point p;
+        p.voltage = pl[0] == 'v';
+        if (pl.size() < 4 || pl[1] != '(' || pl.back() != ')')
+            rd.Fail(rd.pointLineNo[i], "\"" + pl + "\" is not a computation point");
+        const std::string name = pl.substr(2, pl.size() - 3);
+        const auto it = byName.find(name);
+        if (it != byName.end() && recs[it->second].alive && !recs[it->second].ends.empty()) {
+            const size_t e = it->second;
+            const Rec& r = recs[e];
+            const auto nodes = N2(r.nodes);
+            if (p.voltage || r.type == 'R') {
+                p.a = nodes[0] - 1;
+                p.b = nodes[1] - 1;
+                if (!p.voltage)
+                    p.R = rd.Number(r, 5);
+                if (p.R < 0)
+                    rd.Fail(rd.pointLineNo[i], "the current of " + name +
+                                                   ", a resistor given as frequency data, cannot be a computation point");
+            } else if (r.type == 'I') {
+                auto m = std::find(measured.begin(), measured.end(), e);
+                if (m == measured.end()) {
+                    measured.push_back(e);
+                    m = measured.end() - 1;
+                }
+                p.a = nn + Index(m - measured.begin());
+            } else if (r.type == 'Y') {
+                for (size_t j = 0; j < Y.size(); ++j)
+                    if (Y[j].out == e)
+                        p.b = yVar[j];
+            } else if (branch.count(e)) {
+                p.b = branch[e];
+            }
+        }
+        c.points.push_back(p);
+    }
+    c.N = nn + Index(measured.size());
+    const Index N = c.N;
+
+    Triplets R, LC, Cap;
+    c.init = Eigen::VectorXd::Zero(N);
+    Eigen::VectorXd i0 = Eigen::VectorXd::Zero(N); // entered inductor currents
+    auto build = [&](Triplets& t) {
+        SparseMatrixD m(N, N);
+        m.setFromTriplets(t.t.begin(), t.t.end());
+        return m;
+    };
+    auto src = [&](size_t e) {
+        Source s;
+        const Rec& r = recs[e];
+        s.name = r.name;
+        s.nodes = N2(r.nodes);
+        s.data.resize(7);
+        for (size_t k = 0; k < 7; ++k)
+            s.data[k] = rd.Number(r, 5 + k);
+        if (!r.file.empty()) {
+            c.filnamn.push_back(r.file);
+            s.data[5] = double(c.filnamn.size());
+        }
+        return s;
+    };
+    for (size_t e : Ir) {
+        Source s = src(e);
+        const auto m = std::find(measured.begin(), measured.end(), e);
+        if (m != measured.end()) {
+            s.measured = nn + Index(m - measured.begin());
+            R.Add(s.measured, s.measured, 1);
+            Incidence(R, s.measured, s.nodes, true, false);
+        }
+        c.I.push_back(s);
+    }
+    for (size_t e : Vr) {
+        c.V.push_back(src(e));
+        Incidence(R, branch[e], c.V.back().nodes, true, true);
+    }
+    for (size_t e : Cr) {
+        const Index v = branch[e];
+        const double C = rd.Number(recs[e], 5);
+        Incidence(R, v, N2(recs[e].nodes), true, false);
+        Incidence(LC, v, N2(recs[e].nodes), false, true, C);
+        Incidence(Cap, v, N2(recs[e].nodes), false, true, C);
+        R.Add(v, v, -1);
+        c.init(v) = C * rd.Number(recs[e], 6);
+    }
+    for (size_t e : Dr) {
+        const Rec& r = recs[e];
+        Diode d;
+        d.var = branch[e];
+        d.nodes = N2(r.nodes);
+        const double Vf = rd.Number(r, 5), Vz = rd.Number(r, 6);
+        d.R2 = rd.Number(r, 7);
+        d.R1 = rd.Number(r, 8);
+        d.R3 = rd.Number(r, 9);
+        const double dir = rd.Number(r, 10);
+        d.zener = rd.Number(r, 11) != 0;
+        d.s = 1 - dir;
+        const double sign = d.s == 1 ? -1 : 1;
+        d.Vf = sign * Vf;
+        d.Vz = sign * Vz;
+        if (!(d.R1 > 0) || !(d.R2 > 0) || (d.zener && !(d.R3 > 0)))
+            rd.Fail(r.line, "the resistances of diode " + r.name + " must be above 0");
+        Incidence(R, d.var, d.nodes, true, true);
+        R.Add(d.var, d.var, -d.R1);
+        c.D.push_back(d);
+    }
+    for (size_t e : Sr) {
+        const Rec& r = recs[e];
+        Switch s;
+        s.var = branch[e];
+        s.nodes = N2(r.nodes);
+        s.T = rd.Number(r, 5);
+        s.U = rd.Number(r, 6);
+        s.I = rd.Number(r, 7);
+        s.kind = int(rd.Number(r, 8));
+        s.closed = rd.Number(r, 9) != 0;
+        Incidence(R, s.var, s.nodes, true, false);
+        if (s.closed)
+            Incidence(R, s.var, s.nodes, false, true);
+        else
+            R.Add(s.var, s.var, -1);
+        c.S.push_back(s);
+    }
+    for (const Coupling& k : couplings) {
+        std::array<Index, 2> v{}, g0{};
+        std::array<std::array<Index, 2>, 2> nd{};
+        std::array<double, 2> L{};
+        for (int w = 0; w < 2; ++w) {
+            const Rec& r = recs[k.rec[w]];
+            v[w] = branch[k.rec[w]];
+            nd[w] = r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
+            L[w] = rd.Number(r, 5);
+            g0[w] = nd[w][0] == 0 || nd[w][1] == 0;
+        }
+        const double M = k.k * std::sqrt(L[0] * L[1]);
+        // A winding with no path of its own to the rest gets a tiny tie.
+        const bool shorted = (nd[0][0] == 0 && nd[0][1] == 0) || (nd[1][0] == 0 && nd[1][1] == 0);
+        if (!shorted && !g0[0] && !g0[1]) {
+            const Index a = nd[0][0] - 1, b = nd[1][0] - 1;
+            R.Add(a, a, Gmin);
+            R.Add(b, b, Gmin);
+            R.Add(a, b, -Gmin);
+            R.Add(b, a, -Gmin);
+        } else if (!shorted && g0[0] != g0[1]) {
+            const int grounded = g0[0] ? 0 : 1, other = 1 - grounded;
+            const int pos = nd[grounded][0] == 0 ? 0 : 1;
+            if (nd[other][pos] > 0)
+                R.Add(nd[other][pos] - 1, nd[other][pos] - 1, Gmin);
+        }
+        for (int w = 0; w < 2; ++w)
+            Incidence(R, v[w], nd[w], true, true);
+        LC.Add(v[0], v[1], -M);
+        LC.Add(v[1], v[0], -M);
+    }
+    for (size_t kk = 0; kk < coupled.size(); ++kk) {
+        const Rec& r = recs[coupled[kk]];
+        const Index v = branch[coupled[kk]];
+        const double L = rd.Number(r, 5);
+        LC.Add(v, v, -L);
+        i0(v) = rd.Number(r, 6);
+    }
+    for (size_t e : Lr) {
+        const Index v = branch[e];
+        const double L = rd.Number(recs[e], 5);
+        Incidence(R, v, N2(recs[e].nodes), true, true);
+        LC.Add(v, v, -L);
+        i0(v) = rd.Number(recs[e], 6);
+    }
+    for (size_t e : Rr) {
+        const Rec& r = recs[e];
+        const double v = rd.Number(r, 5);
+        const auto nodes = N2(r.nodes);
+        if (v < 0) {
+            if (r.file.empty())
+                rd.Fail(r.line, "resistor " + r.name + " has a negative value and no data file");
+            c.fileResistors.push_back({r.name, r.file, nodes});
+            continue;
+        }
+        const double G = 1 / v;
+        c.Gsmall = c.Gsmall == 0 ? G : std::min(c.Gsmall, G);
+        const Index a = nodes[0] - 1, b = nodes[1] - 1;
+        R.Add(a, a, G);
+        R.Add(b, b, G);
+        R.Add(a, b, -G);
+        R.Add(b, a, -G);
+    }
+    for (size_t j = 0; j < Y.size(); ++j) {
+        const Ctrl& y = Y[j];
+        const Index v = yVar[j];
+        const auto pu = N2(recs[y.out].nodes);
+        Incidence(R, v, pu, true, false);
+        std::array<Index, 2> ps{};
+        double Rc = 0;
+        Index k = -1;
+        if (y.by) {
+            const Rec& b = recs[*y.by];
+            if (b.type == 'X')
+                ps = {0, 0}; // no voltage across a lead
+            else
+                ps = N2(b.nodes);
+            if (b.type == 'R')
+                Rc = rd.Number(b, 5);
+            else if (branch.count(*y.by))
+                k = branch[*y.by];
+            else
+                rd.Fail(recs[y.out].line, "the current of " + b.name + " cannot control the source " +
+                                              recs[y.out].name);
+        } else {
+            ps = N2(y.cnodes);
+        }
+        // Every current-controlled form follows +A·I for the current through the
+        // controlling element from its second end to its first.
+        switch (y.Typ) {
+        case 1:
+            Incidence(R, v, ps, false, true);
+            Incidence(R, v, pu, false, true, -1 / y.A);
+            break;
+        case 2:
+            Incidence(R, v, pu, false, true, -1 / y.A);
+            if (k >= 0)
+                R.Add(v, k, 1);
+            else
+                Incidence(R, v, ps, false, true, 1 / Rc);
+            break;
+        case 3:
+            Incidence(R, v, ps, false, true);
+            R.Add(v, v, 1 / y.A);
+            break;
+        case 4:
+            R.Add(v, v, 1 / y.A);
+            if (k >= 0)
+                R.Add(v, k, 1);
+            else
+                Incidence(R, v, ps, false, true, 1 / Rc);
+            break;
+        }
+    }
+    c.YR = build(R);
+    c.YLC = build(LC);
+    c.YC = build(Cap);
+    // The entered currents are i(L) at t = 0: the rows V2 − V1 − d(L·i + M·i')/dt = 0
+    // start from −(L·i0 + M·i0'), for plain and coupled inductors alike.
+    c.init += c.YLC * i0;
+    if (c.V.empty() && c.I.empty() && (c.init.array() == 0).all() && (i0.array() == 0).all())
+        matrix::mlfError(SvEn(sv, "Ingen källa är definierad, alla värden är noll",
+                              "No source is defined, all values are zero"));
+    return c;
+}
+
+} // namespace somnaber

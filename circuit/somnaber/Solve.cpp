@@ -1,0 +1,340 @@
+// Time stepping (backward Euler) and the DC and sine steady state.
+#include "circuit/somnaber/Circuit.h"
+#include "circuit/somnaber/Solve.h"
+#include "circuit/somnaber/Sources.h"
+
+#include "platform/base/Numbers.h"
+#include "platform/matrix/Module.h"
+
+#include <Eigen/SparseLU>
+
+#include <cmath>
+#include <complex>
+#include <tuple>
+
+namespace somnaber {
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+using cd = std::complex<double>;
+} // namespace
+
+template <class Matrix> Matrix PointColumns(const Circuit& c, const Matrix& x) {
+    Matrix out = Matrix::Zero(x.rows(), Index(c.points.size()));
+    for (size_t k = 0; k < c.points.size(); ++k) {
+        const Point& p = c.points[k];
+        if (p.b >= 0)
+            out.col(Index(k)) += x.col(p.b);
+        if (p.a >= 0)
+            out.col(Index(k)) -= x.col(p.a);
+        if (p.R != 0)
+            out.col(Index(k)) /= p.R;
+    }
+    return out;
+}
+template Eigen::MatrixXd PointColumns(const Circuit&, const Eigen::MatrixXd&);
+template Eigen::MatrixXcd PointColumns(const Circuit&, const Eigen::MatrixXcd&);
+
+void AddSource(const Circuit& c, bool voltage, size_t s, cd value, Eigen::VectorXcd& rhs) {
+    if (voltage) {
+        rhs(c.n + Index(s)) += value;
+        return;
+    }
+    const Source& src = c.I[s];
+    if (src.measured >= 0) {
+        rhs(src.measured) -= value;
+        return;
+    }
+    if (src.nodes[1] > 0)
+        rhs(src.nodes[1] - 1) += value;
+    if (src.nodes[0] > 0)
+        rhs(src.nodes[0] - 1) -= value;
+}
+
+void Singular(const Circuit& c, const std::string& where) {
+    matrix::mlfError(SvEn(c.swedish, "Kretsens ekvationer är singulära " + where +
+                                         ": en nod eller gren saknar väg som bestämmer den",
+                          "The circuit's equations are singular " + where +
+                              ": a node or branch has nothing that fixes it"));
+}
+
+Eigen::VectorXcd SolveComplex(const Circuit& c, const Eigen::SparseMatrix<cd>& Y,
+                              const Eigen::VectorXcd& rhs, const std::string& where) {
+    Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
+    lu.compute(Y);
+    if (lu.info() != Eigen::Success)
+        Singular(c, where);
+    Eigen::VectorXcd x = lu.solve(rhs);
+    if (!x.allFinite())
+        Singular(c, where);
+    return x;
+}
+
+// A resistor given as frequency data has values at analysis frequencies only:
+// refuse the run rather than leave the resistor out of the equations.
+void RefuseFileResistors(const Circuit& c) {
+    if (c.fileResistors.empty())
+        return;
+    const std::string what = c.fileResistors[0].name + " ('" + c.fileResistors[0].file + "')";
+    matrix::mlfError(SvEn(c.swedish, "Motståndet " + what + " har frekvensdata och kan bara beräknas i ett frekvenssvep",
+                          "Resistor " + what + " has frequency data and can only be computed in a frequency sweep"));
+}
+
+std::string AtFrequency(double f) {
+    return "at " + base::FormatG(f, 6) + " Hz";
+}
+
+Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<Index>& Vdriven,
+                     const std::vector<Index>& Idriven) {
+    RefuseFileResistors(c);
+    const Index N = c.N;
+    Eigen::VectorXd t(nt);
+    for (Index k = 0; k < nt; ++k)
+        t(k) = double(k) * dt;
+    Eigen::MatrixXd HV(nt, Index(Vdriven.size())), HI(nt, Index(Idriven.size()));
+    for (size_t i = 0; i < Vdriven.size(); ++i)
+        HV.col(Index(i)) = Waveform(c, t, c.V[size_t(Vdriven[i])].data);
+    for (size_t i = 0; i < Idriven.size(); ++i)
+        HI.col(Index(i)) = Waveform(c, t, c.I[size_t(Idriven[i])].data);
+
+    SparseMatrixD Y = c.YR + c.YLC / dt;
+    const SparseMatrixD hist = c.YLC / dt;
+    Eigen::VectorXd I0 = Eigen::VectorXd::Zero(N); // source terms of conducting diodes
+
+    // Diode states: 1 blocking, 2 conducting, 3 breakdown.
+    const size_t dn = c.D.size();
+    std::vector<int> Ri(dn, 1);
+    std::vector<double> U0(dn), zen(dn);
+    for (size_t m = 0; m < dn; ++m) {
+        const Diode& d = c.D[m];
+        U0[m] = d.Vf * (1 - d.R2 / d.R1);
+        zen[m] = d.zener ? d.Vz * (1 - d.R3 / d.R1) : 0;
+    }
+    // Switches.
+    const size_t sw = c.S.size();
+    std::vector<bool> closed(sw);
+    std::vector<Index> due(sw, -1);
+    for (size_t m = 0; m < sw; ++m) {
+        closed[m] = c.S[m].closed;
+        if (c.S[m].kind == 1) {
+            due[m] = nt - 1;
+            for (Index k = 0; k < nt; ++k)
+                if (t(k) > c.S[m].T) {
+                    due[m] = k;
+                    break;
+                }
+        }
+    }
+    auto setSwitch = [&](const Switch& s, bool close) {
+        for (int p = 0; p < 2; ++p)
+            if (s.nodes[p] > 0)
+                Y.coeffRef(s.var, s.nodes[p] - 1) = close ? double(2 * (p + 1) - 3) : 0.0;
+        Y.coeffRef(s.var, s.var) = close ? 0.0 : -1.0;
+    };
+
+    Eigen::SparseLU<SparseMatrixD> lu;
+    auto factor = [&] {
+        lu.compute(Y);
+        if (lu.info() != Eigen::Success)
+            Singular(c, SvEn(c.swedish, "i tidsstegningen", "in the time stepping"));
+    };
+    factor();
+
+    Eigen::MatrixXd out(nt, Index(c.points.size()));
+    Eigen::VectorXd U = Eigen::VectorXd::Zero(N), Iin(N);
+    auto volt = [&](Index node) { return node > 0 ? U(node - 1) : 0.0; };
+    for (Index k = 0; k < nt; ++k) {
+        Iin = I0;
+        if (k == 0)
+            Iin += c.init / dt;
+        else
+            Iin += hist * U;
+        for (size_t i = 0; i < Vdriven.size(); ++i)
+            Iin(c.n + Vdriven[i]) += HV(k, Index(i));
+        for (size_t i = 0; i < Idriven.size(); ++i) {
+            const Source& s = c.I[size_t(Idriven[i])];
+            const double v = HI(k, Index(i));
+            if (s.measured >= 0)
+                Iin(s.measured) -= v;
+            else {
+                if (s.nodes[1] > 0)
+                    Iin(s.nodes[1] - 1) += v;
+                if (s.nodes[0] > 0)
+                    Iin(s.nodes[0] - 1) -= v;
+            }
+        }
+        U = lu.solve(Iin);
+        std::vector<bool> nok(dn, true);
+        for (int pass = 0; dn > 0 && pass < 10 && std::find(nok.begin(), nok.end(), true) != nok.end();
+             ++pass) {
+            bool changed = false;
+            for (size_t m = 0; m < dn; ++m) {
+                const Diode& d = c.D[m];
+                const double UD = volt(d.nodes[1]) - volt(d.nodes[0]);
+                const bool fwd = d.s > 0, rev = d.s == 0;
+                auto go = [&](int state, double R, double src) {
+                    Ri[m] = state;
+                    Y.coeffRef(d.var, d.var) = -R;
+                    I0(d.var) = src;
+                    Iin(d.var) = src;
+                    changed = true;
+                };
+                if (Ri[m] == 1) {
+                    if ((fwd && UD <= d.Vf) || (rev && UD >= d.Vf))
+                        go(2, d.R2, U0[m]);
+                    else if (zen[m] != 0 && ((fwd && UD >= d.Vz) || (rev && UD <= d.Vz)))
+                        go(3, d.R3, zen[m]);
+                    else
+                        nok[m] = false;
+                } else if (Ri[m] == 2) {
+                    if ((fwd && UD > d.Vf) || (rev && UD < d.Vf))
+                        go(1, d.R1, 0);
+                    else
+                        nok[m] = false;
+                } else {
+                    if ((fwd && UD < d.Vz) || (rev && UD > d.Vz))
+                        go(1, d.R1, 0);
+                    else
+                        nok[m] = false;
+                }
+            }
+            if (changed)
+                factor();
+            U = lu.solve(Iin);
+        }
+        bool switched = false;
+        for (size_t m = 0; m < sw; ++m) {
+            const Switch& s = c.S[m];
+            if (due[m] == k) {
+                due[m] = -1;
+                setSwitch(s, !closed[m]);
+                switched = true;
+            }
+            if (s.kind == 2) {
+                const double Isw = std::fabs(U(s.var));
+                const double US = volt(s.nodes[0]) - volt(s.nodes[1]);
+                if (closed[m] && Isw < s.I) {
+                    setSwitch(s, false);
+                    closed[m] = false;
+                    switched = true;
+                } else if (!closed[m] && std::fabs(US) > s.U) {
+                    setSwitch(s, true);
+                    closed[m] = true;
+                    switched = true;
+                }
+            } else if (s.kind == 3 && closed[m] && std::fabs(U(s.var)) > s.I) {
+                setSwitch(s, false);
+                closed[m] = false;
+                switched = true;
+            }
+        }
+        if (switched)
+            factor();
+        for (size_t p = 0; p < c.points.size(); ++p) {
+            const Point& pt = c.points[p];
+            double v = (pt.b >= 0 ? U(pt.b) : 0.0) - (pt.a >= 0 ? U(pt.a) : 0.0);
+            out(k, Index(p)) = pt.R != 0 ? v / pt.R : v;
+        }
+    }
+    return out;
+}
+
+SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::vector<bool>& IDC,
+                     const std::vector<bool>& Vsin, const std::vector<bool>& Isin) {
+    RefuseFileResistors(c);
+    const Index N = c.N;
+    const bool dc = std::find(VDC.begin(), VDC.end(), true) != VDC.end() ||
+                    std::find(IDC.begin(), IDC.end(), true) != IDC.end();
+    std::vector<std::pair<bool, size_t>> sines;
+    for (size_t s = 0; s < Vsin.size(); ++s)
+        if (Vsin[s])
+            sines.push_back({true, s});
+    for (size_t s = 0; s < Isin.size(); ++s)
+        if (Isin[s])
+            sines.push_back({false, s});
+    const Index F = (dc ? 1 : 0) + Index(sines.size());
+    SteadyState st;
+    st.f = Eigen::VectorXd::Zero(F);
+    Eigen::MatrixXcd X(F, N);
+    Index row = 0;
+    if (dc) {
+        // A capacitor at DC is open; where no resistive path fixes a node the
+        // capacitors divide as their capacitances.
+        double Cmax = 0;
+        for (Index k = 0; k < c.YC.outerSize(); ++k)
+            for (SparseMatrixD::InnerIterator it(c.YC, k); it; ++it)
+                Cmax = std::max(Cmax, std::fabs(it.value()));
+        const double g = Cmax > 0 && c.Gsmall > 0 ? 1e-9 * c.Gsmall / Cmax : 1.0;
+        Eigen::VectorXcd rhs = Eigen::VectorXcd::Zero(N);
+        for (size_t s = 0; s < VDC.size(); ++s)
+            if (VDC[s])
+                AddSource(c, true, s, c.V[s].data[1], rhs);
+        for (size_t s = 0; s < IDC.size(); ++s)
+            if (IDC[s])
+                AddSource(c, false, s, c.I[s].data[1], rhs);
+        const SparseMatrixD Y = c.YR + g * c.YC;
+        X.row(row++) = SolveComplex(c, Y.cast<cd>(), rhs, "at DC").transpose();
+    }
+    for (const auto& [voltage, s] : sines) {
+        const GenRow& d = voltage ? c.V[s].data : c.I[s].data;
+        const double f = d[2], w = kTwoPi * f;
+        Eigen::VectorXcd rhs = Eigen::VectorXcd::Zero(N);
+        AddSource(c, voltage, s, d[1] * std::exp(cd(0, -w * d[3])), rhs);
+        const Eigen::SparseMatrix<cd> Y = c.YR.cast<cd>() + cd(0, w) * c.YLC.cast<cd>();
+        st.f(row) = f;
+        X.row(row++) = SolveComplex(c, Y, rhs, AtFrequency(f)).transpose();
+    }
+    st.X = PointColumns(c, X);
+    return st;
+}
+
+Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw,
+                                    const std::vector<Index>& Vt, const std::vector<Index>& It) {
+    const Index nf = jw.size();
+    Eigen::MatrixXcd HV(nf, Index(Vt.size())), HI(nf, Index(It.size()));
+    for (size_t m = 0; m < Vt.size(); ++m)
+        HV.col(Index(m)) = SourceSpectrum(c, jw, c.V[size_t(Vt[m])].data);
+    for (size_t m = 0; m < It.size(); ++m)
+        HI.col(Index(m)) = SourceSpectrum(c, jw, c.I[size_t(It[m])].data);
+    const Eigen::SparseMatrix<cd> R = c.YR.cast<cd>(), LC = c.YLC.cast<cd>();
+    // Resistors given as data: 1/Z(f) between their nodes, one matrix per frequency.
+    std::vector<Eigen::VectorXcd> Z;
+    for (const FileResistor& r : c.fileResistors)
+        Z.push_back(FileValues(c, r.file, jw));
+    Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
+    Eigen::MatrixXcd out(nf, Index(c.points.size()));
+    for (Index k = 0; k < nf; ++k) {
+        Eigen::SparseMatrix<cd> Y = R + jw(k) * LC;
+        if (!c.fileResistors.empty()) {
+            std::vector<Eigen::Triplet<cd>> g;
+            for (size_t r = 0; r < c.fileResistors.size(); ++r) {
+                const Index a = c.fileResistors[r].nodes[0] - 1, b = c.fileResistors[r].nodes[1] - 1;
+                const cd y = 1.0 / Z[r](k);
+                for (auto [i, j, w] : {std::tuple{a, a, y}, {b, b, y}, {a, b, -y}, {b, a, -y}})
+                    if (i >= 0 && j >= 0)
+                        g.emplace_back(i, j, w);
+            }
+            Eigen::SparseMatrix<cd> G(c.N, c.N);
+            G.setFromTriplets(g.begin(), g.end());
+            Y += G;
+        }
+        if (k == 0)
+            lu.analyzePattern(Y);
+        lu.factorize(Y);
+        const std::string where = AtFrequency(jw(k).imag() / kTwoPi);
+        if (lu.info() != Eigen::Success)
+            Singular(c, where);
+        Eigen::VectorXcd rhs = c.init.cast<cd>();
+        for (size_t m = 0; m < Vt.size(); ++m)
+            AddSource(c, true, size_t(Vt[m]), HV(k, Index(m)), rhs);
+        for (size_t m = 0; m < It.size(); ++m)
+            AddSource(c, false, size_t(It[m]), HI(k, Index(m)), rhs);
+        const Eigen::VectorXcd x = lu.solve(rhs);
+        if (!x.allFinite())
+            Singular(c, where);
+        out.row(k) = PointColumns(c, Eigen::MatrixXcd(x.transpose()));
+    }
+    return out;
+}
+
+} // namespace somnaber

@@ -1,0 +1,155 @@
+// Controlled sources, the reader's messages and the faults it must not repeat.
+#include "RunCircuit.h"
+
+#include <cmath>
+
+namespace somnaber::test {
+namespace {
+
+// 1 V across the 1 kΩ control resistor Rc (1 mA through it, top to ground);
+// each source drives a 1 kΩ load; by hand every output is 1 V.
+struct ControlledCase {
+    const char* name;
+    int kind;
+    const char* gain;
+    bool throughLead; // the control current taken through a lead in series with Rc
+};
+
+class ControlledSources : public CircuitRun, public ::testing::WithParamInterface<ControlledCase> {};
+
+TEST_P(ControlledSources, OneVoltOut) {
+    const ControlledCase& c = GetParam();
+    // Control points: negative first, positive second; the current counts from
+    // the positive point through the element to the negative one.
+    const std::string control = c.throughLead ? "1 1 1 2" : "1 0 1 1";
+    const std::string text = std::string("EN\nflist\n") +
+                             "V 0 0 0 2 13 1 0 0 0 0 0 V1\n"
+                             "X 0 2 1 2 1\n"
+                             "R 1 0 1 1 1000 Rc\n"
+                             "X 1 1 1 2 2\n"
+                             "Y 3 0 3 1 " + control + " " + std::to_string(c.kind) + " " + c.gain +
+                             " Y1\n"
+                             "R 4 0 4 1 1000 RL\n"
+                             "X 3 1 4 1 3\n"
+                             "v(RL)\n";
+    ASSERT_EQ(Run(text), "");
+    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 1, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ControlledSources,
+    ::testing::Values(ControlledCase{"VoltageToVoltage", 1, "1", false},
+                      ControlledCase{"CurrentToVoltageByResistor", 2, "1000", false},
+                      ControlledCase{"CurrentToVoltageByLead", 2, "1000", true},
+                      ControlledCase{"VoltageToCurrent", 3, "0.001", false},
+                      ControlledCase{"CurrentToCurrentByResistor", 4, "1", false},
+                      ControlledCase{"CurrentToCurrentByLead", 4, "1", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MessageCase {
+    const char* name;
+    std::string file;
+    std::string message; // a part of the message
+};
+
+class Messages : public CircuitRun, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(Messages, NameTheCause) {
+    const std::string error = Run(GetParam().file);
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(trans_));
+}
+
+const std::string kRc = "V 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 1000 R1\nC 1 0 1 1 1E-6 0 C1\nv(C1)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Messages,
+    ::testing::Values(
+        MessageCase{"OnlyGround", "EN\ntid 1 10\nR 3 0 5 0 10 R1\n",
+                    "Node list is empty.    Only grounded nodes defined."},
+        MessageCase{"OnlyGroundSwedish", "SV\ntid 1 10\nR 3 0 5 0 10 R1\n",
+                    "Nodlistan är tom.    Endast jordnoder definierade."},
+        MessageCase{"PortsWithoutGround",
+                    "EN\ntid 1 10\nV 0 1 0 2 8 1 0 0 0 0 0 V1\nR 0 2 1 2 1 R1\nX 0 1 1 1 1\n"
+                    "A 0 2 P1\nA 1 1 P2\nA 1 2 P3\n",
+                    "Beräkning i punkterna  P1 och P2 P3 kräver att kretsen har kontakt med jord"},
+        MessageCase{"DanglingOnly", "EN\ntid 1 10\nR 0 1 1 1 10 R1\nR 1 1 2 1 10 R2\n",
+                    "Node list is empty."},
+        MessageCase{"NoGenerator", "EN\ntid 1 10\nR 0 0 0 1 10 R1\nR 0 1 1 0 10 R2\n",
+                    "No active generator is connected"},
+        MessageCase{"ParallelSources",
+                    "EN\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nV 1 0 1 1 8 2 0 0 0 0 0 V2\n"
+                    "X 0 1 1 1 1\nR 1 1 2 1 10 R1\nR 2 0 2 1 10 R2\n",
+                    "Voltage generators cannot be in parallel"},
+        MessageCase{"UnknownAnalysis", "EN\ntime 1 10\n" + kRc, "unknown analysis \"time\""},
+        MessageCase{"TextNumber", "EN\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 1e3*2 R1\n"
+                                  "C 1 0 1 1 1E-6 0 C1\n",
+                    "line 4: field 6 \"1e3*2\" is not a number"},
+        MessageCase{"ShortGeneratorLine", "EN\ntid 1 10\nV 0 0 0 1 8 1 0 V1\n",
+                    "a \"V\" line needs 13 fields"},
+        MessageCase{"LogFromZero", "EN\nflog 0 1000 11\n" + kRc, "not valid for logarithmic stepping"},
+        MessageCase{"OnePoint", "EN\ntid 0.001 1\n" + kRc, "at least 2 time points"},
+        MessageCase{"HugeCount", "EN\ntid 0.001 1E12\n" + kRc, "is not valid"},
+        // Two inductors in parallel at DC: nothing fixes how they share the current.
+        MessageCase{"SingularAtDc",
+                    "EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 10 R1\n"
+                    "L 1 0 1 1 0.001 0 L1\nL 2 0 2 1 0.002 0 L2\nX 1 1 2 1 1\nv(R1)\n",
+                    "singular at DC"},
+        MessageCase{"ResistorFromFileInTime",
+                    "EN\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 -50 R1 'z data.dat'\n"
+                    "R 1 0 1 1 10 R2\nv(R2)\n",
+                    "R1 ('z data.dat')"},
+        MessageCase{"ResistorFileMissing",
+                    "EN\nflin 0 1000 11\nV 0 0 0 1 7 1 0 0 0 0 0 V1\nR 0 1 1 1 -50 R1 'z.dat'\n"
+                    "R 1 0 1 1 10 R2\nv(R2)\n",
+                    "z.dat kunde inte öppnas"},
+        MessageCase{"FdatWithoutDataSource", "EN\nfdat\n" + kRc, "needs an FDAT generator"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class Faults : public CircuitRun {};
+
+TEST_F(Faults, ZeroResistorWrittenWithDecimalsIsAShort) {
+    for (const char* zero : {"0", "0.0", "0E0"}) {
+        SCOPED_TRACE(zero);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 ") + zero +
+                      " R0\nR 1 0 1 1 100 RL\nv(RL)\ni(R0)\n"),
+                  "");
+        const Eigen::MatrixXcd v = Cplx("VIsinus");
+        EXPECT_NEAR(v(0, 0).real(), 1, 1e-12);
+        EXPECT_NEAR(std::fabs(v(0, 1).real()), 0.01, 1e-12); // its current as a branch variable
+    }
+}
+
+TEST_F(Faults, DroppedControlledSourceLeavesTheOthersAlone) {
+    // Y1's control points touch nothing, so it goes; Y2 still follows Rc.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nX 0 1 1 1 1\nR 1 0 1 1 1000 Rc\n"
+                  "Y 3 0 3 1 7 5 7 6 1 1 Y1\nR 4 0 4 1 1000 R3\nX 3 1 4 1 2\n"
+                  "Y 5 0 5 1 1 0 1 1 1 2 Y2\nR 6 0 6 1 1000 R5\nX 5 1 6 1 3\nv(R3)\nv(R5)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_NEAR(std::abs(v(0, 0)), 0, 1e-12);
+    EXPECT_NEAR(v(0, 1).real(), 2, 1e-12);
+}
+
+TEST_F(Faults, PulsesAreKeptOutsideTimeWindows) {
+    // Only a time window can start a pulse too late; a Dirac on a log sweep stays.
+    ASSERT_EQ(Run("EN\nflog 10 1000 3\nV 0 0 0 1 7 1 0 0 0 0 0 V1\nR 0 1 1 1 10 R1\n"
+                  "R 1 0 1 1 10 R2\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    for (Index k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::abs(v(k, 0) - 0.5), 0, 1e-12);
+}
+
+TEST_F(Faults, PulseStartingAfterTheWindowIsDropped) {
+    // A step starting at 2 s in a 1 s window is gone: the voltage source is a short.
+    ASSERT_EQ(Run("EN\ntid 1 11\nV 0 0 0 1 0 1 0.1 1 0.1 2 0 V1\nI 1 0 1 1 13 0.001 0 0 0 0 0 I1\n"
+                  "R 0 1 1 1 1000 R1\nR 1 0 1 1 1000 R2\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    for (Index k = 0; k < 11; ++k)
+        EXPECT_NEAR(v(k, 0), 0.5, 1e-12); // 1 mA into 1 kΩ ∥ 1 kΩ
+}
+
+} // namespace
+} // namespace somnaber::test

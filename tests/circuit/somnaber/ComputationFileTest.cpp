@@ -1,0 +1,60 @@
+// The computation file written and read back.
+#include "RunCircuit.h"
+
+namespace somnaber::test {
+namespace {
+
+class ComputationFileTest : public CircuitRun {};
+
+TEST_F(ComputationFileTest, RoundTripKeepsNumbersNamesAndQuotedPaths) {
+    ComputationFile file;
+    file.swedish = true;
+    file.analysis = "tid";
+    file.numbers = {0.0015, 512};
+    file.components = {"V 0 0 0 1 15 2,5 0 0 0 0 0 V1 'data folder/puls.dat'",
+                       "R 0 1 1 1 50 R1", "C 1 0 1 1 1E-6 0,5 C1"};
+    file.points = {"v(C1)", "i(R1)"};
+    const fs::path path = dir_ / "computation.kt";
+    ASSERT_EQ(WriteComputationFile(path, file), "");
+    EXPECT_EQ(Text(path), "SV\ntid 0.0015 512\n"
+                          "V 0 0 0 1 15 2.5 0 0 0 0 0 V1 'data folder/puls.dat'\n"
+                          "R 0 1 1 1 50 R1\nC 1 0 1 1 1E-6 0.5 C1\nv(C1)\ni(R1)\n");
+    const Circuit c = in2Yber(path);
+    EXPECT_TRUE(c.swedish);
+    EXPECT_EQ(c.analysis.kind, AnalysisKind::Tid);
+    EXPECT_EQ(c.analysis.numbers, (std::vector<double>{0.0015, 512}));
+    ASSERT_EQ(c.V.size(), 1u);
+    EXPECT_EQ(c.V[0].name, "V1");
+    EXPECT_EQ(c.V[0].data, (GenRow{15, 2.5, 0, 0, 0, 1, 0})); // column 6: its file's position
+    EXPECT_EQ(c.filnamn, (std::vector<std::string>{"data folder/puls.dat"}));
+    EXPECT_EQ(c.folder, dir_);
+    ASSERT_EQ(c.points.size(), 2u);
+    EXPECT_TRUE(c.points[0].voltage);
+    EXPECT_EQ(c.points[1].R, 50);
+    EXPECT_EQ(c.n, 2);
+    // The capacitor's initial term: C·v0 on its branch row.
+    EXPECT_NEAR(c.init.sum(), 0.5e-6, 1e-20);
+}
+
+TEST_F(ComputationFileTest, AloneKeywordHasNoTrailingBlank) {
+    ComputationFile file;
+    file.analysis = "flist";
+    file.components = {"V 0 0 0 1 13 1 0 0 0 0 0 V1"};
+    const fs::path path = dir_ / "computation.kt";
+    ASSERT_EQ(WriteComputationFile(path, file), "");
+    EXPECT_EQ(Text(path), "EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\n");
+}
+
+TEST_F(ComputationFileTest, FailedWriteLeavesTheOldFile) {
+    const fs::path path = Write("computation.kt", "old");
+    ComputationFile file;
+    file.analysis = "flist";
+    base::FailNthAtomicWrite(1); // as a full disk would
+    EXPECT_NE(WriteComputationFile(path, file), "");
+    base::FailNthAtomicWrite(0);
+    EXPECT_EQ(Text(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace somnaber::test

@@ -1,0 +1,153 @@
+// Frequency runs and the DC solution against nodal analysis done by hand.
+#include "RunCircuit.h"
+
+#include <cmath>
+#include <complex>
+
+namespace somnaber::test {
+namespace {
+
+using cd = std::complex<double>;
+
+class FrequencyRuns : public CircuitRun {};
+
+// A 1 V source into R 10 Ω, L 1 mH, C 1 µF in series, the voltage across R.
+const char* kSeriesRlc = "V 0 0 0 1 14 1 100 1E6 0 0 0 V1\n"
+                         "L 0 1 1 1 0.001 0 L1\n"
+                         "C 1 1 2 1 1E-6 0 C1\n"
+                         "R 2 0 2 1 10 R1\n"
+                         "v(R1)\n";
+
+cd SeriesRlc(double f) {
+    const cd jw(0, 2 * kPi * f);
+    return 10.0 / (10.0 + jw * 1e-3 + 1.0 / (jw * 1e-6));
+}
+
+TEST_F(FrequencyRuns, SweptSineAcrossTheResistorOfASeriesRlc) {
+    ASSERT_EQ(Run(std::string("EN\nflog 100 1E6 601\n") + kSeriesRlc), "");
+    const Eigen::MatrixXd f = Real("f");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    ASSERT_EQ(f.rows(), 601);
+    ASSERT_EQ(v.rows(), 601);
+    EXPECT_NEAR(f(0, 0), 100, 1e-9);
+    EXPECT_NEAR(f(600, 0), 1e6, 1e-3);
+    EXPECT_NEAR(f(300, 0), 1e4, 1e-7); // the middle of four decades
+    for (Index k = 0; k < 601; ++k)
+        ASSERT_NEAR(std::abs(v(k, 0) - SeriesRlc(f(k, 0))), 0, 1e-9) << f(k, 0);
+    EXPECT_EQ(Result().Get("Svep").ToScalar(), 1);
+    EXPECT_TRUE(Python("freq 601 1"));
+    // The text file: frequency, Re, Im in 13 characters each, no line end after the last row.
+    const std::string text = Text(trans_);
+    EXPECT_EQ(text.substr(0, 39), "   1.0000e+02" + std::string("   3.9508e-05") + "   6.2854e-03");
+    EXPECT_NE(text.back(), '\n');
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 600);
+}
+
+TEST_F(FrequencyRuns, HalfPowerPointsOfTheSeriesRlc) {
+    ASSERT_EQ(Run(std::string("EN\nflist 4299.67 5891.22\n") + kSeriesRlc), "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    ASSERT_EQ(v.rows(), 2);
+    EXPECT_NEAR(std::abs(v(0, 0)), std::sqrt(0.5), 2e-6);
+    EXPECT_NEAR(std::abs(v(1, 0)), std::sqrt(0.5), 2e-6);
+    EXPECT_NEAR(std::arg(v(0, 0)), kPi / 4, 5e-6);
+}
+
+// 1 V behind Rs 1 Ω on L1 1 mH, coupled k 0.9 to L2 4 mH loaded with 100 Ω.
+cd CoupledLoadVoltage(double f) {
+    const cd jw(0, 2 * kPi * f);
+    const double L1 = 1e-3, L2 = 4e-3, M = 0.9 * std::sqrt(L1 * L2), Rs = 1, RL = 100;
+    // 1 = Rs·I1 + jωL1·I1 + jωM·I2 and 0 = jωM·I1 + (jωL2 + RL)·I2 (I2 into the dotted end).
+    const cd a = Rs + jw * L1, b = jw * M, d = jw * L2 + RL;
+    const cd I2 = -b / (a * d - b * b);
+    return -RL * I2;
+}
+
+std::string Coupled(const std::string& source, bool reversed) {
+    const std::string secondary = reversed ? "L 2 1 2 2 0.004 0 L2\nX 2 2 3 2 1\nX 3 0 3 2 2\n"
+                                           : "L 2 0 2 1 0.004 0 L2\n";
+    return source + "R 0 1 1 1 1 Rs\nL 1 0 1 1 0.001 0 L1\n" + secondary +
+           "R 3 0 3 1 100 RL\nX 2 1 3 1 3\nM L1 L2 0.9 M1\nv(RL)\n";
+}
+
+TEST_F(FrequencyRuns, CoupledCoilsAtTenKilohertz) {
+    const cd want = CoupledLoadVoltage(1e4);
+    EXPECT_NEAR(std::abs(want), 1.581944, 1e-6);
+    EXPECT_NEAR(std::arg(want) * 180 / kPi, -23.934, 1e-3);
+    // A cosine source gives the steady state; a Dirac on a sweep the same at 10 kHz.
+    ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", false)), "");
+    const Eigen::MatrixXcd s = Cplx("VIsinus");
+    ASSERT_EQ(s.rows(), 1);
+    EXPECT_NEAR(std::abs(s(0, 0) - want), 0, 1e-9);
+    EXPECT_NEAR(Real("fsinus")(0, 0), 1e4, 0);
+    EXPECT_TRUE(Python("steady 0 1 1"));
+    ASSERT_EQ(Run("EN\nflin 0 100000 101\n" + Coupled("V 0 0 0 1 7 1 0 0 0 0 0 V1\n", false)), "");
+    EXPECT_NEAR(std::abs(Cplx("VIf")(10, 0) - want), 0, 1e-9);
+}
+
+TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
+    ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
+    // The load now hangs on the winding's second end: the same winding
+    // voltage, seen from the other side.
+    const cd want = -CoupledLoadVoltage(1e4);
+    EXPECT_NEAR(std::abs(Cplx("VIsinus")(0, 0) - want), 0, 1e-9);
+    EXPECT_NEAR(std::arg(want) * 180 / kPi, 180 - 23.934, 1e-3);
+}
+
+TEST_F(FrequencyRuns, InductorInitialCurrentOnALinearSweepFromZero) {
+    ASSERT_EQ(Run("EN\nflin 0 10000 11\nR 0 0 0 1 10 R1\nX 0 1 1 1 1\nL 1 0 1 1 0.001 1 L1\n"
+                  "i(L1)\n"),
+              "");
+    const Eigen::MatrixXd f = Real("f");
+    const Eigen::MatrixXcd i = Cplx("VIf");
+    EXPECT_EQ(f(0, 0), 0); // kept, while the solve used a small frequency
+    for (Index k = 0; k < 11; ++k) {
+        const double fk = k == 0 ? 1e-6 * 1000 : f(k, 0);
+        const cd want = 1.0 / (10 / 1e-3 + cd(0, 2 * kPi * fk));
+        ASSERT_NEAR(std::abs(i(k, 0) - want) / std::abs(want), 0, 1e-9) << k;
+    }
+    const std::string text = Text(trans_);
+    EXPECT_EQ(text.substr(0, 13), "   1.0000e-03");
+}
+
+struct DcCase {
+    const char* name;
+    std::string lines;
+    std::vector<double> want;
+};
+
+class DcRuns : public CircuitRun, public ::testing::WithParamInterface<DcCase> {};
+
+TEST_P(DcRuns, OperatingPoint) {
+    ASSERT_EQ(Run("EN\nflist\n" + GetParam().lines), "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_EQ(Real("fsinus")(0, 0), 0);
+    ASSERT_EQ(v.cols(), Index(GetParam().want.size()));
+    for (size_t k = 0; k < GetParam().want.size(); ++k)
+        EXPECT_NEAR(v(0, Index(k)).real(), GetParam().want[k], 1e-8) << k;
+    // The periodic text file holds one header field and the DC row.
+    const std::string text = Text(perm_);
+    EXPECT_EQ(text.substr(0, 14), "            1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Circuits, DcRuns,
+    ::testing::Values(
+        // A capacitor is open at DC: the divider of the two resistors alone.
+        DcCase{"CapacitorOpen",
+               "V 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 1E6 R1\nR 1 0 1 1 1E6 R2\n"
+               "X 1 1 2 1 1\nC 2 0 2 1 1E-6 0 C1\nv(C1)\n",
+               {0.5}},
+        // Without a resistive path the capacitors divide by their capacitances.
+        DcCase{"SeriesCapacitors",
+               "V 0 0 0 1 13 1 0 0 0 0 0 V1\nX 0 1 1 2 1\nC 1 1 1 2 1E-6 0 C1\n"
+               "C 1 0 1 1 3E-6 0 C2\nv(C1)\nv(C2)\n",
+               {0.75, 0.25}},
+        // An inductor is a short; its current is the source's over the resistor.
+        DcCase{"InductorShort",
+               "V 0 0 0 1 9 2 0 0 0 0 0 V1\nR 0 1 1 1 100 R1\nL 1 0 1 1 0.001 0 L1\n"
+               "i(L1)\ni(R1)\n",
+               {0.02, -0.02}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace somnaber::test

@@ -1,0 +1,185 @@
+// Time runs against closed forms: the backward-Euler recursions of RC and RL,
+// the underdamped RLC step, steady-state superposition, the half-wave rectifier.
+#include "RunCircuit.h"
+
+#include "results/queries/mattyp/Mattyp.h"
+
+#include <cmath>
+#include <complex>
+
+namespace somnaber::test {
+namespace {
+
+
+class TimeRuns : public CircuitRun {};
+
+TEST_F(TimeRuns, RcStepFollowsTheBackwardEulerRecursion) {
+    const double tau = 1e-3, tmax = 5e-3;
+    const int nt = 501;
+    ASSERT_EQ(Run("EN\ntid 0.005 501\n"
+                  "V 0 0 0 1 8 1 0 0 0 0 0 V1\n"
+                  "R 0 1 1 1 1000 R1\n"
+                  "C 1 0 1 1 1E-6 0 C1\n"
+                  "v(C1)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), nt);
+    ASSERT_EQ(v.cols(), 1);
+    const double dt = tmax / (nt - 1), q = 1 / (1 + dt / tau);
+    for (int k = 1; k <= nt; ++k)
+        ASSERT_NEAR(v(k - 1, 0), 1 - std::pow(q, k), 1e-12) << "row " << k;
+    // First-order agreement with the exponential at 1, 2 and 5 ms.
+    for (auto [row, exact] : {std::pair{100, 0.6321206}, {200, 0.8646647}, {500, 0.9932621}})
+        EXPECT_NEAR(v(row, 0), exact, dt / tau) << row;
+    EXPECT_TRUE(Python("time 501 1"));
+    // The title in 16-bit characters reads back whole and marks a circuit result.
+    EXPECT_EQ(Result().Get("typ").Text(), "Kretsberäkning");
+    EXPECT_EQ(mattyp::mlfMattyp(mat_), 6);
+    EXPECT_FALSE(fs::exists(trans_));
+    EXPECT_FALSE(fs::exists(perm_));
+}
+
+// v(C) and i(L) of a series RLC (10 Ω, 1 mH, 1 µF) after a 1 V step.
+struct RlcError {
+    double peak = 0, current = 0;
+};
+
+TEST_F(TimeRuns, RlcStepConvergesToTheClosedFormAtFirstOrder) {
+    const double R = 10, L = 1e-3, C = 1e-6;
+    const double a = R / (2 * L), wd = std::sqrt(1 / (L * C) - a * a);
+    const double tPeak = kPi / wd, vPeak = 1 + std::exp(-a * tPeak);
+    const double i50 = std::exp(-a * 50e-6) * std::sin(wd * 50e-6) / (wd * L);
+    EXPECT_NEAR(vPeak, 1.604679, 1e-6);
+    EXPECT_NEAR(tPeak, 100.61e-6, 1e-8);
+    EXPECT_NEAR(i50, 24.94045e-3, 1e-8);
+    auto run = [&](int nt) {
+        const std::string tmax = "0.0002";
+        EXPECT_EQ(Run("EN\ntid " + tmax + " " + std::to_string(nt) + "\n"
+                      "V 0 0 0 2 8 1 0 0 0 0 0 V1\n"
+                      "R 0 2 1 2 10 R1\n"
+                      "L 1 1 1 2 0.001 0 L1\n"
+                      "C 1 0 1 1 1E-6 0 C1\n"
+                      "v(C1)\ni(L1)\n"),
+                  "");
+        const Eigen::MatrixXd v = Real("VIt");
+        const double dt = 2e-4 / (nt - 1);
+        RlcError e;
+        e.peak = std::fabs(v.col(0).maxCoeff() - vPeak) / vPeak;
+        e.current = std::fabs(v(Index(std::lround(50e-6 / dt)), 1) - i50) / i50;
+        return e;
+    };
+    const RlcError coarse = run(20001), fine = run(40001); // dt 10 ns and 5 ns
+    EXPECT_LT(coarse.peak, 4e-4);
+    EXPECT_LT(coarse.current, 4e-4);
+    EXPECT_NEAR(coarse.peak / fine.peak, 2, 0.3);
+    EXPECT_NEAR(coarse.current / fine.current, 2, 0.3);
+}
+
+TEST_F(TimeRuns, SineSteadyStateIsAddedWithItsPhase) {
+    // RC with ωRC = 1 at 159.155 Hz: v_C = |H| cos(ωt + arg H), H = 1/(1 + jωRC).
+    ASSERT_EQ(Run("EN\ntid 0.0015708 3\n"
+                  "V 0 0 0 1 9 1 159.155 0 0 0 0 V1\n"
+                  "R 0 1 1 1 1000 R1\n"
+                  "C 1 0 1 1 1E-6 0 C1\n"
+                  "v(C1)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    const double w = 2 * kPi * 159.155;
+    const std::complex<double> H = 1.0 / (1.0 + std::complex<double>(0, w * 1e-3));
+    for (int k = 0; k < 3; ++k) {
+        const double t = k * 0.0015708 / 2;
+        EXPECT_NEAR(v(k, 0), std::abs(H) * std::cos(w * t + std::arg(H)), 1e-12) << k;
+    }
+    EXPECT_NEAR(v(1, 0), 0.70711, 1e-5); // at 785.40 µs, the peak of the lagging response
+}
+
+// Backward Euler of R1 ∥ L1 coupled (M) to L2 ∥ R2, eliminated by hand: returns
+// i1 after each step from the entered currents.
+std::vector<double> CoupledDecay(double L1, double L2, double M, double R1, double R2, double i1,
+                                 double i2, double dt, int steps) {
+    std::vector<double> out;
+    for (int k = 0; k < steps; ++k) {
+        const double a = L1 / dt + R1, b = M / dt, d = L2 / dt + R2;
+        const double r1 = (L1 * i1 + M * i2) / dt, r2 = (M * i1 + L2 * i2) / dt;
+        const double det = a * d - b * b;
+        i1 = (r1 * d - b * r2) / det;
+        i2 = (a * r2 - b * r1) / det;
+        out.push_back(i1);
+    }
+    return out;
+}
+
+TEST_F(TimeRuns, InductorInitialCurrentDecays) {
+    // The entered current is i(L) at t = 0 for plain and coupled windings.
+    struct Case {
+        std::string lines;
+        double M, i2;
+    };
+    const std::string second = "R 3 0 3 1 1E6 R2\nX 2 1 3 1 2\nM L1 L2 0.5 M1\n";
+    const std::vector<Case> cases = {
+        {"", 0, 0},
+        {"L 2 0 2 1 0.001 0 L2\n" + second, 0.5e-3, 0},
+        {"L 2 0 2 1 0.001 0.3 L2\n" + second, 0.5e-3, 0.3},
+    };
+    const double dt = 5e-4 / 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ASSERT_EQ(Run("EN\ntid 0.0005 501\nR 0 0 0 1 10 R1\nX 0 1 1 1 1\nL 1 0 1 1 0.001 1 L1\n" +
+                      c.lines + "i(L1)\n"),
+                  "");
+        const Eigen::MatrixXd i = Real("VIt");
+        const std::vector<double> want = CoupledDecay(1e-3, 1e-3, c.M, 10, 1e6, 1, c.i2, dt, 501);
+        const double q = 1 / (1 + dt * 10 / 1e-3);
+        for (int k = 1; k <= 501; ++k) {
+            ASSERT_NEAR(i(k - 1, 0), want[size_t(k) - 1], 1e-12) << "row " << k;
+            if (c.M == 0) {
+                ASSERT_NEAR(i(k - 1, 0), std::pow(q, k), 1e-12) << "row " << k;
+            }
+        }
+    }
+}
+
+TEST_F(TimeRuns, HalfWaveRectifierTakesTheConsistentDiodeState) {
+    const double Vf = 0.7, Rf = 0.1, Rr = 1e6, RL = 1000, A = 10, f = 50;
+    ASSERT_EQ(Run("EN\ntid 0.04 4001\n"
+                  "V 0 0 0 1 9 10 50 0 0 0 0 V1\n"
+                  "D 0 1 1 1 0.7 0 0.1 1E6 0 0 0 D1\n"
+                  "R 1 0 1 1 1000 RL\n"
+                  "v(RL)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    const double U0 = Vf * (1 - Rf / Rr);
+    for (int k = 0; k < 4001; ++k) {
+        const double e = A * std::cos(2 * kPi * f * k * 1e-5);
+        // Conducting: v = (e − U0)/(1 + Rf/RL), valid while e − v ≥ Vf;
+        // blocking: v = e/(1 + Rr/RL), valid while e − v < Vf.
+        const double on = (e - U0) / (1 + Rf / RL), off = e / (1 + Rr / RL);
+        const bool onOk = e - on >= Vf, offOk = e - off < Vf;
+        const bool matches = (onOk && std::fabs(v(k, 0) - on) < 1e-9) ||
+                             (offOk && std::fabs(v(k, 0) - off) < 1e-9);
+        ASSERT_TRUE(matches) << "row " << k << ": " << v(k, 0) << " on " << on << " off " << off;
+    }
+    EXPECT_NEAR(v.maxCoeff(), 9.299070, 1e-6);
+}
+
+TEST_F(TimeRuns, TimedSwitchActsAfterTheStepThatPassesItsTime) {
+    // 1 V through the switch onto 100 Ω; the time 0.45 ms is first passed at
+    // row 5 (0.5 ms), so the new state shows from row 6 on.
+    for (const char* action : {"0", "1"}) {
+        SCOPED_TRACE(action);
+        ASSERT_EQ(Run(std::string("EN\ntid 0.001 11\nV 0 0 0 1 13 1 0 0 0 0 0 V1\n"
+                                  "S 0 1 1 1 0.00045 0 0 1 ") +
+                          action + " 0 S1\nR 1 0 1 1 100 RL\nv(RL)\ni(S1)\n"),
+                  "");
+        const Eigen::MatrixXd v = Real("VIt");
+        const double before = action[0] == '0' ? 0 : 1;
+        for (Index k = 0; k < 11; ++k) {
+            const double want = k <= 5 ? before : 1 - before;
+            EXPECT_NEAR(v(k, 0), want, 1e-12) << k;
+            EXPECT_NEAR(std::fabs(v(k, 1)), want / 100, 1e-12) << k;
+        }
+    }
+}
+
+} // namespace
+} // namespace somnaber::test
