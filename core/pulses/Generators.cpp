@@ -753,9 +753,15 @@ Eigen::RowVectorXcd reppulsgenerator(double fr, double nt, const GenRow& pdata,
     const int code = g ? g->code : -1;
     // A delay of a period or more gives the same train as its remainder.
     GenRow p = pdata;
-    if (const size_t k = DelayElement(code); k != 0 && k <= p.size() && p[k - 1] >= per.P &&
-                                             std::isfinite(p[k - 1]))
-        p[k - 1] = std::fmod(p[k - 1], per.P);
+    if (const size_t k = DelayElement(code); k != 0 && k <= p.size() && std::isfinite(p[k - 1])) {
+        double& td = p[k - 1];
+        if (td >= per.P)
+            td = std::fmod(td, per.P);
+        // A delay on a sample, up to rounding, starts the pulse on that sample.
+        const double m = std::round(td / per.P * ntr);
+        if (std::fabs(td / per.P * ntr - m) < 1e-9 && m < ntr)
+            td = per.t1(Eigen::Index(m));
+    }
 
     Eigen::VectorXd u;
     if (code == 0) {
