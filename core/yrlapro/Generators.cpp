@@ -30,22 +30,27 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
                                 pulses::Variant::Core);
 }
 
+Eigen::RowVectorXcd ShieldDamping(const Eigen::RowVectorXcd& jw, const GenRow& pdata) {
+    const bool mesh = Elem(pdata, 9) == 1;
+    if (pdata.size() < (mesh ? 14u : 13u))
+        Fail("A generator behind a shield needs its shield data (" +
+             base::FormatShortest(double(pdata.size())) + " numbers given)");
+    Eigen::VectorXd pd(mesh ? 5 : 4);
+    for (Eigen::Index k = 0; k < pd.size(); ++k)
+        pd(k) = pdata[size_t(9 + k)];
+    return mesh ? dampnat(jw, pd) : damphom(jw, pd);
+}
+
 Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
                     const GeneratorFiles& files) {
     if (Elem(pdata, 1) != 17)
         return pulses::fgenerator(jw, pdata, files, pulses::Variant::Core);
-    if (pdata.size() < 13 || (pdata[8] == 1 && pdata.size() < 14))
-        Fail("A generator behind a shield needs its shield data (" +
-             base::FormatShortest(double(pdata.size())) + " numbers given)");
+    const Eigen::RowVectorXcd damping = ShieldDamping(jw, pdata);
     const GenRow inner(pdata.begin() + 1, pdata.begin() + 8);
-    if (!inner.empty() && inner[0] == 17)
+    if (inner[0] == 17)
         Fail("A generator behind a shield cannot itself be one");
     Spectrum s = pulses::fgenerator(jw, inner, files, pulses::Variant::Core);
-    const bool mesh = pdata[8] == 1;
-    Eigen::VectorXd pd(mesh ? 5 : 4);
-    for (Eigen::Index k = 0; k < pd.size(); ++k)
-        pd(k) = pdata[size_t(9 + k)];
-    s.z = s.z.cwiseProduct(mesh ? dampnat(jw, pd) : damphom(jw, pd));
+    s.z = s.z.cwiseProduct(damping);
     return s;
 }
 

@@ -39,6 +39,10 @@ Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
 Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen::VectorXd fd,
                       Eigen::MatrixXcd U0, const std::string& name);
 
+// The damping of a code-17 row's shield (element 9: 1 mesh, else shell) at
+// the angular frequencies `jw`.
+Eigen::RowVectorXcd ShieldDamping(const Eigen::RowVectorXcd& jw, const GenRow& pdata);
+
 // Field ratio inside/outside a spherical shield of wire mesh: pd = [radius,
 // mesh width, wire radius, wire conductivity, wire μr].
 Eigen::RowVectorXcd dampnat(const Eigen::RowVectorXcd& jw, const Eigen::VectorXd& pd);
