@@ -3,6 +3,7 @@
 #include "core/dsp/Signal.h"
 #include "core/pulses/Generators.h"
 #include "platform/matrix/Module.h"
+#include "tests/core/pulses/ModuleMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const matrix::ModuleError& e) {
-        return e.what();
-    }
-    return "";
-}
+using test::MessageOf;
 
 Eigen::RowVectorXcd Jw(const Eigen::VectorXd& f) {
     return (cd(0, 2 * kPi) * f.cast<cd>()).transpose();

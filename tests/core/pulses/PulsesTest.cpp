@@ -1,6 +1,7 @@
 // The pulse relations and unit shapes against closed forms.
 #include "core/pulses/Pulses.h"
 #include "platform/matrix/Module.h"
+#include "tests/core/pulses/ModuleMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@
 namespace pulses {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const matrix::ModuleError& e) {
-        return e.what();
-    }
-    return "";
-}
+using test::MessageOf;
 
 TEST(PulseRelations, HempTimesInEitherOrder) {
     // The HEMP pulse e^(−4e7 t) − e^(−6e8 t): 2.46935 ns rise, 22.9806 ns half width.
@@ -72,7 +66,7 @@ TEST(PulseRelations, BadInputStopsWithItsReason) {
         {[] { trth2alfbet(0, 1e-6); }, "rise time and half-value time must be above 0"},
     };
     for (const Case& c : cases)
-        EXPECT_NE(ErrorOf(c.call).find(c.message), std::string::npos) << c.message;
+        EXPECT_NE(MessageOf(c.call).find(c.message), std::string::npos) << c.message;
 }
 
 TEST(PulseRelations, LevelSearchReturnsAnEndOnTheLevel) {
@@ -97,7 +91,7 @@ TEST(DampedSine, StartsDelaysAndPeaks) {
     const Eigen::VectorXd late = dcsn(t, f0, Q, 0.95e-10 * 10, 1);
     EXPECT_EQ(late(9), 0);
     EXPECT_EQ(late(10), 1);
-    EXPECT_EQ(ErrorOf([&] { dcsn(t, f0, Q, 3e-6, 0); }), "delay > repetition period");
+    EXPECT_EQ(MessageOf([&] { dcsn(t, f0, Q, 3e-6, 0); }), "delay > repetition period");
 }
 
 } // namespace

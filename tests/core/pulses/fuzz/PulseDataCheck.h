@@ -3,10 +3,9 @@
 // frequency data (FDAT): the waveform, the spectrum and the repeated pulse's
 // lines come back sized by their grids, or the module's error says why.
 #include "core/pulses/Generators.h"
-#include "platform/matrix/Module.h"
+#include "tests/core/yrlapro/fuzz/ModuleErrorsOnly.h"
 #include "tests/support/FuzzScratch.h"
 
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +20,11 @@ inline std::string Check(std::string_view bytes) {
     Eigen::RowVectorXcd jw(5);
     jw << 0.0, std::complex<double>(0, 1e5), std::complex<double>(0, 2e5),
         std::complex<double>(0, 3e5), std::complex<double>(0, 4e5);
-    const auto refusedWithText = [](auto&& call) -> std::string {
-        try {
+    const auto refusedWithText = [](auto&& call) {
+        return fuzzcheck::ModuleErrorsOnly([&]() -> std::string {
             call();
-        } catch (const matrix::ModuleError& e) {
-            if (std::string(e.what()).empty())
-                return "a module error without a text";
-        } catch (const std::exception& e) {
-            return std::string("not a module error: ") + e.what();
-        }
-        return {};
+            return {};
+        });
     };
     std::string fault;
     const auto sized = [&](Eigen::Index got, Eigen::Index want, const char* what) {
