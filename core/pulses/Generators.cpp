@@ -184,6 +184,8 @@ Eigen::VectorXd GaussUnit(const Eigen::VectorXd& t, const GenRow& pdata, const P
 
 // Code 7: an impulse of unit area on the point nearest to its instant.
 Eigen::VectorXd DiracUnit(const Eigen::VectorXd& t, const GenRow& pdata, const Period* per) {
+    if (t.size() < 2)
+        Fail("An impulse needs at least two time points");
     const Eigen::VectorXd& on = per ? per->t1 : t;
     Eigen::VectorXd z = Eigen::VectorXd::Zero(on.size());
     z(Nearest(on, P(pdata, 3)) - 1) = 1 / t(1);
@@ -615,8 +617,8 @@ Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
     if (!g || !g->wave || (g->coreOnlyWave && variant != Variant::Core))
         Fail(variant == Variant::Core ? "Funktionen är inte implementerad"
                                       : "Function not implemented");
-    if (t.size() < 2)
-        Fail("A waveform needs at least two time points");
+    if (t.size() == 0)
+        return Eigen::VectorXd();
     return g->wave(t, pdata, files);
 }
 
