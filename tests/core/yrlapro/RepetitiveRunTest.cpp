@@ -72,5 +72,34 @@ TEST_F(RepetitiveRunTest, SlowRepetitionIsASinglePulseAndTimeRunsRepeatThemselve
     EXPECT_FALSE(Result().Get("Vt").IsEmpty());
 }
 
+TEST_F(RepetitiveRunTest, TimeDataTrainNeedsALinearSweepFromZero) {
+    // A triangle from a data file repeated at 1 kHz: its lines through the
+    // low-pass on a sweep from 0 Hz; any other axis has no harmonics to give.
+    Write("tri.tdat", "* triangle\n0 0\n1e-4 1\n3e-4 0\n");
+    const auto file = [&](const std::string& keyword, const std::string& axis) {
+        return ComputationFile(keyword, axis, 2, {"1 0 0"}, "0 1",
+                               {"V 1 0 1 1 15 1 0 0 0 1 1000 V1 'tri.tdat'", "R 1 1 2 1 1000 R1",
+                                "C 2 1 3 0 1e-6 0 C1", "A 2 1 A1"});
+    };
+    for (const char* keyword : {"flog", "flin"})
+        EXPECT_EQ(Run(file(keyword, "10 100000 50")),
+                  "Repetitive generators need a linear frequency list from 0 Hz")
+            << keyword;
+    ASSERT_EQ(Run(file("flin", "0 20000 201")), "");
+    const Eigen::MatrixXcd v = Result().Get("Vper").Items()[0].ComplexValues();
+    ASSERT_EQ(v.rows(), 22);
+    // Line 0: the mean over a period (0.15 V) times 1 ms, through H ≈ 1, within
+    // the resampling's area error on 42 samples per period.
+    EXPECT_NEAR(v(0, 0).real() / 1.5e-4, 1, 2e-3);
+    // The triangle's lines: 1.5e-4·sinc²-like closed form at 1 kHz within the
+    // resampling onto 42 samples per period.
+    const double f = 1000, a = 1e-4, b = 2e-4;
+    const cdr s(0, 2 * std::numbers::pi * f);
+    // ∫ of the triangle (rise a, fall b) times e^(−st): closed form.
+    const cdr X = (1.0 / a) * (1.0 - std::exp(-s * a) * (1.0 + s * a)) / (s * s) +
+                  std::exp(-s * a) * ((1.0 / b) * (std::exp(-s * b) - 1.0 + s * b) / (s * s));
+    EXPECT_LT(std::abs(v(1, 0) - H(f) * X), 0.02 * std::abs(X));
+}
+
 } // namespace
 } // namespace yrlapro::test
