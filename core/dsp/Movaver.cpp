@@ -3,12 +3,15 @@
 #include "platform/matrix/Module.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace dsp {
 
+using Complex = std::complex<double>;
 using Eigen::Index;
 using Eigen::MatrixXcd;
 using Eigen::MatrixXd;
@@ -258,6 +261,48 @@ Resampled resample(Samples s, const std::vector<double>& xs) {
     return result;
 }
 
+// ∫₀¹ e^(−jθu) du and ∫₀¹ u·e^(−jθu) du; a series where the closed forms cancel.
+std::array<Complex, 2> segmentMoments(double theta) {
+    if (std::fabs(theta) < 0.5) {
+        Complex e0 = 0.0, e1 = 0.0, term = 1.0; // term = (−jθ)^n / n!
+        for (int n = 0; n < 20; ++n) {
+            e0 += term / double(n + 1);
+            e1 += term / double(n + 2);
+            term *= Complex(0.0, -theta) / double(n + 1);
+        }
+        return {e0, e1};
+    }
+    const Complex e = std::polar(1.0, -theta);
+    const Complex j(0.0, 1.0);
+    return {(1.0 - e) / (j * theta), e * (j / theta + 1.0 / (theta * theta)) - 1.0 / (theta * theta)};
+}
+
+// The Fourier transform ∫ y(t)·e^(−2πjft) dt of the piecewise-linear signal,
+// zero outside its samples.
+Complex transformAt(const Samples& s, double f) {
+    const double w = 2.0 * std::numbers::pi * f;
+    Complex sum = 0.0;
+    for (std::size_t k = 0; k + 1 < s.x.size(); ++k) {
+        const double h = s.x[k + 1] - s.x[k];
+        if (!(h > 0.0))
+            continue;
+        const auto [e0, e1] = segmentMoments(w * h);
+        sum += std::polar(h, -w * s.x[k]) * (s.y[k] * e0 + (s.y[k + 1] - s.y[k]) * e1);
+    }
+    return sum;
+}
+
+// 0, df, 2·df, … (to rounding): the list an FFT of one period serves.
+bool uniformFromZero(const MatrixXd& xi) {
+    const double df = xi(1);
+    if (xi(0) != 0.0 || !(df > 0.0))
+        return false;
+    for (Index k = 2; k < xi.size(); ++k)
+        if (std::fabs(xi(k) - double(k) * df) > 1e-9 * double(k) * df)
+            return false;
+    return true;
+}
+
 } // namespace
 
 MatrixXcd movaverut(const MatrixXd& yi, double tmax, double tf, std::array<Index, 2> sxi,
@@ -285,9 +330,26 @@ MatrixXcd movaver(const MatrixXd& x, const MatrixXd& y, const MatrixXd& xi, doub
     if (frequencyMode) {
         if (xi.size() < 2)
             matrix::mlfError("movaver: the frequency list needs at least two frequencies");
+        if (xi.size() < 3)
+            matrix::mlfError("Antalet tidpunkter måste var minst 3");
+        if (!xi.allFinite() ||
+            !std::all_of(s.x.begin(), s.x.end(), [](double v) { return std::isfinite(v); }))
+            matrix::mlfError("movaver: sample positions and output positions must be finite");
+        for (Index k = 0; k < xi.size(); ++k)
+            if (xi(k) < 0.0 || (k > 0 && !(xi(k) > xi(k - 1))))
+                matrix::mlfError("movaver: the frequencies must rise from 0 Hz or above");
+        // Any other list of frequencies gets the transform at each of them.
+        if (!uniformFromZero(xi)) {
+            MatrixXcd spectrum(xi.rows(), xi.cols());
+            for (Index k = 0; k < xi.size(); ++k)
+                spectrum(k) = transformAt(s, xi(k));
+            return spectrum;
+        }
         sxi = {xi.rows(), xi.cols()};
-        tmax = 1.0 / xi(1); // the list starts at 0 Hz, so its second entry is the step
-        positions = matrix::linspace(0.0, tmax, double(2 * (xi.size() - 1)));
+        // One period of 1/df in N samples m/(N·df): bin k of its FFT is k·df.
+        tmax = 1.0 / xi(1);
+        const Index N = 2 * (xi.size() - 1);
+        positions = Eigen::VectorXd::LinSpaced(N, 0.0, double(N - 1)) * (tmax / double(N));
     } else {
         positions = xi.reshaped();
         if (positions.size() > 0)

@@ -29,8 +29,11 @@ Eigen::MatrixXd fifft(const Eigen::MatrixXcd& yf, double tmax);
 // Brings the signal y(x) (piecewise linear, samples in any order and
 // orientation) onto the positions xi as cell means, so that a short pulse
 // between coarse output points keeps its area.
-//   tf == 2: xi is a uniform frequency list in Hz starting at 0; the result is
-//            the one-sided spectrum there (complex, shape of xi).
+//   tf == 2: xi are frequencies in Hz, rising from 0 or above; the result is
+//            the signal's spectrum at each of them (complex, shape of xi). A
+//            list 0, df, 2·df, … takes the FFT of the signal resampled onto
+//            one period of 1/df (samples m/(N·df), N = 2·(size − 1)); any
+//            other list the exact transform of the piecewise-linear signal.
 //   else:    xi are time points; the result holds the values at xi (shape of
 //            xi, imaginary parts zero).
 // Fewer than 3 output positions throw "Antalet tidpunkter måste var minst 3".

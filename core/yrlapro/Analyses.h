@@ -77,6 +77,24 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
                     const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
                     const RunContext& ctx, const CableRun* lines = nullptr);
 
+struct RepResult {
+    Eigen::VectorXd fper;               // the distinct repetition frequencies, ascending
+    std::vector<Eigen::MatrixXcd> Vper; // per frequency: one row per harmonic × nV
+    std::vector<Eigen::MatrixXcd> Iper; // per frequency: one row per harmonic × nI
+};
+// The periodic steady state of the repeated generators (`Vrepet`, `Irepet`,
+// `Krepet`: masks over the voltage, current and cable generators), those of
+// one repetition frequency together, at its harmonics 0 (taken at 10⁻⁶ of it),
+// fr, 2·fr, … up to at least the top of the sweep 0 … (nf − 1)·df. Measured
+// filters and transfer impedances are taken at each harmonic's own frequency
+// (`fHz`: the sweep the cable data are sampled on).
+RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Irepet,
+                   const std::vector<bool>& Krepet, Eigen::Index nf, double df,
+                   const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
+                   const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                   const Eigen::VectorXd& fHz, const RunContext& ctx,
+                   const CableRun* lines = nullptr);
+
 // Adds every measured filter's admittances at frequency index `l` (0-based).
 void filfilter(Eigen::SparseMatrix<std::complex<double>>& Y,
                const std::vector<MeasuredFilter>& PFdata, Eigen::Index l);

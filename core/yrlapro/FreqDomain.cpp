@@ -1,6 +1,7 @@
 // DC, sinusoidal and frequency-response analyses.
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/Solver.h"
+#include "platform/base/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -278,6 +279,136 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
         lu.Factor(A, where, true);
         const Eigen::VectorXcd U = lu.Solve(Iin, where);
         StoreRow(U, m, bernoder, masks, r.Uut, r.Iut, l);
+    }
+    return r;
+}
+
+namespace {
+
+// Each column of `table` (one row per frequency of `f`) at the frequencies
+// `at`, linear between rows and held beyond the ends.
+Eigen::MatrixXcd HeldInterpolation(const Eigen::VectorXd& f, const Eigen::MatrixXcd& table,
+                                   const Eigen::VectorXd& at) {
+    Eigen::MatrixXcd out(at.size(), table.cols());
+    for (Eigen::Index r = 0; r < at.size(); ++r) {
+        const double x = std::clamp(at(r), f(0), f(f.size() - 1));
+        Eigen::Index k = Eigen::Index(std::upper_bound(f.data(), f.data() + f.size(), x) - f.data());
+        k = std::clamp<Eigen::Index>(k, 1, f.size() - 1);
+        const double h = f(k) - f(k - 1);
+        const double w = h > 0 ? (x - f(k - 1)) / h : 0.0;
+        out.row(r) = (1 - w) * table.row(k - 1) + w * table.row(k);
+    }
+    return out;
+}
+
+} // namespace
+
+RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Irepet,
+                   const std::vector<bool>& Krepet, Eigen::Index nf, double df,
+                   const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
+                   const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                   const Eigen::VectorXd& fHz, const RunContext& ctx, const CableRun* lines) {
+    enum class Kind { Voltage, Current, Cable };
+    struct Gen {
+        Kind kind;
+        size_t index;
+        const GenRow* row;
+    };
+    std::vector<Gen> gens;
+    for (size_t i = 0; i < Vrepet.size(); ++i)
+        if (Vrepet[i])
+            gens.push_back({Kind::Voltage, i, &Y.Vdata[i]});
+    for (size_t i = 0; i < Irepet.size(); ++i)
+        if (Irepet[i])
+            gens.push_back({Kind::Current, i, &Y.Idata[i]});
+    for (size_t i = 0; lines && i < Krepet.size(); ++i)
+        if (Krepet[i])
+            gens.push_back({Kind::Cable, i, &lines->kabelgen[i]});
+    // A shielded generator keeps its repetition frequency one place later.
+    auto frOf = [](const GenRow& g) { return g[0] == 17 ? g[7] : g[6]; };
+    std::vector<double> fper;
+    for (const Gen& g : gens)
+        fper.push_back(frOf(*g.row));
+    std::sort(fper.begin(), fper.end());
+    fper.erase(std::unique(fper.begin(), fper.end()), fper.end());
+
+    RepResult r;
+    r.fper = Eigen::Map<const Eigen::VectorXd>(fper.data(), Eigen::Index(fper.size()));
+    for (const double fr : fper) {
+        const double nfper =
+            std::ceil(((2 * double(nf - 1) - 1) * df / fr + 1) / 2 + 1);
+        if (!(nfper >= 2) || nfper > 1e7)
+            Fail(SvEn(ctx.sveng, "För många övertoner för repetitionsfrekvensen ",
+                      "Too many harmonics for the repetition frequency ") +
+                 base::FormatShortest(fr) + " Hz");
+        const Eigen::Index nh = Eigen::Index(nfper);
+        const double ntper = 2 * (nfper - 1);
+        Eigen::VectorXd fk = Eigen::VectorXd::LinSpaced(nh, 0, nfper - 1) * fr;
+        fk(0) = 1e-6 * fr;
+        std::vector<Gen> group;
+        for (const Gen& g : gens)
+            if (frOf(*g.row) == fr)
+                group.push_back(g);
+        // Each generator's lines; a shielded one is its inner pulse damped.
+        Eigen::MatrixXcd lineOf(Eigen::Index(group.size()), nh);
+        for (size_t j = 0; j < group.size(); ++j) {
+            const GenRow& g = *group[j].row;
+            if (g[0] == 17) {
+                const GenRow inner(g.begin() + 1, g.begin() + std::min<size_t>(8, g.size()));
+                const Eigen::RowVectorXcd jwk = (cd(0, kTwoPi) * fk.cast<cd>()).transpose();
+                lineOf.row(Eigen::Index(j)) =
+                    reppulsgenerator(fr, ntper, inner, ctx.files).head(nh).cwiseProduct(
+                        ShieldDamping(jwk, g));
+            } else {
+                lineOf.row(Eigen::Index(j)) = reppulsgenerator(fr, ntper, g, ctx.files).head(nh);
+            }
+        }
+        CableFrequencyData data;
+        if (lines) {
+            data = lines->data;
+            data.Kgen = Eigen::MatrixXcd::Zero(Eigen::Index(lines->kabelgen.size()), nh);
+            for (size_t j = 0; j < group.size(); ++j)
+                if (group[j].kind == Kind::Cable)
+                    data.Kgen.row(Eigen::Index(group[j].index)) = lineOf.row(Eigen::Index(j));
+            // Only this frequency's cable generators excite their cables.
+            for (auto& row : data.kablar)
+                if (row[1] > 0 && !(size_t(row[1] - 1) < Krepet.size() && Krepet[size_t(row[1] - 1)] &&
+                                    frOf(lines->kabelgen[size_t(row[1] - 1)]) == fr))
+                    row[1] = 0;
+            for (Eigen::MatrixXcd& zt : data.Zt)
+                if (zt.size() > 0)
+                    zt = HeldInterpolation(fHz, zt, fk);
+        }
+        Eigen::MatrixXcd Uut = Eigen::MatrixXcd::Zero(nh, masks.Columns());
+        Eigen::MatrixXcd Iut = Eigen::MatrixXcd::Zero(nh, Eigen::Index(m.berIrader.size()));
+        SparseSolver<cd> lu(ctx.sveng);
+        for (Eigen::Index k = 0; k < nh; ++k) {
+            const cd s(0, kTwoPi * fk(k));
+            SparseMatrixC A = System(m, s);
+            for (const MeasuredFilter& pf : PFdata)
+                if (pf.rawF.size() > 0)
+                    AddPacked(A, pf.nodes,
+                              pf.At(std::clamp(fk(k), pf.rawF(0), pf.rawF(pf.rawF.size() - 1)),
+                                    ctx.sveng));
+            Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
+            for (size_t j = 0; j < group.size(); ++j) {
+                const cd v = lineOf(Eigen::Index(j), k);
+                if (group[j].kind == Kind::Voltage)
+                    Iin(m.n + Eigen::Index(group[j].index)) = v;
+                else if (group[j].kind == Kind::Current)
+                    InjectCurrent(Iin, Y.inods[group[j].index], v);
+            }
+            if (lines)
+                Inkabel()(s, A, Iin, lines->cables, data, k);
+            auto where = [&]() {
+                return FreqText(ctx.sveng, "repetitiva pulser", "repetitive pulses", fk(k));
+            };
+            lu.Factor(A, where, true);
+            const Eigen::VectorXcd U = lu.Solve(Iin, where);
+            StoreRow(U, m, bernoder, masks, Uut, Iut, k);
+        }
+        r.Vper.push_back(Uut);
+        r.Iper.push_back(Iut);
     }
     return r;
 }

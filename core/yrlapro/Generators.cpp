@@ -1,549 +1,19 @@
 #include "core/yrlapro/Generators.h"
 
-#include "core/dsp/Signal.h"
-#include "platform/base/Files.h"
+#include "core/bessel/Bessel.h"
 #include "platform/base/Numbers.h"
-#include "platform/matrix/Conversions.h"
-#include "platform/matrix/MatFile.h"
-#include "platform/matrix/Numerics.h"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace yrlapro {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 2.220446049250313e-16;
-// The tail summation stops long before this; it guards a tail that never decays.
-constexpr int kMaxTails = 100000;
+constexpr double kShieldMu0 = 4 * std::numbers::pi * 1e-7;
 
-double P(const GenRow& p, size_t k) {
+double Elem(const GenRow& p, size_t k) {
     return k <= p.size() ? p[k - 1] : 0.0;
-}
-
-// 1-based index k minimising |t(k) − s|, the smaller on a tie.
-Eigen::Index Nearest(const Eigen::VectorXd& t, double s, Eigen::Index upTo = -1) {
-    const Eigen::Index n = upTo < 0 ? t.size() : upTo;
-    Eigen::Index best = 0;
-    double bestDist = std::fabs(t(0) - s);
-    for (Eigen::Index k = 1; k < n; ++k) {
-        const double d = std::fabs(t(k) - s);
-        if (d < bestDist) {
-            best = k;
-            bestDist = d;
-        }
-        if (t(k) > s && d > bestDist)
-            break;
-    }
-    return best + 1;
-}
-
-// Repeats a one-period column to nt values.
-Eigen::VectorXd Tile(const Eigen::VectorXd& w, Eigen::Index nt) {
-    Eigen::VectorXd z(nt);
-    for (Eigen::Index k = 0; k < nt; ++k)
-        z(k) = w(k % w.size());
-    return z;
-}
-
-struct Period {
-    Eigen::Index nT = 0;
-    Eigen::VectorXd t1;
-    double P = 0;
-};
-
-Period RepetitionPeriod(const Eigen::VectorXd& t, double frep) {
-    Period p;
-    p.nT = Nearest(t, 1 / frep);
-    if (p.nT < 2)
-        Fail("The repetition frequency " + base::FormatShortest(frep) +
-             " Hz gives a period shorter than two time steps");
-    p.t1 = t.head(p.nT);
-    p.P = p.t1(p.nT - 1) + p.t1(1);
-    return p;
-}
-
-// Adds the tails of earlier pulses while `goOn` holds for the term added last.
-Eigen::VectorXd TailSum(const Period& per,
-                        const std::function<Eigen::VectorXd(const Eigen::VectorXd&, int)>& term,
-                        const std::function<bool(const Eigen::VectorXd&)>& goOn) {
-    Eigen::VectorXd last = term(per.t1, 0);
-    Eigen::VectorXd sum = last;
-    for (int i = 1; goOn(last); ++i) {
-        if (i > kMaxTails)
-            Fail("The tails of a repeated pulse do not decay");
-        last = term(per.t1.array() + i * per.P, i);
-        sum += last;
-    }
-    return sum;
-}
-
-Eigen::VectorXd Trapezoid(const Eigen::VectorXd& t, const GenRow& p) {
-    const Eigen::Index nt = t.size();
-    const double A = P(p, 2), ta = P(p, 3), tb = P(p, 4), tc = P(p, 5), td = P(p, 6);
-    const double tmax = t(nt - 1);
-    const Eigen::Index nd = Nearest(t, td), na = Nearest(t, ta + td), nb = Nearest(t, ta + tb + td),
-                       nc = Nearest(t, ta + tb + tc + td);
-    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
-    auto T = [&](Eigen::Index k) { return t(k - 1); };
-    if (na > nd) {
-        const double K = ta + td <= tmax ? T(na) - T(nd) : ta;
-        for (Eigen::Index k = nd; k <= na; ++k)
-            z(k - 1) = A * (T(k) - T(nd)) / K;
-    }
-    if (na < nt)
-        for (Eigen::Index k = na + 1; k <= nb - 1; ++k)
-            z(k - 1) = A;
-    if (nc > nb) {
-        const double fall = ta + tb + tc + td <= tmax ? T(nc) - T(nb) : tc;
-        for (Eigen::Index k = nb; k <= nc; ++k)
-            z(k - 1) = A * (1 - (T(k) - T(nb)) / fall);
-    }
-    const double frep = P(p, 7);
-    if (frep > 0) {
-        const double Tp = 1 / frep;
-        if (Tp <= tb)
-            Fail("Repetitionsfrekvensen är för hög i förhållande till pulsdel med konstant "
-                 "amplitud, (ger DC)");
-        const Eigen::Index nT = Nearest(t, Tp);
-        if (nT < 3)
-            Fail("The repetition frequency " + base::FormatShortest(frep) +
-                 " Hz gives a period shorter than two time steps");
-        z = Tile(Eigen::VectorXd(z.head(nT - 1)), nt);
-    }
-    return z;
-}
-
-std::string FileName(const GenRow& p, const GeneratorFiles& files) {
-    const double k = P(p, 6);
-    if (!files.filnamn || k < 1 || k > double(files.filnamn->size()) || k != std::floor(k))
-        Fail("The generator names no data file (file index " + base::FormatShortest(k) + ")");
-    return (*files.filnamn)[size_t(k) - 1];
-}
-
-std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& files) {
-    std::string n = name;
-    std::replace(n.begin(), n.end(), '\\', '/');
-    const std::filesystem::path p(n);
-    return p.is_absolute() ? p : files.folder / p;
-}
-
-// The lines of a data file that are not notes, as rows of numbers.
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly) {
-    std::vector<Eigen::RowVectorXd> rows;
-    bool data = false;
-    for (const std::string& line : lines) {
-        const bool note = line.empty() || line[0] == '*';
-        if (note && (!leadingNotesOnly || !data))
-            continue;
-        data = true;
-        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
-        if (r.size() == 0 && leadingNotesOnly)
-            continue; // a line without numbers adds no point
-        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
-            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
-                 "\"");
-        rows.push_back(r);
-    }
-    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        m.row(Eigen::Index(i)) = rows[i];
-    return m;
-}
-
-// A time-function data file: time in column 1, value in column 2.
-Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
-    const std::string name = FileName(p, files);
-    std::string text, error;
-    if (!base::ReadFile(Resolve(name, files), text, error))
-        Fail("TDAT file cannot be opened");
-    const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, false);
-    if (m.rows() == 0)
-        Fail("Filter data file contains no data");
-    if (m.cols() < 2)
-        Fail("The TDAT file " + name + " needs a time and a value on every line");
-    return m;
-}
-
-// Code 16 in the time domain: the stored spectrum back to a time function.
-Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
-                             const GeneratorFiles& files) {
-    const std::string name = FileName(p, files);
-    const std::filesystem::path path = Resolve(name, files);
-    Eigen::VectorXd f;
-    Eigen::VectorXcd U0;
-    bool isMat = true;
-    try {
-        const matrix::MatVariables v = matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
-        const matrix::MatValue* nf = v.Find("nf");
-        U0 = v.Get("U0").AsComplex().col(0);
-        if (nf && !nf->IsEmpty()) {
-            f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
-        } else {
-            const Eigen::MatrixXd fm = v.Get("f").Real();
-            f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
-        }
-    } catch (const matrix::ModuleError&) {
-        isMat = false;
-    }
-    if (!isMat) {
-        std::string text, error;
-        if (!base::ReadFile(path, text, error))
-            Fail("Filen " + name + " kunde inte öppnas");
-        const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
-        if (m.rows() == 0 || m.cols() < 3)
-            Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
-        f = m.col(0);
-        U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
-    }
-    if (f.size() < 2 || U0.size() != f.size())
-        Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
-    if (f(0) * 10 > f(1)) {
-        const double r0 = U0(0).real(), r1 = U0(1).real();
-        const double s0 = (r0 > 0) - (r0 < 0), s1 = (r1 > 0) - (r1 < 0);
-        Eigen::VectorXd f2(f.size() + 1);
-        f2 << 0, f;
-        Eigen::VectorXcd u2(U0.size() + 1);
-        u2 << (s0 * s1 < 1 ? cd(0) : cd(2 * r0 - r1)), U0;
-        f = f2;
-        U0 = u2;
-    }
-    const double tmx = 1 / f(1);
-    const Eigen::Index L = f.size();
-    Eigen::VectorXd zt = dsp::fifft(Eigen::MatrixXcd(U0), tmx);
-    Eigen::VectorXd tg = matrix::linspace(0, tmx, double(2 * (L - 1)));
-    const double tmax = t(t.size() - 1);
-    if (tmax > tmx) {
-        tg.conservativeResize(tg.size() + 1);
-        tg(tg.size() - 1) = tmax;
-        zt.conservativeResize(zt.size() + 1);
-        zt(zt.size() - 1) = 0;
-    }
-    return dsp::movaver(tg, P(p, 2) * zt, t, 1).real();
-}
-
-// The waveforms of the time runs, one per generator code (see kCoreGenerators).
-
-Eigen::VectorXd TrapezoidWave(const Eigen::VectorXd& t, const GenRow& pdata,
-                              const GeneratorFiles&) {
-    return Trapezoid(t, pdata);
-}
-
-// Codes 1 (DEXP) and 2 (QEXP).
-Eigen::VectorXd ExponentialWave(const Eigen::VectorXd& t, const GenRow& pdata,
-                                const GeneratorFiles&) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    const int kind = CodeOf(P(pdata, 1)) - 1;
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, kind);
-    const double td = P(pdata, 5);
-    if (frep == 0)
-        return A * dqxp(t, r.bet, r.alf, td, kind);
-    const Period per = RepetitionPeriod(t, frep);
-    const Eigen::VectorXd w = TailSum(
-        per,
-        [&](const Eigen::VectorXd& tt, int i) {
-            return i == 0 ? dqxp(tt, r.bet, r.alf, td, kind)
-                          : dqxp(Eigen::VectorXd(tt.array() - td), r.bet, r.alf, 0, kind);
-        },
-        [](const Eigen::VectorXd& last) { return std::fabs(last(last.size() - 1)) > 0.0015; });
-    return A * Tile(w, nt);
-}
-
-// Codes 3 (DSIN) and 4 (DCOS).
-Eigen::VectorXd DampedSineWave(const Eigen::VectorXd& t, const GenRow& pdata,
-                               const GeneratorFiles&) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    const int kind = CodeOf(P(pdata, 1)) - 3;
-    const double f0 = P(pdata, 3), Q = P(pdata, 4), td = P(pdata, 5);
-    if (frep == 0)
-        return A * dcsn(t, f0, Q, td, kind);
-    const Period per = RepetitionPeriod(t, frep);
-    const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(per.nT)));
-    const Eigen::VectorXd w = TailSum(
-        per,
-        [&](const Eigen::VectorXd& tt, int i) {
-            return i == 0 ? dcsn(tt, f0, Q, td, kind)
-                          : dcsn(Eigen::VectorXd(tt.array() - td), f0, Q, 0, kind);
-        },
-        [&](const Eigen::VectorXd& last) {
-            const Eigen::Index from = std::max<Eigen::Index>(k0, 1) - 1;
-            return last.segment(from, per.nT - from).cwiseAbs().sum() > 0.0015;
-        });
-    return A * Tile(w, nt);
-}
-
-// Codes 5 (Gauss) and 6 (its derivative).
-Eigen::VectorXd GaussWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    const int code = CodeOf(P(pdata, 1));
-    const double tw = P(pdata, 3), td = P(pdata, 4);
-    const double fs = 2 * std::sqrt(std::log(2.0)) / tw;
-    auto shape = [&](const Eigen::VectorXd& tt) {
-        Eigen::VectorXd y(tt.size());
-        for (Eigen::Index k = 0; k < tt.size(); ++k) {
-            const double x = tt(k) - td - 2.55 / fs;
-            y(k) = code == 5 ? std::exp(-(fs * x) * (fs * x))
-                             : -2 * fs * fs * x * std::exp(-(fs * x) * (fs * x));
-        }
-        return y;
-    };
-    const double norm = code == 5 ? 1.0 : std::exp(-0.5) * std::sqrt(2.0) * fs;
-    if (frep == 0)
-        return A * shape(t) / norm;
-    const Period per = RepetitionPeriod(t, frep);
-    const Eigen::VectorXd w = TailSum(
-        per, [&](const Eigen::VectorXd& tt, int) { return shape(tt); },
-        [&](const Eigen::VectorXd& last) {
-            const double v = last(last.size() - 1);
-            return code == 5 ? v > 0.0015 : std::fabs(v) > 0.0015;
-        });
-    return A * Tile(w, nt) / norm;
-}
-
-Eigen::VectorXd DiracWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
-    if (frep == 0) {
-        z(Nearest(t, P(pdata, 3)) - 1) = A / t(1);
-        return z;
-    }
-    const Period per = RepetitionPeriod(t, frep);
-    Eigen::VectorXd w = Eigen::VectorXd::Zero(per.nT);
-    w(Nearest(t, P(pdata, 3), per.nT) - 1) = A / t(1);
-    return Tile(w, nt);
-}
-
-Eigen::VectorXd StepWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
-    const Eigen::Index nd = Nearest(t, P(pdata, 3));
-    if (frep == 0) {
-        if (nd < nt)
-            z.tail(nt - nd + 1).setConstant(A);
-        return z;
-    }
-    const Period per = RepetitionPeriod(t, frep);
-    if (nd < per.nT)
-        z.tail(nt - nd + 1).setConstant(A);
-    const Eigen::Index nP = nt / per.nT;
-    for (Eigen::Index i = 1; i <= nP; ++i) {
-        const Eigen::Index s = std::min(nd + i * per.nT, nt);
-        z.tail(nt - s + 1).setConstant(double(i + 1) * A);
-    }
-    return z;
-}
-
-Eigen::VectorXd CosWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
-    const double A = P(pdata, 2);
-    return A * (2 * kPi * P(pdata, 3) * (t.array() - P(pdata, 4))).cos().matrix();
-}
-
-Eigen::VectorXd DcWave(const Eigen::VectorXd& t, const GenRow& pdata, const GeneratorFiles&) {
-    return Eigen::VectorXd::Constant(t.size(), P(pdata, 2));
-}
-
-Eigen::VectorXd TimeDataWave(const Eigen::VectorXd& t, const GenRow& pdata,
-                             const GeneratorFiles& files) {
-    const Eigen::Index nt = t.size();
-    const double A = P(pdata, 2), frep = P(pdata, 7);
-    const Eigen::MatrixXd d = ReadTdat(pdata, files);
-    Eigen::VectorXd z = dsp::movaver(d.col(0), A * d.col(1), t, 1).real();
-    if (frep > 0)
-        z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
-    return z;
-}
-
-// The spectra of the frequency runs, one per generator code, into s.z (zero on entry).
-
-// Sets s.z(k) to f(jw(k), ω) at every frequency.
-template <class F> void Each(const Eigen::RowVectorXcd& jw, Spectrum& s, F f) {
-    for (Eigen::Index k = 0; k < jw.size(); ++k)
-        s.z(k) = f(jw(k), jw(k).imag());
-}
-
-void TrapezoidSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                       Spectrum& s) {
-    const double A = P(pdata, 2), p6 = P(pdata, 6);
-    const cd j(0, 1);
-    double ta = P(pdata, 3), tb = P(pdata, 4), tc = P(pdata, 5);
-    const double tpl = (ta + tc) / 2 + tb;
-    if (ta == 0)
-        ta = kEps;
-    if (tc == 0)
-        tc = kEps;
-    Each(jw, s, [&](cd s_, double w) {
-        if (s_ == 0.0)
-            return cd(A * tpl);
-        return (-1.0 / (s_ * s_)) * 2.0 * j * A * std::exp(-s_ * (ta / 2 + p6)) *
-               (-std::sin(w * ta / 2) / ta + std::exp(-s_ * tpl) * std::sin(w * tc / 2) / tc);
-    });
-}
-
-void DexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                  Spectrum& s) {
-    const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 0);
-    const cd a = r.alf, b = r.bet;
-    const cd lr = std::log(b / a);
-    const cd peak = std::exp(a * lr / (a - b)) - std::exp(b * lr / (a - b));
-    Each(jw, s, [&](cd s_, double) {
-        return A * (b - a) / peak / ((s_ + a) * (s_ + b)) * std::exp(-s_ * p5);
-    });
-}
-
-void QexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                  Spectrum& s) {
-    const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 1);
-    const double a = r.bet.real(), b = r.alf.real();
-    Each(jw, s, [&](cd s_, double) {
-        return kPi * A * std::pow(b / a, a / (a + b)) / (b * std::sin(kPi * (a - s_) / (a + b))) *
-               std::exp(-s_ * (std::log(100 / 0.1) / a + p5));
-    });
-}
-
-void DsinSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                  Spectrum& s) {
-    const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const double Q = P(pdata, 4), f0 = P(pdata, 3);
-    const double amp =
-        A * std::exp(std::atan(2 * Q) / (2 * Q)) * std::sqrt(4 * Q * Q + 1) / (2 * Q);
-    Each(jw, s, [&](cd s_, double) {
-        const cd d = kPi * f0 / Q + s_;
-        return 2 * kPi * f0 * amp / (d * d + std::pow(2 * kPi * f0, 2)) * std::exp(-s_ * p5);
-    });
-}
-
-void DcosSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                  Spectrum& s) {
-    const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const double f0 = P(pdata, 3), Q = P(pdata, 4), b = 500 * f0, a = kPi * f0 / Q,
-                 w0 = 2 * kPi * f0;
-    double zmax = -INFINITY;
-    for (int i = 0; i < 50; ++i) {
-        const double tt = (1 / (8 * f0)) * i / 49.0;
-        zmax = std::max(zmax, (1 - std::exp(-b * tt)) * std::exp(-a * tt) * std::cos(w0 * tt));
-    }
-    Each(jw, s, [&](cd s_, double) {
-        const cd u = s_ + a, v = s_ + a + b;
-        return (u / (u * u + w0 * w0) - v / (v * v + w0 * w0)) * std::exp(-s_ * p5) * A / zmax;
-    });
-}
-
-// Codes 5 and 6.
-void GaussSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                   Spectrum& s) {
-    const int code = CodeOf(P(pdata, 1));
-    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4);
-    // One width rule in both domains: tw is the full width at half maximum.
-    const double fs = 2 * std::sqrt(std::log(2.0)) / p3;
-    const double zmax = code == 6 ? std::exp(-0.5) * std::sqrt(2.0) * fs : 1.0;
-    Each(jw, s, [&](cd s_, double w) {
-        const cd g = (A * std::sqrt(kPi) / fs) *
-                     std::exp(-std::pow(w / (2 * fs), 2) - s_ * (2.55 / fs + p4));
-        return code == 5 ? g : g * s_ / zmax;
-    });
-}
-
-void DiracSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                   Spectrum& s) {
-    const double A = P(pdata, 2), p3 = P(pdata, 3);
-    Each(jw, s, [&](cd s_, double) { return A * std::exp(-s_ * p3); });
-}
-
-void StepSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                  Spectrum& s) {
-    const double A = P(pdata, 2), p3 = P(pdata, 3);
-    Each(jw, s, [&](cd s_, double) { return A / s_ * std::exp(-s_ * p3); });
-}
-
-void SweepSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
-                   Spectrum& s) {
-    const Eigen::Index nf = jw.size();
-    const double A = P(pdata, 2), p3 = P(pdata, 3), p4 = P(pdata, 4);
-    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-    std::vector<bool> above(nf), below(nf);
-    for (Eigen::Index k = 0; k < nf; ++k) {
-        above[k] = f(k) >= p3;
-        below[k] = f(k) <= p4;
-    }
-    if (nf > 1 && !below[nf - 1] && below[nf - 2])
-        below[nf - 1] = true;
-    if (nf > 1 && !above[0] && above[1])
-        above[0] = true;
-    for (Eigen::Index k = 0; k < nf; ++k)
-        s.z(k) = above[k] && below[k] ? A : 0.0;
-}
-
-void TimeDataSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
-                      const GeneratorFiles& files, Spectrum& s) {
-    const double A = P(pdata, 2);
-    const Eigen::MatrixXd d = ReadTdat(pdata, files);
-    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-    s.z = dsp::movaver(d.col(0), A * d.col(1), f, 2).transpose();
-}
-
-void FrequencyDataSpectrum(const Eigen::RowVectorXcd&, const GenRow& pdata,
-                           const GeneratorFiles& files, Spectrum&) {
-    const double p6 = P(pdata, 6);
-    const std::string name = files.filnamn && p6 >= 1 && p6 <= double(files.filnamn->size())
-                                 ? (*files.filnamn)[size_t(p6) - 1]
-                                 : std::string("?");
-    Fail("The frequency-data file " + name + " cannot be read in a frequency-domain run yet");
-}
-
-void ShieldedSpectrum(const Eigen::RowVectorXcd&, const GenRow&, const GeneratorFiles&, Spectrum&) {
-    Fail("Generators behind a shield cannot be computed yet");
-}
-
-using Waveform = Eigen::VectorXd (*)(const Eigen::VectorXd&, const GenRow&, const GeneratorFiles&);
-using SpectrumOf = void (*)(const Eigen::RowVectorXcd&, const GenRow&, const GeneratorFiles&,
-                            Spectrum&);
-
-// The core's own column of the generator table (core/kinds/GeneratorKinds.h):
-// each code's waveform in a time run and spectrum in a frequency run. To add a
-// code, add its row here; a code without a waveform or spectrum stops the run.
-struct CoreGenerator {
-    int code;
-    Waveform wave;
-    SpectrumOf spectrum;
-};
-
-// clang-format off
-constexpr CoreGenerator kCoreGenerators[] = {
-    {0,  TrapezoidWave,   TrapezoidSpectrum},
-    {1,  ExponentialWave, DexpSpectrum},
-    {2,  ExponentialWave, QexpSpectrum},
-    {3,  DampedSineWave,  DsinSpectrum},
-    {4,  DampedSineWave,  DcosSpectrum},
-    {5,  GaussWave,       GaussSpectrum},
-    {6,  GaussWave,       GaussSpectrum},
-    {7,  DiracWave,       DiracSpectrum},
-    {8,  StepWave,        StepSpectrum},
-    {9,  CosWave,         nullptr},
-    {13, DcWave,          nullptr},
-    {14, nullptr,         SweepSpectrum},
-    {15, TimeDataWave,    TimeDataSpectrum},
-    {16, FdatWaveform,    FrequencyDataSpectrum},
-    {17, nullptr,         ShieldedSpectrum},
-};
-// clang-format on
-
-const CoreGenerator* FindCoreGenerator(int code) {
-    for (const CoreGenerator& g : kCoreGenerators)
-        if (g.code == code)
-            return &g;
-    return nullptr;
 }
 
 } // namespace
@@ -551,67 +21,90 @@ const CoreGenerator* FindCoreGenerator(int code) {
 Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                            const GeneratorFiles& files, double sveng) {
     (void)sveng;
-    const int code = CodeOf(P(pdata, 1));
-    const CoreGenerator* g = FindCoreGenerator(code);
-    if (P(pdata, 1) != code || !g || !g->wave)
-        Fail("Funktionen är inte implementerad");
-    return g->wave(t, pdata, files);
+    return pulses::tgenerator(t, pdata, files, pulses::Variant::Core);
 }
 
 Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen::VectorXd fd,
                       Eigen::MatrixXcd U0, const std::string& name) {
-    Spectrum s;
-    if (fd.size() == 0 || U0.rows() != fd.size())
-        Fail("The frequency data " + name + " hold no values");
-    if (P(pdata, 3) != 0) {
-        s.z = U0.transpose();
-        return s;
-    }
-    const double A = P(pdata, 2);
-    const int n = P(pdata, 5) == 0 ? 1 : CodeOf(P(pdata, 5));
-    if (n < 1 || n > U0.cols())
-        Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
-    Eigen::VectorXcd col = U0.col(n - 1);
-    const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
-    // Data that start above 0 Hz get a 0 Hz point as in the time domain.
-    if (fd.size() > 1 && fd(0) * 10 > fd(1)) {
-        const double r0 = col(0).real(), r1 = col(1).real();
-        const double sgn = (r0 > 0) - (r0 < 0), sgn1 = (r1 > 0) - (r1 < 0);
-        const cd v0 = sgn * sgn1 < 1 ? cd(0) : cd(2 * r0 - r1);
-        Eigen::VectorXd fd2(fd.size() + 1);
-        fd2 << 0, fd;
-        Eigen::VectorXcd c2(col.size() + 1);
-        c2 << v0, col;
-        fd = fd2;
-        col = c2;
-    }
-    if (f.minCoeff() < fd(0))
-        Fail("The frequency data " + name + " start above the lowest analysis frequency " +
-             base::FormatShortest(f.minCoeff()) + " Hz");
-    if (f.maxCoeff() > fd(fd.size() - 1)) {
-        col(col.size() - 1) = 0;
-        Eigen::VectorXd fd2(fd.size() + 1);
-        fd2 << fd, f.maxCoeff() + 1;
-        Eigen::VectorXcd c2(col.size() + 1);
-        c2 << col, cd(0);
-        fd = fd2;
-        col = c2;
-    }
-    s.z = (A * matrix::interp1(fd, Eigen::MatrixXcd(col), f)).transpose();
-    if (P(pdata, 5) == 1)
-        s.fekv = fd;
-    return s;
+    return pulses::FdatSpectrum(jw, pdata, std::move(fd), std::move(U0), name,
+                                pulses::Variant::Core);
+}
+
+Eigen::RowVectorXcd ShieldDamping(const Eigen::RowVectorXcd& jw, const GenRow& pdata) {
+    const bool mesh = Elem(pdata, 9) == 1;
+    if (pdata.size() < (mesh ? 14u : 13u))
+        Fail("A generator behind a shield needs its shield data (" +
+             base::FormatShortest(double(pdata.size())) + " numbers given)");
+    Eigen::VectorXd pd(mesh ? 5 : 4);
+    for (Eigen::Index k = 0; k < pd.size(); ++k)
+        pd(k) = pdata[size_t(9 + k)];
+    return mesh ? dampnat(jw, pd) : damphom(jw, pd);
 }
 
 Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
                     const GeneratorFiles& files) {
-    const CoreGenerator* g = FindCoreGenerator(CodeOf(P(pdata, 1)));
-    if (!g || !g->spectrum)
-        Fail("Begärd tidsfuntion för generator är inte implementerad");
-    Spectrum s;
-    s.z = Eigen::RowVectorXcd::Zero(jw.size());
-    g->spectrum(jw, pdata, files, s);
+    if (Elem(pdata, 1) != 17)
+        return pulses::fgenerator(jw, pdata, files, pulses::Variant::Core);
+    const Eigen::RowVectorXcd damping = ShieldDamping(jw, pdata);
+    const GenRow inner(pdata.begin() + 1, pdata.begin() + 8);
+    if (inner[0] == 17)
+        Fail("A generator behind a shield cannot itself be one");
+    Spectrum s = pulses::fgenerator(jw, inner, files, pulses::Variant::Core);
+    s.z = s.z.cwiseProduct(damping);
     return s;
+}
+
+Eigen::RowVectorXcd dampnat(const Eigen::RowVectorXcd& jw, const Eigen::VectorXd& pd) {
+    const double rskrm = pd(0), mask = pd(1), rw = pd(2), sig = pd(3), myr = pd(4);
+    const Eigen::Index nf = jw.size();
+    const double Ls = 2e-7 * mask * std::log(1 / (1 - std::exp(-2 * std::numbers::pi * rw / mask)));
+    Eigen::RowVectorXcd SH(nf);
+    for (Eigen::Index i = 0; i < nf; ++i) {
+        const cd s = jw(i);
+        const cd k = std::sqrt(-s * myr * kShieldMu0 * sig);
+        const cd x = k * rw;
+        const cd ratio = std::abs(x) <= 1000 ? bessel::besj0(x) / bessel::besj1(x)
+                                             : bessel::besj0asy(x) / bessel::besj1asy(x);
+        const cd zw = mask * k / (2 * std::numbers::pi * rw * sig) * ratio;
+        SH(i) = 1.0 + (s * kShieldMu0 * rskrm) / (3.0 * (zw + s * Ls)) / (1.0 + s * 2.0 * rskrm / 9e8);
+    }
+    // A magnetic wire keeps a static floor: the low frequencies' real part.
+    if (myr != 1) {
+        const double d = std::numbers::pi * rw * rw / mask, b = rskrm - d;
+        const double shmag0 = (1.0 / 9) / myr *
+                              ((2 + myr) * (2 * myr + 1) -
+                               2 * (b * b * b / (rskrm * rskrm * rskrm)) * (myr - 1) * (myr - 1));
+        Eigen::Index K = 0;
+        while (K < nf && !(SH(K).real() >= shmag0))
+            ++K;
+        if (K < nf)
+            for (Eigen::Index i = 0; i < K; ++i)
+                SH(i) = cd(shmag0, SH(i).imag());
+    }
+    return SH.cwiseInverse();
+}
+
+Eigen::RowVectorXcd damphom(const Eigen::RowVectorXcd& jw, const Eigen::VectorXd& pd) {
+    const double a = pd(0), thick = pd(1), sig = pd(2), myr = pd(3), b = a - thick;
+    Eigen::RowVectorXcd kvar(jw.size());
+    const cd j(0, 1);
+    for (Eigen::Index i = 0; i < jw.size(); ++i) {
+        const cd delta = std::sqrt(2.0 * j / (jw(i) * sig * myr * kShieldMu0));
+        const cd ka = (1.0 + j) * a / delta, kb = (1.0 + j) * b / delta,
+                 kd = (1.0 + j) * thick / delta;
+        // cosh and sinh overflow beyond this: no field passes such a wall.
+        if (kd.real() > 500) {
+            kvar(i) = 0;
+            continue;
+        }
+        const cd F1 = (2.0 / 3) * (1.0 + (b / a) / 2 + 0.5 / (ka * ka) - 0.5 / (ka * kb)) +
+                      (4.0 / 3) * kd / (ka * kb) * (myr / (2.0 * ka) + (0.25 / myr) * (kb - 1.0 / ka));
+        const cd F2 = (1.0 / 3) / myr * (kb + (1.0 / ka) * (b / a + a / b - 1) + 1.0 / (kb * ka * ka)) +
+                      (2.0 / 3) * (1.0 / kb - (0.5 / ka) * (1 + b / a) + 1.0 / (2.0 * ka * ka * kb)) +
+                      (2 * myr / 3.0) * (1.0 / ka - 1.0 / (ka * ka * kb));
+        kvar(i) = 1.0 / ((b / a) * (std::cosh(kd) * F1 + std::sinh(kd) * F2));
+    }
+    return kvar;
 }
 
 } // namespace yrlapro

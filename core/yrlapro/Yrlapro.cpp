@@ -85,14 +85,16 @@ struct GenClass {
     std::vector<bool> dc, sin, rep;
 };
 
-GenClass Classify(std::vector<GenRow>& rows, const std::optional<double>& df, double sveng) {
+// In a time run a repeated pulse is its waveform's business: no flag here.
+GenClass Classify(std::vector<GenRow>& rows, const std::optional<double>& df, double sveng,
+                  bool timeDomain) {
     GenClass c;
     for (GenRow& g : rows) {
         const bool shielded = g[0] == 17;
         const size_t repCol = shielded ? 7 : 6;
         c.dc.push_back(!shielded && (g[0] == 13 || (g[0] == 9 && g[2] == 0)));
         c.sin.push_back(!shielded && g[0] == 9 && g[2] != 0);
-        bool rep = g.size() > repCol && g[repCol] != 0;
+        bool rep = !timeDomain && g.size() > repCol && g[repCol] != 0;
         if (rep) {
             if (!df)
                 Fail(SvEn(sveng, "Repetitiva generatorer kräver en linjär frekvenslista från 0 Hz",
@@ -411,17 +413,15 @@ private:
 
     // 7.3–7.6 Classification.
     void ClassifyGenerators() {
-        V = Classify(Y.Vdata, s.df, sveng);
-        I = Classify(Y.Idata, s.df, sveng);
-        const GenClass K = Classify(s.kabelgen, s.df, sveng);
+        V = Classify(Y.Vdata, s.df, sveng, s.tidsdom);
+        I = Classify(Y.Idata, s.df, sveng, s.tidsdom);
+        const GenClass K = Classify(s.kabelgen, s.df, sveng, s.tidsdom);
+        Krep = K.rep;
         for (const GenRow& g : s.kabelgen)
             Ksin.push_back(g[0] == 9);
-        const bool Repgen = std::find(V.rep.begin(), V.rep.end(), true) != V.rep.end() ||
-                            std::find(I.rep.begin(), I.rep.end(), true) != I.rep.end() ||
-                            std::find(K.rep.begin(), K.rep.end(), true) != K.rep.end();
-        if (!s.tidsdom && Repgen)
-            Fail(SvEn(sveng, "Repetitiva pulser kan inte beräknas ännu",
-                      "Repetitive pulses cannot be computed yet"));
+        Repgen = std::find(V.rep.begin(), V.rep.end(), true) != V.rep.end() ||
+                 std::find(I.rep.begin(), I.rep.end(), true) != I.rep.end() ||
+                 std::find(K.rep.begin(), K.rep.end(), true) != K.rep.end();
         for (size_t i = 0; i < Y.Vdata.size(); ++i) {
             if (V.sin[i])
                 sinus.push_back(Y.Vdata[i][2]);
@@ -476,17 +476,18 @@ private:
     void FrequencyRuns(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
         res.Svep = MatValue::Scalar(s.Svep.value_or(0));
         res.SaveA(filut);
-        std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
-        std::vector<bool> tKmask(s.kabelgen.size(), true);
-        if (!sinus.empty()) {
-            for (size_t i = 0; i < tKmask.size(); ++i)
-                tKmask[i] = !Ksin[i];
-            for (size_t i = 0; i < tV.size(); ++i)
-                tV[i] = !(V.sin[i] || V.dc[i]);
-            for (size_t i = 0; i < tI.size(); ++i)
-                tI[i] = !(I.sin[i] || I.dc[i]);
+        // The transient run takes every generator that is neither steady nor repeated.
+        std::vector<bool> tV(Y.Vdata.size()), tI(Y.Idata.size()), tKmask(s.kabelgen.size());
+        for (size_t i = 0; i < tKmask.size(); ++i)
+            tKmask[i] = !(Ksin[i] || Krep[i]);
+        for (size_t i = 0; i < tV.size(); ++i)
+            tV[i] = !(V.sin[i] || V.dc[i] || V.rep[i]);
+        for (size_t i = 0; i < tI.size(); ++i)
+            tI[i] = !(I.sin[i] || I.dc[i] || I.rep[i]);
+        if (!sinus.empty())
             SinusAndDcRuns(m, masks, ctx);
-        }
+        if (Repgen)
+            RepetitiveRun(m, masks, ctx);
         const bool trans = std::find(tV.begin(), tV.end(), true) != tV.end() ||
                            std::find(tI.begin(), tI.end(), true) != tI.end() ||
                            std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
@@ -500,6 +501,22 @@ private:
                         {{"f", Column(fHz)},
                          {"Vf", MatValue::Complex(fr.Uut)},
                          {"Ifr", MatValue::Complex(fr.Iut)}},
+                        matrix::MatSaveMode::Update);
+    }
+
+    // The repeated pulses: one cell of harmonics per repetition frequency.
+    void RepetitiveRun(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
+        const RepResult rr = berRepet(V.rep, I.rep, Krep, s.nf, *s.df, m, Y, s.bernoder, masks,
+                                      s.PFdata, fHz, ctx, kept.empty() ? nullptr : &lines);
+        std::vector<MatValue> vper, iper;
+        for (size_t i = 0; i < rr.Vper.size(); ++i) {
+            vper.push_back(MatValue::Complex(rr.Vper[i]));
+            iper.push_back(MatValue::Complex(rr.Iper[i]));
+        }
+        matrix::SaveMat(filut,
+                        {{"fper", Column(rr.fper)},
+                         {"Vper", MatValue::CellRow(std::move(vper))},
+                         {"Iper", MatValue::CellRow(std::move(iper))}},
                         matrix::MatSaveMode::Update);
     }
 
@@ -545,7 +562,8 @@ private:
     bool allZero = false, noCurrent = false;
     Eigen::VectorXd fHz;
     GenClass V, I;
-    std::vector<bool> Ksin;
+    std::vector<bool> Ksin, Krep;
+    bool Repgen = false;
     std::vector<double> sinus;
     bool anyDC = false;
 };

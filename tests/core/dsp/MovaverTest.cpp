@@ -70,6 +70,7 @@ TEST(Movaver, InputThatCannotBeResampledIsAnError) {
     EXPECT_NE(errorText({}, {}, grid(4), 1), "no error");         // no signal
     EXPECT_NE(errorText(x, y, column({0}), 2), "no error");       // no frequency step
     EXPECT_NE(errorText(x, y, column({0, 0, 0}), 2), "no error"); // zero step
+    EXPECT_NE(errorText(x, y, column({0, 20, 10}), 2), "no error"); // falling
     EXPECT_NE(errorText({0, NAN, 2}, y, grid(4), 1), "no error"); // position not a number
     EXPECT_NE(errorText(x, y, column({1, INFINITY, 3}), 1), "no error");
 }
@@ -223,6 +224,52 @@ TEST(Movaver, FrequencyModeIsTheSpectrumOfTheSignal) {
     ASSERT_EQ(asRow.rows(), 1);
     ASSERT_EQ(asRow.cols(), n);
     EXPECT_LT((asRow.transpose() - got).norm(), 1e-20);
+}
+
+TEST(Movaver, FrequencyModeOnAnyListIsTheTransformAtEachFrequency) {
+    // A triangle of height 2 over 1 … 3 µs: X(f) = 2τ·sinc²(fτ)·e^(−2πjf·2τ), τ = 1 µs,
+    // at frequencies that are no bins of one FFT (a logarithmic list, a column
+    // and a row).
+    const double tau = 1e-6;
+    const std::vector<double> fs = {0, 3e3, 1.7e5, 2.5e5, 1e6, 1.5e6, 7.3e6};
+    for (const bool asRow : {false, true}) {
+        MatrixXd freqs = column(fs);
+        if (asRow)
+            freqs.transposeInPlace();
+        const MatrixXcd got =
+            dsp::movaver(column({3 * tau, tau, 2 * tau}), column({0, 0, 2}), freqs, 2);
+        ASSERT_EQ(got.rows(), freqs.rows());
+        ASSERT_EQ(got.cols(), freqs.cols());
+        for (Index k = 0; k < freqs.size(); ++k) {
+            const double u = std::numbers::pi * fs[size_t(k)] * tau;
+            const double sinc = u == 0 ? 1.0 : std::sin(u) / u;
+            const Complex want = 2 * tau * sinc * sinc *
+                                 std::polar(1.0, -2 * std::numbers::pi * fs[size_t(k)] * 2 * tau);
+            EXPECT_LT(std::abs(got(k) - want), 1e-12 * tau) << "f = " << fs[size_t(k)];
+        }
+    }
+}
+
+TEST(Movaver, FrequencyModeBinsLieOnTheAskedFrequencies) {
+    // 0 … 10 kHz in 1 kHz steps: one period of 1 ms in 20 samples, 50 µs apart.
+    // A Gaussian (σ 100 µs) at 500 µs keeps its delay: X(f) = σ√(2π)·e^(−2π²σ²f²)·e^(−jω·500 µs)
+    // within the cell averaging (about 1 %), where a period one sample too long
+    // would turn the phase by 0.16 rad per kHz.
+    const double sigma = 100e-6, t0 = 500e-6;
+    std::vector<double> xs, ys;
+    for (int m = 0; m <= 1000; ++m) {
+        xs.push_back(m * 1e-6);
+        ys.push_back(std::exp(-0.5 * std::pow((m * 1e-6 - t0) / sigma, 2)));
+    }
+    const MatrixXd freqs = Eigen::VectorXd::LinSpaced(11, 0, 1e4);
+    const MatrixXcd got = dsp::movaver(column(xs), column(ys), freqs, 2);
+    for (const Index k : {0, 1, 2, 3}) {
+        const double f = freqs(k);
+        const Complex want = sigma * std::sqrt(2 * std::numbers::pi) *
+                             std::exp(-2 * std::pow(std::numbers::pi * sigma * f, 2)) *
+                             std::polar(1.0, -2 * std::numbers::pi * f * t0);
+        EXPECT_LT(std::abs(got(k) - want), 0.02 * std::abs(want)) << "f = " << f;
+    }
 }
 
 } // namespace

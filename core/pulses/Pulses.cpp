@@ -1,12 +1,15 @@
 // Pulse relations of the DEXP and QEXP generators and the damped sine/cosine.
-#include "core/yrlapro/Generators.h"
+#include "core/pulses/Pulses.h"
 
 #include "platform/base/Numbers.h"
+#include "platform/matrix/Module.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
 
-namespace yrlapro {
+namespace pulses {
 
 namespace {
 
@@ -41,7 +44,7 @@ std::pair<Eigen::Index, double> DelayStart(const Eigen::VectorXd& t, double td) 
     for (Eigen::Index k = 0; k < t.size(); ++k)
         if (t(k) >= td)
             return {k, t(k)};
-    Fail("Pulse delay " + base::FormatShortest(td) + " s lies after the last time point");
+    matrix::mlfError("delay > repetition period");
 }
 
 } // namespace
@@ -60,15 +63,15 @@ double dexpzero(double x1, double x2, cd al, cd be, double q0, int qx) {
     auto g = [&](double tau) { return UnitPulse(tau, al, be, qx) - q0; };
     const double tol = std::numeric_limits<double>::epsilon();
     double a = x1, b = x2, fa = g(a), fb = g(b);
+    if (!std::isfinite(x1) && !std::isfinite(x2))
+        matrix::mlfError("x must be finite.");
+    if (!std::isfinite(fa) || !std::isfinite(fb))
+        matrix::mlfError("Function values at interval endpoints must be finite and real.");
     // A bracket without a sign change has no zero to find.
-    if (!std::isfinite(fa) || !std::isfinite(fb) || (fa > 0) == (fb > 0)) {
-        if (fa == 0)
-            return a;
-        if (fb == 0)
-            return b;
-        Fail("Pulse parameters: the pulse does not cross the level " + base::FormatShortest(q0) +
-             " between " + base::FormatShortest(x1) + " and " + base::FormatShortest(x2) + " s");
-    }
+    if (fa != 0 && fb != 0 && (fa > 0) == (fb > 0))
+        matrix::mlfError("The function values at the interval endpoints must differ in sign. "
+                         "(pulse level " + base::FormatShortest(q0) + " between " +
+                         base::FormatShortest(x1) + " and " + base::FormatShortest(x2) + " s)");
     if (fa == 0)
         return a;
     if (fb == 0)
@@ -129,7 +132,8 @@ double dexpzero(double x1, double x2, cd al, cd be, double q0, int qx) {
         if (!std::isfinite(fb))
             break;
     }
-    Fail("Pulse parameters: no level crossing found for the level " + base::FormatShortest(q0));
+    matrix::mlfError("Pulse parameters: no level crossing found for the level " +
+                     base::FormatShortest(q0));
 }
 
 PulseTimes alfbet2trth(cd alf, cd bet, int q) {
@@ -154,6 +158,8 @@ PulseTimes alfbet2trth(cd alf, cd bet, int q) {
         }
         t50max = (2 / b) * std::log(2 / depq);
     } else {
+        if (q == 1)
+            matrix::mlfError("Inverse exponential pulse function cannot take complex alfa and beta");
         const double x = alf.real(), y = std::fabs(alf.imag());
         tmax = std::atan(y / x) / y;
         t50max = std::numbers::pi / y;
@@ -167,7 +173,7 @@ PulseTimes alfbet2trth(cd alf, cd bet, int q) {
 
 PulseRates trth2alfbet(double taur, double tau50, double ac, int iterat, int q) {
     if (!(taur > 0) || !(tau50 > 0))
-        Fail("Pulse parameters: rise time and half-value time must be above 0");
+        matrix::mlfError("Pulse parameters: rise time and half-value time must be above 0");
     const double z = tau50 / taur;
     PulseRates r;
     if (z > kEqualRatio || q == 1) {
@@ -229,4 +235,4 @@ Eigen::VectorXd dcsn(const Eigen::VectorXd& t, double f0, double Q, double td, i
     return y;
 }
 
-} // namespace yrlapro
+} // namespace pulses

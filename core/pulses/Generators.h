@@ -1,0 +1,75 @@
+#pragma once
+// Generator excitations: the waveform (time domain) and spectrum (frequency
+// domain) of a generator row, and the line spectrum of a repeated pulse. The
+// system simulation and the circuit module share every closed form; they
+// differ only in the data-file codes and in their messages (`Variant`).
+#include "core/pulses/Pulses.h"
+
+#include <Eigen/Core>
+
+#include <complex>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pulses {
+
+// A generator row: code, amplitude, five parameters, repetition frequency
+// (1-based elements 1 … 7); a shielded generator carries more.
+using GenRow = std::vector<double>;
+
+enum class Variant {
+    Core,    // the system simulation: code 16 waveforms, its own messages
+    Circuit, // the circuit module
+};
+
+// Frequencies and values of a frequency-data file, as its reader gives them:
+// `f` ascending in hertz, `V` one column per stored quantity.
+struct FdatData {
+    Eigen::VectorXd f;
+    Eigen::MatrixXcd V;
+};
+
+// Context of a generator evaluation: the data-file names, where relative names
+// resolve, and (circuit module) the reader of frequency-data files.
+struct GeneratorFiles {
+    const std::vector<std::string>* filnamn = nullptr;
+    std::filesystem::path folder;
+    std::function<FdatData(const std::filesystem::path& path, const std::string& name)> readFdat = {};
+};
+
+// The data file named by element 6 of the row, resolved against the folder.
+std::filesystem::path DataFilePath(const GenRow& pdata, const GeneratorFiles& files,
+                                   std::string* name = nullptr);
+
+// The generator row's time function at the points of `t` (t(0) = 0, equally
+// spaced). A non-zero element 7 repeats the pulse, tails of earlier pulses
+// folded in.
+Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
+                           const GeneratorFiles& files, Variant variant);
+
+struct Spectrum {
+    Eigen::RowVectorXcd z;
+    Eigen::VectorXd fekv; // data frequencies of an impedance-carrying FDAT port (core)
+};
+// The generator row's spectrum at the angular frequencies `jw` (j·ω). Element
+// 7 is not read: a repeated pulse's lines come from reppulsgenerator.
+Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
+                    const GeneratorFiles& files, Variant variant);
+
+// Code 16 on a frequency table already read (fd ascending in hertz, U0 one
+// column per stored quantity); `name` names the data in messages. Analysis
+// frequencies below the data stop with a message; above the data the values
+// fall linearly to 0 at the highest analysis frequency.
+Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen::VectorXd fd,
+                      Eigen::MatrixXcd U0, const std::string& name, Variant variant);
+
+// Complex amplitudes of the harmonics 0, fr, 2·fr, … of a pulse repeated at
+// fr: one period sampled at m/(fr·nt), m = 0 … nt − 1 (nt rounded), the tails
+// of earlier pulses folded in, transformed (DFT·T/nt) and scaled by element 2.
+// round(nt/2 + 0.6) values; value k belongs to k·fr.
+Eigen::RowVectorXcd reppulsgenerator(double fr, double nt, const GenRow& pdata,
+                                     const GeneratorFiles& files);
+
+} // namespace pulses
