@@ -34,7 +34,7 @@ void BM_RcLadder(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / "bench-yrlapro-rc-ladder";
     fs::create_directories(dir);
     const fs::path in = dir / "stsp.pkt", out = dir / "result.mat";
-    if (!base::WriteFileAtomic(in, Ladder(1000)).empty()) {
+    if (!base::WriteFileAtomic(in, Ladder(int(state.range(0)))).empty()) {
         state.SkipWithError("cannot write the computation file");
         return;
     }
@@ -51,6 +51,6 @@ void BM_RcLadder(benchmark::State& state) {
     state.counters["dev_n1000"] = std::fabs(v1000 - 0.05054149);
     fs::remove_all(dir);
 }
-BENCHMARK(BM_RcLadder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RcLadder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
