@@ -82,6 +82,12 @@ void ReducedSolver::Factor(const Matrix& A, const Where& where) {
                 tr.emplace_back(colTerms_[i].at, rowTerms_[j].at,
                                 -colTerms_[i].value * rowTerms_[j].value / diag_[s]);
     }
+    // Multiplied in the steps: two divisions per row would cost more than the
+    // reduced solve saves. The pivots of these rows are ±1 in practice, exact
+    // either way.
+    inverse_.resize(ns);
+    for (size_t s = 0; s < ns; ++s)
+        inverse_[s] = 1.0 / diag_[s];
     Matrix R(Eigen::Index(kept_.size()), Eigen::Index(kept_.size()));
     R.setFromTriplets(tr.begin(), tr.end());
     R.makeCompressed();
@@ -97,26 +103,35 @@ void ReducedSolver::Factor(const Matrix& A, const Where& where) {
 
 void ReducedSolver::SolveInto(const Eigen::VectorXd& b, Eigen::VectorXd& x, const Where& where) {
     const size_t nk = kept_.size(), ns = out_.size();
+    const Eigen::Index* kept = kept_.data();
+    const Eigen::Index* out = out_.data();
+    const double* inverse = inverse_.data();
+    const size_t* colStart = colStart_.data();
+    const Term* colTerms = colTerms_.data();
     const double* bb = b.data();
     double* rhs = rhs_.data();
     for (size_t i = 0; i < nk; ++i)
-        rhs[i] = bb[kept_[i]];
+        rhs[i] = bb[kept[i]];
     for (size_t s = 0; s < ns; ++s) {
-        const double f = bb[out_[s]] / diag_[s];
-        for (size_t i = colStart_[s]; i < colStart_[s + 1]; ++i)
-            rhs[colTerms_[i].at] -= colTerms_[i].value * f;
+        const double f = bb[out[s]] * inverse[s];
+        for (size_t i = colStart[s]; i < colStart[s + 1]; ++i)
+            rhs[colTerms[i].at] -= colTerms[i].value * f;
     }
     lu_.SolveInto(rhs_, sol_, where);
     x.resize(b.size());
     double* xx = x.data();
     const double* sol = sol_.data();
     for (size_t i = 0; i < nk; ++i)
-        xx[kept_[i]] = sol[i];
-    for (size_t s = 0; s < ns; ++s) {
-        double sum = bb[out_[s]];
+        xx[kept[i]] = sol[i];
+}
+
+void ReducedSolver::EliminatedInto(const Eigen::VectorXd& b, Eigen::VectorXd& x) const {
+    const double* sol = sol_.data();
+    for (size_t s = 0; s < out_.size(); ++s) {
+        double sum = b(out_[s]);
         for (size_t j = rowStart_[s]; j < rowStart_[s + 1]; ++j)
             sum -= rowTerms_[j].value * sol[rowTerms_[j].at];
-        xx[out_[s]] = sum / diag_[s];
+        x(out_[s]) = sum * inverse_[s];
     }
 }
 

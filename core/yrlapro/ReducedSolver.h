@@ -3,8 +3,8 @@
 // variable on its own: row r reads d_r·x_r + Σ a_rc·x_c = b_r with no other
 // eliminated variable in it. The capacitor rows of the time-domain system are
 // such rows; taking them out first halves the order of the matrix that is
-// factorised and solved at every step, while the caller still sees the whole
-// solution vector.
+// factorised and solved at every step; the eliminated variables are worked
+// out only when asked for.
 #include "core/yrlapro/Solver.h"
 
 #include <Eigen/SparseCore>
@@ -27,8 +27,11 @@ public:
     // Factorises A, which keeps the nonzero pattern it had at construction and
     // the eliminated rows and columns as they were.
     void Factor(const Matrix& A, const Where& where);
-    // x = A⁻¹·b; `x` keeps its storage once it has the order of A.
+    // The kept variables of x = A⁻¹·b, the eliminated ones left as they were;
+    // `x` keeps its storage once it has the order of A.
     void SolveInto(const Eigen::VectorXd& b, Eigen::VectorXd& x, const Where& where);
+    // The eliminated variables of the last solve, same `b`.
+    void EliminatedInto(const Eigen::VectorXd& b, Eigen::VectorXd& x) const;
 
     Eigen::Index Eliminated() const { return Eigen::Index(out_.size()); }
 
@@ -42,6 +45,7 @@ private:
     std::vector<Eigen::Index> kept_;   // full row of each reduced row
     std::vector<Eigen::Index> pos_;    // reduced row of each full row, −1 when eliminated
     std::vector<double> diag_;         // d_r of each eliminated row
+    std::vector<double> inverse_;      // 1/d_r
     std::vector<size_t> rowStart_;     // a_rc of each eliminated row, c reduced
     std::vector<Term> rowTerms_;
     std::vector<size_t> colStart_;     // entries of each eliminated column in kept rows

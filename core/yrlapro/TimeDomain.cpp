@@ -134,15 +134,22 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         return h;
     };
     // Row-major, so each history term is one row times U, written in place.
-    const Eigen::SparseMatrix<double, Eigen::RowMajor> Crader = historyRows(Crows, true);
-    const Eigen::SparseMatrix<double, Eigen::RowMajor> Lrader = historyRows(Lrows, false);
+    Eigen::SparseMatrix<double, Eigen::RowMajor> Crader = historyRows(Crows, true);
+    Eigen::SparseMatrix<double, Eigen::RowMajor> Lrader = historyRows(Lrows, false);
+    Crader.makeCompressed();
+    Lrader.makeCompressed();
     auto history = [&](const Eigen::SparseMatrix<double, Eigen::RowMajor>& h,
                        const std::vector<Eigen::Index>& rows, Eigen::VectorXd& to) {
+        const int* p = h.outerIndexPtr();
+        const int* c = h.innerIndexPtr();
+        const double* v = h.valuePtr();
+        const double* u = U.data();
+        double* out = to.data();
         for (Eigen::Index i = 0; i < h.outerSize(); ++i) {
             double sum = 0.0;
-            for (Eigen::SparseMatrix<double, Eigen::RowMajor>::InnerIterator it(h, i); it; ++it)
-                sum += it.value() * U(it.col());
-            to(rows[size_t(i)]) = sum;
+            for (int q = p[i]; q < p[i + 1]; ++q)
+                sum += v[q] * u[c[q]];
+            out[rows[size_t(i)]] = sum;
         }
     };
 
@@ -177,7 +184,8 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     Eigen::VectorXd u(Eigen::Index(m.trado0rader.size()));
 
     // The capacitor rows hold one current each and never change: they are
-    // eliminated before the factorisation.
+    // eliminated before the factorisation. No step reads those currents (the
+    // history terms take the node voltages), so they stay out of U.
     ReducedSolver lu(ctx.sveng, Yw, Crows);
     lu.Factor(Yw, [&]() { return TimeText(ctx.sveng, 0.0); });
     bool refactor = false;
