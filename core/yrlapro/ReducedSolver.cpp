@@ -6,7 +6,7 @@ namespace yrlapro {
 
 namespace {
 
-using RowMatrix = Eigen::SparseMatrix<double, Eigen::RowMajor>;
+using ReducedRowMatrix = Eigen::SparseMatrix<double, Eigen::RowMajor>;
 
 } // namespace
 
@@ -17,13 +17,13 @@ ReducedSolver::ReducedSolver(double sveng, const Matrix& A, const std::vector<Ei
     for (Eigen::Index r : rows)
         if (r >= 0 && r < n)
             candidate[size_t(r)] = 1;
-    const RowMatrix RA = A;
+    const ReducedRowMatrix RA = A;
     std::vector<char> gone(size_t(n), 0);
     for (Eigen::Index r : rows) {
         if (r < 0 || r >= n)
             continue;
         bool pivot = false, coupled = false;
-        for (RowMatrix::InnerIterator it(RA, r); it; ++it) {
+        for (ReducedRowMatrix::InnerIterator it(RA, r); it; ++it) {
             if (it.col() == r)
                 pivot = it.value() != 0.0;
             else if (candidate[size_t(it.col())])
@@ -45,7 +45,7 @@ ReducedSolver::ReducedSolver(double sveng, const Matrix& A, const std::vector<Ei
 }
 
 void ReducedSolver::Factor(const Matrix& A, const Where& where) {
-    const RowMatrix RA = A;
+    const ReducedRowMatrix RA = A;
     const size_t ns = out_.size();
     diag_.assign(ns, 0.0);
     rowStart_.assign(1, 0);
@@ -64,7 +64,7 @@ void ReducedSolver::Factor(const Matrix& A, const Where& where) {
     }
     for (size_t s = 0; s < ns; ++s) {
         const Eigen::Index r = out_[s];
-        for (RowMatrix::InnerIterator it(RA, r); it; ++it) {
+        for (ReducedRowMatrix::InnerIterator it(RA, r); it; ++it) {
             if (it.col() == r)
                 diag_[s] = it.value();
             else

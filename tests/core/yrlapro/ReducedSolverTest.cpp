@@ -12,7 +12,7 @@
 namespace yrlapro {
 namespace {
 
-using Triplets = std::vector<Eigen::Triplet<double>>;
+using SolverTriplets = std::vector<Eigen::Triplet<double>>;
 
 std::string NoWhere() { return "test"; }
 
@@ -26,7 +26,7 @@ struct Ladder {
 
 Ladder RcLadder(int sections, double capDiagonal, bool coupleFirstTwo) {
     const Eigen::Index n = sections, src = n, nY = 2 * n + 1;
-    Triplets t;
+    SolverTriplets t;
     for (Eigen::Index i = 0; i + 1 < n; ++i) {
         const double g = 1.0 / (10.0 + double(i));
         t.emplace_back(i, i, g);
@@ -58,7 +58,7 @@ Eigen::SparseMatrix<double> DenseRandom(int n, unsigned seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::bernoulli_distribution filled(0.35);
-    Triplets t;
+    SolverTriplets t;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             if (i == j)
@@ -84,15 +84,15 @@ void ExpectSolves(ReducedSolver& solver, const Eigen::SparseMatrix<double>& A, u
     EXPECT_LT((x - want).cwiseAbs().maxCoeff(), 1e-12 * (1.0 + want.cwiseAbs().maxCoeff()));
 }
 
-struct Case {
+struct SolveCase {
     const char* name;
     Eigen::SparseMatrix<double> A;
     std::vector<Eigen::Index> rows;
     Eigen::Index eliminated;
 };
 
-std::vector<Case> Cases() {
-    std::vector<Case> c;
+std::vector<SolveCase> Cases() {
+    std::vector<SolveCase> c;
     Ladder plain = RcLadder(8, -1.0, false);
     c.push_back({"every capacitor row out", plain.A, plain.capacitorRows, 8});
     // A zero pivot cannot be eliminated; a row holding another eliminated
@@ -106,7 +106,7 @@ std::vector<Case> Cases() {
 }
 
 TEST(ReducedSolverTest, SolvesLikeADenseLu) {
-    for (const Case& c : Cases()) {
+    for (const SolveCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         ReducedSolver solver(-1, c.A, c.rows);
         EXPECT_EQ(solver.Eliminated(), c.eliminated);
