@@ -409,6 +409,12 @@ void Block::BuildList() {
         if (!rows_[r].conn && isSource(rows_[r]))
             order.push_back(int(r));
 
+    // The live points of each row, in point order: one pass, not one per row.
+    std::vector<std::vector<Node>> rowNodes(rows_.size());
+    for (const Point& p : xy_)
+        if (p.alive && p.row >= 0 && size_t(p.row) < rows_.size())
+            rowNodes[size_t(p.row)].push_back(p.node);
+
     for (int r : order) {
         const Row& row = rows_[r];
         if (!row.alive)
@@ -422,10 +428,7 @@ void Block::BuildList() {
             list_.push_back(e);
             continue;
         }
-        std::vector<Node> nodes;
-        for (const Point& p : xy_)
-            if (p.alive && p.row == r)
-                nodes.push_back(p.node);
+        const std::vector<Node>& nodes = rowNodes[size_t(r)];
         if (nodes.empty())
             continue;
         e.n = {nodes[0], nodes.size() > 1 ? nodes[1] : 0};

@@ -9,9 +9,12 @@
 #include <Eigen/SparseCore>
 #include <Eigen/SparseLU>
 
+#include <algorithm>
 #include <complex>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace yrlapro {
 
@@ -40,12 +43,65 @@ public:
         lu_.factorize(A);
         if (lu_.info() != Eigen::Success)
             Singular(where);
+        flat_ = false;
     }
     Vector Solve(const Vector& b, const std::function<std::string()>& where) {
         Vector x = lu_.solve(b);
         if (lu_.info() != Eigen::Success || !x.allFinite())
             Singular(where);
         return x;
+    }
+    // The same solution into `x`, for runs that solve one matrix many times:
+    // the factors are copied once into plain row arrays, so a solve is one pass
+    // over them with no allocation once `x` has its size.
+    void SolveInto(const Vector& b, Vector& x, const std::function<std::string()>& where) {
+        if (!flat_)
+            Flatten();
+        const Eigen::Index n = b.size();
+        const int* pr = lu_.rowsPermutation().indices().data();
+        const int* pc = lu_.colsPermutation().indices().data();
+        const T* bb = b.data();
+        T* w = work_.data();
+        for (Eigen::Index i = 0; i < n; ++i)
+            w[pr[i]] = bb[i];
+        // Row by row, each row's term from the row just solved last: that value
+        // stays in a register, so the chain from row to row does not wait for
+        // a store and a load. Terms come in the order a column sweep would
+        // apply them, so the rounding is that of one.
+        const int* lp = lp_.data();
+        const int* li = li_.data();
+        const T* lx = lx_.data();
+        const T* ln = ln_.data();
+        T prev = T(0);
+        for (Eigen::Index i = 0; i < n; ++i) {
+            T s = w[i];
+            for (int q = lp[i]; q < lp[i + 1]; ++q)
+                s -= lx[q] * w[li[q]];
+            s -= ln[i] * prev;
+            w[i] = s;
+            prev = s;
+        }
+        const int* up = up_.data();
+        const int* ui = ui_.data();
+        const T* ux = ux_.data();
+        const T* un = un_.data();
+        const T* ud = ud_.data();
+        prev = T(0);
+        for (Eigen::Index i = n - 1; i >= 0; --i) {
+            T s = w[i];
+            for (int q = up[i]; q < up[i + 1]; ++q)
+                s -= ux[q] * w[ui[q]];
+            s -= un[i] * prev;
+            s *= ud[i];
+            w[i] = s;
+            prev = s;
+        }
+        x.resize(n);
+        T* xx = x.data();
+        for (Eigen::Index i = 0; i < n; ++i)
+            xx[i] = w[pc[i]];
+        if (!x.allFinite())
+            Singular(where);
     }
     [[noreturn]] void Singular(const std::function<std::string()>& where) const {
         Fail(SvEn(sveng_, "Nätverkets ekvationer är singulära (",
@@ -54,8 +110,70 @@ public:
     }
 
 private:
+    // L without its unit diagonal and U without its diagonal, row by row in the
+    // permuted numbering the factorisation works in; the entry next to the
+    // diagonal apart (`ln_`, `un_`, zero when there is none), U's diagonal as
+    // reciprocals.
+    void Flatten() {
+        const auto L = lu_.matrixL();
+        const auto U = lu_.matrixU();
+        const int n = int(L.rows());
+        std::vector<Eigen::Triplet<T, int>> lower, upper;
+        ud_.assign(size_t(n), T(0));
+        for (int j = 0; j < n; ++j) {
+            // A supernode column holds its U part down to the diagonal, then L.
+            for (typename std::decay_t<decltype(L.m_mapL)>::InnerIterator it(L.m_mapL, j); it;
+                 ++it) {
+                const int i = int(it.index());
+                if (i > j)
+                    lower.emplace_back(i, j, it.value());
+                else if (i == j)
+                    ud_[size_t(j)] = T(1) / it.value();
+                else
+                    upper.emplace_back(i, j, it.value());
+            }
+            for (typename std::decay_t<decltype(U.m_mapU)>::InnerIterator it(U.m_mapU, j); it;
+                 ++it)
+                upper.emplace_back(int(it.index()), j, it.value());
+        }
+        // Rows of L in ascending, of U in descending column order: the order in
+        // which a column sweep reaches them.
+        std::stable_sort(lower.begin(), lower.end(),
+                         [](const auto& a, const auto& b) { return a.row() < b.row(); });
+        std::stable_sort(upper.begin(), upper.end(), [](const auto& a, const auto& b) {
+            return a.row() != b.row() ? a.row() < b.row() : a.col() > b.col();
+        });
+        auto rows = [n](const std::vector<Eigen::Triplet<T, int>>& e, int step, std::vector<int>& p,
+                        std::vector<int>& idx, std::vector<T>& val, std::vector<T>& next) {
+            p.assign(size_t(n) + 1, 0);
+            idx.clear();
+            val.clear();
+            next.assign(size_t(n), T(0));
+            size_t q = 0;
+            for (int i = 0; i < n; ++i) {
+                for (; q < e.size() && e[q].row() == i; ++q) {
+                    if (e[q].col() == i + step) {
+                        next[size_t(i)] += e[q].value();
+                    } else {
+                        idx.push_back(e[q].col());
+                        val.push_back(e[q].value());
+                    }
+                }
+                p[size_t(i) + 1] = int(idx.size());
+            }
+        };
+        rows(lower, -1, lp_, li_, lx_, ln_);
+        rows(upper, 1, up_, ui_, ux_, un_);
+        work_.resize(n);
+        flat_ = true;
+    }
+
     double sveng_;
     bool analysed_ = false;
+    bool flat_ = false;
+    std::vector<int> lp_, li_, up_, ui_;
+    std::vector<T> lx_, ln_, ux_, un_, ud_;
+    Vector work_;
     Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
 };
 

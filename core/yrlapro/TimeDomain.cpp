@@ -2,12 +2,16 @@
 // re-solving, switches acting after the step that triggers them.
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/LineModels.h"
+#include "core/yrlapro/ReducedSolver.h"
 #include "core/yrlapro/Solver.h"
 
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Numerics.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <cmath>
 
@@ -129,8 +133,25 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         h.setFromTriplets(tr.begin(), tr.end());
         return h;
     };
-    const SparseMatrixD Crader = historyRows(Crows, true);
-    const SparseMatrixD Lrader = historyRows(Lrows, false);
+    // Row-major, so each history term is one row times U, written in place.
+    Eigen::SparseMatrix<double, Eigen::RowMajor> Crader = historyRows(Crows, true);
+    Eigen::SparseMatrix<double, Eigen::RowMajor> Lrader = historyRows(Lrows, false);
+    Crader.makeCompressed();
+    Lrader.makeCompressed();
+    auto history = [&](const Eigen::SparseMatrix<double, Eigen::RowMajor>& h,
+                       const std::vector<Eigen::Index>& rows, Eigen::VectorXd& to) {
+        const int* p = h.outerIndexPtr();
+        const int* c = h.innerIndexPtr();
+        const double* v = h.valuePtr();
+        const double* u = U.data();
+        double* out = to.data();
+        for (Eigen::Index i = 0; i < h.outerSize(); ++i) {
+            double sum = 0.0;
+            for (int q = p[i]; q < p[i + 1]; ++q)
+                sum += v[q] * u[c[q]];
+            out[rows[size_t(i)]] = sum;
+        }
+    };
 
     // Diodes start blocking, as the matrices were built.
     const size_t dn = Y.Ddata.size();
@@ -162,28 +183,26 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     }
     Eigen::VectorXd u(Eigen::Index(m.trado0rader.size()));
 
-    SparseSolver<double> lu(ctx.sveng);
+    // The capacitor rows hold one current each and never change: they are
+    // eliminated before the factorisation. No step reads those currents (the
+    // history terms take the node voltages), so they stay out of U.
+    ReducedSolver lu(ctx.sveng, Yw, Crows);
     lu.Factor(Yw, [&]() { return TimeText(ctx.sveng, 0.0); });
     bool refactor = false;
+    // Everything the steps write into is sized here: a step allocates nothing.
     Eigen::VectorXd Iin(nY);
-    for (Eigen::Index k = 1; k <= nt; ++k) {
-        auto where = [&]() { return TimeText(ctx.sveng, t(k - 1)); };
+    std::vector<char> nok(dn);
+    Eigen::Index k = 1;
+    const std::function<std::string()> where = [&]() { return TimeText(ctx.sveng, t(k - 1)); };
+    for (; k <= nt; ++k) {
         Iin = I0;
         if (ltV > 0)
             Iin.segment(n, ltV) = HV.row(k - 1).transpose();
         for (const Terminal& term : terminals)
             Iin(term.node) += term.coef * HI(k - 1, term.gen);
         if (k > 1) {
-            if (!Crows.empty()) {
-                const Eigen::VectorXd h = Crader * U;
-                for (size_t i = 0; i < Crows.size(); ++i)
-                    Iin(Crows[i]) = h(Eigen::Index(i));
-            }
-            if (!Lrows.empty()) {
-                const Eigen::VectorXd h = Lrader * U;
-                for (size_t i = 0; i < Lrows.size(); ++i)
-                    Iin(Lrows[i]) = h(Eigen::Index(i));
-            }
+            history(Crader, Crows, Iin);
+            history(Lrader, Lrows, Iin);
         }
         if (!cables.empty()) {
             // An end on the reference node (grounded, or cut off from the
@@ -200,11 +219,11 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
             lu.Factor(Yw, where);
             refactor = false;
         }
-        U = lu.Solve(Iin, where);
+        lu.SolveInto(Iin, U, where);
         // Diode iteration: at most ten passes, eleven solves.
-        std::vector<bool> nok(dn, true);
+        std::fill(nok.begin(), nok.end(), 1);
         int istop = 0;
-        auto anyNok = [&]() { return std::find(nok.begin(), nok.end(), true) != nok.end(); };
+        auto anyNok = [&]() { return std::find(nok.begin(), nok.end(), 1) != nok.end(); };
         while (dn > 0 && anyNok() && istop < 10) {
             bool changed = false;
             for (size_t i = 0; i < dn; ++i) {
@@ -227,23 +246,23 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
                     else if (zener[i] != 0 && ((dd > 0 && UD >= Uz) || (dd == 0 && UD <= Uz)))
                         go(3);
                     else
-                        nok[i] = false;
+                        nok[i] = 0;
                 } else if (Ri[i] == 2) {
                     if ((dd > 0 && UD > Uf) || (dd == 0 && UD < Uf))
                         go(1);
                     else
-                        nok[i] = false;
+                        nok[i] = 0;
                 } else {
                     if ((dd > 0 && UD < Uz) || (dd == 0 && UD > Uz))
                         go(1);
                     else
-                        nok[i] = false;
+                        nok[i] = 0;
                 }
             }
             ++istop;
             if (changed)
                 lu.Factor(Yw, where);
-            U = lu.Solve(Iin, where);
+            lu.SolveInto(Iin, U, where);
         }
         // Switches act on this step's solution, for the following steps.
         for (size_t i = 0; i < sw; ++i) {

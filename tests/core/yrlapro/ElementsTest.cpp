@@ -75,6 +75,42 @@ TEST_F(ElementsTest, TimeSwitchClosesAfterItsActionStep) {
         EXPECT_NEAR(Vt(k, 0), k < 4 ? 0.5 : 0.0, 1e-12) << "step " << k + 1;
 }
 
+// The capacitor rows are taken out of the factorised system; a diode or a
+// switch that changes state makes it factorise again.
+TEST_F(ElementsTest, CapacitorChargesThroughADiodeThatTurnsOn) {
+    // 2 V from t = 0 through a diode (Uf 0.7 V, Rf 0.1 Ω, Rr 1 MΩ) and 1 kΩ into
+    // 1 µF. Step 1 finds the diode blocking and solves again conducting; from
+    // then on the source is 2 − U0 behind R + Rf, U0 = Uf·(1 − Rf/Rr), and
+    // backward Euler gives v_k = (2 − U0)·(1 − q^k), q = 1/(1 + dt/τ).
+    ASSERT_EQ(Run(ComputationFile("tid", "0.001 101", 2, {"1 0 0"}, "0 1",
+                                  {"V 1 0 1 1 8 2 0 0 0 0 0 V1",
+                                   "D 1 1 2 1 0.7 0 0.1 1e6 0 0 0 D1", "R 2 1 3 1 1000 R1",
+                                   "C 3 1 3 0 1e-06 0 C1", "A 3 1 A1"})),
+              "");
+    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+    ASSERT_EQ(Vt.rows(), 101);
+    const double dt = 1e-5, tau = 1000.1e-6, q = 1 / (1 + dt / tau);
+    const double vinf = 2 - 0.7 * (1 - 0.1 / 1e6);
+    for (int k = 1; k <= 101; ++k)
+        ASSERT_NEAR(Vt(k - 1, 0), vinf * (1 - std::pow(q, k)), 1e-12) << "step " << k;
+}
+
+TEST_F(ElementsTest, CapacitorChargesOnceItsShortOpens) {
+    // 1 V behind 1 kΩ into 1 µF, shorted by a closed switch that opens at
+    // 2.5·dt: steps 1 to 4 read 0, the solve of step 5 is the first with the
+    // switch open, so v_k = 1 − q^(k−4) from there.
+    ASSERT_EQ(Run(ComputationFile("tid", "1e-05 21", 2, {"1 0 0"}, "0 1",
+                                  {"V 1 0 1 1 13 1 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1",
+                                   "C 2 1 2 0 1e-06 0 C1", "S 3 1 3 0 1.25e-06 0 0 1 1 0 S1",
+                                   "X 2 1 3 1 W1", "A 2 1 A1"})),
+              "");
+    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+    ASSERT_EQ(Vt.rows(), 21);
+    const double q = 1 / (1 + 5e-7 / 1e-3);
+    for (int k = 1; k <= 21; ++k)
+        EXPECT_NEAR(Vt(k - 1, 0), k <= 4 ? 0.0 : 1 - std::pow(q, k - 4), 1e-12) << "step " << k;
+}
+
 // 1 V behind Rs = 1 Ω into L1 = 1 mH; L2 = 4 mH loaded by 100 Ω; k = 0.9.
 // Reversed: L2's first node is the loaded end, its second node is grounded.
 std::vector<std::string> Transformer(const std::string& source, bool reversed) {
