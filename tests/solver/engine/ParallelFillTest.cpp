@@ -6,6 +6,7 @@
 #include "solver/engine/Parallel.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -62,10 +63,14 @@ TEST(ParallelFill, WorkerFailureReachesTheCaller) {
                     thrown = true;
                     throw std::runtime_error("no memory");
                 }
-                // Later indices wait for the failure, so a slow thread that
-                // holds index 37 cannot let the others finish the whole range.
-                while (i > 37 && !thrown)
-                    std::this_thread::yield();
+                // Later indices wait for the failure and then take a while, so
+                // neither a slow start of the thread that holds index 37 nor
+                // its unwinding lets the others finish the whole range.
+                if (i > 37) {
+                    while (!thrown)
+                        std::this_thread::yield();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             });
             ADD_FAILURE() << threads << " threads: no exception";
         } catch (const std::runtime_error& e) {
