@@ -189,7 +189,10 @@ void Block::ReadRows() {
             const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
             const int delayField = kind ? kind->delayField : 0;
             bool inactive = peak == 0;
-            if (!inactive && delayField && tmax_)
+            // Only a time axis (a time run, or "flin" from 0 Hz) has an end that
+            // a delay can miss; elsewhere the end time is 0 and would drop
+            // every pulse.
+            if (!inactive && delayField && tmax_ && *tmax_ > 0)
                 inactive = Num(r, delayField) >= *tmax_;
             if (inactive) {
                 if (r.typ == 'I') {

@@ -32,6 +32,34 @@ TEST_F(FrequencyRunsTest, DcFromEitherGeneratorForm) {
     }
 }
 
+TEST_F(FrequencyRunsTest, DelayedPulseOnEveryFrequencyAxis) {
+    // A Dirac of 1 V·s delayed 0.1 ms, halved by a divider: 0.5·e^(−jωτ). Axes
+    // without a time end keep it; "flin" from 0 Hz ends at (n − 1.5)/f2.
+    struct Case {
+        const char* keyword;
+        const char* axis;
+    };
+    for (const Case& c : {Case{"flog", "10 1000 3"}, Case{"flist", "100 250"},
+                          Case{"flin", "10 1000 3"}, Case{"flin", "0 1000 11"}}) {
+        SCOPED_TRACE(std::string(c.keyword) + " " + c.axis);
+        ASSERT_EQ(Run(ComputationFile(c.keyword, c.axis, 2, {"1 0 0"}, "0 1",
+                                      {"V 1 0 1 1 7 1 1e-4 0 0 0 0 V1", "R 1 1 2 1 1000 R1",
+                                       "R 2 1 2 0 1000 R2", "A 2 1 A1"})),
+                  "");
+        const matrix::MatVariables r = Result();
+        const Eigen::MatrixXd f = r.Get("f").Real();
+        const Eigen::MatrixXcd v = r.Get("Vf").ComplexValues();
+        ASSERT_GT(f.size(), 1);
+        ASSERT_EQ(v.rows(), f.size());
+        for (Eigen::Index k = 0; k < f.size(); ++k) {
+            if (f(k) == 0)
+                continue; // the module evaluates 0 Hz a little above it
+            const cd expected = 0.5 * std::exp(cd(0, -2 * std::numbers::pi * f(k) * 1e-4));
+            EXPECT_LT(std::abs(v(k, 0) - expected), 1e-12) << f(k) << " Hz";
+        }
+    }
+}
+
 TEST_F(FrequencyRunsTest, SinusoidalRowsOfOneFrequencyAreSummed) {
     // 1 V and 2 V at 50 Hz and 1 V at 60 Hz in series, halved by a divider.
     ASSERT_EQ(Run(ComputationFile("flist", "50", 2, {"1 0 0"}, "0 1",
