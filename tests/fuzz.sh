@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Builds every fuzz target (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for the given number
-# of seconds (default 60), `parallel` of them at a time (default 2), each from
-# its seeds: target fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
+# UndefinedBehaviorSanitizer) in build-asan/, the sanitizer build whose objects
+# the tests use too, and runs each for the given number of seconds (default
+# 60), `parallel` of them at a time (default 2), each from its seeds: target
+# fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
 # Usage: tests/fuzz.sh [seconds] [parallel]
-# Inputs that fail are kept in build-fuzz/fuzz-artifacts/<name>/; add them to
-# the target's seeds, where the gcc test build replays them. Each target's log
-# is build-fuzz/fuzz-logs/<name>.log.
+#        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
+# Inputs that fail are kept in build-asan/fuzz-artifacts/<name>/; add them to
+# the target's seeds, where the tests replay them. Each target's log is
+# build-asan/fuzz-logs/<name>.log.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-asan"
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DYRLA_WITH_QT=OFF -DYRLA_SANITIZE=ON -DYRLA_BENCHMARKS=OFF > /dev/null
+if [ "${1:-}" = --configure ]; then
+  exit 0
+fi
 seconds=${1:-60}
 parallel=${2:-2}
-root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DYRLA_WITH_QT=OFF -DYRLA_BENCHMARKS=OFF \
-  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  > /dev/null
 mapfile -t targets < <(cmake --build "$build" --target help | grep -o '^fuzz_[A-Za-z0-9_]*' | sort -u)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets" >&2
   exit 1
 fi
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-4}" --target "${targets[@]}"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 # Under a loaded machine the sanitizer's periodic return of freed memory to the
 # system can stall one input past the timeout; freed memory is reused instead.
@@ -39,7 +42,7 @@ run() {
   fi
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
   "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$build/fuzz-artifacts/$name/" -print_final_stats=1 \
     > "$logs/$name.log" 2>&1
 }
