@@ -1,5 +1,7 @@
 #include "core/yrlapro/Generators.h"
 
+#include "core/yrlapro/FdatFile.h"
+
 #include "core/dsp/Signal.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -126,34 +128,7 @@ std::string FileName(const GenRow& p, const GeneratorFiles& files) {
 }
 
 std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& files) {
-    std::string n = name;
-    std::replace(n.begin(), n.end(), '\\', '/');
-    const std::filesystem::path p(n);
-    return p.is_absolute() ? p : files.folder / p;
-}
-
-// The lines of a data file that are not notes, as rows of numbers.
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly) {
-    std::vector<Eigen::RowVectorXd> rows;
-    bool data = false;
-    for (const std::string& line : lines) {
-        const bool note = line.empty() || line[0] == '*';
-        if (note && (!leadingNotesOnly || !data))
-            continue;
-        data = true;
-        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
-        if (r.size() == 0 && leadingNotesOnly)
-            continue; // a line without numbers adds no point
-        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
-            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
-                 "\"");
-        rows.push_back(r);
-    }
-    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        m.row(Eigen::Index(i)) = rows[i];
-    return m;
+    return files.Path(name);
 }
 
 // A time-function data file: time in column 1, value in column 2.
@@ -174,33 +149,9 @@ Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
 Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
                              const GeneratorFiles& files) {
     const std::string name = FileName(p, files);
-    const std::filesystem::path path = Resolve(name, files);
-    Eigen::VectorXd f;
-    Eigen::VectorXcd U0;
-    bool isMat = true;
-    try {
-        const matrix::MatVariables v = matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
-        const matrix::MatValue* nf = v.Find("nf");
-        U0 = v.Get("U0").AsComplex().col(0);
-        if (nf && !nf->IsEmpty()) {
-            f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
-        } else {
-            const Eigen::MatrixXd fm = v.Get("f").Real();
-            f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
-        }
-    } catch (const matrix::ModuleError&) {
-        isMat = false;
-    }
-    if (!isMat) {
-        std::string text, error;
-        if (!base::ReadFile(path, text, error))
-            Fail("Filen " + name + " kunde inte öppnas");
-        const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
-        if (m.rows() == 0 || m.cols() < 3)
-            Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
-        f = m.col(0);
-        U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
-    }
+    const FdatTable d = lasFDAT(Resolve(name, files), name);
+    Eigen::VectorXd f = d.f;
+    Eigen::VectorXcd U0 = d.z.col(0);
     if (f.size() < 2 || U0.size() != f.size())
         Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
     if (f(0) * 10 > f(1)) {
@@ -493,13 +444,11 @@ void TimeDataSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
     s.z = dsp::movaver(d.col(0), A * d.col(1), f, 2).transpose();
 }
 
-void FrequencyDataSpectrum(const Eigen::RowVectorXcd&, const GenRow& pdata,
-                           const GeneratorFiles& files, Spectrum&) {
-    const double p6 = P(pdata, 6);
-    const std::string name = files.filnamn && p6 >= 1 && p6 <= double(files.filnamn->size())
-                                 ? (*files.filnamn)[size_t(p6) - 1]
-                                 : std::string("?");
-    Fail("The frequency-data file " + name + " cannot be read in a frequency-domain run yet");
+void FrequencyDataSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
+                           const GeneratorFiles& files, Spectrum& s) {
+    const std::string name = FileName(pdata, files);
+    FdatTable d = lasFDAT(Resolve(name, files), name);
+    s = FdatSpectrum(jw, pdata, std::move(d.f), std::move(d.z), name);
 }
 
 void ShieldedSpectrum(const Eigen::RowVectorXcd&, const GenRow&, const GeneratorFiles&, Spectrum&) {
@@ -547,6 +496,13 @@ const CoreGenerator* FindCoreGenerator(int code) {
 }
 
 } // namespace
+
+std::filesystem::path GeneratorFiles::Path(const std::string& name) const {
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const std::filesystem::path p(n);
+    return p.is_absolute() ? p : folder / p;
+}
 
 Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                            const GeneratorFiles& files, double sveng) {

@@ -43,6 +43,8 @@ Eigen::VectorXd dcsn(const Eigen::VectorXd& t, double f0, double Q, double td, i
 struct GeneratorFiles {
     const std::vector<std::string>* filnamn = nullptr;
     std::filesystem::path folder;
+    // A data-file name as written (either slash) resolved against `folder`.
+    std::filesystem::path Path(const std::string& name) const;
 };
 
 // The generator row's time function at the points of `t`.

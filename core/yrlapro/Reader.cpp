@@ -379,11 +379,11 @@ void Reader::Equivalent(const std::vector<std::string>& rows, Node ref,
     for (size_t k = 0; k < ports.size(); ++k) {
         if (mask(Eigen::Index(k)) != 0)
             s_.filterkortis.push_back({ports[k], ekvref});
-        else
-            vn.push_back({ports[k], nn - Node(vn.size()) - 1});
+        else // inner node first: the port stands at the inner node plus U0
+            vn.push_back({nn - Node(vn.size()) - 1, ports[k]});
     }
     for (const NodePair& p : vn)
-        s_.Ystr.AddRow('Z', {ekvref, p[0]}, {0, 0});
+        s_.Ystr.AddRow('Z', {ekvref, p[1]}, {0, 0});
     for (size_t k = 0; k < vn.size(); ++k) {
         s_.Ystr.AddRow('V', vn[k], {0, 0});
         s_.Ystr.vnods.push_back(vn[k]);

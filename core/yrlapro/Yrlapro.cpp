@@ -4,6 +4,7 @@
 
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
+#include "core/yrlapro/Equivalents.h"
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
@@ -219,9 +220,12 @@ public:
         : s(ReadComputationFile(filin)), Y(s.Ystr), sveng(s.sveng), filut(filut) {}
 
     void Run() {
-        if (s.Ekvber == 1)
-            Fail(SvEn(sveng, "Beräkning av ekvivalenter är inte tillgänglig ännu",
-                      "Computing equivalents is not available yet"));
+        if (s.Ekvber == 1 && s.tidsdom)
+            Fail(SvEn(sveng,
+                      "En ekvivalent kräver analysfrekvenser jämnt fördelade från 0 Hz (\"flin\" "
+                      "från 0)",
+                      "An equivalent needs analysis frequencies evenly spaced from 0 Hz (\"flin\" "
+                      "from 0)"));
         NumberNodes();
         CheckSomethingDrives();
         KeepCables();
@@ -446,8 +450,10 @@ private:
 
     // 15. Frequency domain: the skeleton, then each run's results.
     void FrequencyRuns(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
+        const bool equivalent = s.Ekvber == 1;
         res.Svep = MatValue::Scalar(s.Svep.value_or(0));
-        res.SaveA(filut);
+        if (!equivalent)
+            res.SaveA(filut);
         std::vector<bool> tV(Y.Vdata.size(), true), tI(Y.Idata.size(), true);
         std::vector<bool> tKmask(s.kabelgen.size(), true);
         if (!sinus.empty()) {
@@ -463,11 +469,24 @@ private:
                            std::find(tI.begin(), tI.end(), true) != tI.end() ||
                            std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
                            initialValue;
-        if (!trans)
+        if (!trans && !equivalent)
             return;
+        // An equivalent is written even without a transient generator (its
+        // U0 then 0), so that no earlier equivalent passes for this network's.
         const FreqResult fr =
-            bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw, s.bernoder, masks,
-                     s.PFdata, ctx, kept.empty() ? nullptr : &lines);
+            trans ? bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw,
+                             s.bernoder, masks, s.PFdata, ctx, kept.empty() ? nullptr : &lines)
+                  : FreqResult{Eigen::MatrixXcd::Zero(s.jw.size(), masks.Columns()), {}};
+        if (equivalent) {
+            Equivalent e;
+            e.U0 = fr.Uut;
+            e.nollber = nollber;
+            e.f = fHz;
+            e.Z = EquivalentImpedances(m, Y, s.jw, s.bernoder, masks, s.PFdata, ctx,
+                                       kept.empty() ? nullptr : &lines);
+            SaveEquivalent(s.folder, e, sveng);
+            return;
+        }
         matrix::SaveMat(filut,
                         {{"f", Column(fHz)},
                          {"Vf", MatValue::Complex(fr.Uut)},
