@@ -519,15 +519,17 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
     Spectrum s;
     if (fd.size() == 0 || U0.rows() != fd.size())
         Fail("The frequency data " + name + " hold no values");
-    if (P(pdata, 3) != 0) {
-        s.z = U0.transpose();
-        return s;
-    }
     const double A = P(pdata, 2);
     const int n = P(pdata, 5) == 0 ? 1 : CodeOf(P(pdata, 5));
     if (n < 1 || n > U0.cols())
         Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
     Eigen::VectorXcd col = U0.col(n - 1);
+    // On its own frequencies (an "fdat" run) each port takes its stored column
+    // as it stands; data on other frequencies are interpolated below.
+    if (P(pdata, 3) != 0 && fd.size() == jw.size()) {
+        s.z = A * col.transpose();
+        return s;
+    }
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
     // Data that start above 0 Hz get a 0 Hz point as in the time domain.
     if (fd.size() > 1 && fd(0) * 10 > fd(1)) {

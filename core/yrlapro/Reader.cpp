@@ -1,6 +1,7 @@
 #include "core/yrlapro/Reader.h"
 
 #include "cable/CableData.h"
+#include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
@@ -121,6 +122,7 @@ private:
     void ShortCablePoints(const std::vector<NodePair>& Knoder);
     void PointsAtCableEnds();
     void ReadFilterFiles();
+    void FdatAxis();
 
     bool Used(Node v) const { return used_.count(v) > 0; }
     std::string Msg(const std::string& sv, const std::string& en) const {
@@ -144,10 +146,11 @@ void Reader::Header() {
                      [&](const char* k) { return s_.keyword == k; }))
         in_.Bad(Msg("okänt analysord \"" + s_.keyword + "\"",
                     "unknown analysis keyword \"" + s_.keyword + "\""));
+    // The frequencies of "fdat" come from its generator's file, once read.
     if (s_.keyword == "fdat")
-        Fail(Msg("Analys med frekvensdatafil (\"fdat\") är inte tillgänglig ännu",
-                 "Analysis over a frequency-data file (\"fdat\") is not available yet"));
-    Axis(in_.Numbers("the analysis line"));
+        in_.Next("the analysis line");
+    else
+        Axis(in_.Numbers("the analysis line"));
     in_.Next("the header");
     const std::vector<double> next = in_.Numbers("the header");
     if (next.empty())
@@ -810,8 +813,10 @@ void Reader::Read() {
     NodeSections();
     Blocks();
     PointsAtCableEnds();
+    if (s_.keyword == "fdat")
+        FdatAxis();
     ReadFilterFiles();
-    if (!s_.tidsdom) {
+    if (!s_.tidsdom && s_.keyword != "fdat") {
         auto sweeps = [](const std::vector<GenRow>& rows, bool cableRows) {
             for (const GenRow& g : rows) {
                 const size_t c = cableRows && !g.empty() && g[0] == 17 ? 1 : 0;
@@ -825,6 +830,37 @@ void Reader::Read() {
                       ? 1.0
                       : 0.0;
     }
+}
+
+// The analysis frequencies of "fdat": those of the first FDAT voltage
+// generator's file, else of the first FDAT current generator's. Every FDAT
+// generator is marked to take its stored values as they stand.
+void Reader::FdatAxis() {
+    const std::vector<GenRow>* from = nullptr;
+    for (std::vector<GenRow>* rows : {&s_.Ystr.Vdata, &s_.Ystr.Idata})
+        for (GenRow& g : *rows)
+            if (!g.empty() && g[0] == 16) {
+                if (g.size() < 6)
+                    g.resize(7, 0);
+                g[2] = 1;
+                if (!from)
+                    from = rows;
+            }
+    if (!from)
+        Fail(Msg("Analys med \"fdat\" kräver en generator av typen FDAT",
+                 "An \"fdat\" analysis needs a generator of type FDAT"));
+    const GenRow& g = *std::find_if(from->begin(), from->end(),
+                                    [](const GenRow& r) { return r[0] == 16; });
+    const double k = g[5];
+    if (!(k >= 1 && k <= double(s_.filnamn.size()) && k == std::floor(k)))
+        Fail("The FDAT generator names no data file (file index " + base::FormatShortest(k) + ")");
+    const std::string& name = s_.filnamn[size_t(k) - 1];
+    const Eigen::VectorXd f = lasFDAT(s_.Resolve(name), name).f;
+    if ((f.array() < 0).any())
+        Fail("The frequency-data file " + name + " holds a frequency below 0 Hz");
+    s_.nf = f.size();
+    s_.jw = (std::complex<double>(0, kTwoPi) * f.cast<std::complex<double>>()).transpose();
+    s_.Svep = 1;
 }
 
 } // namespace
