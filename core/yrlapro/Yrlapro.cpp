@@ -5,6 +5,7 @@
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
 #include "core/yrlapro/Equivalents.h"
+#include "core/yrlapro/GeneratorOnly.h"
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
@@ -237,9 +238,11 @@ public:
         // 8.
         const PointMasks masks = PointMasks::From(s.bernoder);
         // 9.
-        if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size())
-            Fail(SvEn(sveng, "Nät med enbart spänningsgeneratorer kan inte beräknas ännu",
-                      "Networks of voltage generators only cannot be computed yet"));
+        if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size()) {
+            SaveGeneratorsOnly(endVTgen(s.t, Y, s.bernoder, s.logIber, masks, Files(), sveng),
+                               true);
+            return;
+        }
         // 10.
         if (!s.tidsdom)
             DropGroundFilterPorts(s.PFdata);
@@ -340,13 +343,27 @@ private:
             fHz = s.jw.transpose().imag() / kTwoPi;
     }
 
-    void SaveZeros(bool clearCurrents) {
+    GeneratorFiles Files() const { return GeneratorFiles{&s.filnamn, s.folder}; }
+
+    // A network of generators alone; order A for voltage generators, B for
+    // current generators.
+    void SaveGeneratorsOnly(const TimeResult& r, bool orderA) {
+        res.Svep = MatValue::Scalar(0);
+        res.t = Column(s.t);
+        res.Vt = MatValue::Double(r.Uut);
+        res.It = MatValue::Double(r.Iut);
+        res.logIber = LogicalColumn(s.logIber);
+        if (orderA)
+            res.SaveA(filut);
+        else
+            res.SaveB(filut);
+    }
+
+    void SaveZeros() {
         res.Svep = MatValue::Scalar(0);
         res.t = Column(s.t);
         res.Vt = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
         res.It = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
-        if (clearCurrents)
-            std::fill(s.logIber.begin(), s.logIber.end(), false);
         res.logIber = LogicalColumn(s.logIber);
         res.SaveB(filut);
     }
@@ -356,14 +373,13 @@ private:
     bool SavedSpecialCase() {
         if (s.tidsdom) {
             if (Y.nods.empty() && !Y.inods.empty()) {
-                if (std::none_of(nollber.begin(), nollber.end(), [](bool b) { return b; }))
-                    Fail(SvEn(sveng, "Nät med enbart strömgeneratorer kan inte beräknas ännu",
-                              "Networks of current generators only cannot be computed yet"));
-                SaveZeros(true);
+                SaveGeneratorsOnly(endIgen(s.t, Y, s.bernoder, s.logIber,
+                                           PointMasks::From(s.bernoder), Files(), sveng),
+                                   false);
                 return true;
             }
             if (allZero && noCurrent) {
-                SaveZeros(false);
+                SaveZeros();
                 return true;
             }
             return false;
