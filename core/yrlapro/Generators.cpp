@@ -151,7 +151,11 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
     const std::string name = FileName(p, files);
     const FdatTable d = lasFDAT(Resolve(name, files), name);
     Eigen::VectorXd f = d.f;
-    Eigen::VectorXcd U0 = d.z.col(0);
+    // Column 5 picks the port of a file of several (0 and 1: the first).
+    const int port = P(p, 5) == 0 ? 1 : CodeOf(P(p, 5));
+    if (port < 1 || port > d.z.cols())
+        Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(p, 5)));
+    Eigen::VectorXcd U0 = d.z.col(port - 1);
     if (f.size() < 2 || U0.size() != f.size())
         Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
     if (f(0) * 10 > f(1)) {

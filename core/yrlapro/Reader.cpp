@@ -117,6 +117,7 @@ private:
     void FilterPort(char kind);
     void Cables(std::optional<std::string> line);
     void OrdinaryCable(const std::string& head);
+    void WireSolverCable(const std::string& name);
     void EndBlock(const std::string& name, Node Zon);
     GenRow FieldRows(const std::string& name);
     void ShortCablePoints(const std::vector<NodePair>& Knoder);
@@ -411,12 +412,9 @@ void Reader::Cables(std::optional<std::string> line) {
         const char kind = line->size() > 1 ? (*line)[1] : ' ';
         const std::string name = line->size() > 3 ? line->substr(3) : *line;
         if (kind == 'M') {
-            const std::vector<Node> nodes = in_.NodeList("cable " + name);
-            if (nodes.size() % 2 == 0)
-                in_.Bad("the node line of wire-solver cable " + name +
-                        " has an even number of entries");
-            Fail(Msg("Kabel " + name + ": trådlösarkablar kan inte beräknas ännu",
-                     "Cable " + name + ": wire-solver cables cannot be computed yet"));
+            WireSolverCable(name);
+            line = in_.NextOrEnd();
+            continue;
         }
         if (kind == 'T')
             Fail(Msg("Kabel " + name + ": tornkablar kan inte beräknas ännu",
@@ -829,6 +827,44 @@ void Reader::Read() {
                    sweeps(s_.kabelgen, true))
                       ? 1.0
                       : 0.0;
+    }
+}
+
+// A wire-solver cable: its two ends driven by the short-circuit currents of
+// its result file, which gets its two-port equivalent here.
+void Reader::WireSolverCable(const std::string& name) {
+    const std::vector<Node> nodes = in_.NodeList("cable " + name);
+    if (nodes.size() != 3)
+        in_.Bad("the node line of wire-solver cable " + name +
+                " needs a zone node and the two end nodes");
+    const Node z = nodes[0];
+    // Points on the node that an end connects to measure into that end.
+    for (size_t e = 1; e <= 2; ++e) {
+        const auto a = std::find_if(s_.anslut.begin(), s_.anslut.end(), [&](const NodePair& p) {
+            return p[0] == nodes[e] || p[1] == nodes[e];
+        });
+        if (a == s_.anslut.end())
+            continue;
+        const Node other = (*a)[0] == nodes[e] ? (*a)[1] : (*a)[0];
+        bool found = false;
+        for (PointRow& p : s_.bernoder)
+            if (p[0] == other) {
+                p[2] = nodes[e];
+                found = true;
+            }
+        if (found) {
+            s_.pkn.push_back(nodes[e]);
+            s_.anslut.erase(a);
+        }
+    }
+    const std::string file = in_.Next("cable " + name);
+    s_.filnamn.push_back(file);
+    const double F = double(s_.filnamn.size());
+    MoMekvber(s_.Resolve(file), in_.Next("cable " + name), file);
+    for (size_t e = 1; e <= 2; ++e) {
+        s_.Ystr.Idata.push_back({16, 1, 0, 0, double(e), F, 0});
+        s_.Ystr.AddRow('Z', {z, nodes[e]}, {0, 0});
+        s_.Ystr.inods.push_back({z, nodes[e]});
     }
 }
 

@@ -128,6 +128,24 @@ TEST_F(EquivalentsTest, UsedAsAGeneratorItMatchesTheNetwork) {
             << l;
 }
 
+// Analysis above the stored frequencies: the impedances hold their last page
+// (the voltages there fall to 0, as for any frequency-data generator).
+TEST_F(EquivalentsTest, ImpedancesHoldAboveTheirData) {
+    ASSERT_EQ(Run(EquivalentFile("flin", "0 1000 5", 2, {"1 0 0"}, "0 1", kDivider)), "");
+    fs::rename(dir_ / "ekvdata.mat", dir_ / "ekv.mat");
+    // Loaded by 25 Ω: 0.25 V where the stored 0.5 V applies.
+    ASSERT_EQ(Run(ComputationFile("flin", "0 2000 9", 2, {"1 0 0"}, "0 1",
+                                  {"R 1 1 1 0 25 RL", "A 1 1 B1"}) +
+                  "PP P1\r\n0 1\r\n2\r\nE 0\r\nekv.mat\r\n"),
+              "");
+    const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
+    ASSERT_EQ(v.rows(), 9);
+    for (Eigen::Index l = 0; l <= 3; ++l)
+        EXPECT_NEAR(std::abs(v(l, 0) - 0.25), 0, 1e-9) << l;
+    for (Eigen::Index l = 5; l < 9; ++l)
+        EXPECT_EQ(v(l, 0), cd(0)) << l;
+}
+
 TEST_F(EquivalentsTest, AnAxisTheFileCannotHoldStops) {
     // A DC source, which every axis keeps.
     const std::vector<std::string> dc = {"V 1 0 1 1 13 1 0 0 0 0 0 V1", "R 1 1 2 1 50 R1",

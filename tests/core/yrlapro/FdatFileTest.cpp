@@ -210,6 +210,29 @@ TEST_F(WireSolverTest, WhatCannotBeFormedStopsAndLeavesTheFile) {
     EXPECT_FALSE(matrix::LoadMat(file_).Contains("I0"));
 }
 
+// A wire-solver cable in a network: its ends are Norton sources I0 behind the
+// two-port admittance Y, here loaded by 50 and 70 Ω, so the end voltages are
+// (Y + diag(1/50, 1/70))⁻¹·I0.
+TEST_F(WireSolverTest, CableDrivesItsLoadedEnds) {
+    const std::string net =
+        ComputationFile("flin", "10 30 3", 3, {"1 0 0", "2 0 0"}, "0 1 2",
+                        {"R 1 1 1 0 50 RL1", "R 2 1 2 0 70 RL2", "A 1 1 A1", "A 2 1 A2"});
+    ASSERT_EQ(Run(net + "KM W1\r\n0 1 2\r\nmom.mat\r\n14 2 0 0 0 0 0\r\n"), "");
+    const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
+    ASSERT_EQ(v.rows(), 3);
+    ASSERT_EQ(v.cols(), 2);
+    Eigen::Matrix2cd G = Y_;
+    G(0, 0) += 1.0 / 50;
+    G(1, 1) += 1.0 / 70;
+    for (Eigen::Index k = 0; k < 3; ++k) {
+        // The data are interpolated between the stored frequencies; the
+        // file's first point lies a millionth below 10 Hz.
+        const Eigen::Vector2cd I0 = 2.0 * I_.row(k).head(2).transpose();
+        const Eigen::Vector2cd want = G.inverse() * I0;
+        EXPECT_LT((v.row(k).transpose() - want).norm(), 1e-5 * want.norm()) << k;
+    }
+}
+
 // A run over the frequencies of its generator's file: one row per data point,
 // the stored values as they stand, through a divider.
 TEST_F(FdatFileTest, FdatRunTakesTheFileFrequencies) {
