@@ -46,8 +46,9 @@ TEST_F(GeneratorOnlyTest, VoltagesAddUpAlongAnyChain) {
         ASSERT_EQ(V.cols(), 3);
         EXPECT_EQ(r.Get("It").Cols(), 0);
         EXPECT_EQ(r.Get("Svep").ToScalar(), 0);
-        if (c.reversed.empty())
+        if (c.reversed.empty()) {
             EXPECT_DOUBLE_EQ(V(10, 0), c.n * (c.n + 1) / 2.0);
+        }
         rows.push_back("R 1 " + std::to_string(c.n) + " 2 0 1000 R");
         ASSERT_EQ(Run(ComputationFile("tid", "1e-6 11", 3, points, "0 1 2", rows)), "");
         EXPECT_LT((Result().Get("Vt").Real() - V).cwiseAbs().maxCoeff(), 1e-9);
