@@ -62,6 +62,21 @@ std::vector<std::string> EquivalentInfo(double nP, double nf, double fmax, doubl
             SvEn(sveng, "Högsta frekvens: ", "Highest frequency: ") + freq};
 }
 
+void CheckEquivalentAxis(const Eigen::VectorXd& f, double sveng) {
+    const Eigen::Index nf = f.size();
+    const double fmax = nf > 0 ? f(nf - 1) : 0;
+    // Readers rebuild the frequencies as nf even steps from 0 to fmax; a
+    // sweep from 0 Hz starts a millionth of a step above 0.
+    const double step = nf > 1 ? fmax / double(nf - 1) : fmax;
+    const Eigen::VectorXd even = matrix::linspace(0, fmax, double(std::max<Eigen::Index>(nf, 1)));
+    if (nf == 0 || !((f - even).cwiseAbs().maxCoeff() <= 1e-5 * step))
+        Fail(SvEn(sveng,
+                  "En ekvivalent kräver analysfrekvenser jämnt fördelade från 0 Hz (\"flin\" från "
+                  "0)",
+                  "An equivalent needs analysis frequencies evenly spaced from 0 Hz (\"flin\" "
+                  "from 0)"));
+}
+
 void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, double sveng) {
     using matrix::MatValue;
     const Eigen::Index nf = e.f.size(), nZ = e.U0.cols();
@@ -69,16 +84,7 @@ void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, do
     // comes back from 2π·1000 as 999.9999999999999).
     const double fmax = nf > 0 ? std::stod(base::FormatG(e.f(nf - 1), 15)) : 0;
     const double nP = double(e.nollber.size());
-    // Readers rebuild the frequencies as nf even steps from 0 to fmax.
-    const Eigen::VectorXd even = matrix::linspace(0, fmax, double(nf));
-    // A sweep from 0 Hz starts a millionth of a step above 0.
-    const double step = nf > 1 ? fmax / double(nf - 1) : fmax;
-    if (nf == 0 || !((e.f - even).cwiseAbs().maxCoeff() <= 1e-5 * step))
-        Fail(SvEn(sveng,
-                  "En ekvivalent kräver analysfrekvenser jämnt fördelade från 0 Hz (\"flin\" från "
-                  "0)",
-                  "An equivalent needs analysis frequencies evenly spaced from 0 Hz (\"flin\" "
-                  "from 0)"));
+    CheckEquivalentAxis(e.f, sveng);
     std::string info;
     for (const std::string& line : EquivalentInfo(nP, double(nf), fmax, sveng))
         info += line + "\n";

@@ -32,9 +32,13 @@ std::vector<Eigen::MatrixXcd> EquivalentImpedances(const NetworkMatrices& m, con
 // The three lines of "ekvinfo.txt".
 std::vector<std::string> EquivalentInfo(double nP, double nf, double fmax, double sveng);
 
+// A file of an equivalent holds no frequency list, so the analysis
+// frequencies `f` (hertz) must run evenly from 0 Hz: any other axis, or none
+// (a time-domain run), stops the run.
+void CheckEquivalentAxis(const Eigen::VectorXd& f, double sveng);
+
 // Writes "ekvinfo.txt", then "ekvdata.mat", into `folder`, each replaced as a
-// whole. A file of an equivalent holds no frequency list, so the analysis
-// frequencies must run evenly from 0 Hz: any other axis stops the run.
+// whole, after the check above.
 void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, double sveng);
 
 } // namespace yrlapro

@@ -221,12 +221,8 @@ public:
         : s(ReadComputationFile(filin)), Y(s.Ystr), sveng(s.sveng), filut(filut) {}
 
     void Run() {
-        if (s.Ekvber == 1 && s.tidsdom)
-            Fail(SvEn(sveng,
-                      "En ekvivalent kräver analysfrekvenser jämnt fördelade från 0 Hz (\"flin\" "
-                      "från 0)",
-                      "An equivalent needs analysis frequencies evenly spaced from 0 Hz (\"flin\" "
-                      "from 0)"));
+        if (s.Ekvber == 1)
+            CheckEquivalentAxis(s.tidsdom ? Eigen::VectorXd() : Eigen::VectorXd(Hertz()), sveng);
         NumberNodes();
         CheckSomethingDrives();
         KeepCables();
@@ -340,8 +336,10 @@ private:
         noCurrent = std::none_of(s.logIber.begin(), s.logIber.end(), [](bool b) { return b; });
         res.nollber = LogicalColumn(nollber);
         if (!s.tidsdom)
-            fHz = s.jw.transpose().imag() / kTwoPi;
+            fHz = Hertz();
     }
+
+    Eigen::VectorXd Hertz() const { return s.jw.transpose().imag() / kTwoPi; }
 
     GeneratorFiles Files() const { return GeneratorFiles{&s.filnamn, s.folder}; }
 
