@@ -268,10 +268,7 @@ std::string FileName(const GenRow& p, const GeneratorFiles& files) {
 }
 
 std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& files) {
-    std::string n = name;
-    std::replace(n.begin(), n.end(), '\\', '/');
-    const std::filesystem::path p(n);
-    return p.is_absolute() ? p : files.folder / p;
+    return files.Path(name);
 }
 
 // The lines of a data file that are not notes, as rows of numbers.
@@ -319,29 +316,41 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
     const std::filesystem::path path = Resolve(name, files);
     Eigen::VectorXd f;
     Eigen::VectorXcd U0;
-    bool isMat = true;
-    try {
-        const matrix::MatVariables v = matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
-        const matrix::MatValue* nf = v.Find("nf");
-        U0 = v.Get("U0").AsComplex().col(0);
-        if (nf && !nf->IsEmpty()) {
-            f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
-        } else {
-            const Eigen::MatrixXd fm = v.Get("f").Real();
-            f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
+    if (files.readFdat) {
+        // The caller's reader; element 5 picks the column of a file of several
+        // (0 and 1: the first).
+        FdatData d = files.readFdat(path, name);
+        const int port = P(p, 5) == 0 ? 1 : CodeOf(P(p, 5));
+        if (port < 1 || port > d.V.cols())
+            Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(p, 5)));
+        f = std::move(d.f);
+        U0 = d.V.col(port - 1);
+    } else {
+        bool isMat = true;
+        try {
+            const matrix::MatVariables v =
+                matrix::LoadMatIfPresent(path, {"U0", "nf", "fmax", "f"});
+            const matrix::MatValue* nf = v.Find("nf");
+            U0 = v.Get("U0").AsComplex().col(0);
+            if (nf && !nf->IsEmpty()) {
+                f = matrix::linspace(0, v.Get("fmax").ToScalar(), nf->ToScalar());
+            } else {
+                const Eigen::MatrixXd fm = v.Get("f").Real();
+                f = Eigen::Map<const Eigen::VectorXd>(fm.data(), fm.size());
+            }
+        } catch (const matrix::ModuleError&) {
+            isMat = false;
         }
-    } catch (const matrix::ModuleError&) {
-        isMat = false;
-    }
-    if (!isMat) {
-        std::string text, error;
-        if (!base::ReadFile(path, text, error))
-            Fail("Filen " + name + " kunde inte öppnas");
-        const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
-        if (m.rows() == 0 || m.cols() < 3)
-            Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
-        f = m.col(0);
-        U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
+        if (!isMat) {
+            std::string text, error;
+            if (!base::ReadFile(path, text, error))
+                Fail("Filen " + name + " kunde inte öppnas");
+            const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
+            if (m.rows() == 0 || m.cols() < 3)
+                Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
+            f = m.col(0);
+            U0 = m.col(1).cast<cd>() + cd(0, 1) * m.col(2);
+        }
     }
     if (f.size() < 2 || U0.size() != f.size())
         Fail("The FDAT file " + name + " needs at least two frequencies, one value each");
@@ -603,6 +612,13 @@ const GeneratorExcitation* FindGenerator(double element1) {
 
 } // namespace
 
+std::filesystem::path GeneratorFiles::Path(const std::string& name) const {
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    const std::filesystem::path p(n);
+    return p.is_absolute() ? p : folder / p;
+}
+
 std::filesystem::path DataFilePath(const GenRow& pdata, const GeneratorFiles& files,
                                    std::string* name) {
     const std::string n = FileName(pdata, files);
@@ -627,10 +643,6 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
     Spectrum s;
     if (fd.size() == 0 || U0.rows() != fd.size())
         Fail("The frequency data " + name + " hold no values");
-    if (P(pdata, 3) != 0) {
-        s.z = U0.transpose();
-        return s;
-    }
     if (jw.size() == 0) {
         s.z.resize(0);
         return s;
@@ -640,6 +652,12 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
     if (n < 1 || n > U0.cols())
         Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
     Eigen::VectorXcd col = U0.col(n - 1);
+    // On its own frequencies (an "fdat" run) each port takes its stored column
+    // as it stands; data on other frequencies are interpolated below.
+    if (P(pdata, 3) != 0 && fd.size() == jw.size()) {
+        s.z = A * col.transpose();
+        return s;
+    }
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
     // Data that start well above 0 Hz get a 0 Hz point.
     if (fd.size() > 1 && fd(0) * 10 > fd(1)) {

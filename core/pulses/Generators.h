@@ -37,6 +37,8 @@ struct GeneratorFiles {
     const std::vector<std::string>* filnamn = nullptr;
     std::filesystem::path folder;
     std::function<FdatData(const std::filesystem::path& path, const std::string& name)> readFdat = {};
+    // A data-file name as written (either slash) resolved against `folder`.
+    std::filesystem::path Path(const std::string& name) const;
 };
 
 // The data file named by element 6 of the row, resolved against the folder.

@@ -1,10 +1,16 @@
 // DC, sinusoidal and frequency-response analyses.
 #include "core/yrlapro/Analyses.h"
+#include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/Solver.h"
 #include "platform/base/Numbers.h"
+#include "platform/matrix/MatFile.h"
+#include "platform/matrix/Numerics.h"
+
+#include <Eigen/LU>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace yrlapro {
@@ -69,6 +75,154 @@ void AddPacked(SparseMatrixC& Y, const std::vector<Node>& nodes, const Eigen::Ro
             ++c;
         }
     }
+}
+
+
+// A block of admittances at every analysis frequency over its own nodes.
+struct FrequencyBlock {
+    std::vector<Node> nodes;        // 1-based network nodes
+    std::vector<Eigen::MatrixXcd> y; // one nodes × nodes page per frequency
+};
+
+void AddBlock(SparseMatrixC& Y, const FrequencyBlock& b, Eigen::Index l) {
+    const Eigen::MatrixXcd& page = b.y[size_t(l)];
+    for (size_t r = 0; r < b.nodes.size(); ++r)
+        for (size_t c = 0; c < b.nodes.size(); ++c)
+            if (page(Eigen::Index(r), Eigen::Index(c)) != cd(0))
+                Y.coeffRef(Eigen::Index(b.nodes[r] - 1), Eigen::Index(b.nodes[c] - 1)) +=
+                    page(Eigen::Index(r), Eigen::Index(c));
+}
+
+std::string DataFileName(const RunContext& ctx, double index) {
+    if (!ctx.files.filnamn || !(index >= 1) || index > double(ctx.files.filnamn->size()) ||
+        index != std::floor(index))
+        Fail("An element names no data file (file index " + base::FormatShortest(index) + ")");
+    return (*ctx.files.filnamn)[size_t(index) - 1];
+}
+
+// The frequency-data resistors as one admittance block: 1/z interpolated over
+// the data, which are extended to 0 Hz by the real part of their first value
+// and held at their last value above.
+std::optional<FrequencyBlock> FrequencyDataResistors(const Ystrct& Y, const Eigen::VectorXd& f,
+                                                      const RunContext& ctx) {
+    std::vector<size_t> rows;
+    for (size_t r = 0; r < Y.Rows(); ++r)
+        if (Y.ctyp[r] == 'z')
+            rows.push_back(r);
+    if (rows.empty())
+        return std::nullopt;
+    FrequencyBlock b;
+    for (size_t r : rows)
+        for (Node v : Y.nods[r])
+            if (v != 0 && std::find(b.nodes.begin(), b.nodes.end(), v) == b.nodes.end())
+                b.nodes.push_back(v);
+    std::sort(b.nodes.begin(), b.nodes.end());
+    const Eigen::Index m = Eigen::Index(b.nodes.size()), nf = f.size();
+    b.y.assign(size_t(nf), Eigen::MatrixXcd::Zero(m, m));
+    auto pos = [&](Node v) {
+        return Eigen::Index(std::find(b.nodes.begin(), b.nodes.end(), v) - b.nodes.begin());
+    };
+    for (size_t r : rows) {
+        const std::string name = DataFileName(ctx, Y.val[r][0]);
+        FdatTable d = lasFDAT(ctx.files.Path(name), name);
+        Eigen::VectorXd fd = d.f;
+        Eigen::VectorXcd z = d.z.col(0);
+        for (Eigen::Index k = 1; k < fd.size(); ++k)
+            if (!(fd(k) > fd(k - 1)))
+                Fail("The frequency-data file " + name + " does not rise in frequency");
+        if ((z.array() == cd(0)).any())
+            Fail("The frequency-data file " + name + " holds an impedance of 0 ohm");
+        if (fd(0) > f.minCoeff()) {
+            fd.conservativeResize(fd.size() + 1);
+            z.conservativeResize(z.size() + 1);
+            for (Eigen::Index k = fd.size() - 1; k > 0; --k) {
+                fd(k) = fd(k - 1);
+                z(k) = z(k - 1);
+            }
+            fd(0) = std::min(0.0, f.minCoeff());
+            z(0) = z(1).real();
+        }
+        if (fd(fd.size() - 1) < f.maxCoeff()) {
+            fd.conservativeResize(fd.size() + 1);
+            z.conservativeResize(z.size() + 1);
+            fd(fd.size() - 1) = f.maxCoeff();
+            z(z.size() - 1) = z(z.size() - 2);
+        }
+        const Eigen::VectorXcd y =
+            matrix::interp1(fd, Eigen::MatrixXcd(z.cwiseInverse()), f).col(0);
+        Node a = Y.nods[r][0], c = Y.nods[r][1];
+        if (a == 0)
+            a = c;
+        if (c == 0)
+            c = a;
+        const Eigen::Index ia = pos(a), ic = pos(c);
+        for (Eigen::Index l = 0; l < nf; ++l) {
+            b.y[size_t(l)](ia, ia) += y(l);
+            if (ia != ic) {
+                b.y[size_t(l)](ic, ic) += y(l);
+                b.y[size_t(l)](ia, ic) -= y(l);
+                b.y[size_t(l)](ic, ia) -= y(l);
+            }
+        }
+    }
+    return b;
+}
+
+// The impedance matrix of a frequency-data equivalent whose file is `F` in
+// the file list, as admittances between its port nodes: the symmetric part of
+// Z, one page per data frequency, interpolated and held at the last page above
+// the data.
+std::optional<FrequencyBlock> EquivalentImpedance(const std::vector<GenRow>& rows,
+                                                  const std::vector<NodePair>& nodes,
+                                                  int nodeColumn, const GenRow& g,
+                                                  const Eigen::VectorXd& f, const RunContext& ctx) {
+    // Only the first port (column 5 is 1) of an equivalent or wire-solver file.
+    if (g.size() < 6 || g[0] != 16 || g[4] != 1)
+        return std::nullopt;
+    const double F = g[5];
+    const std::string name = DataFileName(ctx, F);
+    const std::filesystem::path path = ctx.files.Path(name);
+    const FdatTable d = lasFDAT(path, name);
+    if (d.kind != 'E' && d.kind != 'M')
+        return std::nullopt;
+    const Eigen::VectorXd& fd = d.f;
+    FrequencyBlock b;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].size() > 5 && rows[i][5] == F)
+            b.nodes.push_back(nodes[i][size_t(nodeColumn)]);
+    const matrix::MatVariables v = matrix::LoadMat(path, {"Z"});
+    const matrix::MatValue& Zv = v.Get("Z");
+    const Eigen::Index p = Eigen::Index(b.nodes.size()), nd = fd.size();
+    const auto& dims = Zv.Dimensions();
+    const Eigen::Index pages = dims.size() > 2 ? dims[2] : 1;
+    if (!Zv.IsNumeric() || dims.size() > 3 || dims[0] != p || dims[1] != p || pages != nd)
+        Fail("The equivalent file " + name + ": the variable Z is " + Zv.Describe() + " where " +
+             std::to_string(p) + "x" + std::to_string(p) + "x" + std::to_string(nd) +
+             " impedances (ports x ports x frequencies) are needed");
+    const Eigen::MatrixXcd all = Zv.AsComplex(); // p × (p·nd), page by page
+    if (!all.allFinite())
+        Fail("The equivalent file " + name + ": the variable Z holds a value that is not finite");
+    // Entries of every page over the data frequencies, then at the analysis ones.
+    Eigen::MatrixXcd entries(nd, p * p);
+    for (Eigen::Index k = 0; k < nd; ++k)
+        for (Eigen::Index c = 0; c < p; ++c)
+            for (Eigen::Index r = 0; r < p; ++r)
+                entries(k, r + c * p) = (all(r, k * p + c) + all(c, k * p + r)) / 2.0;
+    Eigen::VectorXd fa = f;
+    for (Eigen::Index l = 0; l < fa.size(); ++l)
+        fa(l) = std::clamp(fa(l), fd(0), fd(nd - 1));
+    const Eigen::MatrixXcd at = nd == 1 ? Eigen::MatrixXcd(entries.replicate(f.size(), 1))
+                                        : Eigen::MatrixXcd(matrix::interp1(fd, entries, fa));
+    b.y.resize(size_t(f.size()));
+    for (Eigen::Index l = 0; l < f.size(); ++l) {
+        const Eigen::MatrixXcd Zl = Eigen::Map<const Eigen::MatrixXcd>(at.row(l).eval().data(), p, p);
+        Eigen::FullPivLU<Eigen::MatrixXcd> lu(Zl);
+        if (!lu.isInvertible())
+            Fail("The equivalent file " + name + ": its impedance matrix is singular at " +
+                 base::FormatShortest(f(l)) + " Hz");
+        b.y[size_t(l)] = lu.inverse();
+    }
+    return b;
 }
 
 } // namespace
@@ -234,20 +388,25 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
                     const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
                     const RunContext& ctx, const CableRun* lines) {
     const Eigen::Index nf = jw.size();
-    for (size_t r = 0; r < Y.Rows(); ++r)
-        if (Y.ctyp[r] == 'z') {
-            const size_t f = size_t(Y.val[r][0]);
-            const std::string name = ctx.files.filnamn && f >= 1 && f <= ctx.files.filnamn->size()
-                                         ? (*ctx.files.filnamn)[f - 1]
-                                         : std::string("?");
-            Fail("The frequency-data resistor file " + name +
-                 " cannot be read in a frequency-domain run yet");
-        }
+    const Eigen::VectorXd fHz = jw.transpose().imag() / kTwoPi;
+    std::vector<FrequencyBlock> blocks;
+    if (std::optional<FrequencyBlock> yc = FrequencyDataResistors(Y, fHz, ctx))
+        blocks.push_back(std::move(*yc));
     Eigen::MatrixXcd Vgen(Eigen::Index(tV.size()), nf), Igen(Eigen::Index(tI.size()), nf);
-    for (size_t i = 0; i < tV.size(); ++i)
-        Vgen.row(Eigen::Index(i)) = fgenerator(jw, Y.Vdata[size_t(tV[i])], ctx.files).z;
-    for (size_t i = 0; i < tI.size(); ++i)
-        Igen.row(Eigen::Index(i)) = fgenerator(jw, Y.Idata[size_t(tI[i])], ctx.files).z;
+    // The first port of a frequency-data equivalent carries its impedances;
+    // its port nodes are the inner nodes of its sources (column 1 of vnods).
+    for (size_t i = 0; i < tV.size(); ++i) {
+        const GenRow& g = Y.Vdata[size_t(tV[i])];
+        Vgen.row(Eigen::Index(i)) = fgenerator(jw, g, ctx.files).z;
+        if (auto b = EquivalentImpedance(Y.Vdata, Y.vnods, 0, g, fHz, ctx))
+            blocks.push_back(std::move(*b));
+    }
+    for (size_t i = 0; i < tI.size(); ++i) {
+        const GenRow& g = Y.Idata[size_t(tI[i])];
+        Igen.row(Eigen::Index(i)) = fgenerator(jw, g, ctx.files).z;
+        if (auto b = EquivalentImpedance(Y.Idata, Y.inods, 1, g, fHz, ctx))
+            blocks.push_back(std::move(*b));
+    }
     // Cable generators by their position in the table; those not taking part stay 0.
     CableFrequencyData data;
     if (lines) {
@@ -262,6 +421,8 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
     SparseSolver<cd> lu(ctx.sveng);
     for (Eigen::Index l = 0; l < nf; ++l) {
         SparseMatrixC A = System(m, jw(l));
+        for (const FrequencyBlock& b : blocks)
+            AddBlock(A, b, l);
         filfilter(A, PFdata, l);
         Eigen::VectorXcd Iin = Eigen::VectorXcd::Zero(m.nY);
         for (size_t i = 0; i < tV.size(); ++i)

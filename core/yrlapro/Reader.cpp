@@ -1,6 +1,7 @@
 #include "core/yrlapro/Reader.h"
 
 #include "cable/CableData.h"
+#include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
@@ -116,11 +117,13 @@ private:
     void FilterPort(char kind);
     void Cables(std::optional<std::string> line);
     void OrdinaryCable(const std::string& head);
+    void WireSolverCable(const std::string& name);
     void EndBlock(const std::string& name, Node Zon);
     GenRow FieldRows(const std::string& name);
     void ShortCablePoints(const std::vector<NodePair>& Knoder);
     void PointsAtCableEnds();
     void ReadFilterFiles();
+    void FdatAxis();
 
     bool Used(Node v) const { return used_.count(v) > 0; }
     std::string Msg(const std::string& sv, const std::string& en) const {
@@ -144,10 +147,11 @@ void Reader::Header() {
                      [&](const char* k) { return s_.keyword == k; }))
         in_.Bad(Msg("okänt analysord \"" + s_.keyword + "\"",
                     "unknown analysis keyword \"" + s_.keyword + "\""));
+    // The frequencies of "fdat" come from its generator's file, once read.
     if (s_.keyword == "fdat")
-        Fail(Msg("Analys med frekvensdatafil (\"fdat\") är inte tillgänglig ännu",
-                 "Analysis over a frequency-data file (\"fdat\") is not available yet"));
-    Axis(in_.Numbers("the analysis line"));
+        in_.Next("the analysis line");
+    else
+        Axis(in_.Numbers("the analysis line"));
     in_.Next("the header");
     const std::vector<double> next = in_.Numbers("the header");
     if (next.empty())
@@ -379,11 +383,11 @@ void Reader::Equivalent(const std::vector<std::string>& rows, Node ref,
     for (size_t k = 0; k < ports.size(); ++k) {
         if (mask(Eigen::Index(k)) != 0)
             s_.filterkortis.push_back({ports[k], ekvref});
-        else
-            vn.push_back({ports[k], nn - Node(vn.size()) - 1});
+        else // inner node first: the port stands at the inner node plus U0
+            vn.push_back({nn - Node(vn.size()) - 1, ports[k]});
     }
     for (const NodePair& p : vn)
-        s_.Ystr.AddRow('Z', {ekvref, p[0]}, {0, 0});
+        s_.Ystr.AddRow('Z', {ekvref, p[1]}, {0, 0});
     for (size_t k = 0; k < vn.size(); ++k) {
         s_.Ystr.AddRow('V', vn[k], {0, 0});
         s_.Ystr.vnods.push_back(vn[k]);
@@ -408,12 +412,9 @@ void Reader::Cables(std::optional<std::string> line) {
         const char kind = line->size() > 1 ? (*line)[1] : ' ';
         const std::string name = line->size() > 3 ? line->substr(3) : *line;
         if (kind == 'M') {
-            const std::vector<Node> nodes = in_.NodeList("cable " + name);
-            if (nodes.size() % 2 == 0)
-                in_.Bad("the node line of wire-solver cable " + name +
-                        " has an even number of entries");
-            Fail(Msg("Kabel " + name + ": trådlösarkablar kan inte beräknas ännu",
-                     "Cable " + name + ": wire-solver cables cannot be computed yet"));
+            WireSolverCable(name);
+            line = in_.NextOrEnd();
+            continue;
         }
         if (kind == 'T')
             Fail(Msg("Kabel " + name + ": tornkablar kan inte beräknas ännu",
@@ -812,8 +813,10 @@ void Reader::Read() {
     NodeSections();
     Blocks();
     PointsAtCableEnds();
+    if (s_.keyword == "fdat")
+        FdatAxis();
     ReadFilterFiles();
-    if (!s_.tidsdom) {
+    if (!s_.tidsdom && s_.keyword != "fdat") {
         auto sweeps = [](const std::vector<GenRow>& rows, bool cableRows) {
             for (const GenRow& g : rows) {
                 const size_t c = cableRows && !g.empty() && g[0] == 17 ? 1 : 0;
@@ -827,6 +830,75 @@ void Reader::Read() {
                       ? 1.0
                       : 0.0;
     }
+}
+
+// A wire-solver cable: its two ends driven by the short-circuit currents of
+// its result file, which gets its two-port equivalent here.
+void Reader::WireSolverCable(const std::string& name) {
+    const std::vector<Node> nodes = in_.NodeList("cable " + name);
+    if (nodes.size() != 3)
+        in_.Bad("the node line of wire-solver cable " + name +
+                " needs a zone node and the two end nodes");
+    const Node z = nodes[0];
+    // Points on the node that an end connects to measure into that end.
+    for (size_t e = 1; e <= 2; ++e) {
+        const auto a = std::find_if(s_.anslut.begin(), s_.anslut.end(), [&](const NodePair& p) {
+            return p[0] == nodes[e] || p[1] == nodes[e];
+        });
+        if (a == s_.anslut.end())
+            continue;
+        const Node other = (*a)[0] == nodes[e] ? (*a)[1] : (*a)[0];
+        bool found = false;
+        for (PointRow& p : s_.bernoder)
+            if (p[0] == other) {
+                p[2] = nodes[e];
+                found = true;
+            }
+        if (found) {
+            s_.pkn.push_back(nodes[e]);
+            s_.anslut.erase(a);
+        }
+    }
+    const std::string file = in_.Next("cable " + name);
+    s_.filnamn.push_back(file);
+    const double F = double(s_.filnamn.size());
+    MoMekvber(s_.Resolve(file), in_.Next("cable " + name), file);
+    for (size_t e = 1; e <= 2; ++e) {
+        s_.Ystr.Idata.push_back({16, 1, 0, 0, double(e), F, 0});
+        s_.Ystr.AddRow('Z', {z, nodes[e]}, {0, 0});
+        s_.Ystr.inods.push_back({z, nodes[e]});
+    }
+}
+
+// The analysis frequencies of "fdat": those of the first FDAT voltage
+// generator's file, else of the first FDAT current generator's. Every FDAT
+// generator is marked to take its stored values as they stand.
+void Reader::FdatAxis() {
+    const std::vector<GenRow>* from = nullptr;
+    for (std::vector<GenRow>* rows : {&s_.Ystr.Vdata, &s_.Ystr.Idata})
+        for (GenRow& g : *rows)
+            if (!g.empty() && g[0] == 16) {
+                if (g.size() < 6)
+                    g.resize(7, 0);
+                g[2] = 1;
+                if (!from)
+                    from = rows;
+            }
+    if (!from)
+        Fail(Msg("Analys med \"fdat\" kräver en generator av typen FDAT",
+                 "An \"fdat\" analysis needs a generator of type FDAT"));
+    const GenRow& g = *std::find_if(from->begin(), from->end(),
+                                    [](const GenRow& r) { return r[0] == 16; });
+    const double k = g[5];
+    if (!(k >= 1 && k <= double(s_.filnamn.size()) && k == std::floor(k)))
+        Fail("The FDAT generator names no data file (file index " + base::FormatShortest(k) + ")");
+    const std::string& name = s_.filnamn[size_t(k) - 1];
+    const Eigen::VectorXd f = lasFDAT(s_.Resolve(name), name).f;
+    if ((f.array() < 0).any())
+        Fail("The frequency-data file " + name + " holds a frequency below 0 Hz");
+    s_.nf = f.size();
+    s_.jw = (std::complex<double>(0, kTwoPi) * f.cast<std::complex<double>>()).transpose();
+    s_.Svep = 1;
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
+#include "core/yrlapro/Equivalents.h"
+#include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/Fdtd.h"
+#include "core/yrlapro/GeneratorOnly.h"
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
@@ -223,8 +226,7 @@ public:
 
     void Run() {
         if (s.Ekvber == 1)
-            Fail(SvEn(sveng, "Beräkning av ekvivalenter är inte tillgänglig ännu",
-                      "Computing equivalents is not available yet"));
+            CheckEquivalentAxis(s.tidsdom ? Eigen::VectorXd() : Eigen::VectorXd(Hertz()), sveng);
         NumberNodes();
         CheckSomethingDrives();
         if (s.FDTD) {
@@ -240,9 +242,11 @@ public:
         // 8.
         const PointMasks masks = PointMasks::From(s.bernoder);
         // 9.
-        if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size())
-            Fail(SvEn(sveng, "Nät med enbart spänningsgeneratorer kan inte beräknas ännu",
-                      "Networks of voltage generators only cannot be computed yet"));
+        if (s.tidsdom && !Y.nods.empty() && Y.nods.size() == Y.vnods.size()) {
+            SaveGeneratorsOnly(endVTgen(s.t, Y, s.bernoder, s.logIber, masks, Files(), sveng),
+                               true);
+            return;
+        }
         // 10.
         if (!s.tidsdom)
             DropGroundFilterPorts(s.PFdata);
@@ -251,7 +255,7 @@ public:
         const NetworkMatrices m =
             BuildMatrices(Y, n, s.bernoder, s.logIber, s.tidsdom ? &kept : nullptr);
         res.logIber = LogicalColumn(s.logIber);
-        const RunContext ctx{sveng, GeneratorFiles{&s.filnamn, s.folder}};
+        const RunContext ctx{sveng, RunGeneratorFiles(&s.filnamn, s.folder)};
         if (s.tidsdom)
             TimeRun(m, masks, ctx);
         else
@@ -297,7 +301,7 @@ private:
             Fail(SvEn(sveng, "FDTD-modellen hanterar inga mätta filter",
                       "The FDTD model handles no measured filters"));
         const FdtdResult r = fdtdtest(s.t, s.cables, s.tempKabelstrct, Y, s.bernoder,
-                                      GeneratorFiles{&s.filnamn, s.folder}, sveng);
+                                      RunGeneratorFiles(&s.filnamn, s.folder), sveng);
         res.typ = MatValue::Text("FDTD");
         res.Svep = MatValue::Scalar(0);
         res.t = Column(s.t);
@@ -363,16 +367,32 @@ private:
         noCurrent = std::none_of(s.logIber.begin(), s.logIber.end(), [](bool b) { return b; });
         res.nollber = LogicalColumn(nollber);
         if (!s.tidsdom)
-            fHz = s.jw.transpose().imag() / kTwoPi;
+            fHz = Hertz();
     }
 
-    void SaveZeros(bool clearCurrents) {
+    Eigen::VectorXd Hertz() const { return s.jw.transpose().imag() / kTwoPi; }
+
+    GeneratorFiles Files() const { return RunGeneratorFiles(&s.filnamn, s.folder); }
+
+    // A network of generators alone; order A for voltage generators, B for
+    // current generators.
+    void SaveGeneratorsOnly(const TimeResult& r, bool orderA) {
+        res.Svep = MatValue::Scalar(0);
+        res.t = Column(s.t);
+        res.Vt = MatValue::Double(r.Uut);
+        res.It = MatValue::Double(r.Iut);
+        res.logIber = LogicalColumn(s.logIber);
+        if (orderA)
+            res.SaveA(filut);
+        else
+            res.SaveB(filut);
+    }
+
+    void SaveZeros() {
         res.Svep = MatValue::Scalar(0);
         res.t = Column(s.t);
         res.Vt = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
         res.It = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
-        if (clearCurrents)
-            std::fill(s.logIber.begin(), s.logIber.end(), false);
         res.logIber = LogicalColumn(s.logIber);
         res.SaveB(filut);
     }
@@ -382,14 +402,13 @@ private:
     bool SavedSpecialCase() {
         if (s.tidsdom) {
             if (Y.nods.empty() && !Y.inods.empty()) {
-                if (std::none_of(nollber.begin(), nollber.end(), [](bool b) { return b; }))
-                    Fail(SvEn(sveng, "Nät med enbart strömgeneratorer kan inte beräknas ännu",
-                              "Networks of current generators only cannot be computed yet"));
-                SaveZeros(true);
+                SaveGeneratorsOnly(endIgen(s.t, Y, s.bernoder, s.logIber,
+                                           PointMasks::From(s.bernoder), Files(), sveng),
+                                   false);
                 return true;
             }
             if (allZero && noCurrent) {
-                SaveZeros(false);
+                SaveZeros();
                 return true;
             }
             return false;
@@ -474,8 +493,10 @@ private:
 
     // 15. Frequency domain: the skeleton, then each run's results.
     void FrequencyRuns(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
+        const bool equivalent = s.Ekvber == 1;
         res.Svep = MatValue::Scalar(s.Svep.value_or(0));
-        res.SaveA(filut);
+        if (!equivalent)
+            res.SaveA(filut);
         // The transient run takes every generator that is neither steady nor repeated.
         std::vector<bool> tV(Y.Vdata.size()), tI(Y.Idata.size()), tKmask(s.kabelgen.size());
         for (size_t i = 0; i < tKmask.size(); ++i)
@@ -492,11 +513,24 @@ private:
                            std::find(tI.begin(), tI.end(), true) != tI.end() ||
                            std::find(tKmask.begin(), tKmask.end(), true) != tKmask.end() ||
                            initialValue;
-        if (!trans)
+        if (!trans && !equivalent)
             return;
+        // An equivalent is written even without a transient generator (its
+        // U0 then 0), so that no earlier equivalent passes for this network's.
         const FreqResult fr =
-            bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw, s.bernoder, masks,
-                     s.PFdata, ctx, kept.empty() ? nullptr : &lines);
+            trans ? bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw,
+                             s.bernoder, masks, s.PFdata, ctx, kept.empty() ? nullptr : &lines)
+                  : FreqResult{Eigen::MatrixXcd::Zero(s.jw.size(), masks.Columns()), {}};
+        if (equivalent) {
+            Equivalent e;
+            e.U0 = fr.Uut;
+            e.nollber = nollber;
+            e.f = fHz;
+            e.Z = EquivalentImpedances(m, Y, s.jw, s.bernoder, masks, s.PFdata, ctx,
+                                       kept.empty() ? nullptr : &lines);
+            SaveEquivalent(s.folder, e, sveng);
+            return;
+        }
         matrix::SaveMat(filut,
                         {{"f", Column(fHz)},
                          {"Vf", MatValue::Complex(fr.Uut)},

@@ -1,6 +1,7 @@
 // The fuzz targets' seeds and the inputs they found, replayed in the ordinary
 // build through the same checks the targets make.
 #include "RunFixture.h"
+#include "tests/core/yrlapro/fuzz/FdatFileCheck.h"
 #include "tests/core/yrlapro/fuzz/GeometryCheck.h"
 #include "tests/core/yrlapro/fuzz/LCFileCheck.h"
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
@@ -53,6 +54,15 @@ TEST_F(FuzzSeedsTest, LCFiles) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(lcfilecheck::Check(Bytes(file)), "");
+    }
+}
+
+TEST_F(FuzzSeedsTest, FrequencyDataFiles) {
+    const auto files = Seeds("fdat_file");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(fdatfilecheck::Check(Bytes(file)), "");
     }
 }
 

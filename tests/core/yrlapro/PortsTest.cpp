@@ -43,7 +43,7 @@ TEST_F(PortsTest, EquivalentPortGetsSourcesAndImpedances) {
     const RunState s = Read("PP P1\r\n20 21 22 23\r\n2\r\nE 5\r\nekv.mat\r\n");
     EXPECT_EQ(s.filterkortis, (std::vector<NodePair>{{21, 5}}));
     EXPECT_EQ(std::string(s.Ystr.ctyp.begin(), s.Ystr.ctyp.end()), "ZZVV");
-    EXPECT_EQ(s.Ystr.nods, (std::vector<NodePair>{{5, 22}, {5, 23}, {22, -1}, {23, -2}}));
+    EXPECT_EQ(s.Ystr.nods, (std::vector<NodePair>{{5, 22}, {5, 23}, {-1, 22}, {-2, 23}}));
     ASSERT_EQ(s.Ystr.Vdata.size(), 2u);
     EXPECT_EQ(s.Ystr.Vdata[1], (GenRow{16, 1, 0, 0, 2, 1, 0}));
     EXPECT_EQ(s.filnamn, (std::vector<std::string>{"ekv.mat"}));
