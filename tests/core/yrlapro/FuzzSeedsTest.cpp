@@ -4,6 +4,7 @@
 #include "tests/core/yrlapro/fuzz/GeometryCheck.h"
 #include "tests/core/yrlapro/fuzz/LCFileCheck.h"
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
+#include "tests/core/yrlapro/fuzz/TransferImpedanceCheck.h"
 
 #include <algorithm>
 
@@ -53,6 +54,15 @@ TEST_F(FuzzSeedsTest, LCFiles) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(lcfilecheck::Check(Bytes(file)), "");
+    }
+}
+
+TEST_F(FuzzSeedsTest, TransferImpedanceFiles) {
+    const auto files = Seeds("transfer_impedance");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(transferimpedancecheck::Check(Bytes(file)), "");
     }
 }
 
