@@ -165,7 +165,7 @@ cd DiffusionFactor(cd tau) {
 }
 
 ShieldModelResult Zthomflat(const Eigen::VectorXcd& jw, const Eigen::RowVectorXd& radie,
-                            const Eigen::MatrixXd& skrmdata) {
+                            const Eigen::MatrixXd& skrmdata, const std::string& who) {
     const Eigen::Index nf = jw.size(), ns = skrmdata.cols();
     if (ns > 0 && skrmdata.rows() < 8)
         Fail("Shield data of " + std::to_string(skrmdata.rows()) +
@@ -182,8 +182,9 @@ ShieldModelResult Zthomflat(const Eigen::VectorXcd& jw, const Eigen::RowVectorXd
                      d = skrmdata(4, s), psiDeg = skrmdata(5, s), nc = skrmdata(6, s),
                      nw = skrmdata(7, s);
         const bool braid = nc != 0;
+        const std::string name = who.empty() ? "Shield " + std::to_string(s + 1) : who;
         if (braid && !(psiDeg > 0 && psiDeg < 90))
-            Fail("Braided shield " + std::to_string(s + 1) + ": the braid angle " +
+            Fail(name + ": the braid angle " +
                  base::FormatShortest(psiDeg) + " degrees must lie between 0 and 90 degrees");
         const double k = kZtHalfMu0 * mur * sigma * d * d;
         r.wg(s) = 1.0 / k;
@@ -191,8 +192,7 @@ ShieldModelResult Zthomflat(const Eigen::VectorXcd& jw, const Eigen::RowVectorXd
         r.R0(s) = braid ? 4.0 / (kZtPi * d * d * nw * nc * sigma * std::cos(psi))
                         : 1.0 / (kZtPi * sigma * d * std::sqrt(4.0 * a * (a + d)));
         if (!(std::isfinite(r.R0(s)) && r.R0(s) > 0 && std::isfinite(r.wg(s)) && r.wg(s) > 0))
-            Fail("Shield " + std::to_string(s + 1) +
-                 ": its data give no finite positive transfer resistance and corner frequency");
+            Fail(name + ": its data give no finite positive transfer resistance and corner frequency");
         for (Eigen::Index q = 0; q < nf; ++q) {
             const double w = (jw(q) / cd(0, 1)).real();
             const cd tau = cd(1, 1) * std::sqrt(cd(w * k));
@@ -219,6 +219,90 @@ ShieldModelResult Zthomflat(const Eigen::VectorXcd& jw, const Eigen::RowVectorXd
             r.Zt(q, s) += jw(q) * M;
     }
     return r;
+}
+
+Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXcd& jw,
+                                         const std::vector<std::filesystem::path>& files) {
+    if (!cable.par || cable.par->shields.cols() <= 2)
+        return {};
+    Kpar& par = *cable.par;
+    const Eigen::MatrixXd S = par.shields;
+    const Eigen::Index ns = S.rows();
+    const Eigen::Index N = Eigen::Index(cable.tradnr.size() / 2);
+    const std::string who = "Cable " + cable.name + ", shield ";
+    std::vector<Eigen::Index> model;
+    for (Eigen::Index i = 0; i < ns; ++i) {
+        const double p = S(i, 0);
+        if (!(p >= 1 && p <= double(N)) || p != std::floor(p))
+            Fail(who + std::to_string(i + 1) + ": its conductor " + base::FormatShortest(p) +
+                 " is not one of the cable's " + std::to_string(N));
+        if (S.cols() < 4 || !(S(i, 3) > 0))
+            continue;
+        if (S.cols() < 8 || p > double(par.conductors.rows()) || par.conductors.cols() < 3)
+            Fail(who + std::to_string(i + 1) + ": its data are too short for a transfer impedance");
+        model.push_back(i);
+    }
+    const Eigen::VectorXd fHz = jw.imag() / (2 * kZtPi);
+    auto radius = [&](Eigen::Index i) { return par.conductors(Eigen::Index(S(i, 0)) - 1, 2); };
+    Eigen::MatrixXcd Zt(jw.size(), Eigen::Index(model.size()));
+    Eigen::VectorXd R0 = Eigen::VectorXd::Zero(ns), wg = Eigen::VectorXd::Zero(ns);
+    // Each shield alone: the models keep no state across shields.
+    for (size_t c = 0; c < model.size(); ++c) {
+        const Eigen::Index i = model[c];
+        const std::string name = who + std::to_string(i + 1);
+        if (S(i, 7) < 0) {
+            const double k = -S(i, 7);
+            if (k != std::floor(k) || k > double(files.size()))
+                Fail(name + ": no transfer-impedance file number " + base::FormatShortest(k));
+            Zt.col(Eigen::Index(c)) = InterpolateZt(lasinZt(files[size_t(k) - 1]), fHz);
+            R0(i) = jw.size() ? Zt(0, Eigen::Index(c)).real() : 0.0;
+            // The wall's own corner; without sound wall data the wall resistance stays R0.
+            const double den = kZtHalfMu0 * S(i, 2) * S(i, 3) * S(i, 4) * S(i, 4);
+            wg(i) = den > 0 && std::isfinite(den) ? 1 / den : HUGE_VAL;
+        } else {
+            const ShieldModelResult r =
+                Zthomflat(jw, Eigen::RowVectorXd::Constant(1, radius(i)),
+                          Eigen::MatrixXd(S.row(i).head(8).transpose()), name);
+            Zt.col(Eigen::Index(c)) = r.Zt.col(0);
+            R0(i) = r.R0(0);
+            wg(i) = r.wg(0);
+        }
+    }
+    Eigen::MatrixXd table(2 * ns, 3);
+    for (Eigen::Index i = 0; i < ns; ++i) {
+        const Eigen::Index p = Eigen::Index(S(i, 0));
+        table.row(i) << double(p), double(cable.tradnr[size_t(p - 1)]), wg(i);
+        table.row(ns + i) << double(p + N), double(cable.tradnr[size_t(p + N - 1)]), R0(i);
+    }
+    par.shields = table;
+    return Zt;
+}
+
+Eigen::RowVectorXcd TransferImpedanceAt(const Eigen::MatrixXcd& Zt, const Eigen::VectorXd& fTable,
+                                        std::complex<double> jw, Eigen::Index ii) {
+    const double f = jw.imag() / (2 * kZtPi);
+    if (fTable.size() != Zt.rows() || Zt.rows() == 0)
+        Fail("Transfer impedances of " + std::to_string(Zt.rows()) + " rows tabled at " +
+             std::to_string(fTable.size()) + " frequencies");
+    if (ii >= 0 && ii < Zt.rows() && fTable(ii) == f)
+        return Zt.row(ii);
+    // The run's frequencies need not be ordered: interpolate over them sorted.
+    std::vector<Eigen::Index> order(size_t(fTable.size()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = Eigen::Index(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](Eigen::Index a, Eigen::Index b) { return fTable(a) < fTable(b); });
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&](Eigen::Index a, Eigen::Index b) { return fTable(a) == fTable(b); }),
+                order.end());
+    TransferImpedanceTable t;
+    t.f = fTable(order);
+    Eigen::RowVectorXcd out(Zt.cols());
+    for (Eigen::Index c = 0; c < Zt.cols(); ++c) {
+        t.Zt = Zt.col(c)(order);
+        out(c) = InterpolateZt(t, Eigen::VectorXd::Constant(1, f))(0);
+    }
+    return out;
 }
 
 ModalAmplitudes V0VL2K(const Eigen::VectorXcd& V0, const Eigen::VectorXcd& VL,

@@ -3,10 +3,14 @@
 // or text), the models of homogeneous tubes and braids, their spreading onto
 // a run's frequencies, and the modal wave amplitudes of a line from its end
 // voltages.
+#include "core/yrlapro/Cable.h"
+
 #include <Eigen/Core>
 
 #include <complex>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace yrlapro {
 
@@ -41,9 +45,11 @@ struct ShieldModelResult {
 // thickness or braid wire diameter, 6 braid angle in degrees, 7 carriers, 0
 // for a tube, 8 wires per carrier). A tube: R0·τ/sinh τ with τ = (1 + j)·√(ωk),
 // k = μ0μrσd²/2; a braid adds jω times its hole inductance. A braid angle not
-// strictly between 0° and 90°, or a shield of too few rows, is refused.
+// strictly between 0° and 90°, data that give no finite positive R0 and wg,
+// or too few rows are refused; `who` names the shield in the message (else
+// "Shield" and its column).
 ShieldModelResult Zthomflat(const Eigen::VectorXcd& jw, const Eigen::RowVectorXd& radie,
-                            const Eigen::MatrixXd& skrmdata);
+                            const Eigen::MatrixXd& skrmdata, const std::string& who = {});
 
 // τ/sinh τ, 1 at τ = 0, without overflow for large τ.
 std::complex<double> DiffusionFactor(std::complex<double> tau);
@@ -55,5 +61,22 @@ struct ModalAmplitudes {
 };
 ModalAmplitudes V0VL2K(const Eigen::VectorXcd& V0, const Eigen::VectorXcd& VL,
                        const Eigen::VectorXcd& gam, double xL, const Eigen::MatrixXcd& invXv);
+
+// The shields of a frequency-domain cable whose shield table carries loss
+// data: returns the transfer impedances at `jw` (one row per frequency, one
+// column per shield of positive conductivity, in shield order; empty when
+// none) and rewrites the table to two rows per shield, [p, end-1 node of p,
+// wg] and [p + N, end-2 node, R0] (0 for a shield without a model). A shield
+// whose wires-per-carrier entry is −i reads the i-th of `files`, interpolated
+// onto the frequencies; the others are computed by `Zthomflat`. Bad entries
+// stop the run naming the cable and the shield.
+Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXcd& jw,
+                                         const std::vector<std::filesystem::path>& files);
+
+// The transfer impedances `Zt` of a cable, tabled at `fTable` (Hz), at the
+// frequency of jw: row ii when it is tabled at that frequency, else linear
+// between the tabled frequencies and held beyond them.
+Eigen::RowVectorXcd TransferImpedanceAt(const Eigen::MatrixXcd& Zt, const Eigen::VectorXd& fTable,
+                                        std::complex<double> jw, Eigen::Index ii);
 
 } // namespace yrlapro

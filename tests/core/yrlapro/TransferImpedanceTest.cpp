@@ -4,6 +4,7 @@
 // modal wave amplitudes of a line.
 #include "core/yrlapro/TransferImpedance.h"
 #include "RunFixture.h"
+#include "platform/base/Numbers.h"
 #include "platform/matrix/Numerics.h"
 
 #include <cmath>
@@ -264,6 +265,70 @@ TEST(ModalAmplitudes, PureForwardWaveHasNoReturn) {
     const ModalAmplitudes back = V0VL2K(Xv * b0, Xv * u0, gam, xL, iXv);
     EXPECT_LT(back.k2.norm(), 1e-12);
     EXPECT_LT((back.k1 - b0).norm(), 1e-12);
+}
+
+
+// A 1 m coaxial cable 1 cm over a perfect plane, its shield carrying 1 A
+// back through the plane, its inner conductor closed by 50 Ω at both ends:
+// the transfer impedance drives ℓ·Zt·I round the inner loop, half across
+// each load. The run's axis holds 1 kHz only; the 1 MHz sinusoid needs the
+// shield at its own frequency.
+class ShieldedCableRunTest : public RunFixture {};
+
+std::string ShieldedCable(const std::string& shieldRow, const std::string& axis) {
+    return "Diagnostik\r\n-1\r\nflist\r\n" + axis +
+           "\r\nNästa nodnummer\r\n4\r\nAnslutningar\r\nBeräkningsnoder\r\n2 1 0\r\n3 0 0\r\n"
+           "Z Room\r\n0 1 2 3\r\n7\r\n"
+           "I 1 0 1 1 9 1 1000 0 0 0 0 I1\r\nI 1 0 1 1 9 1 1000000 0 0 0 0 I2\r\n"
+           "R 1 1 2 1 50 R1\r\nR 3 1 3 0 50 R2\r\nA 1 1 A1\r\nA 2 1 A2\r\nA 3 1 A3\r\n"
+           "KO K1\r\n0 1 2 0 3\r\n1\r\n" +
+           std::to_string(5 + (shieldRow.find("\r\n") != std::string::npos)) +
+           "\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n0 0 1 1\r\n" + shieldRow +
+           "\r\n0 0.01 0.001 0 2.2 1 1e9 C1\r\n0\r\n0\r\n";
+}
+
+TEST_F(ShieldedCableRunTest, FileShieldDrivesHalfOfLZtIAcrossEachEnd) {
+    std::string table = "* 10 mOhm/m + jw 1 nH/m\r\n";
+    for (double f : {1e2, 1e3, 1e4, 1e5, 1e6, 1e7})
+        table += base::FormatShortest(f) + " 0.01 " + base::FormatShortest(2 * kPi * f * 1e-9) +
+                 "\r\n";
+    Write("shield.ztr", table);
+    ASSERT_EQ(Run(ShieldedCable("0 0.01 0.004 0.0005 0.0005 2.2 0 2.2 1 5.8e7 3 S\r\nshield.ztr",
+                                "1000")),
+              "");
+    const matrix::MatVariables r = Result();
+    const Eigen::MatrixXd f = r.Get("fsinus").Real();
+    const Eigen::MatrixXcd v = r.Get("Vsinus").ComplexValues();
+    ASSERT_EQ(f.rows(), 2);
+    ASSERT_EQ(v.cols(), 2);
+    const double want[2] = {5.000e-3, 5.905e-3};
+    for (Eigen::Index i = 0; i < 2; ++i) {
+        SCOPED_TRACE(f(i, 0));
+        EXPECT_NEAR(std::abs(cd(0.01, 2 * kPi * f(i, 0) * 1e-9)) / 2, want[i], 1e-6);
+        for (Eigen::Index end = 0; end < 2; ++end)
+            EXPECT_NEAR(std::abs(v(i, end)), want[i], 0.005 * want[i]) << "end " << end + 1;
+    }
+}
+
+TEST_F(ShieldedCableRunTest, ShieldDataThatGiveNoTransferImpedanceStopTheRun) {
+    struct Bad {
+        const char* row;
+        const char* says;
+    };
+    const Bad cases[] = {
+        {"0 0.01 0.004 0 0.0005 2.2 0 2.2 1 5.8e7 1 Tube",
+         "Cable K1, shield 1: its data give no finite positive transfer resistance"},
+        {"0 0.01 0.004 0 0.0005 2.2 0 2.2 1 5.8e7 2 0.0001 90 16 8 Braid",
+         "Cable K1, shield 1: the braid angle 90 degrees must lie between 0 and 90 degrees"},
+        {"0 0.01 0.004 0 0.0005 2.2 0 2.2 1 5.8e7 3 S\r\nmissing.ztr",
+         "missing.ztr is not recognized as any Transfer Impedance format"},
+    };
+    for (const Bad& b : cases) {
+        SCOPED_TRACE(b.row);
+        const std::string e = Run(ShieldedCable(b.row, "1000"));
+        EXPECT_NE(e.find(b.says), std::string::npos) << e;
+        EXPECT_FALSE(fs::exists(result_));
+    }
 }
 
 } // namespace
