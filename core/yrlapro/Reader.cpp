@@ -4,6 +4,7 @@
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
+#include "core/yrlapro/Tower.h"
 #include "platform/base/Constants.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -129,6 +130,7 @@ private:
 
     RunState& s_;
     LineSource& in_;
+    std::vector<TowerCable> towers_;
     std::set<Node> used_; // the node-use map
 };
 
@@ -415,10 +417,16 @@ void Reader::Cables(std::optional<std::string> line) {
             Fail(Msg("Kabel " + name + ": trådlösarkablar kan inte beräknas ännu",
                      "Cable " + name + ": wire-solver cables cannot be computed yet"));
         }
-        if (kind == 'T')
-            Fail(Msg("Kabel " + name + ": tornkablar kan inte beräknas ännu",
-                     "Cable " + name + ": tower cables cannot be computed yet"));
-        OrdinaryCable(*line);
+        if (kind == 'T') {
+            TowerCable t{name, in_.NodeList("cable " + name), {}};
+            if (t.nodes.size() < 3 || (t.nodes.size() - 1) % 2 != 0)
+                in_.Bad("the node line of tower cable " + name +
+                        " needs the zone and both ends of every cable");
+            t.file = in_.Next("cable " + name);
+            towers_.push_back(std::move(t));
+        } else {
+            OrdinaryCable(*line);
+        }
         line = in_.NextOrEnd();
     }
     // Nothing but blank lines may follow the cables.
@@ -809,6 +817,7 @@ void Reader::Read() {
     Header();
     NodeSections();
     Blocks();
+    ExpandTowers(s_, towers_);
     PointsAtCableEnds();
     ReadFilterFiles();
     if (!s_.tidsdom) {

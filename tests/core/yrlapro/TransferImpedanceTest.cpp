@@ -17,16 +17,6 @@ using cd = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 constexpr double kMu0Exact = 4e-7 * kPi;
 
-// The module error of `f`, or "" when it returns.
-template <class F> std::string ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const matrix::ModuleError& e) {
-        return e.what();
-    }
-    return {};
-}
-
 class TransferImpedanceFileTest : public RunFixture {};
 
 struct TextCase {
@@ -82,12 +72,12 @@ TEST_F(TransferImpedanceFileTest, UnreadableFilesAreRefusedNamingTheFile) {
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.name);
         const fs::path p = Write("bad.ztr", b.text);
-        const std::string e = ErrorOf([&] { lasinZt(p); });
+        const std::string e = ModuleErrorOf([&] { lasinZt(p); });
         EXPECT_NE(e.find(p.string()), std::string::npos) << e;
         EXPECT_NE(e.find(b.says), std::string::npos) << e;
     }
     const fs::path missing = dir_ / "none.ztr";
-    EXPECT_EQ(ErrorOf([&] { lasinZt(missing); }),
+    EXPECT_EQ(ModuleErrorOf([&] { lasinZt(missing); }),
               "File " + missing.string() + " is not recognized as any Transfer Impedance format");
 }
 
@@ -118,7 +108,7 @@ TEST_F(TransferImpedanceFileTest, MatFormInEitherOrientation) {
                      {"f", matrix::MatValue::Double(Eigen::MatrixXd::Constant(3, 1, 1.0))}},
                     matrix::MatSaveMode::Write);
     for (const fs::path& p : {noF, unequal})
-        EXPECT_NE(ErrorOf([&] { lasinZt(p); }).find("is not recognized"), std::string::npos);
+        EXPECT_NE(ModuleErrorOf([&] { lasinZt(p); }).find("is not recognized"), std::string::npos);
 }
 
 TEST(TransferImpedanceSpread, LinearInsideHeldOutside) {
@@ -236,13 +226,13 @@ TEST(ShieldModel, NearNinetyDegreesTheLogarithmicFormHoldsK) {
 TEST(ShieldModel, BraidAngleOutsideItsRangeIsRefused) {
     for (double psi : {0.0, -10.0, 90.0, 120.0}) {
         SCOPED_TRACE(psi);
-        const std::string e = ErrorOf([&] {
+        const std::string e = ModuleErrorOf([&] {
             Zthomflat(Eigen::VectorXcd::Constant(1, cd(0, 1)), Eigen::RowVectorXd::Constant(1, 1e-3),
                       Shield(1, 5.8e7, 0.1e-3, psi, 16, 8));
         });
         EXPECT_NE(e.find("braid angle"), std::string::npos) << e;
     }
-    const std::string thin = ErrorOf([&] {
+    const std::string thin = ModuleErrorOf([&] {
         Zthomflat(Eigen::VectorXcd::Constant(1, cd(0, 1)), Eigen::RowVectorXd::Constant(1, 1e-3),
                   Shield(1, 5.8e7, 0, 0, 0, 0));
     });
