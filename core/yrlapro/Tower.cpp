@@ -310,6 +310,17 @@ void ExpandTowers(RunState& s, const std::vector<TowerCable>& towers) {
         auto inner = [&](size_t j, size_t k) { return Node(s.nnodnr + Node(j * K + k)); };
         const Eigen::Index c0 = 2 * t.Nb + t.Na;
         for (size_t j = 0; j < M; ++j) {
+            // Every cable runs the tower's whole height: a section without it
+            // would put a placeholder's 1 H/m into the line.
+            for (size_t k = 0; k < K; ++k)
+                if (!t.sections[j].conductors[size_t(c0) + k].present)
+                    Fail(SvEn(s.sveng,
+                              "Kabel " + tc.name + ": tornfilen " + file.string() +
+                                  " saknar kabel " + std::to_string(k + 1) + " i sektion " +
+                                  std::to_string(j + 1),
+                              "Cable " + tc.name + ": the tower file " + file.string() +
+                                  " has no cable " + std::to_string(k + 1) + " in section " +
+                                  std::to_string(j + 1)));
             const Eigen::MatrixXd L = model.L[j].block(c0, c0, Eigen::Index(K), Eigen::Index(K));
             const Eigen::MatrixXd C = matrix::inverse(L) * kInvC2;
             kabeldata rec;

@@ -225,16 +225,29 @@ TEST_F(TowerCableTest, SectionsChainThroughNewNodes) {
     EXPECT_LT((LC[0] * LC[1] - Eigen::Matrix2d::Identity() * kInvC2).norm(), 1e-25);
 }
 
-TEST_F(TowerCableTest, CableCountsThatDifferStopTheRunNamingTheFile) {
-    Write("tower.txt", TowerText({SectionText{}}));
-    const std::string e =
-        Run(ComputationFile("flist", "1000", 3, {"1 0 0"}, "0 1 2",
-                            {"I 1 0 1 1 9 1 1000 0 0 0 0 I1", "A 1 1 A1", "A 2 1 A2"}) +
-            "KT T1\r\n0 1 2 0 0\r\ntower.txt\r\n");
-    EXPECT_NE(e.find("Cable T1: the tower file " + (dir_ / "tower.txt").string() +
-                     " holds 1 cables, the node line 2"),
-              std::string::npos)
-        << e;
+TEST_F(TowerCableTest, CablesTheFileDoesNotCarryStopTheRunNamingTheFile) {
+    SectionText two;
+    two.cables = {"0.5 0 0.01", "-0.5 0 0.01"};
+    const std::string tower = (dir_ / "tower.txt").string();
+    struct Case {
+        std::vector<SectionText> sections;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{SectionText{}}, "Cable T1: the tower file " + tower + " holds 1 cables, the node line 2"},
+        {{two, SectionText{}},
+         "Cable T1: the tower file " + tower + " has no cable 2 in section 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        Write("tower.txt", TowerText(c.sections, "30"));
+        const std::string e =
+            Run(ComputationFile("flist", "1000", 3, {"1 0 0"}, "0 1 2",
+                                {"I 1 0 1 1 9 1 1000 0 0 0 0 I1", "R 1 1 1 0 1e6 RP", "A 1 1 A1",
+                                 "A 2 1 A2"}) +
+                "KT T1\r\n0 1 2 0 0\r\ntower.txt\r\n");
+        EXPECT_NE(e.find(c.says), std::string::npos) << e;
+    }
 }
 
 } // namespace
