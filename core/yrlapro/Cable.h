@@ -111,6 +111,7 @@ struct CableFrequencyData {
     std::vector<std::array<int, 2>> kablar;
     bool generatorColumn = false;     // the list carries generator positions
     std::vector<Eigen::MatrixXcd> Zt; // per kept cable: transfer impedances or empty
+    Eigen::VectorXd ZtF;              // Hz: the frequency of each row of the Zt tables
     Eigen::MatrixXcd Kgen;            // one row per cable generator, one column per sample
     double rL = 1e-9;
     std::vector<std::vector<Node>> falttrad; // per generator: exposed zone-free end nodes

@@ -4,6 +4,7 @@
 // drives into the outer conductors (BLT equation with distributed and end
 // sources).
 #include "core/yrlapro/LineModels.h"
+#include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/Numerics.h"
 
 #include <cmath>
@@ -176,8 +177,8 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
         if (!c.par)
             Fail("Cable " + c.name + ": no parameter list for the frequency-domain model");
         Eigen::RowVectorXcd Ztk;
-        if (k < d.Zt.size() && d.Zt[k].size() > 0)
-            Ztk = -d.Zt[k].row(ii);
+        if (k < d.Zt.size() && d.Zt[k].size() > 0) // at this sample's own frequency
+            Ztk = -TransferImpedanceAt(d.Zt[k], d.ZtF, jw, ii);
         if (d.generatorColumn && d.kablar[row][1] > 0) {
             const size_t g = size_t(d.kablar[row][1] - 1);
             const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, d.Kgen(Eigen::Index(g), ii), d.rL);

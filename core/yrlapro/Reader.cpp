@@ -5,6 +5,7 @@
 #include "core/yrlapro/LineModels.h"
 
 #include "core/yrlapro/Netlist.h"
+#include "core/yrlapro/Tower.h"
 #include "platform/base/Constants.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -132,6 +133,7 @@ private:
 
     RunState& s_;
     LineSource& in_;
+    std::vector<TowerCable> towers_;
     std::set<Node> used_; // the node-use map
 };
 
@@ -416,10 +418,16 @@ void Reader::Cables(std::optional<std::string> line) {
             line = in_.NextOrEnd();
             continue;
         }
-        if (kind == 'T')
-            Fail(Msg("Kabel " + name + ": tornkablar kan inte beräknas ännu",
-                     "Cable " + name + ": tower cables cannot be computed yet"));
-        OrdinaryCable(*line);
+        if (kind == 'T') {
+            TowerCable t{name, in_.NodeList("cable " + name), {}};
+            if (t.nodes.size() < 3 || (t.nodes.size() - 1) % 2 != 0)
+                in_.Bad("the node line of tower cable " + name +
+                        " needs the zone and both ends of every cable");
+            t.file = in_.Next("cable " + name);
+            towers_.push_back(std::move(t));
+        } else {
+            OrdinaryCable(*line);
+        }
         line = in_.NextOrEnd();
     }
     // Nothing but blank lines may follow the cables.
@@ -812,6 +820,7 @@ void Reader::Read() {
     Header();
     NodeSections();
     Blocks();
+    ExpandTowers(s_, towers_);
     PointsAtCableEnds();
     if (s_.keyword == "fdat")
         FdatAxis();

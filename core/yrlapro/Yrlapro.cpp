@@ -11,6 +11,7 @@
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
+#include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/MatFile.h"
 
 #include <algorithm>
@@ -110,12 +111,6 @@ GenClass Classify(std::vector<GenRow>& rows, const std::optional<double>& df, do
         c.rep.push_back(rep);
     }
     return c;
-}
-
-// The shield table holds loss data (more than two columns) and some shield a
-// positive conductivity (column 4).
-bool HasTransferImpedance(const Kpar& par) {
-    return par.shields.cols() > 3 && (par.shields.col(3).array() > 0).any();
 }
 
 std::vector<int> IndexList(const std::vector<bool>& mask) {
@@ -468,18 +463,32 @@ private:
                       "Cable " + kept[0].name +
                           ": the transmission-line model is not available yet"));
         if (!s.tidsdom) {
-            // A shield of positive conductivity has a transfer impedance, which
-            // this model does not compute yet: no result that leaves it out.
-            for (const kabeldata& k : kept)
-                if (k.par && HasTransferImpedance(*k.par))
-                    Fail(SvEn(sveng,
-                              "Kabel " + k.name +
-                                  ": skärmens överföringsimpedans kan inte beräknas ännu",
-                              "Cable " + k.name +
-                                  ": the transfer impedance of its shield cannot be computed yet"));
+            ShieldImpedances();
             FrequencyCableLists(kept, lines.data);
         }
         lines.cables = kept;
+    }
+
+    // 12, shields: their transfer impedances at the run's frequencies (none
+    // when every one is 0), then at the sinusoids', which are run each at its
+    // own frequency.
+    void ShieldImpedances() {
+        std::vector<double> fs;
+        if (!(s.jw.array() == 0.0).all())
+            for (Eigen::Index i = 0; i < s.jw.size(); ++i)
+                fs.push_back(s.jw(i).imag() / kTwoPi);
+        std::vector<double> sorted = sinus;
+        std::sort(sorted.begin(), sorted.end());
+        fs.insert(fs.end(), sorted.begin(), sorted.end());
+        Eigen::VectorXcd jw(Eigen::Index(fs.size()));
+        for (size_t i = 0; i < fs.size(); ++i)
+            jw(Eigen::Index(i)) = cd(0, kTwoPi * fs[i]);
+        std::vector<std::filesystem::path> files;
+        for (const std::string& name : s.filnamn)
+            files.push_back(s.Resolve(name));
+        lines.data.ZtF = jw.imag() / kTwoPi;
+        for (size_t k = 0; k < kept.size(); ++k)
+            lines.data.Zt[k] = CableTransferImpedances(kept[k], jw, files);
     }
 
     // 14.

@@ -5,6 +5,8 @@
 #include "tests/core/yrlapro/fuzz/GeometryCheck.h"
 #include "tests/core/yrlapro/fuzz/LCFileCheck.h"
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
+#include "tests/core/yrlapro/fuzz/TowerCheck.h"
+#include "tests/core/yrlapro/fuzz/TransferImpedanceCheck.h"
 
 #include <algorithm>
 
@@ -63,6 +65,24 @@ TEST_F(FuzzSeedsTest, FrequencyDataFiles) {
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(fdatfilecheck::Check(Bytes(file)), "");
+    }
+}
+
+TEST_F(FuzzSeedsTest, TransferImpedanceFiles) {
+    const auto files = Seeds("transfer_impedance");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(transferimpedancecheck::Check(Bytes(file)), "");
+    }
+}
+
+TEST_F(FuzzSeedsTest, TowerFiles) {
+    const auto files = Seeds("tower");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(towercheck::Check(Bytes(file)), "");
     }
 }
 

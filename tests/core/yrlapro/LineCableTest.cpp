@@ -169,40 +169,35 @@ TEST_F(LineCableTest, FieldGeneratorReachesTheCableModel) {
 
 // The same network over a coaxial cable given by its cross-section, swept in
 // the frequency domain. A shield of positive conductivity carries a transfer
-// impedance, which the run does not compute: it stops naming the cable
-// rather than give a result without it. A perfect shield runs.
-TEST_F(LineCableTest, ShieldWithATransferImpedanceStopsTheFrequencyRun) {
+// impedance, which couples the shield's current into the inner conductor: a
+// tube or a braid changes the result, a perfect shield leaves nothing to
+// couple.
+TEST_F(LineCableTest, ShieldsWithATransferImpedanceRunInTheFrequencyDomain) {
     auto coax = [](const char* sigma, const char* type) {
         std::string file = kModelA;
         file.replace(file.find("tid\r\n1E-7 1001"), 14, "flin\r\n0 1e8 101");
         const std::string lc =
             "KO K1\r\n0 7 8\r\n1\r\n8\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n"
             "Topologi\r\n1\r\n1 5\r\n3 1 1 3 0 L1\r\n";
-        // Shield ends on the zone node, the inner conductor from 7 to 8.
+        // Shield ends on the zone node, the inner conductor from 7 to 8; a wall of 0.5 mm.
         const std::string geometry = std::string("KO K1\r\n0 0 7 0 8\r\n1\r\n5\r\nGeometridata\r\n"
                                                  "1 1 1e9 0 Ground\r\n0 0 1 1\r\n"
-                                                 "0 0.01 0.004 0 0.0005 2.2 0 2.2 1 ") +
+                                                 "0 0.01 0.004 0.0005 0.0005 2.2 0 2.2 1 ") +
                                      sigma + " " + type + "\r\n" +
                                      "0 0.01 0.001 0 2.2 1 1e9 C1\r\n";
         file.replace(file.find(lc), lc.size(), geometry);
         return file;
     };
-    struct Case {
-        const char *sigma, *type;
-        bool stops;
-    };
-    for (const Case& c : {Case{"1e9", "1 Perfect", false}, Case{"5.8e7", "1 Copper", true},
-                          Case{"1e9", "2 0.0001 30 16 8 Braid", true}}) {
-        SCOPED_TRACE(c.type);
-        const std::string error = Run(coax(c.sigma, c.type));
-        if (c.stops) {
-            EXPECT_EQ(error,
-                      "Cable K1: the transfer impedance of its shield cannot be computed yet");
-            EXPECT_FALSE(fs::exists(result_));
-        } else {
-            ASSERT_EQ(error, "");
-            EXPECT_EQ(Result().Get("Vf").ComplexValues().rows(), 101);
-        }
+    ASSERT_EQ(Run(coax("1e9", "1 Perfect")), "");
+    const Eigen::MatrixXcd perfect = Result().Get("Vf").ComplexValues();
+    ASSERT_EQ(perfect.rows(), 101);
+    for (const char* type : {"1 Copper", "2 0.0001 30 16 8 Braid"}) {
+        SCOPED_TRACE(type);
+        ASSERT_EQ(Run(coax("5.8e7", type)), "");
+        const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
+        ASSERT_EQ(v.rows(), 101);
+        EXPECT_TRUE(v.allFinite());
+        EXPECT_GT((v - perfect).cwiseAbs().maxCoeff(), 1e-6 * perfect.cwiseAbs().maxCoeff());
     }
     // In the time domain the shield's losses take no part: the run goes on.
     std::string time = coax("5.8e7", "1 Copper");

@@ -17,6 +17,16 @@ namespace yrlapro::test {
 
 namespace fs = std::filesystem;
 
+// The module error that `f` ends in, or "" when it returns.
+template <class F> std::string ModuleErrorOf(F&& f) {
+    try {
+        f();
+    } catch (const matrix::ModuleError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
