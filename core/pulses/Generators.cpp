@@ -627,8 +627,12 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
     Spectrum s;
     if (fd.size() == 0 || U0.rows() != fd.size())
         Fail("The frequency data " + name + " hold no values");
+    const int n = P(pdata, 5) == 0 ? 1 : CodeOf(P(pdata, 5));
+    if (n < 1 || n > U0.cols())
+        Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
+    // Raw values: one spectrum, so one column of several.
     if (P(pdata, 3) != 0) {
-        s.z = U0.transpose();
+        s.z = U0.col(n - 1).transpose();
         return s;
     }
     if (jw.size() == 0) {
@@ -636,9 +640,6 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
         return s;
     }
     const double A = P(pdata, 2);
-    const int n = P(pdata, 5) == 0 ? 1 : CodeOf(P(pdata, 5));
-    if (n < 1 || n > U0.cols())
-        Fail("The frequency data " + name + " have no column " + matrix::NumToStr(P(pdata, 5)));
     Eigen::VectorXcd col = U0.col(n - 1);
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
     // Data that start well above 0 Hz get a 0 Hz point.
