@@ -239,6 +239,21 @@ Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<In
     return out;
 }
 
+namespace {
+
+// The system at DC: a capacitor is open; where no resistive path fixes a node
+// the capacitors divide as their capacitances.
+Eigen::SparseMatrix<cd> DcMatrix(const Circuit& c) {
+    double Cmax = 0;
+    for (Index k = 0; k < c.YC.outerSize(); ++k)
+        for (SparseMatrixD::InnerIterator it(c.YC, k); it; ++it)
+            Cmax = std::max(Cmax, std::fabs(it.value()));
+    const double g = Cmax > 0 && c.Gsmall > 0 ? 1e-9 * c.Gsmall / Cmax : 1.0;
+    return SparseMatrixD(c.YR + g * c.YC).cast<cd>();
+}
+
+} // namespace
+
 SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::vector<bool>& IDC,
                      const std::vector<bool>& Vsin, const std::vector<bool>& Isin) {
     RefuseFileResistors(c);
@@ -258,13 +273,6 @@ SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::
     Eigen::MatrixXcd X(F, N);
     Index row = 0;
     if (dc) {
-        // A capacitor at DC is open; where no resistive path fixes a node the
-        // capacitors divide as their capacitances.
-        double Cmax = 0;
-        for (Index k = 0; k < c.YC.outerSize(); ++k)
-            for (SparseMatrixD::InnerIterator it(c.YC, k); it; ++it)
-                Cmax = std::max(Cmax, std::fabs(it.value()));
-        const double g = Cmax > 0 && c.Gsmall > 0 ? 1e-9 * c.Gsmall / Cmax : 1.0;
         Eigen::VectorXcd rhs = Eigen::VectorXcd::Zero(N);
         for (size_t s = 0; s < VDC.size(); ++s)
             if (VDC[s])
@@ -272,8 +280,7 @@ SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::
         for (size_t s = 0; s < IDC.size(); ++s)
             if (IDC[s])
                 AddSource(c, false, s, c.I[s].data[1], rhs);
-        const SparseMatrixD Y = c.YR + g * c.YC;
-        X.row(row++) = SolveComplex(c, Y.cast<cd>(), rhs, "at DC").transpose();
+        X.row(row++) = SolveComplex(c, DcMatrix(c), rhs, "at DC").transpose();
     }
     for (const auto& [voltage, s] : sines) {
         const GenRow& d = voltage ? c.V[s].data : c.I[s].data;
@@ -288,23 +295,26 @@ SteadyState berDCsin(const Circuit& c, const std::vector<bool>& VDC, const std::
     return st;
 }
 
-Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw,
-                                    const std::vector<Index>& Vt, const std::vector<Index>& It) {
+namespace {
+
+// Responses to the spectra HV and HI (one column per listed source) at every
+// j·ω of `jw`, with the initial values when `withInit`; nf × points. A zero
+// frequency is solved as DC when `zeroAsDc`.
+Eigen::MatrixXcd SweepResponse(const Circuit& c, const Eigen::VectorXcd& jw, const std::vector<Index>& Vt,
+                               const std::vector<Index>& It, const Eigen::MatrixXcd& HV,
+                               const Eigen::MatrixXcd& HI, bool withInit, bool zeroAsDc) {
     const Index nf = jw.size();
-    Eigen::MatrixXcd HV(nf, Index(Vt.size())), HI(nf, Index(It.size()));
-    for (size_t m = 0; m < Vt.size(); ++m)
-        HV.col(Index(m)) = SourceSpectrum(c, jw, c.V[size_t(Vt[m])].data);
-    for (size_t m = 0; m < It.size(); ++m)
-        HI.col(Index(m)) = SourceSpectrum(c, jw, c.I[size_t(It[m])].data);
     const Eigen::SparseMatrix<cd> R = c.YR.cast<cd>(), LC = c.YLC.cast<cd>();
     // Resistors given as data: 1/Z(f) between their nodes, one matrix per frequency.
     std::vector<Eigen::VectorXcd> Z;
     for (const FileResistor& r : c.fileResistors)
         Z.push_back(FileValues(c, r.file, jw));
     Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
+    bool analysed = false;
     Eigen::MatrixXcd out(nf, Index(c.points.size()));
     for (Index k = 0; k < nf; ++k) {
-        Eigen::SparseMatrix<cd> Y = R + jw(k) * LC;
+        const bool dc = zeroAsDc && jw(k) == 0.0;
+        Eigen::SparseMatrix<cd> Y = dc ? DcMatrix(c) : Eigen::SparseMatrix<cd>(R + jw(k) * LC);
         if (!c.fileResistors.empty()) {
             std::vector<Eigen::Triplet<cd>> g;
             for (size_t r = 0; r < c.fileResistors.size(); ++r) {
@@ -318,23 +328,56 @@ Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw
             G.setFromTriplets(g.begin(), g.end());
             Y += G;
         }
-        if (k == 0)
-            lu.analyzePattern(Y);
-        lu.factorize(Y);
-        const std::string where = AtFrequency(jw(k).imag() / kTwoPi);
-        if (lu.info() != Eigen::Success)
-            Singular(c, where);
-        Eigen::VectorXcd rhs = c.init.cast<cd>();
+        Eigen::VectorXcd rhs = withInit ? Eigen::VectorXcd(c.init.cast<cd>()) : Eigen::VectorXcd::Zero(c.N);
         for (size_t m = 0; m < Vt.size(); ++m)
             AddSource(c, true, size_t(Vt[m]), HV(k, Index(m)), rhs);
         for (size_t m = 0; m < It.size(); ++m)
             AddSource(c, false, size_t(It[m]), HI(k, Index(m)), rhs);
-        const Eigen::VectorXcd x = lu.solve(rhs);
-        if (!x.allFinite())
-            Singular(c, where);
+        const std::string where = AtFrequency(jw(k).imag() / kTwoPi);
+        Eigen::VectorXcd x;
+        if (dc) {
+            // Its own pattern: the other frequencies' factorisation stays.
+            x = SolveComplex(c, Y, rhs, where);
+        } else {
+            if (!analysed)
+                lu.analyzePattern(Y);
+            analysed = true;
+            lu.factorize(Y);
+            if (lu.info() != Eigen::Success)
+                Singular(c, where);
+            x = lu.solve(rhs);
+            if (!x.allFinite())
+                Singular(c, where);
+        }
         out.row(k) = PointColumns(c, Eigen::MatrixXcd(x.transpose()));
     }
     return out;
+}
+
+} // namespace
+
+Eigen::MatrixXcd FrequencyTransient(const Circuit& c, const Eigen::VectorXcd& jw,
+                                    const std::vector<Index>& Vt, const std::vector<Index>& It) {
+    const Index nf = jw.size();
+    Eigen::MatrixXcd HV(nf, Index(Vt.size())), HI(nf, Index(It.size()));
+    for (size_t m = 0; m < Vt.size(); ++m)
+        HV.col(Index(m)) = SourceSpectrum(c, jw, c.V[size_t(Vt[m])].data);
+    for (size_t m = 0; m < It.size(); ++m)
+        HI.col(Index(m)) = SourceSpectrum(c, jw, c.I[size_t(It[m])].data);
+    return SweepResponse(c, jw, Vt, It, HV, HI, true, false);
+}
+
+Eigen::MatrixXcd PeriodicResponse(const Circuit& c, double fr, Index nfper, const std::vector<Index>& Vr,
+                                  const std::vector<Index>& Ir) {
+    const double ntper = 2.0 * double(nfper - 1);
+    Eigen::MatrixXcd HV(nfper, Index(Vr.size())), HI(nfper, Index(Ir.size()));
+    for (size_t m = 0; m < Vr.size(); ++m)
+        HV.col(Index(m)) = RepeatedSpectrum(c, fr, ntper, c.V[size_t(Vr[m])].data).head(nfper);
+    for (size_t m = 0; m < Ir.size(); ++m)
+        HI.col(Index(m)) = RepeatedSpectrum(c, fr, ntper, c.I[size_t(Ir[m])].data).head(nfper);
+    const Eigen::VectorXcd jw =
+        cd(0, kTwoPi * fr) * Eigen::VectorXd::LinSpaced(nfper, 0, double(nfper - 1)).cast<cd>();
+    return SweepResponse(c, jw, Vr, Ir, HV, HI, false, true);
 }
 
 } // namespace somnaber

@@ -208,9 +208,10 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
     auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
     const bool linear = c.D.empty() && c.S.empty();
     const bool steadyNeeded = any(VDC) || any(IDC) || any(Vsin) || any(Isin);
-    if (!timeRun && (any(Vrep) || any(Irep)))
-        refuse("Repetitiva generatorer kan inte beräknas i frekvensplanet ännu",
-               "Repetitive generators cannot be computed in the frequency domain yet");
+    const bool repeated = any(Vrep) || any(Irep);
+    if (!timeRun && repeated && f.size() < 2)
+        refuse("Repetitiva generatorer behöver minst två analysfrekvenser: frekvenssteget avgör antalet övertoner",
+               "Repetitive generators need at least two analysis frequencies: the frequency step sets the number of harmonics");
     if (!timeRun && steadyNeeded && !linear)
         refuse("En krets med dioder eller brytare och DC- eller sinusgeneratorer kan bara beräknas i tidsplanet",
                "A circuit with diodes or switches and DC or sine generators can only be computed in the time domain");
@@ -286,11 +287,48 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         WriteText(filuttrans, text);
         matrix::SaveMat(filut, {{"VIf", Complex(VIf)}}, matrix::MatSaveMode::Update);
     }
-    if (steadyNeeded) {
-        std::string text = I13(st.f.size());
-        AppendRows(text, st.f, st.X, true);
-        WriteText(filutperm, text);
+    if (!steadyNeeded && !repeated)
+        return;
+    // The periodic part: the steady state, then one block per repetition
+    // frequency (ascending) at its harmonics 0, fr, 2·fr, …
+    std::vector<double> fper;
+    for (const auto* list : {&c.V, &c.I})
+        for (size_t s = 0; s < list->size(); ++s)
+            if ((list == &c.V ? Vrep : Irep)[s])
+                fper.push_back((*list)[s].data[6]);
+    std::sort(fper.begin(), fper.end());
+    fper.erase(std::unique(fper.begin(), fper.end()), fper.end());
+    std::string header = I13(st.f.size()), rows;
+    AppendRows(rows, st.f, st.X, true);
+    std::vector<matrix::MatValue> VIper;
+    const double nf = double(f.size());
+    for (const double fr : fper) {
+        const double harmonics = std::ceil(((2 * (nf - 1) - 1) * *df / fr + 1) / 2 + 1);
+        if (!(harmonics * double(std::max<Index>(p, 1)) <= kMaxResultNumbers) || !(2 * (harmonics - 1) <= 1e8))
+            refuse("Repetitionsfrekvensen " + base::FormatG(fr) + " Hz ger för många övertoner (" +
+                       base::FormatG(harmonics) + ")",
+                   "The repetition frequency " + base::FormatG(fr) + " Hz gives too many harmonics (" +
+                       base::FormatG(harmonics) + ")");
+        const Index nfper = Index(harmonics);
+        std::vector<Index> Vr, Ir;
+        for (size_t s = 0; s < c.V.size(); ++s)
+            if (Vrep[s] && c.V[s].data[6] == fr)
+                Vr.push_back(Index(s));
+        for (size_t s = 0; s < c.I.size(); ++s)
+            if (Irep[s] && c.I[s].data[6] == fr)
+                Ir.push_back(Index(s));
+        const Eigen::MatrixXcd X = PeriodicResponse(c, fr, nfper, Vr, Ir);
+        CheckFinite(c, X.allFinite(), SvEn(sv, "den periodiska lösningen", "periodic solution"));
+        header += I13(nfper);
+        AppendRows(rows, Eigen::VectorXd::LinSpaced(nfper, 0, double(nfper - 1)) * fr, X, true);
+        VIper.push_back(matrix::MatValue::Complex(X));
     }
+    WriteText(filutperm, header + rows);
+    if (!fper.empty())
+        matrix::SaveMat(filut,
+                        {{"fper", Column(Eigen::Map<const Eigen::VectorXd>(fper.data(), Index(fper.size())))},
+                         {"VIper", matrix::MatValue::CellRow(std::move(VIper))}},
+                        matrix::MatSaveMode::Update);
 }
 
 std::string WriteComputationFile(const std::filesystem::path& path, const ComputationFile& file) {

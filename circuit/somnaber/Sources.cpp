@@ -2,7 +2,7 @@
 #include "circuit/somnaber/Sources.h"
 
 #include "circuit/somnaber/FrequencyData.h"
-#include "core/yrlapro/Generators.h"
+#include "core/pulses/Generators.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
 
@@ -12,65 +12,67 @@ namespace {
 
 constexpr double kTwoPiSources = 6.283185307179586;
 
-yrlapro::GeneratorFiles Files(const Circuit& c) {
-    return {&c.filnamn, c.folder};
-}
-
-std::filesystem::path Resolve(const Circuit& c, const std::string& file) {
-    const std::filesystem::path p(file);
-    return p.is_absolute() ? p : c.folder / p;
-}
-
-const std::string& FileOf(const Circuit& c, const GenRow& row) {
-    const double pos = row[5];
-    if (!(pos >= 1 && pos <= double(c.filnamn.size())))
-        matrix::mlfError("A data-file generator names no data file");
-    return c.filnamn[size_t(pos) - 1];
-}
-
-// `values` at the frequencies of `jw`, scaled by the row's factor; no value
-// may be missing.
-Eigen::VectorXcd Interpolated(const Circuit& c, const std::string& file, const GenRow& row,
-                              const Eigen::VectorXcd& jw) {
-    const FrequencyData d = lasFDAT(Resolve(c, file));
+// Frequency-data files go through the module's own reader.
+pulses::FdatData ReadFdat(const std::filesystem::path& path, const std::string& name) {
+    FrequencyData d = lasFDAT(path);
     if (d.f.size() == 0)
-        matrix::mlfError("Filter data file contains no data: " + file);
-    const Eigen::VectorXcd z = yrlapro::FdatSpectrum(jw.transpose(), row, d.f, d.z, file).z.transpose();
+        matrix::mlfError("Filter data file contains no data: " + name);
+    return {std::move(d.f), std::move(d.z)};
+}
+
+pulses::GeneratorFiles Files(const Circuit& c) {
+    return {&c.filnamn, c.folder, ReadFdat};
+}
+
+// A spectrum value that is not finite stops the run with the file's name.
+void CheckFinite(const Circuit& c, const std::string& file, const Eigen::VectorXcd& z,
+                 const Eigen::VectorXcd& jw) {
     for (Eigen::Index k = 0; k < z.size(); ++k)
         if (!std::isfinite(z(k).real()) || !std::isfinite(z(k).imag()))
             matrix::mlfError(SvEn(c.swedish, "Filen " + file + " har inga data vid " +
                                                  base::FormatG(jw(k).imag() / kTwoPiSources) + " Hz",
                                   "The data file " + file + " has no data at " +
                                       base::FormatG(jw(k).imag() / kTwoPiSources) + " Hz"));
-    return z;
 }
 
 } // namespace
 
 Eigen::VectorXd Waveform(const Circuit& c, const Eigen::VectorXd& t, const GenRow& row) {
-    return yrlapro::tgenerator(t, row, Files(c), c.swedish ? 0 : 1);
+    return pulses::tgenerator(t, row, Files(c), pulses::Variant::Circuit);
 }
 
 Eigen::VectorXcd SourceSpectrum(const Circuit& c, const Eigen::VectorXcd& jw, const GenRow& row) {
+    const pulses::GeneratorFiles files = Files(c);
+    const Eigen::VectorXcd z =
+        pulses::fgenerator(jw.transpose(), row, files, pulses::Variant::Circuit).z.transpose();
     if (row[0] != 16)
-        return yrlapro::fgenerator(jw.transpose(), row, Files(c)).z.transpose();
-    const std::string& file = FileOf(c, row);
-    if (row[2] != 0) {
-        // The file that gave the analysis its frequencies: its values as they stand.
-        const FrequencyData d = lasFDAT(Resolve(c, file));
-        if (d.z.rows() != jw.size())
-            matrix::mlfError("The data file " + file + " does not hold one value per analysis frequency");
-        return d.z.col(0);
-    }
-    return Interpolated(c, file, row, jw);
+        return z;
+    std::string file;
+    pulses::DataFilePath(row, files, &file);
+    // The file that gave the analysis its frequencies holds one value per frequency.
+    if (z.size() != jw.size())
+        matrix::mlfError("The data file " + file + " does not hold one value per analysis frequency");
+    CheckFinite(c, file, z, jw);
+    return z;
 }
 
 Eigen::VectorXcd FileValues(const Circuit& c, const std::string& file, const Eigen::VectorXcd& jw) {
-    return Interpolated(c, file, GenRow{16, 1, 0, 0, 0, 0, 0}, jw);
+    const std::vector<std::string> one{file};
+    const pulses::GeneratorFiles files{&one, c.folder, ReadFdat};
+    const Eigen::VectorXcd z =
+        pulses::fgenerator(jw.transpose(), GenRow{16, 1, 0, 0, 0, 1, 0}, files, pulses::Variant::Circuit)
+            .z.transpose();
+    CheckFinite(c, file, z, jw);
+    return z;
 }
 
 Eigen::VectorXd FileFrequencies(const Circuit& c, const std::string& file) {
-    return lasFDAT(Resolve(c, file)).f;
+    const std::vector<std::string> one{file};
+    return lasFDAT(pulses::DataFilePath(GenRow{16, 1, 0, 0, 0, 1, 0}, {&one, c.folder})).f;
+}
+
+Eigen::VectorXcd RepeatedSpectrum(const Circuit& c, double fr, double nt, const GenRow& row) {
+    return pulses::reppulsgenerator(fr, nt, row, Files(c)).transpose();
 }
 
 } // namespace somnaber

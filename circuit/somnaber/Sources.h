@@ -16,5 +16,8 @@ Eigen::VectorXcd SourceSpectrum(const Circuit& c, const Eigen::VectorXcd& jw, co
 Eigen::VectorXcd FileValues(const Circuit& c, const std::string& file, const Eigen::VectorXcd& jw);
 // The frequencies of a data file (the axis of an "fdat" analysis).
 Eigen::VectorXd FileFrequencies(const Circuit& c, const std::string& file);
+// The lines of the source repeated at `fr`, one period sampled `nt` times:
+// value k belongs to k·fr.
+Eigen::VectorXcd RepeatedSpectrum(const Circuit& c, double fr, double nt, const GenRow& row);
 
 } // namespace somnaber

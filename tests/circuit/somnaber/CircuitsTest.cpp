@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "a \"V\" line needs 13 fields"},
         MessageCase{"LogFromZero", "EN\nflog 0 1000 11\n" + kRc, "not valid for logarithmic stepping"},
         MessageCase{"OnePoint", "EN\ntid 0.001 1\n" + kRc, "at least 2 time points"},
+        MessageCase{"RepeatedOnOneFrequency",
+                    "EN\nflist 1000\nV 0 0 0 1 0 1 1E-4 2E-4 1E-4 0 5000 V1\nR 0 1 1 1 1000 R1\n"
+                    "C 1 0 1 1 1E-6 0 C1\nv(C1)\n",
+                    "need at least two analysis frequencies"},
         MessageCase{"HugeCount", "EN\ntid 0.001 1E12\n" + kRc, "is not valid"},
         // Two inductors in parallel at DC: nothing fixes how they share the current.
         MessageCase{"SingularAtDc",

@@ -101,6 +101,26 @@ TEST_F(FrequencyDataFiles, FdatAnalysisTakesTheFirstFileAsItStandsAndInterpolate
     }
 }
 
+TEST_F(FrequencyDataFiles, SourceAboveItsDataFallsToZeroAtTheTopFrequency) {
+    // 1 V flat to 1 kHz, then a straight line to 0 at the highest analysis
+    // frequency (2 kHz): 0.5 V at 1.5 kHz, halved by the divider.
+    Write("v.dat", "0 1 0\n1000 1 0\n");
+    ASSERT_EQ(Run("EN\nflist 500 1000 1500 2000\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'v.dat'\n"
+                  "R 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    const double want[] = {0.5, 0.5, 0.25, 0};
+    for (Index k = 0; k < 4; ++k)
+        EXPECT_NEAR(std::abs(v(k, 0) - want[k]), 0, 1e-12) << k;
+}
+
+TEST_F(FrequencyDataFiles, SourceOfFrequencyDataHasNoWaveform) {
+    Write("v.dat", "0 1 0\n1000 1 0\n");
+    EXPECT_EQ(Run("EN\ntid 1e-3 11\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'v.dat'\n"
+                  "R 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n"),
+              "Function not implemented");
+}
+
 TEST_F(FrequencyDataFiles, SweepBelowTheDataIsRefused) {
     Write("v.dat", "10 1 0\n200 2 0\n300 3 0\n");
     const std::string error = Run("EN\nflist 5 100\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'v.dat'\n"

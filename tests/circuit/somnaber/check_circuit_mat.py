@@ -1,10 +1,12 @@
 """Reads a circuit result file with scipy, independently of our MAT reader, and
 checks its variable names, classes and shapes.
 
-Usage: check_circuit_mat.py PATH KIND N P [NS]
+Usage: check_circuit_mat.py PATH KIND N P [NS [ROWS]]
   KIND time  : a time run of N time points and P points
   KIND freq  : a frequency run of N frequencies and P points with transient results
   KIND steady: a frequency run of N frequencies, P points and NS steady-state rows only
+  KIND periodic: as steady, and repeated sources: ROWS the comma-separated row
+                 counts of the blocks, one per repetition frequency
 Exits with 1 and a message on the first mismatch.
 """
 import sys
@@ -25,6 +27,7 @@ def main():
     path, kind = sys.argv[1], sys.argv[2]
     n, p = int(sys.argv[3]), int(sys.argv[4])
     ns = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+    blocks = [int(r) for r in sys.argv[6].split(",")] if len(sys.argv) > 6 else []
     found = {name: (tuple(shape), cls) for name, shape, cls in sio.whosmat(path, chars_as_strings=False)}
     names = [name for name, _, _ in sio.whosmat(path)]
     want_names = FIRST + (["VIt"] if kind == "time" else [])
@@ -46,6 +49,9 @@ def main():
         if ns:
             want["fsinus"] = ((ns, 1), "double")
             want["VIsinus"] = ((ns, p), "double")
+        if blocks:
+            want["fper"] = ((len(blocks), 1), "double")
+            want["VIper"] = ((1, len(blocks)), "cell")
     for name, (shape, cls) in want.items():
         if found[name] != (shape, cls):
             fail(f"{name}: {found[name]}, expected {(shape, cls)}")
@@ -57,6 +63,12 @@ def main():
         fail("VIf is not complex")
     if ns and not np.iscomplexobj(data["VIsinus"]):
         fail("VIsinus is not complex")
+    if blocks:
+        cells = data["VIper"]
+        for i, rows in enumerate(blocks):
+            block = cells[0, i]
+            if block.shape != (rows, p) or not np.iscomplexobj(block):
+                fail(f"VIper cell {i + 1}: {block.shape} {block.dtype}, expected {(rows, p)} complex")
     print("ok")
 
 

@@ -204,6 +204,24 @@ TEST(Excitation, CircuitFrequencyData) {
               std::string::npos);
 }
 
+TEST(Excitation, RawFrequencyDataGiveTheChosenColumn) {
+    // Data of two columns taken as they stand: one spectrum, the column of
+    // element 5 (1 when 0), whatever the analysis frequencies.
+    const Eigen::VectorXd fd = Eigen::Vector3d(10, 20, 30);
+    Eigen::MatrixXcd V(3, 2);
+    V << 1.0, cd(0, 5), 2.0, cd(0, 6), 3.0, cd(0, 7);
+    for (const Variant v : {Variant::Core, Variant::Circuit}) {
+        const Spectrum first = FdatSpectrum(Jw(fd), {16, 9, 1, 0, 0, 1, 0}, fd, V, "two.dat", v);
+        ASSERT_EQ(first.z.size(), 3);
+        EXPECT_EQ(first.z, V.col(0).transpose());
+        const Spectrum second = FdatSpectrum(Jw(fd), {16, 9, 1, 0, 2, 1, 0}, fd, V, "two.dat", v);
+        EXPECT_EQ(second.z, V.col(1).transpose());
+        EXPECT_NE(MessageOf([&] { FdatSpectrum(Jw(fd), {16, 9, 1, 0, 3, 1, 0}, fd, V, "two.dat", v); })
+                      .find("two.dat"),
+                  std::string::npos);
+    }
+}
+
 TEST(Excitation, ModulesDifferOnlyInDataCodesAndMessages) {
     const Eigen::VectorXd t = Eigen::VectorXd::LinSpaced(11, 0, 10);
     EXPECT_EQ(MessageOf([&] { tgenerator(t, {16, 1, 0, 0, 0, 1, 0}, {}, Variant::Circuit); }),
