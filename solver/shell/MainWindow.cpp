@@ -35,10 +35,12 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 using forms::Tr;
@@ -201,7 +203,17 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
     split->addWidget(PageControl1);
     split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
-    split->setSizes({DCOutBar1->sizeHint().width(), 10 * DCOutBar1->sizeHint().width()});
+    // The bar is as wide as its longest caption, the pages take the rest.
+    int barWidth = 0;
+    for (int g = 0; g < 3; ++g) {
+        // A group's tab draws its slanted edge right of the title.
+        barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(DCOutBar1->itemText(g)) +
+                                          6 * fontMetrics().averageCharWidth());
+        for (int i = 0; i < navGroups_[g]->count(); ++i)
+            barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(navGroups_[g]->item(i)->text()));
+    }
+    barWidth += 4 * fontMetrics().averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    split->setSizes({barWidth, 6 * barWidth});
     setCentralWidget(split);
 
     for (int k = 0; k < 3; ++k) {
