@@ -215,3 +215,29 @@ TEST(MainWindow, RecentCaptions) {
     EXPECT_EQ(RecentCaption(4, " /p/b.wip"), "&5  /p/b.wip");
     EXPECT_EQ(RecentCaption(2, "   "), "");
 }
+
+// "Start simulation" on a checked dipole saves the project and runs it: the
+// current file appears beside the project.
+TEST(MainWindow, StartRunsTheProject) {
+    TempDir dir;
+    const std::string path = (dir / "dipole.wip").string();
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    w.Session.ProjectFile = path;
+    w.LoadControls();
+    w.startsimulationClick();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
+    EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+}
