@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     quill::SolverSettings settings = LoadSolverSettings(store);
     engine::LoadGreensLibrary();
     TMain main(settings);
+    RestoreMainBounds(store, main);
     main.show();
     const int code = app.exec();
+    StoreMainBounds(store, main);
     SaveSolverSettings(store, settings);
     engine::UnloadGreensLibrary();
     return code;

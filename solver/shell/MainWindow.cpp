@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -914,4 +917,37 @@ void TMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void RestoreMainBounds(sys::Registry& store, QWidget& window) {
+    constexpr std::string_view key = "Startup";
+    if (!store.SectionExists(key)) {
+        store.WriteInteger(key, "Left", 275);
+        store.WriteInteger(key, "Top", 155);
+        store.WriteInteger(key, "Width", 725);
+        store.WriteInteger(key, "Height", 519);
+    }
+    QRect r(store.ReadInteger(key, "Left", 275), store.ReadInteger(key, "Top", 155),
+            store.ReadInteger(key, "Width", 725), store.ReadInteger(key, "Height", 519));
+    r.setSize(r.size().expandedTo(window.minimumSizeHint()).expandedTo(QSize(725, 519)));
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(r);
+    if (!visible)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            r.setSize(r.size().boundedTo(area.size()));
+            r.moveTopLeft(area.topLeft());
+        }
+    window.resize(r.size());
+    window.move(r.topLeft());
+}
+
+void StoreMainBounds(sys::Registry& store, const QWidget& window) {
+    constexpr std::string_view key = "Startup";
+    const QRect r = window.geometry();
+    store.WriteInteger(key, "Left", window.x());
+    store.WriteInteger(key, "Top", window.y());
+    store.WriteInteger(key, "Width", r.width());
+    store.WriteInteger(key, "Height", r.height());
 }

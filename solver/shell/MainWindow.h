@@ -118,3 +118,12 @@ private:
 
 // The menu captions of a recent entry: "&1 path", or empty for a free slot.
 std::string RecentCaption(int entry, const std::string& path);
+
+namespace sys {
+class Registry;
+}
+// The main window's place in section "Startup": the design place 275, 155,
+// 725 by 519 is written when the section is missing; a stored place that lies
+// off every screen comes back onto the primary one.
+void RestoreMainBounds(sys::Registry& store, QWidget& window);
+void StoreMainBounds(sys::Registry& store, const QWidget& window);

@@ -3,6 +3,8 @@
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
+#include "platform/system/WorkingFolders.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
@@ -10,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -240,4 +244,34 @@ TEST(MainWindow, StartRunsTheProject) {
     EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
     EXPECT_FALSE(w.Session.Modified);
     EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
+// The first start writes the design place; a place stored off every screen
+// comes back onto one; the stored place is the window's.
+TEST(MainWindow, WindowPlaceInTheStore) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    quill::SolverSettings settings;
+    {
+        sys::Registry store(sys::kSolverKey);
+        TMain w(settings);
+        RestoreMainBounds(store, w);
+        EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 275);
+        EXPECT_EQ(store.ReadInteger("Startup", "Height", 0), 519);
+        EXPECT_GE(w.width(), 725);
+        store.WriteInteger("Startup", "Left", -100000);
+        store.WriteInteger("Startup", "Top", -100000);
+        RestoreMainBounds(store, w);
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(QRect(w.pos(), w.size()));
+        EXPECT_TRUE(onScreen);
+        w.move(40, 50);
+        w.resize(900, 600);
+        StoreMainBounds(store, w);
+    }
+    sys::Registry store(sys::kSolverKey);
+    EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 40);
+    EXPECT_EQ(store.ReadInteger("Startup", "Width", 0), 900);
+    sys::WorkingFolders::UseRoot({});
 }
