@@ -35,7 +35,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -201,11 +200,6 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
     }
     DCOutBar1->setVisible(settings.Showoutbar);
 
-    auto* split = new QSplitter(this);
-    split->addWidget(DCOutBar1);
-    split->addWidget(PageControl1);
-    split->setStretchFactor(1, 1);
-    split->setChildrenCollapsible(false);
     // The bar is as wide as its longest caption, the pages take the rest.
     int barWidth = 0;
     for (int g = 0; g < 3; ++g) {
@@ -216,8 +210,13 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
             barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(navGroups_[g]->item(i)->text()));
     }
     barWidth += 4 * fontMetrics().averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    split->setSizes({barWidth, 6 * barWidth});
-    setCentralWidget(split);
+    DCOutBar1->setFixedWidth(barWidth);
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(DCOutBar1);
+    row->addWidget(PageControl1, 1);
+    setCentralWidget(central);
 
     for (int k = 0; k < 3; ++k) {
         StatusPanel[k] = new QLabel(this);
