@@ -275,3 +275,23 @@ TEST(MainWindow, WindowPlaceInTheStore) {
     EXPECT_EQ(store.ReadInteger("Startup", "Width", 0), 900);
     sys::WorkingFolders::UseRoot({});
 }
+
+// A field that is not a number refuses the save: the box, the field's page
+// and focus, no file, and the project stays modified.
+TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
+    TempDir dir;
+    const std::string path = (dir / "cab.wip").string();
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    QLineEdit* theta = w.Field("thetainc");
+    theta->setText("three");
+    emit theta->textEdited("three");
+    w.Session.ProjectFile = path;
+    forms::CurrentScript().ExpectMessage().WithCaption("Error !");
+    w.Saveproject1Click();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), "FarFieldPage");
+    EXPECT_EQ(theta->text(), "three");
+}
