@@ -1,11 +1,20 @@
 #include "solver/shell/Forms.h"
 
 #include "platform/forms/Kit.h"
+#include "solver/shell/MainWindow.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 
 void ListSolverShellForms() {
     forms::ListForms({
+        {"TMain",
+         [] {
+             // The window keeps a reference: one set of settings for the test run.
+             static quill::SolverSettings settings;
+             auto* f = new TMain(settings);
+             f->ShowPage(8);
+             return f;
+         }},
         {"TSetGreensFunction",
          [] {
              auto* f = new TSetGreensFunction;

@@ -1,0 +1,952 @@
+#include "solver/shell/MainWindow.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/system/Registry.h"
+#include "solver/engine/Cavity.h"
+#include "solver/engine/EngineState.h"
+#include "solver/project/CallerRun.h"
+#include "solver/project/GreensChoice.h"
+#include "solver/shell/CellGridModel.h"
+#include "solver/shell/SetGreensFunction.h"
+#include "solver/shell/ShowError.h"
+#include "solver/shell/ShowPower.h"
+#include "solver/shell/SimulObserver.h"
+#include "solver/shell/Summary.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+using forms::Tr;
+
+namespace {
+
+char LocaleMark() {
+    return QLocale().decimalPoint().at(0).toLatin1();
+}
+
+struct PageInfo {
+    const char* name;
+    Tr heading;
+    Tr item;
+};
+
+// Built on each call: the texts follow the language of the moment.
+PageInfo Page(int k) {
+    const PageInfo pages[TMain::kPageCount] = {
+        {"WirePage", Tr("Wire structure coordinates", "Trådstrukturens koordinater"),
+         Tr("Wire structure", "Trådstruktur")},
+        {"VoltagePage", Tr("Voltage sources", "Spänningskällor"), Tr("Voltage sources", "Spänningskällor")},
+        {"CurrentSourcePage", Tr("Current sources", "Strömkällor"), Tr("Current sources", "Strömkällor")},
+        {"LoadingPage", Tr("Impedance elements", "Impedanselement"), Tr("Loading", "Belastning")},
+        {"PlaneWavePage", Tr("Plane wave excitation", "Planvågsexcitation"),
+         Tr("Plane wave excitation", "Planvågsexcitation")},
+        {"NotesPage", Tr("Project notes", "Projektanteckningar"), Tr("Notes", "Anteckningar")},
+        {"FarFieldPage", Tr("Far-field parameters", "Fjärrfältsparametrar"),
+         Tr("Far-field directions", "Fjärrfältsriktningar")},
+        {"NearFieldPage", Tr("Near-field parameters", "Närfältsparametrar"),
+         Tr("Near-field points", "Närfältspunkter")},
+        {"SimulationPage", Tr("Simulation parameters", "Simuleringsparametrar"),
+         Tr("Simulation", "Simulering")},
+        {"ResultCurrentPage", Tr("Result - Current", "Resultat - Ström"), Tr("Current", "Ström")},
+        {"ResultRadiationPage", Tr("Result - Far-field", "Resultat - Fjärrfält"),
+         Tr("Far-field", "Fjärrfält")},
+        {"ResultNearFieldPage", Tr("Result - Near-field", "Resultat - Närfält"),
+         Tr("Near-field", "Närfält")},
+    };
+    return pages[k];
+}
+
+// The first page of each navigation group.
+constexpr int kGroupBase[3] = {0, 6, 9};
+
+int GroupOf(int page) {
+    return page >= 9 ? 2 : page >= 6 ? 1 : 0;
+}
+
+// The Pages menu's caption of a page: the result pages carry their heading.
+QString PageMenuCaption(int k) {
+    return k >= 9 ? QString(Page(k).heading) : k == 3 ? QString(Page(3).heading) : QString(Page(k).item);
+}
+
+void NotAvailable(QAction* action) {
+    action->setEnabled(false);
+    action->setToolTip(forms::Q(forms::NotAvailableText()));
+    action->setStatusTip(forms::Q(forms::NotAvailableText()));
+}
+
+QString NearLabel(char axis, const char* what, int unit) {
+    static const char* units[] = {"m", "cm", "mm"};
+    return QString("%1-%2 [%3]").arg(QChar(axis)).arg(what).arg(units[unit - 1]);
+}
+
+quill::SessionUi WindowUi(TMain* window) {
+    quill::SessionUi ui;
+    ui.askSave = [](const std::string& question) {
+        switch (forms::MessageBox(forms::Text(question), Tr("Confirm", "Bekräfta"),
+                                  forms::Icon::Question, forms::buttons::YesNoCancel)) {
+        case forms::mrYes:
+            return quill::Answer::Yes;
+        case forms::mrNo:
+            return quill::Answer::No;
+        default:
+            return quill::Answer::Cancel;
+        }
+    };
+    ui.chooseSaveName = [window]() -> std::optional<std::string> {
+        const auto choice = forms::SaveFile(
+            {.caption = Tr("Save project as...", "Spara projekt som..."),
+             .filter = "Quillex project file (*.wip)|*.wip|All files (*.*)|*.*",
+             .folder = forms::Q(window->Session.ProjectFile == quill::kNotDefined
+                                    ? std::string()
+                                    : std::filesystem::path(window->Session.ProjectFile)
+                                          .parent_path()
+                                          .string()),
+             .defaultExt = "wip",
+             .overwritePrompt = false});
+        if (!choice)
+            return std::nullopt;
+        return forms::S(choice->path());
+    };
+    ui.confirmOverwrite = [](const std::string& question) {
+        return forms::MessageBox(forms::Text(question), Tr("Confirm", "Bekräfta"),
+                                 forms::Icon::Question, forms::buttons::YesNo) == forms::mrYes;
+    };
+    ui.saveFailed = [window](const quill::SaveProblem& problem) {
+        forms::ErrorBox(forms::Text(problem.message));
+        if (QLineEdit* field = window->Field(problem.field)) {
+            for (int k = 0; k < TMain::kPageCount; ++k)
+                if (window->PageControl1->widget(k)->isAncestorOf(field))
+                    window->ShowPage(k);
+            field->setFocus();
+        }
+    };
+    ui.readProblems = [](const std::vector<std::string>& problems) {
+        std::string text;
+        for (const std::string& line : problems)
+            text += (text.empty() ? "" : "\n") + line;
+        forms::ErrorBox(forms::Text(text));
+    };
+    ui.date = [] { return forms::S(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)); };
+    return ui;
+}
+
+} // namespace
+
+std::string RecentCaption(int entry, const std::string& path) {
+    const auto first = path.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return "&" + std::to_string(entry + 1) + " " + path;
+}
+
+TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
+    : QMainWindow(parent), Session(settings, WindowUi(this), LocaleMark()), settings_(settings),
+      mark_(LocaleMark()) {
+    setObjectName("Main");
+    Session.project = quill::SolverProject(quill::GridsFor(settings));
+    ShowError = new TShowError(this);
+    SetGreensFunction = new TSetGreensFunction(this);
+    Summary = new TSummary(this);
+    ShowPower = new TShowPower(this);
+    SetGreensFunction->Settings = Session.project.options.Greens;
+
+    PageControl1 = forms::Make<QStackedWidget>(this, "PageControl1");
+    for (int k = 0; k < kPageCount; ++k)
+        PageControl1->addWidget(BuildPage(k));
+
+    DCOutBar1 = forms::Make<QToolBox>(this, "DCOutBar1");
+    const Tr groups[3] = {Tr("Structure and excitation", "Struktur och excitation"),
+                          Tr("Simulation", "Simulering"), Tr("Results", "Resultat")};
+    for (int g = 0; g < 3; ++g) {
+        auto* list = new QListWidget(DCOutBar1);
+        list->setObjectName(QString("DCOutBarGroup%1").arg(g));
+        const int end = g == 2 ? kPageCount : kGroupBase[g + 1];
+        for (int k = kGroupBase[g]; k < end; ++k)
+            list->addItem(Page(k).item);
+        connect(list, &QListWidget::itemClicked, this, [this, list, g](QListWidgetItem* item) {
+            ShowPage(kGroupBase[g] + list->row(item));
+        });
+        navGroups_[g] = list;
+        DCOutBar1->addItem(list, groups[g]);
+    }
+    DCOutBar1->setVisible(settings.Showoutbar);
+
+    // The bar is as wide as its longest caption, the pages take the rest.
+    int barWidth = 0;
+    for (int g = 0; g < 3; ++g) {
+        // A group's tab draws its slanted edge right of the title.
+        barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(DCOutBar1->itemText(g)) +
+                                          6 * fontMetrics().averageCharWidth());
+        for (int i = 0; i < navGroups_[g]->count(); ++i)
+            barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(navGroups_[g]->item(i)->text()));
+    }
+    barWidth += 4 * fontMetrics().averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    DCOutBar1->setFixedWidth(barWidth);
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(DCOutBar1);
+    row->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    for (int k = 0; k < 3; ++k) {
+        StatusPanel[k] = new QLabel(this);
+        StatusPanel[k]->setObjectName(QString("StatusPanel%1").arg(k));
+        statusBar()->addWidget(StatusPanel[k], k == 1 ? 1 : 0);
+    }
+    BuildMenus();
+    LoadControls();
+    ShowPage(0);
+    RefreshState();
+    resize(sizeHint().expandedTo(QSize(725, 519)));
+}
+
+TMain::~TMain() = default;
+
+QLineEdit* TMain::Field(const std::string& name) const {
+    const auto it = fields_.find(name);
+    return it == fields_.end() ? nullptr : it->second;
+}
+
+QLineEdit* TMain::NumberField(QWidget* parent, const char* name) {
+    auto* edit = forms::Make<QLineEdit>(parent, name);
+    fields_[name] = edit;
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, name](const QString& text) {
+        for (const quill::NumericField& f : quill::NumericFields())
+            if (std::string(f.name) == name)
+                Session.project.options.*f.text = forms::S(text);
+        (void)edit;
+        MarkModified();
+    });
+    return edit;
+}
+
+QTableView* TMain::GridView(quill::GridKind kind, const char* name) {
+    auto* model = new CellGridModel(Session.project.grids, kind, mark_, this);
+    models_[static_cast<int>(kind)] = model;
+    connect(model, &CellGridModel::Modified, this, &TMain::MarkModified);
+    auto* view = forms::Make<QTableView>(this, name);
+    view->setModel(model);
+    view->verticalHeader()->setVisible(kind != quill::GridKind::Wire);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->resizeColumnsToContents();
+    return view;
+}
+
+QWidget* TMain::BuildPage(int k) {
+    using quill::GridKind;
+    auto* page = new QWidget(this);
+    page->setObjectName(Page(k).name);
+    auto* v = new QVBoxLayout(page);
+    auto* heading = forms::Make<QLabel>(page, "Heading", Page(k).heading);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    heading->setFont(bold);
+    heading->setFrameShape(QFrame::StyledPanel);
+    v->addWidget(heading);
+    const auto check = [&](QWidget* parent, const char* name, const Tr& text) {
+        auto* box = forms::Make<QCheckBox>(parent, name, text);
+        connect(box, &QCheckBox::toggled, this, [this] {
+            ApplySwitches();
+            MarkModified();
+        });
+        return box;
+    };
+    const auto radio = [&](QWidget* parent, const char* name, const QString& text) {
+        return forms::Make<QRadioButton>(parent, name, text);
+    };
+    switch (k) {
+    case 0: {
+        WireGrid = GridView(GridKind::Wire, "WireGrid");
+        v->addWidget(WireGrid, 1);
+        auto* row = new QHBoxLayout;
+        Meters = radio(page, "Meters", "m");
+        Centimeters = radio(page, "Centimeters", "cm");
+        Millimeters = radio(page, "Millimeters", "mm");
+        const std::pair<QRadioButton*, double> unitButtons[] = {
+            {Meters, 1.0}, {Centimeters, 100.0}, {Millimeters, 1000.0}};
+        for (auto [button, unit] : unitButtons) {
+            row->addWidget(button);
+            connect(button, &QRadioButton::clicked, this, [this, unit] {
+                if (Session.project.grids.WireGridUnit == unit)
+                    return;
+                quill::SetWireUnit(Session.project.grids, unit, mark_);
+                models_[0]->Reload();
+                MarkModified();
+            });
+        }
+        row->addSpacing(20);
+        groundplane = forms::Make<QCheckBox>(page, "groundplane", Tr("PEC at z=0", "PEC vid z=0"));
+        pmcplane = forms::Make<QCheckBox>(page, "pmcplane", Tr("PMC at z=0", "PMC vid z=0"));
+        // The two planes exclude each other.
+        connect(groundplane, &QCheckBox::clicked, this, [this](bool on) {
+            Session.project.grids.groundplane = on;
+            if (on && pmcplane->isChecked()) {
+                pmcplane->setChecked(false);
+                Session.project.grids.pmcplane = false;
+            }
+            MarkModified();
+        });
+        connect(pmcplane, &QCheckBox::clicked, this, [this](bool on) {
+            Session.project.grids.pmcplane = on;
+            if (on && groundplane->isChecked()) {
+                groundplane->setChecked(false);
+                Session.project.grids.groundplane = false;
+            }
+            MarkModified();
+        });
+        row->addWidget(groundplane);
+        row->addWidget(pmcplane);
+        row->addStretch(1);
+        v->addLayout(row);
+        break;
+    }
+    case 1:
+        VoltGrid = GridView(GridKind::Volt, "VoltGrid");
+        v->addWidget(VoltGrid, 1);
+        break;
+    case 2:
+        CurrSourceGrid = GridView(GridKind::CurrSource, "CurrSourceGrid");
+        v->addWidget(CurrSourceGrid, 1);
+        break;
+    case 3:
+        ImpGrid = GridView(GridKind::Imp, "ImpGrid");
+        v->addWidget(ImpGrid, 1);
+        break;
+    case 4: {
+        auto* group = forms::Make<QGroupBox>(page, "GroupBox5",
+                                             Tr("Plane wave excitation parameters", "Planvågsparametrar"));
+        auto* rows = new QFormLayout(group);
+        excplanewave = check(group, "excplanewave",
+                             Tr("Excite structure with incident plane wave",
+                                "Excitera strukturen med infallande planvåg"));
+        rows->addRow(excplanewave);
+        rows->addRow(forms::Make<QLabel>(group, "planethetalabel", Tr("Theta [deg]", "Theta [grader]")),
+                     NumberField(group, "planetheta"));
+        rows->addRow(forms::Make<QLabel>(group, "planephilabel", Tr("Phi [deg]", "Phi [grader]")),
+                     NumberField(group, "planephi"));
+        rows->addRow(forms::Make<QLabel>(group, "planegammalabel", Tr("Gamma [deg]", "Gamma [grader]")),
+                     NumberField(group, "planegamma"));
+        rows->addRow(forms::Make<QLabel>(group, "Label36", Tr("Note: Incident field strength is 1 V/m",
+                                                             "Obs: infallande fältstyrka är 1 V/m")));
+        v->addWidget(group);
+        v->addStretch(1);
+        break;
+    }
+    case 5: {
+        Memo1 = forms::Make<QPlainTextEdit>(page, "Memo1");
+        connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+            if (loading_)
+                return;
+            const QStringList lines = Memo1->toPlainText().split('\n');
+            Session.project.notes.clear();
+            for (const QString& line : lines)
+                Session.project.notes.push_back(forms::S(line));
+            if (Memo1->toPlainText().isEmpty())
+                Session.project.notes.clear();
+            MarkModified();
+        });
+        v->addWidget(Memo1, 1);
+        auto* row = new QHBoxLayout;
+        auto* clear = forms::Make<QPushButton>(page, "Button1", Tr("Clear all", "Töm allt"));
+        auto* date = forms::Make<QPushButton>(page, "Button2", Tr("Add date", "Lägg till datum"));
+        auto* time = forms::Make<QPushButton>(page, "Button3", Tr("Add time", "Lägg till tid"));
+        connect(clear, &QPushButton::clicked, Memo1, &QPlainTextEdit::clear);
+        connect(date, &QPushButton::clicked, this, [this] {
+            Memo1->appendPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+        });
+        connect(time, &QPushButton::clicked, this, [this] {
+            Memo1->appendPlainText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+        });
+        row->addWidget(clear);
+        row->addWidget(date);
+        row->addWidget(time);
+        row->addStretch(1);
+        v->addLayout(row);
+        break;
+    }
+    case 6: {
+        auto* group = forms::Make<QGroupBox>(page, "GroupBox6", Tr("Far-field directions", "Fjärrfältsriktningar"));
+        auto* rows = new QFormLayout(group);
+        const std::pair<const char*, Tr> f[] = {
+            {"thetastart", Tr("Theta start [deg]", "Theta start [grader]")},
+            {"thetastop", Tr("Theta stop [deg]", "Theta stopp [grader]")},
+            {"thetainc", Tr("Theta inc. [deg]", "Theta steg [grader]")},
+            {"phistart", Tr("Phi start [deg]", "Phi start [grader]")},
+            {"phistop", Tr("Phi stop [deg]", "Phi stopp [grader]")},
+            {"phiinc", Tr("Phi inc. [deg]", "Phi steg [grader]")}};
+        for (const auto& [name, label] : f)
+            rows->addRow(new QLabel(label, group), NumberField(group, name));
+        v->addWidget(group);
+        v->addStretch(1);
+        break;
+    }
+    case 7: {
+        auto* group = forms::Make<QGroupBox>(page, "GroupBox7", Tr("Near-field points", "Närfältspunkter"));
+        auto* grid = new QGridLayout(group);
+        const char axes[] = {'X', 'Y', 'Z'};
+        const char* whats[] = {"start", "stop", "step"};
+        for (int a = 0; a < 3; ++a)
+            for (int w = 0; w < 3; ++w) {
+                const std::string name = std::string(1, char(axes[a] + 32)) + whats[w];
+                const std::string labelName = std::string("label") + char(axes[a] + 32) + char('1' + w);
+                auto* label = forms::Make<QLabel>(group, labelName.c_str(), NearLabel(axes[a], whats[w], 1));
+                nearLabels_[labelName] = label;
+                grid->addWidget(label, w, 2 * a);
+                grid->addWidget(NumberField(group, name.c_str()), w, 2 * a + 1);
+            }
+        auto* units = new QHBoxLayout;
+        nearmeters = radio(group, "nearmeters", Tr("Meters", "Meter"));
+        nearcentimeters = radio(group, "nearcentimeters", Tr("Centimeters", "Centimeter"));
+        nearmillimeters = radio(group, "nearmillimeters", Tr("Millimeters", "Millimeter"));
+        int unit = 1;
+        for (QRadioButton* b : {nearmeters, nearcentimeters, nearmillimeters}) {
+            units->addWidget(b);
+            connect(b, &QRadioButton::clicked, this, [this, unit] {
+                Session.project.options.nearUnit = unit;
+                ApplySwitches();
+                MarkModified();
+            });
+            ++unit;
+        }
+        units->addStretch(1);
+        grid->addLayout(units, 3, 0, 1, 6);
+        grid->addWidget(forms::Separator(group, "Bevel8"), 4, 0, 1, 6);
+        checknearfieldpointfile = check(group, "checknearfieldpointfile",
+                                        Tr("Take points from file", "Hämta punkter från fil"));
+        grid->addWidget(checknearfieldpointfile, 5, 0, 1, 6);
+        nearfieldpointfile = forms::Make<QLineEdit>(group, "nearfieldpointfile");
+        connect(nearfieldpointfile, &QLineEdit::textEdited, this, [this](const QString& t) {
+            Session.project.options.nearfieldpointfile = forms::S(t);
+            MarkModified();
+        });
+        auto* browse = forms::Make<QPushButton>(group, "browsenearfieldpointfile", Tr("Browse...", "Bläddra..."));
+        connect(browse, &QPushButton::clicked, this, [this] {
+            const auto c = forms::OpenFile({.caption = Tr("Select result file...", "Välj resultatfil..."),
+                                            .filter = "Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                                            .folder = forms::Q(settings_.Projectfolder)});
+            if (c) {
+                nearfieldpointfile->setText(c->path());
+                Session.project.options.nearfieldpointfile = forms::S(c->path());
+            }
+        });
+        grid->addWidget(nearfieldpointfile, 6, 0, 1, 5);
+        grid->addWidget(browse, 6, 5);
+        v->addWidget(group);
+        v->addStretch(1);
+        break;
+    }
+    case 8: {
+        auto* freq = forms::Make<QGroupBox>(page, "GroupBox1", Tr("Frequency parameters", "Frekvensparametrar"));
+        auto* fg = new QGridLayout(freq);
+        fg->addWidget(new QLabel(Tr("Start freq. [MHz]", "Startfrekv. [MHz]"), freq), 0, 0);
+        fg->addWidget(NumberField(freq, "startfreq"), 0, 1);
+        fg->addWidget(new QLabel(Tr("Stop freq. [MHz]", "Stoppfrekv. [MHz]"), freq), 1, 0);
+        fg->addWidget(NumberField(freq, "stopfreq"), 1, 1);
+        fg->addWidget(new QLabel(Tr("Number of frequencies", "Antal frekvenser"), freq), 2, 0);
+        fg->addWidget(NumberField(freq, "nofreq"), 2, 1);
+        linfreq = radio(freq, "linfreq", Tr("Linear sweep", "Linjärt svep"));
+        logfreq = radio(freq, "logfreq", Tr("Logarithmic sweep", "Logaritmiskt svep"));
+        for (QRadioButton* b : {linfreq, logfreq})
+            connect(b, &QRadioButton::clicked, this, [this] {
+                Session.project.options.linfreq = linfreq->isChecked();
+                MarkModified();
+            });
+        fg->addWidget(linfreq, 0, 2);
+        fg->addWidget(logfreq, 1, 2);
+        auto* fromFiles = forms::Make<QPushButton>(freq, "FreqFromFilesBtn",
+                                                   Tr("Frequencies from files", "Frekvenser från filer"));
+        forms::MarkNotAvailable(fromFiles);
+        fg->addWidget(fromFiles, 2, 2);
+        fg->setColumnStretch(3, 1);
+        v->addWidget(freq);
+
+        auto* opts = forms::Make<QGroupBox>(page, "GroupBox2", Tr("Simulation options", "Simuleringsalternativ"));
+        auto* og = new QGridLayout(opts);
+        compfarfield = check(opts, "compfarfield", Tr("Compute far-field", "Beräkna fjärrfält"));
+        compnearfield = check(opts, "compnearfield", Tr("Compute near-field", "Beräkna närfält"));
+        compspar = check(opts, "compspar", Tr("Compute S-parameters", "Beräkna S-parametrar"));
+        og->addWidget(compfarfield, 0, 0);
+        og->addWidget(compnearfield, 1, 0);
+        og->addWidget(compspar, 2, 0);
+        startsimulation = forms::Make<QPushButton>(opts, "startsimulation", Tr("Start simulation", "Starta simulering"));
+        abortbutton = forms::Make<QPushButton>(opts, "abortbutton", Tr("Abort simulation", "Avbryt simulering"));
+        abortbutton->setVisible(false);
+        connect(startsimulation, &QPushButton::clicked, this, &TMain::startsimulationClick);
+        connect(abortbutton, &QPushButton::clicked, this, [] { engine::Engine().Simul.AbortRequested = 1; });
+        og->addWidget(startsimulation, 0, 2);
+        og->addWidget(abortbutton, 1, 2);
+        og->setColumnStretch(1, 1);
+        v->addWidget(opts);
+
+        auto* files = forms::Make<QGroupBox>(page, "GroupBox3", Tr("Result files", "Resultatfiler"));
+        auto* rg = new QGridLayout(files);
+        struct ResultRow {
+            const char* label;
+            Tr text;
+            const char* edit;
+            const char* browse;
+            QLineEdit** target;
+        };
+        const ResultRow rows[] = {
+            {"Label10", Tr("Current data will be saved in file:", "Strömdata sparas i filen:"), "currentfile",
+             "browsecur", &currentfile},
+            {"labelfarfield", Tr("Far-field data will be saved in file:", "Fjärrfältsdata sparas i filen:"),
+             "farfieldfile", "browsefarfield", &farfieldfile},
+            {"labelnearfield", Tr("Near-field data will be saved in file:", "Närfältsdata sparas i filen:"),
+             "nearfieldfile", "browsenearfield", &nearfieldfile},
+            {"labelspar", Tr("Scattering parameters will be saved in file:", "Spridningsparametrar sparas i filen:"),
+             "sparfile", "browsespar", &sparfile}};
+        int r = 0;
+        for (const ResultRow& row : rows) {
+            rg->addWidget(forms::Make<QLabel>(files, row.label, row.text), r++, 0, 1, 2);
+            auto* edit = forms::Make<QLineEdit>(files, row.edit);
+            *row.target = edit;
+            auto* browse = forms::Make<QPushButton>(files, row.browse, Tr("Browse...", "Bläddra..."));
+            connect(browse, &QPushButton::clicked, this, [this, edit] {
+                const auto c = forms::SaveFile({.caption = Tr("Save result as...", "Spara resultat som..."),
+                                                .filter = "Data file (*.dat)|*.dat",
+                                                .folder = forms::Q(settings_.Projectfolder),
+                                                .defaultExt = "dat"});
+                if (c)
+                    edit->setText(c->path());
+            });
+            rg->addWidget(edit, r, 0);
+            rg->addWidget(browse, r++, 1);
+        }
+        auto* option = forms::Make<QPushButton>(files, "optioncur", Tr("Options...", "Alternativ..."));
+        forms::MarkNotAvailable(option);
+        rg->addWidget(option, r, 1);
+        rg->setColumnStretch(0, 1);
+        v->addWidget(files);
+        v->addStretch(1);
+        break;
+    }
+    default: {
+        auto* note = forms::Make<QLabel>(page, "NotAvailable", forms::Q(forms::NotAvailableText()));
+        note->setEnabled(false);
+        v->addWidget(note);
+        v->addStretch(1);
+        break;
+    }
+    }
+    return page;
+}
+
+void TMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    file_ = bar->addMenu(Tr("File", "Arkiv"));
+    file_->setObjectName("File1");
+    file_->addAction(Tr("New...", "Nytt..."), this, &TMain::New1Click)->setObjectName("New1");
+    file_->addAction(Tr("Open project...", "Öppna projekt..."), this, &TMain::Openproject1Click)
+        ->setObjectName("Openproject1");
+    QAction* save = file_->addAction(Tr("Save project", "Spara projekt"), this, &TMain::Saveproject1Click);
+    save->setObjectName("Saveproject1");
+    save->setShortcut(QKeySequence("Ctrl+S"));
+    file_->addAction(Tr("Save project as...", "Spara projekt som..."), this, &TMain::Saveprojectas1Click)
+        ->setObjectName("Saveprojectas1");
+    for (int i = 0; i < 5; ++i) {
+        recent_[i] = file_->addAction(QString(), this, [this, i] { mru1Click(i); });
+        recent_[i]->setObjectName(QString("mru%1").arg(i + 1));
+        recent_[i]->setVisible(false);
+    }
+    recentSeparator_ = file_->addSeparator();
+    recentSeparator_->setVisible(false);
+    file_->addAction(Tr("Exit", "Avsluta"), this, &QWidget::close)->setObjectName("Exit1");
+    connect(file_, &QMenu::aboutToShow, this, &TMain::File1Click);
+
+    const auto later = [](QMenu* menu, const Tr& text, const char* key = nullptr) {
+        QAction* a = menu->addAction(text);
+        if (key)
+            a->setShortcut(QKeySequence(key));
+        NotAvailable(a);
+        return a;
+    };
+    QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
+    wires->setToolTipsVisible(true);
+    later(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
+    wires->addSeparator();
+    QMenu* shapes = wires->addMenu(Tr("Shapes", "Former"));
+    shapes->setToolTipsVisible(true);
+    later(shapes, Tr("Triangle...", "Triangel..."));
+    later(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
+    later(shapes, Tr("Ellipse...", "Ellips..."));
+    shapes->addSeparator();
+    later(shapes, Tr("Tetrahedron...", "Tetraeder..."));
+    later(shapes, Tr("Box...", "Låda..."));
+    later(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
+    later(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
+    later(shapes, Tr("Helix...", "Helix..."));
+    wires->addSeparator();
+    later(wires, Tr("Edit radius...", "Ändra radie..."));
+    later(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
+    later(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
+    wires->addSeparator();
+    later(wires, Tr("Set tag...", "Sätt etikett..."));
+    wires->addSeparator();
+    later(wires, Tr("Copy wires...", "Kopiera trådar..."));
+    later(wires, Tr("Move wires...", "Flytta trådar..."));
+    later(wires, Tr("Rotate wires...", "Rotera trådar..."));
+    later(wires, Tr("Delete wires...", "Ta bort trådar..."));
+    wires->addSeparator();
+    later(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
+    later(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
+    wires->addSeparator();
+    later(wires, Tr("Show alternative way to define wires", "Visa alternativt sätt att definiera trådar"));
+
+    QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
+    util->setToolTipsVisible(true);
+    later(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
+    util->addSeparator();
+    later(util, Tr("Sweep parameter...", "Svep parameter..."));
+    later(util, Tr("Batch simulation...", "Satsvis simulering..."));
+    util->addSeparator();
+    later(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
+    later(util, Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+
+    QMenu* pages = bar->addMenu(Tr("Pages", "Sidor"));
+    pages_ = new QActionGroup(this);
+    pages_->setExclusive(true);
+    for (int k = 0; k < kPageCount; ++k) {
+        QAction* a = pages->addAction(PageMenuCaption(k), this, [this, k] { ShowPage(k); });
+        a->setCheckable(true);
+        a->setShortcut(QKeySequence(Qt::Key_F1 + k));
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        pages_->addAction(a);
+        pageActions_[k] = a;
+        if (k == 5 || k == 8)
+            pages->addSeparator();
+    }
+
+    QMenu* options = bar->addMenu(Tr("Options", "Alternativ"));
+    options->setToolTipsVisible(true);
+    SelectGreensFunction = options->addAction(Tr("Select Green's function...", "Välj Greensfunktion..."), this,
+                                              &TMain::SelectGreensFunctionClick);
+    SelectGreensFunction->setObjectName("SelectGreensFunction");
+    SelectGreensFunction->setVisible(engine::Engine().Simul.GreensLibrary != nullptr);
+    later(options, Tr("Settings...", "Inställningar..."));
+
+    QMenu* help = bar->addMenu(Tr("Help", "Hjälp"));
+    help->setToolTipsVisible(true);
+    later(help, Tr("About...", "Om..."));
+}
+
+void TMain::ShowPage(int page) {
+    if (page < 0 || page >= kPageCount)
+        return;
+    PageControl1->setCurrentIndex(page);
+    const int group = GroupOf(page);
+    DCOutBar1->setCurrentIndex(group);
+    navGroups_[group]->setCurrentRow(page - kGroupBase[group]);
+    pageActions_[page]->setChecked(true);
+}
+
+int TMain::ActivePage() const {
+    return PageControl1->currentIndex();
+}
+
+void TMain::LoadControls() {
+    loading_ = true;
+    const quill::ProjectOptions& o = Session.project.options;
+    for (const quill::NumericField& f : quill::NumericFields())
+        if (QLineEdit* e = Field(f.name))
+            e->setText(forms::Q(o.*f.text));
+    const std::pair<QCheckBox*, bool> switches[] = {
+        {compfarfield, o.compfarfield}, {compnearfield, o.compnearfield}, {compspar, o.compspar},
+        {excplanewave, o.excplanewave}, {checknearfieldpointfile, o.checknearfieldpointfile}};
+    for (auto [box, on] : switches) {
+        QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+    (o.linfreq ? linfreq : logfreq)->setChecked(true);
+    (o.nearUnit == 3 ? nearmillimeters : o.nearUnit == 2 ? nearcentimeters : nearmeters)->setChecked(true);
+    nearfieldpointfile->setText(forms::Q(o.nearfieldpointfile));
+    const quill::InputGrids& g = Session.project.grids;
+    groundplane->setChecked(g.groundplane);
+    pmcplane->setChecked(g.pmcplane);
+    (g.WireGridUnit == 1000 ? Millimeters : g.WireGridUnit == 100 ? Centimeters : Meters)->setChecked(true);
+    QStringList notes;
+    for (const std::string& line : Session.project.notes)
+        notes << forms::Q(line);
+    Memo1->setPlainText(notes.join('\n'));
+    for (CellGridModel* m : models_)
+        m->Reload();
+    const quill::ResultNames names = Session.Results();
+    currentfile->setText(forms::Q(names.currentfile));
+    farfieldfile->setText(forms::Q(names.farfieldfile));
+    nearfieldfile->setText(forms::Q(names.nearfieldfile));
+    sparfile->setText(forms::Q(names.sparfile));
+    SetGreensFunction->Settings = o.Greens;
+    loading_ = false;
+    ApplySwitches();
+    FollowGreensChoice();
+    RefreshState();
+}
+
+// The switches keep their dependent controls enabled exactly while they are on.
+void TMain::ApplySwitches() {
+    quill::ProjectOptions& o = Session.project.options;
+    if (!loading_) {
+        o.compfarfield = compfarfield->isChecked();
+        o.compnearfield = compnearfield->isChecked();
+        o.compspar = compspar->isChecked();
+        o.excplanewave = excplanewave->isChecked();
+        o.checknearfieldpointfile = checknearfieldpointfile->isChecked();
+    }
+    const auto enable = [this](std::initializer_list<const char*> names, bool on) {
+        for (const char* n : names)
+            if (auto* w = findChild<QWidget*>(n))
+                w->setEnabled(on);
+    };
+    enable({"labelfarfield", "farfieldfile", "browsefarfield"}, o.compfarfield);
+    enable({"labelnearfield", "nearfieldfile", "browsenearfield"}, o.compnearfield);
+    enable({"labelspar", "sparfile", "browsespar"}, o.compspar);
+    enable({"planetheta", "planephi", "planegamma", "planethetalabel", "planephilabel", "planegammalabel"},
+           o.excplanewave);
+    const bool fromFile = o.checknearfieldpointfile;
+    enable({"nearfieldpointfile", "browsenearfieldpointfile"}, fromFile);
+    enable({"nearmeters", "nearcentimeters", "nearmillimeters"}, !fromFile);
+    for (const char* n : {"xstart", "xstop", "xstep", "ystart", "ystop", "ystep", "zstart", "zstop", "zstep"})
+        enable({n}, !fromFile);
+    const char* whats[] = {"start", "stop", "step"};
+    for (auto& [name, label] : nearLabels_) {
+        label->setEnabled(!fromFile);
+        label->setText(NearLabel(char(name[5] - 32), whats[name[6] - '1'], o.nearUnit));
+    }
+}
+
+// The cavity has no ground plane, far field or plane wave: those switches go
+// off and stay disabled while it is chosen.
+void TMain::FollowGreensChoice() {
+    const bool free = Session.project.options.Greens.GreenFreeSpace;
+    for (QCheckBox* box : {groundplane, pmcplane, compfarfield, excplanewave}) {
+        if (!free && box->isChecked())
+            box->click();
+        box->setEnabled(free);
+    }
+    RefreshState();
+}
+
+void TMain::SelectGreensFunctionClick() {
+    SetGreensFunction->FormActivate();
+    SetGreensFunction->ShowModal();
+    Session.project.options.Greens = SetGreensFunction->Settings;
+    FollowGreensChoice();
+}
+
+void TMain::MarkModified() {
+    if (loading_)
+        return;
+    Session.Modified = true;
+    RefreshState();
+}
+
+void TMain::RefreshState() {
+    setWindowTitle(forms::Q(Session.Caption()));
+    StatusPanel[0]->setText(Session.Modified ? Tr("Modified", "Ändrad") : QString());
+    const bool library = engine::Engine().Simul.GreensLibrary != nullptr;
+    const auto& greens = Session.project.options.Greens;
+    StatusPanel[2]->setText(library || greens.GreenFreeSpace
+                                ? forms::Q(quill::GreensStatusText(greens, mark_))
+                                : QString());
+}
+
+void TMain::New1Click() {
+    if (running_)
+        return;
+    Session.New();
+    LoadControls();
+    ShowPage(0);
+}
+
+void TMain::Openproject1Click() {
+    if (running_ || !Session.MayDiscard())
+        return;
+    const auto choice = forms::OpenFile({.caption = Tr("Open project...", "Öppna projekt..."),
+                                         .filter = "Quillex project file (*.wip)|*.wip|All files (*.*)|*.*",
+                                         .folder = forms::Q(settings_.Projectfolder),
+                                         .defaultExt = "wip"});
+    if (!choice)
+        return;
+    // The question was answered already: the session must not ask again.
+    Session.Modified = false;
+    OpenProject(forms::S(choice->path()));
+}
+
+void TMain::OpenProject(const std::string& path) {
+    Session.Open(path);
+    LoadControls();
+    ShowPage(0);
+}
+
+void TMain::Saveproject1Click() {
+    if (running_)
+        return;
+    Session.Save();
+    LoadControls();
+}
+
+void TMain::Saveprojectas1Click() {
+    if (running_)
+        return;
+    Session.SaveAs();
+    LoadControls();
+}
+
+void TMain::File1Click() {
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+        const std::string caption = RecentCaption(i, settings_.RecentProjects[static_cast<std::size_t>(i)]);
+        recent_[i]->setText(forms::Q(caption));
+        recent_[i]->setVisible(!caption.empty());
+        recent_[i]->setEnabled(!running_);
+        any = any || !caption.empty();
+    }
+    recentSeparator_->setVisible(any);
+}
+
+void TMain::mru1Click(int entry) {
+    const std::string path = settings_.RecentProjects[static_cast<std::size_t>(entry)];
+    if (running_)
+        return;
+    if (!std::filesystem::exists(path)) {
+        forms::MessageBox(Tr("File doesn't exist", "Filen finns inte"), Tr("Error", "Fel"),
+                          forms::Icon::Information);
+        return;
+    }
+    if (!Session.MayDiscard())
+        return;
+    Session.Modified = false;
+    OpenProject(path);
+}
+
+quill::CheckContext TMain::Context() const {
+    quill::CheckContext context;
+    context.mark = mark_;
+    // Relative file names in the grids belong to the project's folder.
+    context.projectFolder = Session.ProjectFile == quill::kNotDefined
+                                ? settings_.Projectfolder
+                                : std::filesystem::path(Session.ProjectFile).parent_path().string();
+    return context;
+}
+
+void TMain::startsimulationClick() {
+    if (running_)
+        return;
+    const auto names = [this] {
+        return quill::ResultNames{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
+                                  forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+    };
+    ShowError->Clear();
+    ShowError->ProjectFile = Session.ProjectFile;
+    quill::MessageList list;
+    const quill::StartFindings findings = quill::CheckStart(Session.project, names(), list, Context());
+    ShowError->SetLines(list);
+    // A check may have switched an output off (a missing point file).
+    LoadControls();
+    if (findings.decision == quill::StartDecision::Refused) {
+        ShowError->ShowList();
+        return;
+    }
+    if (findings.decision == quill::StartDecision::Confirm && !ShowError->AskContinue())
+        return;
+    const bool named = Session.ProjectFile != quill::kNotDefined;
+    if (!(named ? Session.Save() : Session.SaveAs()))
+        return;
+    if (!named)
+        LoadControls(); // the result names follow the new project name
+    const quill::SolverProject& project = Session.project;
+    const engine::SimulationInput in = quill::MakeSimulationInput(project, settings_, names(), Context());
+    TSimulObserver observer(Summary, ShowPower);
+    observer.AbortButton = abortbutton;
+    observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
+    engine::TSimul& simul = engine::Engine().Simul;
+    simul.Input = &in;
+    simul.Observer = &observer;
+    running_ = true;
+    file_->setEnabled(false);
+    startsimulation->setEnabled(false);
+    try {
+        simul.RunSimulation(false, true, 0);
+    } catch (const std::exception& e) {
+        forms::ErrorBox(forms::Text(e.what()));
+    }
+    simul.Input = nullptr;
+    simul.Observer = nullptr;
+    running_ = false;
+    file_->setEnabled(true);
+    startsimulation->setEnabled(true);
+    StatusPanel[1]->clear();
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+    if (running_ || !Session.MayDiscard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void RestoreMainBounds(sys::Registry& store, QWidget& window) {
+    constexpr std::string_view key = "Startup";
+    if (!store.SectionExists(key)) {
+        store.WriteInteger(key, "Left", 275);
+        store.WriteInteger(key, "Top", 155);
+        store.WriteInteger(key, "Width", 725);
+        store.WriteInteger(key, "Height", 519);
+    }
+    QRect r(store.ReadInteger(key, "Left", 275), store.ReadInteger(key, "Top", 155),
+            store.ReadInteger(key, "Width", 725), store.ReadInteger(key, "Height", 519));
+    r.setSize(r.size().expandedTo(window.minimumSizeHint()).expandedTo(QSize(725, 519)));
+    bool visible = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        visible = visible || screen->availableGeometry().intersects(r);
+    if (!visible)
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            r.setSize(r.size().boundedTo(area.size()));
+            r.moveTopLeft(area.topLeft());
+        }
+    window.resize(r.size());
+    window.move(r.topLeft());
+}
+
+void StoreMainBounds(sys::Registry& store, const QWidget& window) {
+    constexpr std::string_view key = "Startup";
+    const QRect r = window.geometry();
+    store.WriteInteger(key, "Left", window.x());
+    store.WriteInteger(key, "Top", window.y());
+    store.WriteInteger(key, "Width", r.width());
+    store.WriteInteger(key, "Height", r.height());
+}

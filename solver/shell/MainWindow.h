@@ -1,0 +1,129 @@
+#pragma once
+// The solver's main window: the four input grids, the option pages, the
+// notes and the File menu over one project session. Commands of windows that
+// do not exist yet stay in the menus, disabled with a hint.
+#ifndef Q_MOC_RUN // moc cannot parse the standard library's <numbers>
+#include "solver/project/ProjectSession.h"
+#include "solver/project/SolverSettings.h"
+#endif
+
+#include <QMainWindow>
+
+#include <map>
+#include <string>
+
+class CellGridModel;
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class QToolBox;
+class TSetGreensFunction;
+class TShowError;
+class TShowPower;
+class TSummary;
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `settings` outlives the window; its recent list is kept up to date.
+    explicit TMain(quill::SolverSettings& settings, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    quill::ProjectSession Session;
+
+    static constexpr int kPageCount = 12;
+    QStackedWidget* PageControl1 = nullptr;
+    QToolBox* DCOutBar1 = nullptr;
+    QTableView *WireGrid = nullptr, *VoltGrid = nullptr, *CurrSourceGrid = nullptr,
+               *ImpGrid = nullptr;
+    QCheckBox *groundplane = nullptr, *pmcplane = nullptr;
+    QRadioButton *Meters = nullptr, *Centimeters = nullptr, *Millimeters = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QCheckBox *compfarfield = nullptr, *compnearfield = nullptr, *compspar = nullptr;
+    QCheckBox *excplanewave = nullptr, *checknearfieldpointfile = nullptr;
+    QRadioButton *linfreq = nullptr, *logfreq = nullptr;
+    QRadioButton *nearmeters = nullptr, *nearcentimeters = nullptr, *nearmillimeters = nullptr;
+    QLineEdit *currentfile = nullptr, *farfieldfile = nullptr, *nearfieldfile = nullptr,
+              *sparfile = nullptr, *nearfieldpointfile = nullptr;
+    QPushButton *startsimulation = nullptr, *abortbutton = nullptr;
+    QAction* SelectGreensFunction = nullptr;
+    QLabel* StatusPanel[3] = {};
+
+    TShowError* ShowError = nullptr;
+    TSetGreensFunction* SetGreensFunction = nullptr;
+    TSummary* Summary = nullptr;
+    TShowPower* ShowPower = nullptr;
+
+    // The numeric field named `name` ("startfreq"...).
+    QLineEdit* Field(const std::string& name) const;
+
+    // Makes `page` (0 to 11) active, with its navigation group and menu item.
+    void ShowPage(int page);
+    int ActivePage() const;
+
+    void New1Click();
+    void Openproject1Click();
+    void OpenProject(const std::string& path);
+    void Saveproject1Click();
+    void Saveprojectas1Click();
+    void File1Click();
+    void mru1Click(int entry);
+    void SelectGreensFunctionClick();
+    void startsimulationClick();
+
+    // Shows the project in the controls (after New, Open or a change of the
+    // project underneath) without marking it modified.
+    void LoadControls();
+    void MarkModified();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    QWidget* BuildPage(int page);
+    QTableView* GridView(quill::GridKind kind, const char* name);
+    QLineEdit* NumberField(QWidget* parent, const char* name);
+    void ApplySwitches();
+    void FollowGreensChoice();
+    void RefreshState();
+    quill::CheckContext Context() const;
+
+    quill::SolverSettings& settings_;
+    char mark_;
+    bool loading_ = false;
+    bool running_ = false;
+    CellGridModel* models_[4] = {};
+    std::map<std::string, QLineEdit*> fields_;
+    std::map<std::string, QLabel*> nearLabels_;
+    QActionGroup* pages_ = nullptr;
+    QAction* pageActions_[kPageCount] = {};
+    QListWidget* navGroups_[3] = {};
+    QMenu* file_ = nullptr;
+    QAction* recent_[5] = {};
+    QAction* recentSeparator_ = nullptr;
+    QWidget* runBlocked_[2] = {};
+};
+
+// The menu captions of a recent entry: "&1 path", or empty for a free slot.
+std::string RecentCaption(int entry, const std::string& path);
+
+namespace sys {
+class Registry;
+}
+// The main window's place in section "Startup": the design place 275, 155,
+// 725 by 519 is written when the section is missing; a stored place that lies
+// off every screen comes back onto the primary one.
+void RestoreMainBounds(sys::Registry& store, QWidget& window);
+void StoreMainBounds(sys::Registry& store, const QWidget& window);

@@ -1,0 +1,297 @@
+#include "solver/shell/MainWindow.h"
+
+#include "common/NumEdit.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
+#include "platform/system/WorkingFolders.h"
+#include "solver/shell/CellGridModel.h"
+#include "solver/shell/SetGreensFunction.h"
+#include "solver/shell/ShowError.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+bool Enabled(TMain& w, const char* name) {
+    auto* control = w.findChild<QWidget*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control && control->isEnabled();
+}
+
+} // namespace
+
+// Each switch keeps its dependent controls enabled exactly while it is on;
+// file names stay in their edits while disabled.
+TEST(MainWindow, SwitchesEnableTheirControls) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    const struct {
+        const char* box;
+        std::vector<const char*> on;  // enabled while checked
+        std::vector<const char*> off; // enabled while unchecked
+    } cases[] = {
+        {"compfarfield", {"labelfarfield", "farfieldfile", "browsefarfield"}, {}},
+        {"compnearfield", {"labelnearfield", "nearfieldfile", "browsenearfield"}, {}},
+        {"compspar", {"labelspar", "sparfile", "browsespar"}, {}},
+        {"excplanewave", {"planetheta", "planephi", "planegamma", "planethetalabel"}, {}},
+        {"checknearfieldpointfile",
+         {"nearfieldpointfile", "browsenearfieldpointfile"},
+         {"xstart", "zstep", "labelx1", "labelz3", "nearmeters", "nearmillimeters"}},
+    };
+    for (const auto& c : cases) {
+        auto* box = w.findChild<QCheckBox*>(c.box);
+        ASSERT_NE(box, nullptr) << c.box;
+        for (bool checked : {true, false}) {
+            box->setChecked(checked);
+            for (const char* name : c.on)
+                EXPECT_EQ(Enabled(w, name), checked) << c.box << " " << name;
+            for (const char* name : c.off)
+                EXPECT_EQ(Enabled(w, name), !checked) << c.box << " " << name;
+        }
+    }
+    w.sparfile->setText("keep.dat");
+    w.compspar->setChecked(true);
+    w.compspar->setChecked(false);
+    EXPECT_EQ(w.sparfile->text(), "keep.dat");
+    EXPECT_TRUE(w.Session.Modified);
+}
+
+// The near-field unit renames the nine labels and leaves the numbers alone.
+TEST(MainWindow, NearUnitRenamesLabelsOnly) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Field("xstart")->setText("0.5");
+    w.nearmillimeters->click();
+    EXPECT_EQ(w.findChild<QLabel*>("labelx1")->text(), "X-start [mm]");
+    EXPECT_EQ(w.findChild<QLabel*>("labelz3")->text(), "Z-step [mm]");
+    EXPECT_EQ(w.Field("xstart")->text(), "0.5");
+    EXPECT_EQ(w.Session.project.options.nearUnit, 3);
+}
+
+// F1 to F12 and the navigation bar reach the pages in order, and the Pages
+// menu follows.
+TEST(MainWindow, PagesInOrder) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    const char* names[] = {"WirePage",        "VoltagePage",       "CurrentSourcePage",
+                           "LoadingPage",     "PlaneWavePage",     "NotesPage",
+                           "FarFieldPage",    "NearFieldPage",     "SimulationPage",
+                           "ResultCurrentPage", "ResultRadiationPage", "ResultNearFieldPage"};
+    const auto pageActions = w.findChildren<QAction*>();
+    for (int k = 0; k < TMain::kPageCount; ++k) {
+        QAction* key = nullptr;
+        for (QAction* a : pageActions)
+            if (a->shortcut() == QKeySequence(Qt::Key_F1 + k))
+                key = a;
+        ASSERT_NE(key, nullptr) << k;
+        key->trigger();
+        EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), names[k]);
+        EXPECT_TRUE(key->isChecked());
+    }
+}
+
+// Options, cells and notes typed in the window are what is saved, and a
+// reopened project shows them again, unmodified.
+TEST(MainWindow, SaveAndReopenShowsWhatWasTyped) {
+    TempDir dir;
+    const std::string path = (dir / "cab.wip").string();
+    quill::SolverSettings settings;
+    {
+        TMain w(settings);
+        QLineEdit* start = w.Field("startfreq");
+        start->setText("150");
+        emit start->textEdited("150");
+        w.compspar->setChecked(true);
+        w.logfreq->click();
+        w.Memo1->setPlainText("first\nsecond");
+        auto* model = w.WireGrid->model();
+        for (int c = 1; c <= 5; ++c)
+            model->setData(model->index(0, c), "0", Qt::EditRole);
+        model->setData(model->index(0, 6), "1", Qt::EditRole);
+        model->setData(model->index(0, 7), "0.001", Qt::EditRole);
+        model->setData(model->index(0, 8), "5", Qt::EditRole);
+        ASSERT_TRUE(w.Session.Modified);
+        w.Session.ProjectFile = path;
+        w.Saveproject1Click();
+        EXPECT_FALSE(w.Session.Modified);
+        EXPECT_EQ(w.currentfile->text().toStdString(), (dir / "cab.current.dat").string());
+    }
+    ASSERT_EQ(settings.RecentProjects[0], path);
+    TMain w(settings);
+    w.OpenProject(path);
+    EXPECT_EQ(w.Field("startfreq")->text(), "150");
+    EXPECT_TRUE(w.compspar->isChecked());
+    EXPECT_TRUE(w.sparfile->isEnabled());
+    EXPECT_TRUE(w.logfreq->isChecked());
+    EXPECT_EQ(w.Memo1->toPlainText(), "first\nsecond");
+    EXPECT_EQ(w.WireGrid->model()->index(0, 8).data().toString(), "5");
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + path);
+}
+
+// Choosing the cavity turns off and disables what it cannot have; free space
+// enables them again, still off.
+TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.groundplane->click();
+    w.compfarfield->setChecked(true);
+    w.excplanewave->setChecked(true);
+    auto& script = forms::CurrentScript();
+    script.ExpectForm<TSetGreensFunction>([](TSetGreensFunction& f) {
+        f.Cavity->setChecked(true);
+        f.Lxt->setText("1");
+        f.Lyt->setText("2");
+        f.Lzt->setText("0.5");
+        forms::Click(f, "OkBtn");
+    });
+    w.SelectGreensFunctionClick();
+    for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    const auto& o = w.Session.project.options;
+    EXPECT_FALSE(o.compfarfield || o.excplanewave || w.Session.project.grids.groundplane);
+    EXPECT_FALSE(o.Greens.GreenFreeSpace);
+    script.ExpectForm<TSetGreensFunction>([](TSetGreensFunction& f) {
+        f.FreeSpace->setChecked(true);
+        forms::Click(f, "OkBtn");
+    });
+    w.SelectGreensFunctionClick();
+    for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(box->isEnabled());
+    }
+}
+
+// A start that the checks refuse shows the list and neither saves nor runs.
+TEST(MainWindow, RefusedStartWritesNothing) {
+    TempDir dir;
+    const std::string path = (dir / "cab.wip").string();
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = path;
+    w.LoadControls();
+    auto& script = forms::CurrentScript();
+    script.ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_FALSE(f.Lines().empty());
+        EXPECT_EQ(f.Lines().back(), "Simulation aborted...");
+        forms::Click(f, "OkButton");
+    });
+    w.startsimulationClick();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+}
+
+// Closing a changed project asks; Cancel keeps the window and the project.
+TEST(MainWindow, CloseAsksWhenModified) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.Memo1->setPlainText("note");
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrCancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.Session.Modified);
+    forms::CurrentScript().ExpectMessage().Answer(forms::mrNo);
+    EXPECT_TRUE(w.close());
+}
+
+TEST(MainWindow, RecentCaptions) {
+    EXPECT_EQ(RecentCaption(0, "/p/a.wip"), "&1 /p/a.wip");
+    EXPECT_EQ(RecentCaption(4, " /p/b.wip"), "&5  /p/b.wip");
+    EXPECT_EQ(RecentCaption(2, "   "), "");
+}
+
+// "Start simulation" on a checked dipole saves the project and runs it: the
+// current file appears beside the project.
+TEST(MainWindow, StartRunsTheProject) {
+    TempDir dir;
+    const std::string path = (dir / "dipole.wip").string();
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    w.Session.ProjectFile = path;
+    w.LoadControls();
+    w.startsimulationClick();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
+    EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
+// The first start writes the design place; a place stored off every screen
+// comes back onto one; the stored place is the window's.
+TEST(MainWindow, WindowPlaceInTheStore) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    quill::SolverSettings settings;
+    {
+        sys::Registry store(sys::kSolverKey);
+        TMain w(settings);
+        RestoreMainBounds(store, w);
+        EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 275);
+        EXPECT_EQ(store.ReadInteger("Startup", "Height", 0), 519);
+        EXPECT_GE(w.width(), 725);
+        store.WriteInteger("Startup", "Left", -100000);
+        store.WriteInteger("Startup", "Top", -100000);
+        RestoreMainBounds(store, w);
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(QRect(w.pos(), w.size()));
+        EXPECT_TRUE(onScreen);
+        w.move(40, 50);
+        w.resize(900, 600);
+        StoreMainBounds(store, w);
+    }
+    sys::Registry store(sys::kSolverKey);
+    EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 40);
+    EXPECT_EQ(store.ReadInteger("Startup", "Width", 0), 900);
+    sys::WorkingFolders::UseRoot({});
+}
+
+// A field that is not a number refuses the save: the box, the field's page
+// and focus, no file, and the project stays modified.
+TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
+    TempDir dir;
+    const std::string path = (dir / "cab.wip").string();
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    QLineEdit* theta = w.Field("thetainc");
+    theta->setText("three");
+    emit theta->textEdited("three");
+    w.Session.ProjectFile = path;
+    forms::CurrentScript().ExpectMessage().WithCaption("Error !");
+    w.Saveproject1Click();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), "FarFieldPage");
+    EXPECT_EQ(theta->text(), "three");
+}
