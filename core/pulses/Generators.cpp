@@ -655,7 +655,7 @@ Spectrum FdatSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, Eigen:
     // On its own frequencies (an "fdat" run) each port takes its stored column
     // as it stands; data on other frequencies are interpolated below.
     if (P(pdata, 3) != 0 && fd.size() == jw.size()) {
-        s.z = A * col.transpose();
+        s.z = col.transpose();
         return s;
     }
     const Eigen::VectorXd f = jw.transpose().imag() / (2 * kPi);
