@@ -7,7 +7,16 @@
 
 #include <fstream>
 
+// gcc names AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define YRLA_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YRLA_TEST_ASAN 1
+#endif
+#endif
+
+#if defined(YRLA_TEST_ASAN)
 // The memory test asks for terabytes; the sanitizer must say no, not abort.
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1";
