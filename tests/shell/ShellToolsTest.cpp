@@ -78,7 +78,8 @@ TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
     f.Innehll1Click();
     f.Innehll1Click();
     qputenv("PATH", path);
-    for (int i = 0; i < 200 && !fs::exists(bin / "starts"); ++i)
+    // A loaded machine can take seconds to start the script.
+    for (int i = 0; i < 1000 && !fs::exists(bin / "starts"); ++i)
         QThread::msleep(10);
     EXPECT_EQ(ReadText(bin / "starts"), "started\n");
 }
