@@ -271,29 +271,6 @@ std::filesystem::path Resolve(const std::string& name, const GeneratorFiles& fil
     return files.Path(name);
 }
 
-// The lines of a data file that are not notes, as rows of numbers.
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly) {
-    std::vector<Eigen::RowVectorXd> rows;
-    bool data = false;
-    for (const std::string& line : lines) {
-        const bool note = line.empty() || line[0] == '*';
-        if (note && (!leadingNotesOnly || !data))
-            continue;
-        data = true;
-        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
-        if (r.size() == 0 && leadingNotesOnly)
-            continue; // a line without numbers adds no point
-        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
-            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
-                 "\"");
-        rows.push_back(r);
-    }
-    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        m.row(Eigen::Index(i)) = rows[i];
-    return m;
-}
 
 // A time-function data file: time in column 1, value in column 2.
 Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
@@ -611,6 +588,29 @@ const GeneratorExcitation* FindGenerator(double element1) {
 }
 
 } // namespace
+
+Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
+                         bool leadingNotesOnly) {
+    std::vector<Eigen::RowVectorXd> rows;
+    bool data = false;
+    for (const std::string& line : lines) {
+        const bool note = line.empty() || line[0] == '*';
+        if (note && (!leadingNotesOnly || !data))
+            continue;
+        data = true;
+        const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
+        if (r.size() == 0 && leadingNotesOnly)
+            continue; // a line without numbers adds no point
+        if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
+            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
+                 "\"");
+        rows.push_back(r);
+    }
+    Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        m.row(Eigen::Index(i)) = rows[i];
+    return m;
+}
 
 std::filesystem::path GeneratorFiles::Path(const std::string& name) const {
     std::string n = name;

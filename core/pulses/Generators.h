@@ -41,6 +41,12 @@ struct GeneratorFiles {
     std::filesystem::path Path(const std::string& name) const;
 };
 
+// The lines of a data file that are not notes, as rows of numbers of one
+// length. With `leadingNotesOnly` only the notes before the first data line
+// are skipped, and a later line without numbers adds no row.
+Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
+                         bool leadingNotesOnly);
+
 // The data file named by element 6 of the row, resolved against the folder.
 std::filesystem::path DataFilePath(const GenRow& pdata, const GeneratorFiles& files,
                                    std::string* name = nullptr);

@@ -31,11 +31,7 @@ FdatTable lasFDAT(const std::filesystem::path& path, const std::string& name);
 GeneratorFiles RunGeneratorFiles(const std::vector<std::string>* filnamn,
                                  std::filesystem::path folder);
 
-// The lines of a data file that are not notes, as rows of numbers of one
-// length. With `leadingNotesOnly` only the notes before the first data line
-// are skipped, and a later line without numbers adds no row.
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly);
+using pulses::DataRows;
 
 // `MoMekvber`: the short-circuit currents `I0` and the 2 × 2 impedances `Z` of
 // the two ends of a wire-solver cable, from the solver currents `Ifr` (six
