@@ -349,7 +349,8 @@ Eigen::MatrixXcd SweepResponse(const Circuit& c, const Eigen::VectorXcd& jw, con
             if (!x.allFinite())
                 Singular(c, where);
         }
-        out.row(k) = PointColumns(c, Eigen::MatrixXcd(x.transpose()));
+        if (out.cols() > 0) // a row of an empty matrix points at nothing
+            out.row(k) = PointColumns(c, Eigen::MatrixXcd(x.transpose()));
     }
     return out;
 }

@@ -228,17 +228,19 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         std::stable_sort(order.begin(), order.end(), [&](Index a, Index b) { return st.f(a) < st.f(b); });
         std::vector<double> fs;
         std::vector<Eigen::RowVectorXcd> rows;
+        // Without point columns there are no rows to add (a row of an empty
+        // matrix points at nothing).
         for (Index k : order) {
-            if (!fs.empty() && fs.back() == st.f(k))
-                rows.back() += st.X.row(k);
-            else {
+            if (fs.empty() || fs.back() != st.f(k)) {
                 fs.push_back(st.f(k));
-                rows.push_back(st.X.row(k));
+                rows.push_back(Eigen::RowVectorXcd::Zero(p));
             }
+            if (p > 0)
+                rows.back() += st.X.row(k);
         }
         st.f = Eigen::Map<Eigen::VectorXd>(fs.data(), Index(fs.size()));
         st.X.resize(Index(rows.size()), p);
-        for (size_t k = 0; k < rows.size(); ++k)
+        for (size_t k = 0; k < rows.size() && p > 0; ++k)
             st.X.row(Index(k)) = rows[k];
         CheckFinite(c, st.X.allFinite(), SvEn(sv, "DC- och sinuslösningen", "DC and sine solution"));
     }
@@ -253,7 +255,7 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         const Index nt = t.size();
         const double dt = frad[0] / double(nt - 1);
         Eigen::MatrixXd VIt = TBer(c, dt, nt, Vgen, Igen);
-        if (steady) {
+        if (steady && p > 0) {
             Index first = 0;
             if (st.f.size() > 0 && st.f(0) == 0) {
                 VIt.rowwise() += st.X.row(0).real();
