@@ -18,36 +18,15 @@ namespace circuitcheck {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    std::string error; // the module's error text, "" after a run that succeeded
-    std::string fault; // what went wrong beyond a module error
-};
+using Outcome = netlistcheck::Outcome;
 
 inline Outcome Run(std::string_view bytes, const fs::path& dir) {
-    Outcome o;
     const fs::path in = dir / "circuit.kt", out = dir / "CircuitRes.mat";
-    std::error_code ec;
-    fs::remove(out, ec);
-    const std::string written = base::WriteFileAtomic(in, std::string(bytes));
-    if (!written.empty()) {
-        o.fault = "cannot write the computation file: " + written;
-        return o;
-    }
-    try {
-        somnaber::InitializeModule_somnaber();
-        try {
-            somnaber::mlfSomnaber(in, out, dir / "trans.dat", dir / "perm.dat");
-        } catch (const matrix::ModuleError& e) {
-            o.error = e.what();
-            if (o.error.empty())
-                o.fault = "a module error without a text";
-        }
-        somnaber::TerminateModule_somnaber();
-    } catch (const std::exception& e) {
-        o.fault = std::string("not a module error: ") + e.what();
-        return o;
-    }
-    if (o.error.empty()) {
+    Outcome o = netlistcheck::RunModuleOn(
+        bytes, in, out, [] { somnaber::InitializeModule_somnaber(); },
+        [&] { somnaber::mlfSomnaber(in, out, dir / "trans.dat", dir / "perm.dat"); },
+        [] { somnaber::TerminateModule_somnaber(); });
+    if (o.error.empty() && o.fault.empty()) {
         try {
             for (const auto& [name, value] : matrix::LoadMat(out))
                 if (value.IsNumeric() && value.Numel() > 0 && !value.AsComplex().allFinite())

@@ -22,10 +22,13 @@ struct Outcome {
     std::string fault; // what went wrong beyond a module error, "" when nothing did
 };
 
-// Runs the module on `bytes` as "stsp.pkt" in `dir`, the result "result.mat" beside it.
-inline Outcome Run(std::string_view bytes, const fs::path& dir) {
+// Writes `bytes` to `in` (and removes `out`), then calls `run` between the
+// module's `init` and `term`: a module error is the outcome's error, any other
+// exception a fault. The caller checks the result file when there is no error.
+template <class Init, class RunFn, class Term>
+Outcome RunModuleOn(std::string_view bytes, const fs::path& in, const fs::path& out, Init init,
+                    RunFn run, Term term) {
     Outcome o;
-    const fs::path in = dir / "stsp.pkt", out = dir / "result.mat";
     std::error_code ec;
     fs::remove(out, ec);
     const std::string written = base::WriteFileAtomic(in, std::string(bytes));
@@ -34,20 +37,28 @@ inline Outcome Run(std::string_view bytes, const fs::path& dir) {
         return o;
     }
     try {
-        yrlapro::InitializeModule_yrlapro();
+        init();
         try {
-            yrlapro::mlfYrlapro(in, out);
+            run();
         } catch (const matrix::ModuleError& e) {
             o.error = e.what();
             if (o.error.empty())
                 o.fault = "a module error without a text";
         }
-        yrlapro::TerminateModule_yrlapro();
+        term();
     } catch (const std::exception& e) {
         o.fault = std::string("not a module error: ") + e.what();
-        return o;
     }
-    if (o.error.empty()) {
+    return o;
+}
+
+// Runs the module on `bytes` as "stsp.pkt" in `dir`, the result "result.mat" beside it.
+inline Outcome Run(std::string_view bytes, const fs::path& dir) {
+    const fs::path in = dir / "stsp.pkt", out = dir / "result.mat";
+    Outcome o = RunModuleOn(
+        bytes, in, out, [] { yrlapro::InitializeModule_yrlapro(); },
+        [&] { yrlapro::mlfYrlapro(in, out); }, [] { yrlapro::TerminateModule_yrlapro(); });
+    if (o.error.empty() && o.fault.empty()) {
         try {
             (void)matrix::LoadMat(out, {"typ"});
         } catch (const std::exception& e) {
