@@ -65,6 +65,10 @@ BraidGeometry DeriveBraid(const ShieldSpec& s) {
     return g;
 }
 
+bool BraidOverfilled(const ShieldSpec& s) {
+    return !Homogeneous(s) && DeriveBraid(s).F > 1;
+}
+
 double ShieldResistance(const ShieldSpec& s) {
     if (Homogeneous(s))
         return 1 / (kPi * s.sig * s.wd * std::sqrt(s.diam * (s.diam - 2 * s.wd)));
@@ -79,6 +83,9 @@ double BraidHoleInductance(const ShieldSpec& s) {
 }
 
 Eigen::VectorXd ztflat(const Eigen::VectorXd& f, const ShieldSpec& s) {
+    if (BraidOverfilled(s))
+        matrix::mlfError("ztflat: the braid covers more than the whole shield (filling factor "
+                         "above 1)");
     const double R0 = ShieldResistance(s);
     const double M = Homogeneous(s) ? 0 : BraidHoleInductance(s);
     Eigen::VectorXd zt(f.size());

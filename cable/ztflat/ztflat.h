@@ -27,13 +27,17 @@ struct BraidGeometry {
 // matrix::ModuleError when none of car, Nc, K is −1.
 BraidGeometry DeriveBraid(const ShieldSpec& s);
 
+// A braid whose filling factor F exceeds 1 (optical coverage over 100 %):
+// its holes would have negative size. A homogeneous tube never is.
+bool BraidOverfilled(const ShieldSpec& s);
+
 // Direct-current resistance per unit length [Ω/m].
 double ShieldResistance(const ShieldSpec& s);
 
 // Hole inductance per unit length [H/m] of a braid.
 double BraidHoleInductance(const ShieldSpec& s);
 
-// |Zt| per frequency f [Hz].
+// |Zt| per frequency f [Hz]; matrix::ModuleError for an overfilled braid.
 Eigen::VectorXd ztflat(const Eigen::VectorXd& f, const ShieldSpec& s);
 
 } // namespace kabel

@@ -86,4 +86,54 @@ TEST(ztflat, TubeDiffusion) {
         EXPECT_LT(zt[i], zt[i - 1]);
 }
 
+// A published braid: 16 carriers of 7 wires of 0.127 mm at 30°, copper, on a
+// 2.95 mm core (D = 2.95 mm + two wire diameters). Its resistance, hole
+// inductance and |Zt| at four frequencies are the model's closed-form values
+// (the published table gives 0.293 nH/m, 18.9 and 184 mΩ/m to its digits).
+kabel::ShieldSpec PublishedBraid() {
+    return {3.204e-3, 5.8e7, 1, 0.127e-3, 16, 7, -1, 30};
+}
+
+TEST(ztflat, PublishedBraid) {
+    const kabel::ShieldSpec s = PublishedBraid();
+    EXPECT_NEAR(kabel::DeriveBraid(s).F, 0.8159, 0.0001);
+    EXPECT_NEAR(kabel::ShieldResistance(s), 14.03e-3, 0.001 * 14.03e-3);
+    EXPECT_NEAR(kabel::BraidHoleInductance(s), 0.2926e-9, 0.001 * 0.2926e-9);
+    struct Case {
+        double f, zt;
+    };
+    const Case cases[] = {{1e3, 14.03e-3}, {1e6, 9.359e-3}, {1e7, 18.85e-3}, {1e8, 183.9e-3}};
+    Eigen::VectorXd f(4);
+    for (int i = 0; i < 4; ++i)
+        f[i] = cases[i].f;
+    const Eigen::VectorXd zt = kabel::ztflat(f, s);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(zt[i], cases[i].zt, 0.001 * cases[i].zt) << cases[i].f;
+    // At 45° the holes are square and the hole factor is 4/π.
+    kabel::ShieldSpec square = s;
+    square.psi = 45;
+    const double open = std::pow(1 - kabel::DeriveBraid(square).F, 3);
+    EXPECT_NEAR(kabel::BraidHoleInductance(square) / (kPi * kMu0 / (6 * 16) * open), 4 / kPi,
+                1e-12);
+}
+
+// The same braid on a smaller core covers more than the whole shield; the
+// module refuses it rather than return a negative hole inductance.
+TEST(ztflat, OverfilledBraidIsRefused) {
+    struct Case {
+        double D;
+        bool overfilled;
+    };
+    for (const Case c : {Case{2.6e-3, true}, Case{2.7e-3, false}, Case{3.204e-3, false}}) {
+        kabel::ShieldSpec s = PublishedBraid();
+        s.diam = c.D;
+        EXPECT_EQ(kabel::BraidOverfilled(s), c.overfilled) << c.D;
+        if (c.overfilled)
+            EXPECT_THROW(kabel::ztflat(At(1e6), s), matrix::ModuleError) << c.D;
+        else
+            EXPECT_GT(kabel::ztflat(At(1e6), s)[0], 0) << c.D;
+    }
+    EXPECT_FALSE(kabel::BraidOverfilled(Tube()));
+}
+
 } // namespace
