@@ -122,9 +122,11 @@ TBerTraParSkrmEd::TBerTraParSkrmEd(QWidget* parent) : Form(parent) {
     connect(OkBtn, &QPushButton::clicked, this, &TBerTraParSkrmEd::OkBtnClick);
 }
 
+TBerTraParSkrmEd::~TBerTraParSkrmEd() = default;
+
 TDefFlatadSkrm& TBerTraParSkrmEd::BraidDialog() {
     if (!braid_)
-        braid_ = forms::Create<TDefFlatadSkrm>(this);
+        braid_.reset(forms::Create<TDefFlatadSkrm>());
     return *braid_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,7 @@ class TBerTraParSkrmEd : public forms::Form {
 
 public:
     explicit TBerTraParSkrmEd(QWidget* parent = nullptr);
+    ~TBerTraParSkrmEd() override;
 
     TNumEdit *xc = nullptr, *yc = nullptr, *id = nullptr, *yd = nullptr, *inkld = nullptr,
              *epsisol = nullptr, *epsfyllre = nullptr, *epsfyllim = nullptr, *sigma = nullptr,
@@ -55,5 +57,6 @@ public:
 
 private:
     bool NoFile() const;
-    TDefFlatadSkrm* braid_ = nullptr;
+    // A window of its own, not a child: its controls' names must stay unique.
+    std::unique_ptr<TDefFlatadSkrm> braid_;
 };

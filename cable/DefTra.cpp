@@ -441,7 +441,3 @@ void TDefTra::ReadFileBtnClick() {
     ParFileName = choice->path();
     ReadMatrixFile(ParFileName);
 }
-
-void ListCableForms() {
-    forms::ListForms({{"TDefTra", [] { return forms::Create<TDefTra>(); }}});
-}
