@@ -113,6 +113,7 @@ TBerTraParSkrmEd::TBerTraParSkrmEd(QWidget* parent) : Form(parent) {
     CancelBtn = forms::AddButton(*this, column, "CancelBtn", Tr("Cancel", "Avbryt"),
                                  forms::mrCancel);
     HlpBtn = forms::AddHelpButton(*this, column, "HlpBtn", OkBtn);
+    column->addStretch();
     SetDefaultButton(OkBtn);
     SetCancelButton(CancelBtn);
     for (QRadioButton* b : {homogen, flatad, datafil})

@@ -82,7 +82,6 @@ TDefFlatadSkrm::TDefFlatadSkrm(QWidget* parent) : Form(parent) {
                                                    "Visa kopplings-      impedans"),
                                                 this),
                            "CompBtn");
-    freq->addWidget(CompBtn, freq->rowCount(), 0, 1, 2);
 
     auto* body = new QVBoxLayout;
     body->addLayout(braid);
@@ -91,6 +90,10 @@ TDefFlatadSkrm::TDefFlatadSkrm(QWidget* parent) : Form(parent) {
     Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
     Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
     Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    column->addStretch();
+    // Beside the frequency range, as wide as the buttons above: its caption wraps.
+    CompBtn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(CompBtn);
     SetDefaultButton(Button1);
     SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefFlatadSkrm::Button1Click);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -25,8 +24,8 @@ public:
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton *OkBtn = nullptr, *Button1 = nullptr;
-    QLineEdit* nodec = nullptr;
-    QSpinBox* UpDown1 = nullptr;
+    // The number of decimals, 1 to 17, stepped by its arrows.
+    QSpinBox* nodec = nullptr;
 
     // Rebuilds the listing with the decimals chosen.
     void ShowParameters();

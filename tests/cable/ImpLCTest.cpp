@@ -172,10 +172,9 @@ TEST(ShowCableParTest, DecimalsRebuildTheListing) {
     w.RowNames = {"L1"};
     w.ShowParameters();
     EXPECT_TRUE(w.Memo1->toPlainText().split('\n').contains(" 2.998E+08"));
-    w.UpDown1->setValue(1);
-    EXPECT_EQ(w.nodec->text(), "1");
+    w.nodec->setValue(1);
     EXPECT_TRUE(w.Memo1->toPlainText().split('\n').contains(" 3.0E+08"));
-    w.UpDown1->setValue(40); // the control keeps 17
+    w.nodec->setValue(40); // the control keeps 17
     EXPECT_TRUE(w.Memo1->toPlainText().split('\n').contains(" 2.99792458000000000E+08"));
 }
 
