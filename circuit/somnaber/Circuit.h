@@ -7,9 +7,13 @@
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
 
+#include "platform/matrix/MatValue.h"
+
 #include <array>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace somnaber {
@@ -18,8 +22,16 @@ using Index = Eigen::Index;
 using SparseMatrixD = Eigen::SparseMatrix<double>;
 using GenRow = std::vector<double>; // waveform code, then P1 … P6
 
-// Splits a line at runs of blanks (the blank only; a tab is no separator).
-std::vector<std::string> lazrad(const std::string& line);
+// A line split at runs of blanks (the blank only; a tab is no separator), in
+// one of three forms: a list of words; a single word with blanks before or
+// after it as plain text; nothing for a line of blanks. A line without any
+// blank, the empty line too, is a one-word list.
+struct LineWords {
+    enum class Form { List, Text, Empty };
+    Form form = Form::List;
+    std::vector<std::string> words; // the words; the one word of Text; none when Empty
+};
+LineWords lazrad(std::string_view line);
 
 enum class AnalysisKind { Flin, Flog, Flist, Tid, Fdat };
 
@@ -124,5 +136,11 @@ void InitializeModule_somnaber();
 void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path& filut,
                  const std::filesystem::path& filuttrans, const std::filesystem::path& filutperm);
 void TerminateModule_somnaber();
+// The entry for calls by argument list: `nlhs` outputs asked for (the module
+// gives none) and `nrhs` inputs, the file names of mlfSomnaber in that order as
+// texts. More outputs than 0 or inputs than 4 are refused; inputs left out are
+// absent, and the run stops naming the first absent one it needs.
+void mlxSomnaber(int nlhs, std::span<matrix::MatValue> plhs, int nrhs,
+                 std::span<const matrix::MatValue> prhs);
 
 } // namespace somnaber

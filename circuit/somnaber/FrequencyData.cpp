@@ -1,5 +1,7 @@
 #include "circuit/somnaber/FrequencyData.h"
 
+#include "circuit/somnaber/Circuit.h"
+
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -17,12 +19,13 @@ bool LooksLikeMat(const std::string& bytes) {
     return bytes.size() >= 128 && bytes.compare(0, 6, "MATLAB") == 0;
 }
 
-FrequencyData FromMat(const std::filesystem::path& file) {
+FrequencyData FromMat(const std::filesystem::path& file, bool sv) {
     const std::string name = file.string();
     const matrix::MatVariables v = matrix::LoadMatIfPresent(file, {"z", "nf", "fmax", "f"});
     const matrix::MatValue* z = v.Find("z");
     if (!z || !z->IsNumeric())
-        matrix::mlfError("The frequency data " + name + " hold no values z");
+        matrix::mlfError(SvEn(sv, "Frekvensdata " + name + " har inga värden z",
+                              "The frequency data " + name + " hold no values z"));
     FrequencyData d;
     d.z = z->AsComplex();
     if (d.z.rows() == 1 && d.z.cols() > 1)
@@ -32,8 +35,10 @@ FrequencyData FromMat(const std::filesystem::path& file) {
         const matrix::MatValue* fmax = v.Find("fmax");
         const double n = nf->IsNumeric() && nf->Numel() == 1 ? nf->AsComplex()(0).real() : -1;
         if (!(n >= 1) || n != double(d.z.rows()) || !fmax || !fmax->IsNumeric() || fmax->Numel() != 1)
-            matrix::mlfError("The frequency data " + name + ": nf and fmax do not fit the " +
-                             std::to_string(d.z.rows()) + " values");
+            matrix::mlfError(SvEn(sv, "Frekvensdata " + name + ": nf och fmax passar inte till de " +
+                                          std::to_string(d.z.rows()) + " värdena",
+                                  "The frequency data " + name + ": nf and fmax do not fit the " +
+                                      std::to_string(d.z.rows()) + " values"));
         const double top = fmax->AsComplex()(0).real();
         d.f = Eigen::VectorXd::LinSpaced(Eigen::Index(n), 0.0, top);
         if (n == 1)
@@ -41,15 +46,21 @@ FrequencyData FromMat(const std::filesystem::path& file) {
     } else {
         const matrix::MatValue* f = v.Find("f");
         if (!f || !f->IsNumeric() || f->Numel() != d.z.rows())
-            matrix::mlfError("The frequency data " + name + ": f does not fit the " +
-                             std::to_string(d.z.rows()) + " values");
+            matrix::mlfError(SvEn(sv, "Frekvensdata " + name + ": f passar inte till de " +
+                                          std::to_string(d.z.rows()) + " värdena",
+                                  "The frequency data " + name + ": f does not fit the " +
+                                      std::to_string(d.z.rows()) + " values"));
         d.f = f->AsComplex().real().reshaped();
     }
     return d;
 }
 
-FrequencyData FromText(const std::filesystem::path& file, const std::string& text) {
+FrequencyData FromText(const std::filesystem::path& file, const std::string& text, bool sv) {
     const std::string name = file.string();
+    auto where = [&](int lineNo) {
+        return SvEn(sv, "Frekvensdata " + name + ", rad ", "The frequency data " + name + ", line ") +
+               std::to_string(lineNo) + ": ";
+    };
     std::vector<double> rows;
     int lineNo = 0;
     for (std::string_view line : base::LineViews(text)) {
@@ -66,16 +77,16 @@ FrequencyData FromText(const std::filesystem::path& file, const std::string& tex
              base::SplitFields(spaced, {.separators = base::FieldRules::Separators::Whitespace})) {
             const auto value = base::ParseDouble(w);
             if (!value)
-                matrix::mlfError("The frequency data " + name + ", line " + std::to_string(lineNo) +
-                                 ": \"" + std::string(w) + "\" is not a number");
+                matrix::mlfError(where(lineNo) + "\"" + std::string(w) +
+                                 SvEn(sv, "\" är inte ett tal", "\" is not a number"));
             numbers.push_back(*value);
         }
         if (numbers.empty())
             continue;
         if (numbers.size() != 3)
-            matrix::mlfError("The frequency data " + name + ", line " + std::to_string(lineNo) +
-                             ": " + std::to_string(numbers.size()) +
-                             " numbers where frequency, real and imaginary part belong");
+            matrix::mlfError(where(lineNo) + std::to_string(numbers.size()) +
+                             SvEn(sv, " tal där frekvens, realdel och imaginärdel hör hemma",
+                                  " numbers where frequency, real and imaginary part belong"));
         rows.insert(rows.end(), numbers.begin(), numbers.end());
     }
     const Eigen::Index n = Eigen::Index(rows.size() / 3);
@@ -91,11 +102,11 @@ FrequencyData FromText(const std::filesystem::path& file, const std::string& tex
 
 } // namespace
 
-FrequencyData lasFDAT(const std::filesystem::path& file) {
+FrequencyData lasFDAT(const std::filesystem::path& file, bool swedish) {
     std::string bytes, error;
     if (!base::ReadFile(file, bytes, error, base::FileKind::Data))
         matrix::mlfError("Filen " + file.string() + " kunde inte öppnas");
-    return LooksLikeMat(bytes) ? FromMat(file) : FromText(file, bytes);
+    return LooksLikeMat(bytes) ? FromMat(file, swedish) : FromText(file, bytes, swedish);
 }
 
 } // namespace somnaber

@@ -14,7 +14,7 @@ struct FrequencyData {
 };
 
 // Throws matrix::ModuleError naming the file (and line) when it cannot be read
-// or holds something else.
-FrequencyData lasFDAT(const std::filesystem::path& file);
+// or holds something else, in Swedish when `swedish`.
+FrequencyData lasFDAT(const std::filesystem::path& file, bool swedish = false);
 
 } // namespace somnaber

@@ -17,8 +17,46 @@
 
 namespace somnaber {
 
-std::vector<std::string> lazrad(const std::string& line) {
-    return yrlapro::lasrad(line);
+LineWords lazrad(std::string_view line) {
+    // The runs of blanks, each as [first, past its end).
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t k = 0; k < line.size();) {
+        if (line[k] != ' ') {
+            ++k;
+            continue;
+        }
+        const size_t b = k;
+        while (k < line.size() && line[k] == ' ')
+            ++k;
+        runs.push_back({b, k});
+    }
+    if (runs.empty())
+        return {LineWords::Form::List, {std::string(line)}};
+    size_t start = 0, end = line.size();
+    if (runs.front().first == 0) {
+        if (runs.size() == 1) {
+            const std::string_view rest = line.substr(runs.front().second);
+            if (rest.empty())
+                return {LineWords::Form::Empty, {}};
+            return {LineWords::Form::Text, {std::string(rest)}};
+        }
+        start = runs.front().second;
+        runs.erase(runs.begin());
+    }
+    if (runs.back().second == end) {
+        if (runs.size() == 1)
+            return {LineWords::Form::Text, {std::string(line.substr(start, runs.front().first - start))}};
+        end = runs.back().first;
+        runs.pop_back();
+    }
+    LineWords out;
+    size_t from = start;
+    for (const auto& [b, e] : runs) {
+        out.words.emplace_back(line.substr(from, b - from));
+        from = e;
+    }
+    out.words.emplace_back(line.substr(from, end - from));
+    return out;
 }
 
 namespace {
@@ -57,23 +95,27 @@ public:
     bool swedish = false;
     Analysis analysis;
 
-    [[noreturn]] void Fail(int line, const std::string& what) const {
-        matrix::mlfError(file_.filename().string() + ", line " + std::to_string(line) + ": " +
-                         what);
+    // A message naming the file and the line, in the file's language.
+    [[noreturn]] void Fail(int line, const std::string& sv, const std::string& en) const {
+        matrix::mlfError(file_.filename().string() + SvEn(swedish, ", rad ", ", line ") +
+                         std::to_string(line) + ": " + SvEn(swedish, sv, en));
     }
 
     double Number(const Rec& r, size_t k) const {
         if (k >= r.f.size())
-            Fail(r.line, "the line has too few fields for a \"" + std::string(1, r.type) + "\" line");
+            Fail(r.line, "raden har för få fält för en \"" + std::string(1, r.type) + "\"-rad",
+                 "the line has too few fields for a \"" + std::string(1, r.type) + "\" line");
         const auto v = base::ParseDouble(r.f[k]);
         if (!v)
-            Fail(r.line, "field " + std::to_string(k + 1) + " \"" + r.f[k] + "\" is not a number");
+            Fail(r.line, "fält " + std::to_string(k + 1) + " \"" + r.f[k] + "\" är inte ett tal",
+                 "field " + std::to_string(k + 1) + " \"" + r.f[k] + "\" is not a number");
         return *v;
     }
     GridPoint Grid(const Rec& r, size_t k) const {
         const double x = Number(r, k), y = Number(r, k + 1);
         if (std::fabs(x) > 1e9 || std::fabs(y) > 1e9 || x != std::floor(x) || y != std::floor(y))
-            Fail(r.line, "the grid point (" + r.f[k] + ", " + r.f[k + 1] + ") is not a whole grid point");
+            Fail(r.line, "rutnätspunkten (" + r.f[k] + ", " + r.f[k + 1] + ") är inte en hel rutnätspunkt",
+                 "the grid point (" + r.f[k] + ", " + r.f[k + 1] + ") is not a whole grid point");
         return {(long long)x, (long long)y};
     }
 
@@ -104,30 +146,33 @@ public:
             ReadComponent(line, no);
         }
         if (!haveAnalysis)
-            matrix::mlfError(file_.filename().string() + ": the analysis line is missing");
+            matrix::mlfError(file_.filename().string() +
+                             SvEn(swedish, ": analysraden saknas", ": the analysis line is missing"));
     }
 
     void ReadAnalysis(const std::string& line, int no) {
-        const std::vector<std::string> w = lazrad(line);
+        const std::vector<std::string> w = lazrad(line).words;
         static const std::map<std::string, AnalysisKind> kinds = {
             {"flin", AnalysisKind::Flin}, {"flog", AnalysisKind::Flog},
             {"flist", AnalysisKind::Flist}, {"tid", AnalysisKind::Tid},
             {"fdat", AnalysisKind::Fdat}};
         const auto k = w.empty() ? kinds.end() : kinds.find(w[0]);
         if (k == kinds.end())
-            Fail(no, "unknown analysis \"" + (w.empty() ? line : w[0]) + "\"");
+            Fail(no, "okänd analys \"" + (w.empty() ? line : w[0]) + "\"",
+                 "unknown analysis \"" + (w.empty() ? line : w[0]) + "\"");
         analysis.kind = k->second;
         for (size_t j = 1; j < w.size(); ++j) {
             const auto v = base::ParseDouble(w[j]);
             if (!v)
-                Fail(no, "\"" + w[j] + "\" is not a number");
+                Fail(no, "\"" + w[j] + "\" är inte ett tal", "\"" + w[j] + "\" is not a number");
             analysis.numbers.push_back(*v);
         }
         const size_t need = analysis.kind == AnalysisKind::Tid ? 2
                             : analysis.kind == AnalysisKind::Flin || analysis.kind == AnalysisKind::Flog ? 3
                                                                                                        : 0;
         if (analysis.numbers.size() < need)
-            Fail(no, "the analysis \"" + w[0] + "\" needs " + std::to_string(need) + " numbers");
+            Fail(no, "analysen \"" + w[0] + "\" behöver " + std::to_string(need) + " tal",
+                 "the analysis \"" + w[0] + "\" needs " + std::to_string(need) + " numbers");
         // Pulses that start after the window are dropped only where a window exists.
         if (analysis.kind == AnalysisKind::Tid)
             tmax_ = analysis.numbers[0];
@@ -145,16 +190,17 @@ public:
             r.f.pop_back();
         }
         if (r.f.empty() || r.f[0].size() != 1)
-            Fail(no, "\"" + line + "\" is not a component line");
+            Fail(no, "\"" + line + "\" är inte en komponentrad", "\"" + line + "\" is not a component line");
         r.type = r.f[0][0];
         static const std::map<char, size_t> minFields = {
             {'R', 7}, {'L', 8}, {'C', 8}, {'V', 13}, {'I', 13}, {'Y', 12}, {'D', 13},
             {'S', 12}, {'X', 6}, {'A', 4}, {'B', 4}, {'J', 6}, {'M', 5}};
         const auto mf = minFields.find(r.type);
         if (mf == minFields.end())
-            Fail(no, "unknown component letter \"" + r.f[0] + "\"");
+            Fail(no, "okänd komponentbokstav \"" + r.f[0] + "\"", "unknown component letter \"" + r.f[0] + "\"");
         if (r.f.size() < mf->second)
-            Fail(no, "a \"" + r.f[0] + "\" line needs " + std::to_string(mf->second) + " fields");
+            Fail(no, "en \"" + r.f[0] + "\"-rad behöver " + std::to_string(mf->second) + " fält",
+                 "a \"" + r.f[0] + "\" line needs " + std::to_string(mf->second) + " fields");
         r.name = r.f.back();
         switch (r.type) {
         case 'M':
@@ -182,7 +228,8 @@ public:
             y.Typ = int(Number(r, 9));
             y.A = Number(r, 10);
             if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
-                Fail(no, "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
+                Fail(no, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
+                     "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
             y.cp = {Grid(r, 5), Grid(r, 7)};
             r.ends = {Grid(r, 1), Grid(r, 3)};
             if (y.A == 0) {
@@ -296,7 +343,7 @@ public:
         auto node = [&](const GridPoint& p) { return p[1] == 0 ? 0 : nodeOf.at(p); };
         std::set<std::string> vPoints;
         for (const std::string& pl : pointLines) {
-            const std::vector<std::string> words = lazrad(pl);
+            const std::vector<std::string> words = lazrad(pl).words;
             vPoints.insert(words.empty() ? pl : words[0]);
         }
         Prune(node, vPoints);
@@ -460,7 +507,8 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     c.analysis = rd.analysis;
     c.folder = filin.parent_path();
     if (rd.recs.empty())
-        matrix::mlfError(filin.filename().string() + ": the file holds no component");
+        matrix::mlfError(filin.filename().string() +
+                         SvEn(rd.swedish, ": filen har ingen komponent", ": the file holds no component"));
     rd.ResolveControls();
     rd.BuildNodes();
     std::vector<Rec>& recs = rd.recs;
@@ -588,7 +636,9 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         for (int k = 0; k < 2; ++k) {
             const auto it = dense.find(p[k]);
             if (it == dense.end())
-                matrix::mlfError(filin.filename().string() + ": an element refers to a node that left the circuit");
+                matrix::mlfError(filin.filename().string() +
+                                 SvEn(sv, ": en komponent hänvisar till en nod som har tagits bort ur kretsen",
+                                      ": an element refers to a node that left the circuit"));
             out[k] = it->second;
         }
         return out;
@@ -659,12 +709,13 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     // Computation points.
     std::vector<size_t> measured; // current sources whose current is asked for
     for (size_t i = 0; i < rd.pointLines.size(); ++i) {
-        const std::vector<std::string> words = lazrad(rd.pointLines[i]);
+        const std::vector<std::string> words = lazrad(rd.pointLines[i]).words;
         const std::string pl = words.empty() ? rd.pointLines[i] : words[0];
         Point p;
         p.voltage = pl[0] == 'v';
         if (pl.size() < 4 || pl[1] != '(' || pl.back() != ')')
-            rd.Fail(rd.pointLineNo[i], "\"" + pl + "\" is not a computation point");
+            rd.Fail(rd.pointLineNo[i], "\"" + pl + "\" är inte en beräkningspunkt",
+                    "\"" + pl + "\" is not a computation point");
         const std::string name = pl.substr(2, pl.size() - 3);
         const auto it = byName.find(name);
         if (it != byName.end() && recs[it->second].alive && !recs[it->second].ends.empty()) {
@@ -677,7 +728,10 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 if (!p.voltage)
                     p.R = rd.Number(r, 5);
                 if (p.R < 0)
-                    rd.Fail(rd.pointLineNo[i], "the current of " + name +
+                    rd.Fail(rd.pointLineNo[i],
+                            "strömmen i " + name +
+                                ", ett motstånd givet som frekvensdata, kan inte vara en beräkningspunkt",
+                            "the current of " + name +
                                                    ", a resistor given as frequency data, cannot be a computation point");
             } else if (r.type == 'I') {
                 auto m = std::find(measured.begin(), measured.end(), e);
@@ -760,7 +814,8 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         d.Vf = sign * Vf;
         d.Vz = sign * Vz;
         if (!(d.R1 > 0) || !(d.R2 > 0) || (d.zener && !(d.R3 > 0)))
-            rd.Fail(r.line, "the resistances of diode " + r.name + " must be above 0");
+            rd.Fail(r.line, "diodens " + r.name + " resistanser måste vara större än 0",
+                    "the resistances of diode " + r.name + " must be above 0");
         Incidence(R, d.var, d.nodes, true, true);
         R.Add(d.var, d.var, -d.R1);
         c.D.push_back(d);
@@ -833,7 +888,8 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         const auto nodes = N2(r.nodes);
         if (v < 0) {
             if (r.file.empty())
-                rd.Fail(r.line, "resistor " + r.name + " has a negative value and no data file");
+                rd.Fail(r.line, "motståndet " + r.name + " har ett negativt värde och ingen datafil",
+                        "resistor " + r.name + " has a negative value and no data file");
             c.fileResistors.push_back({r.name, r.file, nodes});
             continue;
         }
@@ -864,7 +920,9 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
             else if (branch.count(*y.by))
                 k = branch[*y.by];
             else
-                rd.Fail(recs[y.out].line, "the current of " + b.name + " cannot control the source " +
+                rd.Fail(recs[y.out].line,
+                        "strömmen i " + b.name + " kan inte styra källan " + recs[y.out].name,
+                        "the current of " + b.name + " cannot control the source " +
                                               recs[y.out].name);
         } else {
             ps = N2(y.cnodes);

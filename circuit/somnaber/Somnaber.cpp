@@ -13,6 +13,9 @@
 #include <cmath>
 #include <complex>
 #include <map>
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace somnaber {
 
@@ -48,10 +51,24 @@ void AppendRows(std::string& text, const Eigen::VectorXd& f, const Eigen::Matrix
     }
 }
 
-void WriteText(const std::filesystem::path& path, const std::string& text) {
+void WriteText(bool sv, const std::filesystem::path& path, const std::string& text) {
     const std::string why = base::WriteFileAtomic(path, text);
     if (!why.empty())
-        matrix::mlfError("The result file " + path.string() + " cannot be written: " + why);
+        matrix::mlfError(SvEn(sv, "Resultatfilen " + path.string() + " kan inte skrivas: ",
+                              "The result file " + path.string() + " cannot be written: ") +
+                         why);
+}
+
+// The four file names of a run; a name left out by a call by argument list is absent.
+struct Arguments {
+    std::optional<std::filesystem::path> filin, filut, filuttrans, filutperm;
+};
+
+// An argument the run has come to need: absent, it stops the run as any unset value would.
+const std::filesystem::path& Need(const std::optional<std::filesystem::path>& value, std::string_view name) {
+    if (!value)
+        matrix::UndefinedValue(name);
+    return *value;
 }
 
 matrix::MatValue Column(const Eigen::VectorXd& v) {
@@ -77,11 +94,12 @@ void TerminateModule_somnaber() {
     gInitialised = false;
 }
 
-void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path& filut,
-                 const std::filesystem::path& filuttrans, const std::filesystem::path& filutperm) {
+namespace {
+
+void Run(const Arguments& args) {
     if (!gInitialised)
         matrix::mlfError("The circuit simulation module is not initialised");
-    Circuit c = in2Yber(filin, 1e-9);
+    Circuit c = in2Yber(Need(args.filin, "filin"), 1e-9);
     const bool sv = c.swedish;
     const std::vector<double>& frad = c.analysis.numbers;
     const Index p = Index(c.points.size());
@@ -187,6 +205,7 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
          }())},
         {"Nodnamn", matrix::MatValue()},
         {"TimeName", matrix::MatValue()}};
+    const std::filesystem::path& filut = Need(args.filut, "filut");
     matrix::SaveMat(filut, vars, matrix::MatSaveMode::Write);
 
     // Source classes; a source repeating no faster than df is a single transient.
@@ -286,11 +305,12 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         CheckFinite(c, VIf.allFinite(), SvEn(sv, "frekvenssvepet", "frequency sweep"));
         std::string text;
         AppendRows(text, jw.imag() / kTwoPiCircuit, VIf, false);
-        WriteText(filuttrans, text);
+        WriteText(sv, Need(args.filuttrans, "filuttrans"), text);
         matrix::SaveMat(filut, {{"VIf", Complex(VIf)}}, matrix::MatSaveMode::Update);
     }
     if (!steadyNeeded && !repeated)
         return;
+    const std::filesystem::path& filutperm = Need(args.filutperm, "filutperm");
     // The periodic part: the steady state, then one block per repetition
     // frequency (ascending) at its harmonics 0, fr, 2·fr, …
     std::vector<double> fper;
@@ -325,12 +345,35 @@ void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path
         AppendRows(rows, Eigen::VectorXd::LinSpaced(nfper, 0, double(nfper - 1)) * fr, X, true);
         VIper.push_back(matrix::MatValue::Complex(X));
     }
-    WriteText(filutperm, header + rows);
+    WriteText(sv, filutperm, header + rows);
     if (!fper.empty())
         matrix::SaveMat(filut,
                         {{"fper", Column(Eigen::Map<const Eigen::VectorXd>(fper.data(), Index(fper.size())))},
                          {"VIper", matrix::MatValue::CellRow(std::move(VIper))}},
                         matrix::MatSaveMode::Update);
+}
+
+} // namespace
+
+void mlfSomnaber(const std::filesystem::path& filin, const std::filesystem::path& filut,
+                 const std::filesystem::path& filuttrans, const std::filesystem::path& filutperm) {
+    Run({filin, filut, filuttrans, filutperm});
+}
+
+void mlxSomnaber(int nlhs, std::span<matrix::MatValue> plhs, int nrhs,
+                 std::span<const matrix::MatValue> prhs) {
+    (void)plhs; // the module gives no outputs
+    matrix::CheckArgumentCounts("somnaber", 1, nlhs, 0, nrhs, 4);
+    Arguments args;
+    std::optional<std::filesystem::path>* slots[] = {&args.filin, &args.filut, &args.filuttrans,
+                                                     &args.filutperm};
+    static const char* const names[] = {"filin", "filut", "filuttrans", "filutperm"};
+    for (size_t k = 0; k < size_t(std::max(nrhs, 0)) && k < prhs.size(); ++k) {
+        if (prhs[k].Kind() != matrix::MatKind::Char || prhs[k].Rows() > 1)
+            matrix::mlfError(std::string("The argument ") + names[k] + " of somnaber must be a file name");
+        *slots[k] = std::filesystem::path(prhs[k].Text());
+    }
+    Run(args);
 }
 
 std::string WriteComputationFile(const std::filesystem::path& path, const ComputationFile& file) {

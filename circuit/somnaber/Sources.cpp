@@ -12,16 +12,18 @@ namespace {
 
 constexpr double kTwoPiSources = 6.283185307179586;
 
-// Frequency-data files go through the module's own reader.
-pulses::FdatData ReadFdat(const std::filesystem::path& path, const std::string& name) {
-    FrequencyData d = lasFDAT(path);
-    if (d.f.size() == 0)
-        matrix::mlfError("Filter data file contains no data: " + name);
-    return {std::move(d.f), std::move(d.z)};
+// Frequency-data files go through the module's own reader, in the file's language.
+auto ReadFdat(bool swedish) {
+    return [swedish](const std::filesystem::path& path, const std::string& name) {
+        FrequencyData d = lasFDAT(path, swedish);
+        if (d.f.size() == 0)
+            matrix::mlfError("Filter data file contains no data: " + name);
+        return pulses::FdatData{std::move(d.f), std::move(d.z)};
+    };
 }
 
 pulses::GeneratorFiles Files(const Circuit& c) {
-    return {&c.filnamn, c.folder, ReadFdat};
+    return {&c.filnamn, c.folder, ReadFdat(c.swedish)};
 }
 
 // A spectrum value that is not finite stops the run with the file's name.
@@ -51,14 +53,15 @@ Eigen::VectorXcd SourceSpectrum(const Circuit& c, const Eigen::VectorXcd& jw, co
     pulses::DataFilePath(row, files, &file);
     // The file that gave the analysis its frequencies holds one value per frequency.
     if (z.size() != jw.size())
-        matrix::mlfError("The data file " + file + " does not hold one value per analysis frequency");
+        matrix::mlfError(SvEn(c.swedish, "Datafilen " + file + " har inte ett värde per analysfrekvens",
+                              "The data file " + file + " does not hold one value per analysis frequency"));
     CheckFinite(c, file, z, jw);
     return z;
 }
 
 Eigen::VectorXcd FileValues(const Circuit& c, const std::string& file, const Eigen::VectorXcd& jw) {
     const std::vector<std::string> one{file};
-    const pulses::GeneratorFiles files{&one, c.folder, ReadFdat};
+    const pulses::GeneratorFiles files{&one, c.folder, ReadFdat(c.swedish)};
     const Eigen::VectorXcd z =
         pulses::fgenerator(jw.transpose(), GenRow{16, 1, 0, 0, 0, 1, 0}, files, pulses::Variant::Circuit)
             .z.transpose();
@@ -68,7 +71,7 @@ Eigen::VectorXcd FileValues(const Circuit& c, const std::string& file, const Eig
 
 Eigen::VectorXd FileFrequencies(const Circuit& c, const std::string& file) {
     const std::vector<std::string> one{file};
-    return lasFDAT(pulses::DataFilePath(GenRow{16, 1, 0, 0, 0, 1, 0}, {&one, c.folder})).f;
+    return lasFDAT(pulses::DataFilePath(GenRow{16, 1, 0, 0, 0, 1, 0}, {&one, c.folder}), c.swedish).f;
 }
 
 Eigen::VectorXcd RepeatedSpectrum(const Circuit& c, double fr, double nt, const GenRow& row) {

@@ -340,7 +340,7 @@ const MatValue* MatVariables::Find(std::string_view name) const {
 const MatValue& MatVariables::Get(std::string_view name) const {
     if (const MatValue* value = Find(name))
         return *value;
-    throw ModuleError("Undefined variable '" + std::string(name) + "'");
+    UndefinedValue(name);
 }
 
 std::vector<std::string> MatVariables::Names() const {

@@ -33,6 +33,23 @@ void mlfError(const std::string& text) {
     throw ModuleError(text);
 }
 
+void CheckArgumentCounts(const std::string& function, int line, int outputs, int declaredOutputs,
+                         int inputs, int declaredInputs) {
+    auto refuse = [&](const char* what, int declared) {
+        mlfError("Run-time Error: File: " + function + " Line: " + std::to_string(line) +
+                 " Column: 1 The function \"" + function + "\" was called with more than the declared number of " +
+                 what + " (" + std::to_string(declared) + ").");
+    };
+    if (outputs > declaredOutputs)
+        refuse("outputs", declaredOutputs);
+    if (inputs > declaredInputs)
+        refuse("inputs", declaredInputs);
+}
+
+void UndefinedValue(std::string_view name) {
+    mlfError("Undefined variable '" + std::string(name) + "'");
+}
+
 bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
                const std::function<void()>& terminate, const PrintHandler& print) {
     std::optional<std::string> error = RunStep(initialise);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace matrix {
 
@@ -26,6 +27,15 @@ using PrintHandler = std::function<void(const std::string& text)>;
 // passed to `print` (when set), and false is returned. True on success.
 bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
                const std::function<void()>& terminate, const PrintHandler& print);
+
+// Refuses a call by argument list that asks for more outputs or passes more
+// inputs than `function` declares, with the run time's text naming the file
+// `function`, its line and the declared number.
+void CheckArgumentCounts(const std::string& function, int line, int outputs, int declaredOutputs,
+                         int inputs, int declaredInputs);
+
+// The run time's error for a value that is used but was never set.
+[[noreturn]] void UndefinedValue(std::string_view name);
 
 // Text of the most recent failure seen by RunModule (the run time's mlfLasterr).
 std::string mlfLasterr();

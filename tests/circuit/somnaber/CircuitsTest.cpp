@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"TextNumber", "EN\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 1e3*2 R1\n"
                                   "C 1 0 1 1 1E-6 0 C1\n",
                     "line 4: field 6 \"1e3*2\" is not a number"},
+        MessageCase{"TextNumberSwedish",
+                    "SV\ntid 1 10\nV 0 0 0 1 8 1 0 0 0 0 0 V1\nR 0 1 1 1 1e3*2 R1\nC 1 0 1 1 1E-6 0 C1\n",
+                    "circuit.kt, rad 4: fält 6 \"1e3*2\" är inte ett tal"},
+        MessageCase{"UnknownAnalysisSwedish", "SV\ntime 1 10\n" + kRc, "rad 2: okänd analys \"time\""},
+        MessageCase{"ShortLineSwedish", "SV\ntid 1 10\nV 0 0 0 1 8 1 0 V1\n",
+                    "rad 3: en \"V\"-rad behöver 13 fält"},
         MessageCase{"ShortGeneratorLine", "EN\ntid 1 10\nV 0 0 0 1 8 1 0 V1\n",
                     "a \"V\" line needs 13 fields"},
         MessageCase{"LogFromZero", "EN\nflog 0 1000 11\n" + kRc, "not valid for logarithmic stepping"},

@@ -129,5 +129,13 @@ TEST_F(FrequencyDataFiles, SweepBelowTheDataIsRefused) {
     EXPECT_NE(error.find(" 5 Hz"), std::string::npos) << error;
 }
 
+TEST_F(FrequencyDataFiles, SwedishRunNamesTheDataLineInSwedish) {
+    Write("v.dat", "* V\n100 1 0\n200 2\n");
+    EXPECT_EQ(Run("SV\nfdat\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'v.dat'\nR 0 1 1 1 10 R1\n"
+                  "R 1 0 1 1 10 R2\nv(R2)\n"),
+              "Frekvensdata " + (dir_ / "v.dat").string() +
+                  ", rad 3: 2 tal där frekvens, realdel och imaginärdel hör hemma");
+}
+
 } // namespace
 } // namespace somnaber::test
