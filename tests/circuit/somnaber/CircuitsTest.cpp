@@ -13,6 +13,7 @@ struct ControlledCase {
     int kind;
     const char* gain;
     bool throughLead; // the control current taken through a lead in series with Rc
+    bool swapped = false; // control points given in the other order: the output turns
 };
 
 class ControlledSources : public CircuitRun, public ::testing::WithParamInterface<ControlledCase> {};
@@ -21,7 +22,8 @@ TEST_P(ControlledSources, OneVoltOut) {
     const ControlledCase& c = GetParam();
     // Control points: negative first, positive second; the current counts from
     // the positive point through the element to the negative one.
-    const std::string control = c.throughLead ? "1 1 1 2" : "1 0 1 1";
+    const std::string control = c.throughLead ? (c.swapped ? "1 2 1 1" : "1 1 1 2")
+                                              : (c.swapped ? "1 1 1 0" : "1 0 1 1");
     const std::string text = std::string("EN\nflist\n") +
                              "V 0 0 0 2 13 1 0 0 0 0 0 V1\n"
                              "X 0 2 1 2 1\n"
@@ -33,7 +35,7 @@ TEST_P(ControlledSources, OneVoltOut) {
                              "X 3 1 4 1 3\n"
                              "v(RL)\n";
     ASSERT_EQ(Run(text), "");
-    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 1, 1e-12);
+    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), c.swapped ? -1 : 1, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlledCase{"CurrentToVoltageByLead", 2, "1000", true},
                       ControlledCase{"VoltageToCurrent", 3, "0.001", false},
                       ControlledCase{"CurrentToCurrentByResistor", 4, "1", false},
-                      ControlledCase{"CurrentToCurrentByLead", 4, "1", true}),
+                      ControlledCase{"CurrentToCurrentByLead", 4, "1", true},
+                      ControlledCase{"VoltageToVoltageSwapped", 1, "1", false, true},
+                      ControlledCase{"CurrentToVoltageByResistorSwapped", 2, "1000", false, true},
+                      ControlledCase{"CurrentToVoltageByLeadSwapped", 2, "1000", true, true},
+                      ControlledCase{"VoltageToCurrentSwapped", 3, "0.001", false, true},
+                      ControlledCase{"CurrentToCurrentByResistorSwapped", 4, "1", false, true},
+                      ControlledCase{"CurrentToCurrentByLeadSwapped", 4, "1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct MessageCase {
@@ -159,6 +167,28 @@ TEST_F(Faults, PulseStartingAfterTheWindowIsDropped) {
     const Eigen::MatrixXd v = Real("VIt");
     for (Index k = 0; k < 11; ++k)
         EXPECT_NEAR(v(k, 0), 0.5, 1e-12); // 1 mA into 1 kΩ ∥ 1 kΩ
+}
+
+TEST_F(Faults, ZeroAmplitudeVoltageSourceIsAShortAndBlankLinesCountForNothing) {
+    // V2 of 0 V joins its ends; I1 of 0 A leaves the circuit open: a 1 V divider.
+    ASSERT_EQ(Run("EN\n\n\nflist\n\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nV 0 1 0 2 13 0 0 0 0 0 0 V2\n\n"
+                  "I 1 0 1 2 13 0 0 0 0 0 0 I1\nR 0 2 1 2 1000 R1\nR 1 0 1 2 1000 R2\nv(R2)\n"),
+              "");
+    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 0.5, 1e-12);
+}
+
+TEST_F(Faults, VoltageSourceWithAFreeEndStaysForItsVoltagePoint) {
+    // V1 touches nothing at its upper end; its voltage point keeps it.
+    const std::string lines = "V 0 0 0 1 13 5 0 0 0 0 0 V1\nV 2 0 2 1 13 1 0 0 0 0 0 V2\n"
+                              "R 2 1 3 1 10 R1\nR 3 0 3 1 10 R2\n";
+    ASSERT_EQ(Run("EN\nflist\n" + lines + "v(V1)\nv(R2)\n"), "");
+    Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_NEAR(v(0, 0).real(), 5, 1e-12);
+    EXPECT_NEAR(v(0, 1).real(), 0.5, 1e-12);
+    // Without the point it hangs by one end and goes.
+    ASSERT_EQ(Run("EN\nflist\n" + lines + "v(R2)\n"), "");
+    v = Cplx("VIsinus");
+    EXPECT_NEAR(v(0, 0).real(), 0.5, 1e-12);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Frequency runs and the DC solution against nodal analysis done by hand.
 #include "RunCircuit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -107,6 +108,56 @@ TEST_F(FrequencyRuns, InductorInitialCurrentOnALinearSweepFromZero) {
     }
     const std::string text = Text(trans_);
     EXPECT_EQ(text.substr(0, 13), "   1.0000e-03");
+}
+
+TEST_F(FrequencyRuns, CapacitorInitialVoltageWithoutSourcesOnASweepFromZero) {
+    // v0 = 2 V on C discharging through R: V = v0·τ/(1 + jωτ).
+    ASSERT_EQ(Run("EN\nflin 0 10000 11\nC 0 0 0 1 1E-6 2 C1\nR 1 0 1 1 1000 R1\nX 0 1 1 1 1\nv(C1)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    ASSERT_EQ(v.rows(), 11);
+    for (Index k = 0; k < 11; ++k) {
+        const double fk = k == 0 ? 1e-6 * 1000 : 1000.0 * double(k);
+        const cd want = 2e-3 / (1.0 + cd(0, 2 * kPi * fk * 1e-3));
+        ASSERT_NEAR(std::abs(v(k, 0) - want) / std::abs(want), 0, 1e-9) << k;
+    }
+    EXPECT_TRUE(fs::exists(trans_));
+    EXPECT_FALSE(fs::exists(perm_));
+    EXPECT_TRUE(Result().Get("VIsinus").IsEmpty());
+}
+
+TEST_F(FrequencyRuns, SourcesOfOneFrequencyShareARow) {
+    // Node between R1 and R2 (1 kΩ each) fed by e through R1 and by a current
+    // I: v = (e + I·R1)/2. DC: e = 1 V, I = 1 mA. At 1 kHz: e = 1 V, and
+    // 1 mA delayed a quarter period, −j mA.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nV 0 1 0 2 9 1 1000 0 0 0 0 V2\n"
+                  "R 0 2 1 2 1000 R1\nR 1 0 1 2 1000 R2\nI 1 0 1 2 13 0.001 0 0 0 0 0 I1\n"
+                  "I 1 0 1 2 9 0.001 1000 0.00025 0 0 0 I2\nv(R2)\n"),
+              "");
+    EXPECT_EQ(Real("fsinus"), Eigen::Vector2d(0, 1000));
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    ASSERT_EQ(v.rows(), 2);
+    EXPECT_NEAR(std::abs(v(0, 0) - 1.0), 0, 1e-8);
+    EXPECT_NEAR(std::abs(v(1, 0) - cd(0.5, -0.5)), 0, 1e-12);
+    // One header field, two rows, and no transient file.
+    const std::string text = Text(perm_);
+    EXPECT_EQ(text.substr(0, 14), "            2\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+    EXPECT_FALSE(fs::exists(trans_));
+}
+
+TEST_F(FrequencyRuns, RepetitionNoFasterThanTheStepIsASingleTransient) {
+    // A Dirac train of 1 µA·s repeated at 50 Hz on a 100 Hz step: one Dirac,
+    // flat 1 µA·s into 1 kΩ.
+    ASSERT_EQ(Run("EN\nflin 0 1000 11\nI 1 0 1 1 7 1E-6 0 0 0 0 50 I1\nR 2 0 2 1 1000 R1\n"
+                  "X 1 1 2 1 1\nv(R1)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    ASSERT_EQ(v.rows(), 11);
+    for (Index k = 0; k < 11; ++k)
+        EXPECT_NEAR(std::abs(v(k, 0) - 1e-3), 0, 1e-15) << k;
+    EXPECT_TRUE(Result().Get("fper").IsEmpty());
+    EXPECT_FALSE(fs::exists(perm_));
 }
 
 struct DcCase {

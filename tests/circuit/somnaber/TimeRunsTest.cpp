@@ -93,6 +93,38 @@ TEST_F(TimeRuns, SineSteadyStateIsAddedWithItsPhase) {
     EXPECT_NEAR(v(1, 0), 0.70711, 1e-5); // at 785.40 µs, the peak of the lagging response
 }
 
+TEST_F(TimeRuns, PulseDcAndSineSourcesAddUp) {
+    // A step, 2 V DC and a cosine in series into the RC: the stepped response
+    // of the step alone, the DC level and the cosine's steady state.
+    ASSERT_EQ(Run("EN\ntid 0.0015708 5\n"
+                  "V 0 0 0 1 8 1 0 0 0 0 0 V1\n"
+                  "V 0 1 0 2 13 2 0 0 0 0 0 V2\n"
+                  "V 0 2 0 3 9 1 159.155 0 0 0 0 V3\n"
+                  "R 0 3 1 3 1000 R1\n"
+                  "C 1 0 1 3 1E-6 0 C1\n"
+                  "v(C1)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), 5);
+    const double dt = 0.0015708 / 4, q = 1 / (1 + dt / 1e-3), w = 2 * kPi * 159.155;
+    const std::complex<double> H = 1.0 / (1.0 + std::complex<double>(0, w * 1e-3));
+    for (int k = 1; k <= 5; ++k) {
+        const double t = (k - 1) * dt;
+        // The capacitor's DC leak is 1e-9 of the resistor's conductance.
+        EXPECT_NEAR(v(k - 1, 0), 1 - std::pow(q, k) + 2 + std::abs(H) * std::cos(w * t + std::arg(H)), 1e-8)
+            << "row " << k;
+    }
+}
+
+TEST_F(TimeRuns, CapacitorInitialVoltageDecays) {
+    // C charged to 2 V discharging through R: row k is 2·q^k, q = 1/(1 + dt/τ).
+    ASSERT_EQ(Run("EN\ntid 0.005 501\nC 0 0 0 1 1E-6 2 C1\nR 1 0 1 1 1000 R1\nX 0 1 1 1 1\nv(C1)\n"), "");
+    const Eigen::MatrixXd v = Real("VIt");
+    const double q = 1 / (1 + 1e-5 / 1e-3);
+    for (int k = 1; k <= 501; ++k)
+        ASSERT_NEAR(v(k - 1, 0), 2 * std::pow(q, k), 1e-12) << "row " << k;
+}
+
 // Backward Euler of R1 ∥ L1 coupled (M) to L2 ∥ R2, eliminated by hand: returns
 // i1 after each step from the entered currents.
 std::vector<double> CoupledDecay(double L1, double L2, double M, double R1, double R2, double i1,
