@@ -837,6 +837,12 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
             R.Add(s.var, s.var, -1);
         c.S.push_back(s);
     }
+    // A winding in several couplings is stamped once; a pair's mutual
+    // inductance and the ties are set, so the last coupling line of a pair holds.
+    auto windingNodes = [&](const Rec& r) {
+        return r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
+    };
+    std::map<std::pair<Index, Index>, double> mutual, ties;
     for (const Coupling& k : couplings) {
         std::array<Index, 2> v{}, g0{};
         std::array<std::array<Index, 2>, 2> nd{};
@@ -844,7 +850,7 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         for (int w = 0; w < 2; ++w) {
             const Rec& r = recs[k.rec[w]];
             v[w] = branch[k.rec[w]];
-            nd[w] = r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
+            nd[w] = windingNodes(r);
             L[w] = rd.Number(r, 5);
             g0[w] = nd[w][0] == 0 || nd[w][1] == 0;
         }
@@ -853,24 +859,27 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         const bool shorted = (nd[0][0] == 0 && nd[0][1] == 0) || (nd[1][0] == 0 && nd[1][1] == 0);
         if (!shorted && !g0[0] && !g0[1]) {
             const Index a = nd[0][0] - 1, b = nd[1][0] - 1;
-            R.Add(a, a, Gmin);
-            R.Add(b, b, Gmin);
-            R.Add(a, b, -Gmin);
-            R.Add(b, a, -Gmin);
+            ties[{a, a}] = Gmin;
+            ties[{b, b}] = Gmin;
+            ties[{a, b}] = -Gmin;
+            ties[{b, a}] = -Gmin;
         } else if (!shorted && g0[0] != g0[1]) {
             const int grounded = g0[0] ? 0 : 1, other = 1 - grounded;
             const int pos = nd[grounded][0] == 0 ? 0 : 1;
             if (nd[other][pos] > 0)
-                R.Add(nd[other][pos] - 1, nd[other][pos] - 1, Gmin);
+                ties[{nd[other][pos] - 1, nd[other][pos] - 1}] = Gmin;
         }
-        for (int w = 0; w < 2; ++w)
-            Incidence(R, v[w], nd[w], true, true);
-        LC.Add(v[0], v[1], -M);
-        LC.Add(v[1], v[0], -M);
+        mutual[{v[0], v[1]}] = -M;
+        mutual[{v[1], v[0]}] = -M;
     }
+    for (const auto& [at, value] : ties)
+        R.Add(at.first, at.second, value);
+    for (const auto& [at, value] : mutual)
+        LC.Add(at.first, at.second, value);
     for (size_t kk = 0; kk < coupled.size(); ++kk) {
         const Rec& r = recs[coupled[kk]];
         const Index v = branch[coupled[kk]];
+        Incidence(R, v, windingNodes(r), true, true);
         const double L = rd.Number(r, 5);
         LC.Add(v, v, -L);
         i0(v) = rd.Number(r, 6);

@@ -94,6 +94,37 @@ TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     EXPECT_NEAR(std::arg(want) * 180 / kPi, 180 - 23.934, 1e-3);
 }
 
+TEST_F(FrequencyRuns, TwoCouplingsSharingAWindingBeforeAPlainInductor) {
+    // L1 coupled to L2 (k 0.5) and, by a second line naming it last, to L3;
+    // the plain L4 in series with L1. The loaded secondaries reflect
+    // ω²M²/(jωL + R) each into the primary loop.
+    ASSERT_EQ(Run("EN\nflist\nL 1 1 2 1 0.001 0 L4\nV 0 0 0 1 9 1 10000 0 0 0 0 V1\n"
+                  "R 0 1 1 1 1 Rs\nL 2 0 2 1 0.001 0 L1\n"
+                  "L 3 0 3 1 0.004 0 L2\nR 4 0 4 1 100 R2\nX 3 1 4 1 1\n"
+                  "L 5 0 5 1 0.002 0 L3\nR 6 0 6 1 50 R3\nX 5 1 6 1 2\n"
+                  "M L1 L2 0.5 M1\nM L3 L1 0.5 M2\ni(L4)\ni(L2)\n"),
+              "");
+    const double w = 2 * kPi * 1e4, M12 = 0.5 * std::sqrt(1e-3 * 4e-3), M13 = 0.5 * std::sqrt(1e-3 * 2e-3);
+    const cd jw(0, w);
+    const cd Z = 1.0 + jw * 2e-3 + w * w * M12 * M12 / (jw * 4e-3 + 100.0) + w * w * M13 * M13 / (jw * 2e-3 + 50.0);
+    const Eigen::MatrixXcd i = Cplx("VIsinus");
+    ASSERT_EQ(i.rows(), 1);
+    EXPECT_NEAR(std::abs(i(0, 0)), std::abs(1.0 / Z), 1e-12);
+    EXPECT_NEAR(std::abs(i(0, 1)), w * M12 / std::abs(jw * 4e-3 + 100.0) / std::abs(Z), 1e-12);
+}
+
+TEST_F(FrequencyRuns, CurrentOfTheFirstOfTwoControlledSources) {
+    // Y1 and Y2 copy 1 V across Rc with gains 1 and 2 onto 1 kΩ each: 1 mA
+    // through Y1 whatever Y2 carries.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 1 0 1 1 1000 Rc\nX 0 1 1 1 1\n"
+                  "Y 3 0 3 1 1 0 1 1 1 1 Y1\nR 4 0 4 1 1000 R3\nX 3 1 4 1 2\n"
+                  "Y 5 0 5 1 1 0 1 1 1 2 Y2\nR 6 0 6 1 1000 R5\nX 5 1 6 1 3\ni(Y1)\nv(R5)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_NEAR(std::abs(v(0, 0)), 1e-3, 1e-15);
+    EXPECT_NEAR(v(0, 1).real(), 2, 1e-12);
+}
+
 TEST_F(FrequencyRuns, InductorInitialCurrentOnALinearSweepFromZero) {
     ASSERT_EQ(Run("EN\nflin 0 10000 11\nR 0 0 0 1 10 R1\nX 0 1 1 1 1\nL 1 0 1 1 0.001 1 L1\n"
                   "i(L1)\n"),
