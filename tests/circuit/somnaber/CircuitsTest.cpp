@@ -124,6 +124,40 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"FdatWithoutDataSource", "EN\nfdat\n" + kRc, "needs an FDAT generator"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// 1 mA drawn from the first node of I1 and fed into its second, each node on
+// 1 kΩ to ground: −1 V and +1 V in every kind of solution. A point naming no
+// element reads 0 and keeps its column.
+struct InjectionCase {
+    const char* name;
+    std::string analysis;
+    int code;
+    std::string result;
+};
+
+class CurrentInjection : public CircuitRun, public ::testing::WithParamInterface<InjectionCase> {};
+
+TEST_P(CurrentInjection, DrawsFromTheFirstNodeIntoTheSecond) {
+    const InjectionCase& c = GetParam();
+    ASSERT_EQ(Run("EN\n" + c.analysis + "\nI 1 1 2 1 " + std::to_string(c.code) +
+                  " 0.001 0 0 0 0 0 I1\nR 1 0 1 1 1000 R1\nR 2 0 2 1 1000 R2\nv(R1)\nv(NONE)\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx(c.result);
+    ASSERT_GE(v.rows(), 1);
+    ASSERT_EQ(v.cols(), 3);
+    for (Index k = 0; k < v.rows(); ++k) {
+        EXPECT_NEAR(std::abs(v(k, 0) - -1.0), 0, 1e-12) << k;
+        EXPECT_EQ(v(k, 1), 0.0) << k;
+        EXPECT_NEAR(std::abs(v(k, 2) - 1.0), 0, 1e-12) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Analyses, CurrentInjection,
+                         ::testing::Values(InjectionCase{"DcSteadyState", "flist", 13, "VIsinus"},
+                                           InjectionCase{"DcInTime", "tid 0.001 3", 13, "VIt"},
+                                           InjectionCase{"StepInTime", "tid 0.001 3", 8, "VIt"},
+                                           InjectionCase{"DiracOnASweep", "flin 0 1000 3", 7, "VIf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class Faults : public CircuitRun {};
 
 TEST_F(Faults, ZeroResistorWrittenWithDecimalsIsAShort) {
