@@ -158,6 +158,29 @@ INSTANTIATE_TEST_SUITE_P(Analyses, CurrentInjection,
                                            InjectionCase{"DiracOnASweep", "flin 0 1000 3", 7, "VIf"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class Nodes : public CircuitRun {};
+
+TEST_F(Nodes, GroundConnectionActsThroughItsLead) {
+    // As the grounding dialogs write it: J at row 1 and a lead down to row 0;
+    // the J line's object numbers make a second point that touches nothing.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 1000 R1\nX 1 0 1 1 1\n"
+                  "J 1 1 -1 5 -1 G1\ni(R1)\n"),
+              "");
+    EXPECT_NEAR(std::abs(Cplx("VIsinus")(0, 0)), 1e-3, 1e-15);
+}
+
+TEST_F(Nodes, FloatingCircuitTakesItsFirstGeneratorsFirstNodeAsReference) {
+    // Nothing on row 0: V1's lower end is the reference; a 1 V divider, and a
+    // voltage-controlled source copying the divider's middle against that reference.
+    ASSERT_EQ(Run("EN\nflist\nV 0 1 0 2 13 1 0 0 0 0 0 V1\nR 0 2 1 2 1000 R1\nR 1 1 1 2 1000 R2\n"
+                  "X 0 1 1 1 1\nX 1 1 3 1 2\nY 3 1 3 2 0 1 1 2 1 2 Y1\nR 3 2 4 2 1000 R3\nR 4 1 4 2 1000 R4\n"
+                  "X 3 1 4 1 3\nv(R2)\nv(R4)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_NEAR(v(0, 0).real(), 0.5, 1e-12);
+    EXPECT_NEAR(v(0, 1).real(), 0.5, 1e-12); // 2 × 0.5 V halved by R3, R4
+}
+
 class Faults : public CircuitRun {};
 
 TEST_F(Faults, ZeroResistorWrittenWithDecimalsIsAShort) {
