@@ -44,6 +44,34 @@ TEST_F(FrequencyRuns, SweptSineAcrossTheResistorOfASeriesRlc) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 600);
 }
 
+TEST_F(FrequencyRuns, SweptSineBandTakesTheEndPointsItFallsBetween) {
+    // 2 V from 10 to 30 Hz into a divider: the first and the last listed
+    // frequency join the band when its edges fall between the two end points.
+    const std::string circuit = "V 0 0 0 1 14 2 10 30 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n";
+    ASSERT_EQ(Run("EN\nflist 5 15 25 35\n" + circuit), "");
+    EXPECT_EQ(Cplx("VIf").real(), Eigen::MatrixXd::Ones(4, 1));
+    ASSERT_EQ(Run("EN\nflist 5 15 25 35 45\n" + circuit), "");
+    EXPECT_EQ(Cplx("VIf").real(), (Eigen::MatrixXd(5, 1) << 1, 1, 1, 0, 0).finished());
+}
+
+TEST_F(FrequencyRuns, TrapezoidWithoutRiseTime) {
+    // 1 V, no rise, 200 µs flat, 100 µs fall, 50 µs delay, on a divider: the
+    // area at 0 Hz, the transform of the step-and-ramp elsewhere.
+    ASSERT_EQ(Run("EN\nflist 0 1000 3000\nV 0 0 0 1 0 1 0 2E-4 1E-4 5E-5 0 V1\nR 0 1 1 1 10 R1\n"
+                  "R 1 0 1 1 10 R2\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    ASSERT_EQ(v.rows(), 3);
+    EXPECT_NEAR(std::abs(v(0, 0) - 0.5 * 2.5e-4), 0, 1e-15);
+    const double td = 5e-5, tb = 2e-4, tc = 1e-4;
+    for (Index k = 1; k < 3; ++k) {
+        const cd s(0, 2 * kPi * 1000.0 * double(k == 1 ? 1 : 3));
+        const cd flat = std::exp(-s * td) * (1.0 - std::exp(-s * tb)) / s;
+        const cd fall = std::exp(-s * (td + tb)) * (1.0 / s - (1.0 - std::exp(-s * tc)) / (s * s * tc));
+        EXPECT_NEAR(std::abs(v(k, 0) - 0.5 * (flat + fall)), 0, 1e-12) << k;
+    }
+}
+
 TEST_F(FrequencyRuns, HalfPowerPointsOfTheSeriesRlc) {
     ASSERT_EQ(Run(std::string("EN\nflist 4299.67 5891.22\n") + kSeriesRlc), "");
     const Eigen::MatrixXcd v = Cplx("VIf");
