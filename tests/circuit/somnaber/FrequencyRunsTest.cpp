@@ -219,6 +219,22 @@ TEST_F(FrequencyRuns, RepetitionNoFasterThanTheStepIsASingleTransient) {
     EXPECT_FALSE(fs::exists(perm_));
 }
 
+TEST_F(FrequencyRuns, CoupledInductorInitialCurrentOnALinearSweepFromZero) {
+    // L1 (1 mH, 1 A at t = 0) through 10 Ω, coupled k 0.5 to L2 (1 mH) through
+    // 1 MΩ: (R1 + jωL1)·I1 + jωM·I2 = L1·i0 and jωM·I1 + (R2 + jωL2)·I2 = M·i0.
+    ASSERT_EQ(Run("EN\nflin 0 10000 11\nR 0 0 0 1 10 R1\nX 0 1 1 1 1\nL 1 0 1 1 0.001 1 L1\n"
+                  "L 2 0 2 1 0.001 0 L2\nR 3 0 3 1 1E6 R2\nX 2 1 3 1 2\nM L1 L2 0.5 M1\ni(L1)\n"),
+              "");
+    const Eigen::MatrixXcd i = Cplx("VIf");
+    const double L = 1e-3, M = 0.5e-3;
+    for (Index k = 0; k < 11; ++k) {
+        const cd jw(0, 2 * kPi * (k == 0 ? 1e-6 * 1000 : 1000.0 * double(k)));
+        const cd a = 10.0 + jw * L, b = jw * M, d = 1e6 + jw * L;
+        const cd want = (L * d - b * M) / (a * d - b * b);
+        ASSERT_NEAR(std::abs(i(k, 0) - want) / std::abs(want), 0, 1e-9) << k;
+    }
+}
+
 struct DcCase {
     const char* name;
     std::string lines;

@@ -194,6 +194,26 @@ TEST_F(TimeRuns, HalfWaveRectifierTakesTheConsistentDiodeState) {
     EXPECT_NEAR(v.maxCoeff(), 9.299070, 1e-6);
 }
 
+TEST_F(TimeRuns, ZenerDiodeBreaksDownOnlyWithItsBreakdownData) {
+    // 10 V DC through 1 kΩ onto a diode reversed to ground, breakdown at 5 V
+    // (entered −5 with the forward sign): in breakdown a source of
+    // Vz·(1 − Rz/Rr) behind Rz; without breakdown data the 1 MΩ of the
+    // blocking state divides.
+    const double R = 1000, Rr = 1e6, Rz = 0.1, Vz = 5;
+    const double zener = Vz * (1 - Rz / Rr);
+    const double broken = (zener + 10 * Rz / R) / (1 + Rz / R), blocking = 10 * Rr / (R + Rr);
+    for (const auto& [flag, want] : {std::pair{"1", broken}, std::pair{"0", blocking}}) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(Run(std::string("EN\ntid 0.001 11\nV 0 0 0 1 13 10 0 0 0 0 0 V1\nR 0 1 1 1 1000 R1\n"
+                                  "D 1 0 1 1 0.7 -5 0.1 1E6 0.1 0 ") +
+                          flag + " D1\nv(D1)\n"),
+                  "");
+        const Eigen::MatrixXd v = Real("VIt");
+        for (Index k = 0; k < 11; ++k)
+            EXPECT_NEAR(v(k, 0), want, 1e-9) << k;
+    }
+}
+
 TEST_F(TimeRuns, TimedSwitchActsAfterTheStepThatPassesItsTime) {
     // 1 V through the switch onto 100 Ω; the time 0.45 ms is first passed at
     // row 5 (0.5 ms), so the new state shows from row 6 on.
