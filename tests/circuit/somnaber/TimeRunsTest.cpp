@@ -233,5 +233,38 @@ TEST_F(TimeRuns, TimedSwitchActsAfterTheStepThatPassesItsTime) {
     }
 }
 
+struct FiredCase {
+    const char* name;
+    std::string fields; // T U I kind state
+    std::vector<double> rows;
+};
+
+class FiredSwitches : public CircuitRun, public ::testing::WithParamInterface<FiredCase> {};
+
+TEST_P(FiredSwitches, ActOnTheStepsSolution) {
+    // 10 V through the switch onto 100 Ω; a new state shows from the next row.
+    ASSERT_EQ(Run("EN\ntid 0.001 6\nV 0 0 0 1 13 10 0 0 0 0 0 V1\nS 0 1 1 1 " + GetParam().fields +
+                  " 0 S1\nR 1 0 1 1 100 RL\nv(RL)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), 6);
+    for (Index k = 0; k < 6; ++k)
+        EXPECT_NEAR(v(k, 0), GetParam().rows[size_t(k)], 1e-12) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FiredSwitches,
+    ::testing::Values(
+        // Over-current: 100 mA through a closed switch of 50 mA opens it for good.
+        FiredCase{"OverCurrentOpens", "0 0 0.05 3 1", {10, 0, 0, 0, 0, 0}},
+        FiredCase{"OverCurrentBelowItsLimit", "0 0 0.5 3 1", {10, 10, 10, 10, 10, 10}},
+        // Voltage-fired: 10 V across the open gap fires it above 5 V; it holds
+        // while more than 1 mA flows.
+        FiredCase{"VoltageFiredHolds", "0 5 0.001 2 0", {0, 10, 10, 10, 10, 10}},
+        // Holding needs 1 A: it opens again after each closed step and fires anew.
+        FiredCase{"VoltageFiredWithoutHold", "0 5 1 2 0", {0, 10, 0, 10, 0, 10}},
+        FiredCase{"VoltageBelowTheFiringLevel", "0 20 0.001 2 0", {0, 0, 0, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace somnaber::test
