@@ -4,14 +4,13 @@
 #include "shell/extractmomdata/Extractmomdata.h"
 
 #include "platform/base/Files.h"
-#include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
+#include "tests/shell/extractmomdata/CurrentFileText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <complex>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -19,32 +18,8 @@ using namespace momdata;
 
 namespace {
 
-// The current the fixtures give sample index n: independent of any picking.
-std::complex<double> SampleCurrent(long long n, std::size_t block) {
-    return {double(n) + 1000.0 * double(block), -0.5 * double(n)};
-}
-
-struct Wire {
-    int number;
-    long long first; // sample index of its first sample
-    int samples;
-};
-
-// A current file as the solver writes it, with no final marker.
-std::string CurrentText(const std::vector<double>& frequencies, const std::vector<Wire>& wires) {
-    std::string s = "n wire x y z re im abs arg\n";
-    for (std::size_t b = 0; b < frequencies.size(); ++b) {
-        s += "-1 -1 " + base::FormatShortest(frequencies[b]) + " 0 0 0 0 0 0\n";
-        for (const Wire& w : wires)
-            for (long long n = w.first; n < w.first + w.samples; ++n) {
-                const std::complex<double> i = SampleCurrent(n, b);
-                s += std::to_string(n) + " " + std::to_string(w.number) + " 0 0 0.1 " +
-                     base::FormatShortest(i.real()) + " " + base::FormatShortest(i.imag()) +
-                     " 1 0\n";
-            }
-    }
-    return s;
-}
+using currenttext::CurrentText;
+using currenttext::SampleCurrent;
 
 CurrentFile Read(const std::string& text, const std::set<int>& keep) {
     const std::vector<std::string> lines = base::SplitLines(text);

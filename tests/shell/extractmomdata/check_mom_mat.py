@@ -24,7 +24,8 @@ def fail(message):
 def main():
     path, rows, cols, names = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
     found = [name for name, _, _ in sio.whosmat(path)]
-    if found != ORDER:
+    # A stamped file has its stamp behind.
+    if found[:20] != ORDER or found[20:] not in ([], ["TimeName"]):
         fail(f"variables {found}, expected {ORDER}")
     m = sio.loadmat(path)
     ifr = m["Ifr"]
