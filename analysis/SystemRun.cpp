@@ -200,7 +200,10 @@ bool SystemRun::Run(const RunRequest& request) {
         ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
                          ? fs::path(env_.ProjectFile).replace_extension(".mat")
                          : env_.WorkFolder / "result.mat";
-        if (fs::exists(ResultFile, ec) && mattyp::mlfMattyp(ResultFile) != 5 &&
+        // The wire solver's currents under the same name are copied below, not lost.
+        const bool solverInput = request.AfterWireSolver &&
+                                 fs::equivalent(ResultFile, env_.SolverResultFile, ec);
+        if (!solverInput && fs::exists(ResultFile, ec) && mattyp::mlfMattyp(ResultFile) != 5 &&
             !dialogs_.Question("The file " + ResultFile.string() +
                                " is not a result file. Replace it?"))
             return false;
@@ -215,9 +218,11 @@ bool SystemRun::Run(const RunRequest& request) {
                 dialogs_.Error(env_.SolverResultFile.string() + ": " + ec.message());
                 return false;
             }
-            run.MoMExcitationLine = "14 1 " + base::FloatToStr(env_.SolverStart) + " " +
-                                    base::FloatToStr(env_.SolverStop) + " " +
-                                    std::to_string(env_.SolverCount) + " 0 0";
+            run.MoMExcitationLine = !env_.SolverExcitation.empty()
+                                        ? env_.SolverExcitation
+                                        : "14 1 " + base::FloatToStr(env_.SolverStart) + " " +
+                                              base::FloatToStr(env_.SolverStop) + " " +
+                                              std::to_string(env_.SolverCount) + " 0 0";
         }
         run.LanguageLine = env_.LanguageLine;
         run.AnalysisLine = keyword;

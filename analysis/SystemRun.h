@@ -108,6 +108,8 @@ struct RunEnvironment {
     std::filesystem::path SolverResultFile;
     double SolverStart = 0, SolverStop = 0;
     int SolverCount = 0;
+    // The solver dialog's excitation line; empty: a sweep over its frequencies.
+    std::string SolverExcitation;
     GeneratorFileQueries Files;
 };
 

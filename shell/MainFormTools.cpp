@@ -10,6 +10,7 @@
 #include "platform/system/Programs.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/CheckFiles.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/ExportProject.h"
 #include "shell/FelRap.h"
 #include "shell/FilerFanns.h"
@@ -78,10 +79,6 @@ const ToolRow kToolRows[] = {
     {"StartQuillex", "Analys av strukturer uppbyggda av trådar (Quillex)",
      &TMainForm::StartQuillexClick},
 };
-
-QString SolverProgram(const std::string& pathSolver) {
-    return Q(pathSolver + "quillex");
-}
 
 } // namespace
 

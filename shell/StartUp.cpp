@@ -15,6 +15,7 @@
 #include "shell/AboutBox.h"
 #include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
 #include "shell/MainForm.h"
@@ -159,6 +160,7 @@ void ListShellForms() {
         {"TFelRap", [] { return forms::Create<TFelRap>(); }},
         {"TFelRapInst", [] { return forms::Create<TFelRapInst>(); }},
         {"TFelRapPassword", [] { return forms::Create<TFelRapPassword>(); }},
+        {"TCreateQuillexFile", [] { return forms::Create<TCreateQuillexFile>(); }},
     });
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/forms/SetBerTyp.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/MoMRoad.h"
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/ResultTools.h"
 #include "analysis/run/SetInOut.h"
@@ -29,6 +30,7 @@
 #include "results/forms/VisaGraf.h"
 #include "results/stamps/Stamps.h"
 #include "shell/CompInProgress.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/MainForm.h"
 #include "shell/SetStartUpValues.h"
 #include "shell/StartUp.h"
@@ -291,6 +293,14 @@ void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIn
     env.LanguageLine = !form_.SwedishUI                                                ? "-1"
                        : SetStartUpValues && SetStartUpValues->Diagnostik->isChecked() ? "1"
                                                                                        : "0";
+    if (afterWireSolver && CreateQuillexFile) {
+        // The currents and sweep of the wire-solver series just finished.
+        env.SolverResultFile = form_.ResultFile;
+        env.SolverStart = CreateQuillexFile->StartFrequency;
+        env.SolverStop = CreateQuillexFile->StopFrequency;
+        env.SolverCount = CreateQuillexFile->FrequencyCount;
+        env.SolverExcitation = CreateQuillexFile->ExcitationText;
+    }
     ProgressCore core(*core_);
     analysis::SystemRun run(form_.Model, Dialogs, core, *presentation_, env);
     run.Run(r);
@@ -420,6 +430,8 @@ void AddComputationForms() {
         {122, "TVisaGrafAltLegend", [] { return static_cast<QWidget*>(&VisaGrafAltLegend()); }},
         {127, "TConvertASCIIToMatfile",
          [] { return static_cast<QWidget*>(&ResultToolsOf(*MainForm)->ConvertASCIIToMatfile()); }},
+        {119, "TCreateQuillexFile",
+         []() -> QWidget* { return MainForm ? InstallMoMRoad(*MainForm) : nullptr; }},
         {132, "TSetBandWidthCorr",
          [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
     });

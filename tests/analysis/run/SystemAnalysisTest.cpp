@@ -6,6 +6,7 @@
 #include "analysis/forms/SelectEkvType.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/MoMRoad.h"
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
 #include "canvas/Canvas.h"
@@ -17,6 +18,7 @@
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 #include "results/stamps/Stamps.h"
+#include "shell/CreateQuillexFile.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <array>
 #include <cmath>
 
@@ -392,4 +395,58 @@ TEST_F(SystemAnalysisTest, HiddenFrequencyCommandWritesItsFileInTheWorkingFolder
 }
 
 } // namespace
+// "Compute..." of the 3D view: the wire-solver dialog, then every computation
+// point, then the computation on the dialog's currents and sweep.
+TEST_F(SystemAnalysisTest, ComputeOfThe3DViewRunsOnTheWireSolversCurrents) {
+    form->Model.ZoneList = ModelA().ZoneList;
+    FakeCore core;
+    run->SetCore(&core);
+    TView3D* view = AttachView3D(*form);
+    struct Cleanup {
+        ~Cleanup() {
+            delete CreateQuillexFile;
+            CreateQuillexFile = nullptr;
+            delete View3D;
+            View3D = nullptr;
+        }
+    } cleanup;
+    EXPECT_FALSE(view->GenCompFile->isEnabled());
+    ASSERT_EQ(InstallMoMRoad(*form), CreateQuillexFile);
+    ASSERT_TRUE(view->GenCompFile->isEnabled());
+    view->show();
+    // The dialog as a finished series leaves it, or closed without one.
+    const auto expectDialog = [this](bool finished) {
+        Script().ExpectForm<TCreateQuillexFile>([this, finished](TCreateQuillexFile& d) {
+            if (finished) {
+                form->ResultFile = (form->BinFolder / "result.mat").string();
+                ASSERT_EQ(base::WriteFileAtomic(form->ResultFile, "currents"), "");
+                d.StartFrequency = 100;
+                d.StopFrequency = 5e6;
+                d.FrequencyCount = 6;
+                d.ExcitationText = "0 1 1E-9 2E-9 3E-9 0 0";
+                d.CurrentsImported = true;
+            }
+            forms::Click(d, "CloseBtn");
+        });
+    };
+    expectDialog(false);
+    forms::Click(*view->GenCompFile);
+    EXPECT_EQ(core.calls, 0);
+    EXPECT_TRUE(view->isVisible());
+
+    // The unsaved project's result file has the solver's name: its currents
+    // are copied, not asked about.
+    expectDialog(true);
+    forms::Click(*view->GenCompFile);
+    EXPECT_FALSE(view->isVisible());
+    ASSERT_EQ(core.calls, 1);
+    const std::string copy = (form->BinFolder / "wiresolver_input.mat").string();
+    EXPECT_NE(core.network.find("flin\r\n100 5000000 6\r\n"), std::string::npos) << core.network;
+    EXPECT_NE(core.network.find(copy + "\r\n0 1 1E-9 2E-9 3E-9 0 0\r\n"), std::string::npos)
+        << core.network;
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(copy, text, error));
+    EXPECT_EQ(text, "currents");
+}
+
 } // namespace analysis::test
