@@ -1,14 +1,19 @@
 // The wire solver's program. When the main program starts it minimised with
 // "CloseApp", the run needs no window: it reads, checks and runs the project
-// and ends with 0 only when the run completed. Otherwise the main window opens.
+// and ends with 0 only when the run completed. Otherwise the main window opens
+// (after the splash, unless the main program started it) and a caller's run
+// follows its first showing.
 #include "platform/forms/Application.h"
 #include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/SettingsDialog.h"
+#include "solver/shell/Splash.h"
 #include "solver/shell/SolverSettingsStore.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <iostream>
 #include <string>
@@ -26,15 +31,29 @@ int main(int argc, char** argv) {
     }
     forms::Application app(argc, argv);
     QApplication::setApplicationName("Quillex");
+#ifdef QUILLEX_VERSION
+    QApplication::setApplicationVersion(QUILLEX_VERSION);
+#endif
+    // The splash only when a person starts the program.
+    QPointer<quill::TSplash> splash;
+    if (!caller.caller) {
+        splash = new quill::TSplash(quill::WindowsCanFade());
+        splash->show();
+        QApplication::processEvents();
+    }
     sys::Registry store(sys::kSolverKey);
     quill::SolverSettings settings = LoadSolverSettings(store);
     engine::LoadGreensLibrary();
     TMain main(settings);
+    main.Caller = caller;
+    main.SettingsDialog->RecentCleared = [&] { SaveSolverSettings(store, settings); };
     RestoreMainBounds(store, main);
     main.show();
+    if (splash)
+        splash->raise(); // also where no window manager keeps it on top
     const int code = app.exec();
     StoreMainBounds(store, main);
     SaveSolverSettings(store, settings);
     engine::UnloadGreensLibrary();
-    return code;
+    return main.CallerExitCode.value_or(code);
 }

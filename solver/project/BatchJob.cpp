@@ -53,6 +53,8 @@ void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverS
         const std::filesystem::path wip = ProjectPath(rows[r].file);
         const ReadReport report = ReadProject(wip, project, '.');
         const CheckContext context{wip.parent_path().string(), '.', {}};
+        if (hooks.projectRead)
+            hooks.projectRead(r, report.projectRead);
         if (!report.projectRead || !ValidateProject(project, list, context)) {
             if (!report.projectRead)
                 list = report.problems;

@@ -24,6 +24,8 @@ struct BatchHooks {
     std::function<void()> checkpoint;
     // Called whenever a row's status changes.
     std::function<void(std::size_t row)> statusChanged;
+    // Called after each read: whether the row's project now stands in `project`.
+    std::function<void(std::size_t row, bool read)> projectRead;
 };
 
 // Runs every row; the project last read stays in `project`. A row whose run

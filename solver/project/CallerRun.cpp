@@ -99,6 +99,8 @@ engine::SimulationInput MakeSimulationInput(const SolverProject& project,
     in.FilePrecision = settings.FilePrecision;
     in.showsum = settings.Showsummary;
     in.showtime = settings.Showtime;
+    in.compeff = settings.compeff;
+    in.ReferenceImpedance = settings.ReferenceImpedance;
     in.currentfile = names.currentfile;
     in.farfieldfile = names.farfieldfile;
     in.nearfieldfile = names.nearfieldfile;

@@ -601,16 +601,20 @@ bool ValidateProject(const SolverProject& project, MessageList& list, const Chec
 }
 
 StartFindings CheckStart(SolverProject& project, const ResultNames& names, MessageList& list,
-                         const CheckContext& context) {
+                         const CheckContext& context, CheckMode mode) {
     ProjectOptions& o = project.options;
     const InputGrids& g = project.grids;
+    const bool sweep = mode == CheckMode::Sweep;
     StartFindings out;
     list.clear();
     FieldReading read(o, g, context, list);
     const double start = read("startfreq") * 1e6;
-    double stop = read("stopfreq") * 1e6;
-    if (read("nofreq") == 1)
-        stop = start;
+    double stop = start;
+    if (!sweep) {
+        stop = read("stopfreq") * 1e6;
+        if (read("nofreq") == 1)
+            stop = start;
+    }
     if (start > stop)
         list.emplace_back("Error: Stop frequency must be greater or equal to start frequency");
     const int n = CheckGeometry(g, o.Greens, out.frequencyLimit, false, list, context);
@@ -622,7 +626,7 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
                               const char* gridName) {
         for (std::size_t r = 0; r < t.size(); ++r) {
             const std::string_view file = CellOf(t, r, fileColumn);
-            if (!RowFilled(t, r, kind) || file.empty())
+            if (sweep || !RowFilled(t, r, kind) || file.empty())
                 continue;
             const FrequencyRange range = FileRange(file, context);
             if (range.valid && (range.lowest > start || range.highest < stop))
@@ -636,7 +640,7 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     if (v > 0 && c > 0)
         CheckSourceOverlap(g, false, list, context);
     if (v == 0 && c == 0 && !o.excplanewave)
-        list.emplace_back("Error: Structure has no excitation");
+        list.emplace_back(sweep ? "Structure has no excitation" : "Error: Structure has no excitation");
     if (o.excplanewave) {
         read("planetheta");
         read("planephi");
@@ -709,7 +713,8 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     if (!list.empty())
         list.emplace_back();
     if (aboveLimit) {
-        list.emplace_back("Warning: Requested highest frequency is higher than the structure frequency limit.");
+        list.emplace_back(sweep ? "Warning: Requested frequency is higher than the structure frequency limit."
+                                : "Warning: Requested highest frequency is higher than the structure frequency limit.");
         list.emplace_back();
         list.push_back(FrequencyLimitLine("Structure frequency limit is approx. ", out.frequencyLimit));
         list.emplace_back();

@@ -71,7 +71,10 @@ struct StartFindings {
 // missing near-field point file unchecks the near field. Refused: the list
 // ends with "Simulation aborted..."; Confirm: it ends with the warning block
 // for "Continue..." or "Abort".
+// The sweep's reduced form reads only the start frequency, compares it with
+// the structure's limit and leaves the V(f)/Z(f) ranges unchecked.
+enum class CheckMode { Start, Sweep };
 StartFindings CheckStart(SolverProject& project, const ResultNames& names, MessageList& list,
-                         const CheckContext& context);
+                         const CheckContext& context, CheckMode mode = CheckMode::Start);
 
 } // namespace quill

@@ -33,6 +33,14 @@ std::string RowCountRefusal(const InputGrids& g, const SolverSettings& s) {
     return {};
 }
 
+std::optional<SettingsRefusal> ReferenceImpedanceRefusal(double re, double im) {
+    if (re < 0)
+        return SettingsRefusal{"Real-part (resistance) must be positive or zero", "sre"};
+    if (!(re * re + im * im > 0))
+        return SettingsRefusal{"Absolut value of reference impedance must be greater than zero", "sre"};
+    return std::nullopt;
+}
+
 void AddRecentProject(SolverSettings& s, const std::string& project) {
     auto& list = s.RecentProjects;
     auto end = std::remove(list.begin(), list.end(), project);

@@ -4,6 +4,7 @@
 #include "solver/project/InputGrids.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace quill {
@@ -18,6 +19,9 @@ struct SolverSettings {
     std::string Projectfolder;
     bool ShowKavloMeny = false;
     std::array<std::string, 5> RecentProjects; // "mru1" .. "mru5"
+    // Set in the settings dialog for the running program, never stored.
+    bool compeff = false;                   // power budget after each frequency
+    engine::Complex ReferenceImpedance{50, 0}; // S-parameters' reference
 
     // Values read from the store are kept within the ranges the settings
     // dialog offers: precision 4 to 18, rows 100 to 30000.
@@ -32,6 +36,13 @@ InputGrids GridsFor(const SolverSettings& s);
 // Why the grids cannot take these row counts (a filled row beyond the new
 // count would be lost), or an empty text.
 std::string RowCountRefusal(const InputGrids& g, const SolverSettings& s);
+
+// Why a reference impedance cannot be taken (the field at fault is "sre" or
+// "sim"), or nullopt.
+struct SettingsRefusal {
+    std::string message, field;
+};
+std::optional<SettingsRefusal> ReferenceImpedanceRefusal(double re, double im);
 
 // Puts a project first in the recent list, without duplicates.
 void AddRecentProject(SolverSettings& s, const std::string& project);

@@ -1,7 +1,14 @@
 #include "solver/shell/Forms.h"
 
 #include "platform/forms/Kit.h"
+#include "solver/shell/AboutBox.h"
+#include "solver/shell/BatchSimul.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/SettingsDialog.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/shell/ToolBox.h"
+
+#include <QRadioButton>
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 
@@ -30,5 +37,27 @@ void ListSolverShellForms() {
                           "Simulation aborted..."});
              return f;
          }},
+        {"TSettingsDialog",
+         [] {
+             static quill::SolverSettings settings;
+             settings.Projectfolder = "/home/engineer/Quillex/Projects/Cable harness studies";
+             return new TSettingsDialog(settings);
+         }},
+        {"TBatchSimul",
+         [] {
+             auto* f = new TBatchSimul;
+             f->AddFiles({"/home/engineer/Quillex/Projects/dipole.wip",
+                          "/home/engineer/Quillex/Projects/Cable harness studies/harness 12.wip"});
+             return f;
+         }},
+        {"TSweepParam",
+         [] {
+             auto* f = new TSweepParam;
+             f->sweepradius->setChecked(true);
+             f->radiotag->setChecked(true);
+             return f;
+         }},
+        {"quill::TAboutBox", [] { return new quill::TAboutBox; }},
+        {"quill::TToolBox", [] { return new quill::TToolBox; }},
     });
 }

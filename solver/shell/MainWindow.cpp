@@ -6,9 +6,16 @@
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
+#include "solver/project/ColumnWidths.h"
 #include "solver/project/GreensChoice.h"
+#include "solver/project/Sweep.h"
+#include "solver/shell/AboutBox.h"
+#include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/SetGreensFunction.h"
+#include "solver/shell/SettingsDialog.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/shell/ToolBox.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
@@ -38,6 +45,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTableView>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -177,6 +185,11 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
     SetGreensFunction = new TSetGreensFunction(this);
     Summary = new TSummary(this);
     ShowPower = new TShowPower(this);
+    SettingsDialog = new TSettingsDialog(settings, this);
+    BatchSimul = new TBatchSimul(this);
+    SweepParam = new TSweepParam(this);
+    ToolBox = new quill::TToolBox(this);
+    AboutBox = new quill::TAboutBox(this);
     SetGreensFunction->Settings = Session.project.options.Greens;
 
     PageControl1 = forms::Make<QStackedWidget>(this, "PageControl1");
@@ -224,10 +237,108 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
         statusBar()->addWidget(StatusPanel[k], k == 1 ? 1 : 0);
     }
     BuildMenus();
+    WireDialogs();
     LoadControls();
     ShowPage(0);
     RefreshState();
     resize(sizeHint().expandedTo(QSize(725, 519)));
+}
+
+void TMain::WireDialogs() {
+    SettingsDialog->Grids = &Session.project.grids;
+    SettingsDialog->ShowOutbar = [this](bool on) {
+        DCOutBar1->setVisible(on);
+        FormResize();
+    };
+    SettingsDialog->ShowToolbox = [this](bool on) {
+        if (on) {
+            ToolBox->SetPage(ActivePage());
+            ToolBox->show();
+        } else {
+            ToolBox->hide();
+        }
+        FormResize();
+    };
+    SettingsDialog->RowCountsChanged = [this] {
+        quill::InputGrids& g = Session.project.grids;
+        SetRowCount(g.WireGrid, quill::GridKind::Wire, settings_.WireGridRowCount);
+        SetRowCount(g.VoltGrid, quill::GridKind::Volt, settings_.VoltGridRowCount);
+        SetRowCount(g.CurrSourceGrid, quill::GridKind::CurrSource, settings_.CurrGridRowCount);
+        SetRowCount(g.ImpGrid, quill::GridKind::Imp, settings_.ImpGridRowCount);
+        for (CellGridModel* m : models_)
+            m->Reload();
+    };
+    ToolBox->PageChosen = [this](int page) { ShowPage(page); };
+    ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
+    BatchSimul->Folder = forms::Q(settings_.Projectfolder);
+    BatchSimul->Run = [this](std::vector<quill::BatchRow>& rows, const quill::BatchHooks& hooks) {
+        // The job starts from a new project: the save question comes first.
+        if (!Session.New())
+            return false;
+        LoadControls();
+        std::string lastRead;
+        quill::BatchHooks h = hooks;
+        h.projectRead = [&](std::size_t r, bool read) { lastRead = read ? rows[r].file : std::string(); };
+        quill::MessageList list;
+        SetRunning(true);
+        try {
+            quill::RunBatch(rows, Session.project, settings_, list, h);
+        } catch (...) {
+            SetRunning(false);
+            throw;
+        }
+        SetRunning(false);
+        ShowError->SetLines(list);
+        // The last project read stays, read as the window reads projects.
+        Session.Modified = false;
+        if (lastRead.empty() || !Session.Open(lastRead))
+            Session.New();
+        LoadControls();
+        return true;
+    };
+    SweepParam->Grids = &Session.project.grids;
+    SweepParam->ValidateProject = [this] {
+        ShowError->Clear();
+        ShowError->ProjectFile = Session.ProjectFile;
+        quill::MessageList list;
+        const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
+                                       forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+        const bool nearBefore = Session.project.options.compnearfield;
+        const quill::StartFindings findings =
+            quill::CheckStart(Session.project, names, list, Context(), quill::CheckMode::Sweep);
+        ShowError->SetLines(list);
+        if (nearBefore != Session.project.options.compnearfield) {
+            LoadControls();
+            MarkModified();
+        }
+        if (findings.decision == quill::StartDecision::Refused) {
+            ShowError->ShowList();
+            return false;
+        }
+        return findings.decision == quill::StartDecision::Go || ShowError->AskContinue();
+    };
+    SweepParam->Run = [this](const quill::SweepSpec& spec, const quill::SweepHooks& hooks) {
+        TSimulObserver observer(Summary, ShowPower);
+        observer.AbortButton = SweepParam->Button3;
+        observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
+        quill::SweepHooks h = hooks;
+        h.run = [&](const quill::SolverProject& project, bool newFiles, double value) {
+            return quill::RunSweepPoint(project, settings_, Session.ProjectFile, Context(), observer, newFiles,
+                                        value);
+        };
+        SetRunning(true);
+        quill::SweepOutcome outcome;
+        try {
+            outcome = quill::RunSweep(Session.project, spec, h, Context());
+        } catch (...) {
+            models_[0]->Reload();
+            SetRunning(false);
+            throw;
+        }
+        models_[0]->Reload();
+        SetRunning(false);
+        return outcome;
+    };
 }
 
 TMain::~TMain() = default;
@@ -257,9 +368,11 @@ QTableView* TMain::GridView(quill::GridKind kind, const char* name) {
     auto* view = forms::Make<QTableView>(this, name);
     view->setModel(model);
     view->verticalHeader()->setVisible(kind != quill::GridKind::Wire);
-    view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->resizeColumnsToContents();
+    // The columns share the grid's width whenever its viewport changes (the
+    // view's own resize comes before the viewport has its new size).
+    view->viewport()->installEventFilter(this);
     return view;
 }
 
@@ -629,8 +742,10 @@ void TMain::BuildMenus() {
     util->setToolTipsVisible(true);
     later(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
     util->addSeparator();
-    later(util, Tr("Sweep parameter...", "Svep parameter..."));
-    later(util, Tr("Batch simulation...", "Satsvis simulering..."));
+    util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
+        ->setObjectName("Sweepparameter1");
+    util->addAction(Tr("Batch simulation...", "Satsvis simulering..."), this, &TMain::Batchsimulation1Click)
+        ->setObjectName("Batchsimulation1");
     util->addSeparator();
     later(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
     later(util, Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
@@ -655,11 +770,19 @@ void TMain::BuildMenus() {
                                               &TMain::SelectGreensFunctionClick);
     SelectGreensFunction->setObjectName("SelectGreensFunction");
     SelectGreensFunction->setVisible(engine::Engine().Simul.GreensLibrary != nullptr);
-    later(options, Tr("Settings...", "Inställningar..."));
+    options->addAction(Tr("Settings...", "Inställningar..."), this, &TMain::Settings1Click)
+        ->setObjectName("Settings1");
+
+    KavloMeny = bar->addMenu(Tr("Special", "Special"));
+    KavloMeny->setObjectName("KavloMeny");
+    KavloMeny->setToolTipsVisible(true);
+    later(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
+    later(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
+    later(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
+    KavloMeny->menuAction()->setVisible(settings_.ShowKavloMeny);
 
     QMenu* help = bar->addMenu(Tr("Help", "Hjälp"));
-    help->setToolTipsVisible(true);
-    later(help, Tr("About...", "Om..."));
+    help->addAction(Tr("About...", "Om..."), this, &TMain::About1Click)->setObjectName("About1");
 }
 
 void TMain::ShowPage(int page) {
@@ -670,6 +793,9 @@ void TMain::ShowPage(int page) {
     DCOutBar1->setCurrentIndex(group);
     navGroups_[group]->setCurrentRow(page - kGroupBase[group]);
     pageActions_[page]->setChecked(true);
+    if (ToolBox)
+        ToolBox->SetPage(page);
+    FormResize();
 }
 
 int TMain::ActivePage() const {
@@ -886,28 +1012,158 @@ void TMain::startsimulationClick() {
         return;
     if (!named)
         LoadControls(); // the result names follow the new project name
-    const quill::SolverProject& project = Session.project;
-    const engine::SimulationInput in = quill::MakeSimulationInput(project, settings_, names(), Context());
+    RunProject(settings_);
+}
+
+engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
+    const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
+                                   forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+    const engine::SimulationInput in = quill::MakeSimulationInput(Session.project, runSettings, names, Context());
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
     engine::TSimul& simul = engine::Engine().Simul;
     simul.Input = &in;
     simul.Observer = &observer;
-    running_ = true;
-    file_->setEnabled(false);
-    startsimulation->setEnabled(false);
+    SetRunning(true);
+    engine::RunResult result;
     try {
-        simul.RunSimulation(false, true, 0);
+        result = simul.RunSimulation(false, true, 0);
     } catch (const std::exception& e) {
+        result.status = engine::RunStatus::Failed;
+        result.message = e.what();
         forms::ErrorBox(forms::Text(e.what()));
     }
     simul.Input = nullptr;
     simul.Observer = nullptr;
-    running_ = false;
-    file_->setEnabled(true);
-    startsimulation->setEnabled(true);
+    SetRunning(false);
     StatusPanel[1]->clear();
+    return result;
+}
+
+// While a run processes events, nothing may start another or change the project.
+void TMain::SetRunning(bool running) {
+    running_ = running;
+    file_->setEnabled(!running);
+    startsimulation->setEnabled(!running);
+    for (QAction* a : {findChild<QAction*>("Sweepparameter1"), findChild<QAction*>("Batchsimulation1")})
+        if (a)
+            a->setEnabled(!running);
+}
+
+void TMain::Settings1Click() {
+    if (running_)
+        return;
+    SettingsDialog->ShowModal();
+    BatchSimul->Folder = forms::Q(settings_.Projectfolder);
+}
+
+void TMain::Sweepparameter1Click() {
+    if (!running_)
+        SweepParam->ShowModal();
+}
+
+void TMain::Batchsimulation1Click() {
+    if (!running_)
+        BatchSimul->ShowModal();
+}
+
+void TMain::About1Click() {
+    AboutBox->ShowModal();
+}
+
+void TMain::checkgeoClick() {
+    ShowError->Clear();
+    ShowError->ProjectFile = Session.ProjectFile;
+    quill::MessageList list;
+    double limit = 0;
+    quill::CheckGeometry(Session.project.grids, Session.project.options.Greens, limit, true, list, Context());
+    ShowError->SetLines(list);
+    if (!list.empty())
+        ShowError->ShowList();
+}
+
+void TMain::FormActivate() {
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    if (!Caller.caller)
+        return;
+    CallerExitCode = 1;
+    if (Caller.minimized)
+        showMinimized();
+    else
+        showNormal();
+    Session.Modified = false; // nothing was typed yet: no question
+    Session.New();
+    LoadControls();
+    bool ok = !Caller.project.empty() && Session.Open(Caller.project);
+    LoadControls();
+    if (ok) {
+        quill::MessageList list;
+        ok = quill::ValidateProject(Session.project, list, Context());
+        ShowError->SetLines(list);
+    }
+    if (!ok) {
+        // What went wrong stays on the screen for the user; the program goes on.
+        showNormal();
+        checkgeoClick();
+        return;
+    }
+    quill::SolverSettings runSettings = settings_;
+    runSettings.Showsummary = !Caller.minimized;
+    runSettings.Showtime = false;
+    const engine::RunResult result = RunProject(runSettings);
+    CallerExitCode = result.status == engine::RunStatus::Completed ? 0 : 1;
+    if (Caller.closeApp)
+        QCoreApplication::exit(*CallerExitCode);
+}
+
+void TMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!FirstActivation || shown_)
+        return;
+    shown_ = true;
+    if (settings_.Showtoolbox) {
+        ToolBox->SetPage(ActivePage());
+        ToolBox->show();
+    }
+    QTimer::singleShot(0, this, &TMain::FormActivate);
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+            if (grid && watched == grid->viewport())
+                FitColumns(grid);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::FormResize() {
+    for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+        if (grid)
+            FitColumns(grid);
+}
+
+void TMain::FitColumns(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    const int n = header->count();
+    if (n == 0 || grid->viewport()->width() <= 0)
+        return;
+    std::vector<int> widths, minimum;
+    for (int j = 0; j < n; ++j) {
+        widths.push_back(header->sectionSize(j));
+        // A column keeps room for its title.
+        minimum.push_back(header->sectionSizeHint(j));
+    }
+    const quill::ColumnFill fill = grid == WireGrid ? quill::kWireGridFill : quill::kOtherGridFill;
+    // The rule's margin stands for what lies beside the columns; here that is
+    // outside the viewport already.
+    const std::vector<int> fitted =
+        quill::FillColumnWidths(widths, grid->viewport()->width() + fill.margin, fill, minimum);
+    for (int j = 0; j < n; ++j)
+        if (fitted[static_cast<std::size_t>(j)] != widths[static_cast<std::size_t>(j)])
+            header->resizeSection(j, fitted[static_cast<std::size_t>(j)]);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

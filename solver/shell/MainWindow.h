@@ -7,6 +7,9 @@
 #include "solver/project/SolverSettings.h"
 #endif
 
+#include <functional>
+#include <optional>
+
 #include <QMainWindow>
 
 #include <map>
@@ -27,8 +30,15 @@ class QRadioButton;
 class QStackedWidget;
 class QTableView;
 class QToolBox;
+class TBatchSimul;
 class TSetGreensFunction;
+class TSettingsDialog;
 class TShowError;
+class TSweepParam;
+namespace quill {
+class TAboutBox;
+class TToolBox;
+} // namespace quill
 class TShowPower;
 class TSummary;
 
@@ -64,6 +74,23 @@ public:
     TSetGreensFunction* SetGreensFunction = nullptr;
     TSummary* Summary = nullptr;
     TShowPower* ShowPower = nullptr;
+    TSettingsDialog* SettingsDialog = nullptr;
+    TBatchSimul* BatchSimul = nullptr;
+    TSweepParam* SweepParam = nullptr;
+    quill::TToolBox* ToolBox = nullptr;
+    quill::TAboutBox* AboutBox = nullptr;
+    QMenu* KavloMeny = nullptr;
+
+    // The main program's start: done on the first activation, queued after
+    // the window is first shown.
+    quill::CallerArguments Caller;
+    bool FirstActivation = true;
+    // The exit code a caller-started program ends with: 0 only after the
+    // requested run completed.
+    std::optional<int> CallerExitCode;
+    void FormActivate();
+    // Runs the geometry check and shows its report when it has one.
+    void checkgeoClick();
 
     // The numeric field named `name` ("startfreq"...).
     QLineEdit* Field(const std::string& name) const;
@@ -81,6 +108,12 @@ public:
     void mru1Click(int entry);
     void SelectGreensFunctionClick();
     void startsimulationClick();
+    void Settings1Click();
+    void Sweepparameter1Click();
+    void Batchsimulation1Click();
+    void About1Click();
+    // Lays the grids out again: their columns share the width (see FitColumns).
+    void FormResize();
 
     // Shows the project in the controls (after New, Open or a change of the
     // project underneath) without marking it modified.
@@ -89,6 +122,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -99,11 +134,17 @@ private:
     void FollowGreensChoice();
     void RefreshState();
     quill::CheckContext Context() const;
+    // One run of the project as it stands, with the window's observer.
+    engine::RunResult RunProject(const quill::SolverSettings& runSettings);
+    void SetRunning(bool running);
+    void FitColumns(QTableView* grid);
+    void WireDialogs();
 
     quill::SolverSettings& settings_;
     char mark_;
     bool loading_ = false;
     bool running_ = false;
+    bool shown_ = false;
     CellGridModel* models_[4] = {};
     std::map<std::string, QLineEdit*> fields_;
     std::map<std::string, QLabel*> nearLabels_;

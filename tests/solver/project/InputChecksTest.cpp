@@ -360,3 +360,50 @@ TEST(InputChecks, FieldRangeTexts) {
     EXPECT_EQ(FieldErrorText(integer, "1k", {}, context, v), "Invalid integer value");
     EXPECT_EQ(FieldErrorText(real, "", {}, context, v), "Invalid floating point value");
 }
+
+// The sweep's reduced check: only the start frequency counts, the V(f) range is
+// not looked at, and its words differ from the start's where they say so.
+TEST(InputChecks, SweepFormOfTheStartCheck) {
+    TempDir dir;
+    {
+        std::ofstream vf(dir / "narrow.dat");
+        vf << "1e6 1 0\n2e6 1 0\n";
+    }
+    const CheckContext context{dir.path().string(), ',', {}};
+    const ResultNames names{"a.dat", "b.dat", "c.dat", "d.dat"};
+    const struct {
+        const char* name;
+        std::function<void(SolverProject&)> change;
+        StartDecision start, sweep;
+        std::string sweepLine; // in the sweep's list ("" for an empty list)
+    } cases[] = {
+        {"stop frequency in error", [](SolverProject& p) { p.options.stopfreq = "x"; },
+         StartDecision::Refused, StartDecision::Go, ""},
+        {"stop above the limit, start below",
+         [](SolverProject& p) {
+             p.options.stopfreq = "500";
+             p.options.nofreq = "2";
+         },
+         StartDecision::Confirm, StartDecision::Go, ""},
+        {"start above the limit", [](SolverProject& p) { p.options.startfreq = p.options.stopfreq = "300"; },
+         StartDecision::Confirm, StartDecision::Confirm,
+         "Warning: Requested frequency is higher than the structure frequency limit."},
+        {"V(f) file not covering the range", [](SolverProject& p) { p.grids.VoltGrid[0][4] = "narrow.dat"; },
+         StartDecision::Refused, StartDecision::Go, ""},
+        {"no excitation", [](SolverProject& p) { ClearGrid(p.grids.VoltGrid, GridKind::Volt); },
+         StartDecision::Refused, StartDecision::Refused, "Structure has no excitation"},
+    };
+    for (const auto& c : cases) {
+        SolverProject p = Dipole();
+        c.change(p);
+        MessageList list;
+        SolverProject forStart = p;
+        EXPECT_EQ(CheckStart(forStart, names, list, context).decision, c.start) << c.name << "\n" << Joined(list);
+        EXPECT_EQ(CheckStart(p, names, list, context, CheckMode::Sweep).decision, c.sweep)
+            << c.name << "\n" << Joined(list);
+        if (c.sweepLine.empty())
+            EXPECT_TRUE(list.empty()) << c.name << "\n" << Joined(list);
+        else
+            EXPECT_TRUE(Has(list, c.sweepLine)) << c.name << "\n" << Joined(list);
+    }
+}

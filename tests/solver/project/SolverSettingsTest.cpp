@@ -45,3 +45,25 @@ TEST(SolverSettings, RecentProjectsMostRecentFirstWithoutRepeats) {
     AddRecentProject(fresh, "x");
     EXPECT_EQ(fresh.RecentProjects, (std::array<std::string, 5>{"x", "", "", "", ""}));
 }
+
+TEST(SolverSettings, ReferenceImpedanceNeedsAResistanceOfZeroOrMoreAndAMagnitude) {
+    const struct {
+        double re, im;
+        const char* message; // nullptr: taken
+    } cases[] = {
+        {50, 0, nullptr},
+        {0, 50, nullptr},
+        {0, -1e-9, nullptr},
+        {0, 0, "Absolut value of reference impedance must be greater than zero"},
+        {-1, 0, "Real-part (resistance) must be positive or zero"},
+        {-1, 50, "Real-part (resistance) must be positive or zero"},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = ReferenceImpedanceRefusal(c.re, c.im);
+        ASSERT_EQ(refusal.has_value(), c.message != nullptr) << c.re << " " << c.im;
+        if (refusal) {
+            EXPECT_EQ(refusal->message, c.message);
+            EXPECT_EQ(refusal->field, "sre");
+        }
+    }
+}

@@ -1,0 +1,473 @@
+// The settings, batch and sweep dialogs, the tool box, the splash and the
+// flashing label, and the main program's start with a window.
+#include "common/NumEdit.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "solver/engine/ResultFiles.h"
+#include "solver/project/ProjectFile.h"
+#include "solver/shell/BatchSimul.h"
+#include "solver/shell/FlashLabel.h"
+#include "solver/shell/MainWindow.h"
+#include "solver/shell/SettingsDialog.h"
+#include "solver/shell/ShowError.h"
+#include "solver/shell/Splash.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/shell/ToolBox.h"
+#include "tests/solver/project/GridRows.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using gridrows::Row;
+
+namespace {
+
+// A 0.5 m dipole on 9 basis functions fed in its middle, at 300 MHz.
+quill::SolverProject Dipole() {
+    quill::SolverProject p(quill::InputGrids(4, 2, 2, 2));
+    Row(p.grids.WireGrid, 0, {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"}, 1);
+    Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
+    p.options.startfreq = p.options.stopfreq = "300";
+    return p;
+}
+
+void WriteDipole(const std::filesystem::path& wip, const std::function<void(quill::SolverProject&)>& change = {}) {
+    quill::SolverProject p = Dipole();
+    if (change)
+        change(p);
+    ASSERT_FALSE(quill::WriteProject(wip, p, '.', "d"));
+}
+
+void Wait(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+// OK refuses a reference impedance without magnitude or with a negative
+// resistance and stays open; a purely reactive one is taken.
+TEST(SettingsDialog, ReferenceImpedanceAtOk) {
+    quill::SolverSettings settings;
+    TempDir dir;
+    settings.Projectfolder = dir.path().string();
+    TSettingsDialog dialog(settings);
+    auto& script = forms::CurrentScript();
+    script.ExpectForm<TSettingsDialog>([](TSettingsDialog& d) {
+        const struct {
+            const char *re, *im, *message;
+        } refused[] = {{"0", "0", "Absolut value of reference impedance must be greater than zero"},
+                       {"-1", "0", "Real-part (resistance) must be positive or zero"}};
+        for (const auto& r : refused) {
+            d.sre->setText(r.re);
+            d.sim->setText(r.im);
+            forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(r.message);
+            forms::Click(d, "OkBtn");
+            EXPECT_EQ(d.ModalResult(), forms::mrNone) << r.re;
+        }
+        d.sre->setText("0");
+        d.sim->setText("50");
+        d.compeff->setChecked(true);
+        forms::Click(d, "OkBtn");
+    });
+    EXPECT_EQ(dialog.ShowModal(), forms::mrOk);
+    EXPECT_EQ(settings.ReferenceImpedance, engine::Complex(0, 50));
+    EXPECT_TRUE(settings.compeff);
+}
+
+// Fewer rows than the last filled one are refused at OK (the grid keeps its
+// rows); the same count as the last filled row is taken and applied.
+TEST(SettingsDialog, RowCountCannotDropFilledRows) {
+    quill::SolverSettings settings;
+    TempDir dir;
+    settings.Projectfolder = dir.path().string();
+    settings.VoltGridRowCount = 300;
+    TMain w(settings);
+    Row(w.Session.project.grids.VoltGrid, 249, {"1", "0.5", "1", "0"});
+    auto& script = forms::CurrentScript();
+    script.ExpectForm<TSettingsDialog>([](TSettingsDialog& d) {
+        d.VoltUpDown->setValue(200);
+        forms::CurrentScript().ExpectMessage().Containing("250");
+        forms::Click(d, "OkBtn");
+        EXPECT_EQ(d.ModalResult(), forms::mrNone);
+        d.VoltUpDown->setValue(250);
+        forms::Click(d, "OkBtn");
+    });
+    w.Settings1Click();
+    EXPECT_EQ(settings.VoltGridRowCount, 250);
+    EXPECT_EQ(w.Session.project.grids.VoltGrid.size(), 250u);
+    EXPECT_EQ(w.VoltGrid->model()->rowCount(), 250);
+    EXPECT_EQ(w.Session.project.grids.VoltGrid[249][0], "1");
+}
+
+// A folder that does not exist: No keeps the old folder and closes; Yes
+// creates it.
+TEST(SettingsDialog, MissingProjectFolder) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    TSettingsDialog dialog(settings);
+    const std::string wanted = (dir / "new" / "projects").string();
+    for (const int answer : {forms::mrNo, forms::mrYes}) {
+        forms::CurrentScript().ExpectForm<TSettingsDialog>([&](TSettingsDialog& d) {
+            d.profolder->setText(QString::fromStdString(wanted));
+            forms::CurrentScript()
+                .ExpectMessage()
+                .WithCaption("Confirm")
+                .Containing("doesn't exist")
+                .Answer(answer);
+            forms::Click(d, "OkBtn");
+        });
+        EXPECT_EQ(dialog.ShowModal(), forms::mrOk);
+        EXPECT_EQ(settings.Projectfolder, answer == forms::mrNo ? dir.path().string() : wanted);
+        EXPECT_EQ(std::filesystem::is_directory(wanted), answer == forms::mrYes);
+    }
+}
+
+// "Show toolbox" acts at once and Cancel takes it back; closing the tool box
+// unticks the setting; clearing the recent list empties it.
+TEST(SettingsDialog, ImmediateBoxesAndCancel) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    settings.RecentProjects = {"a", "b", "", "", ""};
+    TMain w(settings);
+    w.show();
+    forms::CurrentScript().ExpectForm<TSettingsDialog>([&w](TSettingsDialog& d) {
+        d.showtoolbox->click();
+        EXPECT_TRUE(w.ToolBox->isVisible());
+        d.showoutbar->click();
+        EXPECT_FALSE(w.DCOutBar1->isVisible());
+        forms::Click(d, "CancelBtn");
+    });
+    w.Settings1Click();
+    EXPECT_FALSE(w.ToolBox->isVisible());
+    EXPECT_TRUE(w.DCOutBar1->isVisible());
+    EXPECT_FALSE(settings.Showtoolbox);
+    EXPECT_TRUE(settings.Showoutbar);
+
+    forms::CurrentScript().ExpectForm<TSettingsDialog>([](TSettingsDialog& d) {
+        d.showtoolbox->click();
+        forms::Click(d, "OkBtn");
+    });
+    w.Settings1Click();
+    ASSERT_TRUE(w.ToolBox->isVisible());
+    EXPECT_TRUE(settings.Showtoolbox);
+    w.ToolBox->close();
+    EXPECT_FALSE(settings.Showtoolbox);
+    EXPECT_FALSE(w.SettingsDialog->showtoolbox->isChecked());
+
+    bool cleared = false;
+    w.SettingsDialog->RecentCleared = [&] { cleared = true; };
+    forms::CurrentScript().ExpectForm<TSettingsDialog>([](TSettingsDialog& d) {
+        forms::CurrentScript().ExpectMessage().WithCaption("Confirm!").Answer(forms::mrYes);
+        forms::Click(d, "ClearMru");
+        forms::Click(d, "CancelBtn");
+    });
+    w.Settings1Click();
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(settings.RecentProjects, (std::array<std::string, 5>{}));
+}
+
+// The tool box follows the active page and chooses pages; a result page
+// chosen there opens its navigation group.
+TEST(ToolBox, FollowsAndChoosesPages) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.ShowPage(10);
+    w.ToolBox->show();
+    EXPECT_EQ(w.ToolBox->Page(), 10);
+    w.ToolBox->Button(2)->click();
+    EXPECT_EQ(w.ActivePage(), 2);
+    EXPECT_EQ(w.DCOutBar1->currentIndex(), 0);
+    w.ToolBox->Button(9)->click();
+    EXPECT_EQ(w.ActivePage(), 9);
+    EXPECT_EQ(w.DCOutBar1->currentIndex(), 2);
+}
+
+// Adding files twice appends; the list always ends with one empty row; an
+// empty list starts nothing.
+TEST(BatchSimul, FileListAndEmptyJob) {
+    TBatchSimul dialog;
+    int runs = 0;
+    dialog.Run = [&](std::vector<quill::BatchRow>&, const quill::BatchHooks&) {
+        ++runs;
+        return true;
+    };
+    dialog.Button3Click();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(dialog.Button1->isHidden());
+    EXPECT_TRUE(dialog.Button5->isHidden());
+    dialog.AddFiles({"/p/a.wip", "/p/b.wip"});
+    dialog.AddFiles({"/p/a.wip"});
+    ASSERT_EQ(dialog.StringGrid1->rowCount(), 4);
+    EXPECT_EQ(dialog.StringGrid1->item(2, 1)->text(), "/p/a.wip");
+    EXPECT_EQ(dialog.StringGrid1->item(2, 0)->text(), "Pending");
+    EXPECT_EQ(dialog.StringGrid1->item(3, 1), nullptr);
+    EXPECT_EQ(dialog.Rows().size(), 3u);
+    dialog.Button2Click();
+    EXPECT_EQ(dialog.StringGrid1->rowCount(), 1);
+}
+
+// A job through the main window: an unreadable project and a good one give
+// "Error" and "Finished" without a box; the good one stays loaded, its
+// current file beside it.
+TEST(BatchSimul, JobThroughTheMainWindow) {
+    TempDir dir;
+    WriteDipole(dir / "good.wip");
+    {
+        std::ofstream bad(dir / "bad.wip");
+        bad << "not a project\n";
+    }
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    TMain w(settings);
+    TBatchSimul& b = *w.BatchSimul;
+    b.AddFiles({QString::fromStdString((dir / "bad.wip").string()),
+                QString::fromStdString((dir / "good.wip").string())});
+    b.Button3Click();
+    EXPECT_EQ(b.StringGrid1->item(0, 0)->text(), "Error");
+    EXPECT_EQ(b.StringGrid1->item(1, 0)->text(), "Finished");
+    EXPECT_TRUE(std::filesystem::exists(dir / "good.current.dat"));
+    EXPECT_EQ(w.Session.ProjectFile, (dir / "good.wip").string());
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.WireGrid->model()->index(0, 3).data().toString(), "-0.25");
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
+// What the dialog refuses before anything runs, each with the field at fault.
+TEST(SweepParam, RefusalsNameTheirField) {
+    quill::SolverProject p = Dipole();
+    TSweepParam d;
+    d.Grids = &p.grids;
+    int runs = 0;
+    d.ValidateProject = [] { return true; };
+    d.Run = [&](const quill::SweepSpec&, const quill::SweepHooks&) {
+        ++runs;
+        return quill::SweepOutcome{true, 1, {}};
+    };
+    const struct {
+        const char* name;
+        std::function<void(TSweepParam&)> set;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {"points not an integer", [](TSweepParam& f) { f.nostepst->setText("2.5"); }, nullptr, "nostepst"},
+        {"unknown tag",
+         [](TSweepParam& f) {
+             f.radiotag->setChecked(true);
+             f.tagt->setText("Dip");
+         },
+         "Tag was not found in wire structure, check spelling", "tagt"},
+        {"wire number not an integer", [](TSweepParam& f) { f.stopt->setText("x"); },
+         "Invalid integer value in wire number", "stopt"},
+        {"wire number 0", [](TSweepParam& f) { f.startt->setText("0"); },
+         "Invalid wire number, sweep couldn't be performed", "startt"},
+        {"length step zero", [](TSweepParam& f) { f.dlengtht->setText("0"); },
+         "Length increment must be greater than zero", "dlengtht"},
+        {"radius step not a number",
+         [](TSweepParam& f) {
+             f.sweepradius->setChecked(true);
+             f.dradiust->setText("a");
+         },
+         "Invalid floating point value for radius increment", "dradiust"},
+        {"basis step zero",
+         [](TSweepParam& f) {
+             f.sweepnobas->setChecked(true);
+             f.dnobast->setText("0");
+         },
+         "Basis functions increment must be greater than zero", "dnobast"},
+    };
+    d.show();
+    for (const auto& c : cases) {
+        d.nostepst->setText("2");
+        d.startt->setText("1");
+        d.stopt->setText("1");
+        d.dlengtht->setText("1e-3");
+        d.sweeplength->setChecked(true);
+        d.radiowire->setChecked(true);
+        c.set(d);
+        auto expect = forms::CurrentScript().ExpectMessage().WithCaption("Error !");
+        if (c.message)
+            expect.WithText(c.message);
+        d.ExecuteBtnClick();
+        EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(),
+                  c.focus)
+            << c.name;
+    }
+    EXPECT_EQ(runs, 0);
+    // Moving and rotating come with the wire operations.
+    EXPECT_FALSE(d.sweepmove->isEnabled());
+    EXPECT_FALSE(d.sweeprotate->isEnabled());
+}
+
+// A length sweep of three points from the window: markers 0, 0.001, 0.002 in
+// one current file, the grid text as before, the counter hidden again.
+TEST(SweepParam, RunsThroughTheMainWindow) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    TMain w(settings);
+    w.Session.project = Dipole();
+    w.Session.ProjectFile = (dir / "dip.wip").string();
+    w.LoadControls();
+    const engine::CellTable before = w.Session.project.grids.WireGrid;
+    TSweepParam& d = *w.SweepParam;
+    d.nostepst->setText("3");
+    d.sweeplength->setChecked(true);
+    d.ExecuteBtnClick();
+    EXPECT_EQ(w.Session.project.grids.WireGrid, before);
+    EXPECT_TRUE(d.status->isHidden());
+    EXPECT_FALSE(d.ExecuteBtn->isHidden());
+    EXPECT_TRUE(d.Button3->isHidden());
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "dip.current.dat").string(), engine::ResultKind::Current, data, error))
+        << error;
+    ASSERT_EQ(data.blocks.size(), 3u);
+    EXPECT_EQ(data.blocks[0].value, 0);
+    EXPECT_DOUBLE_EQ(data.blocks[1].value, 0.001);
+    EXPECT_DOUBLE_EQ(data.blocks[2].value, 0.002);
+    EXPECT_FALSE(w.Session.Modified);
+}
+
+// The main program's start with a window: a project whose geometry fails
+// keeps the window open and normal on the geometry check, and the program
+// would end with 1; a good one minimised without "CloseApp" runs without a
+// box and stays open with the project loaded.
+TEST(CallerStart, FailedGeometryKeepsTheWindowOnTheCheck) {
+    TempDir dir;
+    WriteDipole(dir / "cab.wip", [](quill::SolverProject& p) { p.grids.WireGrid[0][6] = "-0.25"; });
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Caller = quill::ParseCallerArguments(
+        {"YRLAisCalling", "\"" + (dir / "cab.wip").string() + "\"", "wsNormal", "CloseApp", "3"});
+    forms::CurrentScript().ExpectForm<TShowError>([](TShowError& f) {
+        bool geometry = false;
+        for (const std::string& line : f.Lines())
+            geometry = geometry || line.find("End points on wire 1 coincide") != std::string::npos;
+        EXPECT_TRUE(geometry);
+        forms::Click(f, "OkButton");
+    });
+    w.showMinimized();
+    Wait(50);
+    EXPECT_FALSE(w.FirstActivation);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.CallerExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+    // A later activation starts nothing.
+    w.FormActivate();
+}
+
+TEST(CallerStart, GoodProjectMinimisedRunsWithoutABox) {
+    TempDir dir;
+    WriteDipole(dir / "cab.wip");
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Caller = quill::ParseCallerArguments({"YRLAisCalling", (dir / "cab.wip").string(), "wsMinimized"});
+    w.show();
+    Wait(50);
+    EXPECT_EQ(w.CallerExitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "cab.current.dat"));
+    EXPECT_EQ(w.Session.ProjectFile, (dir / "cab.wip").string());
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_TRUE(settings.Showsummary);
+    EXPECT_TRUE(settings.Showtime);
+}
+
+// Without the window system's opacity the splash is opaque at once; it still
+// shrinks around its centre and closes.
+TEST(Splash, ShrinksAndClosesWithoutFading) {
+    QPointer<quill::TSplash> splash = new quill::TSplash(false);
+    splash->show();
+    EXPECT_EQ(splash->Opacity, 20);
+    splash->Timer2Timer();
+    EXPECT_EQ(splash->Opacity, 20);
+    const QRect start = splash->geometry();
+    splash->Timer1Timer();
+    EXPECT_FALSE(splash->Timer1->isActive());
+    EXPECT_TRUE(splash->Timer3->isActive());
+    splash->Timer3Timer();
+    EXPECT_EQ(splash->Shrinking(), QRect(start.x() + 3, start.y() + 1, start.width() - 6, start.height() - 2));
+    for (int k = 0; k < 1000 && splash; ++k) {
+        splash->Timer3Timer();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(splash.isNull());
+}
+
+TEST(Splash, FadesFromATenthToFull) {
+    quill::TSplash splash(true);
+    for (int k = 0; k < 79; ++k)
+        splash.Timer2Timer();
+    EXPECT_EQ(splash.Opacity, 99);
+    splash.Timer2Timer();
+    splash.Timer2Timer();
+    EXPECT_EQ(splash.Opacity, 100);
+}
+
+// Switched off, the label stays visible; the rate is the timer's interval.
+TEST(FlashLabel, BlinksAndStops) {
+    TFlashLabel label;
+    label.show();
+    label.OnTimer();
+    EXPECT_TRUE(label.isHidden());
+    label.SetFlashRate(250);
+    EXPECT_EQ(label.Timer()->interval(), 250);
+    label.SetFlashEnabled(false);
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_FALSE(label.Timer()->isActive());
+}
+
+// Widening the window widens the source grid's columns by one amount, inside
+// the grid.
+TEST(MainWindowLayout, ColumnsShareTheWidth) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(1400, 600);
+    w.show();
+    w.ShowPage(1);
+    Wait(20);
+    auto widths = [&w] {
+        std::vector<int> out;
+        for (int j = 0; j < w.VoltGrid->model()->columnCount(); ++j)
+            out.push_back(w.VoltGrid->columnWidth(j));
+        return out;
+    };
+    const std::vector<int> before = widths();
+    const int viewport = w.VoltGrid->viewport()->width();
+    w.resize(1800, 600);
+    Wait(20);
+    const std::vector<int> after = widths();
+    ASSERT_EQ(after.size(), before.size());
+    const int step = after[0] - before[0];
+    EXPECT_GT(w.VoltGrid->viewport()->width(), viewport);
+    EXPECT_GT(step, 0);
+    int sum = 0;
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        EXPECT_EQ(after[j] - before[j], step) << j;
+        sum += after[j];
+    }
+    EXPECT_LT(sum, w.VoltGrid->viewport()->width());
+}
