@@ -1,7 +1,6 @@
 #include "analysis/syrla2ytrm/Syrla2ytrm.h"
 
 #include "platform/base/Files.h"
-#include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/TextFile.h"
@@ -19,13 +18,13 @@ constexpr double Z0 = 50;
 constexpr double Rmin = 1e-6;
 
 bool Blank(std::string_view line) {
-    return base::TrimBlanks(line).empty();
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
 // The numbers of a data line; blanks, tabs and commas separate them.
 Eigen::RowVectorXd Numbers(std::string line) {
     for (char& c : line)
-        if (c == ',')
+        if (c == ',' || c == '\r')
             c = ' ';
     return matrix::StrToNumRow(line);
 }
@@ -44,7 +43,10 @@ ParameterFile ParseParameterText(std::string_view text) {
     size_t i = 0;
     std::vector<std::string> heads;
     while (i < lines.size()) {
-        const std::string_view a = lines[i++];
+        std::string_view a = lines[i++];
+        // Stray carriage returns of a doubled line end are no part of a note.
+        while (!a.empty() && a.back() == '\r')
+            a.remove_suffix(1);
         if (Blank(a))
             break;
         heads.emplace_back(a);

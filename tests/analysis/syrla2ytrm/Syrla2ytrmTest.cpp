@@ -205,9 +205,13 @@ TEST_F(Syrla2ytrm, BadInputGivesItsTextAndWritesNothing) {
 }
 
 TEST_F(Syrla2ytrm, CommaSeparatedAndCrLfInput) {
-    const auto rows = DataRows(Convert("* n\r\n1e6, 0.1, 0, 0.9, 0, 0.1, 0\r\n"));
-    ASSERT_EQ(rows.size(), 1u);
+    const std::string text =
+        Convert("* n\r\r\n1e6, 0.1, 0, 0.9, 0, 0.1, 0\r\n\r\r\n2e6\t0.1 0 0.9 0 0.1 0\r\r\n");
+    EXPECT_EQ(base::SplitLines(text).front(), "* n");
+    const auto rows = DataRows(text);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_NEAR(rows[0](1), 0.09, 1e-12);
+    EXPECT_EQ(rows[1](0), 2e6);
 }
 
 TEST_F(Syrla2ytrm, OwnOutputAndMissingInputAreRefused) {
