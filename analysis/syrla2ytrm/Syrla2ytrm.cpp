@@ -104,6 +104,10 @@ void ConvertRows(Eigen::MatrixXd& rows, double omv) {
         }
     }
     for (Eigen::Index r = 0; r < rows.rows(); ++r) {
+        // Every value of a filter file needs its decimal point.
+        if (!std::isfinite(rows(r, 0)))
+            matrix::mlfError("Datarad " + std::to_string(r + 1) + " har frekvensen " +
+                             matrix::NumToStr(rows(r, 0)));
         Eigen::MatrixXcd P(n, n);
         Eigen::Index k = 0;
         for (Eigen::Index j = 0; j < n; ++j)

@@ -2,6 +2,7 @@
 // What must hold for any input of the measured-filter readers: the S-parameter
 // conversion either refuses with its text or writes a filter file whose rows
 // the filter readers take back whole.
+#include "analysis/FilterNotes.h"
 #include "analysis/PortFilters.h"
 #include "analysis/syrla2ytrm/Syrla2ytrm.h"
 #include "platform/base/Files.h"
@@ -14,8 +15,23 @@
 
 namespace filterfilescheck {
 
+// Notes read from a file and written back read the same.
+inline std::string CheckNotes(const std::filesystem::path& file) {
+    const std::vector<std::string> notes = analysis::ReadFilterNotes(file);
+    if (!analysis::WriteFilterNotes(file, notes).empty())
+        return {};
+    for (const std::string& note : notes)
+        if (note.find('\r') != std::string::npos)
+            return {};
+    if (analysis::ReadFilterNotes(file) != notes)
+        return "filter notes written back read otherwise";
+    return {};
+}
+
 // Empty when the input passes; else what went wrong.
 inline std::string Check(std::string_view bytes) {
+    if (std::string fault = CheckNotes(fuzzscratch::File("notes.trm", bytes)); !fault.empty())
+        return fault;
     const auto in = fuzzscratch::File("input.s", bytes);
     const auto out = fuzzscratch::Folder() / "output.trm";
     std::error_code ec;

@@ -196,6 +196,7 @@ TEST_F(Syrla2ytrm, BadInputGivesItsTextAndWritesNothing) {
         {"short circuit at 2 MHz", "1e6 0.1 0\n2e6 -1 0\n",
          "Matrisen I + S går inte att invertera vid frekvensen 2000000"},
         {"not a number", "1e6 NaN 0\n", "Matrisen I + S går inte att invertera vid frekvensen 1000000"},
+        {"frequency not a number", "1e6 0.1 0\nnan 0.1 0\n", "Datarad 2 har frekvensen NaN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
