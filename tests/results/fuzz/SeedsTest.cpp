@@ -1,6 +1,7 @@
 // The column-file and conversion fuzz targets' seeds and found inputs, replayed
 // through the same checks in the ordinary build.
 #include "tests/results/fuzz/ColumnFileCheck.h"
+#include "tests/results/fuzz/EquivalentTextsCheck.h"
 #include "tests/results/fuzz/MatConversionsCheck.h"
 #include "tests/results/fuzz/PlotTextFilesCheck.h"
 #include "tests/support/FuzzSeeds.h"
@@ -33,6 +34,15 @@ TEST(FuzzSeeds, PlotTextFiles) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         EXPECT_EQ(plottextfilescheck::Check(fuzzseeds::Bytes(file)), "");
+    }
+}
+
+TEST(FuzzSeeds, EquivalentTexts) {
+    const auto files = fuzzseeds::Files("results", "equivalent_texts");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(equivalenttextscheck::Check(fuzzseeds::Bytes(file)), "");
     }
 }
 
