@@ -249,7 +249,9 @@ Result PreparePaste(const Project& project, std::string_view text, int kind, int
         (kind != kZoneObject && kind != kFunitObject))
         return Result::Message(kInvalidObjectMessage);
     try {
-        LineSource in(text);
+        // As the project reader: texts that are no valid UTF-8 are in the Windows code page.
+        const std::string decoded = DecodeFileText(text);
+        LineSource in(decoded);
         ReadKindLine(in, kind);
         if (kind == kZoneObject)
             ReadZones(project, in, plan);
