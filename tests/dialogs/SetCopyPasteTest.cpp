@@ -3,6 +3,7 @@
 // clipboard files.
 #include "dialogs/SetCopy.h"
 #include "dialogs/SetPaste.h"
+#include "model/ObjectCopy.h"
 #include "model/ProjectFile.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
@@ -145,6 +146,35 @@ TEST_F(SetCopyPasteTest, CopyEnablesPasteAndPasteAddsTheZoneToTheTarget) {
     EXPECT_EQ(Model().ZoneList[2].ChildZones, (std::vector<int>{3}));
     EXPECT_TRUE(Modified());
     EXPECT_GT(redraws, before);
+}
+
+TEST_F(SetCopyPasteTest, DoubleClickCopiesOrPastesAndClosesWithOk) {
+    Script().ExpectForm<TSetCopy>([](TSetCopy& d) {
+        d.ListBox1->setCurrentRow(1);
+        d.ListBox1DblClick();
+    });
+    EXPECT_EQ(SetCopy->ShowModal(), forms::mrOk);
+    EXPECT_EQ(DescribeClipboard(SetCopy->Clipboard).Name, "Small");
+    EXPECT_TRUE(form->Action("Klistrain1")->isEnabled());
+
+    Script().ExpectForm<TSetPaste>([](TSetPaste& d) {
+        d.ListBox1->setCurrentRow(1);
+        d.ListBox1DblClick();
+    });
+    EXPECT_EQ(SetPaste->ShowModal(), forms::mrOk);
+    ASSERT_EQ(Model().ZoneList.size(), 4u);
+    EXPECT_EQ(Model().ZoneList[3].Name, "Copy of Small");
+    EXPECT_EQ(Model().ZoneList[3].ParentZone, 1);
+
+    // Also after a refusal the double click closes the dialog.
+    SetCopy->Clipboard = "1\r\n";
+    Script().ExpectForm<TSetPaste>([](TSetPaste& d) {
+        d.ListBox1->setCurrentRow(0);
+        d.ListBox1DblClick();
+    });
+    Script().ExpectMessage().WithCaption("Error !").WithText("Clipboard contains no valid object");
+    EXPECT_EQ(SetPaste->ShowModal(), forms::mrOk);
+    EXPECT_EQ(Model().ZoneList.size(), 4u);
 }
 
 TEST_F(SetCopyPasteTest, RefusedPastesLeaveModelAndTargetUnchanged) {
