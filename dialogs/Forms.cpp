@@ -9,6 +9,8 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/SetCopy.h"
+#include "dialogs/SetPaste.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
@@ -37,6 +39,14 @@ void AddDialogForms() {
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
         {22, "TEditNode", [] { return EditNode = forms::Create<TEditNode>(); }},
+        {23, "TSetCopy", [] { return SetCopy = forms::Create<TSetCopy>(); }},
+        {25, "TSetPaste",
+         [] {
+             SetPaste = forms::Create<TSetPaste>();
+             if (MainForm)
+                 AttachCopyAndPaste(*MainForm);
+             return SetPaste;
+         }},
         {72, "TEditAnslutNew",
          [] {
              EditAnslutNew = forms::Create<TEditAnslutNew>();
@@ -123,6 +133,8 @@ void ListDialogForms() {
              return editor;
          }},
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
+        {"TSetCopy", [] { return forms::Create<TSetCopy>(); }},
+        {"TSetPaste", [] { return forms::Create<TSetPaste>(); }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });
 }

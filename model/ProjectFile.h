@@ -5,6 +5,7 @@
 #include "model/Project.h"
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -126,3 +127,10 @@ struct ZoneRecordContext {
 zon ReadZoneRecord(LineSource& in, ZoneRecordContext& context, bool copyForm, int* sequence,
                    int* parentSequence);
 fenhet ReadFenhetRecord(LineSource& in, ZoneRecordContext& context);
+
+// The reader's checks of the cables of zone `z`: ends on existing ports and
+// junctions, at least two route points, coupling units on a segment. `zoneAt`
+// gives the zone of a zone index at a zone-port end (nullptr: none). A fault
+// throws ReadFault.
+using ZoneAt = std::function<const zon*(int)>;
+void CheckZoneCables(const zon& z, const ZoneAt& zoneAt);

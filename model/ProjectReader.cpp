@@ -416,6 +416,22 @@ knut ReadKnut(LineSource& in, ZoneRecordContext& context) {
     return k;
 }
 
+bool ValidIndex(int i, size_t size) {
+    return i >= 0 && size_t(i) < size;
+}
+
+bool ValidEnd(const ZoneAt& zoneAt, const zon& z, bool onZone, bool atJunction, int owner, int port,
+              int junction) {
+    if (onZone && atJunction)
+        return ValidIndex(junction, z.Junctions.size());
+    if (onZone) {
+        const zon* ownerZone = zoneAt(owner);
+        return ownerZone && ValidIndex(port - 1, ownerZone->Ports.size());
+    }
+    return ValidIndex(owner, z.FunctionUnits.size()) &&
+           ValidIndex(port - 1, z.FunctionUnits[size_t(owner)].Ports.size());
+}
+
 } // namespace
 
 fenhet ReadFenhetRecord(LineSource& in, ZoneRecordContext& context) {
@@ -497,6 +513,20 @@ zon ReadZoneRecord(LineSource& in, ZoneRecordContext& context, bool copyForm, in
     return z;
 }
 
+void CheckZoneCables(const zon& z, const ZoneAt& zoneAt) {
+    for (const senhet& s : z.Cables) {
+        if (s.RoutePoints.size() < 2)
+            FailFixed();
+        if (!ValidEnd(zoneAt, z, s.OnZone1, s.AtJunction1, s.Owner1, s.Port1, s.Junction1) ||
+            !ValidEnd(zoneAt, z, s.OnZone2, s.AtJunction2, s.Owner2, s.Port2, s.Junction2))
+            FailFixed();
+        for (const kenhet& k : s.CouplingUnits)
+            if (k.Point1 < 0 || k.Point2 != k.Point1 + 1 ||
+                !ValidIndex(k.Point2, s.RoutePoints.size()))
+                FailFixed();
+    }
+}
+
 namespace {
 
 // Parents must form a tree no deeper than the walks over it can go.
@@ -535,35 +565,13 @@ void LinkZones(std::vector<zon>& zones) {
     }
 }
 
-bool ValidIndex(int i, size_t size) {
-    return i >= 0 && size_t(i) < size;
-}
-
-bool ValidEnd(const std::vector<zon>& zones, const zon& z, bool onZone, bool atJunction, int owner,
-              int port, int junction) {
-    if (onZone && atJunction)
-        return ValidIndex(junction, z.Junctions.size());
-    if (onZone)
-        return ValidIndex(owner, zones.size()) &&
-               ValidIndex(port - 1, zones[size_t(owner)].Ports.size());
-    return ValidIndex(owner, z.FunctionUnits.size()) &&
-           ValidIndex(port - 1, z.FunctionUnits[size_t(owner)].Ports.size());
-}
-
 // What the geometry, drawing and network code index without further checks.
 void CheckCables(const std::vector<zon>& zones) {
+    const ZoneAt zoneAt = [&zones](int i) {
+        return ValidIndex(i, zones.size()) ? &zones[size_t(i)] : nullptr;
+    };
     for (const zon& z : zones)
-        for (const senhet& s : z.Cables) {
-            if (s.RoutePoints.size() < 2)
-                FailFixed();
-            if (!ValidEnd(zones, z, s.OnZone1, s.AtJunction1, s.Owner1, s.Port1, s.Junction1) ||
-                !ValidEnd(zones, z, s.OnZone2, s.AtJunction2, s.Owner2, s.Port2, s.Junction2))
-                FailFixed();
-            for (const kenhet& k : s.CouplingUnits)
-                if (k.Point1 < 0 || k.Point2 != k.Point1 + 1 ||
-                    !ValidIndex(k.Point2, s.RoutePoints.size()))
-                    FailFixed();
-        }
+        CheckZoneCables(z, zoneAt);
 }
 
 // Number of leading note lines ("*"); the notes may hold at most 99 998 lines.

@@ -1,5 +1,6 @@
 // The fuzz target's seeds and the inputs it found, replayed in the ordinary build.
 #include "Fixture.h"
+#include "tests/model/fuzz/PasteCheck.h"
 #include "tests/model/fuzz/ReaderCheck.h"
 #include "tests/support/ReplayFiles.h"
 
@@ -27,6 +28,20 @@ TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
     ASSERT_TRUE(ParseProjectFile(ReadBytes(seeds / "old-cp1252.pro"), old).ok());
     EXPECT_EQ(old.Header.Notes, TextList{"Anteckning åäö"});
     EXPECT_EQ(old.ZoneList[0].Name, "Kök 1");
+}
+
+TEST(Replay, PasteSeedsPasteAndKeepTheModelReadable) {
+    const auto files = FilesIn(fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds/paste");
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = ReadBytes(file);
+        EXPECT_EQ(pastecheck::Check(text), "");
+        // Each seed is a valid object of its kind, so the check walks a paste.
+        Project p = pastecheck::Target();
+        PastePlan plan;
+        EXPECT_TRUE(PreparePaste(p, text, CopyTextKind(text), 0, plan).ok());
+    }
 }
 
 TEST(Replay, FoundInputs) {
