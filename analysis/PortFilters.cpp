@@ -1,5 +1,7 @@
 #include "analysis/PortFilters.h"
 
+#include "model/ZonePortEditor.h"
+
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -10,39 +12,11 @@
 namespace analysis {
 
 std::pair<int, int> CountCircuitNodes(const TextList& circuit) {
-    std::pair<int, int> counts{0, 0};
-    for (const std::string& line : circuit) {
-        const std::string_view t = base::TrimBlanks(line);
-        if (t.empty())
-            continue;
-        const char c = char(std::toupper(static_cast<unsigned char>(t.front())));
-        counts.first += c == 'A';
-        counts.second += c == 'B';
-    }
-    return counts;
+    return ::CountCircuitNodes(circuit);
 }
 
 int ReadFilterPortCount(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    std::string text, error;
-    if (ext != ".trm" || !base::ReadFile(file, text, error))
-        return -1;
-    const std::vector<std::string> lines = base::SplitLines(text);
-    size_t i = 0;
-    while (i < lines.size() && !lines[i].empty() && lines[i][0] == '*')
-        ++i;
-    if (i >= lines.size())
-        return -1;
-    // A row of a filter with n connections holds 1 + n(n + 1) numbers, one decimal mark each.
-    const long marks = std::count_if(lines[i].begin(), lines[i].end(),
-                                     [](char c) { return c == ',' || c == '.'; });
-    const long d = marks - 1;
-    long g = 1;
-    while (g * (g + 1) <= d)
-        ++g;
-    return int(g / 2 + 1);
+    return ::ReadFilterPortCount(file);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
+#include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
@@ -1109,7 +1110,11 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
                 edit(EditZon, [&p, zi] { DeleteZone(p, zi); });
             }
         } else if (unit < 0) {
-            NotAvailable(); // the zone-port editor comes later
+            if (!EditZPort)
+                return NotAvailable();
+            EditZPort->ZoneIndex = zi;
+            EditZPort->PortIndex = zonePort - 1;
+            edit(EditZPort, [&p, zi, zonePort] { DeleteZonePort(p, zi, zonePort); });
         } else if (unitPort <= 0) {
             EditFE->ZoneIndex = zi;
             EditFE->FunitIndex = unit;

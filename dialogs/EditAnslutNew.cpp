@@ -1,6 +1,7 @@
 #include "dialogs/EditAnslutNew.h"
 
 #include "dialogs/EditorSupport.h"
+#include "model/ZonePortEditor.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
@@ -136,6 +137,9 @@ void TEditAnslutNew::Prepare(const CableConnectionRequest& request) {
     if (junction) {
         PortLabel->setText(Trimmed(18));
         SetCaption(forms::Text(base::LoadStr(44)));
+    } else if (request.UnitIndex < 0) {
+        PortLabel->setText(request.UseInsideTable ? Tr("Port - Inside", "Port - Insida")
+                                                  : Tr("Port - Outside", "Port - Utsida"));
     }
 }
 
@@ -175,6 +179,12 @@ void TEditAnslutNew::ShowFilterNotes() {
     // Only a zone port's measured filter has notes to show.
     NotesMemo->clear();
     NotesMemo->hide();
+    if (!editor_ || !IsMeasuredFilterFile(editor_->Request().FilterFile))
+        return;
+    for (const std::string& line : ReadFilterNotes(editor_->Request().FilterFile))
+        NotesMemo->appendPlainText(forms::Q(line));
+    NotesMemo->moveCursor(QTextCursor::Start);
+    NotesMemo->show();
 }
 
 void TEditAnslutNew::SelCableChange() {

@@ -4,6 +4,7 @@
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
+#include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/EditorSupport.h"
 #include "model/Deletion.h"
@@ -152,9 +153,15 @@ void TEditObject::EditObject(int kind, int n, bool deleteWithoutAsking) {
         break;
     case kListPort:
         if (o.FunctionUnit < 0) {
-            if (!d)
+            if (!d && !EditZPort)
                 return notAvailable();
-            DeleteZonePort(p, o.Zone, o.Port + 1);
+            if (!d) {
+                EditZPort->ZoneIndex = o.Zone;
+                EditZPort->PortIndex = o.Port;
+            }
+            // Finished whatever the zone-port editor answered.
+            if (EditorAccepted(EditZPort, d, wantDelete) && wantDelete)
+                DeleteZonePort(p, o.Zone, o.Port + 1);
             break;
         }
         EditPort->ZoneIndex = o.Zone;

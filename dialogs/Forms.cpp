@@ -7,6 +7,7 @@
 #include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
+#include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
 #include "dialogs/SetCopy.h"
@@ -37,6 +38,7 @@ void AddDialogForms() {
         {8, "TEditKnut", [] { return EditKnut = forms::Create<TEditKnut>(); }},
         {9, "TEditSe", [] { return EditSe = forms::Create<TEditSe>(); }},
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
+        {18, "TEditZPort", [] { return EditZPort = forms::Create<TEditZPort>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
         {22, "TEditNode", [] { return EditNode = forms::Create<TEditNode>(); }},
         {23, "TSetCopy", [] { return SetCopy = forms::Create<TSetCopy>(); }},
@@ -115,6 +117,11 @@ void ListDialogForms() {
          [] {
              return EditorOn<TEditSe>(FirstZone([](const zon& z) { return !z.Cables.empty(); }),
                                       [](TEditSe& e) { e.CableIndex = 0; });
+         }},
+        {"TEditZPort",
+         [] {
+             return EditorOn<TEditZPort>(FirstZone([](const zon& z) { return !z.Ports.empty(); }),
+                                         [](TEditZPort& e) { e.PortIndex = 0; });
          }},
         {"TEditObject", [] { return forms::Create<TEditObject>(); }},
         {"TEditNode", [] { return forms::Create<TEditNode>(); }},

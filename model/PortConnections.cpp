@@ -185,6 +185,45 @@ ConnectionOpening OpenJunctionConnections(Project& project, int zone, int juncti
     return FinishOpening(std::move(o), j.Connections, WidestCable(z, ends), int(ends.size()), 1);
 }
 
+ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, bool inside,
+                                          std::vector<std::string> terminalNames,
+                                          const std::string& filterFile) {
+    zon& z = project.ZoneList.at(size_t(zone));
+    eport& e = z.Ports.at(size_t(port));
+    ConnectionOpening o;
+    CableConnectionRequest& r = o.Request;
+    int widest = 0;
+    for (size_t k = 0; k < project.ZoneList.size(); ++k) {
+        if ((int(k) == zone) != inside)
+            continue;
+        const zon& holder = project.ZoneList[k];
+        const std::vector<CableEnd> ends = EndsWhere(holder, [&](bool onZone, bool atJunction,
+                                                                 int owner, int number, int) {
+            return onZone && !atJunction && owner == zone && number == port + 1;
+        });
+        for (const CableEnd& end : ends) {
+            r.SelCable.push_back(holder.Cables[size_t(end.Cable)].Name);
+            r.CableZonId.push_back(int(k));
+            r.CableEnd.push_back(end.End == 1 ? "End1" : "End2");
+            r.CableId.push_back(end.Cable);
+        }
+        widest = std::max(widest, WidestCable(holder, ends) + 1);
+    }
+    if (r.SelCable.empty()) {
+        o.Message = 173;
+        return o;
+    }
+    r.TerminalNames = std::move(terminalNames);
+    r.TerminalCount = int(r.TerminalNames.size());
+    r.UseInsideTable = inside;
+    r.PortZone = zone;
+    r.CableZone = inside ? zone : z.ParentZone;
+    r.PortIndex = port;
+    r.FilterFile = filterFile;
+    return FinishOpening(std::move(o), inside ? e.InnerConnections : e.OuterConnections, widest - 1,
+                         int(r.SelCable.size()), 1);
+}
+
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {
     std::string text, error;
     if (!base::ReadFile(path, text, error))

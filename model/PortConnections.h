@@ -92,5 +92,12 @@ ConnectionOpening OpenUnitPortConnections(Project& project, int zone, int unit, 
                                           const std::vector<std::string>& nodeNames = {});
 // For junction `junction` with `terminals` terminals named "1".."N".
 ConnectionOpening OpenJunctionConnections(Project& project, int zone, int junction, int terminals);
+// For zone port `port` (0-based) of zone `zone`, its inside (table 1, the
+// cables of the zone) or its outside (table 2, the cables of every other
+// zone), with the terminals of that side; `filterFile` is the measured filter
+// whose notes the editor shows ("Not defined" for none).
+ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, bool inside,
+                                          std::vector<std::string> terminalNames,
+                                          const std::string& filterFile);
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines);

@@ -77,9 +77,20 @@ TEST_F(CanvasEditingTest, RightPressOpensTheEditorOfTheObjectUnderThePoint) {
     });
     RightPress(300, 640);
 
-    // A zone port's editor comes later: said in the status bar, nothing opens.
+    // A zone port's editor; a confirmed deletion takes the port away.
+    Script().ExpectForm<TEditZPort>([this](TEditZPort& d) {
+        EXPECT_EQ(d.ZoneIndex, 1);
+        EXPECT_EQ(d.PortIndex, 0);
+        EXPECT_EQ(d.namned->text(), "zp");
+        Script()
+            .ExpectMessage()
+            .WithCaption(Msg(6))
+            .WithText("Delete port 'zp' and connected cables?")
+            .Answer(forms::mrYes);
+        forms::Click(d, "DeleteBtn");
+    });
     RightPress(700, 500);
-    EXPECT_EQ(Status(), "Not available yet");
+    EXPECT_TRUE(Model().ZoneList[1].Ports.empty());
 }
 
 TEST_F(CanvasEditingTest, ZoneDeletedThroughItsEditorButNeverWhenReadOnly) {

@@ -7,6 +7,7 @@
 #include "dialogs/EditObject.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditSe.h"
+#include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "platform/forms/Controls.h"
 #include "tests/shell/ShellFixture.h"
@@ -64,6 +65,7 @@ protected:
         EditKnut = forms::Create<TEditKnut>();
         EditSe = forms::Create<TEditSe>();
         EditObject = forms::Create<TEditObject>();
+        EditZPort = forms::Create<TEditZPort>();
     }
     void TearDown() override {
         delete EditZon, EditZon = nullptr;
@@ -72,6 +74,7 @@ protected:
         delete EditKnut, EditKnut = nullptr;
         delete EditSe, EditSe = nullptr;
         delete EditObject, EditObject = nullptr;
+        delete EditZPort, EditZPort = nullptr;
         ShellTest::TearDown();
     }
     Project& Model() { return form->Model; }

@@ -118,6 +118,20 @@ TEST_F(EditCancelTest, EveryWayOfCancellingGivesBackTheProjectText) {
              forms::Click(d, "ConnectionBtn");
              ChangeEveryField(t.Z().FunctionUnits[0].Ports[0]);
          }},
+        {"zone port",
+         [](EditCancelTest&) {
+             EditZPort->ZoneIndex = 1;
+             EditZPort->PortIndex = 0;
+             return EditZPort->ShowModal();
+         },
+         [](EditCancelTest& t, forms::Form& f) {
+             auto& d = static_cast<TEditZPort&>(f);
+             SetName(d, "Renamed");
+             forms::Click(d, "FilterCheck");
+             forms::Click(d, "FilterCheck");
+             d.PlintUpDown->setValue(5); // both tables get six terminals
+             ChangeEveryField(t.Z().Ports[0]);
+         }},
         {"junction",
          [](EditCancelTest&) {
              EditKnut->ZoneIndex = 1;
@@ -193,6 +207,38 @@ TEST_F(EditCancelTest, ShieldConnectionValuesSurviveCancelAndMarkTheProject) {
         EXPECT_EQ(Z().Junctions[0], junction);
         ASSERT_EQ(Z().Cables[1].LoadR1.size(), 1);
         EXPECT_EQ(Z().Cables[1].LoadR1(1), 75);
+        EXPECT_TRUE(Modified());
+        Script().VerifyAllConsumed();
+    }
+}
+
+// The same for a zone port: the cable connection editor's shield values stay
+// after the zone port editor's Cancel, Esc or close box, and the project is marked.
+TEST_F(EditCancelTest, ZonePortShieldValuesSurviveCancelAndMarkTheProject) {
+    // Cable 0 ends at the zone port from inside the zone.
+    Z().Cables[0].OnZone2 = true, Z().Cables[0].Owner2 = 1, Z().Cables[0].Port2 = 1;
+    TEditPort::CableConnection = [this](CableConnectionRequest& r) {
+        EXPECT_TRUE(r.UseInsideTable);
+        senhet& c = Z().Cables[0];
+        c.LoadL2(1) = 1e-8;
+        return int(forms::mrCancel);
+    };
+    for (const CloseWay& way : kCloseWays) {
+        SCOPED_TRACE(way.name);
+        Z().Cables[0].LoadL2(1) = 0;
+        form->SetModified(false, false);
+        const eport port = Z().Ports[0];
+        Script().ExpectForm<TEditZPort>([&](TEditZPort& d) {
+            SetName(d, "Renamed");
+            forms::CurrentScript().ExpectMessage().WithText(Msg(754));
+            forms::Click(d, "ConnectionInBtn");
+            way.close(d);
+        });
+        EditZPort->ZoneIndex = 1;
+        EditZPort->PortIndex = 0;
+        EXPECT_EQ(EditZPort->ShowModal(), forms::mrCancel);
+        EXPECT_EQ(Z().Ports[0], port);
+        EXPECT_EQ(Z().Cables[0].LoadL2(1), 1e-8);
         EXPECT_TRUE(Modified());
         Script().VerifyAllConsumed();
     }

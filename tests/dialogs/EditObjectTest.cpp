@@ -130,14 +130,21 @@ TEST_F(EditObjectTest, ReadOnlyZoneAndEditorsOfLaterDialogs) {
     EXPECT_EQ(Model().ZoneList.size(), 2u);
     EXPECT_FALSE(Modified());
 
-    // A zone port and a coupling unit can go but not be edited yet.
-    for (int kind : {3, 5}) {
-        Script().ExpectMessage().WithCaption(Msg(3)).WithText("Not available yet");
-        EditObject->EditObject(kind, 0, false);
-    }
-    EXPECT_EQ(Model().ZoneList[1].Ports.size(), 1u);
+    // A coupling unit can go but not be edited yet.
+    Script().ExpectMessage().WithCaption(Msg(3)).WithText("Not available yet");
+    EditObject->EditObject(5, 0, false);
     EXPECT_EQ(Model().ZoneList[1].Cables[0].CouplingUnits.size(), 1u);
     EXPECT_FALSE(Modified());
+    // A zone port opens its editor; Cancel leaves the port, and the list
+    // finishes whatever the editor answered.
+    Script().ExpectForm<TEditZPort>([](TEditZPort& d) {
+        EXPECT_EQ(d.ZoneIndex, 1);
+        EXPECT_EQ(d.PortIndex, 0);
+        forms::Click(d, "CancelBtn");
+    });
+    EditObject->EditObject(3, 0, false);
+    EXPECT_EQ(Model().ZoneList[1].Ports.size(), 1u);
+    EXPECT_TRUE(Modified());
 
     Model().ZoneList[1].Locked = false;
     EditObject->EditObject(0, 1, true);
