@@ -149,8 +149,9 @@ void ExpectCoax(const Checked& k, int wire, double a, int shield, double b) {
     EXPECT_NEAR(k.Ct(w - 1, w - 1), C, 1e-3 * C) << "wire " << wire;
     EXPECT_NEAR(k.Ct(w - 1, s - 1), -C, 1e-3 * C) << "wire " << wire;
     for (Eigen::Index j = 0; j < k.Ct.cols(); ++j)
-        if (j != w - 1 && j != s - 1)
+        if (j != w - 1 && j != s - 1) {
             EXPECT_NEAR(k.Ct(w - 1, j), 0, 1e-6 * C) << "wire " << wire << " col " << j + 1;
+        }
 }
 
 TEST(Kabelgeo2mat, TwoOuterShieldsEachHoldingAShield) {
