@@ -3,6 +3,7 @@
 
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
+#include "cable/editor/BerTraParNew.h"
 #include "cable/editor/BerTraParSetScale.h"
 #include "cable/editor/FlatKabel.h"
 #include "cable/editor/RefPlane.h"
@@ -35,5 +36,6 @@ void ListCableEditorForms() {
         {"TShowCentrum", [] { return forms::Create<TShowCentrum>(); }},
         {"TBerTraParCirkLedEd", [] { return forms::Create<TBerTraParCirkLedEd>(); }},
         {"TBerTraParHorVerEd", [] { return forms::Create<TBerTraParHorVerEd>(); }},
+        {"TBerTraParNew", [] { return forms::Create<TBerTraParNew>(); }},
     });
 }
