@@ -3,6 +3,7 @@
 #include "cable/kabelgeo2ber/Crossing.h"
 #include "cable/kabelgeo2ber/Kernels.h"
 #include "cable/kabelgeo2ber/Moment.h"
+#include "cable/kabelgeo2ber/Nesting.h"
 #include "cable/kabelgeo2ber/RingField.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
@@ -67,10 +68,11 @@ StripList stripList(const MatrixXd& plan, double yjpl, int budget) {
     MatrixXd p = plan;
     p.col(2).array() -= yjpl;
     p.col(3).array() -= yjpl;
-    std::vector<double> order; // group numbers in order of first appearance
+    std::vector<double> grouped; // group numbers of the joined strips
     for (Index i = 0; i < p.rows(); ++i)
-        if (p(i, 4) > 0 && std::find(order.begin(), order.end(), p(i, 4)) == order.end())
-            order.push_back(p(i, 4));
+        if (p(i, 4) > 0)
+            grouped.push_back(p(i, 4));
+    const std::vector<double> order = odubbl(grouped).aod; // in order of first appearance
     std::vector<Eigen::RowVectorXd> strips;
     for (double g : order) {
         std::vector<Index> members;
@@ -143,108 +145,6 @@ void mergeGroups(const StripList& strips, MatrixXd& Ct, MatrixXd& C0, std::vecto
             r -= int(std::count_if(removed.begin(), removed.end(), [&](int m) { return m < r; }));
         }
     }
-}
-
-struct Nesting {
-    std::vector<std::vector<int>> nymat; // rows of shields, outermost first; −1 empty
-    std::vector<std::vector<int>> children;
-    std::vector<int> nyvek;              // order of the interiors
-    std::vector<std::vector<int>> wires; // round conductors of each shield
-    std::vector<int> topShields;
-    std::vector<int> outerWires;
-};
-
-Nesting nest(const MatrixXd& skrm, const MatrixXd& cled) {
-    const int ns = int(skrm.rows());
-    const int nc = cled.size() > 0 ? int(cled.rows()) : 0;
-    Nesting out;
-    std::vector<std::vector<bool>> inside(ns, std::vector<bool>(ns, false));
-    bool any = false;
-    for (int i = 0; i < ns; ++i)
-        for (int j = 0; j < ns; ++j) {
-            const double d = std::hypot(skrm(j, 0) - skrm(i, 0), skrm(j, 1) - skrm(i, 1));
-            inside[i][j] = d < skrm(i, 2) && skrm(j, 2) < skrm(i, 2);
-            any = any || inside[i][j];
-        }
-    if (!any) {
-        for (int i = 0; i < ns; ++i)
-            out.nymat.push_back({i});
-    } else {
-        std::vector<int> depth(ns, 0);
-        for (int j = 0; j < ns; ++j)
-            for (int i = 0; i < ns; ++i)
-                depth[j] += inside[i][j] ? 1 : 0;
-        const int D = *std::max_element(depth.begin(), depth.end());
-        // Deepest shields start the rows, equal depths from the highest index.
-        for (int s = ns - 1; s >= 0; --s)
-            if (depth[s] == D) {
-                std::vector<int> row(D + 1, -1);
-                row[D] = s;
-                out.nymat.push_back(row);
-            }
-        for (int L = D - 1; L >= 0; --L) {
-            const std::size_t R = out.nymat.size();
-            for (int s = 0; s < ns; ++s) {
-                if (depth[s] != L)
-                    continue;
-                bool placed = false;
-                for (std::size_t r = 0; r < R; ++r) {
-                    const int inner = out.nymat[r][L + 1];
-                    if (inner >= 0 && inside[s][inner]) {
-                        out.nymat[r][L] = s;
-                        placed = true;
-                    }
-                }
-                if (!placed) {
-                    std::vector<int> row(D + 1, -1);
-                    row[L] = s;
-                    out.nymat.push_back(row);
-                }
-            }
-        }
-    }
-    const std::size_t cols = out.nymat.empty() ? 0 : out.nymat[0].size();
-    out.children.assign(ns, {});
-    for (std::size_t q = 1; q < cols; ++q)
-        for (const auto& row : out.nymat) {
-            if (row[q] < 0)
-                continue;
-            if (row[q - 1] < 0)
-                fail("shields overlap without lying one inside the other");
-            auto& list = out.children[row[q - 1]];
-            if (std::find(list.begin(), list.end(), row[q]) == list.end())
-                list.push_back(row[q]);
-        }
-    auto addOnce = [](std::vector<int>& list, int s) {
-        if (s >= 0 && std::find(list.begin(), list.end(), s) == list.end())
-            list.push_back(s);
-    };
-    for (const auto& row : out.nymat)
-        for (int s : row)
-            addOnce(out.nyvek, s);
-    std::vector<int> visit;
-    for (std::size_t q = cols; q-- > 0;)
-        for (const auto& row : out.nymat)
-            addOnce(visit, row[q]);
-    out.wires.assign(ns, {});
-    std::vector<bool> taken(nc, false);
-    for (int s : visit)
-        for (int c = 0; c < nc; ++c)
-            if (!taken[c] &&
-                std::hypot(cled(c, 0) - skrm(s, 0), cled(c, 1) - skrm(s, 1)) < skrm(s, 2)) {
-                taken[c] = true;
-                out.wires[s].push_back(c);
-            }
-    for (int c = 0; c < nc; ++c)
-        if (!taken[c])
-            out.outerWires.push_back(c);
-    for (const auto& row : out.nymat) {
-        if (row[0] < 0)
-            fail("shields overlap without lying one inside the other");
-        addOnce(out.topShields, row[0]);
-    }
-    std::sort(out.topShields.begin(), out.topShields.end());
-    return out;
 }
 
 // Round objects of a region: rows (x, y, r), insulation and permittivity.
@@ -362,13 +262,11 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
         isdiel = isdiel || (skrm(s, 4) > 0 && skrm(s, 7) > 1);
     if (ns > 0)
         skrm.col(1).array() -= yjpl;
-    Nesting nesting;
-    if (ns > 0) {
-        nesting = nest(skrm, cled);
-    } else {
-        for (Index c = 0; c < nc; ++c)
-            nesting.outerWires.push_back(int(c));
-    }
+    const Nesting nesting = NestShields(skrm, cled, "kabelgeo2ber");
+    std::vector<int> topShields; // outer shields by position
+    for (int s = 0; s < int(ns); ++s)
+        if (nesting.depth[s] == 0)
+            topShields.push_back(s);
 
     // Interiors, each with its shield as reference.
     struct Interior {
@@ -376,7 +274,7 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
         Capacitances c;
     };
     std::vector<Interior> interiors;
-    for (int s : nesting.nyvek) {
+    for (int s : nesting.chainOrder) {
         Region reg;
         for (int child : nesting.children[s])
             reg.addShield(skrm, child, skrm(s, 0), skrm(s, 1));
@@ -392,7 +290,7 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
 
     // Outer region: top-level shields, then the unshielded round conductors.
     Region outer;
-    for (int s : nesting.topShields)
+    for (int s : topShields)
         outer.addShield(skrm, s, 0, 0);
     for (int w : nesting.outerWires)
         outer.addWire(cled, w, 0, 0);
@@ -410,8 +308,8 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
         mergeGroups(strips, Ct, C0, rowOf);
     }
     std::vector<int> shieldRow(ns, 0); // 0: the reference
-    for (std::size_t t = 0; t < nesting.topShields.size(); ++t)
-        shieldRow[nesting.topShields[t]] = rowOf[strips.K + Index(t)];
+    for (std::size_t t = 0; t < topShields.size(); ++t)
+        shieldRow[topShields[t]] = rowOf[strips.K + Index(t)];
 
     // Each interior hangs on its shield's row.
     for (const Interior& in : interiors) {

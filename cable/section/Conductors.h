@@ -24,6 +24,8 @@ struct cledare {
     bool marked = false;
     std::string namn;
 
+    double RefX() const { return x; }
+    double RefY() const { return y; }
     double OuterRadius() const { return r + t; }                // the geometry rules' radius
     double ShownRadius() const { return eps > 1 ? r + t : r; } // drawing and hit tests
     bool HitBody(const View& v, int px, int py) const;
@@ -47,6 +49,8 @@ struct skarmledare {
     std::string namn;
     std::string ztfil = kNotDefined;
 
+    double RefX() const { return x; }
+    double RefY() const { return y; }
     double OuterRadius() const { return ri + t + ti; }
     bool HitBody(const View& v, int px, int py) const;
     int HitHandle(const View& v, int px, int py) const;
@@ -94,6 +98,10 @@ struct vertledare : flatledare {
     int HitHandle(const View& v, int px, int py) const; // 2 at either end
     std::vector<HandleBox> Handles(const View& v) const;
 };
+
+inline double SquaredDistance(double ax, double ay, double bx, double by) {
+    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
 
 // The eight handle squares around a round object whose centre is at pixel
 // (cx, cy) with radius R pixels, in hit-test order: sides (1), top and bottom

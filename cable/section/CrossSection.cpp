@@ -39,10 +39,6 @@ template <class List> void RemoveMarked(List& list) {
                list.end());
 }
 
-double Sq(double v) {
-    return v * v;
-}
-
 } // namespace
 
 bool CrossSection::Empty() const {
@@ -243,11 +239,11 @@ void CrossSection::MoveMarkedCarrying(double dx, double dy) {
             continue;
         for (std::size_t i = 0; i < CircList.size(); ++i)
             if (!CircList[i].marked &&
-                Sq(CircList[i].x - s.x) + Sq(CircList[i].y - s.y) <= s.ri * s.ri)
+                SquaredDistance(CircList[i].x, CircList[i].y, s.x, s.y) <= s.ri * s.ri)
                 circ[i] = 1;
         for (std::size_t i = 0; i < ShieldList.size(); ++i) {
             const skarmledare& o = ShieldList[i];
-            if (!o.marked && o.ri < s.ri && Sq(o.x - s.x) + Sq(o.y - s.y) <= s.ri * s.ri)
+            if (!o.marked && o.ri < s.ri && SquaredDistance(o.x, o.y, s.x, s.y) <= s.ri * s.ri)
                 shield[i] = 1;
         }
     }
@@ -307,7 +303,7 @@ int CrossSection::CheckGeometry() const {
     for (std::size_t i = 0; i < nc; ++i)
         for (std::size_t j = i + 1; j < nc; ++j) {
             const cledare &a = CircList[i], &b = CircList[j];
-            if (Sq(a.x - b.x) + Sq(a.y - b.y) <= Sq(a.OuterRadius() + b.OuterRadius()))
+            if (SquaredDistance(a.x, a.y, b.x, b.y) <= std::pow(a.OuterRadius() + b.OuterRadius(), 2))
                 return 500;
         }
     for (const cledare& c : CircList) {
@@ -317,7 +313,7 @@ int CrossSection::CheckGeometry() const {
     }
     for (const cledare& c : CircList)
         for (const skarmledare& s : ShieldList) {
-            const double d2 = Sq(c.x - s.x) + Sq(c.y - s.y), d = std::sqrt(d2);
+            const double d2 = SquaredDistance(c.x, c.y, s.x, s.y), d = std::sqrt(d2);
             const double R = c.OuterRadius();
             if (d2 <= s.ri * s.ri ? d + R > s.ri : s.OuterRadius() >= d - R)
                 return 503;
@@ -325,8 +321,8 @@ int CrossSection::CheckGeometry() const {
     for (std::size_t i = 0; i < ns; ++i)
         for (std::size_t j = i + 1; j < ns; ++j) {
             const skarmledare &a = ShieldList[i], &b = ShieldList[j];
-            const double d2 = Sq(a.x - b.x) + Sq(a.y - b.y), d = std::sqrt(d2);
-            if (d2 > Sq(a.OuterRadius() + b.OuterRadius()))
+            const double d2 = SquaredDistance(a.x, a.y, b.x, b.y), d = std::sqrt(d2);
+            if (d2 > std::pow(a.OuterRadius() + b.OuterRadius(), 2))
                 continue;
             const bool nested = d + b.OuterRadius() < a.ri || d + a.OuterRadius() < b.ri;
             if (!nested)
@@ -366,7 +362,7 @@ int CrossSection::CheckGeometry() const {
     for (const skarmledare& s : ShieldList) {
         bool holds = false;
         for (const cledare& c : CircList)
-            holds = holds || Sq(c.x - s.x) + Sq(c.y - s.y) < s.ri * s.ri;
+            holds = holds || SquaredDistance(c.x, c.y, s.x, s.y) < s.ri * s.ri;
         if (!holds)
             return 516;
     }

@@ -1,6 +1,7 @@
 // Conductors, transforms, hit tests and list operations of the cross-section
 // model, and the geometry rules in their order.
 #include "cable/section/CrossSection.h"
+#include "tests/cable/section/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,38 +10,7 @@
 namespace {
 
 using namespace section;
-
-cledare Circle(double x, double y, double r, double t = 0, double eps = 1) {
-    cledare c;
-    c.x = x, c.y = y, c.r = r, c.t = t, c.eps = eps;
-    return c;
-}
-
-skarmledare Shield(double x, double y, double ri, double t = 0.1, double ti = 0) {
-    skarmledare s;
-    s.x = x, s.y = y, s.ri = ri, s.t = t, s.ti = ti;
-    return s;
-}
-
-horledare Hor(double x, double y, double wh) {
-    horledare h;
-    h.x = x, h.y = y, h.wh = wh;
-    return h;
-}
-
-vertledare Vert(double x, double y, double wh) {
-    vertledare v;
-    v.x = x, v.y = y, v.wh = wh;
-    return v;
-}
-
-// 100 × 50 pixels over 0..10 mm × 0..5 mm: 0.1 mm per pixel.
-View TenByFive() {
-    View v;
-    v.ViewXMin = 0, v.ViewXMax = 10, v.ViewYMin = 0, v.ViewYMax = 5;
-    v.W = 100, v.H = 50;
-    return v;
-}
+using namespace sectiontest;
 
 TEST(SectionView, TransformsRoundTripAndTruncateTowardZero) {
     View v = TenByFive();
