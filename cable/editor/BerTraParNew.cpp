@@ -6,6 +6,8 @@
 #include "cable/editor/BerTraParSetScale.h"
 #include "cable/editor/PainterSurface.h"
 #include "cable/editor/RefPlane.h"
+#include "cable/editor/SetCentrum.h"
+#include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
@@ -15,6 +17,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
+#include "shell/ListFEZonPort.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -336,6 +339,7 @@ void TBerTraParNew::BuildMenus() {
         item(Verktyg1, "Berknacentrumavmarkeradeledare1",
              Tr("Compute centre for selected conductors", "Beräkna centrum av markerade ledare"),
              &TBerTraParNew::Berknacentrumavmarkeradeledare1Click);
+    BuildEditMenus();
     QMenu* settings = MainMenu->addMenu(Tr("Settings", "Inställningar"));
     settings->setObjectName("Instllningar1");
     item(settings, "Positionfrreferensplan1",

@@ -138,6 +138,10 @@ public:
     bool FormMouseWheelDown();
     void Verktyg1Click();
     void Berknacentrumavmarkeradeledare1Click();
+    void Redigera1Click();
+    void SelectByKind(section::KindCode kind, int caption);
+    void Sttradie1Click();
+    void Sttcentrumfrmarkeradeledare1Click();
 
     // The status-bar panel i (0 tool, 1 mouse position, 2 conductor data).
     QString PanelText(int i) const;
@@ -154,6 +158,7 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildEditMenus();
     void SetPanel(int i, const std::string& text);
     void ShowDataText();
     void FocusOkOrReturn();
@@ -173,6 +178,9 @@ private:
     std::unique_ptr<class TRefPlane> refDialog_;
     std::unique_ptr<class TBerTraParSetScale> scaleDialog_;
     std::unique_ptr<class TShowCentrum> showCentrum_;
+    std::unique_ptr<class TSetRadius> setRadius_;
+    std::unique_ptr<class TSetCentrum> setCentrum_;
+    std::unique_ptr<class TListFEZonPort> pick_;
     QButtonGroup* tools_ = nullptr;
     bool changingLength_ = false;
 

@@ -4,6 +4,7 @@
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
+#include "cable/section/Arrange.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -200,13 +201,13 @@ void TBerTraParNew::ShowDataText() {
     if (X.MarkedCount != 1)
         return;
     if (int i = X.SingleMarkedCirc(); i >= 0)
-        SetPanel(2, sectionview::DataText(X.CircList[i]));
+        SetPanel(2, section::DataText(X, section::kCircular, i));
     else if (int i = X.SingleMarkedShield(); i >= 0)
-        SetPanel(2, sectionview::DataText(X.ShieldList[i]));
+        SetPanel(2, section::DataText(X, section::kShield, i));
     else if (int i = X.SingleMarkedHor(); i >= 0)
-        SetPanel(2, sectionview::DataText(X.HorList[i]));
+        SetPanel(2, section::DataText(X, section::kHorizontal, i));
     else if (int i = X.SingleMarkedVert(); i >= 0)
-        SetPanel(2, sectionview::DataText(X.VertList[i]));
+        SetPanel(2, section::DataText(X, section::kVertical, i));
 }
 
 void TBerTraParNew::Verktyg1Click() {
@@ -703,14 +704,14 @@ void TBerTraParNew::EditMarked() {
             c.sigma = d.cirksigma->GetFloatValue();
             c.namn = d.cirknamn->text().toStdString();
         }
-        SetPanel(2, sectionview::DataText(c));
+        SetPanel(2, section::DataText(X, section::kCircular, i));
     } else if (int i = X.SingleMarkedShield(); i >= 0) {
         section::skarmledare& c = X.ShieldList[i];
         TBerTraParSkrmEd& d = ShieldDialog();
         d.Fill(ToValues(c));
         if (d.ShowModal() == forms::mrOk)
             FromValues(c, d.Values());
-        SetPanel(2, sectionview::DataText(c));
+        SetPanel(2, section::DataText(X, section::kShield, i));
     } else {
         const bool hor = X.SingleMarkedHor() >= 0;
         const int k = hor ? X.SingleMarkedHor() : X.SingleMarkedVert();
@@ -735,8 +736,7 @@ void TBerTraParNew::EditMarked() {
             c.my = d.my->GetFloatValue();
             c.namn = d.namn->text().toStdString();
         }
-        SetPanel(2,
-                 hor ? sectionview::DataText(X.HorList[k]) : sectionview::DataText(X.VertList[k]));
+        SetPanel(2, section::DataText(X, hor ? section::kHorizontal : section::kVertical, k));
     }
 }
 

@@ -166,20 +166,4 @@ std::string DataText(double xc, double yc, char letter, double size) {
            base::FormatG(size, 4);
 }
 
-std::string DataText(const section::cledare& c) {
-    return DataText(c.x, c.y, 'd', 2 * c.r);
-}
-
-std::string DataText(const section::skarmledare& c) {
-    return DataText(c.x, c.y, 'd', 2 * c.ri);
-}
-
-std::string DataText(const section::horledare& c) {
-    return DataText(c.x + c.wh / 2, c.y, 'b', std::fabs(c.wh));
-}
-
-std::string DataText(const section::vertledare& c) {
-    return DataText(c.x, c.y + c.wh / 2, 'h', std::fabs(c.wh));
-}
-
 } // namespace sectionview

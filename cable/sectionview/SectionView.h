@@ -66,13 +66,8 @@ private:
 
 namespace sectionview {
 
-// The status-bar text of a conductor, 4 significant digits:
-// "xc=…, yc=…, d=…" (circle: 2r, shield: 2ri), ", b=" width, ", h=" height.
-std::string DataText(const section::cledare& c);
-std::string DataText(const section::skarmledare& c);
-std::string DataText(const section::horledare& c);
-std::string DataText(const section::vertledare& c);
-// The same from a centre and a size with its letter ('d', 'b' or 'h').
+// The status-bar text of a shape being drawn, 4 significant digits:
+// "xc=…, yc=…, d=…" with the size's letter ('d', 'b' or 'h').
 std::string DataText(double xc, double yc, char letter, double size);
 
 } // namespace sectionview

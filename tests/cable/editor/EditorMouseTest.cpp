@@ -5,15 +5,20 @@
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
+#include "cable/editor/SetRadius.h"
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "shell/ListFEZonPort.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <memory>
@@ -236,6 +241,54 @@ TEST_F(EditorMouse, WheelWalksTheTools) {
         EXPECT_TRUE(e_->FormMouseWheelUp());
     EXPECT_TRUE(e_->norit->isChecked());
     EXPECT_FALSE(e_->FormMouseWheelUp());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorMouse, EditMenuFollowsTheMarksAndRunsItsDialogs) {
+    AddCircle(2, 2, 0.5);
+    AddCircle(5, 2, 1);
+    QAction& radius = forms::Find<QAction>(*e_, "Sttradie1");
+    QAction& paste = forms::Find<QAction>(*e_, "Klistrain1");
+    e_->Redigera1Click();
+    EXPECT_FALSE(radius.isEnabled());
+    EXPECT_FALSE(paste.isEnabled());
+    // Select by kind: the pick-one list with both names, the second chosen.
+    CurrentScript().ExpectForm<TListFEZonPort>([](TListFEZonPort& p) {
+        ASSERT_EQ(p.ListBox1->count(), 2);
+        EXPECT_EQ(p.ListBox1->item(1)->text(), "W1");
+        p.ListBox1->setCurrentRow(1);
+        p.SetModalResult(forms::mrOk);
+    });
+    forms::Find<QAction>(*e_, "Markeracirkulrledare1").trigger();
+    EXPECT_FALSE(e_->X.CircList[0].marked);
+    EXPECT_TRUE(e_->X.CircList[1].marked);
+    EXPECT_EQ(e_->PanelText(2), "xc=5, yc=2, d=2");
+    // Both marked: one radius for both, the largest offered second.
+    forms::Find<QAction>(*e_, "Markeraalla1").trigger();
+    e_->Redigera1Click();
+    EXPECT_TRUE(radius.isEnabled());
+    CurrentScript().ExpectForm<TSetRadius>([](TSetRadius& d) {
+        EXPECT_DOUBLE_EQ(d.SmallestRadius, 0.5);
+        EXPECT_DOUBLE_EQ(d.LargestRadius, 1);
+        d.RadioButton2->setChecked(true);
+        forms::Click(d, "Button1");
+    });
+    radius.trigger();
+    EXPECT_DOUBLE_EQ(e_->X.CircList[0].r, 1);
+    // Copy and paste: two new conductors, 50 pixels (1 mm) right and down.
+    EXPECT_EQ(e_->X.CountMarked(), 2);
+    forms::Find<QAction>(*e_, "Kopiera1").trigger();
+    EXPECT_EQ(e_->X.ClipCircList.size(), 2u);
+    e_->Redigera1Click(); // the menu opens
+    ASSERT_TRUE(paste.isEnabled());
+    paste.trigger();
+    ASSERT_EQ(e_->X.CircList.size(), 4u);
+    EXPECT_DOUBLE_EQ(e_->X.CircList[2].x, 3);
+    EXPECT_DOUBLE_EQ(e_->X.CircList[2].y, 1);
+    EXPECT_EQ(e_->nocir->text(), "4");
 }
 
 } // namespace

@@ -120,13 +120,8 @@ TEST(SectionView, ResizeKeepsScaleAndCentre) {
     EXPECT_DOUBLE_EQ(s.view.PixelsToWorld(50), 1);
 }
 
-TEST(SectionView, DataTexts) {
-    section::horledare h;
-    h.x = 5, h.y = 1, h.wh = -2;
-    section::skarmledare k;
-    k.x = 0.123456, k.y = 2, k.ri = 2;
-    EXPECT_EQ(sectionview::DataText(h), "xc=4, yc=1, b=2");
-    EXPECT_EQ(sectionview::DataText(k), "xc=0.1235, yc=2, d=4");
+TEST(SectionView, DataTextOfAShapeBeingDrawn) {
+    EXPECT_EQ(sectionview::DataText(0.123456, 2, 'd', 4), "xc=0.1235, yc=2, d=4");
 }
 
 // What the frame asked of the surface, one line per call.
