@@ -30,10 +30,6 @@ template <class F> void ForMarked(CrossSection& cs, F&& f) {
               [&](double v) { c.y = v - c.wh / 2; });
 }
 
-template <class List> bool AnyMarked(const List& list) {
-    return std::any_of(list.begin(), list.end(), [](const auto& c) { return c.marked; });
-}
-
 template <class List> int MarkedIn(const List& list) {
     return int(std::count_if(list.begin(), list.end(), [](const auto& c) { return c.marked; }));
 }
@@ -101,9 +97,15 @@ template <class List> void MergePasses(CrossSection& cs, List& list, bool (Cross
     const std::size_t M = list.size();
     for (std::size_t pass = 0; pass < M; ++pass) {
         cs.MarkAll(false);
-        for (int a = int(list.size()) - 1; a > 0;)
-            a -= (cs.*merge)(a) ? 2 : 1;
+        bool merged = false;
+        for (int a = int(list.size()) - 1; a > 0;) {
+            const bool m = (cs.*merge)(a);
+            merged = merged || m;
+            a -= m ? 2 : 1;
+        }
         cs.MarkAll(false);
+        if (!merged)
+            break; // a pass without a merge leaves nothing for the next one
     }
 }
 
@@ -448,13 +450,20 @@ void GroupCrossing(CrossSection& cs) {
                 else if (b < a)
                     parent[a] = b;
             }
+    // Sets numbered one after the other by their lowest horizontal strip, so
+    // that saving again (strips sorted by group) gives the same numbers.
     const int g0 = std::max(cs.MaxGroup() + 1, 1);
+    std::vector<int> number(nh, -1);
+    int next = g0;
+    for (int i = 0; i < nh; ++i)
+        if (crossing[i] && find(i) == i)
+            number[i] = next++;
     for (int i = 0; i < nh; ++i)
         if (crossing[i])
-            H[i].grupp = g0 + find(i);
+            H[i].grupp = number[find(i)];
     for (int j = 0; j < nv; ++j)
         if (crossing[nh + j])
-            V[j].grupp = g0 + find(nh + j);
+            V[j].grupp = number[find(nh + j)];
     auto settle = [&](auto& list) {
         for (auto& c : list) {
             if (c.hindex >= 0 && c.hindex < nh)

@@ -75,9 +75,9 @@ void MoveToBack(CrossSection& cs);
 void MergeOverlappingHor(CrossSection& cs);
 void MergeOverlappingVert(CrossSection& cs);
 // Strips that cross or touch become one group each connected set, numbered
-// from max(MaxGroup + 1, 1) by the lowest horizontal strip of the set; old
-// groups follow the crossing strip that belonged to them. The crossing strips
-// and those groups' members stay marked.
+// from max(MaxGroup + 1, 1) up in the order of each set's lowest horizontal
+// strip; old groups follow the crossing strip that belonged to them. The
+// crossing strips and those groups' members stay marked.
 void GroupCrossing(CrossSection& cs);
 // The marked strips one group: the smallest marked group number, or a new one.
 void GroupMarked(CrossSection& cs);

@@ -4,6 +4,7 @@
 // the view, the topology of the last geometry check, and the operations on
 // the lists that the commands, the file reader and writer and the parameter
 // computation share. Lengths in millimetres. No Qt.
+#include "cable/ParListing.h"
 #include "cable/section/Conductors.h"
 #include "cable/section/View.h"
 
@@ -36,6 +37,7 @@ struct CrossSection {
     double OriginX = 0, OriginY = 0;
 
     Eigen::MatrixXd TopologyMatrix;     // rows of the geometry check, 5 columns
+    cable::CableParResults Results;     // of the last parameter computation
     std::vector<std::string> MemoNames; // one name per topology row with a kind code
     int MarkedCount = 0;
     int PasteCount = 0;

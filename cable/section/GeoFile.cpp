@@ -1,0 +1,316 @@
+#include "cable/section/GeoFile.h"
+
+#include "cable/ParFile.h"
+#include "cable/section/Arrange.h"
+#include "cable/section/Compute.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace section {
+
+namespace {
+
+constexpr double kToMetre = 0.001, kToMillimetre = 1000;
+
+std::string Num(double v) {
+    return cable::FormatParNumber(v);
+}
+
+void Fields(std::string& line, std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!line.empty())
+            line += ' ';
+        line += Num(v);
+    }
+}
+
+void Line(std::string& out, const std::string& line) {
+    out += line;
+    out += '\n';
+}
+
+// The first `n` blank-separated fields of a line and what follows them
+// (trimmed), or nullopt when the line has fewer fields.
+struct Split {
+    std::vector<double> numbers;
+    std::string rest;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::optional<Split> TakeNumbers(std::string_view line, std::size_t n) {
+    Split out;
+    std::size_t pos = 0;
+    while (out.numbers.size() < n) {
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < line.size() && !IsBlank(line[pos]))
+            ++pos;
+        if (start == pos)
+            return std::nullopt;
+        const std::optional<double> v = base::ParseDouble(line.substr(start, pos - start));
+        if (!v || !std::isfinite(*v))
+            return std::nullopt;
+        out.numbers.push_back(*v);
+    }
+    out.rest = std::string(base::TrimBlanks(line.substr(pos)));
+    return out;
+}
+
+std::optional<int> WholeNumber(double v) {
+    if (v != std::floor(v) || std::fabs(v) > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(v);
+}
+
+struct Refused {
+    std::string reason;
+};
+
+} // namespace
+
+std::string GeometryFileText(CrossSection& cs, std::string& error) {
+    TidyUp(cs);
+    cs.MarkAll(false);
+    error = DetGeometry(cs);
+    if (!error.empty())
+        return {};
+    std::string out;
+    for (const std::string& note : cs.Notes)
+        Line(out, "*" + note);
+    Line(out, "Geometridata");
+    Line(out, Num(cs.SoilEps) + " " + Num(cs.SoilMy) + " " +
+                  (cs.GroundIsSoil ? Num(cs.SoilSigma) : std::string("1e9")) + " " +
+                  Num(cs.RefPlaneY * kToMetre));
+    Line(out, std::to_string(cs.HorList.size()) + " " + std::to_string(cs.VertList.size()) + " " +
+                  std::to_string(cs.ShieldList.size()) + " " + std::to_string(cs.CircList.size()));
+    auto strip = [&](const flatledare& c) {
+        std::string line;
+        Fields(line, {c.x * kToMetre, c.y * kToMetre, c.wh * kToMetre, c.t * kToMetre, c.my,
+                      c.sigma});
+        Line(out, line + " " + std::to_string(c.grupp) + " " + c.namn);
+    };
+    for (const horledare& c : cs.HorList)
+        strip(c);
+    for (const vertledare& c : cs.VertList)
+        strip(c);
+    for (const skarmledare& s : cs.ShieldList) {
+        std::string line;
+        Fields(line, {s.x * kToMetre, s.y * kToMetre, s.ri * kToMetre, s.t * kToMetre,
+                      s.ti * kToMetre, s.epsfyllre, s.epsfyllim, s.epsisol, s.my, s.sigma});
+        line += " " + std::to_string(s.typ);
+        if (s.typ == 2) {
+            Fields(line, {s.diam * kToMetre, s.vinkel});
+            line += " " + std::to_string(s.antcar) + " " + std::to_string(s.anttrad);
+        }
+        Line(out, line + " " + s.namn);
+        if (s.typ == 3)
+            Line(out, s.ztfil);
+    }
+    for (const cledare& c : cs.CircList) {
+        std::string line;
+        Fields(line, {c.x * kToMetre, c.y * kToMetre, c.r * kToMetre, c.t * kToMetre, c.eps, c.my,
+                      c.sigma});
+        Line(out, line + " " + c.namn);
+    }
+    const Eigen::MatrixXd& T = cs.TopologyMatrix;
+    Eigen::Index conductors = 0;
+    for (Eigen::Index r = 0; r < T.rows(); ++r)
+        conductors += T(r, 0) != 4;
+    Line(out, "Topologi");
+    Line(out, std::to_string(conductors));
+    out += std::to_string(T.rows()) + " " + std::to_string(T.rows() > 0 ? T.cols() : 5);
+    for (Eigen::Index r = 0; r < T.rows(); ++r) {
+        std::string line;
+        for (Eigen::Index c = 0; c < T.cols(); ++c)
+            Fields(line, {T(r, c)});
+        const int kind = int(T(r, 3));
+        if (kind == kVertical || kind == kHorizontal || kind == kShield || kind == kCircular)
+            line += " " + cs.NameOf(kind, int(T(r, 4)));
+        out += '\n';
+        out += line;
+    }
+    return out;
+}
+
+SaveResult WriteGeometryFile(CrossSection& cs, const std::filesystem::path& path) {
+    SaveResult result;
+    const std::string text = GeometryFileText(cs, result.checkError);
+    if (!result.checkError.empty())
+        return result;
+    result.writeError = base::WriteFileAtomic(path, text);
+    return result;
+}
+
+ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
+    ReadResult result;
+    cs.Notes.clear();
+    const std::vector<std::string_view> lines = base::LineViews(text);
+    std::size_t at = 0;
+    for (; at < lines.size() && !lines[at].empty() && lines[at][0] == '*'; ++at)
+        cs.Notes.emplace_back(lines[at].substr(1));
+    cs.ClearLists();
+    CrossSection read; // the reference and the lists, taken over on success
+    try {
+        auto next = [&](const char* what) -> std::string_view {
+            if (at >= lines.size())
+                throw Refused{std::string("the file ends before ") + what};
+            return lines[at++];
+        };
+        auto numbers = [&](const char* what, std::size_t n) {
+            const std::string_view line = next(what);
+            std::optional<Split> s = TakeNumbers(line, n);
+            if (!s)
+                throw Refused{"line " + std::to_string(at) + " (" + what + ") needs " +
+                              std::to_string(n) + " numbers"};
+            return *s;
+        };
+        auto whole = [&](double v, const char* what) {
+            const std::optional<int> i = WholeNumber(v);
+            if (!i)
+                throw Refused{"line " + std::to_string(at) + ": " + what + " is no integer"};
+            return *i;
+        };
+        if (base::TrimBlanks(next("the keyword")) != "Geometridata")
+            throw Refused{"no \"Geometridata\" keyword"};
+        const Split header = numbers("reference", 4);
+        read.SoilEps = header.numbers[0];
+        read.SoilMy = header.numbers[1];
+        read.SoilSigma = header.numbers[2];
+        read.RefPlaneY = header.numbers[3] * kToMillimetre;
+        read.GroundIsSoil = read.SoilSigma < cable::kPerfectConductivity;
+        const Split counts = numbers("counts", 4);
+        std::size_t total = 0;
+        int n[4];
+        for (int k = 0; k < 4; ++k) {
+            n[k] = whole(counts.numbers[k], "a count");
+            if (n[k] < 0)
+                throw Refused{"a negative count"};
+            total += std::size_t(n[k]);
+        }
+        // Every conductor takes a line: the counts must fit the file.
+        if (total > lines.size() - at)
+            throw Refused{"the counts announce more conductors than the file has lines"};
+        auto strip = [&](flatledare& c, const char* what) {
+            const Split s = numbers(what, 7);
+            c.x = s.numbers[0] * kToMillimetre;
+            c.y = s.numbers[1] * kToMillimetre;
+            c.wh = s.numbers[2] * kToMillimetre;
+            c.t = s.numbers[3] * kToMillimetre;
+            c.my = s.numbers[4];
+            c.sigma = s.numbers[5];
+            c.grupp = whole(s.numbers[6], "a group");
+            c.namn = s.rest;
+        };
+        for (int i = 0; i < n[0]; ++i)
+            strip(read.HorList.emplace_back(), "horizontal conductor");
+        for (int i = 0; i < n[1]; ++i)
+            strip(read.VertList.emplace_back(), "vertical conductor");
+        for (int i = 0; i < n[2]; ++i) {
+            const std::string_view line = next("shield");
+            std::optional<Split> s = TakeNumbers(line, 11);
+            if (s && s->numbers[10] == 2)
+                s = TakeNumbers(line, 15);
+            if (!s)
+                throw Refused{"line " + std::to_string(at) + " (shield) needs 11 numbers, 15 for a braid"};
+            const std::vector<double>& u = s->numbers;
+            skarmledare& sh = read.ShieldList.emplace_back();
+            sh.x = u[0] * kToMillimetre;
+            sh.y = u[1] * kToMillimetre;
+            sh.ri = u[2] * kToMillimetre;
+            sh.t = u[3] * kToMillimetre;
+            sh.ti = u[4] * kToMillimetre;
+            sh.epsfyllre = u[5];
+            sh.epsfyllim = u[6];
+            sh.epsisol = u[7];
+            sh.my = u[8];
+            sh.sigma = u[9];
+            const int typ = whole(u[10], "a shield kind");
+            sh.typ = typ == 2 || typ == 3 ? typ : 1;
+            if (typ == 2) {
+                sh.diam = u[11] * kToMillimetre;
+                sh.vinkel = u[12];
+                sh.antcar = whole(u[13], "a carrier count");
+                sh.anttrad = whole(u[14], "a wire count");
+                // The wall is four braid-wire radii; the jacket keeps the outer radius.
+                const double old = sh.t;
+                sh.t = 4 * sh.diam;
+                sh.ti += old - sh.t;
+            }
+            sh.namn = s->rest;
+            if (typ == 3)
+                sh.ztfil = std::string(next("transfer-impedance file name"));
+        }
+        for (int i = 0; i < n[3]; ++i) {
+            const Split s = numbers("circular conductor", 7);
+            cledare& c = read.CircList.emplace_back();
+            c.x = s.numbers[0] * kToMillimetre;
+            c.y = s.numbers[1] * kToMillimetre;
+            c.r = s.numbers[2] * kToMillimetre;
+            c.t = s.numbers[3] * kToMillimetre;
+            c.eps = s.numbers[4];
+            c.my = s.numbers[5];
+            c.sigma = s.numbers[6];
+            c.namn = s.rest;
+        }
+    } catch (const Refused& r) {
+        result.message = kErrorReadingFile;
+        result.reason = r.reason;
+        return result;
+    }
+    cs.SoilEps = read.SoilEps;
+    cs.SoilMy = read.SoilMy;
+    cs.SoilSigma = read.SoilSigma;
+    cs.RefPlaneY = read.RefPlaneY;
+    cs.GroundIsSoil = read.GroundIsSoil;
+    cs.CircList = std::move(read.CircList);
+    cs.ShieldList = std::move(read.ShieldList);
+    cs.HorList = std::move(read.HorList);
+    cs.VertList = std::move(read.VertList);
+    result.ok = true;
+    return result;
+}
+
+ReadResult ReadParFile(CrossSection& cs, const std::filesystem::path& name, bool isWorkingFile) {
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) {
+        cs.Notes.clear();
+        ReadResult missing;
+        missing.missing = true;
+        return missing;
+    }
+    std::string text, error;
+    ReadResult result;
+    if (base::ReadFile(name, text, error)) {
+        result = ReadGeometryText(text, cs);
+    } else {
+        cs.Notes.clear();
+        cs.ClearLists();
+        result.message = kErrorReadingFile;
+        result.reason = error;
+    }
+    if (!result.ok && !isWorkingFile)
+        cs.ParFileName = kNotDefined;
+    return result;
+}
+
+bool FileChanged(CrossSection& cs, const std::string& name) {
+    std::error_code ec;
+    if (name == kNotDefined || !std::filesystem::exists(name, ec))
+        return true;
+    std::string error, stored;
+    const std::string now = GeometryFileText(cs, error);
+    if (!error.empty() || !base::ReadFile(name, stored, error))
+        return true;
+    return base::SplitLines(now) != base::SplitLines(stored);
+}
+
+} // namespace section
