@@ -37,6 +37,8 @@ QFont ToQFont(const SurfaceFont& f) {
 void SetUp(QPainter& p, const DrawSurface& s) {
     QPen pen(PlatformColor(s.PenColor));
     pen.setWidth(std::max(1, s.PenWidth));
+    if (s.PenDotted)
+        pen.setStyle(Qt::DotLine);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     if (s.BrushClear)

@@ -23,6 +23,7 @@ public:
 
     int PenColor = colours::Black;
     int PenWidth = 1;
+    bool PenDotted = false; // lines dotted
     int BrushColor = colours::White;
     bool BrushClear = false; // text and shapes without a fill
     SurfaceFont Font;

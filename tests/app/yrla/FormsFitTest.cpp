@@ -5,6 +5,7 @@
 // (QT_SCALE_FACTOR=2, see CMakeLists.txt).
 #include "analysis/run/SystemAnalysis.h"
 #include "cable/DefTra.h"
+#include "cable/editor/Forms.h"
 #include "canvas/Canvas.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Kit.h"
@@ -155,6 +156,7 @@ protected:
         ListComputationForms();
         ListPlotForms();
         ListCableForms();
+        ListCableEditorForms();
         ListSolverShellForms();
         MakeWithProject();
         FirstActivationPending = false; // showing the window must not start a project

@@ -1,0 +1,41 @@
+// The cross-section editor's forms in the form kit's list.
+#include "cable/editor/Forms.h"
+
+#include "cable/editor/BerTraParCirkLedEd.h"
+#include "cable/editor/BerTraParHorVerEd.h"
+#include "cable/editor/BerTraParNew.h"
+#include "cable/editor/BerTraParSetScale.h"
+#include "cable/editor/FlatKabel.h"
+#include "cable/editor/RefPlane.h"
+#include "cable/editor/SetCentrum.h"
+#include "cable/editor/SetRadius.h"
+#include "cable/editor/ShowCentrum.h"
+#include "platform/forms/Kit.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+void ListCableEditorForms() {
+    forms::ListForms({
+        {"TRefPlane",
+         [] {
+             auto* f = forms::Create<TRefPlane>();
+             f->mark->setChecked(true); // the taller shape, with the soil fields
+             return f;
+         }},
+        {"TBerTraParSetScale", [] { return forms::Create<TBerTraParSetScale>(); }},
+        {"TSetRadius", [] { return forms::Create<TSetRadius>(); }},
+        {"TSetCentrum",
+         [] {
+             auto* f = forms::Create<TSetCentrum>();
+             f->presxc->setText("-123.4");
+             f->presyc->setText("1.235E05");
+             return f;
+         }},
+        {"TFlatKabel", [] { return forms::Create<TFlatKabel>(); }},
+        {"TShowCentrum", [] { return forms::Create<TShowCentrum>(); }},
+        {"TBerTraParCirkLedEd", [] { return forms::Create<TBerTraParCirkLedEd>(); }},
+        {"TBerTraParHorVerEd", [] { return forms::Create<TBerTraParHorVerEd>(); }},
+        {"TBerTraParNew", [] { return forms::Create<TBerTraParNew>(); }},
+    });
+}
