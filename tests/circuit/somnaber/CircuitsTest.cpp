@@ -54,6 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlledCase{"CurrentToCurrentByLeadSwapped", 4, "1", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class ControlledSourceLists : public CircuitRun {};
+
+TEST_F(ControlledSourceLists, TwoSourcesThroughOneLeadAndSourcesOfZeroGain) {
+    // 1 mA through Rc and the lead above it controls Y1 (1 kΩ) and Y2 (2 kΩ);
+    // Y3 and Y4 of gain 0 open their outputs and leave the list; Y5 copies
+    // the voltage across Rc.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 2 13 1 0 0 0 0 0 V1\nX 0 2 1 2 1\nR 1 0 1 1 1000 Rc\nX 1 1 1 2 2\n"
+                  "Y 3 0 3 1 1 1 1 2 2 1000 Y1\nR 4 0 4 1 1000 R3\nX 3 1 4 1 3\n"
+                  "Y 5 0 5 1 1 1 1 2 2 2000 Y2\nR 6 0 6 1 1000 R5\nX 5 1 6 1 4\n"
+                  "Y 7 0 7 1 1 0 1 1 3 0 Y3\nY 8 0 8 1 1 0 1 1 4 0 Y4\n"
+                  "Y 9 0 9 1 1 0 1 1 1 1 Y5\nR 10 0 10 1 1000 R9\nX 9 1 10 1 5\nv(R3)\nv(R5)\nv(R9)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_NEAR(v(0, 0).real(), 1, 1e-12);
+    EXPECT_NEAR(v(0, 1).real(), 2, 1e-12);
+    EXPECT_NEAR(v(0, 2).real(), 1, 1e-12);
+}
+
 struct MessageCase {
     const char* name;
     std::string file;

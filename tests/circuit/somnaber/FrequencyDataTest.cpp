@@ -129,6 +129,18 @@ TEST_F(FrequencyDataFiles, SweepBelowTheDataIsRefused) {
     EXPECT_NE(error.find(" 5 Hz"), std::string::npos) << error;
 }
 
+TEST_F(FrequencyDataFiles, WindowsLineEndsAndBackslashesInTheDataPath) {
+    fs::create_directories(dir_ / "sub dir");
+    Write("sub dir/v.dat", "* V\r\n100 1 0\r\n200 2 1\r\n");
+    ASSERT_EQ(Run("EN\r\nfdat\r\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'sub dir\\v.dat'\r\nR 0 1 1 1 10 R1\r\n"
+                  "R 1 0 1 1 10 R2\r\nv(R2)\r\n"),
+              "");
+    EXPECT_EQ(Real("f"), Eigen::Vector2d(100, 200));
+    const Eigen::MatrixXcd v = Cplx("VIf");
+    EXPECT_NEAR(std::abs(v(0, 0) - 0.5), 0, 1e-12);
+    EXPECT_NEAR(std::abs(v(1, 0) - cd(1, 0.5)), 0, 1e-12);
+}
+
 TEST_F(FrequencyDataFiles, SwedishRunNamesTheDataLineInSwedish) {
     Write("v.dat", "* V\n100 1 0\n200 2\n");
     EXPECT_EQ(Run("SV\nfdat\nV 0 0 0 1 16 1 0 0 0 0 0 V1 'v.dat'\nR 0 1 1 1 10 R1\n"

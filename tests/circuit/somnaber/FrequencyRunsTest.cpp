@@ -113,6 +113,15 @@ TEST_F(FrequencyRuns, CoupledCoilsAtTenKilohertz) {
     EXPECT_NEAR(std::abs(Cplx("VIf")(10, 0) - want), 0, 1e-9);
 }
 
+TEST_F(FrequencyRuns, FloatingSecondaryIsTiedAndGivesTheSameLoadVoltage) {
+    // The secondary and its load touch no ground: a 1e-9 S tie makes the
+    // system solvable and changes the load voltage by far less than 1e-6.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 9 1 10000 0 0 0 0 V1\nR 0 1 1 1 1 Rs\nL 1 0 1 1 0.001 0 L1\n"
+                  "L 2 1 2 2 0.004 0 L2\nR 3 1 3 2 100 RL\nX 2 1 3 1 1\nX 2 2 3 2 2\nM L1 L2 0.9 M1\nv(RL)\n"),
+              "");
+    EXPECT_NEAR(std::abs(Cplx("VIsinus")(0, 0) - CoupledLoadVoltage(1e4)), 0, 1e-6);
+}
+
 TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
     // The load now hangs on the winding's second end: the same winding

@@ -85,5 +85,21 @@ TEST_F(PeriodicRuns, TwoRepetitionFrequenciesAndTheSteadyState) {
                                                "   0.0000e+00", "   2.0000e+03"}));
 }
 
+TEST_F(PeriodicRuns, SourcesOfOneRepetitionFrequencyShareABlock) {
+    // Impulse trains of 1 and 3 µA·s, both at 1 kHz, into 1 kΩ: one block
+    // whose lines are the summed areas times 1 kΩ.
+    ASSERT_EQ(Run("EN\nflin 0 500 11\nI 1 0 1 1 7 1E-6 0 0 0 0 1000 I1\nI 1 0 1 1 7 3E-6 0 0 0 0 1000 I2\n"
+                  "R 2 0 2 1 1000 R1\nX 1 1 2 1 1\nv(R1)\n"),
+              "");
+    EXPECT_EQ(Real("fper"), Eigen::MatrixXd::Constant(1, 1, 1000.0));
+    const matrix::MatValue cells = Result().Get("VIper");
+    ASSERT_EQ(cells.Items().size(), 1u);
+    const Eigen::MatrixXcd v = cells.Item(0).AsComplex();
+    ASSERT_EQ(v.rows(), 2);
+    for (Index k = 0; k < 2; ++k)
+        EXPECT_NEAR(std::abs(v(k, 0) - 4e-3), 0, 1e-15) << k;
+    EXPECT_EQ(Text(perm_).substr(0, 27), "            0            2\n");
+}
+
 } // namespace
 } // namespace somnaber::test

@@ -233,6 +233,23 @@ TEST_F(TimeRuns, TimedSwitchActsAfterTheStepThatPassesItsTime) {
     }
 }
 
+TEST_F(TimeRuns, RepetitionOfTheWindowOrSlowerIsASinglePulse) {
+    // A 1 V step repeated every 1 ms in a 1 ms window is one step: a train
+    // would rise again at the window's last point. Halved by the divider.
+    ASSERT_EQ(Run("EN\ntid 0.001 11\nV 0 0 0 1 8 1 0 0 0 0 1000 V1\nR 0 1 1 1 10 R1\n"
+                  "R 1 0 1 1 10 R2\nv(R2)\n"),
+              "");
+    EXPECT_EQ(Real("VIt"), Eigen::MatrixXd::Constant(11, 1, 0.5));
+    // A Dirac of 1 µV·s is one sample of A/dt at its delay.
+    ASSERT_EQ(Run("EN\ntid 0.001 11\nV 0 0 0 1 7 1E-6 0 0 0 0 1000 V1\nR 0 1 1 1 10 R1\n"
+                  "R 1 0 1 1 10 R2\nv(R2)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), 11);
+    for (Index k = 0; k < 11; ++k)
+        EXPECT_NEAR(v(k, 0), k == 0 ? 0.5 * 1e-6 / 1e-4 : 0.0, 1e-12) << k;
+}
+
 struct FiredCase {
     const char* name;
     std::string fields; // T U I kind state

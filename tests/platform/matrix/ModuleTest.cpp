@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +135,23 @@ TEST(ModuleError, IsTheProgramsExceptionWithItsText) {
         EXPECT_NE(dynamic_cast<const matrix::ModuleError*>(&e), nullptr);
         EXPECT_EQ(e.Message(), "Error: i2Darray index out of range");
     }
+}
+
+TEST(ArgumentCounts, RefuseOnlyBeyondTheDeclaredNumbers) {
+    auto message = [](int outputs, int inputs) -> std::string {
+        try {
+            matrix::CheckArgumentCounts("yrlarad/radiofrek", 328, outputs, 1, inputs, 3);
+        } catch (const matrix::ModuleError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(message(1, 3), "");
+    EXPECT_EQ(message(0, 0), "");
+    EXPECT_EQ(message(2, 3), "Run-time Error: File: yrlarad/radiofrek Line: 328 Column: 1 The function "
+                             "\"yrlarad/radiofrek\" was called with more than the declared number of outputs (1).");
+    EXPECT_EQ(message(1, 4), "Run-time Error: File: yrlarad/radiofrek Line: 328 Column: 1 The function "
+                             "\"yrlarad/radiofrek\" was called with more than the declared number of inputs (3).");
 }
 
 } // namespace
