@@ -231,3 +231,15 @@ TEST_F(QuillexDialogTest, ASolverFolderWithoutTheSolverGives158) {
     EXPECT_EQ(form->ResultFile, resultBefore);
     EXPECT_FALSE(dialog->CurrentsImported);
 }
+
+TEST_F(QuillexDialogTest, ALargeStructureRunsInTheSolversOwnWindow) {
+    // 3 m of cable at 1 m shortest wavelength: over 2000 unknowns.
+    dialog->BasisPerWavelength = 700;
+    dialog->CompBtnClick();
+    ASSERT_TRUE(WaitForSeries());
+    EXPECT_TRUE(progress.empty());
+    const std::string args = "YRLAisCalling|" + fs::path(geo).replace_extension(".wip").string() +
+                             "|wsNormal|CloseApp|4|";
+    EXPECT_EQ(Lines("arguments"), (std::vector<std::string>{args, args, args}));
+    EXPECT_TRUE(dialog->CurrentsImported);
+}
