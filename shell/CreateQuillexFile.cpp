@@ -185,6 +185,7 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     SetDefaultButton(CloseBtn);
     HelpBtn = forms::AddHelpButton(*this, buttons, "HelpBtn", CompBtn);
     HelpBtn->setText(Tr("&Help", "&Hjälp"));
+    buttons->addStretch();
 
     connect(RadioFreq, &QRadioButton::toggled, this, [this] { RadioFreqClick(); });
     connect(PlaneWaveExec, &QRadioButton::toggled, this, [this](bool on) {
