@@ -241,3 +241,16 @@ TEST_F(QuillexDialogTest, ALargeStructureRunsInTheSolversOwnWindow) {
     EXPECT_EQ(Lines("arguments"), (std::vector<std::string>{args, args, args}));
     EXPECT_TRUE(dialog->CurrentsImported);
 }
+
+TEST_F(QuillexDialogTest, AZoneWithoutPortWiresRunsOnceWithoutLoad) {
+    form->Model.ZoneList.at(0).Cables.clear();
+    dialog->CompBtnClick();
+    ASSERT_TRUE(WaitForSeries());
+    EXPECT_EQ(progress, std::vector<std::string>{"1(1)"});
+    EXPECT_EQ(Lines("loads"), std::vector<std::string>{"none"});
+    EXPECT_TRUE(dialog->CurrentsImported);
+    const matrix::MatVariables v = matrix::LoadMat(form->ResultFile);
+    EXPECT_EQ(v.Get("Ifr").Rows(), 10);
+    EXPECT_EQ(v.Get("Ifr").Cols(), 0);
+    EXPECT_EQ(v.Get("vkod").Item(0).Text(), "0");
+}
