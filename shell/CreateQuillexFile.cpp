@@ -38,9 +38,9 @@ namespace {
 constexpr const char* kSection = "MoMSimul";
 
 QString WaveformName(int code) {
-    static const char* const names[] = {"",    "DEXP", "QEXP", "DSIN", "DCOS", "Gauss",
-                                        "DGauss", "Dirac", "", "COS", "PM", "AM", "FM",
-                                        "DC",  "SSIN", "TDAT", "FDAT"};
+    static const char* const names[] = {"",       "DEXP",  "QEXP", "DSIN", "DCOS", "Gauss",
+                                        "DGauss", "Dirac", "",     "COS",  "PM",   "AM",
+                                        "FM",     "DC",    "SSIN", "TDAT", "FDAT"};
     if (code == 0)
         return Tr("Pulse", "Trapets");
     if (code == 8)
@@ -82,9 +82,9 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
 
     PlaneWaveExec = forms::Make<QRadioButton>(
         this, "PlaneWaveExec", Tr("Excite with plane wave", "Excitera med plan våg"));
-    ArbitraryExec = forms::Make<QRadioButton>(this, "ArbitraryExec",
-                                              Tr("General excitation - open MoM-window",
-                                                 "Generell excitering - öppna MoM-fönster"));
+    ArbitraryExec = forms::Make<QRadioButton>(
+        this, "ArbitraryExec",
+        Tr("General excitation - open MoM-window", "Generell excitering - öppna MoM-fönster"));
     PlaneWaveExec->setChecked(true);
     // Each pair chooses on its own, whatever the layout nests.
     auto* excitationGroup = new QButtonGroup(this);
@@ -136,26 +136,27 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     startfreq = NumEdit(PanelFreq, "startfreq", "100M");
     stopfreq = NumEdit(PanelFreq, "stopfreq", "300M");
     nofreq = NumEdit(PanelFreq, "nofreq", "10");
-    freqRows->addRow(forms::Make<QLabel>(PanelFreq, "Label2",
-                                         Tr("Start frequency (Hz)", "Startfrekvens (Hz)")),
-                     startfreq);
-    freqRows->addRow(forms::Make<QLabel>(PanelFreq, "Label9",
-                                         Tr("Stop frequency (Hz)", "Stoppfrekvens (Hz)")),
-                     stopfreq);
-    freqRows->addRow(forms::Make<QLabel>(PanelFreq, "Label10",
-                                         Tr("Number of frequencies", "Antal frekvenser")),
-                     nofreq);
+    freqRows->addRow(
+        forms::Make<QLabel>(PanelFreq, "Label2", Tr("Start frequency (Hz)", "Startfrekvens (Hz)")),
+        startfreq);
+    freqRows->addRow(
+        forms::Make<QLabel>(PanelFreq, "Label9", Tr("Stop frequency (Hz)", "Stoppfrekvens (Hz)")),
+        stopfreq);
+    freqRows->addRow(
+        forms::Make<QLabel>(PanelFreq, "Label10", Tr("Number of frequencies", "Antal frekvenser")),
+        nofreq);
     PanelTid = forms::Make<QWidget>(this, "PanelTid");
     auto* timeRows = new QFormLayout(PanelTid);
     tmax = NumEdit(PanelTid, "tmax", "1u");
     notField = NumEdit(PanelTid, "not", "10");
-    timeRows->addRow(forms::Make<QLabel>(PanelTid, "Label11", Tr("Total time (s)", "Total tid (s)")),
-                     tmax);
-    timeRows->addRow(forms::Make<QLabel>(PanelTid, "Label12",
-                                         Tr("Number of points in time domain",
-                                            "Antal punkter i tidsdomänen")),
-                     notField);
-    DefPulsBtn = forms::Make<QPushButton>(PanelTid, "DefPulsBtn", Tr("Wave form...", "Pulsform..."));
+    timeRows->addRow(
+        forms::Make<QLabel>(PanelTid, "Label11", Tr("Total time (s)", "Total tid (s)")), tmax);
+    timeRows->addRow(
+        forms::Make<QLabel>(PanelTid, "Label12",
+                            Tr("Number of points in time domain", "Antal punkter i tidsdomänen")),
+        notField);
+    DefPulsBtn =
+        forms::Make<QPushButton>(PanelTid, "DefPulsBtn", Tr("Wave form...", "Pulsform..."));
     WaveFormLabel = forms::Make<QLabel>(PanelTid, "WaveFormLabel", "-");
     timeRows->addRow(DefPulsBtn, WaveFormLabel);
     // The waveform dialog comes with the excitations; until then the
@@ -174,8 +175,8 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
                       theta);
     angleRows->addRow(forms::Make<QLabel>(Bevel4, "Label4", Tr("phi [degrees]", "fi [grader]")),
                       phi);
-    angleRows->addRow(forms::Make<QLabel>(Bevel4, "Label5", Tr("gamma [degrees]", "gamma [grader]")),
-                      gamma);
+    angleRows->addRow(
+        forms::Make<QLabel>(Bevel4, "Label5", Tr("gamma [degrees]", "gamma [grader]")), gamma);
     body->addWidget(Bevel4);
     body->addStretch();
 
@@ -185,6 +186,7 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     SetDefaultButton(CloseBtn);
     HelpBtn = forms::AddHelpButton(*this, buttons, "HelpBtn", CompBtn);
     HelpBtn->setText(Tr("&Help", "&Hjälp"));
+    buttons->addStretch();
 
     connect(RadioFreq, &QRadioButton::toggled, this, [this] { RadioFreqClick(); });
     connect(PlaneWaveExec, &QRadioButton::toggled, this, [this](bool on) {
@@ -413,9 +415,10 @@ void TCreateQuillexFile::StartRun() {
     Conceal(true);
     QProcess* solver = nullptr;
     try {
-        solver = sys::StartProgram(SolverProgram(MainForm->PathSolver),
-                                   Arguments(MomSolverArguments(files.Wip(), minimized, wireCount_)),
-                                   sys::ProgramLife::Watched, this);
+        solver =
+            sys::StartProgram(SolverProgram(MainForm->PathSolver),
+                              Arguments(MomSolverArguments(files.Wip(), minimized, wireCount_)),
+                              sys::ProgramLife::Watched, this);
     } catch (const base::Exception&) {
         return AbandonSeries(158);
     }
@@ -441,13 +444,13 @@ void TCreateQuillexFile::RunFinished() {
             forms::ErrorBox(Q(text));
     };
     const std::string result = MainForm->ResultFile;
-    if (!matrix::RunModule(momdata::InitializeModule_extractmomdata,
-                           [&] {
-                               momdata::mlfExtractmomdata(files.Current().string(), PortWireNumbers,
-                                                          loadCode_, files.WireList().string(),
-                                                          result, LoadResistanceText);
-                           },
-                           momdata::TerminateModule_extractmomdata, show))
+    if (!matrix::RunModule(
+            momdata::InitializeModule_extractmomdata,
+            [&] {
+                momdata::mlfExtractmomdata(files.Current().string(), PortWireNumbers, loadCode_,
+                                           files.WireList().string(), result, LoadResistanceText);
+            },
+            momdata::TerminateModule_extractmomdata, show))
         return AbandonSeries(0);
     std::filesystem::remove(files.WireList(), ec);
     const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd'; 'hh:mm");

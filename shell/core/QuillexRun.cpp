@@ -33,9 +33,9 @@ std::string MomProjectText(const MomSweep& sweep, const PlaneWave& wave) {
     o.nofreq = std::to_string(sweep.FrequencyCount);
     o.linfreq = true;
     o.excplanewave = wave.on;
-    for (std::string* zero : {&o.thetastart, &o.thetastop, &o.thetainc, &o.phistart, &o.phistop,
-                              &o.phiinc, &o.xstart, &o.xstop, &o.xstep, &o.ystart, &o.ystop,
-                              &o.ystep, &o.zstart, &o.zstop, &o.zstep})
+    for (std::string* zero :
+         {&o.thetastart, &o.thetastop, &o.thetainc, &o.phistart, &o.phistop, &o.phiinc, &o.xstart,
+          &o.xstop, &o.xstep, &o.ystart, &o.ystop, &o.ystep, &o.zstart, &o.zstop, &o.zstep})
         *zero = "0";
     const PlaneWave angles = wave.on ? wave : PlaneWave{};
     o.planetheta = base::FormatShortest(angles.theta);

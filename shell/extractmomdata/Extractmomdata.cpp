@@ -70,7 +70,7 @@ CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
     in.Skip(); // the header
     std::vector<double> v = in.Next();
     const auto marker = [&](const std::vector<double>& m) {
-        if (m.size() < 3 || !std::isfinite(m[2]))
+        if (m.size() < 3 || !std::isfinite(m[0]) || !std::isfinite(m[2]))
             in.Fail("is no block marker with a frequency");
     };
     if (v.size() < 2 || v[0] == 0 || v[1] != -1)
@@ -127,7 +127,8 @@ std::vector<int> WireNumbers(const std::string& tradn) {
 }
 
 Eigen::MatrixXcd MiddleCurrents(const CurrentFile& file, const std::vector<int>& wanted) {
-    Eigen::MatrixXcd I = Eigen::MatrixXcd::Zero(Eigen::Index(file.f.size()), Eigen::Index(wanted.size()));
+    Eigen::MatrixXcd I =
+        Eigen::MatrixXcd::Zero(Eigen::Index(file.f.size()), Eigen::Index(wanted.size()));
     for (std::size_t j = 0; j < wanted.size(); ++j) {
         const auto span = file.wires.find(wanted[j]);
         if (span == file.wires.end())
@@ -224,29 +225,28 @@ void Create(const std::filesystem::path& result, const CurrentFile& file,
     const auto blocks = Eigen::Index(file.f.size());
     const double count = double(names.size());
     const MatValue empty;
-    matrix::SaveMat(
-        result,
-        {{"f", Column(Eigen::Map<const Eigen::VectorXd>(file.f.data(), blocks))},
-         {"Ifr", MatValue::Complex(currents)},
-         {"Vf", MatValue::Double(Eigen::MatrixXd(blocks, 0))},
-         {"nollber", MatValue::Double(Eigen::MatrixXd(0, 1))},
-         {"logIber", Column(Eigen::VectorXd::Ones(currents.cols()))},
-         {"Nodnamn", MatValue::CellRow(std::move(names))},
-         {"Svep", MatValue::Scalar(1)},
-         {"typ", MatValue::Text(kTyp)},
-         {"vkod", MatValue::CellRow({MatValue::Text(kodv)})},
-         {"Ohm", MatValue::Scalar(*ohm)},
-         {"t", empty},
-         {"fsinus", empty},
-         {"Vsinus", empty},
-         {"Isinus", empty},
-         {"V_DC", empty},
-         {"I_DC", empty},
-         {"fper", empty},
-         {"Vper", empty},
-         {"Iper", empty},
-         {"antal_noder", MatValue::Scalar(count)}},
-        matrix::MatSaveMode::Write);
+    matrix::SaveMat(result,
+                    {{"f", Column(Eigen::Map<const Eigen::VectorXd>(file.f.data(), blocks))},
+                     {"Ifr", MatValue::Complex(currents)},
+                     {"Vf", MatValue::Double(Eigen::MatrixXd(blocks, 0))},
+                     {"nollber", MatValue::Double(Eigen::MatrixXd(0, 1))},
+                     {"logIber", Column(Eigen::VectorXd::Ones(currents.cols()))},
+                     {"Nodnamn", MatValue::CellRow(std::move(names))},
+                     {"Svep", MatValue::Scalar(1)},
+                     {"typ", MatValue::Text(kTyp)},
+                     {"vkod", MatValue::CellRow({MatValue::Text(kodv)})},
+                     {"Ohm", MatValue::Scalar(*ohm)},
+                     {"t", empty},
+                     {"fsinus", empty},
+                     {"Vsinus", empty},
+                     {"Isinus", empty},
+                     {"V_DC", empty},
+                     {"I_DC", empty},
+                     {"fper", empty},
+                     {"Vper", empty},
+                     {"Iper", empty},
+                     {"antal_noder", MatValue::Scalar(count)}},
+                    matrix::MatSaveMode::Write);
 }
 
 } // namespace
@@ -254,9 +254,9 @@ void Create(const std::filesystem::path& result, const CurrentFile& file,
 void InitializeModule_extractmomdata() {}
 void TerminateModule_extractmomdata() {}
 
-void mlfExtractmomdata(const std::string& curfil, const std::string& tradn,
-                       const std::string& kodv, const std::string& nodnamnsfil,
-                       const std::string& result, const std::string& Ohm) {
+void mlfExtractmomdata(const std::string& curfil, const std::string& tradn, const std::string& kodv,
+                       const std::string& nodnamnsfil, const std::string& result,
+                       const std::string& Ohm) {
     const std::vector<int> wanted = WireNumbers(tradn);
     const CurrentFile file = Qlxcurrent(curfil, std::set<int>(wanted.begin(), wanted.end()));
     const Eigen::MatrixXcd currents = MiddleCurrents(file, wanted);

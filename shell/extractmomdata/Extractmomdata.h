@@ -31,8 +31,8 @@ struct CurrentSample {
 
 // What the current file holds, as far as an import needs it.
 struct CurrentFile {
-    std::vector<double> f;             // the block frequencies, file order
-    std::map<int, WireSpan> wires;     // every wire of the file by its number
+    std::vector<double> f;                             // the block frequencies, file order
+    std::map<int, WireSpan> wires;                     // every wire of the file by its number
     std::map<int, std::vector<CurrentSample>> samples; // the kept wires' samples
 };
 
@@ -57,9 +57,9 @@ void InitializeModule_extractmomdata();
 // The first call of a series (no result file yet) creates the file; every
 // later call appends its currents and names and leaves the rest unchanged. An
 // existing file that cannot take the run raises an error and stays as it was.
-void mlfExtractmomdata(const std::string& curfil, const std::string& tradn,
-                       const std::string& kodv, const std::string& nodnamnsfil,
-                       const std::string& result, const std::string& Ohm);
+void mlfExtractmomdata(const std::string& curfil, const std::string& tradn, const std::string& kodv,
+                       const std::string& nodnamnsfil, const std::string& result,
+                       const std::string& Ohm);
 void TerminateModule_extractmomdata();
 
 } // namespace momdata

@@ -38,19 +38,20 @@ protected:
         solverFolder = root / "So lver's";
         fs::create_directories(solverFolder);
         const fs::path program = solverFolder / "quillex";
-        ASSERT_EQ(base::WriteFileAtomic(
-                      program,
-                      "#!/bin/sh\n"
-                      "d=\"$(dirname \"$0\")\"\n"
-                      "printf '%s|' \"$@\" >> \"$d/arguments\"; echo >> \"$d/arguments\"\n"
-                      "b=\"${2%.wip}\"\n"
-                      "if [ -f \"$b.imp\" ]; then cat \"$b.imp\" >> \"$d/loads\"; "
-                      "else echo none >> \"$d/loads\"; fi\n"
-                      "n=$(($(cat \"$d/count\" 2>/dev/null || echo 0) + 1)); echo $n > \"$d/count\"\n"
-                      "sleep 0.2\n"
-                      "[ \"$n\" = \"$(cat \"$d/fail_at\" 2>/dev/null)\" ] || "
-                      "cp \"$d/canned.dat\" \"$b.current.dat\"\n"),
-                  "");
+        ASSERT_EQ(
+            base::WriteFileAtomic(
+                program,
+                "#!/bin/sh\n"
+                "d=\"$(dirname \"$0\")\"\n"
+                "printf '%s|' \"$@\" >> \"$d/arguments\"; echo >> \"$d/arguments\"\n"
+                "b=\"${2%.wip}\"\n"
+                "if [ -f \"$b.imp\" ]; then cat \"$b.imp\" >> \"$d/loads\"; "
+                "else echo none >> \"$d/loads\"; fi\n"
+                "n=$(($(cat \"$d/count\" 2>/dev/null || echo 0) + 1)); echo $n > \"$d/count\"\n"
+                "sleep 0.2\n"
+                "[ \"$n\" = \"$(cat \"$d/fail_at\" 2>/dev/null)\" ] || "
+                "cp \"$d/canned.dat\" \"$b.current.dat\"\n"),
+            "");
         fs::permissions(program, fs::perms::owner_all);
         // The hand example's four wires (13, 8, 13 and 8 samples), ten frequencies.
         std::vector<double> f;
@@ -132,8 +133,7 @@ TEST_F(QuillexDialogTest, SeriesRunsOnceUnloadedAndOncePerPortWire) {
     const std::string wip = fs::path(geo).replace_extension(".wip").string();
     const std::string args = "YRLAisCalling|" + wip + "|wsMinimized|CloseApp|4|";
     EXPECT_EQ(Lines("arguments"), (std::vector<std::string>{args, args, args}));
-    EXPECT_EQ(Lines("loads"),
-              (std::vector<std::string>{"none", "2 0.5 100 0 0", "4 0.5 100 0 0"}));
+    EXPECT_EQ(Lines("loads"), (std::vector<std::string>{"none", "2 0.5 100 0 0", "4 0.5 100 0 0"}));
     // Wire 2 covers samples 13 to 20, wire 4 samples 34 to 41: middles 17 and 38.
     std::string expected;
     for (std::size_t b = 0; b < 10; ++b) {
@@ -177,9 +177,9 @@ TEST_F(QuillexDialogTest, FieldsAreCheckedBeforeAnythingIsWritten) {
         bool timeBranch;
         int message;
     } cases[] = {
-        {"theta", "90", false, 255},  {"theta", "-1", false, 255}, {"theta", "x", false, 200},
+        {"theta", "90", false, 255},    {"theta", "-1", false, 255}, {"theta", "x", false, 200},
         {"startfreq", "0", false, 214}, {"nofreq", "0", false, 213}, {"nofreq", "2.5", false, 199},
-        {"tmax", "0", true, 749},     {"not", "1", true, 239},     {"phi", "1e2x", false, 200},
+        {"tmax", "0", true, 749},       {"not", "1", true, 239},     {"phi", "1e2x", false, 200},
     };
     for (const auto& c : cases) {
         auto* edit = dialog->findChild<TNumEdit*>(c.field);
@@ -198,10 +198,8 @@ TEST_F(QuillexDialogTest, FieldsAreCheckedBeforeAnythingIsWritten) {
     dialog->RadioButton1->setChecked(true);
     dialog->theta->SetText("89.9");
     dialog->CompBtnClick();
-    EXPECT_EQ(base::SplitLines(ReadAll(fs::path(geo).replace_extension(".wip")))[2],
-              "0.0001 5 6");
-    EXPECT_EQ(base::SplitLines(ReadAll(fs::path(geo).replace_extension(".wip")))[11],
-              "89.9 0 0");
+    EXPECT_EQ(base::SplitLines(ReadAll(fs::path(geo).replace_extension(".wip")))[2], "0.0001 5 6");
+    EXPECT_EQ(base::SplitLines(ReadAll(fs::path(geo).replace_extension(".wip")))[11], "89.9 0 0");
     ASSERT_TRUE(WaitForSeries());
     EXPECT_DOUBLE_EQ(dialog->StopFrequency, 5e6);
     EXPECT_EQ(dialog->FrequencyCount, 6);
@@ -224,10 +222,35 @@ TEST_F(QuillexDialogTest, ASolverFolderWithoutTheSolverGives158) {
     clock.start();
     while (!fs::exists(fs::path(geo).replace_extension(".current.dat")) && clock.elapsed() < 10000)
         QThread::msleep(10);
-    EXPECT_EQ(Lines("arguments").at(0),
-              "YRLAisCalling|" + fs::path(geo).replace_extension(".wip").string() +
-                  "|wsNormal|CloseApp|4|");
+    EXPECT_EQ(Lines("arguments").at(0), "YRLAisCalling|" +
+                                            fs::path(geo).replace_extension(".wip").string() +
+                                            "|wsNormal|CloseApp|4|");
     EXPECT_EQ(base::SplitLines(ReadAll(fs::path(geo).replace_extension(".wip")))[11], "45 0 0");
     EXPECT_EQ(form->ResultFile, resultBefore);
     EXPECT_FALSE(dialog->CurrentsImported);
+}
+
+TEST_F(QuillexDialogTest, ALargeStructureRunsInTheSolversOwnWindow) {
+    // 3 m of cable at 1 m shortest wavelength: over 2000 unknowns.
+    dialog->BasisPerWavelength = 700;
+    dialog->CompBtnClick();
+    ASSERT_TRUE(WaitForSeries());
+    EXPECT_TRUE(progress.empty());
+    const std::string args = "YRLAisCalling|" + fs::path(geo).replace_extension(".wip").string() +
+                             "|wsNormal|CloseApp|4|";
+    EXPECT_EQ(Lines("arguments"), (std::vector<std::string>{args, args, args}));
+    EXPECT_TRUE(dialog->CurrentsImported);
+}
+
+TEST_F(QuillexDialogTest, AZoneWithoutPortWiresRunsOnceWithoutLoad) {
+    form->Model.ZoneList.at(0).Cables.clear();
+    dialog->CompBtnClick();
+    ASSERT_TRUE(WaitForSeries());
+    EXPECT_EQ(progress, std::vector<std::string>{"1(1)"});
+    EXPECT_EQ(Lines("loads"), std::vector<std::string>{"none"});
+    EXPECT_TRUE(dialog->CurrentsImported);
+    const matrix::MatVariables v = matrix::LoadMat(form->ResultFile);
+    EXPECT_EQ(v.Get("Ifr").Rows(), 10);
+    EXPECT_EQ(v.Get("Ifr").Cols(), 0);
+    EXPECT_EQ(v.Get("vkod").Item(0).Text(), "0");
 }

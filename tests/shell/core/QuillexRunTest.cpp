@@ -1,9 +1,9 @@
 // A wire-solver computation's sweep and solver files, and the files' round
 // trip: written here, read by the solver, run, and its currents imported.
+#include "shell/core/QuillexRun.h"
 #include "model/Objects.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
-#include "shell/core/QuillexRun.h"
 #include "shell/core/QuillexWires.h"
 #include "shell/extractmomdata/Extractmomdata.h"
 #include "solver/project/CallerRun.h"
@@ -28,9 +28,23 @@ TEST(QuillexRun, FrequencyFieldsGiveTheSweepAndTheProject) {
     const MomSweep s = FrequencySweep(100e6, 300e6, 10, "100M", "300M", "10");
     EXPECT_EQ(s.ExcitationText, "14 1 100M 300M 10 0 0");
     const auto lines = Lines(MomProjectText(s, {true, 60, 0, 0}));
-    const std::vector<std::string> expected = {
-        "Quillex project file v2", "Made by YRLA", "100 300 10", "1", "0", "0", "0", "0", "1",
-        "0 0 0", "0 0 0", "60 0 0", "0 0 0", "0 0 0", "0 0 0", "1", "nearfieldpointfile"};
+    const std::vector<std::string> expected = {"Quillex project file v2",
+                                               "Made by YRLA",
+                                               "100 300 10",
+                                               "1",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "0",
+                                               "1",
+                                               "0 0 0",
+                                               "0 0 0",
+                                               "60 0 0",
+                                               "0 0 0",
+                                               "0 0 0",
+                                               "0 0 0",
+                                               "1",
+                                               "nearfieldpointfile"};
     EXPECT_EQ(lines, expected);
     // General excitation: no plane wave, the angles 45 0 0 whatever the fields.
     const auto general = Lines(MomProjectText(s, {false, 60, 10, 20}));
@@ -132,7 +146,8 @@ TEST(QuillexRun, FilesWrittenHereAreReadAndRunByTheSolver) {
     std::ostringstream err;
     quill::SolverSettings settings;
     settings.WireGridRowCount = quill::kMinGridRows;
-    ASSERT_EQ(quill::RunCallerWithoutWindow(quill::ParseCallerArguments(arguments), settings, err), 0)
+    ASSERT_EQ(quill::RunCallerWithoutWindow(quill::ParseCallerArguments(arguments), settings, err),
+              0)
         << err.str();
     ASSERT_EQ(base::WriteFileAtomic(files.WireList(), MomWireListText(wires.WireSaveList)), "");
     const fs::path result = folder / "result.mat";

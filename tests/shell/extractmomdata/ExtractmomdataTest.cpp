@@ -111,8 +111,7 @@ TEST(CurrentFile, WantedWiresAreTakenByTheirNumber) {
         EXPECT_EQ(I(Eigen::Index(b), 0), SampleCurrent(7, b));
         EXPECT_EQ(I(Eigen::Index(b), 1), SampleCurrent(18, b));
     }
-    EXPECT_EQ(ErrorOf([&] { MiddleCurrents(file, {2, 3}); }),
-              "Wire 3 is not in the current file");
+    EXPECT_EQ(ErrorOf([&] { MiddleCurrents(file, {2, 3}); }), "Wire 3 is not in the current file");
 }
 
 TEST(CurrentFile, TenThousandAndOneBlocksAreAllKept) {
@@ -134,10 +133,15 @@ TEST(CurrentFile, LinesThatAreNotWhatTheirPlaceAsksForAreRefused) {
     } cases[] = {
         {"", "Line 1 of the current file test is no block marker: the file holds no frequency"},
         {"0 1 0 0 0 1 1 1 0\n", "Line 2 of the current file test is no block marker"},
-        {"-1 -1 x 0\n0 1 0 0 0 1 1 1 0\n", "Line 2 of the current file test is no block marker with"},
+        {"-1 -1 x 0\n0 1 0 0 0 1 1 1 0\n",
+         "Line 2 of the current file test is no block marker with"},
+        {"-1 -1 1e6\n0 1 0 0 0 1 1 1 0\nx -1 2e6\n",
+         "Line 4 of the current file test is no block marker with"},
         {"-1 -1 1e6\n0 1 0 0 0 1\n", "Line 3 of the current file test is no current sample"},
-        {"-1 -1 1e6\n0.5 1 0 0 0 1 1 1 0\n", "Line 3 of the current file test is no current sample"},
-        {"-1 -1 1e6\n0 1 0 0 0 1 1e2x 1 0\n", "Line 3 of the current file test is no current sample"},
+        {"-1 -1 1e6\n0.5 1 0 0 0 1 1 1 0\n",
+         "Line 3 of the current file test is no current sample"},
+        {"-1 -1 1e6\n0 1 0 0 0 1 1e2x 1 0\n",
+         "Line 3 of the current file test is no current sample"},
         {"-1 -1 1e6\n0 0 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
         {"-1 -1 1e6\n0 1e12 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
         {"-1 -1 1e6\n0 x 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
@@ -180,8 +184,7 @@ TEST_F(Extract, TwoRunsGrowTheNamesAndCurrents) {
     EXPECT_EQ(v.Get("Ohm").ToScalar(), 100);
     EXPECT_EQ(v.Get("f").Real(), (Eigen::MatrixXd(2, 1) << 1e8, 2e8).finished());
     EXPECT_EQ(Names(), (std::vector<std::string>{"K1 - 2,0 0 0", "K,2 - 3,0 0 0", "K3 - 4,0 0 0",
-                                                 "K1 - 2,1 0 0", "K,2 - 3,1 0 0",
-                                                 "K3 - 4,1 0 0"}));
+                                                 "K1 - 2,1 0 0", "K,2 - 3,1 0 0", "K3 - 4,1 0 0"}));
     EXPECT_EQ(v.size(), 20u);
 }
 
@@ -225,8 +228,9 @@ TEST_F(Extract, RefusalsWriteNothing) {
         {current.string(), "1 ", wireList.string(), "1e2x", "'1e2x' is no number"},
     };
     for (const auto& c : cases) {
-        const std::string e = ErrorOf(
-            [&] { mlfExtractmomdata(c.curfil, c.tradn, "0", c.nodnamnsfil, result.string(), c.ohm); });
+        const std::string e = ErrorOf([&] {
+            mlfExtractmomdata(c.curfil, c.tradn, "0", c.nodnamnsfil, result.string(), c.ohm);
+        });
         EXPECT_NE(e.find(c.error), std::string::npos) << e;
         EXPECT_FALSE(fs::exists(result)) << c.error;
     }
