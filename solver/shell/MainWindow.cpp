@@ -1098,6 +1098,7 @@ void TMain::FormActivate() {
     Session.New();
     LoadControls();
     bool ok = !Caller.project.empty() && Session.Open(Caller.project);
+    models_[0]->CallerRows = std::max(Caller.wireCount, 0);
     LoadControls();
     if (ok) {
         quill::MessageList list;

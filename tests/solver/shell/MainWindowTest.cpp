@@ -295,3 +295,25 @@ TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
     EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), "FarFieldPage");
     EXPECT_EQ(theta->text(), "three");
 }
+
+// "Add date" and "Add time" each start a new line, also after an empty last
+// line, and mark the project modified.
+TEST(MainWindow, NotesDateAndTimeOnNewLines) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.ShowPage(5);
+    w.Memo1->setPlainText("first\n");
+    w.Session.Modified = false;
+    QWidget& notes = *w.Memo1->parentWidget();
+    forms::Click(notes, "Button2");
+    EXPECT_TRUE(w.Session.Modified);
+    forms::Click(notes, "Button3");
+    const QStringList lines = w.Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_FALSE(lines[3].isEmpty());
+    EXPECT_EQ(w.Session.project.notes.size(), 4u);
+}

@@ -376,6 +376,10 @@ TEST(CallerStart, FailedGeometryKeepsTheWindowOnTheCheck) {
     EXPECT_FALSE(w.isMinimized());
     EXPECT_EQ(w.CallerExitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+    // The caller's wires (3 of them) are drawn in red.
+    auto* wires = w.WireGrid->model();
+    EXPECT_EQ(wires->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(wires->index(3, 1).data(Qt::ForegroundRole).isValid());
     // A later activation starts nothing.
     w.FormActivate();
 }
