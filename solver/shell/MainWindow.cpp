@@ -1,12 +1,15 @@
 #include "solver/shell/MainWindow.h"
 
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
+#include "results/forms/VisaGraf.h"
 #include "solver/project/ColumnWidths.h"
+#include "solver/project/FrequencyFiles.h"
 #include "solver/project/GreensChoice.h"
 #include "solver/project/Sweep.h"
 #include "solver/shell/AboutBox.h"
@@ -46,6 +49,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QCursor>
 #include <QTableView>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -600,7 +605,7 @@ QWidget* TMain::BuildPage(int k) {
         fg->addWidget(logfreq, 1, 2);
         auto* fromFiles = forms::Make<QPushButton>(freq, "FreqFromFilesBtn",
                                                    Tr("Frequencies from files", "Frekvenser från filer"));
-        forms::MarkNotAvailable(fromFiles);
+        connect(fromFiles, &QPushButton::clicked, this, &TMain::FreqFromFilesBtnClick);
         fg->addWidget(fromFiles, 2, 2);
         fg->setColumnStretch(3, 1);
         v->addWidget(freq);
@@ -1133,6 +1138,17 @@ void TMain::showEvent(QShowEvent* event) {
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on a V(f)/Z(f) file cell opens the file menu, not the editor.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (auto [grid, kind, column] : {std::tuple{VoltGrid, quill::GridKind::Volt, 4},
+                                          std::tuple{ImpGrid, quill::GridKind::Imp, 5}})
+            if (grid && watched == grid->viewport()) {
+                const QModelIndex at = grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (!at.isValid() || at.column() != column)
+                    break;
+                FileMenuFor(kind, at.row())->popup(QCursor::pos());
+                return true;
+            }
     if (event->type() == QEvent::Resize)
         for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
             if (grid && watched == grid->viewport())
@@ -1172,6 +1188,8 @@ void TMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (VisaGraf)
+        SolverPlotWindowClose(*VisaGraf);
     event->accept();
 }
 
@@ -1206,4 +1224,93 @@ void StoreMainBounds(sys::Registry& store, const QWidget& window) {
     store.WriteInteger(key, "Top", window.y());
     store.WriteInteger(key, "Width", r.width());
     store.WriteInteger(key, "Height", r.height());
+}
+
+std::string TMain::FrequencyFileOf(quill::GridKind kind, int row) const {
+    const int column = kind == quill::GridKind::Volt ? 4 : 5;
+    const std::string cell(
+        quill::CellOf(Session.project.grids.Grid(kind), static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
+    const std::filesystem::path name = forms::S(forms::Q(cell).trimmed());
+    if (name.empty() || name.is_absolute())
+        return name.string();
+    return (std::filesystem::path(Context().projectFolder) / name).string();
+}
+
+QMenu* TMain::FileMenuFor(quill::GridKind kind, int row) {
+    QMenu*& menu = fileMenus_[kind == quill::GridKind::Volt ? 0 : 1];
+    delete menu;
+    menu = new QMenu(this);
+    menu->setObjectName(kind == quill::GridKind::Volt ? "VoltGridPopup" : "ImpGridPopup");
+    const bool named = !FrequencyFileOf(kind, row).empty();
+    menu->addAction(Tr("Browse...", "Bläddra..."), this, [this, kind, row] { BrowseFrequencyFile(kind, row); });
+    menu->addAction(Tr("Analyze file...", "Analysera fil..."), this, [this, kind, row] {
+        AnalyzeFrequencyFile(kind, row);
+    })->setEnabled(named);
+    menu->addAction(Tr("Plot file...", "Rita fil..."), this, [this, kind, row] {
+        PlotFrequencyFile(kind, row);
+    })->setEnabled(named);
+    return menu;
+}
+
+void TMain::BrowseFrequencyFile(quill::GridKind kind, int row) {
+    const auto choice = forms::OpenFile({.caption = Tr("Open file...", "Öppna fil..."),
+                                         .filter = "Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                                         .folder = forms::Q(settings_.Projectfolder),
+                                         .defaultExt = "dat"});
+    if (!choice)
+        return;
+    const int column = kind == quill::GridKind::Volt ? 4 : 5;
+    CellGridModel* model = models_[static_cast<int>(kind)];
+    model->setData(model->index(row, column), choice->path(), Qt::EditRole);
+    MarkModified();
+}
+
+void TMain::AnalyzeFrequencyFile(quill::GridKind kind, int row) {
+    ShowError->Clear();
+    ShowError->SetLines(quill::AnalyzeFrequencyFile(FrequencyFileOf(kind, row)));
+    ShowError->ShowList();
+}
+
+void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
+    const std::string file = FrequencyFileOf(kind, row);
+    if (!quill::ReadFrequencyFileRange(file).valid)
+        return;
+    if (!VisaGraf) {
+        VisaGraf = new TVisaGraf(this);
+        SolverPlotWindowStart(*VisaGraf);
+    }
+    // A plot window left open keeps its curves; a closed one starts empty.
+    if (!VisaGraf->isVisible())
+        VisaGraf->Chart1->RemoveAllSeries();
+    const QString base = forms::Q(quill::CurveBaseName(file));
+    VisaGraf->AddCurveFromFile(1, 2, forms::Q(file));
+    VisaGraf->Chart1->SeriesAt(VisaGraf->Chart1->SeriesCount() - 1)->title = "Re-part(" + base + ")";
+    VisaGraf->AddCurveFromFile(1, 3, forms::Q(file));
+    VisaGraf->Chart1->SeriesAt(VisaGraf->Chart1->SeriesCount() - 1)->title = "Im-part(" + base + ")";
+    VisaGraf->Chart1->BottomAxis().title = "Frequency (Hz)";
+    VisaGraf->Chart1->LeftAxis().title.clear();
+    VisaGraf->show();
+    VisaGraf->AutoScale();
+}
+
+void TMain::FreqFromFilesBtnClick() {
+    quill::FrequencySpan span;
+    {
+        forms::BusyCursor busy;
+        span = quill::FrequenciesFromFiles(Session.project.grids, Context().projectFolder);
+    }
+    if (!span.ok) {
+        forms::MessageBox(forms::Text(span.message), "Error!", forms::Icon::Information);
+        return;
+    }
+    const std::pair<const char*, std::string> values[] = {{"startfreq", quill::CellText(span.startMHz, mark_)},
+                                                          {"stopfreq", quill::CellText(span.stopMHz, mark_)},
+                                                          {"nofreq", std::to_string(span.count)}};
+    for (const auto& [name, text] : values)
+        for (const quill::NumericField& f : quill::NumericFields())
+            if (std::string(f.name) == name) {
+                Session.project.options.*f.text = text;
+                Field(name)->setText(forms::Q(text));
+            }
+    MarkModified();
 }

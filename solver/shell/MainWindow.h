@@ -35,6 +35,7 @@ class TSetGreensFunction;
 class TSettingsDialog;
 class TShowError;
 class TSweepParam;
+class TVisaGraf;
 namespace quill {
 class TAboutBox;
 class TToolBox;
@@ -80,6 +81,7 @@ public:
     quill::TToolBox* ToolBox = nullptr;
     quill::TAboutBox* AboutBox = nullptr;
     QMenu* KavloMeny = nullptr;
+    TVisaGraf* VisaGraf = nullptr; // made on the first "Plot file..."
 
     // The main program's start: done on the first activation, queued after
     // the window is first shown.
@@ -112,6 +114,13 @@ public:
     void Sweepparameter1Click();
     void Batchsimulation1Click();
     void About1Click();
+    void FreqFromFilesBtnClick();
+    // The V(f)/Z(f) file menu of the voltage-source or load grid for a row;
+    // MenuFor gives it ready to open ("Browse...", "Analyze file...", "Plot file...").
+    QMenu* FileMenuFor(quill::GridKind kind, int row);
+    void BrowseFrequencyFile(quill::GridKind kind, int row);
+    void AnalyzeFrequencyFile(quill::GridKind kind, int row);
+    void PlotFrequencyFile(quill::GridKind kind, int row);
     // Lays the grids out again: their columns share the width (see FitColumns).
     void FormResize();
 
@@ -139,6 +148,9 @@ private:
     void SetRunning(bool running);
     void FitColumns(QTableView* grid);
     void WireDialogs();
+    // The file named in a row of the voltage-source or load grid, trimmed,
+    // relative names under the project's folder.
+    std::string FrequencyFileOf(quill::GridKind kind, int row) const;
 
     quill::SolverSettings& settings_;
     char mark_;
@@ -155,6 +167,7 @@ private:
     QAction* recent_[5] = {};
     QAction* recentSeparator_ = nullptr;
     QWidget* runBlocked_[2] = {};
+    QMenu* fileMenus_[2] = {};
 };
 
 // The menu captions of a recent entry: "&1 path", or empty for a free slot.

@@ -2,7 +2,9 @@
 // flashing label, and the main program's start with a window.
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
+#include "platform/chart/Chart.h"
 #include "platform/forms/Script.h"
+#include "results/forms/VisaGraf.h"
 #include "solver/engine/ResultFiles.h"
 #include "solver/project/ProjectFile.h"
 #include "solver/shell/BatchSimul.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -474,4 +477,87 @@ TEST(MainWindowLayout, ColumnsShareTheWidth) {
         sum += after[j];
     }
     EXPECT_LT(sum, w.VoltGrid->viewport()->width());
+}
+
+namespace {
+
+// A V(f)/Z(f) file of `rows` rows from `from` to `to` Hz.
+void FrequencyFile(const std::filesystem::path& file, double from, double to, int rows) {
+    std::ofstream out(file);
+    out << "f re im\n";
+    for (int k = 0; k < rows; ++k)
+        out << from + (to - from) * k / (rows - 1) << " 1 0\n";
+}
+
+} // namespace
+
+// "Frequencies from files": voltage files over 1-10 MHz (10 rows) and a load
+// file over 5-20 MHz (31 rows) give 5 to 10 MHz in 31 steps; files that do
+// not overlap change nothing and say so.
+TEST(FrequencyFilesInTheWindow, FrequenciesFromFiles) {
+    TempDir dir;
+    FrequencyFile(dir / "v.dat", 1e6, 10e6, 10);
+    FrequencyFile(dir / "z.dat", 5e6, 20e6, 31);
+    FrequencyFile(dir / "late.dat", 30e6, 40e6, 5);
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir / "p.wip").string();
+    quill::InputGrids& g = w.Session.project.grids;
+    Row(g.VoltGrid, 0, {"1", "0.5", "", "", "v.dat"});
+    Row(g.ImpGrid, 0, {"1", "0.2", "", "", "", "z.dat"});
+    w.LoadControls();
+    w.FreqFromFilesBtnClick();
+    EXPECT_EQ(w.Field("startfreq")->text(), "5");
+    EXPECT_EQ(w.Field("stopfreq")->text(), "10");
+    EXPECT_EQ(w.Field("nofreq")->text(), "31");
+    EXPECT_EQ(w.Session.project.options.nofreq, "31");
+    EXPECT_TRUE(w.Session.Modified);
+
+    g.ImpGrid[0][5] = "late.dat";
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Error!")
+        .WithText("Frequencies in files are not overlapping. Frequencies couldn't be determined.");
+    w.FreqFromFilesBtnClick();
+    EXPECT_EQ(w.Field("startfreq")->text(), "5");
+}
+
+// The file menu of a grid row: "Analyze file..." lists the file's range,
+// "Plot file..." adds two curves named after the file; a plot window left open
+// keeps its curves, a closed one starts empty.
+TEST(FrequencyFilesInTheWindow, AnalyzeAndPlotFromTheFileMenu) {
+    TempDir dir;
+    {
+        std::ofstream out(dir / "gen.part.dat");
+        out << "frequency real imaginary\n1e6 1 0\n2e6 3 2\n3e6 5 4\n";
+    }
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir / "p.wip").string();
+    Row(w.Session.project.grids.VoltGrid, 0, {"1", "0.5", "", "", "gen.part.dat"});
+    w.LoadControls();
+    QMenu* empty = w.FileMenuFor(quill::GridKind::Volt, 1);
+    ASSERT_EQ(empty->actions().size(), 3);
+    EXPECT_TRUE(empty->actions()[0]->isEnabled());
+    EXPECT_FALSE(empty->actions()[1]->isEnabled());
+    QMenu* menu = w.FileMenuFor(quill::GridKind::Volt, 0);
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    forms::CurrentScript().ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_EQ(f.Lines().size(), 3u);
+        EXPECT_EQ(f.Lines()[0], "Number of data points: 3");
+        forms::Click(f, "OkButton");
+    });
+    menu->actions()[1]->trigger();
+
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    ASSERT_NE(w.VisaGraf, nullptr);
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    ASSERT_EQ(w.VisaGraf->Chart1->SeriesCount(), 4);
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(0)->title, "Re-part(gen)");
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(1)->title, "Im-part(gen)");
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(1)->Y(1), 2);
+    EXPECT_EQ(w.VisaGraf->Chart1->BottomAxis().title, "Frequency (Hz)");
+    w.VisaGraf->close();
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesCount(), 2);
 }
