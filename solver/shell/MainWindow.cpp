@@ -1314,3 +1314,23 @@ void TMain::FreqFromFilesBtnClick() {
             }
     MarkModified();
 }
+
+std::array<bool, 5> RestoreStayOnTop(sys::Registry& store) {
+    constexpr std::string_view key = "Startup";
+    const char* names[5] = {"View3DStayOnTop", "VisaGrafStayOnTop", "VisaPolarStayOnTop", "Pattern3DStayOnTop",
+                            "Plot2DStayOnTop"};
+    std::array<bool, 5> on{};
+    bool readable = true;
+    for (std::size_t k = 0; k < on.size(); ++k) {
+        // A text that is no number reads as -1 one way and -2 the other.
+        const int a = store.ReadInteger(key, names[k], -1), b = store.ReadInteger(key, names[k], -2);
+        readable = readable && a == b;
+        on[k] = a == b && a != 0;
+    }
+    if (!readable) {
+        for (const char* name : names)
+            store.WriteBool(key, name, false);
+        on.fill(false);
+    }
+    return on;
+}

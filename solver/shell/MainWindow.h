@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -181,3 +182,9 @@ class Registry;
 // off every screen comes back onto the primary one.
 void RestoreMainBounds(sys::Registry& store, QWidget& window);
 void StoreMainBounds(sys::Registry& store, const QWidget& window);
+
+// The stay-on-top choices of the five windows that can stay on top, in
+// section "Startup" (View3D, VisaGraf, VisaPolar, Pattern3D, Plot2D). When
+// one cannot be read (missing, or not a whole number), all five are written
+// as false and read so.
+std::array<bool, 5> RestoreStayOnTop(sys::Registry& store);
