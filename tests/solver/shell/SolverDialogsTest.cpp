@@ -561,3 +561,24 @@ TEST(FrequencyFilesInTheWindow, AnalyzeAndPlotFromTheFileMenu) {
     w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
     EXPECT_EQ(w.VisaGraf->Chart1->SeriesCount(), 2);
 }
+
+// The job starts with File/New: a changed project brings the save question
+// first, and Cancel there starts nothing.
+TEST(BatchSimul, ChangedProjectAsksFirst) {
+    TempDir dir;
+    WriteDipole(dir / "good.wip");
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Memo1->setPlainText("typed");
+    ASSERT_TRUE(w.Session.Modified);
+    w.BatchSimul->AddFiles({QString::fromStdString((dir / "good.wip").string())});
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrCancel);
+    w.BatchSimul->Button3Click();
+    EXPECT_EQ(w.BatchSimul->StringGrid1->item(0, 0)->text(), "Pending");
+    EXPECT_FALSE(std::filesystem::exists(dir / "good.current.dat"));
+    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_EQ(w.Memo1->toPlainText(), "typed");
+}
