@@ -582,3 +582,34 @@ TEST(BatchSimul, ChangedProjectAsksFirst) {
     EXPECT_TRUE(w.Session.Modified);
     EXPECT_EQ(w.Memo1->toPlainText(), "typed");
 }
+
+// The marker alone: nothing to load, the checks fail, the window opens normal
+// without wires, and the empty geometry check shows no list. A source on a
+// missing wire fails the checks while the geometry check shown finds nothing.
+TEST(CallerStart, MarkerAloneAndASourceOnAMissingWire) {
+    {
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.Caller = quill::ParseCallerArguments({"YRLAisCalling"});
+        w.show();
+        Wait(50);
+        EXPECT_EQ(w.CallerExitCode, 1);
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_TRUE(w.Session.project.grids.WireGrid[0][1].empty());
+    }
+    TempDir dir;
+    WriteDipole(dir / "cab.wip", [](quill::SolverProject& p) { p.grids.VoltGrid[0][0] = "7"; });
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Caller = quill::ParseCallerArguments({"YRLAisCalling", (dir / "cab.wip").string(), "wsMinimized", "x"});
+    forms::CurrentScript().ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_FALSE(f.Lines().empty());
+        EXPECT_EQ(f.Lines()[0], "No errors found in geometry!");
+        forms::Click(f, "OkButton");
+    });
+    w.show();
+    Wait(50);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.CallerExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+}
