@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -671,15 +673,106 @@ QWidget* TMain::BuildPage(int k) {
         v->addStretch(1);
         break;
     }
-    default: {
-        auto* note = forms::Make<QLabel>(page, "NotAvailable", forms::Q(forms::NotAvailableText()));
-        note->setEnabled(false);
-        v->addWidget(note);
-        v->addStretch(1);
+    default:
+        BuildResultPage(k, page, v);
         break;
     }
-    }
     return page;
+}
+
+// The result pages: the file group, and the data selection and grid that a
+// load shows. Loading, listing and plotting come with the result viewers.
+void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
+    struct ResultPage {
+        const char *edit, *browse, *load;
+        Tr label;
+        const char *group, *grid;
+        std::vector<std::pair<const char*, Tr>> lists;   // drop-down lists with their labels
+        std::vector<std::pair<const char*, Tr>> buttons; // right-aligned, last rightmost
+        std::vector<const char*> titles;
+    };
+    const ResultPage pages[3] = {
+        {"rescurrentfile", "browserescurrent", "loadcurrentfile", Tr("Current data file:", "Strömdatafil:"),
+         "groupcurrselection", "currentgrid",
+         {{"combocurrfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}, {"combowireid", Tr("Wire id.", "Tråd-id.")}},
+         {{"plotif", Tr("Plot I(f)", "Rita I(f)")}, {"plotcurrent", Tr("Plot I(x)", "Rita I(x)")}},
+         {"bas. fcn. id.", "x [m]", "y [m]", "z [m]", "re-part [A]", "im-part [A]", "abs [A]", "arg [deg]"}},
+        {"resfarfieldfile", "browseresfarfield", "loadfarfieldfile", Tr("Far-field file:", "Fjärrfältsfil:"),
+         "groupfarfieldselection", "farfieldgrid",
+         {{"combofarfieldfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}},
+         {{"PlotRad3D", Tr("3D plot", "3D-graf")},
+          {"plotfarfieldoff", Tr("Plot E(f)", "Rita E(f)")},
+          {"plotfarfield", Tr("Plot E(alfa)", "Rita E(alfa)")}},
+         {"theta [deg]", "phi [deg]", "abs(Etheta) [V]", "arg(Etheta) [deg]", "abs(Ephi) [V]", "arg(Ephi) [deg]",
+          "gain [dBi]", "rcs [dB]"}},
+        {"resnearfieldfile", "browseresnearfield", "loadresnearfield", Tr("Near-field file:", "Närfältsfil:"),
+         "groupnearselection", "neargrid",
+         {{"combonearfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}},
+         {{"plotnear2d", Tr("Plot 2D", "Rita 2D")},
+          {"plotnearoffreq", Tr("Plot E(f),H(f)", "Rita E(f),H(f)")},
+          {"plotnearofx", Tr("Plot E(x),H(x)", "Rita E(x),H(x)")}},
+         {"x [m]", "y [m]", "z [m]", "Ex-re [V/m]", "Ex-im [V/m]", "Ey-re [V/m]", "Ey-im [V/m]", "Ez-re [V/m]",
+          "Ez-im [V/m]"}},
+    };
+    const ResultPage& r = pages[k - 9];
+    auto* fileGroup = forms::Make<QGroupBox>(page, "ResultFileGroup", Tr("Result file", "Resultatfil"));
+    auto* fg = new QGridLayout(fileGroup);
+    auto* edit = forms::Make<QLineEdit>(fileGroup, r.edit);
+    (k == 9 ? rescurrentfile : k == 10 ? resfarfieldfile : resnearfieldfile) = edit;
+    auto* browse = forms::Make<QPushButton>(fileGroup, r.browse, Tr("Browse...", "Bläddra..."));
+    const int filterIndex = k - 8;
+    connect(browse, &QPushButton::clicked, this, [this, edit, filterIndex] {
+        const auto c = forms::OpenFile(
+            {.caption = Tr("Select result file...", "Välj resultatfil..."),
+             .filter = "Current data file (*.current.dat)|*.current.dat|Far-field data file (*.farfield.dat)|"
+                       "*.farfield.dat|Near-field data file (*.nearfield.dat)|*.nearfield.dat|Data file (*.dat)|"
+                       "*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
+             .filterIndex = filterIndex,
+             .folder = forms::Q(settings_.Projectfolder),
+             .defaultExt = "dat"});
+        if (c)
+            edit->setText(c->path());
+    });
+    auto* load = forms::Make<QPushButton>(fileGroup, r.load, Tr("Load data", "Läs in data"));
+    forms::MarkNotAvailable(load);
+    fg->addWidget(forms::Make<QLabel>(fileGroup, "ResultFileLabel", r.label), 0, 0, 1, 2);
+    fg->addWidget(edit, 1, 0);
+    fg->addWidget(browse, 1, 1);
+    fg->addWidget(load, 2, 1);
+    fg->setColumnStretch(0, 1);
+    v->addWidget(fileGroup);
+
+    auto* selection = forms::Make<QGroupBox>(page, r.group, Tr("Data selection", "Dataurval"));
+    auto* sg = new QHBoxLayout(selection);
+    for (const auto& [name, label] : r.lists) {
+        sg->addWidget(new QLabel(label, selection));
+        sg->addWidget(forms::Make<QComboBox>(selection, name));
+    }
+    if (k == 11) {
+        sg->addWidget(forms::Make<QRadioButton>(selection, "listefield", Tr("E-field", "E-fält")));
+        sg->addWidget(forms::Make<QRadioButton>(selection, "listhfield", Tr("H-field", "H-fält")));
+    }
+    sg->addStretch(1);
+    for (const auto& [name, text] : r.buttons) {
+        auto* button = forms::Make<QPushButton>(selection, name, text);
+        forms::MarkNotAvailable(button);
+        sg->addWidget(button);
+    }
+    v->addWidget(selection);
+    ResultSelection[k - 9] = selection;
+
+    auto* grid = forms::Make<QTableView>(page, r.grid);
+    auto* model = new QStandardItemModel(0, static_cast<int>(r.titles.size()), grid);
+    for (std::size_t c = 0; c < r.titles.size(); ++c)
+        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, QString(r.titles[c]));
+    grid->setModel(model);
+    grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    grid->viewport()->installEventFilter(this);
+    v->addWidget(grid, 1);
+    ResultGrid[k - 9] = grid;
+    v->addStretch(1);
+    selection->setVisible(false);
+    grid->setVisible(false);
 }
 
 void TMain::BuildMenus() {
@@ -798,6 +891,11 @@ void TMain::ShowPage(int page) {
     DCOutBar1->setCurrentIndex(group);
     navGroups_[group]->setCurrentRow(page - kGroupBase[group]);
     pageActions_[page]->setChecked(true);
+    // A result page always opens without a data selection: its file is loaded again.
+    if (page >= 9) {
+        ResultSelection[page - 9]->setVisible(false);
+        ResultGrid[page - 9]->setVisible(false);
+    }
     if (ToolBox)
         ToolBox->SetPage(page);
     FormResize();
@@ -838,6 +936,9 @@ void TMain::LoadControls() {
     farfieldfile->setText(forms::Q(names.farfieldfile));
     nearfieldfile->setText(forms::Q(names.nearfieldfile));
     sparfile->setText(forms::Q(names.sparfile));
+    rescurrentfile->setText(forms::Q(names.currentfile));
+    resfarfieldfile->setText(forms::Q(names.farfieldfile));
+    resnearfieldfile->setText(forms::Q(names.nearfieldfile));
     SetGreensFunction->Settings = o.Greens;
     loading_ = false;
     ApplySwitches();
@@ -1150,14 +1251,16 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
     if (event->type() == QEvent::Resize)
-        for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+        for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid, ResultGrid[0], ResultGrid[1],
+                                 ResultGrid[2]})
             if (grid && watched == grid->viewport())
                 FitColumns(grid);
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::FormResize() {
-    for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+    for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid, ResultGrid[0], ResultGrid[1],
+                             ResultGrid[2]})
         if (grid)
             FitColumns(grid);
 }

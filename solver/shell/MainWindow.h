@@ -30,6 +30,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableView;
+class QVBoxLayout;
 class QToolBox;
 class TBatchSimul;
 class TSetGreensFunction;
@@ -68,6 +69,11 @@ public:
     QRadioButton *nearmeters = nullptr, *nearcentimeters = nullptr, *nearmillimeters = nullptr;
     QLineEdit *currentfile = nullptr, *farfieldfile = nullptr, *nearfieldfile = nullptr,
               *sparfile = nullptr, *nearfieldpointfile = nullptr;
+    // The result pages: file edits, and the data selections and grids that a
+    // loaded result file shows (hidden whenever a result page is chosen).
+    QLineEdit *rescurrentfile = nullptr, *resfarfieldfile = nullptr, *resnearfieldfile = nullptr;
+    QWidget* ResultSelection[3] = {};
+    QTableView* ResultGrid[3] = {};
     QPushButton *startsimulation = nullptr, *abortbutton = nullptr;
     QAction* SelectGreensFunction = nullptr;
     QLabel* StatusPanel[3] = {};
@@ -138,6 +144,7 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildPage(int page);
+    void BuildResultPage(int page, QWidget* parent, QVBoxLayout* column);
     QTableView* GridView(quill::GridKind kind, const char* name);
     QLineEdit* NumberField(QWidget* parent, const char* name);
     void ApplySwitches();

@@ -613,3 +613,35 @@ TEST(CallerStart, MarkerAloneAndASourceOnAMissingWire) {
     EXPECT_EQ(w.CallerExitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
 }
+
+// "Results" > "Far-field" in the navigation bar opens page 10 without its data
+// selection and grid, checks its Pages item; the result pages carry the
+// project's result names and the grids their titles.
+TEST(ResultPages, NavigationHidesTheSelectionAndNamesTheFiles) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = "/w/cab.wip";
+    w.LoadControls();
+    w.show();
+    EXPECT_EQ(w.rescurrentfile->text(), "/w/cab.current.dat");
+    EXPECT_EQ(w.resfarfieldfile->text(), "/w/cab.farfield.dat");
+    EXPECT_EQ(w.resnearfieldfile->text(), "/w/cab.nearfield.dat");
+    EXPECT_EQ(w.ResultGrid[1]->model()->headerData(6, Qt::Horizontal).toString(), "gain [dBi]");
+    EXPECT_EQ(w.ResultGrid[2]->model()->columnCount(), 9);
+    w.ResultSelection[1]->setVisible(true);
+    w.ResultGrid[1]->setVisible(true);
+    auto* results = w.findChild<QListWidget*>("DCOutBarGroup2");
+    ASSERT_NE(results, nullptr);
+    emit results->itemClicked(results->item(1));
+    EXPECT_EQ(w.ActivePage(), 10);
+    EXPECT_TRUE(w.ResultSelection[1]->isHidden());
+    EXPECT_TRUE(w.ResultGrid[1]->isHidden());
+    QAction* item = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->text() == "Result - Far-field")
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    // Loading comes with the result viewers.
+    EXPECT_FALSE(w.findChild<QPushButton*>("loadfarfieldfile")->isEnabled());
+}
