@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     main.Caller = caller;
     main.SettingsDialog->RecentCleared = [&] { SaveSolverSettings(store, settings); };
     RestoreMainBounds(store, main);
+    RestoreStayOnTop(store); // the plot window reads its own when it opens
     main.show();
     if (splash)
         splash->raise(); // also where no window manager keeps it on top

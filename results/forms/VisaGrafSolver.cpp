@@ -131,13 +131,13 @@ void TVisaGraf::SolverImport(const QString& file) {
 }
 
 void SolverPlotWindowStart(TVisaGraf& window) {
-    sys::Registry store;
+    sys::Registry store(sys::kSolverKey);
     window.SetStayOnTop(store.OpenKey("Startup").ReadBool("VisaGrafStayOnTop", false));
 }
 
 void SolverPlotWindowClose(TVisaGraf& window) {
     window.close();
-    sys::Registry store;
+    sys::Registry store(sys::kSolverKey);
     store.OpenKey("Startup").WriteBool("VisaGrafStayOnTop", window.StayOnTop());
     if (const std::string error = store.Sync(); !error.empty())
         forms::ErrorBox(QString::fromStdString(error));

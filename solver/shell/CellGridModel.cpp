@@ -3,6 +3,7 @@
 #include "solver/project/InputGrids.h"
 
 #include <QApplication>
+#include <QColor>
 
 CellGridModel::CellGridModel(quill::InputGrids& grids, quill::GridKind kind, char mark,
                              QObject* parent)
@@ -17,6 +18,8 @@ int CellGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CellGridModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role == Qt::ForegroundRole && index.row() < CallerRows)
+        return QColor(Qt::red);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const auto& row = grids_.Grid(kind_)[static_cast<std::size_t>(index.row())];

@@ -23,6 +23,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // The first rows that came from the main program are drawn in red.
+    int CallerRows = 0;
+
     // After the table changed underneath (a file read, a row deleted, a unit change).
     void Reload();
 

@@ -1,12 +1,15 @@
 #include "solver/shell/MainWindow.h"
 
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
+#include "results/forms/VisaGraf.h"
 #include "solver/project/ColumnWidths.h"
+#include "solver/project/FrequencyFiles.h"
 #include "solver/project/GreensChoice.h"
 #include "solver/project/Sweep.h"
 #include "solver/shell/AboutBox.h"
@@ -24,6 +27,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
@@ -46,6 +51,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QMouseEvent>
+#include <QCursor>
 #include <QTableView>
 #include <QToolBox>
 #include <QVBoxLayout>
@@ -600,7 +607,7 @@ QWidget* TMain::BuildPage(int k) {
         fg->addWidget(logfreq, 1, 2);
         auto* fromFiles = forms::Make<QPushButton>(freq, "FreqFromFilesBtn",
                                                    Tr("Frequencies from files", "Frekvenser från filer"));
-        forms::MarkNotAvailable(fromFiles);
+        connect(fromFiles, &QPushButton::clicked, this, &TMain::FreqFromFilesBtnClick);
         fg->addWidget(fromFiles, 2, 2);
         fg->setColumnStretch(3, 1);
         v->addWidget(freq);
@@ -666,15 +673,106 @@ QWidget* TMain::BuildPage(int k) {
         v->addStretch(1);
         break;
     }
-    default: {
-        auto* note = forms::Make<QLabel>(page, "NotAvailable", forms::Q(forms::NotAvailableText()));
-        note->setEnabled(false);
-        v->addWidget(note);
-        v->addStretch(1);
+    default:
+        BuildResultPage(k, page, v);
         break;
     }
-    }
     return page;
+}
+
+// The result pages: the file group, and the data selection and grid that a
+// load shows. Loading, listing and plotting come with the result viewers.
+void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
+    struct ResultPage {
+        const char *edit, *browse, *load;
+        Tr label;
+        const char *group, *grid;
+        std::vector<std::pair<const char*, Tr>> lists;   // drop-down lists with their labels
+        std::vector<std::pair<const char*, Tr>> buttons; // right-aligned, last rightmost
+        std::vector<const char*> titles;
+    };
+    const ResultPage pages[3] = {
+        {"rescurrentfile", "browserescurrent", "loadcurrentfile", Tr("Current data file:", "Strömdatafil:"),
+         "groupcurrselection", "currentgrid",
+         {{"combocurrfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}, {"combowireid", Tr("Wire id.", "Tråd-id.")}},
+         {{"plotif", Tr("Plot I(f)", "Rita I(f)")}, {"plotcurrent", Tr("Plot I(x)", "Rita I(x)")}},
+         {"bas. fcn. id.", "x [m]", "y [m]", "z [m]", "re-part [A]", "im-part [A]", "abs [A]", "arg [deg]"}},
+        {"resfarfieldfile", "browseresfarfield", "loadfarfieldfile", Tr("Far-field file:", "Fjärrfältsfil:"),
+         "groupfarfieldselection", "farfieldgrid",
+         {{"combofarfieldfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}},
+         {{"PlotRad3D", Tr("3D plot", "3D-graf")},
+          {"plotfarfieldoff", Tr("Plot E(f)", "Rita E(f)")},
+          {"plotfarfield", Tr("Plot E(alfa)", "Rita E(alfa)")}},
+         {"theta [deg]", "phi [deg]", "abs(Etheta) [V]", "arg(Etheta) [deg]", "abs(Ephi) [V]", "arg(Ephi) [deg]",
+          "gain [dBi]", "rcs [dB]"}},
+        {"resnearfieldfile", "browseresnearfield", "loadresnearfield", Tr("Near-field file:", "Närfältsfil:"),
+         "groupnearselection", "neargrid",
+         {{"combonearfreq", Tr("Frequency [MHz]", "Frekvens [MHz]")}},
+         {{"plotnear2d", Tr("Plot 2D", "Rita 2D")},
+          {"plotnearoffreq", Tr("Plot E(f),H(f)", "Rita E(f),H(f)")},
+          {"plotnearofx", Tr("Plot E(x),H(x)", "Rita E(x),H(x)")}},
+         {"x [m]", "y [m]", "z [m]", "Ex-re [V/m]", "Ex-im [V/m]", "Ey-re [V/m]", "Ey-im [V/m]", "Ez-re [V/m]",
+          "Ez-im [V/m]"}},
+    };
+    const ResultPage& r = pages[k - 9];
+    auto* fileGroup = forms::Make<QGroupBox>(page, "ResultFileGroup", Tr("Result file", "Resultatfil"));
+    auto* fg = new QGridLayout(fileGroup);
+    auto* edit = forms::Make<QLineEdit>(fileGroup, r.edit);
+    (k == 9 ? rescurrentfile : k == 10 ? resfarfieldfile : resnearfieldfile) = edit;
+    auto* browse = forms::Make<QPushButton>(fileGroup, r.browse, Tr("Browse...", "Bläddra..."));
+    const int filterIndex = k - 8;
+    connect(browse, &QPushButton::clicked, this, [this, edit, filterIndex] {
+        const auto c = forms::OpenFile(
+            {.caption = Tr("Select result file...", "Välj resultatfil..."),
+             .filter = "Current data file (*.current.dat)|*.current.dat|Far-field data file (*.farfield.dat)|"
+                       "*.farfield.dat|Near-field data file (*.nearfield.dat)|*.nearfield.dat|Data file (*.dat)|"
+                       "*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
+             .filterIndex = filterIndex,
+             .folder = forms::Q(settings_.Projectfolder),
+             .defaultExt = "dat"});
+        if (c)
+            edit->setText(c->path());
+    });
+    auto* load = forms::Make<QPushButton>(fileGroup, r.load, Tr("Load data", "Läs in data"));
+    forms::MarkNotAvailable(load);
+    fg->addWidget(forms::Make<QLabel>(fileGroup, "ResultFileLabel", r.label), 0, 0, 1, 2);
+    fg->addWidget(edit, 1, 0);
+    fg->addWidget(browse, 1, 1);
+    fg->addWidget(load, 2, 1);
+    fg->setColumnStretch(0, 1);
+    v->addWidget(fileGroup);
+
+    auto* selection = forms::Make<QGroupBox>(page, r.group, Tr("Data selection", "Dataurval"));
+    auto* sg = new QHBoxLayout(selection);
+    for (const auto& [name, label] : r.lists) {
+        sg->addWidget(new QLabel(label, selection));
+        sg->addWidget(forms::Make<QComboBox>(selection, name));
+    }
+    if (k == 11) {
+        sg->addWidget(forms::Make<QRadioButton>(selection, "listefield", Tr("E-field", "E-fält")));
+        sg->addWidget(forms::Make<QRadioButton>(selection, "listhfield", Tr("H-field", "H-fält")));
+    }
+    sg->addStretch(1);
+    for (const auto& [name, text] : r.buttons) {
+        auto* button = forms::Make<QPushButton>(selection, name, text);
+        forms::MarkNotAvailable(button);
+        sg->addWidget(button);
+    }
+    v->addWidget(selection);
+    ResultSelection[k - 9] = selection;
+
+    auto* grid = forms::Make<QTableView>(page, r.grid);
+    auto* model = new QStandardItemModel(0, static_cast<int>(r.titles.size()), grid);
+    for (std::size_t c = 0; c < r.titles.size(); ++c)
+        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, QString(r.titles[c]));
+    grid->setModel(model);
+    grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    grid->viewport()->installEventFilter(this);
+    v->addWidget(grid, 1);
+    ResultGrid[k - 9] = grid;
+    v->addStretch(1);
+    selection->setVisible(false);
+    grid->setVisible(false);
 }
 
 void TMain::BuildMenus() {
@@ -793,6 +891,11 @@ void TMain::ShowPage(int page) {
     DCOutBar1->setCurrentIndex(group);
     navGroups_[group]->setCurrentRow(page - kGroupBase[group]);
     pageActions_[page]->setChecked(true);
+    // A result page always opens without a data selection: its file is loaded again.
+    if (page >= 9) {
+        ResultSelection[page - 9]->setVisible(false);
+        ResultGrid[page - 9]->setVisible(false);
+    }
     if (ToolBox)
         ToolBox->SetPage(page);
     FormResize();
@@ -833,6 +936,9 @@ void TMain::LoadControls() {
     farfieldfile->setText(forms::Q(names.farfieldfile));
     nearfieldfile->setText(forms::Q(names.nearfieldfile));
     sparfile->setText(forms::Q(names.sparfile));
+    rescurrentfile->setText(forms::Q(names.currentfile));
+    resfarfieldfile->setText(forms::Q(names.farfieldfile));
+    resnearfieldfile->setText(forms::Q(names.nearfieldfile));
     SetGreensFunction->Settings = o.Greens;
     loading_ = false;
     ApplySwitches();
@@ -1098,6 +1204,7 @@ void TMain::FormActivate() {
     Session.New();
     LoadControls();
     bool ok = !Caller.project.empty() && Session.Open(Caller.project);
+    models_[0]->CallerRows = std::max(Caller.wireCount, 0);
     LoadControls();
     if (ok) {
         quill::MessageList list;
@@ -1132,15 +1239,28 @@ void TMain::showEvent(QShowEvent* event) {
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+    // A double click on a V(f)/Z(f) file cell opens the file menu, not the editor.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (auto [grid, kind, column] : {std::tuple{VoltGrid, quill::GridKind::Volt, 4},
+                                          std::tuple{ImpGrid, quill::GridKind::Imp, 5}})
+            if (grid && watched == grid->viewport()) {
+                const QModelIndex at = grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (!at.isValid() || at.column() != column)
+                    break;
+                FileMenuFor(kind, at.row())->popup(QCursor::pos());
+                return true;
+            }
     if (event->type() == QEvent::Resize)
-        for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+        for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid, ResultGrid[0], ResultGrid[1],
+                                 ResultGrid[2]})
             if (grid && watched == grid->viewport())
                 FitColumns(grid);
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::FormResize() {
-    for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid})
+    for (QTableView* grid : {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid, ResultGrid[0], ResultGrid[1],
+                             ResultGrid[2]})
         if (grid)
             FitColumns(grid);
 }
@@ -1171,6 +1291,8 @@ void TMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (VisaGraf)
+        SolverPlotWindowClose(*VisaGraf);
     event->accept();
 }
 
@@ -1205,4 +1327,113 @@ void StoreMainBounds(sys::Registry& store, const QWidget& window) {
     store.WriteInteger(key, "Top", window.y());
     store.WriteInteger(key, "Width", r.width());
     store.WriteInteger(key, "Height", r.height());
+}
+
+std::string TMain::FrequencyFileOf(quill::GridKind kind, int row) const {
+    const int column = kind == quill::GridKind::Volt ? 4 : 5;
+    const std::string cell(
+        quill::CellOf(Session.project.grids.Grid(kind), static_cast<std::size_t>(row), static_cast<std::size_t>(column)));
+    const std::filesystem::path name = forms::S(forms::Q(cell).trimmed());
+    if (name.empty() || name.is_absolute())
+        return name.string();
+    return (std::filesystem::path(Context().projectFolder) / name).string();
+}
+
+QMenu* TMain::FileMenuFor(quill::GridKind kind, int row) {
+    QMenu*& menu = fileMenus_[kind == quill::GridKind::Volt ? 0 : 1];
+    delete menu;
+    menu = new QMenu(this);
+    menu->setObjectName(kind == quill::GridKind::Volt ? "VoltGridPopup" : "ImpGridPopup");
+    const bool named = !FrequencyFileOf(kind, row).empty();
+    menu->addAction(Tr("Browse...", "Bläddra..."), this, [this, kind, row] { BrowseFrequencyFile(kind, row); });
+    menu->addAction(Tr("Analyze file...", "Analysera fil..."), this, [this, kind, row] {
+        AnalyzeFrequencyFile(kind, row);
+    })->setEnabled(named);
+    menu->addAction(Tr("Plot file...", "Rita fil..."), this, [this, kind, row] {
+        PlotFrequencyFile(kind, row);
+    })->setEnabled(named);
+    return menu;
+}
+
+void TMain::BrowseFrequencyFile(quill::GridKind kind, int row) {
+    const auto choice = forms::OpenFile({.caption = Tr("Open file...", "Öppna fil..."),
+                                         .filter = "Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                                         .folder = forms::Q(settings_.Projectfolder),
+                                         .defaultExt = "dat"});
+    if (!choice)
+        return;
+    const int column = kind == quill::GridKind::Volt ? 4 : 5;
+    CellGridModel* model = models_[static_cast<int>(kind)];
+    model->setData(model->index(row, column), choice->path(), Qt::EditRole);
+    MarkModified();
+}
+
+void TMain::AnalyzeFrequencyFile(quill::GridKind kind, int row) {
+    ShowError->Clear();
+    ShowError->SetLines(quill::AnalyzeFrequencyFile(FrequencyFileOf(kind, row)));
+    ShowError->ShowList();
+}
+
+void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
+    const std::string file = FrequencyFileOf(kind, row);
+    if (!quill::ReadFrequencyFileRange(file).valid)
+        return;
+    if (!VisaGraf) {
+        VisaGraf = new TVisaGraf(this);
+        SolverPlotWindowStart(*VisaGraf);
+    }
+    // A plot window left open keeps its curves; a closed one starts empty.
+    if (!VisaGraf->isVisible())
+        VisaGraf->Chart1->RemoveAllSeries();
+    const QString base = forms::Q(quill::CurveBaseName(file));
+    VisaGraf->AddCurveFromFile(1, 2, forms::Q(file));
+    VisaGraf->Chart1->SeriesAt(VisaGraf->Chart1->SeriesCount() - 1)->title = "Re-part(" + base + ")";
+    VisaGraf->AddCurveFromFile(1, 3, forms::Q(file));
+    VisaGraf->Chart1->SeriesAt(VisaGraf->Chart1->SeriesCount() - 1)->title = "Im-part(" + base + ")";
+    VisaGraf->Chart1->BottomAxis().title = "Frequency (Hz)";
+    VisaGraf->Chart1->LeftAxis().title.clear();
+    VisaGraf->show();
+    VisaGraf->AutoScale();
+}
+
+void TMain::FreqFromFilesBtnClick() {
+    quill::FrequencySpan span;
+    {
+        forms::BusyCursor busy;
+        span = quill::FrequenciesFromFiles(Session.project.grids, Context().projectFolder);
+    }
+    if (!span.ok) {
+        forms::MessageBox(forms::Text(span.message), "Error!", forms::Icon::Information);
+        return;
+    }
+    const std::pair<const char*, std::string> values[] = {{"startfreq", quill::CellText(span.startMHz, mark_)},
+                                                          {"stopfreq", quill::CellText(span.stopMHz, mark_)},
+                                                          {"nofreq", std::to_string(span.count)}};
+    for (const auto& [name, text] : values)
+        for (const quill::NumericField& f : quill::NumericFields())
+            if (std::string(f.name) == name) {
+                Session.project.options.*f.text = text;
+                Field(name)->setText(forms::Q(text));
+            }
+    MarkModified();
+}
+
+std::array<bool, 5> RestoreStayOnTop(sys::Registry& store) {
+    constexpr std::string_view key = "Startup";
+    const char* names[5] = {"View3DStayOnTop", "VisaGrafStayOnTop", "VisaPolarStayOnTop", "Pattern3DStayOnTop",
+                            "Plot2DStayOnTop"};
+    std::array<bool, 5> on{};
+    bool readable = true;
+    for (std::size_t k = 0; k < on.size(); ++k) {
+        // A text that is no number reads as -1 one way and -2 the other.
+        const int a = store.ReadInteger(key, names[k], -1), b = store.ReadInteger(key, names[k], -2);
+        readable = readable && a == b;
+        on[k] = a == b && a != 0;
+    }
+    if (!readable) {
+        for (const char* name : names)
+            store.WriteBool(key, name, false);
+        on.fill(false);
+    }
+    return on;
 }

@@ -12,6 +12,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -29,12 +30,14 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableView;
+class QVBoxLayout;
 class QToolBox;
 class TBatchSimul;
 class TSetGreensFunction;
 class TSettingsDialog;
 class TShowError;
 class TSweepParam;
+class TVisaGraf;
 namespace quill {
 class TAboutBox;
 class TToolBox;
@@ -66,6 +69,11 @@ public:
     QRadioButton *nearmeters = nullptr, *nearcentimeters = nullptr, *nearmillimeters = nullptr;
     QLineEdit *currentfile = nullptr, *farfieldfile = nullptr, *nearfieldfile = nullptr,
               *sparfile = nullptr, *nearfieldpointfile = nullptr;
+    // The result pages: file edits, and the data selections and grids that a
+    // loaded result file shows (hidden whenever a result page is chosen).
+    QLineEdit *rescurrentfile = nullptr, *resfarfieldfile = nullptr, *resnearfieldfile = nullptr;
+    QWidget* ResultSelection[3] = {};
+    QTableView* ResultGrid[3] = {};
     QPushButton *startsimulation = nullptr, *abortbutton = nullptr;
     QAction* SelectGreensFunction = nullptr;
     QLabel* StatusPanel[3] = {};
@@ -80,6 +88,7 @@ public:
     quill::TToolBox* ToolBox = nullptr;
     quill::TAboutBox* AboutBox = nullptr;
     QMenu* KavloMeny = nullptr;
+    TVisaGraf* VisaGraf = nullptr; // made on the first "Plot file..."
 
     // The main program's start: done on the first activation, queued after
     // the window is first shown.
@@ -112,6 +121,13 @@ public:
     void Sweepparameter1Click();
     void Batchsimulation1Click();
     void About1Click();
+    void FreqFromFilesBtnClick();
+    // The V(f)/Z(f) file menu of the voltage-source or load grid for a row;
+    // MenuFor gives it ready to open ("Browse...", "Analyze file...", "Plot file...").
+    QMenu* FileMenuFor(quill::GridKind kind, int row);
+    void BrowseFrequencyFile(quill::GridKind kind, int row);
+    void AnalyzeFrequencyFile(quill::GridKind kind, int row);
+    void PlotFrequencyFile(quill::GridKind kind, int row);
     // Lays the grids out again: their columns share the width (see FitColumns).
     void FormResize();
 
@@ -128,6 +144,7 @@ protected:
 private:
     void BuildMenus();
     QWidget* BuildPage(int page);
+    void BuildResultPage(int page, QWidget* parent, QVBoxLayout* column);
     QTableView* GridView(quill::GridKind kind, const char* name);
     QLineEdit* NumberField(QWidget* parent, const char* name);
     void ApplySwitches();
@@ -139,6 +156,9 @@ private:
     void SetRunning(bool running);
     void FitColumns(QTableView* grid);
     void WireDialogs();
+    // The file named in a row of the voltage-source or load grid, trimmed,
+    // relative names under the project's folder.
+    std::string FrequencyFileOf(quill::GridKind kind, int row) const;
 
     quill::SolverSettings& settings_;
     char mark_;
@@ -155,6 +175,7 @@ private:
     QAction* recent_[5] = {};
     QAction* recentSeparator_ = nullptr;
     QWidget* runBlocked_[2] = {};
+    QMenu* fileMenus_[2] = {};
 };
 
 // The menu captions of a recent entry: "&1 path", or empty for a free slot.
@@ -168,3 +189,9 @@ class Registry;
 // off every screen comes back onto the primary one.
 void RestoreMainBounds(sys::Registry& store, QWidget& window);
 void StoreMainBounds(sys::Registry& store, const QWidget& window);
+
+// The stay-on-top choices of the five windows that can stay on top, in
+// section "Startup" (View3D, VisaGraf, VisaPolar, Pattern3D, Plot2D). When
+// one cannot be read (missing, or not a whole number), all five are written
+// as false and read so.
+std::array<bool, 5> RestoreStayOnTop(sys::Registry& store);

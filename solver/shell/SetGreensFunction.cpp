@@ -3,7 +3,9 @@
 #include "common/NumEdit.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/CheckedButtons.h"
 #include "solver/project/GreensChoice.h"
+#include "solver/project/InputGrids.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -63,18 +65,9 @@ TSetGreensFunction::TSetGreensFunction(QWidget* parent) : Form(parent) {
     column->addWidget(FreeSpace);
     column->addWidget(Cavity);
     column->addWidget(Bevel1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const forms::DialogButtons b = forms::AddDialogButtons(*this, buttons,
-                                                           forms::OkButton | forms::CancelButton,
-                                                           "OkBtn");
+    const forms::DialogButtons b = AddCheckedOkCancel(*this, column, [this] { OkBtnClick(); });
     OkBtn = b.Ok;
-    CancelBtn = forms::Named(b.Cancel, "CancelBtn");
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    // OK closes only through its check.
-    OkBtn->disconnect();
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    CancelBtn = b.Cancel;
     connect(FreeSpace, &QRadioButton::toggled, this, [this] { FreeSpaceClick(); });
     connect(Losses, &QCheckBox::toggled, this, [this] { LossesClick(); });
     connect(ConstantQ, &QCheckBox::toggled, this, [this] { ConstantQClick(); });

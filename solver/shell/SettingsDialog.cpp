@@ -3,6 +3,7 @@
 #include "common/NumEdit.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/CheckedButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -134,16 +135,9 @@ TSettingsDialog::TSettingsDialog(quill::SolverSettings& settings, QWidget* paren
     clearRow->addWidget(clear);
     clearRow->addStretch(1);
     column->addLayout(clearRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    const forms::DialogButtons b =
-        forms::AddDialogButtons(*this, buttons, forms::OkButton | forms::CancelButton, "OkBtn");
+    const forms::DialogButtons b = AddCheckedOkCancel(*this, column, [this] { OkBtnClick(); });
     OkBtn = b.Ok;
-    CancelBtn = forms::Named(b.Cancel, "CancelBtn");
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
-    OkBtn->disconnect();
-    connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    CancelBtn = b.Cancel;
     connect(showoutbar, &QCheckBox::clicked, this, [this] { showoutbarClick(); });
     connect(showtoolbox, &QCheckBox::clicked, this, [this] { showtoolboxClick(); });
     FormShow();

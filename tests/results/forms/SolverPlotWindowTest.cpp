@@ -5,6 +5,7 @@
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 
 #include <QAction>
@@ -87,6 +88,9 @@ TEST_F(SolverPlotWindow, StartAndCloseKeepTheStayOnTopSetting) {
     next.SetStayOnTop(false);
     SolverPlotWindowStart(next);
     EXPECT_TRUE(next.StayOnTop());
+    // The solver's own settings hold it, not the main program's.
+    EXPECT_TRUE(sys::Registry(sys::kSolverKey).OpenKey("Startup").ReadBool("VisaGrafStayOnTop", false));
+    EXPECT_FALSE(sys::Registry().OpenKey("Startup").ReadBool("VisaGrafStayOnTop", false));
 }
 
 TEST_F(SolverPlotWindow, CloseKeepsTheTransformWindows) {

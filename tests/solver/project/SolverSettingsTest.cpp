@@ -67,3 +67,11 @@ TEST(SolverSettings, ReferenceImpedanceNeedsAResistanceOfZeroOrMoreAndAMagnitude
         }
     }
 }
+
+// Letter case counts: two spellings are two entries.
+TEST(SolverSettings, RecentProjectsCompareWithCase) {
+    SolverSettings s;
+    AddRecentProject(s, "/w/Cab.wip");
+    AddRecentProject(s, "/w/cab.wip");
+    EXPECT_EQ(s.RecentProjects, (std::array<std::string, 5>{"/w/cab.wip", "/w/Cab.wip", "", "", ""}));
+}

@@ -295,3 +295,63 @@ TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
     EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), "FarFieldPage");
     EXPECT_EQ(theta->text(), "three");
 }
+
+// "Add date" and "Add time" each start a new line, also after an empty last
+// line, and mark the project modified.
+TEST(MainWindow, NotesDateAndTimeOnNewLines) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.ShowPage(5);
+    w.Memo1->setPlainText("first\n");
+    w.Session.Modified = false;
+    QWidget& notes = *w.Memo1->parentWidget();
+    forms::Click(notes, "Button2");
+    EXPECT_TRUE(w.Session.Modified);
+    forms::Click(notes, "Button3");
+    const QStringList lines = w.Memo1->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "first");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_FALSE(lines[3].isEmpty());
+    EXPECT_EQ(w.Session.project.notes.size(), 4u);
+}
+
+// First start: the five stay-on-top values are written as false. Stored
+// values are read back; one that is missing or no number resets all five.
+TEST(MainWindow, StayOnTopValuesInTheStore) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    sys::Registry store(sys::kSolverKey);
+    EXPECT_EQ(RestoreStayOnTop(store), (std::array<bool, 5>{}));
+    for (const char* name : {"View3DStayOnTop", "VisaGrafStayOnTop", "VisaPolarStayOnTop", "Pattern3DStayOnTop",
+                             "Plot2DStayOnTop"})
+        EXPECT_TRUE(store.ValueExists("Startup", name)) << name;
+    store.WriteBool("Startup", "VisaGrafStayOnTop", true);
+    store.WriteBool("Startup", "Plot2DStayOnTop", true);
+    EXPECT_EQ(RestoreStayOnTop(store), (std::array<bool, 5>{false, true, false, false, true}));
+    store.WriteString("Startup", "View3DStayOnTop", "yes");
+    EXPECT_EQ(RestoreStayOnTop(store), (std::array<bool, 5>{}));
+    EXPECT_FALSE(store.ReadBool("Startup", "VisaGrafStayOnTop", true));
+    store.DeleteValue("Startup", "Pattern3DStayOnTop");
+    store.WriteBool("Startup", "Plot2DStayOnTop", true);
+    EXPECT_EQ(RestoreStayOnTop(store), (std::array<bool, 5>{}));
+    EXPECT_TRUE(store.ValueExists("Startup", "Pattern3DStayOnTop"));
+    sys::WorkingFolders::UseRoot({});
+}
+
+// First start: no recent entries, so neither entries nor their separator show.
+TEST(MainWindow, FileMenuWithoutRecentProjects) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.File1Click();
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->objectName().startsWith("mru"))
+            EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    settings.RecentProjects[1] = "/w/b.wip";
+    w.File1Click();
+    EXPECT_TRUE(w.findChild<QAction*>("mru2")->isVisible());
+    EXPECT_EQ(w.findChild<QAction*>("mru2")->text(), "&2 /w/b.wip");
+    EXPECT_FALSE(w.findChild<QAction*>("mru1")->isVisible());
+}

@@ -2,7 +2,9 @@
 // flashing label, and the main program's start with a window.
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
+#include "platform/chart/Chart.h"
 #include "platform/forms/Script.h"
+#include "results/forms/VisaGraf.h"
 #include "solver/engine/ResultFiles.h"
 #include "solver/project/ProjectFile.h"
 #include "solver/shell/BatchSimul.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -376,6 +379,10 @@ TEST(CallerStart, FailedGeometryKeepsTheWindowOnTheCheck) {
     EXPECT_FALSE(w.isMinimized());
     EXPECT_EQ(w.CallerExitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+    // The caller's wires (3 of them) are drawn in red.
+    auto* wires = w.WireGrid->model();
+    EXPECT_EQ(wires->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(wires->index(3, 1).data(Qt::ForegroundRole).isValid());
     // A later activation starts nothing.
     w.FormActivate();
 }
@@ -470,4 +477,171 @@ TEST(MainWindowLayout, ColumnsShareTheWidth) {
         sum += after[j];
     }
     EXPECT_LT(sum, w.VoltGrid->viewport()->width());
+}
+
+namespace {
+
+// A V(f)/Z(f) file of `rows` rows from `from` to `to` Hz.
+void FrequencyFile(const std::filesystem::path& file, double from, double to, int rows) {
+    std::ofstream out(file);
+    out << "f re im\n";
+    for (int k = 0; k < rows; ++k)
+        out << from + (to - from) * k / (rows - 1) << " 1 0\n";
+}
+
+} // namespace
+
+// "Frequencies from files": voltage files over 1-10 MHz (10 rows) and a load
+// file over 5-20 MHz (31 rows) give 5 to 10 MHz in 31 steps; files that do
+// not overlap change nothing and say so.
+TEST(FrequencyFilesInTheWindow, FrequenciesFromFiles) {
+    TempDir dir;
+    FrequencyFile(dir / "v.dat", 1e6, 10e6, 10);
+    FrequencyFile(dir / "z.dat", 5e6, 20e6, 31);
+    FrequencyFile(dir / "late.dat", 30e6, 40e6, 5);
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir / "p.wip").string();
+    quill::InputGrids& g = w.Session.project.grids;
+    Row(g.VoltGrid, 0, {"1", "0.5", "", "", "v.dat"});
+    Row(g.ImpGrid, 0, {"1", "0.2", "", "", "", "z.dat"});
+    w.LoadControls();
+    w.FreqFromFilesBtnClick();
+    EXPECT_EQ(w.Field("startfreq")->text(), "5");
+    EXPECT_EQ(w.Field("stopfreq")->text(), "10");
+    EXPECT_EQ(w.Field("nofreq")->text(), "31");
+    EXPECT_EQ(w.Session.project.options.nofreq, "31");
+    EXPECT_TRUE(w.Session.Modified);
+
+    g.ImpGrid[0][5] = "late.dat";
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Error!")
+        .WithText("Frequencies in files are not overlapping. Frequencies couldn't be determined.");
+    w.FreqFromFilesBtnClick();
+    EXPECT_EQ(w.Field("startfreq")->text(), "5");
+}
+
+// The file menu of a grid row: "Analyze file..." lists the file's range,
+// "Plot file..." adds two curves named after the file; a plot window left open
+// keeps its curves, a closed one starts empty.
+TEST(FrequencyFilesInTheWindow, AnalyzeAndPlotFromTheFileMenu) {
+    TempDir dir;
+    {
+        std::ofstream out(dir / "gen.part.dat");
+        out << "frequency real imaginary\n1e6 1 0\n2e6 3 2\n3e6 5 4\n";
+    }
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir / "p.wip").string();
+    Row(w.Session.project.grids.VoltGrid, 0, {"1", "0.5", "", "", "gen.part.dat"});
+    w.LoadControls();
+    QMenu* empty = w.FileMenuFor(quill::GridKind::Volt, 1);
+    ASSERT_EQ(empty->actions().size(), 3);
+    EXPECT_TRUE(empty->actions()[0]->isEnabled());
+    EXPECT_FALSE(empty->actions()[1]->isEnabled());
+    QMenu* menu = w.FileMenuFor(quill::GridKind::Volt, 0);
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    forms::CurrentScript().ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_EQ(f.Lines().size(), 3u);
+        EXPECT_EQ(f.Lines()[0], "Number of data points: 3");
+        forms::Click(f, "OkButton");
+    });
+    menu->actions()[1]->trigger();
+
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    ASSERT_NE(w.VisaGraf, nullptr);
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    ASSERT_EQ(w.VisaGraf->Chart1->SeriesCount(), 4);
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(0)->title, "Re-part(gen)");
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(1)->title, "Im-part(gen)");
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(1)->Y(1), 2);
+    EXPECT_EQ(w.VisaGraf->Chart1->BottomAxis().title, "Frequency (Hz)");
+    w.VisaGraf->close();
+    w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesCount(), 2);
+}
+
+// The job starts with File/New: a changed project brings the save question
+// first, and Cancel there starts nothing.
+TEST(BatchSimul, ChangedProjectAsksFirst) {
+    TempDir dir;
+    WriteDipole(dir / "good.wip");
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Memo1->setPlainText("typed");
+    ASSERT_TRUE(w.Session.Modified);
+    w.BatchSimul->AddFiles({QString::fromStdString((dir / "good.wip").string())});
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrCancel);
+    w.BatchSimul->Button3Click();
+    EXPECT_EQ(w.BatchSimul->StringGrid1->item(0, 0)->text(), "Pending");
+    EXPECT_FALSE(std::filesystem::exists(dir / "good.current.dat"));
+    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_EQ(w.Memo1->toPlainText(), "typed");
+}
+
+// The marker alone: nothing to load, the checks fail, the window opens normal
+// without wires, and the empty geometry check shows no list. A source on a
+// missing wire fails the checks while the geometry check shown finds nothing.
+TEST(CallerStart, MarkerAloneAndASourceOnAMissingWire) {
+    {
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.Caller = quill::ParseCallerArguments({"YRLAisCalling"});
+        w.show();
+        Wait(50);
+        EXPECT_EQ(w.CallerExitCode, 1);
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_TRUE(w.Session.project.grids.WireGrid[0][1].empty());
+    }
+    TempDir dir;
+    WriteDipole(dir / "cab.wip", [](quill::SolverProject& p) { p.grids.VoltGrid[0][0] = "7"; });
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Caller = quill::ParseCallerArguments({"YRLAisCalling", (dir / "cab.wip").string(), "wsMinimized", "x"});
+    forms::CurrentScript().ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_FALSE(f.Lines().empty());
+        EXPECT_EQ(f.Lines()[0], "No errors found in geometry!");
+        forms::Click(f, "OkButton");
+    });
+    w.show();
+    Wait(50);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_EQ(w.CallerExitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+}
+
+// "Results" > "Far-field" in the navigation bar opens page 10 without its data
+// selection and grid, checks its Pages item; the result pages carry the
+// project's result names and the grids their titles.
+TEST(ResultPages, NavigationHidesTheSelectionAndNamesTheFiles) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = "/w/cab.wip";
+    w.LoadControls();
+    w.show();
+    EXPECT_EQ(w.rescurrentfile->text(), "/w/cab.current.dat");
+    EXPECT_EQ(w.resfarfieldfile->text(), "/w/cab.farfield.dat");
+    EXPECT_EQ(w.resnearfieldfile->text(), "/w/cab.nearfield.dat");
+    EXPECT_EQ(w.ResultGrid[1]->model()->headerData(6, Qt::Horizontal).toString(), "gain [dBi]");
+    EXPECT_EQ(w.ResultGrid[2]->model()->columnCount(), 9);
+    w.ResultSelection[1]->setVisible(true);
+    w.ResultGrid[1]->setVisible(true);
+    auto* results = w.findChild<QListWidget*>("DCOutBarGroup2");
+    ASSERT_NE(results, nullptr);
+    emit results->itemClicked(results->item(1));
+    EXPECT_EQ(w.ActivePage(), 10);
+    EXPECT_TRUE(w.ResultSelection[1]->isHidden());
+    EXPECT_TRUE(w.ResultGrid[1]->isHidden());
+    QAction* item = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->text() == "Result - Far-field")
+            item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    // Loading comes with the result viewers.
+    EXPECT_FALSE(w.findChild<QPushButton*>("loadfarfieldfile")->isEnabled());
 }
