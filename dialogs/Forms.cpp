@@ -9,6 +9,8 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/ShowFilterInfo.h"
+#include "dialogs/VisaEkvInfo.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
@@ -37,6 +39,18 @@ void AddDialogForms() {
         {11, "TEditObject", [] { return EditObject = forms::Create<TEditObject>(); }},
         {14, "TOKRightDlg", [] { return OKRightDlg = forms::Create<TOKRightDlg>(); }},
         {22, "TEditNode", [] { return EditNode = forms::Create<TEditNode>(); }},
+        {49, "TVisaEkvInfo",
+         [] {
+             VisaEkvInfo = forms::Create<TVisaEkvInfo>();
+             TEditPort::ReadEquivalentTexts = [](const std::string& mat, EquivalentTexts& t) {
+                 return VisaEkvInfo && VisaEkvInfo->ReadForPort(mat, t);
+             };
+             TEditPort::ShowEquivalent = [](const std::string& mat) {
+                 if (VisaEkvInfo)
+                     VisaEkvInfo->Review(mat);
+             };
+             return VisaEkvInfo;
+         }},
         {72, "TEditAnslutNew",
          [] {
              EditAnslutNew = forms::Create<TEditAnslutNew>();
@@ -45,6 +59,7 @@ void AddDialogForms() {
              };
              return EditAnslutNew;
          }},
+        {91, "TShowFilterInfo", [] { return ShowFilterInfo = forms::Create<TShowFilterInfo>(); }},
     });
 }
 
@@ -123,6 +138,22 @@ void ListDialogForms() {
              return editor;
          }},
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
+        {"TVisaEkvInfo",
+         [] {
+             auto* info = forms::Create<TVisaEkvInfo>();
+             info->Memo1->setPlainText("Number of nodes: 3\nNumber of frequencies: 401\n"
+                                       "Highest frequency: 400 MHz");
+             info->Memo2->setPlainText("Cable harness, measured at the unit's connector");
+             info->NameGrid->setRowCount(3);
+             return info;
+         }},
+        {"TShowFilterInfo",
+         [] {
+             auto* info = forms::Create<TShowFilterInfo>();
+             info->FilterFile = "/a/long/folder/of/the/data/library/Filter/mains filter.trm";
+             info->ConnectionCount = 3;
+             return info;
+         }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });
 }
