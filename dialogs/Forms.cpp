@@ -12,6 +12,7 @@
 #include "dialogs/ShowFilterInfo.h"
 #include "dialogs/VisaEkvInfo.h"
 #include "dialogs/VisaZonLista.h"
+#include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
 #include "shell/StartUp.h"
@@ -140,10 +141,14 @@ void ListDialogForms() {
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
         {"TVisaEkvInfo",
          [] {
+             // The show reads its texts from the working folder's exchange files.
+             base::WriteFileAtomic(TVisaEkvInfo::InfoFile(),
+                                   "Number of nodes: 3\nNumber of frequencies: 401\n"
+                                   "Highest frequency: 400 MHz\n");
+             base::WriteFileAtomic(TVisaEkvInfo::NotesFile(),
+                                   "Cable harness, measured at the unit's connector\n");
+             base::WriteFileAtomic(TVisaEkvInfo::NodeNamesFile(), "Signal in\nSignal out\nRef\n");
              auto* info = forms::Create<TVisaEkvInfo>();
-             info->Memo1->setPlainText("Number of nodes: 3\nNumber of frequencies: 401\n"
-                                       "Highest frequency: 400 MHz");
-             info->Memo2->setPlainText("Cable harness, measured at the unit's connector");
              info->NameGrid->setRowCount(3);
              return info;
          }},

@@ -56,8 +56,10 @@ TShowFilterInfo::TShowFilterInfo(QWidget* parent) : Form(parent) {
     SetCancelButton(Button2);
     CreateNewBtn = Make<TMultiLineButton>(this, "CreateNewBtn",
                                           Tr("  Create new   filter", "  Skapa nytt   filter"));
+    CreateNewBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     buttons->addWidget(CreateNewBtn);
     forms::AddHelpButton(*this, buttons, "Button3", Button1)->setText(Tr("&Help", "&Hjälp"));
+    buttons->addStretch();
     connect(Button1, &QPushButton::clicked, this, &TShowFilterInfo::Button1Click);
     connect(CreateNewBtn, &QPushButton::clicked, this, &TShowFilterInfo::CreateNewBtnClick);
 }
