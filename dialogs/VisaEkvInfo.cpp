@@ -13,6 +13,7 @@
 #include "results/queries/yrla2matfiltext/Yrla2matfiltext.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +30,17 @@ using forms::Tr;
 TVisaEkvInfo* VisaEkvInfo = nullptr;
 
 namespace {
+
+// More nodes than any port can have: a count from a damaged file, which must
+// not size the grid or a connection table.
+constexpr int kMostNodes = 10000;
+
+// A count from the file truncated toward zero, kept inside what an int holds.
+int Truncated(double v) {
+    if (!(v == v))
+        return 0;
+    return int(std::clamp(v, -2147483648.0, 2147483647.0));
+}
 
 fs::path WorkFile(const char* name) {
     const forms::ProgramServices* p = forms::Program();
@@ -137,12 +149,11 @@ bool TVisaEkvInfo::ReadEquivalentTexts(const std::string& matFile, const std::st
         NameGrid->setRowCount(0);
         return false;
     }
-    type = int(r(0));
-    nodeCount = int(r(1));
-    frequencyCount = int(r(2));
+    type = Truncated(r(0));
+    nodeCount = Truncated(r(1));
+    frequencyCount = Truncated(r(2));
     maxFrequency = r(3);
-    // A count the grid cannot hold is no node count.
-    NameGrid->setRowCount(std::clamp(nodeCount, 0, 100000));
+    NameGrid->setRowCount(std::clamp(nodeCount, 0, kMostNodes));
     return true;
 }
 
@@ -177,6 +188,8 @@ bool TVisaEkvInfo::ReadForPort(const std::string& matFile, EquivalentTexts& text
     double fmax = 0;
     if (!ReadEquivalentTexts(matFile, NotesFile().string(), InfoFile().string(),
                              NodeNamesFile().string(), type, nodes, frequencies, fmax))
+        return false;
+    if (nodes > kMostNodes)
         return false;
     texts.Type = type == 0 ? "E" : "";
     texts.NodeCount = nodes;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cmath>
 
 namespace {
 
@@ -201,6 +202,30 @@ TEST_F(VisaEkvInfoTest, PortEditorCountsTheNodesAndInspectsWithoutChange) {
     delete editor;
     TEditPort::ReadEquivalentTexts = nullptr;
     TEditPort::ShowEquivalent = nullptr;
+}
+
+TEST_F(VisaEkvInfoTest, DamagedCountsSizeNothing) {
+    const fs::path mat = lib / "damaged.mat";
+    for (const double nP : {1e12, std::nan("")}) {
+        matrix::SaveMat(mat,
+                        {{"typ", MatValue::Text("Ekvivalent")},
+                         {"txt", MatValue::Cell(0, 0, {})},
+                         {"nP", MatValue::Scalar(nP)},
+                         {"nf", MatValue::Scalar(-3e10)},
+                         {"fmax", MatValue::Scalar(1e6)},
+                         {"Nodnamn", MatValue::Cell(0, 0, {})}},
+                        matrix::MatSaveMode::Write);
+        int type = -1, nodes = -1, frequencies = 0;
+        double fmax = 0;
+        EXPECT_TRUE(info->ReadEquivalentTexts(mat.string(), TVisaEkvInfo::NotesFile().string(),
+                                              TVisaEkvInfo::InfoFile().string(),
+                                              TVisaEkvInfo::NodeNamesFile().string(), type,
+                                              nodes, frequencies, fmax));
+        EXPECT_LE(info->NameGrid->rowCount(), 10000);
+        EXPECT_EQ(frequencies, -2147483648);
+        EquivalentTexts texts;
+        EXPECT_EQ(info->ReadForPort(mat.string(), texts), std::isnan(nP));
+    }
 }
 
 } // namespace

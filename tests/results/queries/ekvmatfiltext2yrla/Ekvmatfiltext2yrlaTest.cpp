@@ -63,6 +63,11 @@ TEST_F(EquivalentTexts, FrequencyTextAndType) {
         EXPECT_EQ(base::SplitLines(Read(info_)).at(2), c.line);
         EXPECT_EQ(Read(names_), "a\nb\n");
     }
+    // Four nodes: the first line in the language asked for.
+    Run(Small("Ekvivalent", 1e6, MatValue::Cell(0, 0, {})), 0);
+    EXPECT_EQ(base::SplitLines(Read(info_)).at(0), "Antal noder: 4");
+    Run(Small("Ekvivalent", 1e6, MatValue::Cell(0, 0, {})), 1);
+    EXPECT_EQ(base::SplitLines(Read(info_)).at(0), "Number of nodes: 4");
 }
 
 TEST_F(EquivalentTexts, NotesOneLinePerText) {
