@@ -64,6 +64,12 @@ std::string CopyWithTexts(const EquivalentSave& s) {
     } catch (const matrix::ModuleError& e) {
         return fail(e.what());
     }
+    // A replaced file keeps its mode, a new one gets the mode of what it copies
+    // (the private mode of the temporary name is no file's mode).
+    const fs::file_status old = fs::status(s.Target, ec);
+    fs::permissions(temp,
+                    fs::exists(old) ? old.permissions() : fs::status(s.Source, ec).permissions(),
+                    ec);
     fs::rename(temp, s.Target, ec);
     if (ec)
         return fail(ec.message());
