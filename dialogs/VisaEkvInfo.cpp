@@ -13,7 +13,6 @@
 #include "results/queries/yrla2matfiltext/Yrla2matfiltext.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using forms::Make;
@@ -133,18 +133,16 @@ TVisaEkvInfo::TVisaEkvInfo(QWidget* parent) : Form(parent) {
 
 bool TVisaEkvInfo::ReadEquivalentTexts(const std::string& matFile, const std::string& notesFile,
                                        const std::string& infoFile,
-                                       const std::string& nodeNamesFile, int& type,
-                                       int& nodeCount, int& frequencyCount,
-                                       double& maxFrequency) {
+                                       const std::string& nodeNamesFile, int& type, int& nodeCount,
+                                       int& frequencyCount, double& maxFrequency) {
     Eigen::RowVector4d r;
     const double sveng = base::SwedishUI ? 0 : 1;
-    const bool ok = matrix::RunModule(
-        [] {},
-        [&] {
-            r = ekvmatfiltext2yrla::mlfEkvmatfiltext2yrla(matFile, notesFile, infoFile,
-                                                          nodeNamesFile, sveng);
-        },
-        [] {}, forms::MatlabPrintHandler);
+    const bool ok = matrix::RunModule([] {},
+                                      [&] {
+                                          r = ekvmatfiltext2yrla::mlfEkvmatfiltext2yrla(
+                                              matFile, notesFile, infoFile, nodeNamesFile, sveng);
+                                      },
+                                      [] {}, forms::MatlabPrintHandler);
     if (!ok) {
         NameGrid->setRowCount(0);
         return false;

@@ -63,9 +63,8 @@ void TFilterTools::Konverterafilterfiler1Click() {
     bool converted = false;
     {
         forms::BusyCursor busy;
-        converted = matrix::RunModule(
-            [] {}, [&] { syrla2ytrm::mlfSyrla2ytrm(input, output, 0); }, [] {},
-            forms::MatlabPrintHandler);
+        converted = matrix::RunModule([] {}, [&] { syrla2ytrm::mlfSyrla2ytrm(input, output, 0); },
+                                      [] {}, forms::MatlabPrintHandler);
     }
     if (converted)
         forms::MessageBox(base::Msg(663) + "'" + name + "'", base::Msg(3),
@@ -73,12 +72,12 @@ void TFilterTools::Konverterafilterfiler1Click() {
 }
 
 void TFilterTools::Granskaanteckningarfruppmttfilter1Click() {
-    const auto chosen = forms::OpenFile(
-        {.caption = Tr("Select filter file", "Välj filterfil"),
-         .filter = Tr("Measured filter (*.trm)|*.trm|All files (*.*)|*.*",
-                      "Uppmätt filter (*.trm)|*.trm|Alla filer (*.*)|*.*"),
-         .folder = forms::Q(form_.PathFilter),
-         .defaultExt = "*.trm"});
+    const auto chosen =
+        forms::OpenFile({.caption = Tr("Select filter file", "Välj filterfil"),
+                         .filter = Tr("Measured filter (*.trm)|*.trm|All files (*.*)|*.*",
+                                      "Uppmätt filter (*.trm)|*.trm|Alla filer (*.*)|*.*"),
+                         .folder = forms::Q(form_.PathFilter),
+                         .defaultExt = "*.trm"});
     if (!chosen || !ShowFilterInfo)
         return;
     const std::string file = forms::S(chosen->path());
@@ -90,11 +89,11 @@ void TFilterTools::Granskaanteckningarfruppmttfilter1Click() {
 }
 
 void TFilterTools::Granskaanteckningarfrberknadekvivalent1Click() {
-    const auto chosen = forms::OpenFile(
-        {.caption = Tr("Select equivalent file", "Välj ekvivalentfil"),
-         .filter = Tr("Computed equivalent (*.mat)|*.mat|All files (*.*)|*.*",
-                      "Beräknad ekvivalent (*.mat)|*.mat|Alla filer (*.*)|*.*"),
-         .folder = forms::Q(form_.PathPorts)});
+    const auto chosen =
+        forms::OpenFile({.caption = Tr("Select equivalent file", "Välj ekvivalentfil"),
+                         .filter = Tr("Computed equivalent (*.mat)|*.mat|All files (*.*)|*.*",
+                                      "Beräknad ekvivalent (*.mat)|*.mat|Alla filer (*.*)|*.*"),
+                         .folder = forms::Q(form_.PathPorts)});
     if (!chosen || !VisaEkvInfo)
         return;
     VisaEkvInfo->Review(forms::S(chosen->path()));
@@ -120,10 +119,9 @@ void TFilterTools::OfferComputedEquivalent(const std::vector<std::string>& nodeN
                                       TVisaEkvInfo::NodeNamesFile().string(), equivalent.string());
     int type = -1, nodes = 0, frequencies = 0;
     double fmax = 0;
-    VisaEkvInfo->ReadEquivalentTexts(equivalent.string(), TVisaEkvInfo::NotesFile().string(),
-                                     TVisaEkvInfo::InfoFile().string(),
-                                     TVisaEkvInfo::NodeNamesFile().string(), type, nodes,
-                                     frequencies, fmax);
+    VisaEkvInfo->ReadEquivalentTexts(
+        equivalent.string(), TVisaEkvInfo::NotesFile().string(), TVisaEkvInfo::InfoFile().string(),
+        TVisaEkvInfo::NodeNamesFile().string(), type, nodes, frequencies, fmax);
     VisaEkvInfo->IsNewEquivalent = true;
     VisaEkvInfo->EquivalentFile = equivalent.string();
     VisaEkvInfo->OkBtn->setText(Tr("Save", "Spara"));

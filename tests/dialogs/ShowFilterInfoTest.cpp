@@ -70,8 +70,11 @@ TEST_F(ShowFilterInfoTest, ChangedNotesWrittenOnlyAfterYes) {
             d.Anteckningar->appendPlainText("added");
             forms::Click(d, "Button1");
         });
-        Script().ExpectMessage().WithCaption(base::LoadStr(4)).WithText(base::LoadStr(612)).Answer(
-            answer);
+        Script()
+            .ExpectMessage()
+            .WithCaption(base::LoadStr(4))
+            .WithText(base::LoadStr(612))
+            .Answer(answer);
         EXPECT_EQ(info->ShowModal(), forms::mrOk);
     }
     EXPECT_EQ(Contents(), std::string("* Filter A\n*b\n*added\n") + kData + "\n");

@@ -53,10 +53,9 @@ protected:
     void Prepare(const fs::path& mat, bool isNew) {
         int type = -1, nodes = 0, frequencies = 0;
         double fmax = 0;
-        ASSERT_TRUE(info->ReadEquivalentTexts(mat.string(), TVisaEkvInfo::NotesFile().string(),
-                                              TVisaEkvInfo::InfoFile().string(),
-                                              TVisaEkvInfo::NodeNamesFile().string(), type,
-                                              nodes, frequencies, fmax));
+        ASSERT_TRUE(info->ReadEquivalentTexts(
+            mat.string(), TVisaEkvInfo::NotesFile().string(), TVisaEkvInfo::InfoFile().string(),
+            TVisaEkvInfo::NodeNamesFile().string(), type, nodes, frequencies, fmax));
         EXPECT_EQ(type, 0);
         EXPECT_EQ(nodes, 3);
         EXPECT_EQ(frequencies, 4);
@@ -127,8 +126,9 @@ TEST_F(VisaEkvInfoTest, RenamedNodesAndNotesSavedOntoItself) {
     Script().ExpectSaveFile().WithFileName(forms::Q(mat.string())).Answer(forms::Q(mat.string()));
     EXPECT_EQ(info->ShowModal(), forms::mrOk);
     const matrix::MatVariables after = matrix::LoadMat(mat);
-    EXPECT_EQ(after.Get("Nodnamn"), MatValue::CellRow({MatValue::Text("Ingång"),
-                                                       MatValue::Text("Out"), MatValue::Text("Ref")}));
+    EXPECT_EQ(after.Get("Nodnamn"),
+              MatValue::CellRow(
+                  {MatValue::Text("Ingång"), MatValue::Text("Out"), MatValue::Text("Ref")}));
     EXPECT_EQ(after.Get("txt").Numel(), 4);
     EXPECT_EQ(after.Get("U0"), before.Get("U0"));
     EXPECT_EQ(after.Get("Z"), before.Get("Z"));
@@ -163,8 +163,10 @@ TEST_F(VisaEkvInfoTest, FailedSaveNamesTheFileAndKeepsTheEquivalent) {
         forms::Click(d, "CancelBtn");
     });
     Script().ExpectSaveFile().Answer(forms::Q(target.string()));
-    Script().ExpectMessage().WithCaption(base::LoadStr(1)).Containing(
-        forms::Q(base::LoadStr(970) + target.string() + ": "));
+    Script()
+        .ExpectMessage()
+        .WithCaption(base::LoadStr(1))
+        .Containing(forms::Q(base::LoadStr(970) + target.string() + ": "));
     EXPECT_EQ(info->ShowModal(), forms::mrCancel);
     EXPECT_EQ(Read(temporary), bytes);
     EXPECT_EQ(info->EquivalentFile, temporary.string());
@@ -217,10 +219,9 @@ TEST_F(VisaEkvInfoTest, DamagedCountsSizeNothing) {
                         matrix::MatSaveMode::Write);
         int type = -1, nodes = -1, frequencies = 0;
         double fmax = 0;
-        EXPECT_TRUE(info->ReadEquivalentTexts(mat.string(), TVisaEkvInfo::NotesFile().string(),
-                                              TVisaEkvInfo::InfoFile().string(),
-                                              TVisaEkvInfo::NodeNamesFile().string(), type,
-                                              nodes, frequencies, fmax));
+        EXPECT_TRUE(info->ReadEquivalentTexts(
+            mat.string(), TVisaEkvInfo::NotesFile().string(), TVisaEkvInfo::InfoFile().string(),
+            TVisaEkvInfo::NodeNamesFile().string(), type, nodes, frequencies, fmax));
         EXPECT_LE(info->NameGrid->rowCount(), 10000);
         EXPECT_EQ(frequencies, -2147483648);
         EquivalentTexts texts;

@@ -58,8 +58,10 @@ TEST_F(FilterToolsTest, ConversionAsksBeforeReplacingAndReportsTheFileName) {
     ASSERT_EQ(base::WriteFileAtomic(filters / "f.s", "* two-port\n1e6 0.1 0 0.9 0 0.1 0\n"), "");
     ASSERT_EQ(base::WriteFileAtomic(filters / "f.trm", "older"), "");
     for (int answer : {forms::mrNo, forms::mrYes}) {
-        Script().ExpectOpenFile().InFolder(forms::Q(form->PathFilter)).Answer(
-            forms::Q((filters / "f.s").string()));
+        Script()
+            .ExpectOpenFile()
+            .InFolder(forms::Q(form->PathFilter))
+            .Answer(forms::Q((filters / "f.s").string()));
         Script()
             .ExpectMessage()
             .WithCaption(base::LoadStr(4))
@@ -68,8 +70,10 @@ TEST_F(FilterToolsTest, ConversionAsksBeforeReplacingAndReportsTheFileName) {
         if (answer == forms::mrNo)
             EXPECT_EQ(Read(filters / "f.trm"), "older");
         else
-            Script().ExpectMessage().WithCaption(base::LoadStr(3)).WithText(
-                forms::Q(base::LoadStr(663) + "'f.trm'"));
+            Script()
+                .ExpectMessage()
+                .WithCaption(base::LoadStr(3))
+                .WithText(forms::Q(base::LoadStr(663) + "'f.trm'"));
         Trigger("Konverterafilterfiler1");
     }
     EXPECT_EQ(base::SplitLines(Read(filters / "f.trm")).at(0), "* two-port");
@@ -78,8 +82,10 @@ TEST_F(FilterToolsTest, ConversionAsksBeforeReplacingAndReportsTheFileName) {
 TEST_F(FilterToolsTest, FilterFileAsItsOwnInputIsRefusedAndKept) {
     ASSERT_EQ(base::WriteFileAtomic(filters / "f.trm", "* kept\n1e6 0.1 0\n"), "");
     Script().ExpectOpenFile().Answer(forms::Q((filters / "f.trm").string()));
-    Script().ExpectMessage().WithCaption(base::LoadStr(1)).WithText(
-        forms::Q(base::LoadStr(971) + "'f.trm'"));
+    Script()
+        .ExpectMessage()
+        .WithCaption(base::LoadStr(1))
+        .WithText(forms::Q(base::LoadStr(971) + "'f.trm'"));
     Trigger("Konverterafilterfiler1");
     EXPECT_EQ(Read(filters / "f.trm"), "* kept\n1e6 0.1 0\n");
 }
@@ -87,16 +93,19 @@ TEST_F(FilterToolsTest, FilterFileAsItsOwnInputIsRefusedAndKept) {
 TEST_F(FilterToolsTest, ModuleErrorShownWithoutSuccess) {
     ASSERT_EQ(base::WriteFileAtomic(filters / "odd.s", "1e6 0.1 0 0.9 0 0.1\n"), "");
     Script().ExpectOpenFile().Answer(forms::Q((filters / "odd.s").string()));
-    Script().ExpectMessage().WithCaption(base::LoadStr(1)).WithText(
-        "Udda antal datakolumner (real,imag)");
+    Script()
+        .ExpectMessage()
+        .WithCaption(base::LoadStr(1))
+        .WithText("Udda antal datakolumner (real,imag)");
     Trigger("Konverterafilterfiler1");
     EXPECT_FALSE(fs::exists(filters / "odd.trm"));
 }
 
 TEST_F(FilterToolsTest, FilterNotesReviewHidesCreateNew) {
-    ASSERT_EQ(base::WriteFileAtomic(filters / "f.trm",
-                                    "* n\n 1.0e+06 1.0e-01 0.0e+00 1.0e-01 0.0e+00 1.0e-01 0.0e+00\n"),
-              "");
+    ASSERT_EQ(
+        base::WriteFileAtomic(filters / "f.trm",
+                              "* n\n 1.0e+06 1.0e-01 0.0e+00 1.0e-01 0.0e+00 1.0e-01 0.0e+00\n"),
+        "");
     Script().ExpectOpenFile().Answer(forms::Q((filters / "f.trm").string()));
     Script().ExpectForm<TShowFilterInfo>([](TShowFilterInfo& d) {
         EXPECT_TRUE(d.CreateNewBtn->isHidden());
