@@ -7,13 +7,15 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/CloseWays.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
 
-const char* const kData = " 1.000000000e+06  9.000000000e-02  0.000000000e+00";
+const std::string kData = " 1.000000000e+06  9.000000000e-02  0.000000000e+00";
+const std::string kOriginal = "* Filter A\n*b\n" + kData;
 
 class ShowFilterInfoTest : public ShellTest {
 protected:
@@ -21,7 +23,7 @@ protected:
         ShellTest::SetUp();
         MakeWithProject();
         file = Path("mains.trm");
-        ASSERT_EQ(base::WriteFileAtomic(file, std::string("* Filter A\n*b\n") + kData), "");
+        ASSERT_EQ(base::WriteFileAtomic(file, kOriginal), "");
         info = forms::Create<TShowFilterInfo>();
         info->FilterFile = file;
         info->ConnectionCount = 3;
@@ -56,7 +58,7 @@ TEST_F(ShowFilterInfoTest, ShowsCountAndNotesAndCancelNeverWrites) {
         forms::Click(d, "Button2");
     });
     EXPECT_EQ(result, forms::mrCancel);
-    EXPECT_EQ(Contents(), std::string("* Filter A\n*b\n") + kData);
+    EXPECT_EQ(Contents(), kOriginal);
     info->ConnectionCount = -1;
     Show([](TShowFilterInfo& d) {
         EXPECT_EQ(d.LabelAntal->text(), forms::Str(611));
@@ -77,7 +79,19 @@ TEST_F(ShowFilterInfoTest, ChangedNotesWrittenOnlyAfterYes) {
             .Answer(answer);
         EXPECT_EQ(info->ShowModal(), forms::mrOk);
     }
-    EXPECT_EQ(Contents(), std::string("* Filter A\n*b\n*added\n") + kData + "\n");
+    EXPECT_EQ(Contents(), "* Filter A\n*b\n*added\n" + kData + "\n");
+}
+
+TEST_F(ShowFilterInfoTest, EveryWayOfCancellingLeavesTheFile) {
+    for (const auto& way : testsupport::CancelWays("Button2")) {
+        SCOPED_TRACE(way.name);
+        const int result = Show([&](TShowFilterInfo& d) {
+            d.Anteckningar->setPlainText("all new");
+            way.close(d);
+        });
+        EXPECT_EQ(result, forms::mrCancel);
+        EXPECT_EQ(Contents(), kOriginal);
+    }
 }
 
 TEST_F(ShowFilterInfoTest, CreateNewEndsWithMinusOne) {

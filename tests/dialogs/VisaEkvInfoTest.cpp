@@ -12,6 +12,7 @@
 #include "results/queries/yrla2matfiltext/Yrla2matfiltext.h"
 #include "tests/results/queries/ekvmatfiltext2yrla/EquivalentFixture.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/CloseWays.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,6 +133,23 @@ TEST_F(VisaEkvInfoTest, RenamedNodesAndNotesSavedOntoItself) {
     EXPECT_EQ(after.Get("txt").Numel(), 4);
     EXPECT_EQ(after.Get("U0"), before.Get("U0"));
     EXPECT_EQ(after.Get("Z"), before.Get("Z"));
+}
+
+TEST_F(VisaEkvInfoTest, EveryWayOfCancellingWritesNothing) {
+    const fs::path temporary = equivalentfixture::Write(bin);
+    const std::string bytes = Read(temporary);
+    for (const auto& way : testsupport::CancelWays()) {
+        SCOPED_TRACE(way.name);
+        Prepare(temporary, true);
+        const int result = Show([&](TVisaEkvInfo& d) {
+            d.Memo2->setPlainText("edited");
+            d.NameGrid->item(0, 0)->setText("renamed");
+            way.close(d);
+        });
+        EXPECT_EQ(result, forms::mrCancel);
+        EXPECT_EQ(Read(temporary), bytes);
+        EXPECT_TRUE(fs::exists(TVisaEkvInfo::NodeNamesFile()));
+    }
 }
 
 TEST_F(VisaEkvInfoTest, BlankNameOrCancelledSaveKeepsTheDialogOpen) {
