@@ -43,9 +43,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 
 // A copy of Source beside Target with the texts stored, renamed over Target.
 std::string CopyWithTexts(const EquivalentSave& s) {
-    std::string pattern = (s.Target.parent_path() / ("." + s.Target.filename().string() +
-                                                      ".XXXXXX"))
-                              .string();
+    std::string pattern =
+        (s.Target.parent_path() / ("." + s.Target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return Failure(s.Target, std::strerror(errno));
@@ -64,6 +63,11 @@ std::string CopyWithTexts(const EquivalentSave& s) {
     } catch (const matrix::ModuleError& e) {
         return fail(e.what());
     }
+    // A replaced file keeps its mode, a new one gets the mode of what it copies
+    // (the private mode of the temporary name is no file's mode).
+    const fs::file_status old = fs::status(s.Target, ec);
+    fs::permissions(
+        temp, fs::exists(old) ? old.permissions() : fs::status(s.Source, ec).permissions(), ec);
     fs::rename(temp, s.Target, ec);
     if (ec)
         return fail(ec.message());

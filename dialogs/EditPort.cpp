@@ -25,6 +25,7 @@
 TEditPort* EditPort = nullptr;
 std::function<int(CableConnectionRequest&)> TEditPort::CableConnection;
 std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquivalentTexts;
+std::function<void(const std::string&)> TEditPort::ShowEquivalent;
 
 namespace editors {
 
@@ -82,7 +83,7 @@ TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
                                       Tr("Copy another port", "Kopiera från annan port"));
     egenskaper =
         Make<QPushButton>(this, "egenskaper", Tr("Define / inspect", "Definiera / granska"));
-    // The circuit editor and the equivalent information come with their own dialogs.
+    // An equivalent is shown here; the circuit editor comes with its own dialog.
     MarkNotAvailable(egenskaper);
     ConnectionBtn = Make<QPushButton>(this, "ConnectionBtn", Tr("Connection", "Anslutning"));
     ConnectionBtn->setEnabled(false);
@@ -108,6 +109,7 @@ TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(ReadFileBtn, &QPushButton::clicked, this, &TEditPort::ReadFileBtnClick);
     connect(copyfromother, &QPushButton::clicked, this, &TEditPort::copyfromotherClick);
     connect(ConnectionBtn, &QPushButton::clicked, this, &TEditPort::ConnectionBtnClick);
+    connect(egenskaper, &QPushButton::clicked, this, &TEditPort::egenskaperClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditPort::DeleteBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditPort::HelpBtnClick);
 }
@@ -197,6 +199,10 @@ void TEditPort::ShowInfo() {
     if (n > 1)
         text += "\nConnections in circuit: " + std::to_string(n);
     ShowInfoText(text);
+    egenskaper->setEnabled(IsEquivalentPort() && FileExists(Port().Circuit[1]) &&
+                           bool(ShowEquivalent));
+    egenskaper->setToolTip(egenskaper->isEnabled() ? QString()
+                                                   : forms::Q(forms::NotAvailableText()));
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
     ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
@@ -299,6 +305,14 @@ void TEditPort::ConnectionBtnClick() {
                                                               PortIndex, nodes, texts.NodeNames);
     WireCableEnds(opening, Port().OuterConnections);
     ShowInfo();
+}
+
+void TEditPort::egenskaperClick() {
+    // The port stays as it is whatever the equivalent dialog does.
+    if (IsEquivalentPort() && ShowEquivalent)
+        ShowEquivalent(Port().Circuit[1]);
+    ShowInfo();
+    OKBtn->setFocus();
 }
 
 void TEditPort::DeleteBtnClick() {

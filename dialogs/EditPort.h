@@ -51,6 +51,9 @@ public:
     // equivalent counts as unreadable.
     static std::function<bool(const std::string& matFile, EquivalentTexts& texts)>
         ReadEquivalentTexts;
+    // Shows an equivalent in the equivalent dialog. Unset, "Define / inspect"
+    // stays disabled.
+    static std::function<void(const std::string& matFile)> ShowEquivalent;
 
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* ReadEkvBtn = nullptr;
@@ -67,6 +70,7 @@ public:
     void ReadFileBtnClick();
     void copyfromotherClick();
     void ConnectionBtnClick();
+    void egenskaperClick();
     void DeleteBtnClick();
     void HelpBtnClick();
 

@@ -12,7 +12,10 @@
 #include "dialogs/OKRightDlg.h"
 #include "dialogs/SetCopy.h"
 #include "dialogs/SetPaste.h"
+#include "dialogs/ShowFilterInfo.h"
+#include "dialogs/VisaEkvInfo.h"
 #include "dialogs/VisaZonLista.h"
+#include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
 #include "shell/StartUp.h"
@@ -49,6 +52,18 @@ void AddDialogForms() {
                  AttachCopyAndPaste(*MainForm);
              return SetPaste;
          }},
+        {49, "TVisaEkvInfo",
+         [] {
+             VisaEkvInfo = forms::Create<TVisaEkvInfo>();
+             TEditPort::ReadEquivalentTexts = [](const std::string& mat, EquivalentTexts& t) {
+                 return VisaEkvInfo && VisaEkvInfo->ReadForPort(mat, t);
+             };
+             TEditPort::ShowEquivalent = [](const std::string& mat) {
+                 if (VisaEkvInfo)
+                     VisaEkvInfo->Review(mat);
+             };
+             return VisaEkvInfo;
+         }},
         {72, "TEditAnslutNew",
          [] {
              EditAnslutNew = forms::Create<TEditAnslutNew>();
@@ -57,6 +72,7 @@ void AddDialogForms() {
              };
              return EditAnslutNew;
          }},
+        {91, "TShowFilterInfo", [] { return ShowFilterInfo = forms::Create<TShowFilterInfo>(); }},
     });
 }
 
@@ -142,6 +158,26 @@ void ListDialogForms() {
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
         {"TSetCopy", [] { return forms::Create<TSetCopy>(); }},
         {"TSetPaste", [] { return forms::Create<TSetPaste>(); }},
+        {"TVisaEkvInfo",
+         [] {
+             // The show reads its texts from the working folder's exchange files.
+             base::WriteFileAtomic(TVisaEkvInfo::InfoFile(),
+                                   "Number of nodes: 3\nNumber of frequencies: 401\n"
+                                   "Highest frequency: 400 MHz\n");
+             base::WriteFileAtomic(TVisaEkvInfo::NotesFile(),
+                                   "Cable harness, measured at the unit's connector\n");
+             base::WriteFileAtomic(TVisaEkvInfo::NodeNamesFile(), "Signal in\nSignal out\nRef\n");
+             auto* info = forms::Create<TVisaEkvInfo>();
+             info->NameGrid->setRowCount(3);
+             return info;
+         }},
+        {"TShowFilterInfo",
+         [] {
+             auto* info = forms::Create<TShowFilterInfo>();
+             info->FilterFile = "/a/long/folder/of/the/data/library/Filter/mains filter.trm";
+             info->ConnectionCount = 3;
+             return info;
+         }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });
 }

@@ -10,6 +10,7 @@
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/MoMRoad.h"
 #include "analysis/run/SetFreq.h"
+#include "analysis/run/FilterTools.h"
 #include "analysis/run/ResultTools.h"
 #include "analysis/run/SetInOut.h"
 #include "results/queries/mattyp/Mattyp.h"
@@ -139,6 +140,7 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
             connect(a, &QAction::triggered, this, handler);
         }
     new TResultTools(form, *this);
+    new TFilterTools(form);
 }
 
 // The main window's fields are gone by now: nothing of it is touched.
@@ -303,9 +305,11 @@ void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIn
     }
     ProgressCore core(*core_);
     analysis::SystemRun run(form_.Model, Dialogs, core, *presentation_, env);
-    run.Run(r);
+    const bool ran = run.Run(r);
     if (!run.ResultFile.empty())
         form_.ResultFile = run.ResultFile.string();
+    if (ran && computeEquivalent)
+        TFilterTools::OfferComputedEquivalent(run.Names.VeryShortWireNames);
     if (form_.isVisible())
         form_.activateWindow();
 }

@@ -13,7 +13,7 @@ namespace syrla2ytrm {
 // The contents of an S- or Y-parameter text file.
 struct ParameterFile {
     std::vector<std::string> Notes; // lines beginning with "*", as they stand
-    Eigen::MatrixXd Rows;           // frequency, then real and imaginary parts of the lower triangle
+    Eigen::MatrixXd Rows; // frequency, then real and imaginary parts of the lower triangle
 };
 
 // Reads the notes and the data rows; throws matrix::ModuleError with the

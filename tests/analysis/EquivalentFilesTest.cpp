@@ -74,17 +74,35 @@ TEST_F(SaveEquivalent, NewEquivalentGetsNotesAndNamesAndLeavesNoWorkingFiles) {
     const matrix::MatVariables saved = matrix::LoadMat(save_.Target);
     EXPECT_EQ(saved.Get("txt"), MatValue::CellRow({MatValue::Text("Mätt på plats"),
                                                    MatValue::Text(""), MatValue::Text("Åska")}));
-    EXPECT_EQ(saved.Get("Nodnamn"), MatValue::CellRow({MatValue::Text("Ingång"),
-                                                       MatValue::Text("Ut"), MatValue::Text("Ref")}));
+    EXPECT_EQ(
+        saved.Get("Nodnamn"),
+        MatValue::CellRow({MatValue::Text("Ingång"), MatValue::Text("Ut"), MatValue::Text("Ref")}));
     for (const char* name : {"U0", "Z", "nP", "nf", "fmax", "typ", "nollber", "info"})
         EXPECT_EQ(saved.Get(name), before.Get(name)) << name;
     ExpectNoLeftovers(bin_, 0);
     ExpectNoLeftovers(lib_, 1);
 }
 
+TEST_F(SaveEquivalent, ModeOfTheReplacedFileOrOfTheSource) {
+    using fs::perms;
+    const perms source =
+        perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    const perms kept = perms::owner_read | perms::owner_write | perms::group_read;
+    fs::permissions(temporary_, source);
+    const fs::path copy = lib_ / "source.mat";
+    fs::copy_file(temporary_, copy);
+    save_.Source = copy;
+    EXPECT_EQ(SaveEquivalentAs(save_), "");
+    EXPECT_EQ(fs::status(save_.Target).permissions(), source);
+    fs::permissions(save_.Target, kept);
+    EXPECT_EQ(SaveEquivalentAs(save_), "");
+    EXPECT_EQ(fs::status(save_.Target).permissions(), kept);
+}
+
 TEST_F(SaveEquivalent, UnchangedNamesComeFromTheEquivalent) {
     EXPECT_EQ(SaveEquivalentAs(save_), "");
-    EXPECT_EQ(matrix::LoadMat(save_.Target).Get("Nodnamn"), MatValue::CellRow({MatValue::Text("")}));
+    EXPECT_EQ(matrix::LoadMat(save_.Target).Get("Nodnamn"),
+              MatValue::CellRow({MatValue::Text("")}));
 }
 
 TEST_F(SaveEquivalent, FailedCopyKeepsEveryFileAndNamesTheTarget) {

@@ -18,7 +18,9 @@ std::string Contents(const fs::path& file) {
 
 TEST(FilterNotes, ReadWithoutTheMark) {
     TempDir dir;
-    ASSERT_EQ(base::WriteFileAtomic(dir / "f.trm", "* Filter A\r\n*b\r\n 1.0e+06 2.0e-02\r\n*late\r\n"), "");
+    ASSERT_EQ(
+        base::WriteFileAtomic(dir / "f.trm", "* Filter A\r\n*b\r\n 1.0e+06 2.0e-02\r\n*late\r\n"),
+        "");
     EXPECT_EQ(ReadFilterNotes(dir / "f.trm"), (std::vector<std::string>{" Filter A", "b"}));
     EXPECT_TRUE(ReadFilterNotes(dir / "missing.trm").empty());
 }
@@ -31,7 +33,9 @@ TEST(FilterNotes, WrittenAtTheHeadEveryOtherLineKept) {
         std::vector<std::string> notes;
         std::string after;
     } cases[] = {
-        {"a line added", "* Filter A\n" + data, {" Filter A", "new"},
+        {"a line added",
+         "* Filter A\n" + data,
+         {" Filter A", "new"},
          "* Filter A\n*new\n" + data + "\n"},
         {"all cleared", "* Filter A\n*b\n" + data, {}, data + "\n"},
         {"notes where there were none", data, {"first"}, "*first\n" + data + "\n"},

@@ -24,7 +24,6 @@ std::vector<std::string> TextLines(const matrix::MatValue& list, const std::stri
 Eigen::RowVector4d mlfEkvmatfiltext2yrla(const std::filesystem::path& matfilnamn,
                                          const std::filesystem::path& textfilnamnant,
                                          const std::filesystem::path& textfilnamndat,
-                                         const std::filesystem::path& textfilnodnamn,
-                                         double sveng);
+                                         const std::filesystem::path& textfilnodnamn, double sveng);
 
 } // namespace ekvmatfiltext2yrla

@@ -1,4 +1,5 @@
-// libFuzzer target on the S-parameter conversion and the filter readers (clang only; see tests/fuzz.sh).
+// libFuzzer target on the S-parameter conversion and the filter readers (clang only; see
+// tests/fuzz.sh).
 #include "tests/analysis/fuzz/FilterFilesCheck.h"
 #include "tests/support/FuzzTarget.h"
 

@@ -11,9 +11,12 @@
 #include "analysis/run/SetInOut.h"
 #include "canvas/Canvas.h"
 #include "common/NumEdit.h"
+#include "dialogs/VisaEkvInfo.h"
 #include "platform/base/Files.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Kit.h"
+#include "platform/matrix/MatFile.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
@@ -26,9 +29,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTableWidget>
 #include <array>
 #include <cmath>
 
@@ -342,6 +347,38 @@ TEST_F(SystemAnalysisTest, CtrlDoubleClickComputesAnEquivalentAtChosenTerminals)
     EXPECT_NE(core.network.find("Ekvivalentnoder"), std::string::npos);
     // Nothing is plotted after an equivalent run.
     EXPECT_EQ(TimeVoltages(), nullptr);
+}
+
+TEST_F(SystemAnalysisTest, ComputedEquivalentIsOfferedForSavingWithTheRunsNodeNames) {
+    DrawnModelA();
+    VisaEkvInfo = forms::Create<TVisaEkvInfo>();
+    const fs::path saved = root / "equivalent.mat";
+    Script().ExpectForm<TSelectEkvType>([](TSelectEkvType& f) { forms::Click(f, "OkBtn"); });
+    Script().ExpectForm<TSetSampl>([](TSetSampl& f) { forms::Click(f, "OkBtn"); });
+    std::vector<std::string> offered;
+    Script().ExpectForm<TVisaEkvInfo>([&](TVisaEkvInfo& d) {
+        EXPECT_TRUE(d.IsNewEquivalent);
+        EXPECT_EQ(d.OkBtn->text(), "Save");
+        EXPECT_TRUE(d.Memo1->toPlainText().startsWith("Number of nodes: "));
+        for (int r = d.NameGrid->rowCount() - 1; r >= 0; --r)
+            offered.push_back(forms::S(d.NameGrid->item(r, 0)->text()));
+        forms::Click(d, "OkBtn");
+    });
+    Script().ExpectSaveFile().Answer(forms::Q(saved.string()));
+    DoubleClick(350, 300, Qt::ControlModifier);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_FALSE(offered.front().empty());
+    const matrix::MatVariables v = matrix::LoadMat(saved);
+    EXPECT_EQ(v.Get("typ").Text(), "Equivalent");
+    std::vector<matrix::MatValue> names;
+    for (const std::string& n : offered)
+        names.push_back(matrix::MatValue::Text(n));
+    EXPECT_EQ(v.Get("Nodnamn"), matrix::MatValue::CellRow(names));
+    EXPECT_EQ(v.Get("nP").ToScalar(), double(offered.size()));
+    // The computation's temporary equivalent is gone once saved.
+    EXPECT_FALSE(fs::exists(form->BinFolder / "ekvdata.mat"));
+    delete VisaEkvInfo;
+    VisaEkvInfo = nullptr;
 }
 
 TEST_F(SystemAnalysisTest, TestGeneratorThatIsNotReadyComputesNothing) {

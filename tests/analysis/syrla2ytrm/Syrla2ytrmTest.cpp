@@ -72,8 +72,8 @@ protected:
 TEST_F(Syrla2ytrm, TwoPortsAgainstClosedForms) {
     struct Case {
         const char* what;
-        std::vector<cd> S;  // S11, S21, S22
-        std::vector<cd> Y;  // Y11, Y21, Y22 in siemens
+        std::vector<cd> S; // S11, S21, S22
+        std::vector<cd> Y; // Y11, Y21, Y22 in siemens
         double tolerance;
     };
     const double r = 1 / std::sqrt(2.0);
@@ -102,8 +102,9 @@ TEST_F(Syrla2ytrm, TwoPortsAgainstClosedForms) {
 }
 
 TEST_F(Syrla2ytrm, NotesLayoutAndTenDigits) {
-    const std::string text = Convert("* Filter X1\n*  measured 2024\n" + Line(1e6, {0.1, 0.9, 0.1}) +
-                                     "\n* dropped\n\n" + Line(1.5e6, {0.1, 0.9, 0.1}) + "\n");
+    const std::string text =
+        Convert("* Filter X1\n*  measured 2024\n" + Line(1e6, {0.1, 0.9, 0.1}) + "\n* dropped\n\n" +
+                Line(1.5e6, {0.1, 0.9, 0.1}) + "\n");
     const std::vector<std::string> lines = base::SplitLines(text);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "* Filter X1");
@@ -139,7 +140,7 @@ TEST_F(Syrla2ytrm, FineSweepKeepsEveryFrequency) {
 TEST_F(Syrla2ytrm, ThreePortRoundTripYToSToY) {
     // A passive, reciprocal three-port admittance in siemens.
     const std::vector<cd> Y = {{0.012, 0.004}, {-0.003, 0.001}, {-0.002, -0.0015},
-                               {0.02, -0.006},  {-0.004, 0.002}, {0.015, 0.003}};
+                               {0.02, -0.006}, {-0.004, 0.002}, {0.015, 0.003}};
     const std::string y = "* admittance\n" + Line(2e6, Y) + "\n" + Line(3e6, Y) + "\n";
     ASSERT_EQ(base::WriteFileAtomic(dir_ / "y.txt", y), "");
     syrla2ytrm::mlfSyrla2ytrm(dir_ / "y.txt", dir_ / "s.txt", 1);
@@ -195,7 +196,8 @@ TEST_F(Syrla2ytrm, BadInputGivesItsTextAndWritesNothing) {
         {"empty", "", "Filen innehåller inga data"},
         {"short circuit at 2 MHz", "1e6 0.1 0\n2e6 -1 0\n",
          "Matrisen I + S går inte att invertera vid frekvensen 2000000"},
-        {"not a number", "1e6 NaN 0\n", "Matrisen I + S går inte att invertera vid frekvensen 1000000"},
+        {"not a number", "1e6 NaN 0\n",
+         "Matrisen I + S går inte att invertera vid frekvensen 1000000"},
         {"frequency not a number", "1e6 0.1 0\nnan 0.1 0\n", "Datarad 2 har frekvensen NaN"},
     };
     for (const Case& c : cases) {
@@ -226,8 +228,8 @@ TEST_F(Syrla2ytrm, OwnOutputAndMissingInputAreRefused) {
         syrla2ytrm::mlfSyrla2ytrm(dir_ / "missing.s", out_, 0);
         FAIL();
     } catch (const matrix::ModuleError& e) {
-        EXPECT_EQ(std::string(e.what()), "Filen '" + (dir_ / "missing.s").string() +
-                                             "' gick inte att öppna");
+        EXPECT_EQ(std::string(e.what()),
+                  "Filen '" + (dir_ / "missing.s").string() + "' gick inte att öppna");
     }
     EXPECT_EQ(Read(out_), trm);
 }
@@ -239,9 +241,8 @@ TEST_F(Syrla2ytrm, UnwritableOutputNamesTheFile) {
         syrla2ytrm::mlfSyrla2ytrm(in_, dir_ / "plain" / "out.trm", 0);
         FAIL();
     } catch (const matrix::ModuleError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind((dir_ / "plain" / "out.trm").string() +
-                                                  " kunde inte öppnas (",
-                                              0),
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      (dir_ / "plain" / "out.trm").string() + " kunde inte öppnas (", 0),
                   0u)
             << e.what();
     }

@@ -10,8 +10,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using matrix::MatValue;
 using equivalentfixture::Read;
+using matrix::MatValue;
 
 class EquivalentTexts : public ::testing::Test {
 protected:
@@ -21,19 +21,21 @@ protected:
     // A small file of the six variables the texts are made from.
     fs::path Small(const std::string& typ, double fmax, MatValue txt) {
         const fs::path file = dir_ / "small.mat";
-        matrix::SaveMat(file,
-                        {{"typ", MatValue::Text(typ)},
-                         {"txt", std::move(txt)},
-                         {"nP", MatValue::Scalar(4)},
-                         {"nf", MatValue::Scalar(101)},
-                         {"fmax", MatValue::Scalar(fmax)},
-                         {"Nodnamn", MatValue::CellRow({MatValue::Text("a"), MatValue::Text("b")})}},
-                        matrix::MatSaveMode::Write);
+        matrix::SaveMat(
+            file,
+            {{"typ", MatValue::Text(typ)},
+             {"txt", std::move(txt)},
+             {"nP", MatValue::Scalar(4)},
+             {"nf", MatValue::Scalar(101)},
+             {"fmax", MatValue::Scalar(fmax)},
+             {"Nodnamn", MatValue::CellRow({MatValue::Text("a"), MatValue::Text("b")})}},
+            matrix::MatSaveMode::Write);
         return file;
     }
 
     TempDir dir_;
-    fs::path notes_ = dir_ / "ekvant.txt", info_ = dir_ / "ekvinfo.txt", names_ = dir_ / "nodnames.txt";
+    fs::path notes_ = dir_ / "ekvant.txt", info_ = dir_ / "ekvinfo.txt",
+             names_ = dir_ / "nodnames.txt";
 };
 
 TEST_F(EquivalentTexts, CoreEquivalentGivesTypeCountsAndDescription) {
@@ -41,7 +43,8 @@ TEST_F(EquivalentTexts, CoreEquivalentGivesTypeCountsAndDescription) {
     EXPECT_EQ(Run(mat, 0), Eigen::RowVector4d(0, 3, 4, 3e6));
     EXPECT_EQ(Read(info_), "Antal noder: 3\nAntal frekvenser: 4\nHögsta frekvens: 3 MHz\n");
     EXPECT_EQ(Run(mat, 1), Eigen::RowVector4d(0, 3, 4, 3e6));
-    EXPECT_EQ(Read(info_), "Number of nodes: 3\nNumber of frequencies: 4\nHighest frequency: 3 MHz\n");
+    EXPECT_EQ(Read(info_),
+              "Number of nodes: 3\nNumber of frequencies: 4\nHighest frequency: 3 MHz\n");
 }
 
 TEST_F(EquivalentTexts, FrequencyTextAndType) {
@@ -63,6 +66,11 @@ TEST_F(EquivalentTexts, FrequencyTextAndType) {
         EXPECT_EQ(base::SplitLines(Read(info_)).at(2), c.line);
         EXPECT_EQ(Read(names_), "a\nb\n");
     }
+    // Four nodes: the first line in the language asked for.
+    Run(Small("Ekvivalent", 1e6, MatValue::Cell(0, 0, {})), 0);
+    EXPECT_EQ(base::SplitLines(Read(info_)).at(0), "Antal noder: 4");
+    Run(Small("Ekvivalent", 1e6, MatValue::Cell(0, 0, {})), 1);
+    EXPECT_EQ(base::SplitLines(Read(info_)).at(0), "Number of nodes: 4");
 }
 
 TEST_F(EquivalentTexts, NotesOneLinePerText) {

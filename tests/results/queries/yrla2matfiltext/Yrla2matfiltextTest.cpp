@@ -34,7 +34,8 @@ protected:
     TempDir dir_;
     fs::path mat_;
     matrix::MatVariables before_;
-    fs::path notes_ = dir_ / "ekvant.txt", info_ = dir_ / "ekvinfo.txt", names_ = dir_ / "nodnames.txt";
+    fs::path notes_ = dir_ / "ekvant.txt", info_ = dir_ / "ekvinfo.txt",
+             names_ = dir_ / "nodnames.txt";
 };
 
 TEST_F(StoreEquivalentTexts, NotesAndRenamedNodesRoundTrip) {
@@ -46,8 +47,9 @@ TEST_F(StoreEquivalentTexts, NotesAndRenamedNodesRoundTrip) {
     const matrix::MatVariables after = matrix::LoadMat(mat_);
     EXPECT_EQ(after.Get("txt"), MatValue::CellRow({MatValue::Text("Mätning på kabel"),
                                                    MatValue::Text(""), MatValue::Text("Åska")}));
-    EXPECT_EQ(after.Get("Nodnamn"), MatValue::CellRow({MatValue::Text("Ingång"),
-                                                       MatValue::Text("Ut 2"), MatValue::Text("Ref")}));
+    EXPECT_EQ(after.Get("Nodnamn"),
+              MatValue::CellRow(
+                  {MatValue::Text("Ingång"), MatValue::Text("Ut 2"), MatValue::Text("Ref")}));
     ExpectOthersUnchanged();
 
     fs::remove(notes_);
