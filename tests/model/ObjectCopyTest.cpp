@@ -427,6 +427,32 @@ TEST(ObjectCopy, InvalidTextsAreRefusedWithoutChangingTheModel) {
     EXPECT_EQ(PreparePaste(work, zone, kZoneObject, 5, plan).Number, 554);
 }
 
+TEST(ObjectCopy, PastedTreeIsNoDeeperThanTheReaderAccepts) {
+    Project p = MakeNested();
+    const std::string single = ZoneCopyText(p, kS);
+    const std::string record = single.substr(single.find("S\r\n"));
+    const std::string numbering = "0 -1 3\r\n";
+    ASSERT_NE(record.find(numbering), std::string::npos);
+    // A chain of n zones, each the parent of the next, pasted into the
+    // outermost zone: the last one lies n levels down.
+    const auto chain = [&](int n) {
+        std::string text = "0\r\n" + std::to_string(n) + "\r\n";
+        for (int k = 0; k < n; ++k) {
+            std::string r = record;
+            r.replace(r.find(numbering), numbering.size(),
+                      std::to_string(k) + " " + std::to_string(k - 1) + " " +
+                          std::to_string(100 + k) + "\r\n");
+            text += r;
+        }
+        return text;
+    };
+    PastePlan plan;
+    EXPECT_TRUE(PreparePaste(p, chain(kMaxZoneDepth), kZoneObject, kOuter, plan).ok());
+    EXPECT_EQ(PreparePaste(p, chain(kMaxZoneDepth + 1), kZoneObject, kOuter, plan).Number, 554);
+    // One level less room below an inner target.
+    EXPECT_EQ(PreparePaste(p, chain(kMaxZoneDepth), kZoneObject, kP, plan).Number, 554);
+}
+
 TEST(ObjectCopy, ClipboardFilesHoldTheTextUnchanged) {
     TempDir dir;
     Project p = MakeNested();
