@@ -122,6 +122,7 @@ Project MakeNested() {
 
     zon S(p, 0, 1000, 400, 2800, 400, kP);
     S.Name = "S";
+    S.PositionLocked = true;
     p.ZoneList[kS] = S;
 
     p.ZoneList[kOuter].ChildZones = {kP};
@@ -240,7 +241,10 @@ TEST(ObjectCopy, PastedZoneDiffersFromTheCopiedOneOnlyWhereThePasteSaysSo) {
     // Names inside the copy stay, also one that reads like the placeholder.
     EXPECT_EQ(root.FunctionUnits[0].Name, "Radio");
     EXPECT_EQ(root.FunctionUnits[0].Ports[0].Name, "Ej definierad");
-    EXPECT_TRUE(root.FunctionUnits[0].PositionLocked); // only the root's lock is cleared
+    // Only the root's lock is cleared.
+    EXPECT_FALSE(root.PositionLocked);
+    EXPECT_TRUE(p.ZoneList[6].PositionLocked);
+    EXPECT_TRUE(root.FunctionUnits[0].PositionLocked);
     // The root's outside table keeps its shape and loses the old layers; the
     // inside tables and the tables of the inner zones stay.
     EXPECT_EQ(root.Ports[0].OuterConnections.sizeX(), 2);
