@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <unordered_map>
 
 namespace {
 
@@ -83,11 +84,13 @@ void ReadKindLine(LineSource& in, int kind) {
 // name; ends at junctions to their own zone. Function-unit ports and junctions
 // count within the zone and stay.
 void RelinkCableEnds(std::vector<zon>& zones, int start) {
-    const auto pastedZone = [&zones](int sourceIndex) {
-        for (size_t m = 0; m < zones.size(); ++m)
-            if (zones[m].Number == sourceIndex)
-                return int(m);
-        return -1;
+    // The first pasted zone of each source index.
+    std::unordered_map<int, int> bySource;
+    for (size_t m = 0; m < zones.size(); ++m)
+        bySource.emplace(zones[m].Number, int(m));
+    const auto pastedZone = [&bySource](int sourceIndex) {
+        const auto found = bySource.find(sourceIndex);
+        return found == bySource.end() ? -1 : found->second;
     };
     for (size_t k = 0; k < zones.size(); ++k)
         for (senhet& s : zones[k].Cables) {
@@ -107,6 +110,16 @@ void RelinkCableEnds(std::vector<zon>& zones, int start) {
         }
 }
 
+// Levels from the outermost zone down to `zone` (0 for the outermost).
+int ZoneDepth(const Project& project, int zone) {
+    int depth = 0;
+    for (int at = project.ZoneList[size_t(zone)].ParentZone;
+         at >= 0 && at < int(project.ZoneList.size()) && depth <= kMaxZoneDepth;
+         at = project.ZoneList[size_t(at)].ParentZone)
+        ++depth;
+    return depth;
+}
+
 void ReadZones(const Project& project, LineSource& in, PastePlan& plan) {
     const zon& target = project.ZoneList[size_t(plan.Target)];
     const int count = in.Count();
@@ -115,6 +128,8 @@ void ReadZones(const Project& project, LineSource& in, PastePlan& plan) {
     plan.Start = int(project.ZoneList.size());
     ZoneRecordContext context{project, false, plan.NodeCounter};
     int64_t dx = 0, dy = 0;
+    // The model's walks over the tree recurse once per level.
+    std::vector<int> depth;
     for (int k = 0; k < count; ++k) {
         int sequence = 0, parentSequence = -1;
         zon z = ReadZoneRecord(in, context, true, &sequence, &parentSequence);
@@ -124,12 +139,16 @@ void ReadZones(const Project& project, LineSource& in, PastePlan& plan) {
             z.ParentZone = plan.Target;
             z.PositionLocked = false;
             DropOutsideLayers(z);
+            depth.push_back(ZoneDepth(project, plan.Target) + 1);
         } else {
             // Each zone's parent comes before it in the text.
             if (parentSequence < 0 || parentSequence >= k)
                 Invalid();
             z.ParentZone = plan.Start + parentSequence;
+            depth.push_back(depth[size_t(parentSequence)] + 1);
         }
+        if (depth.back() > kMaxZoneDepth)
+            Invalid();
         z.Name = base::LoadStr(324) + z.Name;
         for (fenhet& f : z.FunctionUnits)
             f.ParentZone = plan.Start + k;

@@ -116,6 +116,9 @@ private:
     int lines_ = 0;
 };
 
+// Parents must form a tree no deeper than the walks over it can go.
+inline constexpr int kMaxZoneDepth = 1000;
+
 // Record readers, shared with the paste of copy texts. `copyForm` reads line 10
 // of a zone record as the three numbers of the copy form into `sequence`,
 // `parentSequence` and `zon::Number`.

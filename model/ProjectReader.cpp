@@ -529,9 +529,6 @@ void CheckZoneCables(const zon& z, const ZoneAt& zoneAt) {
 
 namespace {
 
-// Parents must form a tree no deeper than the walks over it can go.
-constexpr int kMaxZoneDepth = 1000;
-
 void LinkZones(std::vector<zon>& zones) {
     const int n = int(zones.size());
     for (int i = 0; i < n; ++i) {

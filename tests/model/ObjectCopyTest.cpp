@@ -122,6 +122,7 @@ Project MakeNested() {
 
     zon S(p, 0, 1000, 400, 2800, 400, kP);
     S.Name = "S";
+    S.PositionLocked = true;
     p.ZoneList[kS] = S;
 
     p.ZoneList[kOuter].ChildZones = {kP};
@@ -240,7 +241,10 @@ TEST(ObjectCopy, PastedZoneDiffersFromTheCopiedOneOnlyWhereThePasteSaysSo) {
     // Names inside the copy stay, also one that reads like the placeholder.
     EXPECT_EQ(root.FunctionUnits[0].Name, "Radio");
     EXPECT_EQ(root.FunctionUnits[0].Ports[0].Name, "Ej definierad");
-    EXPECT_TRUE(root.FunctionUnits[0].PositionLocked); // only the root's lock is cleared
+    // Only the root's lock is cleared.
+    EXPECT_FALSE(root.PositionLocked);
+    EXPECT_TRUE(p.ZoneList[6].PositionLocked);
+    EXPECT_TRUE(root.FunctionUnits[0].PositionLocked);
     // The root's outside table keeps its shape and loses the old layers; the
     // inside tables and the tables of the inner zones stay.
     EXPECT_EQ(root.Ports[0].OuterConnections.sizeX(), 2);
@@ -425,6 +429,32 @@ TEST(ObjectCopy, InvalidTextsAreRefusedWithoutChangingTheModel) {
     EXPECT_TRUE(PreparePaste(work, zone, kZoneObject, kOuter, plan).ok());
     EXPECT_TRUE(PreparePaste(work, unit, kFunitObject, kOuter, plan).ok());
     EXPECT_EQ(PreparePaste(work, zone, kZoneObject, 5, plan).Number, 554);
+}
+
+TEST(ObjectCopy, PastedTreeIsNoDeeperThanTheReaderAccepts) {
+    Project p = MakeNested();
+    const std::string single = ZoneCopyText(p, kS);
+    const std::string record = single.substr(single.find("S\r\n"));
+    const std::string numbering = "0 -1 3\r\n";
+    ASSERT_NE(record.find(numbering), std::string::npos);
+    // A chain of n zones, each the parent of the next, pasted into the
+    // outermost zone: the last one lies n levels down.
+    const auto chain = [&](int n) {
+        std::string text = "0\r\n" + std::to_string(n) + "\r\n";
+        for (int k = 0; k < n; ++k) {
+            std::string r = record;
+            r.replace(r.find(numbering), numbering.size(),
+                      std::to_string(k) + " " + std::to_string(k - 1) + " " +
+                          std::to_string(100 + k) + "\r\n");
+            text += r;
+        }
+        return text;
+    };
+    PastePlan plan;
+    EXPECT_TRUE(PreparePaste(p, chain(kMaxZoneDepth), kZoneObject, kOuter, plan).ok());
+    EXPECT_EQ(PreparePaste(p, chain(kMaxZoneDepth + 1), kZoneObject, kOuter, plan).Number, 554);
+    // One level less room below an inner target.
+    EXPECT_EQ(PreparePaste(p, chain(kMaxZoneDepth), kZoneObject, kP, plan).Number, 554);
 }
 
 TEST(ObjectCopy, ClipboardFilesHoldTheTextUnchanged) {

@@ -31,13 +31,17 @@ TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
 }
 
 TEST(Replay, PasteSeedsPasteAndKeepTheModelReadable) {
-    const auto files = FilesIn(fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds/paste");
-    ASSERT_GE(files.size(), 3u);
+    const fs::path seeds = fs::path(YRLA_SOURCE_DIR) / "tests/model/fuzz/seeds/paste";
+    const auto files = FilesIn(seeds);
+    ASSERT_GE(files.size(), 4u);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        const std::string text = ReadBytes(file);
-        EXPECT_EQ(pastecheck::Check(text), "");
-        // Each seed is a valid object of its kind, so the check walks a paste.
+        EXPECT_EQ(pastecheck::Check(ReadBytes(file)), "");
+    }
+    // These are valid objects of their kind, so the check walks a paste.
+    for (const char* name : {"nested.zon", "radio.fen", "single.zon", "cp1252-text.zon"}) {
+        SCOPED_TRACE(name);
+        const std::string text = ReadBytes(seeds / name);
         Project p = pastecheck::Target();
         PastePlan plan;
         EXPECT_TRUE(PreparePaste(p, text, CopyTextKind(text), 0, plan).ok());
