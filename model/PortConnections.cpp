@@ -220,8 +220,10 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
     r.CableZone = inside ? zone : z.ParentZone;
     r.PortIndex = port;
     r.FilterFile = filterFile;
+    // Counted before `o` is moved into the call.
+    const int ends = int(r.SelCable.size());
     return FinishOpening(std::move(o), inside ? e.InnerConnections : e.OuterConnections, widest - 1,
-                         int(r.SelCable.size()), 1);
+                         ends, 1);
 }
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {

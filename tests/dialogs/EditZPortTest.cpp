@@ -138,6 +138,8 @@ protected:
                 seen.notes = c.NotesMemo->toPlainText().split('\n');
             for (int i = 0; i < c.SelCable->count(); ++i)
                 seen.cables << c.SelCable->itemText(i);
+            Script().ExpectMessage().WithText(Msg(614)).Answer(forms::mrYes);
+            forms::Click(c, "Button2"); // connect all: the first wire to terminal 1
             forms::Click(c, "OkBtn");
         });
         forms::Click(d, inside ? "ConnectionInBtn" : "ConnectionOutBtn");
@@ -232,6 +234,7 @@ TEST_F(EditZPortTest, BothSidesHandTheirTerminalsToTheConnectionEditor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const eport before = ZP();
         Show(
             [&](TEditZPort& d) {
                 if (c.file) {
@@ -259,8 +262,12 @@ TEST_F(EditZPortTest, BothSidesHandTheirTerminalsToTheConnectionEditor) {
                 EXPECT_EQ(ZP().OuterConnections.sizeX(), 1);
                 EXPECT_EQ(ZP().OuterConnections.sizeY(), int(c.outside.size()));
                 EXPECT_EQ(ZP().OuterConnections.sizeZ(), 2);
+                EXPECT_EQ(ZP().InnerConnections(1, 1, 1), 1);
+                EXPECT_EQ(ZP().OuterConnections(1, 1, 1), 1);
             },
             "CancelBtn");
+        // Cancel after wiring, a new filter and a new counter: the port as it was.
+        EXPECT_EQ(ZP(), before);
         // The label is the port's again for the next caller.
         EXPECT_EQ(EditAnslutNew->PortLabel->text(), "Port");
     }
