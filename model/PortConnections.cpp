@@ -197,10 +197,10 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
         if ((int(k) == zone) != inside)
             continue;
         const zon& holder = project.ZoneList[k];
-        const std::vector<CableEnd> ends = EndsWhere(holder, [&](bool onZone, bool atJunction,
-                                                                 int owner, int number, int) {
-            return onZone && !atJunction && owner == zone && number == port + 1;
-        });
+        const std::vector<CableEnd> ends =
+            EndsWhere(holder, [&](bool onZone, bool atJunction, int owner, int number, int) {
+                return onZone && !atJunction && owner == zone && number == port + 1;
+            });
         for (const CableEnd& end : ends) {
             r.SelCable.push_back(holder.Cables[size_t(end.Cable)].Name);
             r.CableZonId.push_back(int(k));
