@@ -87,6 +87,8 @@ TEditAnslutNew::TEditAnslutNew(QWidget* parent) : Form(parent) {
     PBox->setObjectName("PBox");
     NotesMemo = Make<QPlainTextEdit>(this, "NotesMemo");
     NotesMemo->setReadOnly(true);
+    // A few lines of notes; the picture keeps the room.
+    NotesMemo->setMaximumHeight(6 * NotesMemo->fontMetrics().lineSpacing());
     NotesMemo->hide();
     StatusLine = Make<QLabel>(this, "StatusLine");
     Label2 = Make<QLabel>(this, "Label2", Tr("Select cable:", "Välj kabel:"));

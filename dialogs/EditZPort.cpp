@@ -42,8 +42,7 @@ void ErrorInfo(int message) {
 
 TEditZPort::TEditZPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     setObjectName("EditZPort");
-    SetCaption(
-        Tr("Properties for port belonging to zone", "Egenskaper för port tillhörande zon"));
+    SetCaption(Tr("Properties for port belonging to zone", "Egenskaper för port tillhörande zon"));
     SetHelpContext(122);
     SetControlTopics();
     FilterCheck = Make<QCheckBox>(this, "FilterCheck", Tr("Filter", "Filter"));
@@ -68,19 +67,19 @@ TEditZPort::TEditZPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     inout->setChecked(true);
 
     GroupBox1 = Make<QGroupBox>(this, "GroupBox1", Tr("Connections", "Anslutning"));
-    PlintLabel =
-        Make<QLabel>(GroupBox1, "Label4", Tr("No. of through wires:", "Antal genom- gående ledare:"));
+    PlintLabel = Make<QLabel>(GroupBox1, "Label4",
+                              Tr("No. of through wires:", "Antal genom- gående ledare:"));
     PlintSize = Make<QLineEdit>(GroupBox1, "PlintSize", "1");
     PlintSize->setReadOnly(true);
     PlintSize->setMaximumWidth(60);
     PlintUpDown = Make<QSpinBox>(GroupBox1, "PlintUpDown");
     PlintUpDown->setRange(ZonePortEditor::kMinThrough, ZonePortEditor::kMaxThrough);
-    ConnectionInBtn = Make<QPushButton>(
-        GroupBox1, "ConnectionInBtn",
-        Tr("Cables on inside of zone", "Anslutning av kablar inuti zon"));
-    ConnectionOutBtn = Make<QPushButton>(
-        GroupBox1, "ConnectionOutBtn",
-        Tr("Cables on outside of zone", "Anslutning av kablar utanför zon"));
+    ConnectionInBtn =
+        Make<QPushButton>(GroupBox1, "ConnectionInBtn",
+                          Tr("Cables on inside of zone", "Anslutning av kablar inuti zon"));
+    ConnectionOutBtn =
+        Make<QPushButton>(GroupBox1, "ConnectionOutBtn",
+                          Tr("Cables on outside of zone", "Anslutning av kablar utanför zon"));
 
     auto* filter = new QGridLayout;
     filter->addWidget(FilterCheck, 0, 0);

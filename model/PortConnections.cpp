@@ -197,10 +197,10 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
         if ((int(k) == zone) != inside)
             continue;
         const zon& holder = project.ZoneList[k];
-        const std::vector<CableEnd> ends = EndsWhere(holder, [&](bool onZone, bool atJunction,
-                                                                 int owner, int number, int) {
-            return onZone && !atJunction && owner == zone && number == port + 1;
-        });
+        const std::vector<CableEnd> ends =
+            EndsWhere(holder, [&](bool onZone, bool atJunction, int owner, int number, int) {
+                return onZone && !atJunction && owner == zone && number == port + 1;
+            });
         for (const CableEnd& end : ends) {
             r.SelCable.push_back(holder.Cables[size_t(end.Cable)].Name);
             r.CableZonId.push_back(int(k));
@@ -220,8 +220,10 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
     r.CableZone = inside ? zone : z.ParentZone;
     r.PortIndex = port;
     r.FilterFile = filterFile;
+    // Counted before `o` is moved into the call.
+    const int ends = int(r.SelCable.size());
     return FinishOpening(std::move(o), inside ? e.InnerConnections : e.OuterConnections, widest - 1,
-                         int(r.SelCable.size()), 1);
+                         ends, 1);
 }
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {

@@ -14,16 +14,17 @@
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 #include "tests/model/CableSamples.h"
+#include "tests/model/FilterRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QTableWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <cmath>
 
 namespace {
@@ -31,13 +32,7 @@ namespace {
 using namespace edtest;
 using Names = std::vector<std::string>;
 
-// A data row of 1 + n(n + 1) numbers, one decimal mark each.
-std::string Row(int n) {
-    std::string row = "1.000e+06";
-    for (int k = 0; k < n * (n + 1); ++k)
-        row += "  5.000e-01";
-    return row;
-}
+using filterrows::Row;
 
 void OnZonePort(senhet& c, int end, int zone, int port) {
     (end == 1 ? c.OnZone1 : c.OnZone2) = true;
@@ -138,6 +133,8 @@ protected:
                 seen.notes = c.NotesMemo->toPlainText().split('\n');
             for (int i = 0; i < c.SelCable->count(); ++i)
                 seen.cables << c.SelCable->itemText(i);
+            Script().ExpectMessage().WithText(Msg(614)).Answer(forms::mrYes);
+            forms::Click(c, "Button2"); // connect all: the first wire to terminal 1
             forms::Click(c, "OkBtn");
         });
         forms::Click(d, inside ? "ConnectionInBtn" : "ConnectionOutBtn");
@@ -160,7 +157,12 @@ TEST_F(EditZPortTest, OpensWithTheFilterStateAndCancelKeepsAMissingFilesPath) {
     };
     const Case cases[] = {
         {"through wires only", "Not defined", {}, false, true, false, "Filter: Not defined"},
-        {"filter file deleted from disk", (lib / "gone.trm").string(), {}, false, true, false,
+        {"filter file deleted from disk",
+         (lib / "gone.trm").string(),
+         {},
+         false,
+         true,
+         false,
          "Filter: Not defined"},
         {"measured filter", four, {}, true, false, true, "Filter: four"},
         {"circuit of 3 A and 2 B lines",
@@ -186,10 +188,10 @@ TEST_F(EditZPortTest, OpensWithTheFilterStateAndCancelKeepsAMissingFilesPath) {
                 EXPECT_FALSE(d.copyfromother->isEnabled()); // no other port has a filter
                 EXPECT_FALSE(d.DefCircuit->isEnabled());    // no filter dialog here
                 // "loop" counts twice outside; ZQ's end of "in" not at all.
-                EXPECT_EQ(InfoLines(d), (QStringList{"Belongs to zone: Inner",
-                                                     "Number of connected cables on inside: 1",
-                                                     "Number of connected cables on outside: 2",
-                                                     c.filterLine}));
+                EXPECT_EQ(InfoLines(d),
+                          (QStringList{"Belongs to zone: Inner",
+                                       "Number of connected cables on inside: 1",
+                                       "Number of connected cables on outside: 2", c.filterLine}));
                 EXPECT_TRUE(d.ConnectionInBtn->isEnabled());
                 EXPECT_TRUE(d.ConnectionOutBtn->isEnabled());
             },
@@ -227,11 +229,16 @@ TEST_F(EditZPortTest, BothSidesHandTheirTerminalsToTheConnectionEditor) {
          {"1", "2", "Ref."},
          {"1", "2", "Ref."},
          {" Filter A", "  10 kHz"}},
-        {"measured filter of one data row", "one.trm", 2, {"1", "2", "Ref."}, {"1", "2", "Ref."},
+        {"measured filter of one data row",
+         "one.trm",
+         2,
+         {"1", "2", "Ref."},
+         {"1", "2", "Ref."},
          {" one row"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const eport before = ZP();
         Show(
             [&](TEditZPort& d) {
                 if (c.file) {
@@ -259,8 +266,12 @@ TEST_F(EditZPortTest, BothSidesHandTheirTerminalsToTheConnectionEditor) {
                 EXPECT_EQ(ZP().OuterConnections.sizeX(), 1);
                 EXPECT_EQ(ZP().OuterConnections.sizeY(), int(c.outside.size()));
                 EXPECT_EQ(ZP().OuterConnections.sizeZ(), 2);
+                EXPECT_EQ(ZP().InnerConnections(1, 1, 1), 1);
+                EXPECT_EQ(ZP().OuterConnections(1, 1, 1), 1);
             },
             "CancelBtn");
+        // Cancel after wiring, a new filter and a new counter: the port as it was.
+        EXPECT_EQ(ZP(), before);
         // The label is the port's again for the next caller.
         EXPECT_EQ(EditAnslutNew->PortLabel->text(), "Port");
     }
@@ -310,8 +321,11 @@ TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
             } const cases[] = {{"f.dat", 50, 2}, {"half.ckt", 756, 0}, {"passive.ckt", 723, 0}};
             for (const Case& c : cases) {
                 Choose(c.file);
-                Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(c.message)).WithIcon(
-                    forms::Icon::Information);
+                Script()
+                    .ExpectMessage()
+                    .WithCaption(Msg(1))
+                    .WithText(Msg(c.message))
+                    .WithIcon(forms::Icon::Information);
                 forms::Click(d, "ReadFile");
                 EXPECT_EQ(ZP().FilterCircuit.size(), c.lines) << c.file;
             }
@@ -345,10 +359,8 @@ TEST_F(EditZPortTest, APigtailStoredThroughTheEditorReachesTheShieldsConductor) 
                 EXPECT_EQ(c.SelCable->itemText(0), "S1");
                 const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
                 auto press = [&](int x, int y) { c.PBoxMouseDown(Qt::LeftButton, x, y); };
-                Script()
-                    .ExpectMessage()
-                    .WithText(Msg(614))
-                    .Answer(forms::mrYes); // the flat conductor to "1", the shield to "Ref."
+                Script().ExpectMessage().WithText(Msg(614)).Answer(
+                    forms::mrYes); // the flat conductor to "1", the shield to "Ref."
                 forms::Click(c, "Button2");
                 EXPECT_EQ(c.Editor()->M(3, 2), 2);
                 Script().ExpectForm<TShieldCon>([](TShieldCon& sc) {

@@ -270,6 +270,14 @@ TEST_F(VisaZonListaTest, LaterEditorsAndAStaleNode) {
     Select("K0");
     Script().ExpectMessage().WithText("Not available yet");
     tree->EditSelected(false);
+    // A zone port opens its editor.
+    Select("zp");
+    Script().ExpectForm<TEditZPort>([](TEditZPort& d) {
+        EXPECT_EQ(d.ZoneIndex, 1);
+        EXPECT_EQ(d.PortIndex, 0);
+        forms::Click(d, "CancelBtn");
+    });
+    tree->EditSelected(false);
     Select("zp");
     Script()
         .ExpectMessage()

@@ -5,6 +5,7 @@
 #include "model/ZonePortEditor.h"
 #include "model/Project.h"
 #include "platform/base/Files.h"
+#include "tests/model/FilterRows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// A data row of 1 + n(n + 1) numbers.
-std::string Row(int n) {
-    std::string row = "1.000e+06";
-    for (int k = 0; k < n * (n + 1); ++k)
-        row += "  5.000e-01";
-    return row;
-}
+using filterrows::Row;
 
 senhet OnPort(const char* name, int wires, int zone, int port1, int port2) {
     senhet c;
@@ -94,10 +89,24 @@ TEST_F(ZonePortEditorTest, OpeningSetsTheStateFromWhatThePortHolds) {
         bool aInsideAfter;
     };
     const Case cases[] = {
-        {"plain, two through wires", "Not defined", {}, false, false, "Not defined", {3, 3}, true,
+        {"plain, two through wires",
+         "Not defined",
+         {},
+         false,
+         false,
+         "Not defined",
+         {3, 3},
+         true,
          false},
-        {"filter file gone from disk", (dir / "gone.trm").string(), {}, true, false, "Not defined",
-         {3, 3}, true, true},
+        {"filter file gone from disk",
+         (dir / "gone.trm").string(),
+         {},
+         true,
+         false,
+         "Not defined",
+         {3, 3},
+         true,
+         true},
         {"measured filter of 4 connections", trm, {}, true, true, trm, {3, 3}, true, true},
         {"3 A and 2 B lines fix A inside",
          "Not defined",
@@ -108,8 +117,15 @@ TEST_F(ZonePortEditorTest, OpeningSetsTheStateFromWhatThePortHolds) {
          {4, 3},
          false,
          true},
-        {"equal sides keep their direction", "Not defined", {"A 1 1 x", "B 2 1 y"}, false, true,
-         "Not defined", {2, 2}, true, false},
+        {"equal sides keep their direction",
+         "Not defined",
+         {"A 1 1 x", "B 2 1 y"},
+         false,
+         true,
+         "Not defined",
+         {2, 2},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,20 +163,36 @@ TEST_F(ZonePortEditorTest, ReadingFiltersFromFiles) {
     };
     const Case cases[] = {
         {"4 connections: counter 2, 3 terminals a side", trm4, 0, {}, "", 2, {3, 3}},
-        {"one data row gives its count", Write("one.trm", "* a\n" + Row(4) + "\n"), 0, {}, "", 2,
+        {"one data row gives its count",
+         Write("one.trm", "* a\n" + Row(4) + "\n"),
+         0,
+         {},
+         "",
+         2,
          {3, 3}},
         {"upper-case extension", Write("SIX.TRM", Row(6) + "\r\n"), 0, {}, "", 3, {4, 4}},
         {"notes only: no filter", Write("empty.trm", "* a\n"), 0, {}, "Not defined", 1, {1, 1}},
-        {"circuit with both sides", Write("f.ckt", "* lp\nA 1 1 i1\nB 2 1 o1\nB 2 2 o2\n"),
+        {"circuit with both sides",
+         Write("f.ckt", "* lp\nA 1 1 i1\nB 2 1 o1\nB 2 2 o2\n"),
          0,
          {"* lp", "A 1 1 i1", "B 2 1 o1", "B 2 2 o2", ""},
          "Not defined",
          5,
          {2, 3}},
-        {"circuit without nodes", Write("r.CKT", "R 1 1 2 1 50 R\n"), 723, {}, "Not defined", 5,
+        {"circuit without nodes",
+         Write("r.CKT", "R 1 1 2 1 50 R\n"),
+         723,
+         {},
+         "Not defined",
+         5,
          {1, 1}},
-        {"circuit with one side", Write("a.ckt", "A 1 1 i1\nA 1 2 i2\n"), 756, {}, "Not defined",
-         5, {1, 1}},
+        {"circuit with one side",
+         Write("a.ckt", "A 1 1 i1\nA 1 2 i2\n"),
+         756,
+         {},
+         "Not defined",
+         5,
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,10 +266,9 @@ TEST_F(ZonePortEditorTest, CableEndsInsideAndOutsideAndTheConnectionOpenings) {
     // "r" in the room; "h" once and "loop" twice in the hall; "j" at a junction.
     EXPECT_EQ(e.CableEnds(true), 1);
     EXPECT_EQ(e.CableEnds(false), 3);
-    EXPECT_EQ(e.InfoLines(), (Names{"Belongs to zone: Room",
-                                    "Number of connected cables on inside: 1",
-                                    "Number of connected cables on outside: 3",
-                                    "Filter: Not defined"}));
+    EXPECT_EQ(e.InfoLines(),
+              (Names{"Belongs to zone: Room", "Number of connected cables on inside: 1",
+                     "Number of connected cables on outside: 3", "Filter: Not defined"}));
     const ConnectionOpening outside = e.OpenConnections(false);
     EXPECT_EQ(outside.Message, 0);
     EXPECT_TRUE(outside.Resized);

@@ -175,6 +175,9 @@ protected:
         z.FunctionUnits.push_back(f);
         z.Junctions.resize(1);
         z.Junctions[0].Name = "J0";
+        z.Ports.resize(1);
+        z.Ports[0].Name = "Zone port to the cable duct of the hall";
+        z.Ports[0].FilterFile = base::LoadStr(0);
         z.Cables.resize(1);
         z.Cables[0].Name = "C0";
         z.Cables[0].WireCount = 3;
