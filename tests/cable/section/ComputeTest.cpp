@@ -91,6 +91,16 @@ TEST(SectionCompute, RowsAreNamedByTheTopology) {
     EXPECT_EQ(cs.Results.Ct(4, 6), 0);
 }
 
+TEST(SectionCompute, StripOrderByGroupThenUngrouped) {
+    CrossSection cs;
+    cs.HorList = {Hor(0, 1, 1, -1), Hor(0, 2, 1, 2), Hor(0, 3, 1, 0)};
+    cs.VertList = {Vert(5, 1, 1, 2), Vert(6, 1, 1, -1), Vert(7, 1, 1, 0)};
+    const std::vector<std::pair<KindCode, int>> expected = {
+        {kHorizontal, 2}, {kVertical, 2}, {kHorizontal, 1}, {kVertical, 0},
+        {kHorizontal, 0}, {kVertical, 1}};
+    EXPECT_EQ(FlatOrder(cs), expected);
+}
+
 TEST(SectionCompute, FailuresLeaveNoResult) {
     CrossSection cs = Mixed();
     ASSERT_TRUE(ComputeParameters(cs).ok());
