@@ -1,6 +1,7 @@
 #include "cable/editor/BerTraParNew.h"
 
 #include "cable/BerTraParSkrmEd.h"
+#include "cable/ShowCablePar.h"
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParSetScale.h"
@@ -17,7 +18,9 @@
 #include "platform/forms/Kit.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/system/WorkingFolders.h"
 #include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,12 +52,6 @@ namespace {
 
 std::string G15(double v) {
     return base::FloatToStr(v);
-}
-
-template <class T> T& MadeOnce(std::unique_ptr<T>& d) {
-    if (!d)
-        d.reset(forms::Create<T>());
-    return *d;
 }
 
 } // namespace
@@ -145,7 +142,7 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     SetHelpContext(60);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    ParFileName = forms::Str(0);
+    PathCablePara = sys::WorkingFolders::DataRoot().string();
 
     // Tool panel.
     auto* toolPanel = Make<QWidget>(this, "Panel1");
@@ -305,6 +302,9 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     connect(ShowMemo, &QCheckBox::clicked, this, &TBerTraParNew::ShowMemoClick);
     connect(Langdmatt, &QLineEdit::textChanged, this, &TBerTraParNew::LangdmattChange);
     connect(HlpBtn, &QPushButton::clicked, this, &TBerTraParNew::HlpBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, &TBerTraParNew::OkBtnClick);
+    connect(ReturnToYrlaBtn, &QPushButton::clicked, this, &TBerTraParNew::ReturnToYrlaBtnClick);
+    connect(CompBtn, &QPushButton::clicked, this, &TBerTraParNew::CompBtnClick);
 }
 
 TBerTraParNew::~TBerTraParNew() = default;
@@ -319,6 +319,9 @@ void TBerTraParNew::BuildMenus() {
     };
     QMenu* file = MainMenu->addMenu(Tr("File", "Arkiv"));
     file->setObjectName("Arkiv1");
+    item(file, "Ny1", Tr("New", "Nytt"), &TBerTraParNew::Ny1Click);
+    item(file, "ppna1", Tr("Open...", "Öppna..."), &TBerTraParNew::ppna1Click);
+    item(file, "Sparasom1", Tr("Save...", "Spara..."), [this] { Sparasom1Click(); });
     file->addSeparator();
     item(file, "Kopierabildtillklippbord1",
          Tr("Copy picture to clipboard", "Kopiera bild till klippbord"),
@@ -368,7 +371,7 @@ void TBerTraParNew::Berknacentrumavmarkeradeledare1Click() {
     if (X.CountMarked() == 0)
         return;
     const auto [cx, cy] = X.MarkedCentre();
-    TShowCentrum& w = MadeOnce(showCentrum_);
+    TShowCentrum& w = Made(showCentrum_);
     w.xvalue->setText(forms::Q(base::FormatG(cx, 4)));
     w.yvalue->setText(forms::Q(base::FormatG(cy, 4)));
     w.show();
@@ -396,8 +399,10 @@ void TBerTraParNew::FormShow() {
     X.RefPlaneY = 0;
     Memo1->clear();
     ShowMemoClick();
+    if (X.ParFileName != base::LoadStr(0))
+        ReadFile(X.ParFileName);
     FocusOkOrReturn();
-    SetCaption(forms::Str(77));
+    ShowFileCaption();
 }
 
 void TBerTraParNew::FormClose() {
@@ -555,8 +560,7 @@ void TBerTraParNew::ColourClick(int which) {
 void TBerTraParNew::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
-    pictures::UsePdfWithoutPrinter(printer, std::filesystem::path(WorkFolder.toStdString()) /
-                                                "cross-section.pdf");
+    pictures::UsePdfWithoutPrinter(printer, sys::WorkingFolders::BinFolder() / "cross-section.pdf");
     if (!forms::PrintSetup(printer, forms::Str(74), true))
         return;
     forms::BusyCursor busy;
@@ -597,17 +601,17 @@ void TBerTraParNew::HlpBtnClick() {
 // ---- Dialogs made on first use ----------------------------------------------------
 
 TBerTraParCirkLedEd& TBerTraParNew::CircDialog() {
-    return MadeOnce(circDialog_);
+    return Made(circDialog_);
 }
 TBerTraParHorVerEd& TBerTraParNew::FlatDialog() {
-    return MadeOnce(flatDialog_);
+    return Made(flatDialog_);
 }
 TBerTraParSkrmEd& TBerTraParNew::ShieldDialog() {
-    return MadeOnce(shieldDialog_);
+    return Made(shieldDialog_);
 }
 TRefPlane& TBerTraParNew::RefDialog() {
-    return MadeOnce(refDialog_);
+    return Made(refDialog_);
 }
 TBerTraParSetScale& TBerTraParNew::ScaleDialog() {
-    return MadeOnce(scaleDialog_);
+    return Made(scaleDialog_);
 }

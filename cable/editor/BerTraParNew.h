@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -65,12 +66,10 @@ public:
     sectionview::ViewControl View{X};
     sectionview::Colours Colours;
     QImage DrawBitmap;
-    // The parameter file edited; "Not defined" (string 0) when none.
-    QString ParFileName;
-    // Folder of the cable parameter files (the data library) and of the
-    // working files.
-    QString PathCablePara;
-    QString WorkFolder;
+    // The parameter file edited is X.ParFileName ("Not defined", string 0,
+    // when none). Folder of the cable parameter files, where the cable
+    // dialog's working file "~temp.~" lies.
+    std::string PathCablePara;
     // OK of the cable dialog's working file asks about the data library too.
     bool ShowSaveChangedObject = false;
 
@@ -150,6 +149,16 @@ public:
     // values after OK.
     void EditMarked();
 
+    // Files and the computation.
+    std::string WorkingFile() const;
+    void Ny1Click();
+    void ppna1Click();
+    // True when the cross-section was written.
+    bool Sparasom1Click();
+    void OkBtnClick();
+    void ReturnToYrlaBtnClick();
+    void CompBtnClick();
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -171,6 +180,14 @@ private:
     void DrawStep(int x, int y);
     void EndDrawing();
     void MoveByPixels(int a, int d);
+    void NotesFromMemo();
+    void NotesToMemo();
+    void ShowFileCaption();
+    bool ReadFile(const std::string& name);
+    bool CheckForSave();
+    std::optional<std::string> AskSaveName();
+    bool WriteTo(const std::string& name);
+    bool SaveAs();
 
     std::unique_ptr<class TBerTraParCirkLedEd> circDialog_;
     std::unique_ptr<class TBerTraParHorVerEd> flatDialog_;
@@ -181,6 +198,14 @@ private:
     std::unique_ptr<class TSetRadius> setRadius_;
     std::unique_ptr<class TSetCentrum> setCentrum_;
     std::unique_ptr<class TListFEZonPort> pick_;
+    std::unique_ptr<class TListFiles> listFiles_;
+    std::unique_ptr<class TShowCablePar> showCablePar_;
+    // A dialog of the editor's own, made on first use.
+    template <class T> static T& Made(std::unique_ptr<T>& d) {
+        if (!d)
+            d.reset(forms::Create<T>());
+        return *d;
+    }
     QButtonGroup* tools_ = nullptr;
     bool changingLength_ = false;
 
