@@ -411,7 +411,7 @@ void TBerTraParNew::FormClose() {
 }
 
 void TBerTraParNew::FocusOkOrReturn() {
-    (OkBtn->isVisible() || ReturnToYrlaBtn->isHidden() ? OkBtn : ReturnToYrlaBtn)->setFocus();
+    (OkBtn->isHidden() ? ReturnToYrlaBtn : OkBtn)->setFocus();
 }
 
 // ---- View -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -155,6 +156,13 @@ public:
     void ppna1Click();
     // True when the cross-section was written.
     bool Sparasom1Click();
+    // The cable dialog's way in: the cable's geometry lines (none: an empty
+    // drawing) go to the working file, the editor is shown, and after OK the
+    // name of the file that holds the cross-section comes back.
+    std::optional<std::string> EditCable(const std::vector<std::string>& geometryLines);
+    // The main window's way in: no file, the return button in place of OK
+    // and Cancel, the main window and the result windows minimised meanwhile.
+    void OpenFromMainWindow();
     void OkBtnClick();
     void ReturnToYrlaBtnClick();
     void CompBtnClick();
@@ -216,3 +224,6 @@ public:
     TRefPlane& RefDialog();
     TBerTraParSetScale& ScaleDialog();
 };
+
+// The editor, made at start-up.
+extern TBerTraParNew* BerTraParNew;

@@ -5,11 +5,13 @@
 #include "cable/section/Arrange.h"
 #include "cable/section/Compute.h"
 #include "cable/section/GeoFile.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "shell/ListFiles.h"
+#include "shell/MainForm.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -223,4 +225,51 @@ void TBerTraParNew::CompBtnClick() {
     w.RowNames = cable::ResultRowNames(X.TopologyMatrix, X.TopologyRowNames(), X.Results.Ct.rows());
     w.ShowParameters();
     w.ShowModal();
+}
+
+TBerTraParNew* BerTraParNew = nullptr;
+
+std::optional<std::string> TBerTraParNew::EditCable(const std::vector<std::string>& geometryLines) {
+    const std::string work = WorkingFile();
+    std::error_code ec;
+    if (geometryLines.empty()) {
+        std::filesystem::remove(work, ec); // an empty drawing
+    } else {
+        std::string text;
+        for (size_t i = 0; i < geometryLines.size(); ++i)
+            text += (i ? "\n" : "") + geometryLines[i];
+        if (const std::string why = base::WriteFileAtomic(work, text); !why.empty()) {
+            forms::ErrorBox(why);
+            return std::nullopt;
+        }
+    }
+    X.ParFileName = work;
+    if (ShowModal() != forms::mrOk)
+        return std::nullopt;
+    return X.ParFileName;
+}
+
+void TBerTraParNew::OpenFromMainWindow() {
+    X.ParFileName = base::LoadStr(0);
+    if (MainForm) {
+        PathCablePara = MainForm->LibraryFolders().PathCablePara;
+        ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
+    }
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    OkBtn->hide();
+    CancelBtn->hide();
+    ReturnToYrlaBtn->show();
+    if (MainForm) {
+        MainForm->Minimeraallaresultatochplottfnster1Click();
+        MainForm->showMinimized();
+    }
+    ShowModal();
+    if (MainForm) {
+        MainForm->showNormal();
+        MainForm->terstllallaresultatochplottfnster1Click();
+    }
+    ReturnToYrlaBtn->hide();
+    OkBtn->show();
+    CancelBtn->show();
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 }

@@ -11,6 +11,10 @@
 #include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
 #include "platform/forms/Kit.h"
+#include "shell/MainForm.h"
+#include "shell/StartUp.h"
+
+#include <QAction>
 
 #include <QLabel>
 #include <QRadioButton>
@@ -37,5 +41,21 @@ void ListCableEditorForms() {
         {"TBerTraParCirkLedEd", [] { return forms::Create<TBerTraParCirkLedEd>(); }},
         {"TBerTraParHorVerEd", [] { return forms::Create<TBerTraParHorVerEd>(); }},
         {"TBerTraParNew", [] { return forms::Create<TBerTraParNew>(); }},
+    });
+}
+
+void AddCableEditorForms() {
+    AddStartUpForms({
+        {25, "TBerTraParNew",
+         [] {
+             BerTraParNew = forms::Create<TBerTraParNew>();
+             if (MainForm)
+                 if (QAction* a = MainForm->Action("Skapaparameterfilfrtransmissionsledning1")) {
+                     a->setEnabled(true);
+                     QObject::connect(a, &QAction::triggered, MainForm,
+                                      [] { BerTraParNew->OpenFromMainWindow(); });
+                 }
+             return BerTraParNew;
+         }},
     });
 }

@@ -191,3 +191,22 @@ TEST_F(EditorFiles, ComputeShowsTheParametersByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorFiles, FromTheMainWindowOnlyTheReturnButton) {
+    e_->X.ParFileName = (temp_ / "old.par").string();
+    CurrentScript().ExpectForm<TBerTraParNew>([](TBerTraParNew& e) {
+        EXPECT_EQ(e.X.ParFileName, base::LoadStr(0));
+        EXPECT_TRUE(e.OkBtn->isHidden());
+        EXPECT_TRUE(e.CancelBtn->isHidden());
+        EXPECT_FALSE(e.ReturnToYrlaBtn->isHidden());
+        EXPECT_EQ(e.focusWidget(), e.ReturnToYrlaBtn);
+        forms::Click(e, "ReturnToYrlaBtn");
+    });
+    e_->OpenFromMainWindow();
+    EXPECT_FALSE(e_->OkBtn->isHidden());
+    EXPECT_TRUE(e_->ReturnToYrlaBtn->isHidden());
+}
+
+} // namespace
