@@ -89,18 +89,21 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
     size_t skip = 0;
     for (int s = 0; s < nS; ++s) {
         const size_t r = size_t(2 + nH + nV + s) + skip;
-        std::vector<double> u = Row(geodata, r, 12, "shield");
-        u.pop_back(); // the name
+        // The numbers are taken by count: the name after them may be empty or
+        // hold blanks.
+        std::vector<double> u = Row(geodata, r, 11, "shield");
         const int type = CodeOf(u[10]);
         if (type == 2) {
             if (u.size() < 15)
                 Fail("Cable geometry: the braided shield in row " + std::to_string(r + 1) +
                      " needs wire diameter, angle, carriers and wires per carrier");
+            u.resize(15);
             if (u[9] >= 1e8)
                 u[9] = 5.8e7;
             u[11] *= 2;
             u.erase(u.begin() + 10);
         } else if (type == 3) {
+            u.resize(11);
             if (u[9] >= 1e8)
                 u[9] = 5.8e7;
             if (r + 1 >= geodata.size())
@@ -113,6 +116,7 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
             u[13] = -double(filnamn.size());
             u[10] = u[3];
         } else if (type == 1) {
+            u.resize(11);
             u[10] = u[3];
         } else {
             Fail("Cable geometry: shield type " + matrix::NumToStr(u[10]) + " in row " +

@@ -558,7 +558,9 @@ void Reader::OrdinaryCable(const std::string& head) {
         // Geometry rows up to the topology row.
         std::vector<std::string> geodata;
         for (const std::string& row : in_.Rows(nrad - 1, what)) {
-            if (!row.empty() && row[0] == 'T')
+            // Only the topology line ends the geometry: a shield's file-name
+            // line may begin with any letter.
+            if (base::TrimBlanks(row) == "Topologi")
                 break;
             geodata.push_back(row);
         }
