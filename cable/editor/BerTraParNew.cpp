@@ -5,6 +5,9 @@
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParSetScale.h"
+#include "cable/editor/EnkelTrad.h"
+#include "cable/editor/FlatKabel.h"
+#include "cable/editor/KoaxKabel.h"
 #include "cable/editor/PainterSurface.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
@@ -343,6 +346,7 @@ void TBerTraParNew::BuildMenus() {
              Tr("Compute centre for selected conductors", "Beräkna centrum av markerade ledare"),
              &TBerTraParNew::Berknacentrumavmarkeradeledare1Click);
     BuildEditMenus();
+    BuildTemplateMenu();
     QMenu* settings = MainMenu->addMenu(Tr("Settings", "Inställningar"));
     settings->setObjectName("Instllningar1");
     item(settings, "Positionfrreferensplan1",

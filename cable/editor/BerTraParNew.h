@@ -163,6 +163,12 @@ public:
     // The main window's way in: no file, the return button in place of OK
     // and Cancel, the main window and the result windows minimised meanwhile.
     void OpenFromMainWindow();
+
+    // Templates.
+    void Skrmadkabel1Click();
+    void Flatkabel1Click();
+    void Koaxialkabel1Click();
+    void Enkeltrdverjordplan1Click();
     void OkBtnClick();
     void ReturnToYrlaBtnClick();
     void CompBtnClick();
@@ -176,6 +182,9 @@ protected:
 private:
     void BuildMenus();
     void BuildEditMenus();
+    void BuildTemplateMenu();
+    template <class T> bool ShowTemplate(std::unique_ptr<T>& dialog);
+    void TemplateAdded();
     void SetPanel(int i, const std::string& text);
     void ShowDataText();
     void FocusOkOrReturn();
@@ -208,6 +217,9 @@ private:
     std::unique_ptr<class TListFEZonPort> pick_;
     std::unique_ptr<class TListFiles> listFiles_;
     std::unique_ptr<class TShowCablePar> showCablePar_;
+    std::unique_ptr<class TFlatKabel> flatKabel_;
+    std::unique_ptr<class TKoaxKabel> koaxKabel_;
+    std::unique_ptr<class TEnkelTrad> enkelTrad_;
     // A dialog of the editor's own, made on first use.
     template <class T> static T& Made(std::unique_ptr<T>& d) {
         if (!d)

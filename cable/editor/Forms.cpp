@@ -5,7 +5,9 @@
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
 #include "cable/editor/BerTraParSetScale.h"
+#include "cable/editor/EnkelTrad.h"
 #include "cable/editor/FlatKabel.h"
+#include "cable/editor/KoaxKabel.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
@@ -37,6 +39,8 @@ void ListCableEditorForms() {
              return f;
          }},
         {"TFlatKabel", [] { return forms::Create<TFlatKabel>(); }},
+        {"TKoaxKabel", [] { return forms::Create<TKoaxKabel>(); }},
+        {"TEnkelTrad", [] { return forms::Create<TEnkelTrad>(); }},
         {"TShowCentrum", [] { return forms::Create<TShowCentrum>(); }},
         {"TBerTraParCirkLedEd", [] { return forms::Create<TBerTraParCirkLedEd>(); }},
         {"TBerTraParHorVerEd", [] { return forms::Create<TBerTraParHorVerEd>(); }},
