@@ -428,6 +428,13 @@ void TBerTraParNew::SetLangdmatt(double value, int digits) {
     Langdmatt->setText(text); // runs LangdmattChange
 }
 
+void TBerTraParNew::ShowLength(double value, int digits) {
+    // The view already has this scale: the field only shows it.
+    changingLength_ = true;
+    Langdmatt->setText(forms::Q(digits == 15 ? G15(value) : base::FormatG(value, digits)));
+    changingLength_ = false;
+}
+
 void TBerTraParNew::LangdmattChange() {
     if (changingLength_)
         return;
@@ -488,7 +495,7 @@ void TBerTraParNew::AutoZoomClick() {
     if (const std::optional<sectionview::Box> b = View.ConductorBox(true)) {
         ZoomIn->setChecked(false);
         View.FitTo(*b);
-        SetLangdmatt(View.L, 4);
+        ShowLength(View.L, 4);
         FormResize();
     }
 }
@@ -497,7 +504,7 @@ void TBerTraParNew::AutoZoom2Click() {
     if (const std::optional<sectionview::Box> b = View.ConductorBox(false)) {
         ZoomIn->setChecked(false);
         View.FitTo(*b);
-        SetLangdmatt(View.L, 4);
+        ShowLength(View.L, 4);
         FormResize();
     }
 }
@@ -506,9 +513,7 @@ void TBerTraParNew::ZoomOutClick() {
     ZoomIn->setChecked(false);
     if (!View.ZoomBack())
         return;
-    changingLength_ = true;
-    Langdmatt->setText(forms::Q(G15(View.L)));
-    changingLength_ = false;
+    ShowLength(View.L, 15);
     FormResize();
 }
 

@@ -189,6 +189,7 @@ private:
     void ShowDataText();
     void FocusOkOrReturn();
     void SetLangdmatt(double value, int digits);
+    void ShowLength(double value, int digits);
     void SelectTool(Tool t);
     void MarkHits(int x, int y, bool onlyFirst);
     void HandleHover(int x, int y);

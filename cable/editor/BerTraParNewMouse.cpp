@@ -561,7 +561,7 @@ void TBerTraParNew::PaintBox1MouseUp() {
     const Tool tool = ActiveTool();
     if (!RightDrag && tool == Tool::Pointer && ZoomMode) {
         if (View.ZoomToDrag(PressX, PressY, LastX, LastY)) {
-            SetLangdmatt(View.L, 4);
+            ShowLength(View.L, 4);
             FormResize();
         } else if (band) {
             PaintBox1->update();

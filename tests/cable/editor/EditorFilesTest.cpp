@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -207,6 +208,31 @@ TEST_F(EditorFiles, FromTheMainWindowOnlyTheReturnButton) {
     e_->OpenFromMainWindow();
     EXPECT_FALSE(e_->OkBtn->isHidden());
     EXPECT_TRUE(e_->ReturnToYrlaBtn->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, PictureTypesOfTheSaveCommand) {
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        for (const char* refused : {"pic.png", "pic.emf"}) {
+            CurrentScript().ExpectSaveFile().Answer(forms::Q((temp_ / refused).string()));
+            CurrentScript()
+                .ExpectMessage()
+                .WithCaption(base::LoadStr(0))
+                .WithText(base::LoadStr(50));
+            forms::Find<QAction>(e, "Sparabildifil1").trigger();
+            EXPECT_FALSE(std::filesystem::exists(temp_ / refused)) << refused;
+        }
+        // The fourth entry of the filter is SVG: a name without extension gets ".svg".
+        CurrentScript().ExpectSaveFile().Answer(forms::Q((temp_ / "pic").string()), 4);
+        forms::Find<QAction>(e, "Sparabildifil1").trigger();
+        EXPECT_EQ(Slurp(temp_ / "pic.svg").rfind("<?xml", 0), 0u);
+        forms::Click(e, "CancelBtn");
+    });
 }
 
 } // namespace
