@@ -149,6 +149,8 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
 
     // Tool panel.
     auto* toolPanel = Make<QWidget>(this, "Panel1");
+    toolPanel->setMouseTracking(true);
+    sidePanel_ = toolPanel;
     auto* tools = new QGridLayout(toolPanel);
     norit = ToolButton(this, "norit", "\u2196", Tr("Pointer", "Pekare"), true);
     cirkledare =

@@ -137,6 +137,8 @@ public:
     bool FormMouseWheelUp();
     bool FormMouseWheelDown();
     void Verktyg1Click();
+    // The mouse over the tool panel: no world position to show.
+    void Panel6MouseMove();
     void Berknacentrumavmarkeradeledare1Click();
     void Redigera1Click();
     void SelectByKind(section::KindCode kind, int caption);
@@ -228,6 +230,7 @@ private:
         return *d;
     }
     QButtonGroup* tools_ = nullptr;
+    QWidget* sidePanel_ = nullptr;
     bool changingLength_ = false;
 
 public:
