@@ -257,7 +257,8 @@ void DistributeCircularly(CrossSection& cs) {
     const int N = cs.CountMarked();
     if (N < 1)
         return;
-    auto [cx, cy] = cs.MarkedCentre();
+    const auto centre = cs.MarkedCentre();
+    double cx = centre.first, cy = centre.second;
     double ax = 0, ay = 0;
     bool first = true;
     ForMarked(cs, [&](double x, double y, auto, auto) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -89,6 +91,65 @@ TEST(SectionCompute, RowsAreNamedByTheTopology) {
     // The insulated wire outside couples to no wire inside the shield.
     EXPECT_EQ(cs.Results.Ct(4, 5), 0);
     EXPECT_EQ(cs.Results.Ct(4, 6), 0);
+}
+
+// Concentric wires in shields: each result row named after a wire must hold
+// that wire's coaxial capacitance 2πε0/ln(b/a) and couple only to its shield.
+TEST(SectionCompute, NamesFollowTheConductorsForNestedShields) {
+    struct Coax {
+        double x, y, a, b; // wire radius a in a shield of inner radius b
+        const char* wire;
+        const char* shield;
+    };
+    struct Layout {
+        const char* what;
+        std::vector<skarmledare> extra; // outer shields around some coaxes
+        std::vector<Coax> coax;
+    };
+    auto named = [](skarmledare s, const char* n) {
+        s.namn = n;
+        return s;
+    };
+    const Layout layouts[] = {
+        {"two shields each with a wire", {}, {{0, 20, 0.5, 3, "a", "Sa"}, {20, 20, 1, 3, "b", "Sb"}}},
+        {"two outer shields each with a shield",
+         {named(Shield(0, 20, 6, 0.2), "O1"), named(Shield(30, 20, 6, 0.2), "O2")},
+         {{30, 20, 0.5, 3, "in O2", "S in O2"}, {0, 20, 1, 3, "in O1", "S in O1"}}},
+        {"three same-depth shields under two parents",
+         {named(Shield(0, 30, 12, 0.2), "P1"), named(Shield(40, 30, 6, 0.2), "P2")},
+         {{-5, 30, 0.4, 3, "w1", "s1"}, {40, 30, 0.8, 3, "w2", "s2"}, {5, 30, 1.2, 3, "w3", "s3"}}},
+    };
+    constexpr double kTwoPiEps0 = 2 * 3.141592653589793 * 8.8541878128e-12;
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        CrossSection cs;
+        cs.ShieldList = l.extra;
+        for (const Coax& c : l.coax) {
+            cs.ShieldList.push_back(named(Shield(c.x, c.y, c.b, 0.1), c.shield));
+            cledare w = Circle(c.x, c.y, c.a);
+            w.namn = c.wire;
+            cs.CircList.push_back(w);
+        }
+        ASSERT_TRUE(ComputeParameters(cs).ok());
+        const Eigen::MatrixXd& C = cs.Results.Ct;
+        const std::vector<std::string> names =
+            cable::ResultRowNames(cs.TopologyMatrix, cs.TopologyRowNames(), C.rows());
+        ASSERT_EQ(Eigen::Index(names.size()), C.rows());
+        auto row = [&](const char* n) {
+            return Eigen::Index(std::find(names.begin(), names.end(), n) - names.begin());
+        };
+        for (const Coax& c : l.coax) {
+            const Eigen::Index w = row(c.wire), s = row(c.shield);
+            ASSERT_LT(w, C.rows()) << c.wire;
+            ASSERT_LT(s, C.rows()) << c.shield;
+            const double expected = kTwoPiEps0 / std::log(c.b / c.a);
+            EXPECT_NEAR(C(w, w), expected, 1e-3 * expected) << c.wire;
+            for (Eigen::Index j = 0; j < C.rows(); ++j)
+                if (j != w && j != s) {
+                    EXPECT_NEAR(C(w, j), 0, 1e-6 * expected) << c.wire << " and " << names[j];
+                }
+        }
+    }
 }
 
 TEST(SectionCompute, StripOrderByGroupThenUngrouped) {

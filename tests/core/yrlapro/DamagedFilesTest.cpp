@@ -153,5 +153,15 @@ TEST_F(DamagedFilesTest, TheMendedFilesRun) {
     EXPECT_EQ(RunToCleanEnd(LineFile("1E-7 101", "1")), "");
 }
 
+TEST_F(DamagedFilesTest, ShieldFileLineMayBeginWithAnyLetter) {
+    // Only "Topologi" ends a cable's geometry, not a file name beginning with
+    // T; a shield's name may be empty.
+    const std::string error = RunToCleanEnd(GeometryFile(
+        {"0 0 1 1", "0 0.06 0.003 0.0002 0 1 0 1 1 5.8e7 3", "Tshield.ztr", "0 0.06 0.001 0 1 1 1e9 W1"}));
+    // The geometry is read (the run may still refuse the cable's connections).
+    EXPECT_EQ(error.find("missing"), std::string::npos) << error;
+    EXPECT_EQ(error.find("values,"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace yrlapro::test
