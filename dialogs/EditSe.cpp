@@ -2,6 +2,7 @@
 #include "dialogs/EditorSupport.h"
 
 #include "cable/DefTra.h"
+#include "cable/editor/BerTraParNew.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditPort.h"
 #include "model/CableTopology.h"
@@ -15,6 +16,7 @@
 #include "platform/system/DataFiles.h"
 #include "shell/ListFEZonPort.h"
 #include "shell/ListFiles.h"
+#include "shell/MainForm.h"
 
 #include "platform/forms/Kit.h"
 
@@ -122,10 +124,8 @@ TDefTra* TEditSe::DefTra() {
 }
 
 void TEditSe::UpdateDefineButton() {
-    // The cross-section editor comes with its own dialog; the line matrices work now.
-    const bool available = DefParaCheck->isChecked();
-    DefGeoBtn->setEnabled(available);
-    DefGeoBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));
+    DefGeoBtn->setEnabled(true);
+    DefGeoBtn->setToolTip(QString());
 }
 
 void TEditSe::SelectKind(const std::string& kind) {
@@ -224,9 +224,39 @@ void TEditSe::copyfromotherClick() {
     ShowInfo();
 }
 
+TBerTraParNew* TEditSe::CrossSectionEditor() {
+    if (BerTraParNew)
+        return BerTraParNew;
+    if (!editor_)
+        editor_.reset(forms::Create<TBerTraParNew>());
+    return editor_.get();
+}
+
+void TEditSe::EditGeometry() {
+    senhet& s = Cable();
+    TBerTraParNew* editor = CrossSectionEditor();
+    editor->PathCablePara = Services().LibraryFolders().PathCablePara;
+    if (MainForm)
+        editor->ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
+    const bool geometry = LineDataKind(s.CableData) == "Geometridata";
+    const std::optional<std::string> file =
+        editor->EditCable(geometry ? s.CableData : std::vector<std::string>());
+    if (file) {
+        s.WireCount = ReadWireCount(std::filesystem::path(*file));
+        s.CableData.clear();
+        for (std::string& line : FileLines(*file))
+            if (!line.empty())
+                s.CableData.push_back(std::move(line));
+    }
+    std::error_code ec;
+    std::filesystem::remove(editor->WorkingFile(), ec);
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
 void TEditSe::DefGeoBtnClick() {
     if (!DefParaCheck->isChecked())
-        return; // the cross-section editor is not there yet
+        return EditGeometry();
     senhet& s = Cable();
     TDefTra* dialog = DefTra();
     dialog->PathCablePara = Services().LibraryFolders().PathCablePara;

@@ -7,12 +7,15 @@
 #include "dialogs/ObjectEditor.h"
 #include "model/EditSession.h"
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class TBerTraParNew;
 class TDefTra;
 class TNumEdit;
 
@@ -48,6 +51,8 @@ public:
 
     // The line-matrix dialog the editor hands matrix data to.
     TDefTra* DefTra();
+    // The cross-section editor: the program's, or one of its own.
+    TBerTraParNew* CrossSectionEditor();
 
 protected:
     void FormShow() override;
@@ -60,8 +65,11 @@ private:
     // "Define / inspect" works only for the dialog that exists.
     void UpdateDefineButton();
     void SelectKind(const std::string& kind);
+    // Geometry data through the cross-section editor.
+    void EditGeometry();
 
     TDefTra* defTra_ = nullptr;
+    std::unique_ptr<TBerTraParNew> editor_;
     // The undo copy.
     EditSnapshot<senhet> undo_;
 };

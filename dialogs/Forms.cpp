@@ -1,5 +1,6 @@
 #include "dialogs/Forms.h"
 
+#include "cable/editor/Forms.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
@@ -27,6 +28,7 @@
 // Orders follow the program's form creation order.
 void AddDialogForms() {
     AddShieldForms();
+    AddCableEditorForms();
     AddStartUpForms({
         {3, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
         {4, "TVisaZonLista",

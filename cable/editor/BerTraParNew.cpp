@@ -1,9 +1,13 @@
 #include "cable/editor/BerTraParNew.h"
 
 #include "cable/BerTraParSkrmEd.h"
+#include "cable/ShowCablePar.h"
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParSetScale.h"
+#include "cable/editor/EnkelTrad.h"
+#include "cable/editor/FlatKabel.h"
+#include "cable/editor/KoaxKabel.h"
 #include "cable/editor/PainterSurface.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
@@ -17,7 +21,9 @@
 #include "platform/forms/Kit.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/system/WorkingFolders.h"
 #include "shell/ListFEZonPort.h"
+#include "shell/ListFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -49,12 +55,6 @@ namespace {
 
 std::string G15(double v) {
     return base::FloatToStr(v);
-}
-
-template <class T> T& MadeOnce(std::unique_ptr<T>& d) {
-    if (!d)
-        d.reset(forms::Create<T>());
-    return *d;
 }
 
 } // namespace
@@ -145,10 +145,12 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     SetHelpContext(60);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    ParFileName = forms::Str(0);
+    PathCablePara = sys::WorkingFolders::DataRoot().string();
 
     // Tool panel.
     auto* toolPanel = Make<QWidget>(this, "Panel1");
+    toolPanel->setMouseTracking(true);
+    sidePanel_ = toolPanel;
     auto* tools = new QGridLayout(toolPanel);
     norit = ToolButton(this, "norit", "\u2196", Tr("Pointer", "Pekare"), true);
     cirkledare =
@@ -305,6 +307,9 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     connect(ShowMemo, &QCheckBox::clicked, this, &TBerTraParNew::ShowMemoClick);
     connect(Langdmatt, &QLineEdit::textChanged, this, &TBerTraParNew::LangdmattChange);
     connect(HlpBtn, &QPushButton::clicked, this, &TBerTraParNew::HlpBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, &TBerTraParNew::OkBtnClick);
+    connect(ReturnToYrlaBtn, &QPushButton::clicked, this, &TBerTraParNew::ReturnToYrlaBtnClick);
+    connect(CompBtn, &QPushButton::clicked, this, &TBerTraParNew::CompBtnClick);
 }
 
 TBerTraParNew::~TBerTraParNew() = default;
@@ -319,6 +324,9 @@ void TBerTraParNew::BuildMenus() {
     };
     QMenu* file = MainMenu->addMenu(Tr("File", "Arkiv"));
     file->setObjectName("Arkiv1");
+    item(file, "Ny1", Tr("New", "Nytt"), &TBerTraParNew::Ny1Click);
+    item(file, "ppna1", Tr("Open...", "Öppna..."), &TBerTraParNew::ppna1Click);
+    item(file, "Sparasom1", Tr("Save...", "Spara..."), [this] { Sparasom1Click(); });
     file->addSeparator();
     item(file, "Kopierabildtillklippbord1",
          Tr("Copy picture to clipboard", "Kopiera bild till klippbord"),
@@ -340,6 +348,7 @@ void TBerTraParNew::BuildMenus() {
              Tr("Compute centre for selected conductors", "Beräkna centrum av markerade ledare"),
              &TBerTraParNew::Berknacentrumavmarkeradeledare1Click);
     BuildEditMenus();
+    BuildTemplateMenu();
     QMenu* settings = MainMenu->addMenu(Tr("Settings", "Inställningar"));
     settings->setObjectName("Instllningar1");
     item(settings, "Positionfrreferensplan1",
@@ -368,7 +377,7 @@ void TBerTraParNew::Berknacentrumavmarkeradeledare1Click() {
     if (X.CountMarked() == 0)
         return;
     const auto [cx, cy] = X.MarkedCentre();
-    TShowCentrum& w = MadeOnce(showCentrum_);
+    TShowCentrum& w = Made(showCentrum_);
     w.xvalue->setText(forms::Q(base::FormatG(cx, 4)));
     w.yvalue->setText(forms::Q(base::FormatG(cy, 4)));
     w.show();
@@ -396,8 +405,10 @@ void TBerTraParNew::FormShow() {
     X.RefPlaneY = 0;
     Memo1->clear();
     ShowMemoClick();
+    if (X.ParFileName != base::LoadStr(0))
+        ReadFile(X.ParFileName);
     FocusOkOrReturn();
-    SetCaption(forms::Str(77));
+    ShowFileCaption();
 }
 
 void TBerTraParNew::FormClose() {
@@ -406,7 +417,7 @@ void TBerTraParNew::FormClose() {
 }
 
 void TBerTraParNew::FocusOkOrReturn() {
-    (OkBtn->isVisible() || ReturnToYrlaBtn->isHidden() ? OkBtn : ReturnToYrlaBtn)->setFocus();
+    (OkBtn->isHidden() ? ReturnToYrlaBtn : OkBtn)->setFocus();
 }
 
 // ---- View -----------------------------------------------------------------------
@@ -417,6 +428,13 @@ void TBerTraParNew::SetLangdmatt(double value, int digits) {
     if (Langdmatt->text() == text)
         return;
     Langdmatt->setText(text); // runs LangdmattChange
+}
+
+void TBerTraParNew::ShowLength(double value, int digits) {
+    // The view already has this scale: the field only shows it.
+    changingLength_ = true;
+    Langdmatt->setText(forms::Q(digits == 15 ? G15(value) : base::FormatG(value, digits)));
+    changingLength_ = false;
 }
 
 void TBerTraParNew::LangdmattChange() {
@@ -479,7 +497,7 @@ void TBerTraParNew::AutoZoomClick() {
     if (const std::optional<sectionview::Box> b = View.ConductorBox(true)) {
         ZoomIn->setChecked(false);
         View.FitTo(*b);
-        SetLangdmatt(View.L, 4);
+        ShowLength(View.L, 4);
         FormResize();
     }
 }
@@ -488,7 +506,7 @@ void TBerTraParNew::AutoZoom2Click() {
     if (const std::optional<sectionview::Box> b = View.ConductorBox(false)) {
         ZoomIn->setChecked(false);
         View.FitTo(*b);
-        SetLangdmatt(View.L, 4);
+        ShowLength(View.L, 4);
         FormResize();
     }
 }
@@ -497,9 +515,7 @@ void TBerTraParNew::ZoomOutClick() {
     ZoomIn->setChecked(false);
     if (!View.ZoomBack())
         return;
-    changingLength_ = true;
-    Langdmatt->setText(forms::Q(G15(View.L)));
-    changingLength_ = false;
+    ShowLength(View.L, 15);
     FormResize();
 }
 
@@ -555,8 +571,7 @@ void TBerTraParNew::ColourClick(int which) {
 void TBerTraParNew::Skrivut1Click() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setColorMode(QPrinter::Color);
-    pictures::UsePdfWithoutPrinter(printer, std::filesystem::path(WorkFolder.toStdString()) /
-                                                "cross-section.pdf");
+    pictures::UsePdfWithoutPrinter(printer, sys::WorkingFolders::BinFolder() / "cross-section.pdf");
     if (!forms::PrintSetup(printer, forms::Str(74), true))
         return;
     forms::BusyCursor busy;
@@ -597,17 +612,17 @@ void TBerTraParNew::HlpBtnClick() {
 // ---- Dialogs made on first use ----------------------------------------------------
 
 TBerTraParCirkLedEd& TBerTraParNew::CircDialog() {
-    return MadeOnce(circDialog_);
+    return Made(circDialog_);
 }
 TBerTraParHorVerEd& TBerTraParNew::FlatDialog() {
-    return MadeOnce(flatDialog_);
+    return Made(flatDialog_);
 }
 TBerTraParSkrmEd& TBerTraParNew::ShieldDialog() {
-    return MadeOnce(shieldDialog_);
+    return Made(shieldDialog_);
 }
 TRefPlane& TBerTraParNew::RefDialog() {
-    return MadeOnce(refDialog_);
+    return Made(refDialog_);
 }
 TBerTraParSetScale& TBerTraParNew::ScaleDialog() {
-    return MadeOnce(scaleDialog_);
+    return Made(scaleDialog_);
 }

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -65,12 +67,10 @@ public:
     sectionview::ViewControl View{X};
     sectionview::Colours Colours;
     QImage DrawBitmap;
-    // The parameter file edited; "Not defined" (string 0) when none.
-    QString ParFileName;
-    // Folder of the cable parameter files (the data library) and of the
-    // working files.
-    QString PathCablePara;
-    QString WorkFolder;
+    // The parameter file edited is X.ParFileName ("Not defined", string 0,
+    // when none). Folder of the cable parameter files, where the cable
+    // dialog's working file "~temp.~" lies.
+    std::string PathCablePara;
     // OK of the cable dialog's working file asks about the data library too.
     bool ShowSaveChangedObject = false;
 
@@ -137,6 +137,8 @@ public:
     bool FormMouseWheelUp();
     bool FormMouseWheelDown();
     void Verktyg1Click();
+    // The mouse over the tool panel: no world position to show.
+    void Panel6MouseMove();
     void Berknacentrumavmarkeradeledare1Click();
     void Redigera1Click();
     void SelectByKind(section::KindCode kind, int caption);
@@ -150,6 +152,29 @@ public:
     // values after OK.
     void EditMarked();
 
+    // Files and the computation.
+    std::string WorkingFile() const;
+    void Ny1Click();
+    void ppna1Click();
+    // True when the cross-section was written.
+    bool Sparasom1Click();
+    // The cable dialog's way in: the cable's geometry lines (none: an empty
+    // drawing) go to the working file, the editor is shown, and after OK the
+    // name of the file that holds the cross-section comes back.
+    std::optional<std::string> EditCable(const std::vector<std::string>& geometryLines);
+    // The main window's way in: no file, the return button in place of OK
+    // and Cancel, the main window and the result windows minimised meanwhile.
+    void OpenFromMainWindow();
+
+    // Templates.
+    void Skrmadkabel1Click();
+    void Flatkabel1Click();
+    void Koaxialkabel1Click();
+    void Enkeltrdverjordplan1Click();
+    void OkBtnClick();
+    void ReturnToYrlaBtnClick();
+    void CompBtnClick();
+
 protected:
     void FormCreate() override;
     void FormShow() override;
@@ -159,10 +184,14 @@ protected:
 private:
     void BuildMenus();
     void BuildEditMenus();
+    void BuildTemplateMenu();
+    template <class T> bool ShowTemplate(std::unique_ptr<T>& dialog);
+    void TemplateAdded();
     void SetPanel(int i, const std::string& text);
     void ShowDataText();
     void FocusOkOrReturn();
     void SetLangdmatt(double value, int digits);
+    void ShowLength(double value, int digits);
     void SelectTool(Tool t);
     void MarkHits(int x, int y, bool onlyFirst);
     void HandleHover(int x, int y);
@@ -171,6 +200,14 @@ private:
     void DrawStep(int x, int y);
     void EndDrawing();
     void MoveByPixels(int a, int d);
+    void NotesFromMemo();
+    void NotesToMemo();
+    void ShowFileCaption();
+    bool ReadFile(const std::string& name);
+    bool CheckForSave();
+    std::optional<std::string> AskSaveName();
+    bool WriteTo(const std::string& name);
+    bool SaveAs();
 
     std::unique_ptr<class TBerTraParCirkLedEd> circDialog_;
     std::unique_ptr<class TBerTraParHorVerEd> flatDialog_;
@@ -181,7 +218,19 @@ private:
     std::unique_ptr<class TSetRadius> setRadius_;
     std::unique_ptr<class TSetCentrum> setCentrum_;
     std::unique_ptr<class TListFEZonPort> pick_;
+    std::unique_ptr<class TListFiles> listFiles_;
+    std::unique_ptr<class TShowCablePar> showCablePar_;
+    std::unique_ptr<class TFlatKabel> flatKabel_;
+    std::unique_ptr<class TKoaxKabel> koaxKabel_;
+    std::unique_ptr<class TEnkelTrad> enkelTrad_;
+    // A dialog of the editor's own, made on first use.
+    template <class T> static T& Made(std::unique_ptr<T>& d) {
+        if (!d)
+            d.reset(forms::Create<T>());
+        return *d;
+    }
     QButtonGroup* tools_ = nullptr;
+    QWidget* sidePanel_ = nullptr;
     bool changingLength_ = false;
 
 public:
@@ -191,3 +240,6 @@ public:
     TRefPlane& RefDialog();
     TBerTraParSetScale& ScaleDialog();
 };
+
+// The editor, made at start-up.
+extern TBerTraParNew* BerTraParNew;

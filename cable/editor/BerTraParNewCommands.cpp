@@ -16,15 +16,7 @@
 
 using forms::Tr;
 
-namespace {
-
-template <class T> T& Once(std::unique_ptr<T>& d) {
-    if (!d)
-        d.reset(forms::Create<T>());
-    return *d;
-}
-
-} // namespace
+namespace {} // namespace
 
 void TBerTraParNew::BuildEditMenus() {
     const auto item = [this](QMenu* menu, const char* name, const Tr& text,
@@ -176,7 +168,7 @@ void TBerTraParNew::SelectByKind(section::KindCode kind, int caption) {
     const std::vector<std::string> names = section::PickNames(X, kind);
     int index = 0;
     if (names.size() >= 2) {
-        TListFEZonPort& pick = ListFEZonPort ? *ListFEZonPort : Once(pick_);
+        TListFEZonPort& pick = ListFEZonPort ? *ListFEZonPort : Made(pick_);
         pick.ListBox1->clear();
         for (const std::string& n : names)
             pick.ListBox1->addItem(forms::Q(n));
@@ -197,7 +189,7 @@ void TBerTraParNew::SelectByKind(section::KindCode kind, int caption) {
 
 void TBerTraParNew::Sttradie1Click() {
     const section::RadiusRange r = section::MarkedRadiusRange(X);
-    TSetRadius& d = Once(setRadius_);
+    TSetRadius& d = Made(setRadius_);
     d.SmallestRadius = r.smallest;
     d.LargestRadius = r.largest;
     if (d.ShowModal() != forms::mrOk)
@@ -210,7 +202,7 @@ void TBerTraParNew::Sttcentrumfrmarkeradeledare1Click() {
     if (X.CountMarked() == 0)
         return;
     const auto [cx, cy] = X.MarkedCentre();
-    TSetCentrum& d = Once(setCentrum_);
+    TSetCentrum& d = Made(setCentrum_);
     d.presxc->setText(forms::Q(base::FormatG(cx, 4)));
     d.presyc->setText(forms::Q(base::FormatG(cy, 4)));
     if (d.ShowModal() != forms::mrOk)

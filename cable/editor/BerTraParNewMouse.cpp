@@ -210,6 +210,10 @@ void TBerTraParNew::ShowDataText() {
         SetPanel(2, section::DataText(X, section::kVertical, i));
 }
 
+void TBerTraParNew::Panel6MouseMove() {
+    SetPanel(1, "");
+}
+
 void TBerTraParNew::Verktyg1Click() {
     Berknacentrumavmarkeradeledare1->setEnabled(X.CountMarked() > 0);
 }
@@ -554,14 +558,18 @@ void TBerTraParNew::DrawStep(int x, int y) {
 // ---- Release ------------------------------------------------------------------------
 
 void TBerTraParNew::PaintBox1MouseUp() {
+    const bool held = ButtonHeld;
     ButtonHeld = false;
     Resizing = false;
+    // A press that opened a property dialog started no drag: its release does nothing.
+    if (!held)
+        return;
     const bool band = PaintBox1->rubber == TSectionBox::Rubber::Band;
     PaintBox1->rubber = TSectionBox::Rubber::None;
     const Tool tool = ActiveTool();
     if (!RightDrag && tool == Tool::Pointer && ZoomMode) {
         if (View.ZoomToDrag(PressX, PressY, LastX, LastY)) {
-            SetLangdmatt(View.L, 4);
+            ShowLength(View.L, 4);
             FormResize();
         } else if (band) {
             PaintBox1->update();
@@ -792,6 +800,8 @@ bool TBerTraParNew::eventFilter(QObject* watched, QEvent* event) {
         const auto* k = static_cast<QKeyEvent*>(event);
         // The form sees the key first; the focused control gets it as well.
         FormKeyDown(k->key(), k->modifiers());
+    } else if (event->type() == QEvent::MouseMove && watched == sidePanel_) {
+        Panel6MouseMove();
     } else if (event->type() == QEvent::Wheel) {
         const auto* w = static_cast<QWheelEvent*>(event);
         const int dy = w->angleDelta().y();

@@ -5,12 +5,18 @@
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
 #include "cable/editor/BerTraParSetScale.h"
+#include "cable/editor/EnkelTrad.h"
 #include "cable/editor/FlatKabel.h"
+#include "cable/editor/KoaxKabel.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
 #include "platform/forms/Kit.h"
+#include "shell/MainForm.h"
+#include "shell/StartUp.h"
+
+#include <QAction>
 
 #include <QLabel>
 #include <QRadioButton>
@@ -33,9 +39,27 @@ void ListCableEditorForms() {
              return f;
          }},
         {"TFlatKabel", [] { return forms::Create<TFlatKabel>(); }},
+        {"TKoaxKabel", [] { return forms::Create<TKoaxKabel>(); }},
+        {"TEnkelTrad", [] { return forms::Create<TEnkelTrad>(); }},
         {"TShowCentrum", [] { return forms::Create<TShowCentrum>(); }},
         {"TBerTraParCirkLedEd", [] { return forms::Create<TBerTraParCirkLedEd>(); }},
         {"TBerTraParHorVerEd", [] { return forms::Create<TBerTraParHorVerEd>(); }},
         {"TBerTraParNew", [] { return forms::Create<TBerTraParNew>(); }},
+    });
+}
+
+void AddCableEditorForms() {
+    AddStartUpForms({
+        {25, "TBerTraParNew",
+         [] {
+             BerTraParNew = forms::Create<TBerTraParNew>();
+             if (MainForm)
+                 if (QAction* a = MainForm->Action("Skapaparameterfilfrtransmissionsledning1")) {
+                     a->setEnabled(true);
+                     QObject::connect(a, &QAction::triggered, MainForm,
+                                      [] { BerTraParNew->OpenFromMainWindow(); });
+                 }
+             return BerTraParNew;
+         }},
     });
 }

@@ -6,6 +6,7 @@
 
 #include "cable/DefTra.h"
 #include "cable/ParFile.h"
+#include "cable/editor/BerTraParNew.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditSe.h"
 #include "model/CableTopology.h"
@@ -74,7 +75,7 @@ TEST_F(EditSeTest, ANewCableShowsNoWiresAndNothingToCopy) {
             EXPECT_FALSE(d.copyfromother->isEnabled());
             EXPECT_EQ(d.Length->GetText(), "12.5");
             EXPECT_TRUE(d.DefGeoCheck->isChecked());
-            EXPECT_FALSE(d.DefGeoBtn->isEnabled()); // the cross-section editor comes later
+            EXPECT_TRUE(d.DefGeoBtn->isEnabled()); // the cross-section editor
             EXPECT_FALSE(d.UtseendeBtn->isEnabled());
         },
         "CancelBtn");
@@ -294,10 +295,42 @@ TEST_F(EditSeTest, MatrixDataGoThroughTheLineMatrixDialog) {
             EXPECT_TRUE(S().CableData.empty());
             EXPECT_EQ(S().WireCount, 0);
             d.DefGeoCheck->click();
-            EXPECT_FALSE(d.DefGeoBtn->isEnabled());
+            EXPECT_TRUE(d.DefGeoBtn->isEnabled());
         },
         "CancelBtn");
     EXPECT_EQ(S().CableData, data);
+}
+
+TEST_F(EditSeTest, GeometryGoesThroughTheCrossSectionEditor) {
+    const fs::path handOver = lib / "~temp.~";
+    Show(
+        [&](TEditSe& d) {
+            ASSERT_TRUE(d.DefGeoCheck->isChecked());
+            // A cable without data opens an empty drawing; OK brings the wire back.
+            Script().ExpectForm<TBerTraParNew>([&](TBerTraParNew& e) {
+                EXPECT_TRUE(e.X.Empty());
+                EXPECT_EQ(e.X.ParFileName, handOver.string());
+                section::cledare c;
+                c.x = 0, c.y = 5, c.r = 0.5, c.namn = "wire";
+                e.X.CircList.push_back(c);
+                forms::Click(e, "OkBtn");
+            });
+            forms::Click(d, "DefGeoBtn");
+            ASSERT_FALSE(S().CableData.empty());
+            EXPECT_EQ(LineDataKind(S().CableData), "Geometridata");
+            EXPECT_EQ(S().WireCount, 2); // the wire and the reference
+            EXPECT_FALSE(fs::exists(handOver));
+            // Opened again: the cross-section comes back; Cancel keeps the data.
+            const TextList data = S().CableData;
+            Script().ExpectForm<TBerTraParNew>([&](TBerTraParNew& e) {
+                ASSERT_EQ(e.X.CircList.size(), 1u);
+                EXPECT_EQ(e.X.CircList[0].namn, "wire");
+                forms::Click(e, "CancelBtn");
+            });
+            forms::Click(d, "DefGeoBtn");
+            EXPECT_EQ(S().CableData, data);
+        },
+        "CancelBtn");
 }
 
 } // namespace

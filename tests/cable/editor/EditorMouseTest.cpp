@@ -7,8 +7,10 @@
 #include "cable/editor/BerTraParNew.h"
 #include "cable/editor/SetRadius.h"
 #include "common/NumEdit.h"
+#include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "platform/pictures/Pictures.h"
 #include "shell/ListFEZonPort.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +291,50 @@ TEST_F(EditorMouse, EditMenuFollowsTheMarksAndRunsItsDialogs) {
     EXPECT_DOUBLE_EQ(e_->X.CircList[2].x, 3);
     EXPECT_DOUBLE_EQ(e_->X.CircList[2].y, 1);
     EXPECT_EQ(e_->nocir->text(), "4");
+}
+
+} // namespace
+
+namespace {
+
+// What the form shows first, and the view commands on it.
+TEST_F(EditorMouse, ShownFreshAndTheViewCommands) {
+    EXPECT_EQ(e_->Langdmatt->text(), "2");
+    EXPECT_EQ(e_->LabelXmin->text(), "0");
+    EXPECT_EQ(e_->LabelYmin->text(), "0");
+    EXPECT_EQ(e_->LabelXmax->text(), "12");
+    EXPECT_EQ(e_->LabelYmax->text(), "8");
+    EXPECT_EQ(e_->PanelText(0).toStdString(), base::LoadStr(670));
+    // The red plane along the bottom edge.
+    EXPECT_EQ(e_->DrawBitmap.pixelColor(300, 399), QColor(255, 0, 0));
+    // Fit with one wire of radius 1 mm at (0, 5): x −1 .. 1, y 0 .. 6, 10 % more.
+    AddCircle(0, 5, 1);
+    e_->AutoZoomClick();
+    EXPECT_EQ(e_->Langdmatt->text(), "1.65"); // 6.6 mm over 400 px, four digits
+    const auto [cx, cy] = e_->X.ScreenToWorld(300, 200);
+    EXPECT_NEAR(cx, 0, 0.02);
+    EXPECT_NEAR(cy, 3, 0.02);
+    // Zoom to a dragged rectangle and back.
+    e_->ZoomIn->setChecked(true);
+    const section::View before = e_->X.view;
+    Drag(Qt::LeftButton, QPoint(100, 100), QPoint(109, 300)); // 9 px wide: nothing
+    EXPECT_EQ(e_->X.view.ViewXMin, before.ViewXMin);
+    Drag(Qt::LeftButton, QPoint(100, 100), QPoint(300, 300));
+    EXPECT_NE(e_->Langdmatt->text(), "1.65");
+    e_->ZoomOutClick();
+    EXPECT_EQ(e_->Langdmatt->text(), "1.65");
+    EXPECT_EQ(e_->X.view.PanX, before.PanX);
+    EXPECT_DOUBLE_EQ(e_->X.view.ViewXMin, before.ViewXMin);
+    EXPECT_FALSE(e_->ZoomIn->isChecked());
+    // A length measure typed as 0 becomes 1.
+    e_->Langdmatt->setText("0");
+    EXPECT_EQ(e_->Langdmatt->text(), "1");
+    EXPECT_DOUBLE_EQ(e_->X.view.PixelsToWorld(100), 1);
+}
+
+TEST(EditorPictures, PrintScaleKeepsTallPicturesOnThePage) {
+    EXPECT_EQ(PrintSize(676, 509, 4800, 6600), QSize(4800, 3614));
+    EXPECT_EQ(PrintSize(449, 658, 4800, 6600), QSize(4503, 6600));
 }
 
 } // namespace

@@ -1,0 +1,238 @@
+// The cross-section editor's files: saved as ".geo" and opened again, OK and
+// return with and without changes, a write that fails, the cable dialog's
+// working file, and the computation's result window.
+#include "cable/ShowCablePar.h"
+#include "cable/editor/BerTraParNew.h"
+#include "cable/section/GeoFile.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Kit.h"
+#include "platform/forms/Script.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using forms::CurrentScript;
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class EditorFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e_.reset(forms::Create<TBerTraParNew>());
+        e_->PaintBox1->setFixedSize(600, 400);
+        e_->PathCablePara = temp_.path().string();
+    }
+    // Shows the editor modally, runs `act` in it, returns the modal result.
+    int Run(const std::function<void(TBerTraParNew&)>& act) {
+        CurrentScript().ExpectForm<TBerTraParNew>(act);
+        return e_->ShowModal();
+    }
+    // A coaxial wire over the plane, with a name holding blanks.
+    static void Coax(TBerTraParNew& e) {
+        section::skarmledare s;
+        s.x = 0, s.y = 10, s.ri = 2.5, s.t = 0.1, s.ti = 0.4, s.epsisol = 3, s.epsfyllre = 2.25;
+        s.namn = "outer shield";
+        section::cledare c;
+        c.x = 0, c.y = 10, c.r = 0.5, c.namn = "";
+        e.X.ShieldList.push_back(s);
+        e.X.CircList.push_back(c);
+    }
+
+    TempDir temp_;
+    std::unique_ptr<TBerTraParNew> e_;
+};
+
+TEST_F(EditorFiles, GeoRoundTripIsByteIdenticalAndUnchanged) {
+    const std::string geo = (temp_ / "coax.geo").string();
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  Coax(e);
+                  e.Memo1->setPlainText("first note\nsecond note");
+                  CurrentScript().ExpectSaveFile().WithFileName("").Answer(forms::Q(geo));
+                  forms::Click(e, "OkBtn");
+              }),
+              forms::mrOk);
+    EXPECT_EQ(e_->X.ParFileName, geo);
+    const std::string first = Slurp(geo);
+    ASSERT_FALSE(first.empty());
+    // Opened on that file: same conductors to 6 digits, notes back, nothing changed.
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  ASSERT_EQ(e.X.ShieldList.size(), 1u);
+                  EXPECT_EQ(e.X.ShieldList[0].namn, "outer shield");
+                  EXPECT_DOUBLE_EQ(e.X.ShieldList[0].ri, 2.5);
+                  EXPECT_EQ(e.X.CircList[0].namn, "");
+                  EXPECT_EQ(e.Memo1->toPlainText(), "first note\nsecond note");
+                  EXPECT_TRUE(e.windowTitle().endsWith(" - coax.geo"));
+                  EXPECT_FALSE(section::FileChanged(e.X, e.X.ParFileName));
+                  forms::Click(e, "OkBtn"); // no save dialog: nothing to save
+              }),
+              forms::mrOk);
+    EXPECT_EQ(Slurp(geo), first);
+    // Saved again under another name: the same bytes.
+    const std::string again = (temp_ / "again.geo").string();
+    Run([&](TBerTraParNew& e) {
+        CurrentScript().ExpectSaveFile().Answer(forms::Q(again));
+        EXPECT_TRUE(e.Sparasom1Click());
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_EQ(Slurp(again), first);
+}
+
+TEST_F(EditorFiles, FailedWriteIsReportedAndKeepsTheFormOpen) {
+    const std::string blocked = (temp_ / "no such folder" / "x.par").string();
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  Coax(e);
+                  CurrentScript().ExpectSaveFile().Answer(forms::Q(blocked));
+                  CurrentScript().ExpectMessage().WithCaption("Error !").Containing(
+                      base::LoadStr(955) + blocked);
+                  forms::Click(e, "OkBtn");
+                  EXPECT_EQ(e.ModalResult(), forms::mrNone);
+                  EXPECT_EQ(e.X.ParFileName, base::LoadStr(0)); // kept
+                  EXPECT_EQ(e.X.ShieldList.size(), 1u);
+                  forms::Click(e, "CancelBtn");
+              }),
+              forms::mrCancel);
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+}
+
+TEST_F(EditorFiles, ReturnKeepsTheDrawingWhenTheSaveIsCancelled) {
+    e_->ReturnToYrlaBtn->show();
+    e_->OkBtn->hide();
+    // An empty drawing returns at once.
+    EXPECT_EQ(Run([](TBerTraParNew& e) { forms::Click(e, "ReturnToYrlaBtn"); }), forms::mrOk);
+    EXPECT_EQ(Run([](TBerTraParNew& e) {
+                  Coax(e);
+                  CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrYes);
+                  CurrentScript().ExpectSaveFile().Cancel();
+                  forms::Click(e, "ReturnToYrlaBtn");
+                  EXPECT_EQ(e.ModalResult(), forms::mrNone);
+                  EXPECT_EQ(e.X.CircList.size(), 1u);
+                  // No: leaves without saving.
+                  CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
+                  forms::Click(e, "ReturnToYrlaBtn");
+              }),
+              forms::mrOk);
+}
+
+TEST_F(EditorFiles, GeometryRuleKeepsTheFormOpenAndWritesNothing) {
+    EXPECT_EQ(Run([](TBerTraParNew& e) {
+                  section::cledare c;
+                  c.x = 0, c.y = 0.2, c.r = 0.5; // through the plane
+                  e.X.CircList.push_back(c);
+                  CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+                      base::LoadStr(501));
+                  forms::Click(e, "OkBtn");
+                  EXPECT_EQ(e.ModalResult(), forms::mrNone);
+                  forms::Click(e, "CancelBtn");
+              }),
+              forms::mrCancel);
+    EXPECT_TRUE(std::filesystem::is_empty(temp_.path()));
+}
+
+TEST_F(EditorFiles, WorkingFileOfTheCableDialog) {
+    const std::string work = e_->WorkingFile();
+    EXPECT_EQ(work, (temp_ / "~temp.~").string());
+    // A cable without a cross-section hands over no working file: OK writes the drawing into it.
+    e_->X.ParFileName = work;
+    EXPECT_EQ(Run([](TBerTraParNew& e) {
+                  EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77));
+                  Coax(e);
+                  forms::Click(e, "OkBtn");
+              }),
+              forms::mrOk);
+    EXPECT_EQ(e_->X.ParFileName, work);
+    section::CrossSection back;
+    EXPECT_TRUE(section::ReadParFile(back, work, true).ok);
+    EXPECT_EQ(back.ShieldList.size(), 1u);
+    // With the library question on, Yes saves under a chosen name as well.
+    e_->ShowSaveChangedObject = true;
+    const std::string lib = (temp_ / "lib.par").string();
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  e.X.CircList[0].r = 0.6;
+                  CurrentScript().ExpectMessage().WithText(base::LoadStr(718)).Answer(forms::mrYes);
+                  CurrentScript().ExpectSaveFile().Answer(forms::Q(lib));
+                  forms::Click(e, "OkBtn");
+              }),
+              forms::mrOk);
+    EXPECT_EQ(e_->X.ParFileName, lib);
+    EXPECT_EQ(Slurp(lib), Slurp(work));
+}
+
+TEST_F(EditorFiles, ComputeShowsTheParametersByName) {
+    Run([](TBerTraParNew& e) {
+        Coax(e);
+        e.X.CircList[0].namn = "inner";
+        CurrentScript().ExpectForm<TShowCablePar>([](TShowCablePar& w) {
+            ASSERT_EQ(w.Results.Ct.rows(), 2);
+            ASSERT_EQ(w.RowNames.size(), 2u);
+            EXPECT_NE(std::find(w.RowNames.begin(), w.RowNames.end(), "inner"), w.RowNames.end());
+            EXPECT_NE(std::find(w.RowNames.begin(), w.RowNames.end(), "outer shield"),
+                      w.RowNames.end());
+            w.close();
+        });
+        forms::Click(e, "CompBtn");
+        forms::Click(e, "CancelBtn");
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, FromTheMainWindowOnlyTheReturnButton) {
+    e_->X.ParFileName = (temp_ / "old.par").string();
+    CurrentScript().ExpectForm<TBerTraParNew>([](TBerTraParNew& e) {
+        EXPECT_EQ(e.X.ParFileName, base::LoadStr(0));
+        EXPECT_TRUE(e.OkBtn->isHidden());
+        EXPECT_TRUE(e.CancelBtn->isHidden());
+        EXPECT_FALSE(e.ReturnToYrlaBtn->isHidden());
+        EXPECT_EQ(e.focusWidget(), e.ReturnToYrlaBtn);
+        forms::Click(e, "ReturnToYrlaBtn");
+    });
+    e_->OpenFromMainWindow();
+    EXPECT_FALSE(e_->OkBtn->isHidden());
+    EXPECT_TRUE(e_->ReturnToYrlaBtn->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, PictureTypesOfTheSaveCommand) {
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        for (const char* refused : {"pic.png", "pic.emf"}) {
+            CurrentScript().ExpectSaveFile().Answer(forms::Q((temp_ / refused).string()));
+            CurrentScript()
+                .ExpectMessage()
+                .WithCaption(base::LoadStr(0))
+                .WithText(base::LoadStr(50));
+            forms::Find<QAction>(e, "Sparabildifil1").trigger();
+            EXPECT_FALSE(std::filesystem::exists(temp_ / refused)) << refused;
+        }
+        // The fourth entry of the filter is SVG: a name without extension gets ".svg".
+        CurrentScript().ExpectSaveFile().Answer(forms::Q((temp_ / "pic").string()), 4);
+        forms::Find<QAction>(e, "Sparabildifil1").trigger();
+        EXPECT_EQ(Slurp(temp_ / "pic.svg").rfind("<?xml", 0), 0u);
+        forms::Click(e, "CancelBtn");
+    });
+}
+
+} // namespace
