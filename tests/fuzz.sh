@@ -5,6 +5,8 @@
 # 60), `parallel` of them at a time (default 2), each from its seeds: target
 # fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
 # Usage: tests/fuzz.sh [seconds] [parallel]
+#        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
+#            that long: each target gets its share, at least 5 seconds)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # Inputs that fail are kept in build-asan/fuzz-artifacts/<name>/; add them to
 # the target's seeds, where the tests replay them. Each target's log is
@@ -18,12 +20,25 @@ cmake -S "$root" -B "$build" -G Ninja \
 if [ "${1:-}" = --configure ]; then
   exit 0
 fi
-seconds=${1:-60}
-parallel=${2:-2}
+total=
+if [ "${1:-}" = --total ]; then
+  total=${2:?tests/fuzz.sh --total needs the seconds}
+  shift 2
+  seconds=0
+else
+  seconds=${1:-60}
+  shift $(($# > 0 ? 1 : 0))
+fi
+parallel=${1:-2}
 mapfile -t targets < <(cmake --build "$build" --target help | grep -o '^fuzz_[A-Za-z0-9_]*' | sort -u)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets" >&2
   exit 1
+fi
+if [ -n "$total" ]; then
+  seconds=$((total * parallel / ${#targets[@]}))
+  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+  echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 

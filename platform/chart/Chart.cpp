@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace chart {
 
@@ -282,8 +283,10 @@ HitResult Chart::HitTest(QPoint pos) const {
         const Series& s = *series_[size_t(i)];
         if (!s.active)
             continue;
-        const auto [x0, x1] = Span(s.horizAxis, plot);
-        const auto [y0, y1] = Span(s.vertAxis, plot);
+        double x0, x1;
+        std::tie(x0, x1) = Span(s.horizAxis, plot);
+        double y0, y1;
+        std::tie(y0, y1) = Span(s.vertAxis, plot);
         const Axis& ax = GetAxis(s.horizAxis);
         const Axis& ay = GetAxis(s.vertAxis);
         const auto& xs = s.XValues();
@@ -444,7 +447,8 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
     const bool vertical = IsVertical(id);
     if (!AxisShown(id))
         return;
-    const auto [a, b] = Span(id, plot);
+    double a, b; // plain locals: the lambdas below capture them
+    std::tie(a, b) = Span(id, plot);
     const QFontMetrics fm(axis.labelFont);
     const auto major = axis.MajorTicks(b - a, vertical ? fm.height() * 2.0
                                                        : fm.horizontalAdvance("-0.00E+00") * 1.3);

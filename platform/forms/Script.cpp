@@ -348,7 +348,7 @@ ColourExpectation& ColourExpectation::Cancel() {
 }
 
 FormExpectation::FormExpectation(std::string name, std::function<bool(const Form&)> matches,
-                                 std::source_location where)
+                                 SourceLocation where)
     : ExpectationBase(Interaction::Kind::Form, where), name_(std::move(name)),
       matches_(std::move(matches)) {}
 

@@ -30,7 +30,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -38,6 +37,24 @@
 class QPrinter;
 
 namespace forms {
+
+// Where a script line was written, for failure messages. The compilers' own
+// builtins, because clang 14's SourceLocation does not build with
+// libstdc++ 12.
+class SourceLocation {
+public:
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE()) {
+        return SourceLocation(file, line);
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr unsigned line() const { return line_; }
+
+private:
+    constexpr SourceLocation(const char* file, unsigned line) : file_(file), line_(line) {}
+    const char* file_;
+    unsigned line_;
+};
 
 class Form;
 
@@ -89,11 +106,11 @@ public:
     Interaction::Kind Kind() const { return kind_; }
     // "message box with caption "Error !" containing "boom"", for failure messages.
     std::string Describe() const;
-    const std::source_location& Where() const { return where_; }
+    const SourceLocation& Where() const { return where_; }
     bool Met() const { return met_; }
 
 protected:
-    Expectation(Interaction::Kind kind, std::source_location where) : kind_(kind), where_(where) {}
+    Expectation(Interaction::Kind kind, SourceLocation where) : kind_(kind), where_(where) {}
     virtual void Constraints(std::vector<std::string>& out) const;
     // What differs between this expectation and what was shown; `form` is the
     // form for a form interaction, else null.
@@ -106,7 +123,7 @@ protected:
 private:
     friend class Script;
     Interaction::Kind kind_;
-    std::source_location where_;
+    SourceLocation where_;
     bool met_ = false;
 };
 
@@ -233,7 +250,7 @@ public:
 private:
     friend class Script;
     FormExpectation(std::string name, std::function<bool(const Form&)> matches,
-                    std::source_location where);
+                    SourceLocation where);
     void Constraints(std::vector<std::string>& out) const override;
     void Mismatches(const Interaction& seen, const Form* form,
                     std::vector<std::string>& out) const override;
@@ -257,7 +274,7 @@ public:
 
     void OnFailure(FailureHandler handler);
 
-    using Loc = std::source_location;
+    using Loc = SourceLocation;
     MessageExpectation& ExpectMessage(Loc where = Loc::current());
     FileExpectation& ExpectOpenFile(Loc where = Loc::current());
     FileExpectation& ExpectSaveFile(Loc where = Loc::current());

@@ -76,7 +76,7 @@ TImportData::TImportData(QWidget* parent) : Form(parent) {
         updown->setMinimum(1);
         updown->setMaximumWidth(20);
         connect(updown, &QSpinBox::valueChanged, edit,
-                [edit](int value) { edit->setText(QString::number(value)); });
+                [edit = edit](int value) { edit->setText(QString::number(value)); });
     }
     complexvalues =
         Named(new QCheckBox(Tr("Complex values", "Komplexa tal"), this), "complexvalues");

@@ -99,7 +99,7 @@ TPlotSettings::TPlotSettings(QWidget* parent) : Form(parent) {
          {std::pair{TVolt, TVoltOM}, std::pair{TCurr, TCurrOM}, std::pair{VTab, VTabOM},
           std::pair{ITab, ITabOM}, std::pair{FVolt, FVoltOM}, std::pair{FCurr, FCurrOM}}) {
         const bool frequency = main == FVolt || main == FCurr;
-        connect(main, &QCheckBox::toggled, this, [this, minimisedBox, frequency](bool on) {
+        connect(main, &QCheckBox::toggled, this, [this, minimisedBox = minimisedBox, frequency](bool on) {
             minimisedBox->setEnabled(on);
             if (frequency)
                 ApplyFormatRule();

@@ -39,7 +39,7 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
         updown->setWrapping(false);
         updown->setMaximumWidth(20);
         connect(updown, &QSpinBox::valueChanged, edit,
-                [edit](int value) { edit->setText(QString::number(value)); });
+                [edit = edit](int value) { edit->setText(QString::number(value)); });
     }
     SetHelpContext(76);
     Label4 = Named(new QLabel(QStringLiteral("Skip number of header lines"), this), "Label4");

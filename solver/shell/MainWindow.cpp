@@ -416,7 +416,9 @@ QWidget* TMain::BuildPage(int k) {
         Millimeters = radio(page, "Millimeters", "mm");
         const std::pair<QRadioButton*, double> unitButtons[] = {
             {Meters, 1.0}, {Centimeters, 100.0}, {Millimeters, 1000.0}};
-        for (auto [button, unit] : unitButtons) {
+        for (const auto& entry : unitButtons) {
+            QRadioButton* button = entry.first;
+            const double unit = entry.second;
             row->addWidget(button);
             connect(button, &QRadioButton::clicked, this, [this, unit] {
                 if (Session.project.grids.WireGridUnit == unit)

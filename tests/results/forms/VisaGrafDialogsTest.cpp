@@ -86,7 +86,7 @@ TEST_F(VisaGrafDialogs, AxisDialogShowsTheAxisAndWritesANewRangeBack) {
         axis.automatic = false;
         axis.grid = true;
         axis.minorGrid = true;
-        CurrentScript().ExpectForm<TVisaGrafAxis>([&](TVisaGrafAxis& d) {
+        CurrentScript().ExpectForm<TVisaGrafAxis>([&, caption = caption](TVisaGrafAxis& d) {
             EXPECT_EQ(d.Caption().toStdString(), base::Msg(caption));
             EXPECT_EQ(d.mint->GetFloatValue(), 0);
             EXPECT_EQ(d.maxt->GetFloatValue(), 10);
