@@ -456,7 +456,7 @@ void TBerTraParNew::HandleHover(int x, int y) {
 void TBerTraParNew::ResizeStep(int x, int y) {
     const auto [xp, yp] = X.ScreenToWorld(PressX, PressY);
     const auto [xn, yn] = X.ScreenToWorld(x, y);
-    const auto round = [&](double cx, double cy, double& size) {
+    const auto round = [&, xp = xp, yp = yp, xn = xn, yn = yn](double cx, double cy, double& size) {
         const double d0 = std::hypot(xp - cx, yp - cy), d1 = std::hypot(xn - cx, yn - cy);
         if (SizeAtPress + d1 - d0 > 0)
             size = SizeAtPress + d1 - d0;
