@@ -122,6 +122,24 @@ TEST_F(FrequencyRuns, FloatingSecondaryIsTiedAndGivesTheSameLoadVoltage) {
     EXPECT_NEAR(std::abs(Cplx("VIsinus")(0, 0) - CoupledLoadVoltage(1e4)), 0, 1e-6);
 }
 
+TEST_F(FrequencyRuns, ShortedSecondaryLeavesLeakageInductance) {
+    // L2 shorted by a lead, on ground or on a node of its own: the primary
+    // sees jωL1·(1 − k²) and the secondary carries M/L2 of the primary current.
+    const cd jw(0, 2 * kPi * 1e4);
+    const cd I1 = 1.0 / (1.0 + jw * 1e-3 * (1 - 0.81));
+    for (const char* secondary : {"L 2 0 2 1 0.004 0 L2\nX 2 0 2 1 1\n", "L 2 1 2 2 0.004 0 L2\nX 2 1 2 2 1\n"}) {
+        SCOPED_TRACE(secondary);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 1 9 1 10000 0 0 0 0 V1\nR 0 1 1 1 1 Rs\n"
+                                  "L 1 0 1 1 0.001 0 L1\n") +
+                          secondary + "M L1 L2 0.9 M1\ni(Rs)\ni(L2)\nv(L2)\n"),
+                  "");
+        const Eigen::MatrixXcd v = Cplx("VIsinus");
+        EXPECT_NEAR(std::abs(v(0, 0) + I1), 0, 1e-12); // i(Rs) counts from its second end to its first
+        EXPECT_NEAR(std::abs(v(0, 1)), 0.45 * std::abs(I1), 1e-12);
+        EXPECT_EQ(v(0, 2), 0.0);
+    }
+}
+
 TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
     // The load now hangs on the winding's second end: the same winding
