@@ -549,11 +549,6 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         auto it = std::find(coupled.begin(), coupled.end(), e);
         return it == coupled.end() ? -1 : Index(it - coupled.begin());
     };
-    // A shorted plain inductor is a node-to-itself short: nothing to stamp.
-    for (Rec& r : recs)
-        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
-            r.alive = false;
-
     // Drive check and reachability.
     auto initial = [&](const Rec& r) { return (r.type == 'C' || r.type == 'L') ? rd.Number(r, 6) : 0.0; };
     std::vector<yrlapro::NodePair> noder;
@@ -599,6 +594,11 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 coupled.push_back(e);
     }
     couplings = reached;
+    // A shorted plain inductor, or a shorted winding whose couplings went, is
+    // a node-to-itself short: nothing to stamp.
+    for (Rec& r : recs)
+        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
+            r.alive = false;
 
     auto nodeUsed = [&](long long x) {
         if (x == 0)

@@ -140,6 +140,16 @@ TEST_F(FrequencyRuns, ShortedSecondaryLeavesLeakageInductance) {
     }
 }
 
+TEST_F(FrequencyRuns, ShortedWindingWhosePartnerNoSourceReachesGoesWithIt) {
+    // L1 and R3 form an island without a source; its coupling to the shorted
+    // L2 goes with it, and L2 alone shorts nothing: the divider is left.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\n"
+                  "L 3 0 3 1 0.001 0 L1\nR 4 0 4 1 10 R3\nX 3 1 4 1 1\n"
+                  "L 5 1 5 2 0.004 0 L2\nX 5 1 5 2 2\nM L1 L2 0.9 M1\nv(R2)\n"),
+              "");
+    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 0.5, 1e-12);
+}
+
 TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
     // The load now hangs on the winding's second end: the same winding
