@@ -72,6 +72,20 @@ TEST_F(ControlledSourceLists, TwoSourcesThroughOneLeadAndSourcesOfZeroGain) {
     EXPECT_NEAR(v(0, 2).real(), 1, 1e-12);
 }
 
+TEST_F(ControlledSourceLists, CurrentOfAVoltageSourceControls) {
+    // The 1 mA that V1 drives from its lower end up through itself, taken
+    // from control point 2 (bottom) to control point 1 (top): 1 V out, as
+    // through Rc.
+    for (const char* kindAndGain : {"2 1000", "4 1"}) {
+        SCOPED_TRACE(kindAndGain);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 2 13 1 0 0 0 0 0 V1\nX 0 2 1 2 1\nR 1 0 1 1 1000 Rc\n"
+                                  "X 1 1 1 2 2\nY 3 0 3 1 0 2 0 0 ") +
+                          kindAndGain + " Y1\nR 4 0 4 1 1000 RL\nX 3 1 4 1 3\nv(RL)\n"),
+                  "");
+        EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 1, 1e-12);
+    }
+}
+
 struct MessageCase {
     const char* name;
     std::string file;
