@@ -150,6 +150,16 @@ TEST_F(FrequencyRuns, ShortedWindingWhosePartnerNoSourceReachesGoesWithIt) {
     EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 0.5, 1e-12);
 }
 
+TEST_F(FrequencyRuns, CouplingNamingAMissingInductorIsIgnored) {
+    // "L9" does not exist: L1 and L2 stay plain, nothing reaches the load.
+    std::string text = "EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", false);
+    text.replace(text.find("M L1 L2"), 7, "M L1 L9");
+    ASSERT_EQ(Run(text + "i(Rs)\n"), "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_EQ(v(0, 0), 0.0);
+    EXPECT_NEAR(std::abs(v(0, 1)), std::abs(1.0 / (1.0 + cd(0, 2 * kPi * 1e4 * 1e-3))), 1e-12);
+}
+
 TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
     // The load now hangs on the winding's second end: the same winding
