@@ -549,11 +549,6 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         auto it = std::find(coupled.begin(), coupled.end(), e);
         return it == coupled.end() ? -1 : Index(it - coupled.begin());
     };
-    // A shorted plain inductor is a node-to-itself short: nothing to stamp.
-    for (Rec& r : recs)
-        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
-            r.alive = false;
-
     // Drive check and reachability.
     auto initial = [&](const Rec& r) { return (r.type == 'C' || r.type == 'L') ? rd.Number(r, 6) : 0.0; };
     std::vector<yrlapro::NodePair> noder;
@@ -599,6 +594,11 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 coupled.push_back(e);
     }
     couplings = reached;
+    // A shorted plain inductor, or a shorted winding whose couplings went, is
+    // a node-to-itself short: nothing to stamp.
+    for (Rec& r : recs)
+        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
+            r.alive = false;
 
     auto nodeUsed = [&](long long x) {
         if (x == 0)
@@ -622,9 +622,10 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     }
 
     // Dense node numbers.
+    // A shorted coupled winding keeps its variable but brings no node.
     std::set<long long> present;
     for (const Rec& r : recs)
-        if (r.alive && !r.ends.empty() && r.type != 'X')
+        if (r.alive && !r.ends.empty() && r.type != 'X' && r.nodes[0] != r.nodes[1])
             present.insert(r.nodes.begin(), r.nodes.end());
     if (!present.count(0))
         matrix::mlfError(SvEn(sv, "Kretsen har ingen kontakt med jord", "The circuit has no connection to ground"));
@@ -644,6 +645,9 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         return out;
     };
     c.n = Index(dense.size()) - 1;
+    auto windingNodes = [&](const Rec& r) {
+        return r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
+    };
 
     // Element lists in line order.
     std::vector<size_t> Vr, Ir, Cr, Dr, Sr, Lr, Rr;
@@ -721,7 +725,7 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         if (it != byName.end() && recs[it->second].alive && !recs[it->second].ends.empty()) {
             const size_t e = it->second;
             const Rec& r = recs[e];
-            const auto nodes = N2(r.nodes);
+            const auto nodes = windingNodes(r);
             if (p.voltage || r.type == 'R') {
                 p.a = nodes[0] - 1;
                 p.b = nodes[1] - 1;
@@ -839,9 +843,6 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     }
     // A winding in several couplings is stamped once; a pair's mutual
     // inductance and the ties are set, so the last coupling line of a pair holds.
-    auto windingNodes = [&](const Rec& r) {
-        return r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
-    };
     std::map<std::pair<Index, Index>, double> mutual, ties;
     for (const Coupling& k : couplings) {
         std::array<Index, 2> v{}, g0{};
@@ -923,7 +924,7 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
             if (b.type == 'X')
                 ps = {0, 0}; // no voltage across a lead
             else
-                ps = N2(b.nodes);
+                ps = windingNodes(b);
             if (b.type == 'R')
                 Rc = rd.Number(b, 5);
             else if (branch.count(*y.by))

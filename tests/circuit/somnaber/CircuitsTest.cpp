@@ -72,6 +72,33 @@ TEST_F(ControlledSourceLists, TwoSourcesThroughOneLeadAndSourcesOfZeroGain) {
     EXPECT_NEAR(v(0, 2).real(), 1, 1e-12);
 }
 
+TEST_F(ControlledSourceLists, CurrentOfAVoltageSourceControls) {
+    // The 1 mA that V1 drives from its lower end up through itself, taken
+    // from control point 2 (bottom) to control point 1 (top): 1 V out, as
+    // through Rc.
+    for (const char* kindAndGain : {"2 1000", "4 1"}) {
+        SCOPED_TRACE(kindAndGain);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 2 13 1 0 0 0 0 0 V1\nX 0 2 1 2 1\nR 1 0 1 1 1000 Rc\n"
+                                  "X 1 1 1 2 2\nY 3 0 3 1 0 2 0 0 ") +
+                          kindAndGain + " Y1\nR 4 0 4 1 1000 RL\nX 3 1 4 1 3\nv(RL)\n"),
+                  "");
+        EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 1, 1e-12);
+    }
+}
+
+TEST_F(ControlledSourceLists, CurrentControlWithoutAnElementIsZero) {
+    // Control points that no element joins carry no current: a voltage
+    // output of 0 shorts the divider's middle, a current output of 0 is open.
+    for (const auto& [kind, want] : {std::pair{"2", 0.0}, std::pair{"4", 0.5}}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\n"
+                                  "Y 2 0 2 1 7 5 7 6 ") +
+                          kind + " 5 Y1\nX 1 1 2 1 1\nv(R2)\n"),
+                  "");
+        EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), want, 1e-12);
+    }
+}
+
 struct MessageCase {
     const char* name;
     std::string file;

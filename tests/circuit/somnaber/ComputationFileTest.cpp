@@ -1,6 +1,8 @@
 // The computation file written and read back.
 #include "RunCircuit.h"
 
+#include <cmath>
+
 namespace somnaber::test {
 namespace {
 
@@ -34,6 +36,30 @@ TEST_F(ComputationFileTest, RoundTripKeepsNumbersNamesAndQuotedPaths) {
     EXPECT_EQ(c.n, 2);
     // The capacitor's initial term: C·v0 on its branch row.
     EXPECT_NEAR(c.init.sum(), 0.5e-6, 1e-20);
+}
+
+TEST_F(ComputationFileTest, StepIntoAnRcWrittenAndComputed) {
+    // A step through 50 Ω onto 1 µF, 1 ms in 512 points: the file as written,
+    // then v(C1) = 1 − q^k and i(R1), counted from its second end to its first, −q^k/50.
+    ComputationFile file;
+    file.analysis = "tid";
+    file.numbers = {0.001, 512};
+    file.components = {"V 1 0 1 1 8 1 0 0 0 0 0 V1", "R 1 1 2 1 50 R1", "C 2 0 2 1 1E-6 0 C1"};
+    file.points = {"v(C1)", "i(R1)"};
+    const fs::path path = dir_ / "computation.kt";
+    ASSERT_EQ(WriteComputationFile(path, file), "");
+    EXPECT_EQ(Text(path), "EN\ntid 0.001 512\nV 1 0 1 1 8 1 0 0 0 0 0 V1\nR 1 1 2 1 50 R1\n"
+                          "C 2 0 2 1 1E-6 0 C1\nv(C1)\ni(R1)\n");
+    bool ok = matrix::RunModule([] { InitializeModule_somnaber(); }, [&] { mlfSomnaber(path, mat_, trans_, perm_); },
+                                [] { TerminateModule_somnaber(); }, {});
+    ASSERT_TRUE(ok) << matrix::mlfLasterr();
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), 512);
+    const double q = 1 / (1 + (0.001 / 511) / 50e-6);
+    for (int k = 1; k <= 512; ++k) {
+        ASSERT_NEAR(v(k - 1, 0), 1 - std::pow(q, k), 1e-12) << k;
+        ASSERT_NEAR(v(k - 1, 1), -std::pow(q, k) / 50, 1e-12) << k;
+    }
 }
 
 TEST_F(ComputationFileTest, AloneKeywordHasNoTrailingBlank) {

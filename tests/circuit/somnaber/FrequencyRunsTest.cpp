@@ -122,6 +122,44 @@ TEST_F(FrequencyRuns, FloatingSecondaryIsTiedAndGivesTheSameLoadVoltage) {
     EXPECT_NEAR(std::abs(Cplx("VIsinus")(0, 0) - CoupledLoadVoltage(1e4)), 0, 1e-6);
 }
 
+TEST_F(FrequencyRuns, ShortedSecondaryLeavesLeakageInductance) {
+    // L2 shorted by a lead, on ground or on a node of its own: the primary
+    // sees jωL1·(1 − k²) and the secondary carries M/L2 of the primary current.
+    const cd jw(0, 2 * kPi * 1e4);
+    const cd I1 = 1.0 / (1.0 + jw * 1e-3 * (1 - 0.81));
+    for (const char* secondary : {"L 2 0 2 1 0.004 0 L2\nX 2 0 2 1 1\n", "L 2 1 2 2 0.004 0 L2\nX 2 1 2 2 1\n"}) {
+        SCOPED_TRACE(secondary);
+        ASSERT_EQ(Run(std::string("EN\nflist\nV 0 0 0 1 9 1 10000 0 0 0 0 V1\nR 0 1 1 1 1 Rs\n"
+                                  "L 1 0 1 1 0.001 0 L1\n") +
+                          secondary + "M L1 L2 0.9 M1\ni(Rs)\ni(L2)\nv(L2)\n"),
+                  "");
+        const Eigen::MatrixXcd v = Cplx("VIsinus");
+        EXPECT_NEAR(std::abs(v(0, 0) + I1), 0, 1e-12); // i(Rs) counts from its second end to its first
+        EXPECT_NEAR(std::abs(v(0, 1)), 0.45 * std::abs(I1), 1e-12);
+        EXPECT_EQ(v(0, 2), 0.0);
+    }
+}
+
+TEST_F(FrequencyRuns, ShortedWindingWhosePartnerNoSourceReachesGoesWithIt) {
+    // L1 and R3 form an island without a source; its coupling to the shorted
+    // L2 goes with it, and L2 alone shorts nothing: the divider is left.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\n"
+                  "L 3 0 3 1 0.001 0 L1\nR 4 0 4 1 10 R3\nX 3 1 4 1 1\n"
+                  "L 5 1 5 2 0.004 0 L2\nX 5 1 5 2 2\nM L1 L2 0.9 M1\nv(R2)\n"),
+              "");
+    EXPECT_NEAR(Cplx("VIsinus")(0, 0).real(), 0.5, 1e-12);
+}
+
+TEST_F(FrequencyRuns, CouplingNamingAMissingInductorIsIgnored) {
+    // "L9" does not exist: L1 and L2 stay plain, nothing reaches the load.
+    std::string text = "EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", false);
+    text.replace(text.find("M L1 L2"), 7, "M L1 L9");
+    ASSERT_EQ(Run(text + "i(Rs)\n"), "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    EXPECT_EQ(v(0, 0), 0.0);
+    EXPECT_NEAR(std::abs(v(0, 1)), std::abs(1.0 / (1.0 + cd(0, 2 * kPi * 1e4 * 1e-3))), 1e-12);
+}
+
 TEST_F(FrequencyRuns, ReversedWindingTurnsThePhase) {
     ASSERT_EQ(Run("EN\nflist\n" + Coupled("V 0 0 0 1 9 1 10000 0 0 0 0 V1\n", true)), "");
     // The load now hangs on the winding's second end: the same winding

@@ -194,6 +194,31 @@ TEST_F(TimeRuns, HalfWaveRectifierTakesTheConsistentDiodeState) {
     EXPECT_NEAR(v.maxCoeff(), 9.299070, 1e-6);
 }
 
+TEST_F(TimeRuns, DiodeDirectionFlagTurnsTheDiode) {
+    // ±10 V DC through the diode (Vf 0.7 V, Rf 0.1 Ω, Rr 1 MΩ) onto 1 kΩ.
+    const double Vf = 0.7, Rf = 0.1, Rr = 1e6, RL = 1000, U0 = Vf * (1 - Rf / Rr);
+    struct Case {
+        const char* direction;
+        const char* E;
+        double want;
+    };
+    const Case cases[] = {
+        {"0", "10", (10 - U0) / (1 + Rf / RL)},  // forward from the source to the load
+        {"1", "10", 10 / (1 + Rr / RL)},         // turned: blocking
+        {"1", "-10", -(10 - U0) / (1 + Rf / RL)}, // turned: forward from the load to the source
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + c.E);
+        ASSERT_EQ(Run(std::string("EN\ntid 0.001 3\nV 0 0 0 1 13 ") + c.E +
+                          " 0 0 0 0 0 V1\nD 0 1 1 1 0.7 0 0.1 1E6 0 " + c.direction +
+                          " 0 D1\nR 1 0 1 1 1000 RL\nv(RL)\n"),
+                  "");
+        const Eigen::MatrixXd v = Real("VIt");
+        for (Index k = 0; k < 3; ++k)
+            EXPECT_NEAR(v(k, 0), c.want, 1e-9) << k;
+    }
+}
+
 TEST_F(TimeRuns, ZenerDiodeBreaksDownOnlyWithItsBreakdownData) {
     // 10 V DC through 1 kΩ onto a diode reversed to ground, breakdown at 5 V
     // (entered −5 with the forward sign): in breakdown a source of
