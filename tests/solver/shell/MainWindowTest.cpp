@@ -5,9 +5,12 @@
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "solver/engine/Cavity.h"
+#include "solver/project/ProjectFile.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include "tests/solver/project/GridRows.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -354,4 +357,47 @@ TEST(MainWindow, FileMenuWithoutRecentProjects) {
     EXPECT_TRUE(w.findChild<QAction*>("mru2")->isVisible());
     EXPECT_EQ(w.findChild<QAction*>("mru2")->text(), "&2 /w/b.wip");
     EXPECT_FALSE(w.findChild<QAction*>("mru1")->isVisible());
+}
+
+// Without the cavity library a cavity project stays a cavity project: saved
+// with its cavity and dimensions, and a start is refused with the reason.
+TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
+    engine::UnloadGreensLibrary();
+    TempDir dir;
+    const auto path = dir / "box.wip";
+    {
+        quill::SolverProject p(quill::InputGrids(4, 4, 4, 4));
+        gridrows::Row(p.grids.WireGrid, 0, {"0.5", "0.5", "0.3", "0.5", "0.5", "0.7", "0.001", "5"}, 1);
+        gridrows::Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
+        p.grids.groundplane = false;
+        p.options.startfreq = p.options.stopfreq = "100";
+        p.options.Greens.GreenFreeSpace = false;
+        p.options.Greens.CavityLx = 1;
+        p.options.Greens.CavityLy = 1.5;
+        p.options.Greens.CavityLz = 2;
+        p.options.Greens.CavityQ = 250;
+        ASSERT_FALSE(quill::WriteProject(path, p, '.', "d"));
+    }
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    w.OpenProject(path.string());
+    ASSERT_FALSE(w.Session.project.options.Greens.GreenFreeSpace);
+    w.Memo1->setPlainText("changed");
+    w.Saveproject1Click();
+    ASSERT_FALSE(w.Session.Modified);
+
+    quill::SolverProject back(quill::InputGrids(4, 4, 4, 4));
+    ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
+    const auto& g = back.options.Greens;
+    EXPECT_FALSE(g.GreenFreeSpace);
+    EXPECT_EQ(g.CavityLy, 1.5);
+    EXPECT_EQ(g.CavityLz, 2);
+    EXPECT_EQ(g.CavityQ, 250);
+
+    forms::CurrentScript().ExpectMessage().Containing("is not available");
+    w.startsimulationClick();
+    EXPECT_FALSE(std::filesystem::exists(dir / "box.current.dat"));
+    ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
+    EXPECT_FALSE(back.options.Greens.GreenFreeSpace);
 }
