@@ -10,6 +10,7 @@
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -247,6 +249,49 @@ TEST(MainWindow, StartRunsTheProject) {
     EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
     EXPECT_FALSE(w.Session.Modified);
     EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
+// While a run waits in its summary, the File menu, the start, the sweep and
+// the batch are blocked, and a New reaching the window changes nothing; all
+// come back when the run has ended.
+TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = true;
+    settings.Showtime = false;
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    w.Session.ProjectFile = (dir / "dipole.wip").string();
+    w.LoadControls();
+    QWidget* file = w.findChild<QMenu*>("File1");
+    QAction* sweep = w.findChild<QAction*>("Sweepparameter1");
+    QAction* batch = w.findChild<QAction*>("Batchsimulation1");
+    ASSERT_TRUE(file && sweep && batch);
+    bool asked = false;
+    forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
+        asked = true;
+        EXPECT_FALSE(file->isEnabled());
+        EXPECT_FALSE(w.startsimulation->isEnabled());
+        EXPECT_FALSE(sweep->isEnabled());
+        EXPECT_FALSE(batch->isEnabled());
+        w.New1Click();
+        EXPECT_EQ(w.Session.project.grids.WireGrid[0][8], "9");
+        forms::Click(s, "compute");
+    });
+    w.startsimulationClick();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
+    EXPECT_TRUE(file->isEnabled());
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+    EXPECT_TRUE(sweep->isEnabled());
+    EXPECT_TRUE(batch->isEnabled());
 }
 
 // The first start writes the design place; a place stored off every screen
