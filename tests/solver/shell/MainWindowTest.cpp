@@ -37,6 +37,18 @@ bool Enabled(TMain& w, const char* name) {
     return control && control->isEnabled();
 }
 
+// A half-metre dipole on 9 basis functions fed by 1 V, typed into the grids.
+void TypeDipole(TMain& w) {
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+}
+
 } // namespace
 
 // Each switch keeps its dependent controls enabled exactly while it is on;
@@ -233,14 +245,7 @@ TEST(MainWindow, StartRunsTheProject) {
     quill::SolverSettings settings;
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
-    auto* wires = w.WireGrid->model();
-    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
-    for (int c = 0; c < 8; ++c)
-        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
-    auto* volts = w.VoltGrid->model();
-    const char* source[] = {"1", "0.5", "1", "0"};
-    for (int c = 0; c < 4; ++c)
-        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    TypeDipole(w);
     w.Session.ProjectFile = path;
     w.LoadControls();
     w.startsimulationClick();
@@ -260,14 +265,7 @@ TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
     settings.Showsummary = true;
     settings.Showtime = false;
     TMain w(settings);
-    auto* wires = w.WireGrid->model();
-    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
-    for (int c = 0; c < 8; ++c)
-        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
-    auto* volts = w.VoltGrid->model();
-    const char* source[] = {"1", "0.5", "1", "0"};
-    for (int c = 0; c < 4; ++c)
-        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    TypeDipole(w);
     w.Session.ProjectFile = (dir / "dipole.wip").string();
     w.LoadControls();
     QWidget* file = w.findChild<QMenu*>("File1");
