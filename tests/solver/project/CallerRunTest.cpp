@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -121,4 +123,38 @@ TEST_F(CallerRun, RefusedProjectExitsWithOneAndSaysWhy) {
     std::filesystem::remove(wip);
     EXPECT_EQ(Run(err), 1);
     EXPECT_NE(err.find("cab.wip"), std::string::npos) << err;
+}
+
+// V(f) and Z(f) files named without a folder are the project folder's, not
+// the current folder's: a 2 V file and a 100 ohm file give the currents of
+// the same source and load typed as values.
+TEST_F(CallerRun, RelativeFrequencyFilesAreTheProjectFolders) {
+    const auto currents = [&](const std::string& exc, const std::string& imp) {
+        Put("cab.exc", exc);
+        Put("cab.imp", imp);
+        std::string err;
+        EXPECT_EQ(Run(err), 0) << err;
+        std::string text, error;
+        engine::ResultData data;
+        EXPECT_TRUE(base::ReadFile(folder / "cab.current.dat", text, error)) << error;
+        EXPECT_TRUE(engine::ReadResultText(text, engine::ResultKind::Current, data, error)) << error;
+        return data;
+    };
+    Put("vf.dat", "f re im\n1e6 2 0\n1e8 2 0\n");
+    Put("zl.dat", "f re im\n1e6 100 0\n1e8 100 0\n");
+    ASSERT_NE(std::filesystem::current_path(), folder);
+    const engine::ResultData fromFiles = currents("2 0.5 0 0 vf.dat \r\n", "3 0.5 0 0 0 zl.dat \r\n");
+    const engine::ResultData typed = currents("2 0.5 2 0 \r\n", "3 0.5 100 0 0 \r\n");
+    ASSERT_EQ(fromFiles.blocks.size(), 3u);
+    ASSERT_EQ(typed.blocks.size(), 3u);
+    double largest = 0;
+    for (std::size_t b = 0; b < 3; ++b) {
+        ASSERT_EQ(fromFiles.blocks[b].rows.size(), typed.blocks[b].rows.size());
+        for (std::size_t r = 0; r < typed.blocks[b].rows.size(); ++r)
+            for (std::size_t c = 0; c < typed.blocks[b].rows[r].size(); ++c) {
+                EXPECT_DOUBLE_EQ(fromFiles.blocks[b].rows[r][c], typed.blocks[b].rows[r][c]) << b << " " << r;
+                largest = std::max(largest, std::abs(typed.blocks[b].rows[r][c]));
+            }
+    }
+    EXPECT_GT(largest, 0); // the source drives a current
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 using namespace quill;
@@ -126,6 +127,64 @@ TEST(Sweep, EachSweptStructureIsChecked) {
     spec.lengthStep = 0;
     EXPECT_EQ(RunSweep(p, spec, hooks, {"", '.', {}}).message,
               "Length increment must be greater than zero");
+}
+
+// Which rows a step takes: numbers in either order, numbers past the filled
+// rows, an empty tag, and a radius cell that is no number ending the step.
+TEST(Sweep, GroupOfAStep) {
+    const struct {
+        const char* name;
+        bool byTag;
+        int first, last;
+        std::string tag;
+        std::function<void(InputGrids&)> change;
+        std::vector<std::string> radii; // of rows 1 to 4 afterwards
+    } cases[] = {
+        {"1 to 2", false, 1, 2, "", {}, {"1.5", "1.5", "1", ""}},
+        {"2 to 1", false, 2, 1, "", {}, {"1.5", "1.5", "1", ""}},
+        {"past the filled rows", false, 4, 4, "", {}, {"1", "1", "1", ""}},
+        {"empty tag", true, 0, 0, "", {}, {"1", "1.5", "1", ""}},
+        {"tag with case", true, 0, 0, "Dip", {}, {"1", "1", "1", ""}},
+        {"radius no number", false, 1, 3, "",
+         [](InputGrids& g) { g.WireGrid[1][7] = "x"; }, {"1.5", "x", "1", ""}},
+    };
+    for (const auto& c : cases) {
+        SolverProject p = MillimetreDipole();
+        Row(p.grids.WireGrid, 1, {"0", "100", "-50", "0", "100", "50", "1", "5", ""}, 1);
+        Row(p.grids.WireGrid, 2, {"200", "0", "-50", "200", "0", "50", "1", "5", "other"}, 1);
+        if (c.change)
+            c.change(p.grids);
+        SweepSpec spec;
+        spec.kind = SweepKind::Radius;
+        spec.byTag = c.byTag;
+        spec.first = c.first;
+        spec.last = c.last;
+        spec.tag = c.tag;
+        spec.radiusStep = 0.5e-3; // metres: half a millimetre in this grid
+        ApplySweepStep(p.grids, spec, 1, '.');
+        for (std::size_t r = 0; r < 4; ++r)
+            EXPECT_EQ(p.grids.WireGrid[r][7], c.radii[r]) << c.name << " row " << r + 1;
+    }
+}
+
+// N of 1, 0 or below: one run on the unchanged structure, swept value 0.
+TEST(Sweep, OnePointOrFewerRunsTheStructureOnce) {
+    for (const int n : {1, 0, -3}) {
+        SolverProject p = MillimetreDipole();
+        const CellTable before = p.grids.WireGrid;
+        SweepSpec spec;
+        spec.points = n;
+        std::vector<double> values;
+        SweepHooks hooks;
+        hooks.run = [&](const SolverProject& at, bool newFiles, double value) {
+            EXPECT_TRUE(newFiles);
+            EXPECT_EQ(at.grids.WireGrid, before);
+            values.push_back(value);
+            return Done();
+        };
+        EXPECT_TRUE(RunSweep(p, spec, hooks, {"", '.', {}}).completed) << n;
+        EXPECT_EQ(values, (std::vector<double>{0})) << n;
+    }
 }
 
 // Through the driver: one set of files, one block per point, markers in metres.

@@ -5,9 +5,13 @@
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "solver/engine/Cavity.h"
+#include "solver/project/ProjectFile.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include "solver/shell/Summary.h"
+#include "tests/solver/project/GridRows.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -16,6 +20,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -30,6 +35,18 @@ bool Enabled(TMain& w, const char* name) {
     auto* control = w.findChild<QWidget*>(name);
     EXPECT_NE(control, nullptr) << name;
     return control && control->isEnabled();
+}
+
+// A half-metre dipole on 9 basis functions fed by 1 V, typed into the grids.
+void TypeDipole(TMain& w) {
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
 }
 
 } // namespace
@@ -228,14 +245,7 @@ TEST(MainWindow, StartRunsTheProject) {
     quill::SolverSettings settings;
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
-    auto* wires = w.WireGrid->model();
-    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
-    for (int c = 0; c < 8; ++c)
-        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
-    auto* volts = w.VoltGrid->model();
-    const char* source[] = {"1", "0.5", "1", "0"};
-    for (int c = 0; c < 4; ++c)
-        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    TypeDipole(w);
     w.Session.ProjectFile = path;
     w.LoadControls();
     w.startsimulationClick();
@@ -244,6 +254,42 @@ TEST(MainWindow, StartRunsTheProject) {
     EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
     EXPECT_FALSE(w.Session.Modified);
     EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
+// While a run waits in its summary, the File menu, the start, the sweep and
+// the batch are blocked, and a New reaching the window changes nothing; all
+// come back when the run has ended.
+TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = true;
+    settings.Showtime = false;
+    TMain w(settings);
+    TypeDipole(w);
+    w.Session.ProjectFile = (dir / "dipole.wip").string();
+    w.LoadControls();
+    QWidget* file = w.findChild<QMenu*>("File1");
+    QAction* sweep = w.findChild<QAction*>("Sweepparameter1");
+    QAction* batch = w.findChild<QAction*>("Batchsimulation1");
+    ASSERT_TRUE(file && sweep && batch);
+    bool asked = false;
+    forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
+        asked = true;
+        EXPECT_FALSE(file->isEnabled());
+        EXPECT_FALSE(w.startsimulation->isEnabled());
+        EXPECT_FALSE(sweep->isEnabled());
+        EXPECT_FALSE(batch->isEnabled());
+        w.New1Click();
+        EXPECT_EQ(w.Session.project.grids.WireGrid[0][8], "9");
+        forms::Click(s, "compute");
+    });
+    w.startsimulationClick();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
+    EXPECT_TRUE(file->isEnabled());
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+    EXPECT_TRUE(sweep->isEnabled());
+    EXPECT_TRUE(batch->isEnabled());
 }
 
 // The first start writes the design place; a place stored off every screen
@@ -354,4 +400,47 @@ TEST(MainWindow, FileMenuWithoutRecentProjects) {
     EXPECT_TRUE(w.findChild<QAction*>("mru2")->isVisible());
     EXPECT_EQ(w.findChild<QAction*>("mru2")->text(), "&2 /w/b.wip");
     EXPECT_FALSE(w.findChild<QAction*>("mru1")->isVisible());
+}
+
+// Without the cavity library a cavity project stays a cavity project: saved
+// with its cavity and dimensions, and a start is refused with the reason.
+TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
+    engine::UnloadGreensLibrary();
+    TempDir dir;
+    const auto path = dir / "box.wip";
+    {
+        quill::SolverProject p(quill::InputGrids(4, 4, 4, 4));
+        gridrows::Row(p.grids.WireGrid, 0, {"0.5", "0.5", "0.3", "0.5", "0.5", "0.7", "0.001", "5"}, 1);
+        gridrows::Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
+        p.grids.groundplane = false;
+        p.options.startfreq = p.options.stopfreq = "100";
+        p.options.Greens.GreenFreeSpace = false;
+        p.options.Greens.CavityLx = 1;
+        p.options.Greens.CavityLy = 1.5;
+        p.options.Greens.CavityLz = 2;
+        p.options.Greens.CavityQ = 250;
+        ASSERT_FALSE(quill::WriteProject(path, p, '.', "d"));
+    }
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    w.OpenProject(path.string());
+    ASSERT_FALSE(w.Session.project.options.Greens.GreenFreeSpace);
+    w.Memo1->setPlainText("changed");
+    w.Saveproject1Click();
+    ASSERT_FALSE(w.Session.Modified);
+
+    quill::SolverProject back(quill::InputGrids(4, 4, 4, 4));
+    ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
+    const auto& g = back.options.Greens;
+    EXPECT_FALSE(g.GreenFreeSpace);
+    EXPECT_EQ(g.CavityLy, 1.5);
+    EXPECT_EQ(g.CavityLz, 2);
+    EXPECT_EQ(g.CavityQ, 250);
+
+    forms::CurrentScript().ExpectMessage().Containing("is not available");
+    w.startsimulationClick();
+    EXPECT_FALSE(std::filesystem::exists(dir / "box.current.dat"));
+    ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
+    EXPECT_FALSE(back.options.Greens.GreenFreeSpace);
 }

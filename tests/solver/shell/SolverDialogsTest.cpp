@@ -13,6 +13,7 @@
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/Splash.h"
+#include "solver/shell/Summary.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "tests/solver/project/GridRows.h"
@@ -644,4 +645,32 @@ TEST(ResultPages, NavigationHidesTheSelectionAndNamesTheFiles) {
     EXPECT_TRUE(item->isChecked());
     // Loading comes with the result viewers.
     EXPECT_FALSE(w.findChild<QPushButton*>("loadfarfieldfile")->isEnabled());
+}
+
+// Started in the normal state, the caller's run shows the summary even when
+// the settings have it off, runs after "Compute..." and shows no elapsed time;
+// the settings keep their values for the next normal start.
+TEST(CallerStart, NormalWindowShowsTheSummaryFirst) {
+    TempDir dir;
+    WriteDipole(dir / "cab.wip");
+    quill::SolverSettings settings;
+    settings.Showsummary = false;
+    settings.Showtime = true;
+    TMain w(settings);
+    w.Caller = quill::ParseCallerArguments(
+        {"YRLAisCalling", "\"" + (dir / "cab.wip").string() + "\"", "wsNormal", "CloseApp", "1"});
+    bool shown = false;
+    forms::CurrentScript().ExpectForm<TSummary>([&shown, &dir](TSummary& s) {
+        shown = true;
+        EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
+        forms::Click(s, "compute");
+    });
+    w.show();
+    Wait(50);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(w.CallerExitCode, 0);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(std::filesystem::exists(dir / "cab.current.dat"));
+    EXPECT_FALSE(settings.Showsummary);
+    EXPECT_TRUE(settings.Showtime);
 }
