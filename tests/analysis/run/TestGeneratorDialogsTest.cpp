@@ -128,7 +128,8 @@ TEST_F(TestGeneratorDialogsTest, TwoTerminalsToAThreeTerminalPort) {
         EXPECT_EQ(d.FileNameLabel->text(), "two.ckt");
         EXPECT_EQ(Port().TestGeneratorConnections.sizeX(), 3);
         EXPECT_EQ(Port().TestGeneratorConnections.sizeY(), 4);
-        // First showing: clear answered No keeps, then Cancel drops the join.
+        // First showing: clearing answered No keeps, Yes clears, and Cancel
+        // drops what was joined since.
         Script().ExpectForm<TAnslTestGen>([this](TAnslTestGen& c) {
             EXPECT_EQ(c.GeneratorNodeNames, (std::vector<std::string>{"plus", "minus", "Ref."}));
             EXPECT_EQ(c.PortNodeNames, (std::vector<std::string>{"in", "mid", "out", "Ref."}));
@@ -136,6 +137,11 @@ TEST_F(TestGeneratorDialogsTest, TwoTerminalsToAThreeTerminalPort) {
             Script().ExpectMessage().WithCaption("Confirm").WithText(Msg(615)).Answer(forms::mrNo);
             forms::Click(c, "DelAnslBtn");
             EXPECT_EQ(c.ConnectionTable, Table(3, 4, {{1, 2}}));
+            Join(c, 3, 4);
+            Script().ExpectMessage().WithCaption("Confirm").WithText(Msg(615)).Answer(forms::mrYes);
+            forms::Click(c, "DelAnslBtn");
+            EXPECT_EQ(c.ConnectionTable, Table(3, 4, {}));
+            Join(c, 2, 1);
             forms::Click(c, "CancelBtn");
         });
         forms::Click(d, "AnslBtn");
