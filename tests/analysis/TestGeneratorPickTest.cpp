@@ -1,5 +1,7 @@
 #include "analysis/TestGenerator.h"
 #include "platform/base/Files.h"
+#include "tests/analysis/fuzz/GeneratorFileCheck.h"
+#include "tests/support/FuzzSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -108,3 +110,17 @@ TEST(TestGeneratorConnections, PickOutsideTheTableTogglesNothing) {
 
 } // namespace
 } // namespace analysis::test
+
+namespace {
+
+// The generator file fuzz target's seeds and found inputs.
+TEST(FuzzSeeds, GeneratorFiles) {
+    const auto files = fuzzseeds::Files("analysis", "generator_file");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(generatorfilecheck::Check(fuzzseeds::Bytes(file)), "");
+    }
+}
+
+} // namespace
