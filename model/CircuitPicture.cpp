@@ -1,6 +1,7 @@
 #include "model/CircuitPicture.h"
 
 #include "platform/base/Fields.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
@@ -221,7 +222,7 @@ std::optional<CircuitPictureLine> ParseCircuitLine(std::string_view line) {
 }
 
 void DrawCircuit(DrawSurface& s, const std::vector<std::string>& lines, int width, int height,
-                 const CircuitPictureOptions& options) {
+                 bool refPlaneLabel) {
     if (lines.empty() || (lines.size() == 2 && lines[0] == "E"))
         return;
     size_t start = 0;
@@ -270,9 +271,9 @@ void DrawCircuit(DrawSurface& s, const std::vector<std::string>& lines, int widt
     s.MoveTo(0, ground);
     s.LineTo(width, ground);
     s.PenWidth = 1;
-    const std::string label = options.RefPlaneLabel
-                                  ? (options.Swedish ? "Referensplan" : "Reference plane")
-                                  : (options.Swedish ? "Referens" : "Reference");
+    const bool swedish = base::SwedishUI;
+    const std::string label = refPlaneLabel ? (swedish ? "Referensplan" : "Reference plane")
+                                            : (swedish ? "Referens" : "Reference");
     const bool clear = s.BrushClear;
     s.BrushClear = true; // the label must not hide the line
     s.TextOut(2, ground + 14 - s.TextHeight("Ref"), label);

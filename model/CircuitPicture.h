@@ -20,15 +20,10 @@ struct CircuitPictureLine {
 // integer (a missing field counts as none).
 std::optional<CircuitPictureLine> ParseCircuitLine(std::string_view line);
 
-struct CircuitPictureOptions {
-    // "Reference plane" rather than "Reference" under the line.
-    bool RefPlaneLabel = false;
-    bool Swedish = false;
-};
-
 // Draws `lines` into a width x height picture whose background the caller has
-// filled. Nothing is drawn for no lines, a computed equivalent ("E" and its
-// file), an empty picture, a circuit without elements or a coordinate that is
-// not an integer.
+// filled, labelling the reference line "Reference plane" with refPlaneLabel,
+// else "Reference", in the interface language. Nothing is drawn for no lines,
+// a computed equivalent ("E" and its file), an empty picture, a circuit
+// without elements or a coordinate that is not an integer.
 void DrawCircuit(DrawSurface& s, const std::vector<std::string>& lines, int width, int height,
-                 const CircuitPictureOptions& options = {});
+                 bool refPlaneLabel);

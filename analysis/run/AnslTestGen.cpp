@@ -80,6 +80,7 @@ TAnslTestGen::TAnslTestGen(QWidget* parent) : Form(parent) {
     SetCaption(Tr("Connection of test generator", "Anslutning av testgenerator"));
     SetHelpContext(85);
     setMinimumSize(430, 270);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     TestGenLabel = forms::Make<QLabel>(this, "TestGenLabel", Tr("Test generator", "Testgenerator"));
     PortLabel = forms::Make<QLabel>(this, "PortLabel", Tr("Port", "Port"));
     PBox = new TAnslTestGenBox(*this);

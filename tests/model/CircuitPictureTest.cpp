@@ -1,4 +1,5 @@
 #include "model/CircuitPicture.h"
+#include "platform/base/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,9 @@ private:
 };
 
 RecordingSurface Draw(const std::vector<std::string>& lines, int w = 200, int h = 150,
-                      CircuitPictureOptions options = {}) {
+                      bool refPlaneLabel = false) {
     RecordingSurface s;
-    DrawCircuit(s, lines, w, h, options);
+    DrawCircuit(s, lines, w, h, refPlaneLabel);
     return s;
 }
 
@@ -105,8 +106,11 @@ TEST(CircuitPicture, OneVerticalResistorFramedAboveTheReference) {
         const char* label;
     } labels[] = {
         {true, false, "Reference plane"}, {false, true, "Referens"}, {true, true, "Referensplan"}};
-    for (const auto& l : labels)
-        EXPECT_EQ(Draw({"R 2 1 2 2 50 R1"}, 200, 150, {l.plane, l.swedish}).Calls[2].Text, l.label);
+    for (const auto& l : labels) {
+        base::SwedishUI = l.swedish;
+        EXPECT_EQ(Draw({"R 2 1 2 2 50 R1"}, 200, 150, l.plane).Calls[2].Text, l.label);
+    }
+    base::SwedishUI = false;
 }
 
 TEST(CircuitPicture, NothingIsDrawn) {
