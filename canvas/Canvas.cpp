@@ -1055,14 +1055,18 @@ void TCanvas::ShowObjectList(int kind) {
 
 void TCanvas::EditSelectedObject(int x, int y, bool shift) {
     Project& p = form_.Model;
-    // A test-generator symbol: its dialog is not in the program yet.
+    // A test-generator symbol opens the generator's dialog.
     if (CurrentTool == norit && Show.ShowFunctionUnits)
-        for (const zon& z : p.ZoneList)
-            for (const fenhet& f : z.FunctionUnits)
-                for (const eport& e : f.Ports)
-                    if (e.hitSymbol(p, x, y)) {
-                        NotAvailable();
+        for (size_t zi = 0; zi < p.ZoneList.size(); ++zi)
+            for (size_t u = 0; u < p.ZoneList[zi].FunctionUnits.size(); ++u)
+                for (size_t k = 0; k < p.ZoneList[zi].FunctionUnits[u].Ports.size(); ++k)
+                    if (p.ZoneList[zi].FunctionUnits[u].Ports[k].hitSymbol(p, x, y)) {
+                        if (form_.TestGeneratorAt)
+                            form_.TestGeneratorAt(int(zi), int(u), int(k));
+                        else
+                            NotAvailable();
                         SwallowNextEvent = true;
+                        form_.RedrawCanvas();
                         return;
                     }
     if (CurrentTool != norit || !Show.ShowZones)

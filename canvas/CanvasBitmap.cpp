@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -130,4 +133,30 @@ void CanvasBitmap::SetPixel(int x, int y, int color) {
 void CanvasBitmap::FillRect(int l, int t, int r, int b) {
     QPainter p(&Image);
     p.fillRect(QRect(l, t, r - l, b - t), PlatformColor(BrushColor));
+}
+
+void CanvasBitmap::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+    const ArcAngles a = ArcSpan(l, t, r, b, x1, y1, x2, y2);
+    const double rx = std::abs(r - l) / 2.0, ry = std::abs(b - t) / 2.0;
+    // Qt measures an ellipse's angles along its parameter, not along the ray.
+    const auto parameter = [&](double w) { return std::atan2(rx * std::sin(w), ry * std::cos(w)); };
+    const double pi2 = 2 * std::numbers::pi;
+    const double start = parameter(a.Start);
+    double span = a.Span >= pi2 - 1e-12 ? pi2 : parameter(a.Start + a.Span) - start;
+    if (span <= 0)
+        span += pi2;
+    const double degrees16 = 180 / std::numbers::pi * 16;
+    QPainter p(&Image);
+    SetUp(p, *this);
+    p.drawArc(Box(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)),
+              int(std::lround(start * degrees16)), int(std::lround(span * degrees16)));
+}
+
+void CanvasBitmap::Polygon(const std::vector<SurfacePoint>& points) {
+    QPolygon polygon;
+    for (const SurfacePoint& q : points)
+        polygon << QPoint(q.X, q.Y);
+    QPainter p(&Image);
+    SetUp(p, *this);
+    p.drawPolygon(polygon);
 }

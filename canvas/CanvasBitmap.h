@@ -25,6 +25,8 @@ public:
     int TextHeight(const std::string& text) override;
     void SetPixel(int x, int y, int color) override;
     void FillRect(int l, int t, int r, int b) override;
+    void Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) override;
+    void Polygon(const std::vector<SurfacePoint>& points) override;
 
 private:
     int penX_ = 0, penY_ = 0;

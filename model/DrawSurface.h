@@ -4,6 +4,7 @@
 // colours). The state is plain data: a routine changes it, draws, and puts it
 // back; an implementation reads it at every call.
 #include <string>
+#include <vector>
 
 struct SurfaceFont {
     std::string Name = "Arial";
@@ -16,6 +17,18 @@ namespace colours {
 inline constexpr int Black = 0x000000, White = 0xFFFFFF, Blue = 0xFF0000, Lime = 0x00FF00,
                      Red = 0x0000FF;
 }
+
+struct SurfacePoint {
+    int X = 0, Y = 0;
+};
+
+// An arc's start angle and its counter-clockwise span, in radians (0 to the
+// right, counter-clockwise as seen on the screen; the span is in (0, 2 pi]),
+// of the arc from the ray through (x1, y1) to the ray through (x2, y2).
+struct ArcAngles {
+    double Start = 0, Span = 0;
+};
+ArcAngles ArcSpan(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
 
 class DrawSurface {
 public:
@@ -40,4 +53,11 @@ public:
     virtual void SetPixel(int x, int y, int color) = 0;
     // Fills the box with the brush colour, no frame.
     virtual void FillRect(int l, int t, int r, int b) = 0;
+    // The arc of the ellipse inscribed in the box, counter-clockwise from the
+    // ray through (x1, y1) to the ray through (x2, y2) from the box's centre;
+    // the same ray twice gives the whole ellipse. By default in short lines.
+    virtual void Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
+    // A closed polygon, outlined with the pen and filled with the brush. By
+    // default only its outline.
+    virtual void Polygon(const std::vector<SurfacePoint>& points);
 };

@@ -158,6 +158,8 @@ public:
     // attached, so the caller can say so.
     bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
     std::function<void(int x, int y, bool diffVoltage, bool computeEquivalent)> AnalysisAtPoint;
+    // The test generator dialog of a function-unit port.
+    std::function<void(int zone, int unit, int port)> TestGeneratorAt;
 
     // ---- help, documents and outside programs
     void Innehll1Click();

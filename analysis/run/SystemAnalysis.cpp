@@ -9,6 +9,8 @@
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
 #include "analysis/run/MoMRoad.h"
+#include "analysis/run/AnslTestGen.h"
+#include "analysis/run/DefTestGen.h"
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/FilterTools.h"
 #include "analysis/run/ResultTools.h"
@@ -128,6 +130,10 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
         if (self)
             self->RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
     };
+    form.TestGeneratorAt = [self](int zone, int unit, int port) {
+        if (self)
+            EditTestGenerator(self->DefTestGen(), self->form_.Model, zone, unit, port);
+    };
     const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
         {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
         {"Frekvens1", &TSystemAnalysis::Frekvens1Click},
@@ -156,6 +162,12 @@ TSetMultiBerNod& TSystemAnalysis::SetMultiBerNod() {
     if (!setMultiBerNod_)
         setMultiBerNod_ = forms::Create<TSetMultiBerNod>(form_.Model, &form_);
     return *setMultiBerNod_;
+}
+
+TDefTestGen& TSystemAnalysis::DefTestGen() {
+    if (!defTestGen_)
+        defTestGen_ = forms::Create<TDefTestGen>(&form_);
+    return *defTestGen_;
 }
 
 TSelectEkvType& TSystemAnalysis::SelectEkvType() {
@@ -420,6 +432,14 @@ void AddComputationForms() {
         {104, "TPlotResult", [of] { return static_cast<QWidget*>(&of()->PlotResult()); }},
         {110, "TDefDiffVolt", [of] { return static_cast<QWidget*>(&of()->DefDiffVolt()); }},
         {126, "TSelectEkvType", [of] { return static_cast<QWidget*>(&of()->SelectEkvType()); }},
+        {112, "TDefTestGen", [of] { return static_cast<QWidget*>(&of()->DefTestGen()); }},
+        {113, "TAnslTestGen",
+         [of] {
+             TDefTestGen& d = of()->DefTestGen();
+             if (!d.Connections)
+                 d.Connections = forms::Create<TAnslTestGen>(d.parentWidget());
+             return static_cast<QWidget*>(d.Connections);
+         }},
         {129, "TPlotSettings", [of] { return static_cast<QWidget*>(&of()->PlotSettings()); }},
         {128, "TSelectPlotMatFile",
          [of] { return static_cast<QWidget*>(&of()->SelectPlotMatFile()); }},
@@ -457,6 +477,24 @@ void ListComputationForms() {
              return list;
          }},
         {"TSelectEkvType", [] { return forms::Create<TSelectEkvType>(); }},
+        {"TDefTestGen",
+         []() -> QWidget* {
+             auto* d = forms::Create<TDefTestGen>();
+             d->PortName = "P1";
+             d->GeneratorFile = base::LoadStr(0);
+             return d;
+         }},
+        {"TAnslTestGen",
+         [] {
+             auto* d = forms::Create<TAnslTestGen>();
+             d->GeneratorNodeCount = 3;
+             d->PortNodeCount = 4;
+             d->GeneratorNodeNames = {"Generator terminal", "B1", "Ref."};
+             d->PortNodeNames = {"A1", "A2", "Signal return", "Ref."};
+             d->ConnectionTable.resize(3, 4);
+             d->ConnectionTable(1, 1) = d->ConnectionTable(3, 4) = 1;
+             return d;
+         }},
         {"TWindowList",
          []() -> QWidget* {
              TResultTools* tools = MainForm ? ResultToolsOf(*MainForm) : nullptr;

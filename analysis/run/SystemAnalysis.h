@@ -16,6 +16,7 @@ class TSetInOut;
 class TSetMultiBerNod;
 class TSelectEkvType;
 class TDefDiffVolt;
+class TDefTestGen;
 class TPlotResult;
 class TPlotSettings;
 class TSelectPlotMatFile;
@@ -33,6 +34,7 @@ public:
     TSetMultiBerNod& SetMultiBerNod();
     TSelectEkvType& SelectEkvType();
     TDefDiffVolt& DefDiffVolt();
+    TDefTestGen& DefTestGen();
     TPlotResult& PlotResult();
     TPlotSettings& PlotSettings();
     // The result file chooser; it also stamps every fresh result file.
@@ -73,6 +75,7 @@ private:
     TSetMultiBerNod* setMultiBerNod_ = nullptr;
     TSelectEkvType* selectEkvType_ = nullptr;
     TDefDiffVolt* defDiffVolt_ = nullptr;
+    TDefTestGen* defTestGen_ = nullptr;
     TPlotResult* plotResult_ = nullptr;
     TPlotSettings* plotSettings_ = nullptr;
     TSelectPlotMatFile* selectPlotMatFile_ = nullptr;

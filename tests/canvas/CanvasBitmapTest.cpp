@@ -161,3 +161,46 @@ TEST(CanvasBitmap, RedrawRefusesBadGridOrZoom) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasBitmap, ArcRunsCounterClockwiseAndPolygonFills) {
+    CanvasBitmap b;
+    b.Resize(120, 120);
+    b.BrushColor = colours::White;
+    b.FillRect(0, 0, 120, 120);
+    b.PenColor = colours::Black;
+    // From the ray to the right round to the ray upwards: the upper right
+    // quarter of the circle of radius 50 around (60, 60), nothing else.
+    b.Arc(10, 10, 111, 111, 110, 60, 60, 0);
+    const QRgb black = Rgb(colours::Black), white = Rgb(colours::White);
+    // Whether the pen touched the 3 x 3 pixels around (x, y).
+    const auto inked = [&b, black](int x, int y) {
+        for (int i = -1; i <= 1; ++i)
+            for (int j = -1; j <= 1; ++j)
+                if (b.Image.pixel(x + i, y + j) == black)
+                    return true;
+        return false;
+    };
+    const int d = int(std::lround(50 / std::sqrt(2.0)));
+    EXPECT_TRUE(inked(60 + d, 60 - d));
+    EXPECT_TRUE(inked(60, 10) && inked(110, 60));
+    EXPECT_FALSE(inked(60 - d, 60 - d));
+    EXPECT_FALSE(inked(60 - d, 60 + d));
+    EXPECT_FALSE(inked(60 + d, 60 + d));
+    // An ellipse measures its rays, not its parameter: 2:1 box, ray at 45
+    // degrees meets the curve where |x| = |y|.
+    b.FillRect(0, 0, 120, 120);
+    b.Arc(0, 30, 121, 91, 120, 60, 0, 0); // right round to the upper left ray
+    const int e = int(std::lround(60 * 30 / std::hypot(60.0, 30.0)));
+    EXPECT_TRUE(inked(60 - e, 60 - e));
+    // Past the end ray, though short of parameter angle 135 degrees.
+    EXPECT_FALSE(inked(26, 35));
+    EXPECT_FALSE(inked(60 - 57, 60 - 8));
+    b.BrushColor = colours::Blue;
+    b.Polygon({{10, 100}, {60, 70}, {110, 100}});
+    EXPECT_EQ(b.Image.pixel(60, 90), Rgb(colours::Blue));
+    EXPECT_EQ(b.Image.pixel(60, 69), white);
+}
+
+} // namespace

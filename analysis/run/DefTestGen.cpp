@@ -1,0 +1,177 @@
+#include "analysis/run/DefTestGen.h"
+
+#include "analysis/TestGenerator.h"
+#include "analysis/run/AnslTestGen.h"
+#include "dialogs/EditorSupport.h"
+#include "model/PortConnections.h"
+#include "model/Project.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
+#include "shell/ListFiles.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <stdexcept>
+
+using forms::Tr;
+
+TDefTestGen::TDefTestGen(QWidget* parent) : Form(parent) {
+    setObjectName("DefTestGen");
+    SetCaption(Tr("Properties for test generator", "Egenskaper för testgenerator"));
+    SetHelpContext(84);
+    TestGenBtn = forms::Make<QPushButton>(this, "TestGenBtn", Tr("Define", "Definiera"));
+    InspectGenBtn = forms::Make<QPushButton>(this, "InspectGenBtn", Tr("Inspect", "Granska"));
+    // It opens the circuit diagram editor, which comes later.
+    forms::MarkNotAvailable(InspectGenBtn);
+    AnslBtn = forms::Make<QPushButton>(this, "AnslBtn", Tr("Connections", "Anslutning"));
+    Label1 = forms::Make<QLabel>(this, "Label1", Tr("File name:", "Filnamn:"));
+    FileNameLabel = forms::Make<QLabel>(this, "FileNameLabel");
+    FileNameLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* body = new QVBoxLayout;
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {TestGenBtn, InspectGenBtn, AnslBtn})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    auto* file = new QHBoxLayout;
+    file->addWidget(Label1);
+    file->addWidget(FileNameLabel, 1);
+    body->addLayout(commands);
+    body->addLayout(file);
+    body->addStretch(1);
+    QBoxLayout* row = forms::LayOutBeside(*this, body);
+    const forms::DialogButtons b = forms::AddDialogButtons(*this, row, forms::AllButtons, "OkBtn");
+    OkBtn = b.Ok, CancelBtn = b.Cancel, HelpBtn = b.Help;
+    OkBtn->setDefault(true);
+    // OK clears the connections of a generator that cannot be connected first.
+    connect(OkBtn, &QPushButton::clicked, this, &TDefTestGen::OkBtnClick);
+    connect(TestGenBtn, &QPushButton::clicked, this, &TDefTestGen::TestGenBtnClick);
+    connect(AnslBtn, &QPushButton::clicked, this, &TDefTestGen::AnslBtnClick);
+}
+
+eport* TDefTestGen::FindPort() {
+    auto& zones = EditedModel().ZoneList;
+    if (size_t(ZoneIndex) >= zones.size())
+        return nullptr;
+    auto& units = zones[size_t(ZoneIndex)].FunctionUnits;
+    if (size_t(UnitIndex) >= units.size())
+        return nullptr;
+    auto& ports = units[size_t(UnitIndex)].Ports;
+    return size_t(PortIndex) < ports.size() ? &ports[size_t(PortIndex)] : nullptr;
+}
+
+eport& TDefTestGen::Port() {
+    if (eport* port = FindPort())
+        return *port;
+    throw std::out_of_range("no port " + std::to_string(PortIndex + 1));
+}
+
+void TDefTestGen::ShowFileName() {
+    FileNameLabel->setText(forms::Q(FileTitle(GeneratorFile, false)));
+}
+
+void TDefTestGen::NoTerminals() {
+    forms::MessageBox(base::LoadStr(722), base::LoadStr(2), forms::Icon::Information);
+}
+
+void TDefTestGen::FormShow() {
+    if (const eport* port = FindPort())
+        saved_ = EditSnapshot<eport>(*port);
+    // Always the English caption text, with the port's name.
+    SetCaption(forms::Text(base::LoadStr(659) + PortName));
+    std::vector<std::string> names;
+    if (DataFileExists(GeneratorFile) && analysis::GeneratorTerminalNames(GeneratorFile, names)) {
+        AnslBtn->setEnabled(!names.empty());
+    } else {
+        GeneratorFile = base::LoadStr(0);
+        AnslBtn->setEnabled(false);
+    }
+    ShowFileName();
+    OkBtn->setFocus();
+}
+
+void TDefTestGen::FormClose() {
+    // Cancel and the close box give the port back its connections as they
+    // were: the file they belong to is not taken either.
+    if (eport* port = FindPort(); port && ModalResult() != forms::mrOk)
+        saved_.Restore(*port);
+    saved_.Clear();
+}
+
+void TDefTestGen::TestGenBtnClick() {
+    ListFiles->Folder = Services().LibraryFolders().PathTestgen;
+    ListFiles->Extension = "*.ckt";
+    ListFiles->FileName = GeneratorFile;
+    ListFiles->DefaultFile = base::LoadStr(0);
+    const int result = ListFiles->ShowModal();
+    OkBtn->setFocus();
+    std::vector<std::string> names;
+    if (result == forms::mrOk && DataFileExists(ListFiles->FileName) &&
+        analysis::GeneratorTerminalNames(ListFiles->FileName, names)) {
+        GeneratorFile = ListFiles->FileName;
+        if (names.empty()) {
+            NoTerminals();
+            AnslBtn->setEnabled(false);
+            ShowFileName();
+            return;
+        }
+        Port().resizeGenTable(int(names.size()) + 1, PortNodeCount);
+    }
+    if (DataFileExists(GeneratorFile)) {
+        AnslBtn->setEnabled(true);
+    } else {
+        GeneratorFile = base::LoadStr(0);
+        AnslBtn->setEnabled(false);
+    }
+    ShowFileName();
+}
+
+void TDefTestGen::AnslBtnClick() {
+    eport& port = Port();
+    std::vector<std::string> generator;
+    analysis::GeneratorTerminalNames(GeneratorFile, generator);
+    if (generator.empty()) {
+        NoTerminals();
+        AnslBtn->setEnabled(false);
+        return;
+    }
+    const int rows = int(generator.size()) + 1;
+    port.resizeGenTable(rows, PortNodeCount);
+    if (!Connections)
+        Connections =
+            forms::Create<TAnslTestGen>(parentWidget()); // a sibling: its controls share names
+    TAnslTestGen& d = *Connections;
+    d.GeneratorNodeCount = rows;
+    d.PortNodeCount = PortNodeCount;
+    d.ConnectionTable = port.TestGeneratorConnections;
+    generator.push_back("Ref.");
+    d.GeneratorNodeNames = generator;
+    d.PortNodeNames = CircuitConnectionNames(port.Circuit); // ends with "Ref."
+    if (d.ShowModal() == forms::mrOk)
+        Port().TestGeneratorConnections = d.ConnectionTable;
+    OkBtn->setFocus();
+}
+
+void TDefTestGen::OkBtnClick() {
+    // A generator without usable terminals or file is connected to nothing.
+    if (!AnslBtn->isEnabled())
+        Port().TestGeneratorConnections.zero();
+}
+
+void EditTestGenerator(TDefTestGen& dialog, Project& project, int zone, int unit, int port) {
+    eport& e =
+        project.ZoneList.at(size_t(zone)).FunctionUnits.at(size_t(unit)).Ports.at(size_t(port));
+    dialog.ZoneIndex = zone, dialog.UnitIndex = unit, dialog.PortIndex = port;
+    dialog.PortName = e.Name;
+    dialog.GeneratorFile = e.TestGeneratorFile;
+    dialog.PortNodeCount = int(CircuitConnectionNames(e.Circuit).size()); // with "Ref."
+    if (dialog.ShowModal() == forms::mrOk)
+        project.ZoneList.at(size_t(zone))
+            .FunctionUnits.at(size_t(unit))
+            .Ports.at(size_t(port))
+            .TestGeneratorFile = dialog.GeneratorFile;
+}
