@@ -16,6 +16,9 @@ namespace section {
 namespace {
 
 constexpr double kToMetre = 0.001, kToMillimetre = 1000;
+// Group numbers are small counts; a larger one is no file of the editor's and
+// would overflow the next free number.
+constexpr int kMaxGroupNumber = 1000000;
 
 std::string Num(double v) {
     return cable::FormatParNumber(v);
@@ -208,6 +211,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             c.my = s.numbers[4];
             c.sigma = s.numbers[5];
             c.grupp = whole(s.numbers[6], "a group");
+            if (std::abs(c.grupp) > kMaxGroupNumber)
+                throw Refused{"line " + std::to_string(at) + ": group number out of range"};
             c.namn = s.rest;
         };
         for (int i = 0; i < n[0]; ++i)

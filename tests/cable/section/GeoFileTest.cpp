@@ -176,6 +176,7 @@ TEST_F(GeoFileTest, RefusedContentEmptiesTheDrawingAndKeepsTheReference) {
         {"counts beyond the file", "Geometridata\n1 1 1e9 0\n0 0 0 2000000000\n"},
         {"negative count", "Geometridata\n1 1 1e9 0\n-1 0 0 0\n"},
         {"fractional group", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 0.001 0 1 1e8 1.5 H1\n"},
+        {"huge group", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 0.001 0 1 1e8 2147483647 H1\n"},
         {"braid without its data",
          "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 2 S1\n"},
         {"file shield without its file line",
