@@ -323,6 +323,14 @@ TEST(SectionGeometry, RulesInTheirOrder) {
          514},
         {"plane: vertical reaches the plane", [](CrossSection& c) { c.VertList = {Vert(0, 0, 2)}; },
          513},
+        {"nested inner shield still needs its own conductor",
+         [](CrossSection& c) {
+             c.ShieldList = {Shield(0, 10, 5), Shield(1, 10, 2)};
+             c.CircList = {Circle(-3.5, 10, 0.5)};
+         },
+         516},
+        {"a downward vertical strip on its ordered extent",
+         [](CrossSection& c) { c.VertList = {Vert(0, 2, -2)}; }, 513},
         {"empty shield",
          [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
