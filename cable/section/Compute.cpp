@@ -4,6 +4,7 @@
 #include "cable/kabelgeo2mat/kabelgeo2mat.h"
 #include "cable/section/Arrange.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace section {
@@ -18,7 +19,17 @@ std::vector<std::pair<KindCode, int>> FlatOrder(const CrossSection& cs) {
             if (pick(cs.VertList[i].grupp))
                 order.emplace_back(kVertical, i);
     };
-    for (int g = 0; g <= cs.MaxGroup(); ++g)
+    // The group numbers in use, ascending: numbers no strip bears give no rows.
+    std::vector<int> groups;
+    for (const auto& c : cs.HorList)
+        if (c.grupp >= 0)
+            groups.push_back(c.grupp);
+    for (const auto& c : cs.VertList)
+        if (c.grupp >= 0)
+            groups.push_back(c.grupp);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    for (int g : groups)
         take([g](int grupp) { return grupp == g; });
     take([](int grupp) { return grupp < 0; });
     return order;
@@ -97,8 +108,8 @@ ComputeOutcome ComputeParameters(CrossSection& cs) {
         return out;
     const SolverInput in = BuildSolverInput(cs);
     try {
-        const kabel::CableParameters p = kabel::kabelgeo2ber(in.skrm, in.cled, in.plan,
-                                                             in.refHeight, in.sigma, in.eps, in.mu);
+        const kabel::CableParameters p =
+            kabel::kabelgeo2ber(in.skrm, in.cled, in.plan, in.refHeight, in.sigma, in.eps, in.mu);
         cs.Results = {p.Ct, p.Lt, p.Z, p.v, p.Cdel, p.Zdel};
     } catch (const std::exception& e) {
         out.error = e.what();

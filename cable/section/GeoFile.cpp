@@ -16,6 +16,9 @@ namespace section {
 namespace {
 
 constexpr double kToMetre = 0.001, kToMillimetre = 1000;
+// Group numbers are small counts; a larger one is no file of the editor's and
+// would overflow the next free number.
+constexpr int kMaxGroupNumber = 1000000;
 
 std::string Num(double v) {
     return cable::FormatParNumber(v);
@@ -94,8 +97,8 @@ std::string GeometryFileText(CrossSection& cs, std::string& error) {
                   std::to_string(cs.ShieldList.size()) + " " + std::to_string(cs.CircList.size()));
     auto strip = [&](const flatledare& c) {
         std::string line;
-        Fields(line, {c.x * kToMetre, c.y * kToMetre, c.wh * kToMetre, c.t * kToMetre, c.my,
-                      c.sigma});
+        Fields(line,
+               {c.x * kToMetre, c.y * kToMetre, c.wh * kToMetre, c.t * kToMetre, c.my, c.sigma});
         Line(out, line + " " + std::to_string(c.grupp) + " " + c.namn);
     };
     for (const horledare& c : cs.HorList)
@@ -208,6 +211,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             c.my = s.numbers[4];
             c.sigma = s.numbers[5];
             c.grupp = whole(s.numbers[6], "a group");
+            if (std::abs(c.grupp) > kMaxGroupNumber)
+                throw Refused{"line " + std::to_string(at) + ": group number out of range"};
             c.namn = s.rest;
         };
         for (int i = 0; i < n[0]; ++i)
@@ -220,7 +225,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             if (s && s->numbers[10] == 2)
                 s = TakeNumbers(line, 15);
             if (!s)
-                throw Refused{"line " + std::to_string(at) + " (shield) needs 11 numbers, 15 for a braid"};
+                throw Refused{"line " + std::to_string(at) +
+                              " (shield) needs 11 numbers, 15 for a braid"};
             const std::vector<double>& u = s->numbers;
             skarmledare& sh = read.ShieldList.emplace_back();
             sh.x = u[0] * kToMillimetre;
