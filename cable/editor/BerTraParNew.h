@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -114,6 +115,8 @@ public:
     void Positionfrreferensplan1Click();
     void ColourClick(int which); // 0 conductor, 1 insulation, 2 filling, 3 soil
     void Skrivut1Click();
+    // The printer of the setup and print commands, one for the window's life.
+    QPrinter& Printer();
     void Sparabildifil1Click();
     void Kopierabildtillklippbord1Click();
     void HlpBtnClick();
@@ -223,6 +226,7 @@ private:
     std::unique_ptr<class TFlatKabel> flatKabel_;
     std::unique_ptr<class TKoaxKabel> koaxKabel_;
     std::unique_ptr<class TEnkelTrad> enkelTrad_;
+    std::unique_ptr<QPrinter> printer_;
     // A dialog of the editor's own, made on first use.
     template <class T> static T& Made(std::unique_ptr<T>& d) {
         if (!d)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <fstream>
@@ -233,6 +234,30 @@ TEST_F(EditorFiles, PictureTypesOfTheSaveCommand) {
         EXPECT_EQ(Slurp(temp_ / "pic.svg").rfind("<?xml", 0), 0u);
         forms::Click(e, "CancelBtn");
     });
+}
+
+} // namespace
+
+namespace {
+
+// Printed in full colour into a PDF file when the user prints to a file; the
+// setup chosen before is the one the print starts from.
+TEST_F(EditorFiles, PrintsThePictureToAFile) {
+    const std::filesystem::path pdf = temp_ / "section.pdf";
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        CurrentScript().ExpectPrintSetup().Accept(
+            [&](QPrinter& p) { p.setOutputFileName(forms::Q(pdf.string())); });
+        forms::Find<QAction>(e, "Skrivarinstllningar1").trigger();
+        CurrentScript().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            EXPECT_EQ(p.outputFileName().toStdString(), pdf.string());
+            EXPECT_EQ(p.colorMode(), QPrinter::Color);
+        });
+        forms::Find<QAction>(e, "Skrivut1").trigger();
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
 }
 
 } // namespace
