@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
+#include "shell/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <fstream>
 #include <memory>
@@ -258,6 +260,47 @@ TEST_F(EditorFiles, PrintsThePictureToAFile) {
         forms::Click(e, "CancelBtn");
     });
     EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, OkWithNothingDrawnAsksForANameAndOpenKeepsTheWorkingFile) {
+    // Nothing drawn and no file: the check passes, the save dialog comes, and
+    // cancelling it keeps the window open.
+    EXPECT_EQ(Run([](TBerTraParNew& e) {
+                  CurrentScript().ExpectSaveFile().Cancel();
+                  forms::Click(e, "OkBtn");
+                  EXPECT_EQ(e.ModalResult(), forms::mrNone);
+                  forms::Click(e, "CancelBtn");
+              }),
+              forms::mrCancel);
+    // A library file opened while the cable dialog's working file is edited
+    // goes back to the cable through the working file.
+    const std::string lib = (temp_ / "coax.par").string();
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        CurrentScript().ExpectSaveFile().Answer(forms::Q(lib));
+        EXPECT_TRUE(e.Sparasom1Click());
+        forms::Click(e, "CancelBtn");
+    });
+    e_->X.ParFileName = e_->WorkingFile();
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  EXPECT_TRUE(e.X.Empty());
+                  CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                      EXPECT_EQ(c.Extension, "*.par");
+                      c.fillista->selectRow(0);
+                      ASSERT_EQ(c.RowFile(0), lib);
+                      forms::Click(c, "OKBtn");
+                  });
+                  e.ppna1Click();
+                  EXPECT_EQ(e.X.ShieldList.size(), 1u);
+                  EXPECT_EQ(e.X.ParFileName, e.WorkingFile());
+                  forms::Click(e, "OkBtn");
+              }),
+              forms::mrOk);
+    EXPECT_EQ(Slurp(e_->WorkingFile()), Slurp(lib));
 }
 
 } // namespace
