@@ -72,6 +72,8 @@ public:
     // when none). Folder of the cable parameter files, where the cable
     // dialog's working file "~temp.~" lies.
     std::string PathCablePara;
+    // Where the shield dialog's transfer-impedance files are chosen from.
+    std::string PathCableShield;
     // OK of the cable dialog's working file asks about the data library too.
     bool ShowSaveChangedObject = false;
 

@@ -253,6 +253,7 @@ void TBerTraParNew::OpenFromMainWindow() {
     X.ParFileName = base::LoadStr(0);
     if (MainForm) {
         PathCablePara = MainForm->LibraryFolders().PathCablePara;
+        PathCableShield = MainForm->LibraryFolders().PathCableShield;
         ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
     }
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
