@@ -110,9 +110,8 @@ Nesting NestShields(const Eigen::MatrixXd& shields, const Eigen::MatrixXd& wires
     std::vector<char> taken(nc, 0);
     for (int s : visit)
         for (int c = 0; c < nc; ++c)
-            if (!taken[c] &&
-                std::hypot(wires(c, 0) - shields(s, 0), wires(c, 1) - shields(s, 1)) <
-                    shields(s, 2)) {
+            if (!taken[c] && std::hypot(wires(c, 0) - shields(s, 0), wires(c, 1) - shields(s, 1)) <
+                                 shields(s, 2)) {
                 taken[c] = 1;
                 out.wires[s].push_back(c);
             }

@@ -16,18 +16,22 @@ namespace {
 template <class F> void ForMarked(CrossSection& cs, F&& f) {
     for (auto& c : cs.CircList)
         if (c.marked)
-            f(c.x, c.y, [&](double v) { c.x = v; }, [&](double v) { c.y = v; });
+            f(
+                c.x, c.y, [&](double v) { c.x = v; }, [&](double v) { c.y = v; });
     for (auto& c : cs.ShieldList)
         if (c.marked)
-            f(c.x, c.y, [&](double v) { c.x = v; }, [&](double v) { c.y = v; });
+            f(
+                c.x, c.y, [&](double v) { c.x = v; }, [&](double v) { c.y = v; });
     for (auto& c : cs.HorList)
         if (c.marked)
-            f(c.RefX(), c.RefY(), [&](double v) { c.x = v - c.wh / 2; },
-              [&](double v) { c.y = v; });
+            f(
+                c.RefX(), c.RefY(), [&](double v) { c.x = v - c.wh / 2; },
+                [&](double v) { c.y = v; });
     for (auto& c : cs.VertList)
         if (c.marked)
-            f(c.RefX(), c.RefY(), [&](double v) { c.x = v; },
-              [&](double v) { c.y = v - c.wh / 2; });
+            f(
+                c.RefX(), c.RefY(), [&](double v) { c.x = v; },
+                [&](double v) { c.y = v - c.wh / 2; });
 }
 
 template <class List> int MarkedIn(const List& list) {
@@ -93,7 +97,8 @@ void Distribute(CrossSection& cs, bool alongY) {
     }
 }
 
-template <class List> void MergePasses(CrossSection& cs, List& list, bool (CrossSection::*merge)(int)) {
+template <class List>
+void MergePasses(CrossSection& cs, List& list, bool (CrossSection::*merge)(int)) {
     const std::size_t M = list.size();
     for (std::size_t pass = 0; pass < M; ++pass) {
         cs.MarkAll(false);
@@ -284,7 +289,8 @@ RadiusRange MarkedRadiusRange(const CrossSection& cs) {
     RadiusRange range;
     for (const cledare& c : cs.CircList)
         if (c.marked)
-            range.smallest = std::min(range.smallest, c.r), range.largest = std::max(range.largest, c.r);
+            range.smallest = std::min(range.smallest, c.r),
+            range.largest = std::max(range.largest, c.r);
     for (const skarmledare& s : cs.ShieldList)
         if (s.marked)
             range.smallest = std::min(range.smallest, s.ri),
@@ -386,7 +392,8 @@ void Paste(CrossSection& cs) {
 void BringToFront(CrossSection& cs) {
     for (int i = int(cs.ShieldList.size()) - 1; i >= 0; --i)
         if (cs.ShieldList[i].marked) {
-            std::rotate(cs.ShieldList.begin() + i, cs.ShieldList.begin() + i + 1, cs.ShieldList.end());
+            std::rotate(cs.ShieldList.begin() + i, cs.ShieldList.begin() + i + 1,
+                        cs.ShieldList.end());
             return;
         }
 }
@@ -394,7 +401,8 @@ void BringToFront(CrossSection& cs) {
 void MoveToBack(CrossSection& cs) {
     for (int i = int(cs.ShieldList.size()) - 1; i >= 0; --i)
         if (cs.ShieldList[i].marked) {
-            std::rotate(cs.ShieldList.begin(), cs.ShieldList.begin() + i, cs.ShieldList.begin() + i + 1);
+            std::rotate(cs.ShieldList.begin(), cs.ShieldList.begin() + i,
+                        cs.ShieldList.begin() + i + 1);
             return;
         }
 }

@@ -97,8 +97,8 @@ ComputeOutcome ComputeParameters(CrossSection& cs) {
         return out;
     const SolverInput in = BuildSolverInput(cs);
     try {
-        const kabel::CableParameters p = kabel::kabelgeo2ber(in.skrm, in.cled, in.plan,
-                                                             in.refHeight, in.sigma, in.eps, in.mu);
+        const kabel::CableParameters p =
+            kabel::kabelgeo2ber(in.skrm, in.cled, in.plan, in.refHeight, in.sigma, in.eps, in.mu);
         cs.Results = {p.Ct, p.Lt, p.Z, p.v, p.Cdel, p.Zdel};
     } catch (const std::exception& e) {
         out.error = e.what();

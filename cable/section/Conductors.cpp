@@ -100,8 +100,8 @@ std::vector<HandleBox> horledare::Handles(const View& v) const {
     const auto [s0, sy] = v.WorldToScreen(x, y);
     const int s1 = v.ScreenX(x + wh);
     const int m = s0 + (s1 - s0) / 2;
-    return {{s0 - 6, s0, sy - 8, sy - 2, 1}, {s0 - 6, s0, sy + 2, sy + 8, 1},
-            {s1, s1 + 6, sy - 8, sy - 2, 1}, {s1, s1 + 6, sy + 2, sy + 8, 1},
+    return {{s0 - 6, s0, sy - 8, sy - 2, 1},   {s0 - 6, s0, sy + 2, sy + 8, 1},
+            {s1, s1 + 6, sy - 8, sy - 2, 1},   {s1, s1 + 6, sy + 2, sy + 8, 1},
             {m - 3, m + 3, sy - 8, sy - 2, 0}, {m - 3, m + 3, sy + 2, sy + 8, 0}};
 }
 

@@ -26,7 +26,7 @@ struct cledare {
 
     double RefX() const { return x; }
     double RefY() const { return y; }
-    double OuterRadius() const { return r + t; }                // the geometry rules' radius
+    double OuterRadius() const { return r + t; }               // the geometry rules' radius
     double ShownRadius() const { return eps > 1 ? r + t : r; } // drawing and hit tests
     bool HitBody(const View& v, int px, int py) const;
     int HitHandle(const View& v, int px, int py) const; // 0 none, 1..4 (see RoundHandles)
@@ -35,9 +35,9 @@ struct cledare {
 
 struct skarmledare {
     double x = 0, y = 0;
-    double ri = 0;   // inner radius
-    double t = 0;    // wall
-    double ti = 0;   // jacket
+    double ri = 0;                       // inner radius
+    double t = 0;                        // wall
+    double ti = 0;                       // jacket
     double epsfyllre = 1, epsfyllim = 0; // filling: epsfyllre − j·epsfyllim
     double epsisol = 1;                  // jacket permittivity; drawn and hit only when > 1
     double my = 1, sigma = 1e8;

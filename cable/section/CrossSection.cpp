@@ -159,8 +159,9 @@ bool CrossSection::MergeHor(int i) {
             p.x = std::min(g, lo);
             p.wh = std::max(hi, f) - p.x;
             p.marked = true;
-            StatusText = "xc=" + base::FormatG(p.x + p.wh / 2, 4) + ", yc=" +
-                         base::FormatG(p.y, 4) + ", b=" + base::FormatG(std::fabs(p.wh), 4);
+            StatusText = "xc=" + base::FormatG(p.x + p.wh / 2, 4) +
+                         ", yc=" + base::FormatG(p.y, 4) +
+                         ", b=" + base::FormatG(std::fabs(p.wh), 4);
             HorList.erase(HorList.begin() + i);
             return true;
         }
@@ -182,9 +183,9 @@ bool CrossSection::MergeVert(int i) {
             p.y = std::min(g, lo);
             p.wh = std::max(hi, f) - p.y;
             p.marked = true;
-            StatusText = "xc=" + base::FormatG(p.x, 4) + ", yc=" +
-                         base::FormatG(p.y + p.wh / 2, 4) + ", h=" +
-                         base::FormatG(std::fabs(p.wh), 4);
+            StatusText = "xc=" + base::FormatG(p.x, 4) +
+                         ", yc=" + base::FormatG(p.y + p.wh / 2, 4) +
+                         ", h=" + base::FormatG(std::fabs(p.wh), 4);
             VertList.erase(VertList.begin() + i);
             return true;
         }
@@ -303,7 +304,8 @@ int CrossSection::CheckGeometry() const {
     for (std::size_t i = 0; i < nc; ++i)
         for (std::size_t j = i + 1; j < nc; ++j) {
             const cledare &a = CircList[i], &b = CircList[j];
-            if (SquaredDistance(a.x, a.y, b.x, b.y) <= std::pow(a.OuterRadius() + b.OuterRadius(), 2))
+            if (SquaredDistance(a.x, a.y, b.x, b.y) <=
+                std::pow(a.OuterRadius() + b.OuterRadius(), 2))
                 return 500;
         }
     for (const cledare& c : CircList) {
@@ -390,9 +392,9 @@ std::string CrossSection::NameOf(int kind, int index) const {
 std::vector<std::string> CrossSection::TopologyRowNames() const {
     std::vector<std::string> names;
     for (Eigen::Index r = 0; r < TopologyMatrix.rows(); ++r)
-        names.push_back(TopologyMatrix.cols() >= 5 ? NameOf(int(TopologyMatrix(r, 3)),
-                                                            int(TopologyMatrix(r, 4)))
-                                                   : std::string());
+        names.push_back(TopologyMatrix.cols() >= 5
+                            ? NameOf(int(TopologyMatrix(r, 3)), int(TopologyMatrix(r, 4)))
+                            : std::string());
     return names;
 }
 

@@ -46,9 +46,7 @@ struct CrossSection {
     std::pair<double, double> ScreenToWorld(double px, double py) const {
         return view.ScreenToWorld(px, py);
     }
-    std::pair<int, int> WorldToScreen(double x, double y) const {
-        return view.WorldToScreen(x, y);
-    }
+    std::pair<int, int> WorldToScreen(double x, double y) const { return view.WorldToScreen(x, y); }
 
     bool Empty() const;
     void ClearLists(); // the four conductor lists
@@ -73,7 +71,7 @@ struct CrossSection {
     // union, is marked and keeps its own data; strip i is removed.
     bool MergeHor(int i);
     bool MergeVert(int i);
-    int MaxGroup() const; // -1 when no strip is grouped
+    int MaxGroup() const;             // -1 when no strip is grouped
     bool Crosses(int h, int v) const; // bounds inclusive
     // Ascending grupp, stable: the order of the plan rows and the topology.
     void SortFlatByGroup();

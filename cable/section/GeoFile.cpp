@@ -94,8 +94,8 @@ std::string GeometryFileText(CrossSection& cs, std::string& error) {
                   std::to_string(cs.ShieldList.size()) + " " + std::to_string(cs.CircList.size()));
     auto strip = [&](const flatledare& c) {
         std::string line;
-        Fields(line, {c.x * kToMetre, c.y * kToMetre, c.wh * kToMetre, c.t * kToMetre, c.my,
-                      c.sigma});
+        Fields(line,
+               {c.x * kToMetre, c.y * kToMetre, c.wh * kToMetre, c.t * kToMetre, c.my, c.sigma});
         Line(out, line + " " + std::to_string(c.grupp) + " " + c.namn);
     };
     for (const horledare& c : cs.HorList)
@@ -220,7 +220,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             if (s && s->numbers[10] == 2)
                 s = TakeNumbers(line, 15);
             if (!s)
-                throw Refused{"line " + std::to_string(at) + " (shield) needs 11 numbers, 15 for a braid"};
+                throw Refused{"line " + std::to_string(at) +
+                              " (shield) needs 11 numbers, 15 for a braid"};
             const std::vector<double>& u = s->numbers;
             skarmledare& sh = read.ShieldList.emplace_back();
             sh.x = u[0] * kToMillimetre;

@@ -53,9 +53,8 @@ CoaxCable DesignCoax(const CoaxInput& in) {
     if (q == 3) {
         out.InnerDiameter = *in.innerdia;
         out.ShieldDiameter = *in.skarmdia;
-        out.FillEps = std::pow(kTemplateZ0 * std::log(out.ShieldDiameter / out.InnerDiameter) /
-                                   (kTwoPi * Zi),
-                               2);
+        out.FillEps = std::pow(
+            kTemplateZ0 * std::log(out.ShieldDiameter / out.InnerDiameter) / (kTwoPi * Zi), 2);
         if (out.FillEps < 1) {
             check = {851, kSkarmdia};
             return out;

@@ -1,9 +1,9 @@
 // Topology of cross-sections: duplicate removal, the listing rows, and that
 // column 3 numbers each conductor as kabelgeo2ber's matrices do (checked on
 // concentric shields and wires, whose capacitances have a closed form).
+#include "cable/kabelgeo2mat/kabelgeo2mat.h"
 #include "cable/kabelgeo2ber/Nesting.h"
 #include "cable/kabelgeo2ber/kabelgeo2ber.h"
-#include "cable/kabelgeo2mat/kabelgeo2mat.h"
 #include "platform/matrix/Module.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +47,15 @@ TEST(Kabelgeo2mat, ListingRowsOfSimpleCrossSections) {
     EXPECT_EQ(kabelgeo2mat(MatrixXd(), Rows({{0, 5, 3, 1}, {4, 5, 3, 0}}), Rows({{-1, -1, 0}})),
               Rows({{3, 1, 2, 3, 1}, {3, 2, 3, 3, 0}, {1, 3, 1, -1, 0}}));
     // One shield with two conductors.
-    EXPECT_EQ(kabelgeo2mat(Rows({{0, 5, 3, 2, 0}}), Rows({{-1, 5, 3, 0}, {1, 5, 3, 1}}), MatrixXd()),
-              Rows({{2, 1, 1, 2, 0}, {3, 2, 2, 3, 0}, {3, 3, 3, 3, 1}, {4, 0, 0, 0, 0}}));
+    EXPECT_EQ(
+        kabelgeo2mat(Rows({{0, 5, 3, 2, 0}}), Rows({{-1, 5, 3, 0}, {1, 5, 3, 1}}), MatrixXd()),
+        Rows({{2, 1, 1, 2, 0}, {3, 2, 2, 3, 0}, {3, 3, 3, 3, 1}, {4, 0, 0, 0, 0}}));
     // A centre exactly on the inner radius lies outside.
     EXPECT_EQ(kabelgeo2mat(Rows({{0, 5, 3, 2, 0}}), Rows({{3, 5, 3, 0}, {0, 5, 3, 1}}), MatrixXd()),
               Rows({{3, 2, 2, 3, 0}, {2, 1, 1, 2, 0}, {3, 3, 3, 3, 1}, {4, 0, 0, 0, 0}}));
     // Equal inner radii about one centre do not contain each other.
-    const MatrixXd twin = kabelgeo2mat(Rows({{0, 5, 3, 2, 0}, {0, 5, 3, 2, 1}}), MatrixXd(), MatrixXd());
+    const MatrixXd twin =
+        kabelgeo2mat(Rows({{0, 5, 3, 2, 0}, {0, 5, 3, 2, 1}}), MatrixXd(), MatrixXd());
     EXPECT_EQ(twin, Rows({{2, 1, 1, 2, 0}, {4, 0, 0, 0, 0}, {2, 2, 2, 2, 1}, {4, 0, 0, 0, 0}}));
 }
 
@@ -188,8 +190,8 @@ TEST(Kabelgeo2mat, TwoOuterShieldsEachHoldingAShield) {
 TEST(Kabelgeo2mat, ThreeSameDepthShieldsUnderTwoParents) {
     // Shields 2 and 4 lie in shield 0, shield 3 in shield 1; each holds a
     // centred wire of its own radius.
-    const std::vector<Ring> rings = {{0, 30, 12, 0.2},  {40, 30, 6, 0.2}, {-5, 30, 3, 0.1},
-                                     {40, 30, 3, 0.1}, {5, 30, 3, 0.1}};
+    const std::vector<Ring> rings = {
+        {0, 30, 12, 0.2}, {40, 30, 6, 0.2}, {-5, 30, 3, 0.1}, {40, 30, 3, 0.1}, {5, 30, 3, 0.1}};
     const std::vector<Wire> wires = {{-5, 30, 0.4}, {40, 30, 0.8}, {5, 30, 1.2}};
     const Checked k = Solve(rings, wires);
     ExpectWellFormed(k.topo, 8);

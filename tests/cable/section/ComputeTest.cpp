@@ -1,8 +1,8 @@
 // The parameter computation: the solver gets the editor's conductors as the
 // hand-built tables below, the rows are named by the topology, and the saved
 // file gives the simulation core the same matrices.
-#include "cable/kabelgeo2ber/kabelgeo2ber.h"
 #include "cable/section/Compute.h"
+#include "cable/kabelgeo2ber/kabelgeo2ber.h"
 #include "cable/section/GeoFile.h"
 #include "core/yrlapro/LineModels.h"
 #include "platform/base/Files.h"
@@ -35,7 +35,8 @@ CrossSection Mixed() {
     skarmledare s = Shield(4, 10, 3, 0.2, 0.5);
     s.epsfyllre = 2, s.epsisol = 3;
     cs.ShieldList = {s};
-    cs.CircList = {Circle(-6, 8, 0.6, 0.4, 2.5), Circle(3.5, 10.5, 0.5), Circle(4.8, 9.5, 0.6, 0.3, 4)};
+    cs.CircList = {Circle(-6, 8, 0.6, 0.4, 2.5), Circle(3.5, 10.5, 0.5),
+                   Circle(4.8, 9.5, 0.6, 0.3, 4)};
     const char* names[] = {"W1", "W2", "W3"};
     for (int i = 0; i < 3; ++i)
         cs.CircList[i].namn = names[i];
@@ -111,7 +112,9 @@ TEST(SectionCompute, NamesFollowTheConductorsForNestedShields) {
         return s;
     };
     const Layout layouts[] = {
-        {"two shields each with a wire", {}, {{0, 20, 0.5, 3, "a", "Sa"}, {20, 20, 1, 3, "b", "Sb"}}},
+        {"two shields each with a wire",
+         {},
+         {{0, 20, 0.5, 3, "a", "Sa"}, {20, 20, 1, 3, "b", "Sb"}}},
         {"two outer shields each with a shield",
          {named(Shield(0, 20, 6, 0.2), "O1"), named(Shield(30, 20, 6, 0.2), "O2")},
          {{30, 20, 0.5, 3, "in O2", "S in O2"}, {0, 20, 1, 3, "in O1", "S in O1"}}},
@@ -156,9 +159,9 @@ TEST(SectionCompute, StripOrderByGroupThenUngrouped) {
     CrossSection cs;
     cs.HorList = {Hor(0, 1, 1, -1), Hor(0, 2, 1, 2), Hor(0, 3, 1, 0)};
     cs.VertList = {Vert(5, 1, 1, 2), Vert(6, 1, 1, -1), Vert(7, 1, 1, 0)};
-    const std::vector<std::pair<KindCode, int>> expected = {
-        {kHorizontal, 2}, {kVertical, 2}, {kHorizontal, 1}, {kVertical, 0},
-        {kHorizontal, 0}, {kVertical, 1}};
+    const std::vector<std::pair<KindCode, int>> expected = {{kHorizontal, 2}, {kVertical, 2},
+                                                            {kHorizontal, 1}, {kVertical, 0},
+                                                            {kHorizontal, 0}, {kVertical, 1}};
     EXPECT_EQ(FlatOrder(cs), expected);
 }
 
@@ -180,8 +183,8 @@ TEST(SectionCompute, SavedFileGivesTheCoreTheSameMatrices) {
     cs.CircList[1].namn = "";
     cs.ShieldList[0].namn = "";
     ASSERT_TRUE(ComputeParameters(cs).ok());
-    const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                    ("compute-" + std::to_string(::getpid()) + ".par");
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("compute-" + std::to_string(::getpid()) + ".par");
     ASSERT_TRUE(WriteGeometryFile(cs, p).ok());
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(p, text, error));

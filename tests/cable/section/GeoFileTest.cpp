@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 class GeoFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("geofile-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("geofile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -175,8 +176,10 @@ TEST_F(GeoFileTest, RefusedContentEmptiesTheDrawingAndKeepsTheReference) {
         {"counts beyond the file", "Geometridata\n1 1 1e9 0\n0 0 0 2000000000\n"},
         {"negative count", "Geometridata\n1 1 1e9 0\n-1 0 0 0\n"},
         {"fractional group", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 0.001 0 1 1e8 1.5 H1\n"},
-        {"braid without its data", "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 2 S1\n"},
-        {"file shield without its file line", "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 3 S1\n"},
+        {"braid without its data",
+         "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 2 S1\n"},
+        {"file shield without its file line",
+         "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 3 S1\n"},
     };
     for (const auto& k : cases) {
         const fs::path p = dir_ / "bad.par";

@@ -57,8 +57,8 @@ TEST(SectionHit, FlatStripWithNegativeExtentIsHitOnItsOrderedSpan) {
     const horledare h = Hor(6, 2.5, -4); // 2 .. 6 mm
     EXPECT_TRUE(h.HitBody(v, 30, 25));
     EXPECT_TRUE(h.HitBody(v, 60, 27));
-    EXPECT_FALSE(h.HitBody(v, 12, 25)); // 1.2 mm: beyond the 6-pixel margin
-    EXPECT_FALSE(h.HitBody(v, 30, 32)); // 0.7 mm off the line
+    EXPECT_FALSE(h.HitBody(v, 12, 25));  // 1.2 mm: beyond the 6-pixel margin
+    EXPECT_FALSE(h.HitBody(v, 30, 32));  // 0.7 mm off the line
     const vertledare w = Vert(5, 4, -3); // y 1 .. 4 mm
     EXPECT_TRUE(w.HitBody(v, 50, 30));
     EXPECT_FALSE(w.HitBody(v, 50, 46)); // y 0.4 mm
@@ -198,107 +198,149 @@ struct RuleCase {
 TEST(SectionGeometry, RulesInTheirOrder) {
     const RuleCase cases[] = {
         {"empty", [](CrossSection&) {}, 0},
-        {"insulations touch", [](CrossSection& c) {
+        {"insulations touch",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1, 0.5), Circle(3, 10, 1, 0.5)};
-         }, 500},
-        {"insulation of eps 1 still counts", [](CrossSection& c) {
+         },
+         500},
+        {"insulation of eps 1 still counts",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1, 0.6, 1), Circle(3, 10, 1, 0.5, 1)};
-         }, 500},
-        {"apart", [](CrossSection& c) {
+         },
+         500},
+        {"apart",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1, 0.5), Circle(3.01, 10, 1, 0.5)};
-         }, 0},
-        {"plane: bottom on the plane", [](CrossSection& c) {
-             c.CircList = {Circle(0, 1.5, 1, 0.5)};
-         }, 501},
-        {"soil: straddles", [](CrossSection& c) {
+         },
+         0},
+        {"plane: bottom on the plane",
+         [](CrossSection& c) { c.CircList = {Circle(0, 1.5, 1, 0.5)}; }, 501},
+        {"soil: straddles",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.CircList = {Circle(0, 1, 1, 0.5)};
-         }, 502},
-        {"soil: wholly below", [](CrossSection& c) {
+         },
+         502},
+        {"soil: wholly below",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.CircList = {Circle(0, -2, 1, 0.5)};
-         }, 0},
-        {"circle touches the inner wall", [](CrossSection& c) {
+         },
+         0},
+        {"circle touches the inner wall",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(1.1, 10, 2)};
-         }, 503},
-        {"circle just touching the inner wall from inside passes", [](CrossSection& c) {
+         },
+         503},
+        {"circle just touching the inner wall from inside passes",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(1, 10, 2)};
-         }, 0},
-        {"circle touches the jacket from outside", [](CrossSection& c) {
+         },
+         0},
+        {"circle touches the jacket from outside",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3, 0.5, 0.5), Shield(20, 10, 1)};
              c.CircList = {Circle(0, 10, 1), Circle(6, 10, 2), Circle(20, 10, 0.5)};
-         }, 503},
-        {"shields overlap", [](CrossSection& c) {
+         },
+         503},
+        {"shields overlap",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3), Shield(5, 10, 3)};
              c.CircList = {Circle(-1, 10, 0.5), Circle(6, 10, 0.5)};
-         }, 504},
-        {"shield wholly in another's inner space", [](CrossSection& c) {
+         },
+         504},
+        {"shield wholly in another's inner space",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 5), Shield(1, 10, 2)};
              c.CircList = {Circle(-3.5, 10, 0.5), Circle(1, 10, 0.5)};
-         }, 0},
-        {"plane: shield on it", [](CrossSection& c) {
+         },
+         0},
+        {"plane: shield on it",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 3.1, 3)};
              c.CircList = {Circle(0, 3.1, 1)};
-         }, 506},
-        {"soil: shield straddles", [](CrossSection& c) {
+         },
+         506},
+        {"soil: shield straddles",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.ShieldList = {Shield(0, 0.5, 3)};
              c.CircList = {Circle(0, 2, 0.5)};
-         }, 505},
-        {"horizontal in a circle's square", [](CrossSection& c) {
+         },
+         505},
+        {"horizontal in a circle's square",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1)};
              c.HorList = {Hor(1, 11, 2)};
-         }, 507},
-        {"horizontal in a shield's square", [](CrossSection& c) {
+         },
+         507},
+        {"horizontal in a shield's square",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(0, 10, 1)};
              c.HorList = {Hor(-5, 7, 20)};
-         }, 508},
-        {"soil: horizontal on the ground line", [](CrossSection& c) {
+         },
+         508},
+        {"soil: horizontal on the ground line",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.HorList = {Hor(0, 0, 1)};
-         }, 512},
-        {"soil: horizontal just below", [](CrossSection& c) {
+         },
+         512},
+        {"soil: horizontal just below",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.HorList = {Hor(0, -1e-9, 1)};
-         }, 0},
-        {"plane: horizontal below", [](CrossSection& c) {
-             c.HorList = {Hor(0, -1, 1)};
-         }, 511},
-        {"strips one by one: the first strip's plane rule wins", [](CrossSection& c) {
+         },
+         0},
+        {"plane: horizontal below", [](CrossSection& c) { c.HorList = {Hor(0, -1, 1)}; }, 511},
+        {"strips one by one: the first strip's plane rule wins",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1)};
              c.HorList = {Hor(0, 0, 1), Hor(0, 10, 3)};
-         }, 511},
-        {"vertical in a circle's square", [](CrossSection& c) {
+         },
+         511},
+        {"vertical in a circle's square",
+         [](CrossSection& c) {
              c.CircList = {Circle(0, 10, 1)};
              c.VertList = {Vert(1, 2, 7)};
-         }, 509},
-        {"vertical in a shield's square", [](CrossSection& c) {
+         },
+         509},
+        {"vertical in a shield's square",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(0, 10, 1)};
              c.VertList = {Vert(-3.1, 1, 6)};
-         }, 510},
-        {"soil: vertical through the ground", [](CrossSection& c) {
+         },
+         510},
+        {"soil: vertical through the ground",
+         [](CrossSection& c) {
              c.GroundIsSoil = true;
              c.VertList = {Vert(0, 1, -2)};
-         }, 514},
-        {"plane: vertical reaches the plane", [](CrossSection& c) {
-             c.VertList = {Vert(0, 0, 2)};
-         }, 513},
-        {"empty shield", [](CrossSection& c) {
+         },
+         514},
+        {"plane: vertical reaches the plane", [](CrossSection& c) { c.VertList = {Vert(0, 0, 2)}; },
+         513},
+        {"empty shield",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(3, 20, 1)};
-         }, 516},
-        {"centre on the inner radius is not inside", [](CrossSection& c) {
+         },
+         516},
+        {"centre on the inner radius is not inside",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(0, 10, 3)};
              c.CircList = {Circle(0, 13, 0)};
-         }, 516},
-        {"first rule wins", [](CrossSection& c) {
+         },
+         516},
+        {"first rule wins",
+         [](CrossSection& c) {
              c.ShieldList = {Shield(20, 10, 3)};
              c.CircList = {Circle(0, 10, 1), Circle(1, 10, 1)};
-         }, 500},
+         },
+         500},
     };
     for (const RuleCase& k : cases) {
         CrossSection cs;

@@ -1,7 +1,7 @@
 // Cable templates: sizes from the closed forms, checked against the
 // computed line parameters, the dialogs' refusals, the flat cable's layout.
-#include "cable/section/Compute.h"
 #include "cable/section/Templates.h"
+#include "cable/section/Compute.h"
 #include "tests/cable/section/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -66,12 +66,15 @@ TEST(SectionTemplates, CoaxRefusalsInOrder) {
     } cases[] = {
         {"shield not a number", [](CoaxInput& i) { i.skarmdia.reset(); }, 200, kSkarmdia},
         {"shield zero", [](CoaxInput& i) { i.skarmdia = 0; }, 848, kSkarmdia},
-        {"computed shield is not read", [](CoaxInput& i) { i.ComputedQuantity = 1, i.innerdia = 2, i.skarmdia.reset(); }, 0, -1},
-        {"inner negative", [](CoaxInput& i) { i.ComputedQuantity = 1, i.innerdia = -1; }, 848, kInnerdia},
+        {"computed shield is not read",
+         [](CoaxInput& i) { i.ComputedQuantity = 1, i.innerdia = 2, i.skarmdia.reset(); }, 0, -1},
+        {"inner negative", [](CoaxInput& i) { i.ComputedQuantity = 1, i.innerdia = -1; }, 848,
+         kInnerdia},
         {"permittivity below one", [](CoaxInput& i) { i.releps = 0.9; }, 493, kReleps},
         {"inner impedance", [](CoaxInput& i) { i.inreimpedans = 0; }, 849, kInreimpedans},
         {"outer impedance", [](CoaxInput& i) { i.yttreimpedans.reset(); }, 200, kYttreimpedans},
-        {"shield not above conductor", [](CoaxInput& i) { i.ComputedQuantity = 3, i.innerdia = 10; }, 847, kSkarmdia},
+        {"shield not above conductor",
+         [](CoaxInput& i) { i.ComputedQuantity = 3, i.innerdia = 10; }, 847, kSkarmdia},
     };
     for (const auto& k : cases) {
         CoaxInput in = DefaultCoax();
