@@ -304,3 +304,22 @@ TEST_F(EditorFiles, OkWithNothingDrawnAsksForANameAndOpenKeepsTheWorkingFile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
+    const std::string bad = (temp_ / "bad.par").string();
+    ASSERT_EQ(base::WriteFileAtomic(bad, "Geometridata\n1 1 1e9 0\n1 0 0\nnot a strip\n"), "");
+    e_->X.ParFileName = bad;
+    // The form comes first, then the message its showing gives.
+    CurrentScript().ExpectForm<TBerTraParNew>([](TBerTraParNew& e) {
+        EXPECT_TRUE(e.X.Empty());
+        EXPECT_EQ(e.X.ParFileName, base::LoadStr(0));
+        EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77));
+        forms::Click(e, "CancelBtn");
+    });
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(36));
+    EXPECT_EQ(e_->ShowModal(), forms::mrCancel);
+}
+
+} // namespace
