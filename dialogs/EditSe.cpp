@@ -236,6 +236,7 @@ void TEditSe::EditGeometry() {
     senhet& s = Cable();
     TBerTraParNew* editor = CrossSectionEditor();
     editor->PathCablePara = Services().LibraryFolders().PathCablePara;
+    editor->PathCableShield = Services().LibraryFolders().PathCableShield;
     if (MainForm)
         editor->ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
     const bool geometry = LineDataKind(s.CableData) == "Geometridata";

@@ -333,10 +333,8 @@ void TBerTraParNew::BuildMenus() {
          &TBerTraParNew::Kopierabildtillklippbord1Click);
     item(file, "Sparabildifil1", Tr("Save picture in file...", "Spara bild i fil..."),
          &TBerTraParNew::Sparabildifil1Click);
-    item(file, "Skrivarinstllningar1", Tr("Printer setup...", "Skrivarinställningar..."), [] {
-        QPrinter printer;
-        forms::PrintSetup(printer);
-    });
+    item(file, "Skrivarinstllningar1", Tr("Printer setup...", "Skrivarinställningar..."),
+         [this] { forms::PrintSetup(Printer()); });
     item(file, "Skrivut1", Tr("Print...", "Skriv ut..."), &TBerTraParNew::Skrivut1Click);
     Redigera1 = MainMenu->addMenu(Tr("Edit", "Redigera"));
     Redigera1->setObjectName("Redigera1");
@@ -568,15 +566,23 @@ void TBerTraParNew::ColourClick(int which) {
     PaintBox1Paint();
 }
 
+QPrinter& TBerTraParNew::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setColorMode(QPrinter::Color);
+        // No printer set up: the page goes to a PDF file.
+        pictures::UsePdfWithoutPrinter(*printer_,
+                                       sys::WorkingFolders::BinFolder() / "cross-section.pdf");
+    }
+    return *printer_;
+}
+
 void TBerTraParNew::Skrivut1Click() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setColorMode(QPrinter::Color);
-    pictures::UsePdfWithoutPrinter(printer, sys::WorkingFolders::BinFolder() / "cross-section.pdf");
+    QPrinter& printer = Printer();
     if (!forms::PrintSetup(printer, forms::Str(74), true))
         return;
     forms::BusyCursor busy;
-    if (!pictures::PrintPicture(printer, DrawBitmap))
-        forms::ErrorBox(forms::Str(74));
+    pictures::PrintPicture(printer, DrawBitmap);
 }
 
 void TBerTraParNew::Sparabildifil1Click() {

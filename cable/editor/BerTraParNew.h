@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -71,6 +72,8 @@ public:
     // when none). Folder of the cable parameter files, where the cable
     // dialog's working file "~temp.~" lies.
     std::string PathCablePara;
+    // Where the shield dialog's transfer-impedance files are chosen from.
+    std::string PathCableShield;
     // OK of the cable dialog's working file asks about the data library too.
     bool ShowSaveChangedObject = false;
 
@@ -114,6 +117,8 @@ public:
     void Positionfrreferensplan1Click();
     void ColourClick(int which); // 0 conductor, 1 insulation, 2 filling, 3 soil
     void Skrivut1Click();
+    // The printer of the setup and print commands, one for the window's life.
+    QPrinter& Printer();
     void Sparabildifil1Click();
     void Kopierabildtillklippbord1Click();
     void HlpBtnClick();
@@ -223,6 +228,7 @@ private:
     std::unique_ptr<class TFlatKabel> flatKabel_;
     std::unique_ptr<class TKoaxKabel> koaxKabel_;
     std::unique_ptr<class TEnkelTrad> enkelTrad_;
+    std::unique_ptr<QPrinter> printer_;
     // A dialog of the editor's own, made on first use.
     template <class T> static T& Made(std::unique_ptr<T>& d) {
         if (!d)

@@ -126,8 +126,8 @@ std::optional<std::string> TBerTraParNew::AskSaveName() {
         start.clear();
     const std::optional<forms::FileChoice> choice = forms::SaveFile({
         .caption = forms::Str(520),
-        .filter = Tr("Parameter file (*.par)|*.par|Geometry data (*.geo)|*geo",
-                     "Parameterfil (*.par)|*.par|Geometridata (*.geo)|*geo"),
+        .filter = forms::Tr("Parameter file (*.par)|*.par|Geometry data (*.geo)|*geo",
+                            "Parameterfil (*.par)|*.par|Geometridata (*.geo)|*geo"),
         .filterIndex = 1,
         .folder = forms::Q(PathCablePara),
         .fileName = forms::Q(std::filesystem::path(start).replace_extension().string()),
@@ -253,6 +253,7 @@ void TBerTraParNew::OpenFromMainWindow() {
     X.ParFileName = base::LoadStr(0);
     if (MainForm) {
         PathCablePara = MainForm->LibraryFolders().PathCablePara;
+        PathCableShield = MainForm->LibraryFolders().PathCableShield;
         ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
     }
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);

@@ -716,6 +716,8 @@ void TBerTraParNew::EditMarked() {
     } else if (int i = X.SingleMarkedShield(); i >= 0) {
         section::skarmledare& c = X.ShieldList[i];
         TBerTraParSkrmEd& d = ShieldDialog();
+        if (!PathCableShield.empty())
+            d.PathCableShield = PathCableShield;
         d.Fill(ToValues(c));
         if (d.ShowModal() == forms::mrOk)
             FromValues(c, d.Values());

@@ -4,8 +4,13 @@
 #include "platform/forms/Kit.h"
 #include "shield/ShieldForms.h"
 
+#include "cable/section/Templates.h"
+
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 using forms::Tr;
 using shieldforms::Refuse;
@@ -43,6 +48,31 @@ Buttons AddButtons(forms::Form& form, QLayout* body, const char* ok, const char*
     form.SetDefaultButton(b.ok);
     form.SetCancelButton(b.cancel);
     return b;
+}
+
+QuantityRows::QuantityRows(forms::Form& form) : form_(form), grid_(new QGridLayout) {
+    grid_->addWidget(forms::Make<QLabel>(&form, "LabelComputed", Tr("Computed", "Beräknas")), 0, 2);
+}
+
+void QuantityRows::Row(const char* labelName, const forms::Text& label, TNumEdit* field,
+                       QRadioButton* choose) {
+    const int r = grid_->rowCount();
+    grid_->addWidget(forms::Make<QLabel>(&form_, labelName, label), r, 0);
+    grid_->addWidget(field, r, 1);
+    if (choose)
+        grid_->addWidget(choose, r, 2);
+}
+
+void ChooseComputed(TNumEdit* const* fields, int& computed, int quantity) {
+    fields[quantity - 1]->setText("?");
+    if (quantity != computed)
+        fields[computed - 1]->setText("");
+    computed = quantity;
+}
+
+void RefuseTemplate(const section::TemplateCheck& check, TNumEdit* const* fields, int count) {
+    const int f = check.field;
+    Refuse(check.message, check.message != 200 && f >= 0 && f < count ? fields[f] : nullptr);
 }
 
 } // namespace editordialogs

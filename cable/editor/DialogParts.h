@@ -4,9 +4,15 @@
 // OK, Cancel and Help beside the fields.
 #include "platform/forms/Form.h"
 
+class QGridLayout;
 class QLayout;
 class QPushButton;
+class QRadioButton;
 class TNumEdit;
+
+namespace section {
+struct TemplateCheck;
+}
 
 namespace editordialogs {
 
@@ -22,5 +28,28 @@ struct Buttons {
 // help context, then OK gets the focus) in a column beside it, named as given.
 Buttons AddButtons(forms::Form& form, QLayout* body, const char* ok = "OkBtn",
                    const char* cancel = "CancelBtn", const char* help = "HlpBtn");
+
+// The rows of a template dialog: a label and a field each, and beside a
+// quantity the dialog can compute the radio button that chooses it, under
+// the heading "Computed".
+class QuantityRows {
+public:
+    explicit QuantityRows(forms::Form& form);
+    void Row(const char* labelName, const forms::Text& label, TNumEdit* field,
+             QRadioButton* choose = nullptr);
+    QGridLayout* Grid() const { return grid_; }
+
+private:
+    forms::Form& form_;
+    QGridLayout* grid_;
+};
+
+// Makes quantity `quantity` (1-based index into `fields`) the computed one:
+// its field shows "?", the one computed before is emptied.
+void ChooseComputed(TNumEdit* const* fields, int& computed, int quantity);
+
+// Shows a template check's message; a field named by the check gets the
+// focus unless the message is "Invalid float".
+void RefuseTemplate(const section::TemplateCheck& check, TNumEdit* const* fields, int count);
 
 } // namespace editordialogs

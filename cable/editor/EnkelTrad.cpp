@@ -5,8 +5,6 @@
 #include "platform/forms/Kit.h"
 #include "shield/ShieldForms.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -24,22 +22,13 @@ TEnkelTrad::TEnkelTrad(QWidget* parent) : Form(parent) {
     compdia = Make<QRadioButton>(this, "compdia");
     compheight = Make<QRadioButton>(this, "compheight");
     compheight->setChecked(true);
-    auto* grid = new QGridLayout;
-    // The column of the quantity the dialog computes.
-    grid->addWidget(Make<QLabel>(this, "LabelComputed", Tr("Computed", "Beräknas")), 0, 2);
-    const auto row = [&](const char* name, const Tr& text, TNumEdit* field, QRadioButton* choose) {
-        const int r = grid->rowCount();
-        grid->addWidget(Make<QLabel>(this, name, text), r, 0);
-        grid->addWidget(field, r, 1);
-        if (choose)
-            grid->addWidget(choose, r, 2);
-    };
-    row("Label1", Tr("Wire diameter [mm]", "Ledardiameter [mm]"), dia, compdia);
-    row("Label2", Tr("Height over ground plane [mm]", "Höjd över jordplan [mm]"), height,
-        compheight);
-    row("Label3", Tr("Impedance [ohm]", "Impedans [ohm]"), impedans, nullptr);
-    row("Label4", Tr("Position, x-coordinate [mm]", "Placering, x-koordinat [mm]"), xct, nullptr);
-    const editordialogs::Buttons b = editordialogs::AddButtons(*this, grid);
+    editordialogs::QuantityRows rows(*this);
+    rows.Row("Label1", Tr("Wire diameter [mm]", "Ledardiameter [mm]"), dia, compdia);
+    rows.Row("Label2", Tr("Height over ground plane [mm]", "Höjd över jordplan [mm]"), height,
+             compheight);
+    rows.Row("Label3", Tr("Impedance [ohm]", "Impedans [ohm]"), impedans);
+    rows.Row("Label4", Tr("Position, x-coordinate [mm]", "Placering, x-koordinat [mm]"), xct);
+    const editordialogs::Buttons b = editordialogs::AddButtons(*this, rows.Grid());
     OkBtn = b.ok, CancelBtn = b.cancel, HlpBtn = b.help;
     connect(compdia, &QRadioButton::clicked, this, [this] { Compute(1); });
     connect(compheight, &QRadioButton::clicked, this, [this] { Compute(2); });
@@ -47,11 +36,8 @@ TEnkelTrad::TEnkelTrad(QWidget* parent) : Form(parent) {
 }
 
 void TEnkelTrad::Compute(int quantity) {
-    TNumEdit* fields[] = {nullptr, dia, height};
-    fields[quantity]->setText("?");
-    if (quantity != ComputedQuantity)
-        fields[ComputedQuantity]->setText("");
-    ComputedQuantity = quantity;
+    TNumEdit* const fields[] = {dia, height};
+    editordialogs::ChooseComputed(fields, ComputedQuantity, quantity);
 }
 
 void TEnkelTrad::OkBtnClick() {
@@ -64,9 +50,7 @@ void TEnkelTrad::OkBtnClick() {
     Result = section::DesignWire(in);
     if (Result.check.ok())
         return;
-    TNumEdit* fields[] = {dia, height, impedans};
-    const int f = Result.check.field;
-    shieldforms::Refuse(Result.check.message,
-                        Result.check.message != 200 && f >= 0 && f < 3 ? fields[f] : nullptr);
+    TNumEdit* const fields[] = {dia, height, impedans};
+    editordialogs::RefuseTemplate(Result.check, fields, 3);
     SetModalResult(forms::mrNone);
 }

@@ -5,8 +5,6 @@
 #include "platform/forms/Kit.h"
 #include "shield/ShieldForms.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -27,26 +25,18 @@ TKoaxKabel::TKoaxKabel(QWidget* parent) : Form(parent) {
     compinnerdia = Make<QRadioButton>(this, "compinnerdia");
     compreleps = Make<QRadioButton>(this, "compreleps");
     compinnerdia->setChecked(true);
-    auto* grid = new QGridLayout;
-    // The column of the quantity the dialog computes.
-    grid->addWidget(Make<QLabel>(this, "LabelComputed", Tr("Computed", "Beräknas")), 0, 2);
-    const auto row = [&](const char* name, const Tr& text, TNumEdit* field, QRadioButton* choose) {
-        const int r = grid->rowCount();
-        grid->addWidget(Make<QLabel>(this, name, text), r, 0);
-        grid->addWidget(field, r, 1);
-        if (choose)
-            grid->addWidget(choose, r, 2);
-    };
-    row("Label1", Tr("Inner diameter for shield [mm]", "Inre diameter för skärm [mm]"), skarmdia,
-        compskarmdia);
-    row("Label2", Tr("Diameter for inner conductor [mm]", "Diameter för innerledare [mm]"),
-        innerdia, compinnerdia);
-    row("Label3", Tr("Relative permittivity for filling", "Relativ permittivitet för fyllning"),
-        releps, compreleps);
-    row("Label4", Tr("Inner impedance [ohm]", "Inre impedans [ohm]"), inreimpedans, nullptr);
-    row("Label5", Tr("Outer impedance [ohm]", "Yttre impedans [ohm]"), yttreimpedans, nullptr);
-    row("Label6", Tr("Position, x-coordinate [mm]", "Placering, x-koordinat [mm]"), xct, nullptr);
-    const editordialogs::Buttons b = editordialogs::AddButtons(*this, grid);
+    editordialogs::QuantityRows rows(*this);
+    rows.Row("Label1", Tr("Inner diameter for shield [mm]", "Inre diameter för skärm [mm]"),
+             skarmdia, compskarmdia);
+    rows.Row("Label2", Tr("Diameter for inner conductor [mm]", "Diameter för innerledare [mm]"),
+             innerdia, compinnerdia);
+    rows.Row("Label3",
+             Tr("Relative permittivity for filling", "Relativ permittivitet för fyllning"), releps,
+             compreleps);
+    rows.Row("Label4", Tr("Inner impedance [ohm]", "Inre impedans [ohm]"), inreimpedans);
+    rows.Row("Label5", Tr("Outer impedance [ohm]", "Yttre impedans [ohm]"), yttreimpedans);
+    rows.Row("Label6", Tr("Position, x-coordinate [mm]", "Placering, x-koordinat [mm]"), xct);
+    const editordialogs::Buttons b = editordialogs::AddButtons(*this, rows.Grid());
     OkBtn = b.ok, CancelBtn = b.cancel, HlpBtn = b.help;
     const std::pair<QRadioButton*, int> choices[] = {
         {compskarmdia, 1}, {compinnerdia, 2}, {compreleps, 3}};
@@ -56,11 +46,8 @@ TKoaxKabel::TKoaxKabel(QWidget* parent) : Form(parent) {
 }
 
 void TKoaxKabel::Compute(int quantity) {
-    TNumEdit* fields[] = {nullptr, skarmdia, innerdia, releps};
-    fields[quantity]->setText("?");
-    if (quantity != ComputedQuantity)
-        fields[ComputedQuantity]->setText("");
-    ComputedQuantity = quantity;
+    TNumEdit* const fields[] = {skarmdia, innerdia, releps};
+    editordialogs::ChooseComputed(fields, ComputedQuantity, quantity);
 }
 
 void TKoaxKabel::OkBtnClick() {
@@ -75,9 +62,7 @@ void TKoaxKabel::OkBtnClick() {
     Result = section::DesignCoax(in);
     if (Result.check.ok())
         return;
-    TNumEdit* fields[] = {skarmdia, innerdia, releps, inreimpedans, yttreimpedans};
-    const int f = Result.check.field;
-    shieldforms::Refuse(Result.check.message,
-                        Result.check.message != 200 && f >= 0 && f < 5 ? fields[f] : nullptr);
+    TNumEdit* const fields[] = {skarmdia, innerdia, releps, inreimpedans, yttreimpedans};
+    editordialogs::RefuseTemplate(Result.check, fields, 5);
     SetModalResult(forms::mrNone);
 }

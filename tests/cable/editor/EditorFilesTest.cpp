@@ -9,13 +9,16 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
+#include "shell/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <fstream>
 #include <memory>
@@ -233,6 +236,90 @@ TEST_F(EditorFiles, PictureTypesOfTheSaveCommand) {
         EXPECT_EQ(Slurp(temp_ / "pic.svg").rfind("<?xml", 0), 0u);
         forms::Click(e, "CancelBtn");
     });
+}
+
+} // namespace
+
+namespace {
+
+// Printed in full colour into a PDF file when the user prints to a file; the
+// setup chosen before is the one the print starts from.
+TEST_F(EditorFiles, PrintsThePictureToAFile) {
+    const std::filesystem::path pdf = temp_ / "section.pdf";
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        CurrentScript().ExpectPrintSetup().Accept(
+            [&](QPrinter& p) { p.setOutputFileName(forms::Q(pdf.string())); });
+        forms::Find<QAction>(e, "Skrivarinstllningar1").trigger();
+        CurrentScript().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            EXPECT_EQ(p.outputFileName().toStdString(), pdf.string());
+            EXPECT_EQ(p.colorMode(), QPrinter::Color);
+        });
+        forms::Find<QAction>(e, "Skrivut1").trigger();
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, OkWithNothingDrawnAsksForANameAndOpenKeepsTheWorkingFile) {
+    // Nothing drawn and no file: the check passes, the save dialog comes, and
+    // cancelling it keeps the window open.
+    EXPECT_EQ(Run([](TBerTraParNew& e) {
+                  CurrentScript().ExpectSaveFile().Cancel();
+                  forms::Click(e, "OkBtn");
+                  EXPECT_EQ(e.ModalResult(), forms::mrNone);
+                  forms::Click(e, "CancelBtn");
+              }),
+              forms::mrCancel);
+    // A library file opened while the cable dialog's working file is edited
+    // goes back to the cable through the working file.
+    const std::string lib = (temp_ / "coax.par").string();
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        CurrentScript().ExpectSaveFile().Answer(forms::Q(lib));
+        EXPECT_TRUE(e.Sparasom1Click());
+        forms::Click(e, "CancelBtn");
+    });
+    e_->X.ParFileName = e_->WorkingFile();
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  EXPECT_TRUE(e.X.Empty());
+                  CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                      EXPECT_EQ(c.Extension, "*.par");
+                      c.fillista->selectRow(0);
+                      ASSERT_EQ(c.RowFile(0), lib);
+                      forms::Click(c, "OKBtn");
+                  });
+                  e.ppna1Click();
+                  EXPECT_EQ(e.X.ShieldList.size(), 1u);
+                  EXPECT_EQ(e.X.ParFileName, e.WorkingFile());
+                  forms::Click(e, "OkBtn");
+              }),
+              forms::mrOk);
+    EXPECT_EQ(Slurp(e_->WorkingFile()), Slurp(lib));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
+    const std::string bad = (temp_ / "bad.par").string();
+    ASSERT_EQ(base::WriteFileAtomic(bad, "Geometridata\n1 1 1e9 0\n1 0 0\nnot a strip\n"), "");
+    e_->X.ParFileName = bad;
+    // The form comes first, then the message its showing gives.
+    CurrentScript().ExpectForm<TBerTraParNew>([](TBerTraParNew& e) {
+        EXPECT_TRUE(e.X.Empty());
+        EXPECT_EQ(e.X.ParFileName, base::LoadStr(0));
+        EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77));
+        forms::Click(e, "CancelBtn");
+    });
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(36));
+    EXPECT_EQ(e_->ShowModal(), forms::mrCancel);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -335,6 +337,39 @@ TEST_F(EditorMouse, ShownFreshAndTheViewCommands) {
 TEST(EditorPictures, PrintScaleKeepsTallPicturesOnThePage) {
     EXPECT_EQ(PrintSize(676, 509, 4800, 6600), QSize(4800, 3614));
     EXPECT_EQ(PrintSize(449, 658, 4800, 6600), QSize(4503, 6600));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorMouse, GroupsMarkTogetherAndALeftHandleKeepsTheRightEnd) {
+    section::horledare h;
+    h.x = 2, h.y = 3, h.wh = 4, h.grupp = 0, h.namn = "H1";
+    section::vertledare v;
+    v.x = 4, v.y = 2, v.wh = 2, v.grupp = 0, v.namn = "V1";
+    e_->X.HorList.push_back(h);
+    e_->X.VertList.push_back(v);
+    Click(Px(5, 3)); // on the horizontal member only
+    EXPECT_TRUE(e_->X.HorList[0].marked);
+    EXPECT_TRUE(e_->X.VertList[0].marked);
+    EXPECT_EQ(e_->X.MarkedCount, 2);
+    // An ungrouped strip: its left handle moves the left end only.
+    section::horledare s;
+    s.x = 2, s.y = 6, s.wh = 4, s.namn = "H2";
+    e_->X.HorList.push_back(s);
+    Click(Px(4, 6));
+    ASSERT_EQ(e_->X.MarkedCount, 1);
+    const QPoint handle = Px(2, 6) + QPoint(-3, -5);
+    e_->PaintBox1MouseMove(handle.x(), handle.y());
+    ASSERT_TRUE(e_->OverHandle);
+    e_->PaintBox1MouseDown(Qt::LeftButton, {}, handle.x(), handle.y());
+    e_->PaintBox1MouseMove(handle.x() - 50, handle.y());
+    e_->PaintBox1MouseUp();
+    const section::horledare& r = e_->X.HorList[1];
+    EXPECT_DOUBLE_EQ(r.x + r.wh, 6);
+    EXPECT_DOUBLE_EQ(r.wh, 5);
+    EXPECT_EQ(e_->PanelText(2), "xc=3.5, yc=6, b=5");
 }
 
 } // namespace

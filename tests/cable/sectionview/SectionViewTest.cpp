@@ -209,6 +209,19 @@ TEST(SectionDraw, ReferenceGridAndShieldOrder) {
         EXPECT_TRUE(r.Starting("dots").empty());
         EXPECT_EQ(r.Starting("text").size(), 1u); // no names
     }
+    {
+        // Equal outer radii: drawn in list order, told apart by their filling.
+        section::skarmledare a, b;
+        a.x = 1, b.x = 3, a.y = b.y = 1, a.ri = b.ri = 0.4, a.t = b.t = 0.02;
+        b.epsfyllre = 2;
+        s.ShieldList = {a, b};
+        Recorder r;
+        sectionview::DrawFrame(s, r, k, o);
+        const std::vector<std::string> discs = r.Starting("disc");
+        ASSERT_EQ(discs.size(), 4u);
+        EXPECT_EQ(discs[1], "disc 20 c16777215 at 50,50");
+        EXPECT_EQ(discs[3], "disc 20 c" + std::to_string(k.Fill) + " at 150,50");
+    }
 }
 
 TEST(SectionDraw, CircleWithInsulationOnlyWhenItsPermittivityCounts) {
