@@ -150,6 +150,25 @@ TEST_F(ProjectArchive, MissingSourcesAreListedNotSilent) {
     EXPECT_EQ(plan.Destinations.size(), plan.Archived.size());
 }
 
+TEST_F(ProjectArchive, ImportGoesOnPastACopyThatFailsAndListsIt) {
+    const fs::path folder = base / "filed";
+    ASSERT_EQ(ExportProjectArchive(ArchiveList(project), folder).Error, "");
+    // A file where the EMP folder should be: that copy cannot be made.
+    const fs::path lib = newRoot / "Data library";
+    Write(lib / "EMP", "a file, not a folder");
+    const ImportPlan plan = PlanImport(folder / "sys.pro", NewFolders());
+    const CopyReport r = ImportProjectArchive(plan);
+    ASSERT_EQ(r.Error, "");
+    ASSERT_EQ(r.Failed.size(), 1u);
+    EXPECT_EQ(r.Failed[0].rfind((folder / "pulse.emp").string() + ": ", 0), 0u) << r.Failed[0];
+    EXPECT_EQ(Read(lib / "EMP"), "a file, not a folder");
+    // The others are in place and the project reads back.
+    EXPECT_EQ(Read(lib / "Cables" / "Parameters" / "k.par"), Read(cable));
+    EXPECT_EQ(Read(newRoot / "Unsorted" / "filter.trm"), "filter\r\n");
+    Project back;
+    EXPECT_TRUE(back.ReadProjectFile(newRoot / "Projects" / "sys.pro").ok());
+}
+
 TEST_F(ProjectArchive, UnsafeListsAreRefusedBeforeAnythingIsWritten) {
     const fs::path folder = base / "filed";
     ASSERT_EQ(ExportProjectArchive(ArchiveList(project), folder).Error, "");
