@@ -7,6 +7,7 @@
 #include "shell/CheckFiles.h"
 #include "shell/ExportProject.h"
 #include "shell/FelRap.h"
+#include "shell/FelRapPassword.h"
 #include "shell/FilFixare.h"
 #include "shell/FilerFanns.h"
 #include "shell/VisaDetaljer.h"
@@ -338,6 +339,57 @@ TEST_F(ErrorReportTest, SentWithTheProjectOnlyWhenTickedAndSaved) {
     // Saved after the success.
     sys::Registry store;
     EXPECT_EQ(store.ReadString("Email", "ESender", ""), "me@example.se");
+    delete report;
+    FelRap = nullptr;
+}
+
+TEST_F(ErrorReportTest, APasswordIsAskedAtEachSendAndNeverKept) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, true);
+    ASSERT_GT(server.Port(), 0);
+    f.EReceiver = "dev@example.se";
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    f.EUser = "anna";
+    f.ESender = "me@example.se";
+    ASSERT_TRUE(f.Model.ProjectUntitled);
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    // Unticked at start: sent without the project. Ticked on a project never
+    // saved: nothing to attach either.
+    EXPECT_FALSE(report->CheckBox1->isChecked());
+    for (const char* password : {"första", "second"}) {
+        Script().ExpectForm<TFelRap>([](TFelRap& d) {
+            d.Memo1->setPlainText("text");
+            forms::Click(d, "Button2");
+        });
+        Script().ExpectForm<TFelRapPassword>([password](TFelRapPassword& d) {
+            EXPECT_EQ(d.password->text(), "");
+            d.password->setText(QString::fromUtf8(password));
+            forms::Click(d, "Button1");
+        });
+        f.Felrapportering1Click();
+        report->CheckBox1->setChecked(true);
+    }
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].at("auth"), "anna:första");
+    EXPECT_EQ(mails[1].at("auth"), "anna:second");
+    for (const auto& m : mails)
+        EXPECT_EQ(m.count("attachment-0.name"), 0u);
+    // Cancelling the password sends nothing.
+    Script().ExpectForm<TFelRap>([](TFelRap& d) {
+        forms::Click(d, "Button2");
+        forms::Click(d, "Button1");
+    });
+    Script().ExpectForm<TFelRapPassword>([](TFelRapPassword& d) { forms::Click(d, "CancelBtn"); });
+    f.Felrapportering1Click();
+    EXPECT_EQ(server.Mails().size(), 2u);
+    // No password in the stored settings.
+    sys::Registry store;
+    EXPECT_EQ(store.ReadString("Email", "EUser", ""), "anna");
+    for (const std::string& name : store.ValueNames("Email"))
+        EXPECT_EQ(store.ReadString("Email", name, "").find("second"), std::string::npos) << name;
     delete report;
     FelRap = nullptr;
 }
