@@ -117,6 +117,36 @@ TEST_F(ShellTest, ToolsStartWithoutAShell) {
     }
 }
 
+TEST_F(ShellTest, MatlabRoutinesStartMatlabElseOctaveElseTheirMessage) {
+    auto& f = MakeWithProject();
+    const fs::path bin = root / "math-bin";
+    fs::create_directories(bin);
+    const fs::path ran = root / "ran";
+    const auto fake = [&](const char* name) {
+        WriteText(bin / name, std::string("#!/bin/sh\necho ") + name + " \"$@\" > '" +
+                                  ran.string() + "'\n");
+        fs::permissions(bin / name, fs::perms::owner_all);
+    };
+    const auto started = [&] {
+        for (int i = 0; i < 500 && !fs::exists(ran); ++i)
+            QThread::msleep(10);
+        const std::string line = fs::exists(ran) ? ReadText(ran) : "";
+        fs::remove(ran);
+        return line;
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(156));
+    f.StartMlabClick();
+    fake("octave");
+    f.StartMlabClick();
+    EXPECT_EQ(started(), "octave --eval startelt\n");
+    fake("matlab");
+    f.StartMlabClick();
+    EXPECT_EQ(started(), "matlab -r startelt\n");
+    qputenv("PATH", path);
+}
+
 TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
     auto& f = MakeWithProject();
     // A solver folder with a blank and a quote in its name.
