@@ -221,9 +221,11 @@ TEST_F(ShellTest, FileCheckReplacesByRowAndByFolder) {
         forms::Click(d, "Button3");
         ASSERT_EQ(d.StringGrid1->rowCount(), 1);
         EXPECT_FALSE(f.Model.ProjectSaved);
+        f.SetModified(false, false);
         d.StringGrid1->setCurrentCell(0, 0);
         d.StringGrid1DblClick();
         EXPECT_EQ(d.StringGrid1->rowCount(), 0);
+        EXPECT_FALSE(f.Model.ProjectSaved);
         forms::Click(d, "Button1");
     });
     Script().ExpectOpenFile().InFolder(QString::fromStdString(Path("ask/"))).WithFileName("l.ask").Answer(
