@@ -426,6 +426,32 @@ TEST_F(ErrorReportTest, APasswordIsAskedAtEachSendAndNeverKept) {
     FelRap = nullptr;
 }
 
+TEST_F(ErrorReportTest, WithoutAReceiverNothingIsAskedOrSent) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, true);
+    ASSERT_GT(server.Port(), 0);
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    f.EUser = "anna";
+    f.ESender = "me@example.se";
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    // No receiver is built in; a receiver of two addresses is none either.
+    for (const char* receiver : {"", "a@b.se, c@d.se"}) {
+        f.EReceiver = receiver;
+        Script().ExpectForm<TFelRap>([](TFelRap& d) {
+            forms::Click(d, "Button2");
+            EXPECT_EQ(d.ModalResult(), forms::mrNone);
+            forms::Click(d, "Button1");
+        });
+        Script().ExpectMessage().WithCaption(Msg(1)).Containing("No receiver");
+        f.Felrapportering1Click();
+    }
+    EXPECT_TRUE(server.Mails().empty());
+    delete report;
+    FelRap = nullptr;
+}
+
 TEST_F(ErrorReportTest, AServerWithoutTlsReceivesNothing) {
     auto& f = MakeWithProject();
     smtptest::Server server(ca, false);
