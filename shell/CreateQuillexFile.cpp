@@ -197,7 +197,6 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     });
     connect(CompBtn, &QPushButton::clicked, this, &TCreateQuillexFile::CompBtnClick);
 
-    FitHeight();
     ReadSettings();
     // The circuit editor's default generator, as it reads it at start-up.
     sys::Registry registry;
@@ -253,28 +252,16 @@ void TCreateQuillexFile::FormClose() {
 void TCreateQuillexFile::RadioFreqClick() {
     PanelTid->setVisible(!RadioFreq->isChecked());
     PanelFreq->setVisible(RadioFreq->isChecked());
-    FitHeight();
 }
 
 void TCreateQuillexFile::PlaneWaveExecClick() {
     Bevel4->show();
-    FitHeight();
     adjustSize();
 }
 
 void TCreateQuillexFile::ArbitraryExecClick() {
     Bevel4->hide();
-    FitHeight();
     adjustSize();
-}
-
-void TCreateQuillexFile::FitHeight() {
-    // The layout's minimum counts the wrapped notes as one line each; at the
-    // narrowest width they need more, which would otherwise be taken from
-    // the fields below them on a small screen.
-    setMinimumHeight(0);
-    layout()->activate();
-    setMinimumHeight(layout()->totalHeightForWidth(layout()->totalMinimumSize().width()));
 }
 
 bool TCreateQuillexFile::Refuse(int message, TNumEdit* focus) {

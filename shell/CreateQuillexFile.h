@@ -79,7 +79,6 @@ private:
     // Ends the series early: the dialog back, nothing imported counts.
     void AbandonSeries(int message);
     void Conceal(bool concealed);
-    void FitHeight();
 
     bool running_ = false;
     int run_ = 0, portWires_ = 0, unknowns_ = 0, wireCount_ = 0;
