@@ -113,6 +113,10 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     for (int k = 0; k < 3; ++k) {
         auto* l = forms::Make<QLabel>(this, noteNames[k], notes[k]);
         l->setWordWrap(true);
+        // A window does not grow for wrapped text: reserve the lines the note
+        // takes at its narrowest, which is the most it can take.
+        l->setMinimumWidth(l->fontMetrics().averageCharWidth() * 50);
+        l->setMinimumHeight(l->heightForWidth(l->minimumWidth()));
         body->addWidget(l);
     }
 
