@@ -7,6 +7,16 @@
 
 bool MoMRoad::ShowSolverDialog() {
     TCreateQuillexFile* dialog = InstallMoMRoad(form_);
+    // The 3D view stays on top of other windows; the dialog it opens must
+    // come up above it, not hidden behind it.
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog] {
+            dialog->raise();
+            dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
     return dialog->ShowModal() == forms::mrOk && dialog->CurrentsImported;
 }
 

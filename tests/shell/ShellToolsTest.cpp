@@ -7,6 +7,7 @@
 #include "shell/CheckFiles.h"
 #include "shell/ExportProject.h"
 #include "shell/FelRap.h"
+#include "shell/FelRapPassword.h"
 #include "shell/FilFixare.h"
 #include "shell/FilerFanns.h"
 #include "shell/VisaDetaljer.h"
@@ -116,6 +117,36 @@ TEST_F(ShellTest, ToolsStartWithoutAShell) {
     }
 }
 
+TEST_F(ShellTest, MatlabRoutinesStartMatlabElseOctaveElseTheirMessage) {
+    auto& f = MakeWithProject();
+    const fs::path bin = root / "math-bin";
+    fs::create_directories(bin);
+    const fs::path ran = root / "ran";
+    const auto fake = [&](const char* name) {
+        WriteText(bin / name, std::string("#!/bin/sh\necho ") + name + " \"$@\" > '" +
+                                  ran.string() + "'\n");
+        fs::permissions(bin / name, fs::perms::owner_all);
+    };
+    const auto started = [&] {
+        for (int i = 0; i < 500 && !fs::exists(ran); ++i)
+            QThread::msleep(10);
+        const std::string line = fs::exists(ran) ? ReadText(ran) : "";
+        fs::remove(ran);
+        return line;
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin.string()));
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(156));
+    f.StartMlabClick();
+    fake("octave");
+    f.StartMlabClick();
+    EXPECT_EQ(started(), "octave --eval startelt\n");
+    fake("matlab");
+    f.StartMlabClick();
+    EXPECT_EQ(started(), "matlab -r startelt\n");
+    qputenv("PATH", path);
+}
+
 TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
     auto& f = MakeWithProject();
     // A solver folder with a blank and a quote in its name.
@@ -190,9 +221,11 @@ TEST_F(ShellTest, FileCheckReplacesByRowAndByFolder) {
         forms::Click(d, "Button3");
         ASSERT_EQ(d.StringGrid1->rowCount(), 1);
         EXPECT_FALSE(f.Model.ProjectSaved);
+        f.SetModified(false, false);
         d.StringGrid1->setCurrentCell(0, 0);
         d.StringGrid1DblClick();
         EXPECT_EQ(d.StringGrid1->rowCount(), 0);
+        EXPECT_FALSE(f.Model.ProjectSaved);
         forms::Click(d, "Button1");
     });
     Script().ExpectOpenFile().InFolder(QString::fromStdString(Path("ask/"))).WithFileName("l.ask").Answer(
@@ -338,6 +371,83 @@ TEST_F(ErrorReportTest, SentWithTheProjectOnlyWhenTickedAndSaved) {
     // Saved after the success.
     sys::Registry store;
     EXPECT_EQ(store.ReadString("Email", "ESender", ""), "me@example.se");
+    delete report;
+    FelRap = nullptr;
+}
+
+TEST_F(ErrorReportTest, APasswordIsAskedAtEachSendAndNeverKept) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, true);
+    ASSERT_GT(server.Port(), 0);
+    f.EReceiver = "dev@example.se";
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    f.EUser = "anna";
+    f.ESender = "me@example.se";
+    ASSERT_TRUE(f.Model.ProjectUntitled);
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    // Unticked at start: sent without the project. Ticked on a project never
+    // saved: nothing to attach either.
+    EXPECT_FALSE(report->CheckBox1->isChecked());
+    for (const char* password : {"första", "second"}) {
+        Script().ExpectForm<TFelRap>([](TFelRap& d) {
+            d.Memo1->setPlainText("text");
+            forms::Click(d, "Button2");
+        });
+        Script().ExpectForm<TFelRapPassword>([password](TFelRapPassword& d) {
+            EXPECT_EQ(d.password->text(), "");
+            d.password->setText(QString::fromUtf8(password));
+            forms::Click(d, "Button1");
+        });
+        f.Felrapportering1Click();
+        report->CheckBox1->setChecked(true);
+    }
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].at("auth"), "anna:första");
+    EXPECT_EQ(mails[1].at("auth"), "anna:second");
+    for (const auto& m : mails)
+        EXPECT_EQ(m.count("attachment-0.name"), 0u);
+    // Cancelling the password sends nothing.
+    Script().ExpectForm<TFelRap>([](TFelRap& d) {
+        forms::Click(d, "Button2");
+        forms::Click(d, "Button1");
+    });
+    Script().ExpectForm<TFelRapPassword>([](TFelRapPassword& d) { forms::Click(d, "CancelBtn"); });
+    f.Felrapportering1Click();
+    EXPECT_EQ(server.Mails().size(), 2u);
+    // No password in the stored settings.
+    sys::Registry store;
+    EXPECT_EQ(store.ReadString("Email", "EUser", ""), "anna");
+    for (const std::string& name : store.ValueNames("Email"))
+        EXPECT_EQ(store.ReadString("Email", name, "").find("second"), std::string::npos) << name;
+    delete report;
+    FelRap = nullptr;
+}
+
+TEST_F(ErrorReportTest, WithoutAReceiverNothingIsAskedOrSent) {
+    auto& f = MakeWithProject();
+    smtptest::Server server(ca, true);
+    ASSERT_GT(server.Port(), 0);
+    f.EHost = "127.0.0.1:" + std::to_string(server.Port());
+    f.EUser = "anna";
+    f.ESender = "me@example.se";
+    auto* report = forms::Create<TFelRap>();
+    report->CaFile = server.CaFile();
+    FelRap = report;
+    // No receiver is built in; a receiver of two addresses is none either.
+    for (const char* receiver : {"", "a@b.se, c@d.se"}) {
+        f.EReceiver = receiver;
+        Script().ExpectForm<TFelRap>([](TFelRap& d) {
+            forms::Click(d, "Button2");
+            EXPECT_EQ(d.ModalResult(), forms::mrNone);
+            forms::Click(d, "Button1");
+        });
+        Script().ExpectMessage().WithCaption(Msg(1)).Containing("No receiver");
+        f.Felrapportering1Click();
+    }
+    EXPECT_TRUE(server.Mails().empty());
     delete report;
     FelRap = nullptr;
 }

@@ -154,4 +154,26 @@ TEST(ErrorMailMessage, AnUnreadableAttachmentIsAnError) {
     EXPECT_EQ(m.find("multipart"), std::string::npos);
 }
 
+TEST(ErrorMailMessage, AnAttachmentNameBeyondAsciiIsInRfc2231Form) {
+    TempDir scratch;
+    const struct {
+        const char* name;
+        const char* header;
+    } cases[] = {
+        // å ä ö are C3 A5, C3 A4, C3 B6 in UTF-8; a blank is %20.
+        {"Projekt åäö.pro", "filename*=UTF-8''Projekt%20%C3%A5%C3%A4%C3%B6.pro\r\n"},
+        {"plain.pro", "filename=\"plain.pro\"\r\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = scratch / c.name;
+        ASSERT_EQ(base::WriteFileAtomic(file, "x"), "");
+        const std::string m = ComposeMessage({"a@b.se", "c@d.se", "s", "b", file},
+                                             "Thu, 1 Jan 2026 00:00:00 +0000");
+        EXPECT_NE(m.find("Content-Disposition: attachment; " + std::string(c.header)),
+                  std::string::npos)
+            << m;
+        EXPECT_EQ(m.find("=?"), std::string::npos) << c.name; // no encoded word anywhere
+    }
+}
+
 } // namespace

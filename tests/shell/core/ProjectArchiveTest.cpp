@@ -150,6 +150,57 @@ TEST_F(ProjectArchive, MissingSourcesAreListedNotSilent) {
     EXPECT_EQ(plan.Destinations.size(), plan.Archived.size());
 }
 
+TEST_F(ProjectArchive, AListWrittenOnWindowsFindsItsPlaces) {
+    // Filed on Windows: paths with drive letters and "\\", the project naming them so.
+    const fs::path folder = base / "filed-win";
+    zon& z = project.ZoneList[0];
+    z.EmpFile = "C:\\YRLA\\Data library\\EMP\\x.emp";
+    z.FunctionUnits[0].RadioFile = z.EmpFile;
+    z.FunctionUnits[0].Emission = {"Not defined"};
+    z.Ports[0].FilterFile = "D:\\other\\y.trm";
+    fs::create_directories(folder);
+    ASSERT_TRUE(project.WriteProjectFile(folder / "a.pro").ok());
+    Write(folder / "a.exp", "C:\\YRLA\\Projects\\a.pro\r\nC:\\YRLA\\Projects\\a.exp\r\n"
+                            "C:\\YRLA\\Data library\\EMP\\x.emp\r\nD:\\other\\y.trm\r\n");
+    Write(folder / "x.emp", "emp");
+    Write(folder / "y.trm", "trm");
+
+    ImportPlan plan = PlanImport(folder / "a.pro", NewFolders());
+    const fs::path lib = newRoot / "Data library";
+    // The list's own line is not imported.
+    EXPECT_EQ(plan.Destinations, (std::vector<std::string>{
+                                     (newRoot / "Projects" / "a.pro").string(),
+                                     (lib / "EMP" / "x.emp").string(),
+                                     (newRoot / "Unsorted" / "y.trm").string()}));
+    EXPECT_TRUE(plan.Unsorted);
+    ASSERT_EQ(ImportProjectArchive(plan).Error, "");
+    Project back;
+    ASSERT_TRUE(back.ReadProjectFile(newRoot / "Projects" / "a.pro").ok());
+    EXPECT_EQ(back.ZoneList[0].EmpFile, (lib / "EMP" / "x.emp").string());
+    EXPECT_EQ(back.ZoneList[0].FunctionUnits[0].RadioFile, (lib / "EMP" / "x.emp").string());
+    EXPECT_EQ(back.ZoneList[0].Ports[0].FilterFile, (newRoot / "Unsorted" / "y.trm").string());
+    EXPECT_EQ(Read(newRoot / "Unsorted" / "y.trm"), "trm");
+}
+
+TEST_F(ProjectArchive, ImportGoesOnPastACopyThatFailsAndListsIt) {
+    const fs::path folder = base / "filed";
+    ASSERT_EQ(ExportProjectArchive(ArchiveList(project), folder).Error, "");
+    // A file where the EMP folder should be: that copy cannot be made.
+    const fs::path lib = newRoot / "Data library";
+    Write(lib / "EMP", "a file, not a folder");
+    const ImportPlan plan = PlanImport(folder / "sys.pro", NewFolders());
+    const CopyReport r = ImportProjectArchive(plan);
+    ASSERT_EQ(r.Error, "");
+    ASSERT_EQ(r.Failed.size(), 1u);
+    EXPECT_EQ(r.Failed[0].rfind((folder / "pulse.emp").string() + ": ", 0), 0u) << r.Failed[0];
+    EXPECT_EQ(Read(lib / "EMP"), "a file, not a folder");
+    // The others are in place and the project reads back.
+    EXPECT_EQ(Read(lib / "Cables" / "Parameters" / "k.par"), Read(cable));
+    EXPECT_EQ(Read(newRoot / "Unsorted" / "filter.trm"), "filter\r\n");
+    Project back;
+    EXPECT_TRUE(back.ReadProjectFile(newRoot / "Projects" / "sys.pro").ok());
+}
+
 TEST_F(ProjectArchive, UnsafeListsAreRefusedBeforeAnythingIsWritten) {
     const fs::path folder = base / "filed";
     ASSERT_EQ(ExportProjectArchive(ArchiveList(project), folder).Error, "");

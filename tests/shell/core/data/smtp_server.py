@@ -6,8 +6,9 @@ smtp_server.py CERT KEY PORTFILE OUTDIR [--no-starttls]
 Listens on 127.0.0.1 (a free port, written to PORTFILE), offers STARTTLS
 unless told not to and refuses mail before TLS. Each mail received is decoded
 with Python's own e-mail parser into the folder OUTDIR/mail-N, one file per
-field (envelope, headers, body text, attachments' names and bytes), so the test checks the message through a
-reader that is not ours.
+field (envelope, headers, body text, attachments' names and bytes, and the
+"user:password" of an AUTH PLAIN after TLS), so the test checks the message
+through a reader that is not ours.
 """
 import base64
 import email
@@ -37,8 +38,28 @@ def serve(conn, context, outdir, starttls, counter):
             if starttls and not tls:
                 send("250-localhost")
                 send("250 STARTTLS")
+            elif tls:
+                send("250-localhost")
+                send("250 AUTH PLAIN")
             else:
                 send("250 localhost")
+        elif verb == "AUTH" and tls:
+            parts = line.split(" ")
+            if len(parts) < 2 or parts[1].upper() != "PLAIN":
+                send("504 only PLAIN")
+                continue
+            if len(parts) > 2:
+                response = parts[2]
+            else:
+                send("334 ")
+                response = f.readline().decode("ascii", "replace").strip()
+            try:
+                _, user, password = base64.b64decode(response).decode("utf-8").split("\0")
+            except ValueError:
+                send("501 bad response")
+                continue
+            envelope["auth"] = user + ":" + password
+            send("235 ok")
         elif verb == "STARTTLS" and starttls and not tls:
             send("220 go ahead")
             conn = context.wrap_socket(conn, server_side=True)
@@ -73,6 +94,8 @@ def serve(conn, context, outdir, starttls, counter):
                 "subject": str(msg["Subject"]),
                 "body": body.get_content() if body else "",
             }
+            if envelope.get("auth"):
+                fields["auth"] = envelope["auth"]
             counter[0] += 1
             folder = os.path.join(outdir, "mail-%d" % counter[0])
             os.makedirs(folder + ".tmp")
