@@ -2,6 +2,9 @@
 
 #include "canvas/Cursors.h"
 #include "canvas/Mini.h"
+#include "canvas/MusPos.h"
+#include "canvas/SetObjNamn.h"
+#include "canvas/SetZoom.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/View3D.h"
@@ -16,6 +19,7 @@
 #include "dialogs/EditZon.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
+#include "model/Zoom.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
@@ -68,6 +72,10 @@ void ListCanvasForms() {
         {"TToolBox",
          [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
         {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
+        {"TSetZoom",
+         []() -> QWidget* { return MainForm ? forms::Create<TSetZoom>(*MainForm) : nullptr; }},
+        {"TSetObjNamn", [] { return forms::Create<TSetObjNamn>(); }},
+        {"TMusPos", [] { return new TMusPos; }},
     });
     ListView3DForms();
 }
@@ -90,6 +98,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     form.RegisterToolWindow(ToolBox);
     Mini = new TMini(*this, &form);
     form.RegisterToolWindow(Mini);
+    MusPos = new TMusPos(&form);
+    form.RegisterToolWindow(MusPos);
     form.installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
@@ -99,6 +109,7 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         {"ndrateckensnittfrrityta1", &TCanvas::ndrateckensnittfrrityta1Click},
         {"ndrafrgprityta1", &TCanvas::ndrafrgprityta1Click},
         {"Sttgridstorlek1", &TCanvas::Sttgridstorlek1Click},
+        {"Zoom1", &TCanvas::Zoom1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -385,10 +396,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
         return;
     case rvknut:
-        Placed(PlaceJunction(form_.Model, x, y));
+        Placed(PlaceJunction(form_.Model, x, y), PlacedKind::Junction);
         return;
     case rvep:
-        Placed(PlacePort(form_.Model, x, y));
+        Placed(PlacePort(form_.Model, x, y), PlacedKind::Port);
         return;
     case rvkenhet:
         Drag.CouplingTool = true;
@@ -403,9 +414,20 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     }
 }
 
-void TCanvas::Placed(const SmallPlacement& placed) {
+void TCanvas::Placed(const SmallPlacement& placed, PlacedKind kind) {
     if (placed.Message)
         forms::ErrorBox(LoadStr(placed.Message));
+    if (!placed.Message && placed.Index >= 0) {
+        zon& z = form_.Model.ZoneList[size_t(placed.Zone)];
+        if (kind == PlacedKind::Junction)
+            NameNewObject(z.Junctions[size_t(placed.Index)].Name);
+        else if (kind == PlacedKind::Port && placed.Unit >= 0)
+            NameNewObject(z.FunctionUnits[size_t(placed.Unit)].Ports[size_t(placed.Index)].Name);
+        else if (kind == PlacedKind::Port)
+            NameNewObject(z.Ports[size_t(placed.Index)].Name);
+        else
+            NameNewObject(z.Cables[size_t(placed.Unit)].CouplingUnits[size_t(placed.Index)].Name);
+    }
     if (placed.MarkModified)
         form_.SetModified(true, true);
     form_.RedrawCanvas();
@@ -416,8 +438,11 @@ void TCanvas::RouteClick(bool starting, int x, int y) {
     CableRubberBand = AddRoutePoint(form_.Model, Route, starting, x, y, outcome);
     if (outcome.Message)
         forms::ErrorBox(LoadStr(outcome.Message));
-    if (outcome.Cable >= 0)
+    if (outcome.Cable >= 0) {
+        NameNewObject(
+            form_.Model.ZoneList[size_t(outcome.Zone)].Cables[size_t(outcome.Cable)].Name);
         form_.SetModified(true, true);
+    }
     if (!CableRubberBand)
         form_.RedrawCanvas();
     else if (form_.PBox)
@@ -485,6 +510,11 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     }
     int x = 0, y = 0;
     form_.Model.View.ScreenToWorld(X, Y, x, y);
+    if (MusPos && MusPos->isVisible()) {
+        int bx = 0, by = 0;
+        form_.Model.View.WorldToScreen(x, y, bx, by);
+        MusPos->ShowPosition(X, Y, x, y, bx, by);
+    }
     if (Drag.Pan)
         return MovePan(X, Y);
     if (Drag.Zone)
@@ -781,17 +811,21 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         else if (DragRectangle(p.View, pressX_, pressY_, lastX_, lastY_, r))
             placed =
                 Drag.ZoneTool ? PlaceZone(p, enclosing_, r) : PlaceFunctionUnit(p, enclosing_, r);
+        const bool zoneTool = Drag.ZoneTool;
         Drag.ZoneTool = Drag.UnitTool = false;
         if (placed.Message)
             forms::ErrorBox(LoadStr(placed.Message));
-        if (placed.Index >= 0)
+        if (placed.Index >= 0) {
+            zon& z = p.ZoneList[size_t(zoneTool ? placed.Index : enclosing_)];
+            NameNewObject(zoneTool ? z.Name : z.FunctionUnits[size_t(placed.Index)].Name);
             form_.SetModified(true, true);
+        }
     }
     if (Drag.CouplingTool) {
         Drag.CouplingTool = false;
         int x = 0, y = 0;
         p.View.ScreenToWorld(X, Y, x, y);
-        Placed(PlaceCouplingUnit(p, x, y));
+        Placed(PlaceCouplingUnit(p, x, y), PlacedKind::CouplingUnit);
         return;
     }
     if (CableRubberBand) {
@@ -804,6 +838,24 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
     }
 }
 
+void TCanvas::NameNewObject(std::string& name) {
+    if (!form_.Manuelltnamn)
+        return;
+    if (!SetObjNamn)
+        SetObjNamn = forms::Create<TSetObjNamn>(&form_);
+    form_.RedrawCanvas();
+    SetObjNamn->AskName(name);
+    // The dialog's release is not a press on the canvas.
+    SwallowNextEvent = true;
+}
+
+void TCanvas::Zoom1Click() {
+    if (!SetZoom)
+        SetZoom = forms::Create<TSetZoom>(form_, &form_);
+    SetZoom->show();
+    SetZoom->raise();
+}
+
 void TCanvas::WheelStep(int step) {
     SelectTool(Tool(((int(CurrentTool) + step) % 7 + 7) % 7));
 }
@@ -813,15 +865,7 @@ void TCanvas::WheelStep(int step) {
 void TCanvas::ZoomAboutCentre(double factor) {
     CanvasView& v = form_.Model.View;
     const int w = form_.PBox ? form_.PBox->width() : 0, h = v.PaintBoxHeight;
-    int x = 0, y = 0;
-    v.ScreenToWorld(w / 2, h / 2, x, y);
-    v.Zoom *= factor;
-    if (v.Zoom > 100)
-        v.Zoom = 100;
-    if (v.Zoom < 0.01)
-        v.Zoom = 0.01;
-    v.OffsetX = TruncateToInt(w / 2 - x * v.Zoom);
-    v.OffsetY = TruncateToInt(h / 2 - (double(h) - y) * v.Zoom);
+    ::ZoomAboutCentre(v, std::clamp(v.Zoom * factor, 0.01, 100.0), w, h);
     form_.RedrawCanvas();
 }
 

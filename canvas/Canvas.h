@@ -14,6 +14,9 @@ class TMainForm;
 class TShowAlt;
 class TToolBox;
 class TMini;
+class TMusPos;
+class TSetObjNamn;
+class TSetZoom;
 class Tsetgrid;
 class Project;
 class QWidget;
@@ -37,6 +40,9 @@ public:
     TShowAlt* ShowAlt = nullptr;
     TToolBox* ToolBox = nullptr;
     TMini* Mini = nullptr;
+    TMusPos* MusPos = nullptr;
+    TSetZoom* SetZoom = nullptr;
+    TSetObjNamn* SetObjNamn = nullptr;
     Project& Model() const;
     QWidget* PaintBox() const;
     // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
@@ -88,6 +94,10 @@ public:
     void ndrateckensnittfrrityta1Click();
     void ndrafrgprityta1Click();
     void Sttgridstorlek1Click();
+    // The zoom factor window (not modal).
+    void Zoom1Click();
+    // While manual naming is on, asks for the name of an object just made.
+    void NameNewObject(std::string& name);
     void Skrivut1Click();
 
     // The zone under a drawing point: innermost by the pointer rule (-1: none).
@@ -130,7 +140,8 @@ private:
     void NotAvailable();
     void ZoomAboutCentre(double factor);
     void RouteClick(bool starting, int x, int y);
-    void Placed(const struct SmallPlacement& placed);
+    enum class PlacedKind { Junction, Port, CouplingUnit };
+    void Placed(const struct SmallPlacement& placed, PlacedKind kind);
     void ToggleTestGenerator(int zone, int unit, int port);
 
     TMainForm& form_;
