@@ -17,6 +17,7 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
+#include "dialogs/SetZonPos.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "model/Zoom.h"
@@ -358,11 +359,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         DeleteObjectAt(x, y);
         return;
     }
-    // A Ctrl double click is the equivalent computation below.
-    if (ctrl && !withShift && !doubleClick) {
-        NotAvailable();
+    // A Ctrl double click is the equivalent computation below; on a port the
+    // press goes on as a plain one.
+    if (ctrl && !withShift && !doubleClick && EditObjectPositionAt(x, y))
         return;
-    }
     ClearDragFlags();
     if (doubleClick) {
         if (CurrentTool == norit && !(form_.KeyHeld && LastKey == Qt::Key_Space)) {
@@ -1176,6 +1176,25 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
     // must never turn the next plain press into a double click.
     SwallowNextEvent = true;
     form_.RedrawCanvas();
+}
+
+bool TCanvas::EditObjectPositionAt(int x, int y) {
+    Project& p = form_.Model;
+    const int zi = ZoneAtPointer(x, y);
+    if (zi >= 0) {
+        const zon& z = p.ZoneList[size_t(zi)];
+        int zonePort = -1, unit = -1, unitPort = -1;
+        z.hitTest(x, y, zonePort);
+        z.hitFenhet(x, y, unit, unitPort);
+        if (zonePort > 0 || unitPort > 0)
+            return false;
+        if (EditObjectPosition(p, zi, unit))
+            form_.SetModified(true, false);
+        // The release after the dialog belongs to it.
+        SwallowNextEvent = true;
+    }
+    form_.RedrawCanvas();
+    return true;
 }
 
 void TCanvas::EditRoutePoint(int zone, int cable, int point) {

@@ -82,6 +82,9 @@ public:
     // The main window was resized: refit the view.
     void FormResize();
     void DeleteObjectAt(int x, int y);
+    // Ctrl+press: the position dialog of the zone or function unit under the
+    // point; false (nothing shown) when a port lies there.
+    bool EditObjectPositionAt(int x, int y);
     // Right press with the pointer tool: the editor of the object under the point.
     void EditSelectedObject(int x, int y, bool shift);
     // The route-point dialog for inner point (or segment) `point` of a cable.

@@ -14,7 +14,8 @@ TSetObjNamn::TSetObjNamn(QWidget* parent) : Form(parent) {
     setObjectName("SetObjNamn");
     SetCaption(Tr("Set name for object", "Namnge objekt"));
     auto* body = new QVBoxLayout;
-    Label1 = Make<QLabel>(this, "Label1", Tr("Enter name for object:", "Skriv in namn för objekt:"));
+    Label1 =
+        Make<QLabel>(this, "Label1", Tr("Enter name for object:", "Skriv in namn för objekt:"));
     namn = Make<QLineEdit>(this, "namn");
     namn->setMinimumWidth(namn->fontMetrics().averageCharWidth() * 30);
     body->addWidget(Label1);

@@ -1,5 +1,6 @@
 #include "canvas/SetZoom.h"
 
+#include "common/NumEdit.h"
 #include "model/Zoom.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -9,18 +10,10 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 using forms::Make;
 using forms::Tr;
-
-namespace {
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
-}
-} // namespace
 
 TSetZoom::TSetZoom(TMainForm& form, QWidget* parent) : Form(parent), form_(form) {
     setObjectName("SetZoom");
@@ -42,20 +35,19 @@ TSetZoom::TSetZoom(TMainForm& form, QWidget* parent) : Form(parent), form_(form)
 }
 
 void TSetZoom::FormShow() {
-    faktor->setText(forms::Q(ZoomPercentText(form_.Model.View.Zoom, DecimalSeparator())));
+    faktor->setText(forms::Q(ZoomPercentText(form_.Model.View.Zoom, UserDecimalSeparator())));
     faktor->setFocus();
 }
 
 void TSetZoom::Button1Click() {
-    const ZoomEntry entry = ReadZoomPercent(forms::S(faktor->text()), DecimalSeparator());
+    const ZoomEntry entry = ReadZoomPercent(forms::S(faktor->text()), UserDecimalSeparator());
     if (entry.Message) {
         forms::ErrorBox(base::LoadStr(entry.Message));
         faktor->setFocus();
         return;
     }
     const QWidget* box = form_.PBox;
-    ZoomAboutCentre(form_.Model.View, entry.Zoom, box ? box->width() : 0,
-                    box ? box->height() : 0);
+    ZoomAboutCentre(form_.Model.View, entry.Zoom, box ? box->width() : 0, box ? box->height() : 0);
     form_.RedrawCanvas();
 }
 

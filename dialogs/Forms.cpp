@@ -10,6 +10,7 @@
 #include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/SetZonPos.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
@@ -130,6 +131,14 @@ void ListDialogForms() {
              return editor;
          }},
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
+        {"TSetZonPos",
+         []() -> QWidget* {
+             auto* dialog = forms::Create<TSetZonPos>();
+             const int inner = FirstZone([](const zon& z) { return z.ParentZone >= 0; });
+             if (inner >= 0)
+                 dialog->Prepare(ReadObjectPosition(forms::Program()->EditedProject(), inner, -1));
+             return dialog;
+         }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });
 }

@@ -3,7 +3,13 @@
 #include "canvas/MusPos.h"
 #include "canvas/SetObjNamn.h"
 #include "canvas/SetZoom.h"
+#include "common/NumEdit.h"
+#include "dialogs/SetZonPos.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Kit.h"
+
 #include "tests/canvas/CanvasFixture.h"
+#include <QGroupBox>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +36,11 @@ TEST_F(CanvasEditorTest, ZoomWindowAppliesValidFactorsAboutTheCentre) {
         int cx = 0, cy = 0;
         before.ScreenToWorld(kW / 2, kH / 2, cx, cy);
         if (c.message)
-            Script().ExpectMessage().WithText(Msg(c.message)).WithCaption(Msg(1)).Answer(
-                forms::mrOk);
+            Script()
+                .ExpectMessage()
+                .WithText(Msg(c.message))
+                .WithCaption(Msg(1))
+                .Answer(forms::mrOk);
         zoom->faktor->setText(c.text);
         zoom->Button1->click();
         EXPECT_TRUE(zoom->isVisible()) << c.text; // stays open for further values
@@ -115,6 +124,36 @@ TEST_F(CanvasEditorTest, PointerPositionWindowFollowsTheMouse) {
     EXPECT_EQ(canvas->MusPos->rmx->text(), "31");
     EXPECT_EQ(canvas->MusPos->bmx->text(), "30");
     EXPECT_EQ(canvas->MusPos->bmy->text(), "100");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, CtrlClickOpensThePositionDialogExceptOnPorts) {
+    TwoZones();
+    Model().ZoneList[1].addEport(Model(), 1, 100, 200); // on the inner zone's left edge
+    form->SetModified(false, false);
+    // On a zone port: no dialog, the press goes on as a plain one.
+    Press(Px(100, 200), Qt::ControlModifier);
+    Release(Px(100, 200));
+    EXPECT_FALSE(Modified());
+    // Outside every zone: nothing.
+    Press(Px(800, 380), Qt::ControlModifier);
+    Release(Px(800, 380));
+    // The outermost zone: size and origin only; OK marks the project.
+    const QString outer = forms::Q(Model().ZoneList[0].Name);
+    Script().ExpectForm<TSetZonPos>([outer](TSetZonPos& p) {
+        EXPECT_EQ(p.Caption(), forms::Str(620) + outer);
+        EXPECT_FALSE(p.GroupBox4->isVisibleTo(&p));
+        EXPECT_TRUE(p.GroupBox1->isVisibleTo(&p));
+        p.widtht->setText("7.5");
+        forms::Click(p, "Button1");
+    });
+    Press(Px(50, 50), Qt::ControlModifier);
+    Release(Px(50, 50));
+    EXPECT_EQ(Model().ZoneList[0].RealSizeX, 7.5);
+    EXPECT_TRUE(Modified());
 }
 
 } // namespace
