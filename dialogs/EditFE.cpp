@@ -76,18 +76,17 @@ TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     grid->addWidget(position, row, 1);
     Fields->addLayout(grid);
 
-    // The requirement, radio, grounding-circuit and appearance dialogs are not
-    // in the program yet.
+    // The requirement, radio and grounding-circuit dialogs are not in the program yet.
     for (QWidget* w :
          {static_cast<QWidget*>(emissionegenskaper), static_cast<QWidget*>(talighetegenskaper),
-          static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper),
-          static_cast<QWidget*>(utseende)})
+          static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper)})
         MarkNotAvailable(w);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditFE::namnedChange);
     connect(emission, &QCheckBox::clicked, this, &TEditFE::emissionClick);
     connect(talighet, &QCheckBox::clicked, this, &TEditFE::talighetClick);
     connect(radio, &QCheckBox::clicked, this, &TEditFE::radioClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Unit()); });
     connect(position, &QPushButton::clicked, this, &TEditFE::positionClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditFE::tabortClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditFE::HelpBtnClick);

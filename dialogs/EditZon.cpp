@@ -54,15 +54,14 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The initial-field, grounding-circuit and appearance dialogs are not in
-    // the program yet.
-    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper),
-                       static_cast<QWidget*>(utseende)})
+    // The initial-field and grounding-circuit dialogs are not in the program yet.
+    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper)})
         MarkNotAvailable(w);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
     connect(skarm, &QCheckBox::clicked, this, &TEditZon::skarmClick);
     connect(skarmegenskaper, &QPushButton::clicked, this, &TEditZon::skarmegenskaperClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Zone()); });
     connect(RealSize, &QPushButton::clicked, this, &TEditZon::RealSizeClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);

@@ -11,6 +11,7 @@
 #include "dialogs/EditZon.h"
 #include "dialogs/OKRightDlg.h"
 #include "dialogs/SetZonPos.h"
+#include "dialogs/Utseende.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/forms/Kit.h"
 #include "shell/MainForm.h"
@@ -131,6 +132,7 @@ void ListDialogForms() {
              return editor;
          }},
         {"TOKRightDlg", [] { return forms::Create<TOKRightDlg>(); }},
+        {"TUtseende", [] { return forms::Create<TUtseende>(); }},
         {"TSetZonPos",
          []() -> QWidget* {
              auto* dialog = forms::Create<TSetZonPos>();
