@@ -3,12 +3,14 @@
 #include "canvas/Cursors.h"
 #include "canvas/Mini.h"
 #include "canvas/MusPos.h"
+#include "canvas/ObjectInfo.h"
 #include "canvas/SetObjNamn.h"
 #include "canvas/SetZoom.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/View3D.h"
 #include "canvas/setgrid.h"
+#include "common/NumEdit.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditNode.h"
@@ -77,6 +79,7 @@ void ListCanvasForms() {
          []() -> QWidget* { return MainForm ? forms::Create<TSetZoom>(*MainForm) : nullptr; }},
         {"TSetObjNamn", [] { return forms::Create<TSetObjNamn>(); }},
         {"TMusPos", [] { return new TMusPos; }},
+        {"TObjectInfo", []() -> QWidget* { return new TObjectInfo(MainForm); }},
     });
     ListView3DForms();
 }
@@ -101,6 +104,8 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     form.RegisterToolWindow(Mini);
     MusPos = new TMusPos(&form);
     form.RegisterToolWindow(MusPos);
+    ObjectInfo = new TObjectInfo(&form, &form);
+    form.RegisterToolWindow(ObjectInfo);
     form.installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
@@ -234,12 +239,7 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- zones under a point
 
 int TCanvas::ZoneAtPointer(int x, int y) const {
-    const auto& zones = form_.Model.ZoneList;
-    int found = -1, port = 0;
-    for (size_t i = 0; i < zones.size(); ++i)
-        if (zones[i].hitTest(x, y, port) && (found < 0 || zones[i].X >= zones[size_t(found)].X))
-            found = int(i);
-    return found;
+    return PointerZoneAt(form_.Model, x, y);
 }
 
 int TCanvas::ZoneAtTool(int x, int y) const {
@@ -515,6 +515,8 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         form_.Model.View.WorldToScreen(x, y, bx, by);
         MusPos->ShowPosition(X, Y, x, y, bx, by);
     }
+    if (ObjectInfo && ObjectInfo->isVisible())
+        DescribeHoveredObject(x, y);
     if (Drag.Pan)
         return MovePan(X, Y);
     if (Drag.Zone)
@@ -543,6 +545,18 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         Hover(x, y);
     if (changed)
         form_.RedrawCanvas();
+}
+
+void TCanvas::DescribeHoveredObject(int x, int y) {
+    ObjectInfoServices services;
+    services.ReadEquivalent = TObjectInfo::ReadEquivalent;
+    services.Separator = UserDecimalSeparator();
+    // Runs on every move: whatever goes wrong shows an empty window, never a box.
+    try {
+        ObjectInfo->ShowContent(DescribeObjectAt(form_.Model, x, y, services));
+    } catch (...) {
+        ObjectInfo->ShowContent({});
+    }
 }
 
 void TCanvas::MovePan(int X, int Y) {

@@ -15,6 +15,7 @@ class TShowAlt;
 class TToolBox;
 class TMini;
 class TMusPos;
+class TObjectInfo;
 class TSetObjNamn;
 class TSetZoom;
 class Tsetgrid;
@@ -41,6 +42,7 @@ public:
     TToolBox* ToolBox = nullptr;
     TMini* Mini = nullptr;
     TMusPos* MusPos = nullptr;
+    TObjectInfo* ObjectInfo = nullptr;
     TSetZoom* SetZoom = nullptr;
     TSetObjNamn* SetObjNamn = nullptr;
     Project& Model() const;
@@ -139,6 +141,8 @@ private:
     bool MoveRoutePoint(int x, int y);
     // The pointer tool over the drawing, nothing held: size cursors on edges and corners.
     void Hover(int x, int y);
+    // Fills the object information window for the object at (x, y).
+    void DescribeHoveredObject(int x, int y);
     void Status(const std::string& text);
     void NotAvailable();
     void ZoomAboutCentre(double factor);

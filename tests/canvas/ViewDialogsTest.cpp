@@ -1,6 +1,7 @@
 // The zoom window, the naming dialog of new objects and the pointer position
 // window, through the canvas's commands and handlers.
 #include "canvas/MusPos.h"
+#include "canvas/ObjectInfo.h"
 #include "canvas/SetObjNamn.h"
 #include "canvas/SetZoom.h"
 #include "common/NumEdit.h"
@@ -9,7 +10,9 @@
 #include "platform/forms/Kit.h"
 
 #include "tests/canvas/CanvasFixture.h"
+#include <QAction>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +157,39 @@ TEST_F(CanvasEditorTest, CtrlClickOpensThePositionDialogExceptOnPorts) {
     Release(Px(50, 50));
     EXPECT_EQ(Model().ZoneList[0].RealSizeX, 7.5);
     EXPECT_TRUE(Modified());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, ObjectInformationFollowsThePointerWhileShown) {
+    TwoZones();
+    TObjectInfo* info = canvas->ObjectInfo;
+    ASSERT_NE(info, nullptr);
+    info->hide();
+    Move(Px(200, 200));
+    EXPECT_TRUE(info->Memo1->toPlainText().isEmpty()); // hidden: not filled
+    QAction* item = form->Action("Visaobjektinformation1");
+    if (!item->isChecked())
+        item->trigger();
+    ASSERT_TRUE(info->isVisible());
+    Move(Px(200, 200));
+    const QString inner = forms::Q(Model().ZoneList[1].Name);
+    EXPECT_TRUE(info->Memo1->toPlainText().startsWith(forms::Str(593) + inner));
+    EXPECT_EQ(info->Content.Shown, ObjectInfoContent::Picture::Circuit);
+    // Outside every zone the window is cleared.
+    Move(Px(800, 380));
+    EXPECT_TRUE(info->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(info->Content.Shown, ObjectInfoContent::Picture::None);
+    // A repaint draws at the picture's new size.
+    info->PBox->resize(120, 90);
+    info->PaintPicture();
+    EXPECT_EQ(info->Picture.Image.size(), QSize(120, 90));
+    // Hiding the window unticks its menu item.
+    info->hide();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(Modified());
 }
 
 } // namespace
