@@ -28,7 +28,6 @@ TObjectInfo::TObjectInfo(TMainForm* form, QWidget* parent) : QDockWidget(parent)
     setWindowTitle(forms::Tr("Object information", "Objektinformation"));
     Splitter1 = forms::Make<QSplitter>(this, "Splitter1");
     Splitter1->setOrientation(Qt::Vertical);
-    Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
     Memo1 = forms::Make<QPlainTextEdit>(Splitter1, "Memo1");
     Memo1->setReadOnly(true);
