@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLayout>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -144,7 +145,10 @@ void TSetZonPos::Prepare(const PositionFields& f) {
     }
     OwnerSize = f.OwnerSize;
     OwnerOrigin = f.OwnerOrigin;
-    adjustSize();
+    // Fitted to the groups shown: a unit's dialog is the position group only.
+    layout()->invalidate();
+    layout()->activate();
+    resize(sizeHint());
 }
 
 void TSetZonPos::FormShow() {
@@ -159,6 +163,8 @@ void TSetZonPos::FormShow() {
     else
         RadioButton3Click();
     CheckBox1Click();
+    // Over the editor that opened it, also when shown again.
+    raise();
     Button1->setFocus();
 }
 

@@ -133,6 +133,8 @@ void TUtseende::FormShow() {
     ShowFontName();
     TrackLineWidth->setValue(LimitLineWidth(LineWidth));
     TrackLineWidthChange();
+    // Over the editor that opened it, also when shown again.
+    raise();
     Button1->setFocus();
 }
 
