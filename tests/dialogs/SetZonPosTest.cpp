@@ -3,6 +3,7 @@
 // Cancel taking back what it wrote.
 #include "dialogs/SetZonPos.h"
 #include "common/NumEdit.h"
+#include "dialogs/Utseende.h"
 #include "model/ProjectFile.h"
 #include "platform/forms/Kit.h"
 #include "tests/dialogs/DialogsFixture.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSlider>
 
 namespace {
 
@@ -142,6 +144,33 @@ TEST_F(SetZonPosTest, EditorCancelGivesBackWhatTheDialogWrote) {
             EXPECT_EQ(FormatProjectFile(Model()), before);
             EXPECT_FALSE(Modified());
         }
+}
+
+} // namespace
+
+namespace {
+
+// The position and appearance dialogs' own Cancel, Esc and close box write nothing.
+TEST_F(SetZonPosTest, CancellingTheDialogsThemselvesWritesNothing) {
+    for (const testsupport::CloseWay& way : testsupport::CancelWays("Button2")) {
+        SCOPED_TRACE(way.name);
+        const std::string before = FormatProjectFile(Model());
+        Script().ExpectForm<TSetZonPos>([&](TSetZonPos& p) {
+            p.widtht->setText("1.5");
+            forms::Click(p, "RadioButton2");
+            way.close(p);
+        });
+        EXPECT_FALSE(EditObjectPosition(Model(), 1, -1));
+        Script().ExpectForm<TUtseende>([&](TUtseende& u) {
+            u.TrackLineWidth->setValue(8);
+            u.FontZoom->setChecked(!u.FontZoom->isChecked());
+            way.close(u);
+        });
+        EXPECT_FALSE(EditAppearance(Model().ZoneList[1]));
+        EXPECT_EQ(FormatProjectFile(Model()), before);
+        Script().VerifyAllConsumed();
+    }
+    delete Utseende, Utseende = nullptr;
 }
 
 } // namespace
