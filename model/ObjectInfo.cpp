@@ -379,8 +379,9 @@ void DrawCableSection(DrawSurface& s, const ObjectInfoContent& c, int width, int
     for (const Conductor& c1 : kinds[1])
         Line(s, X(c1.x), Y(c1.y), X(c1.x), Y(c1.y + c1.size));
     auto circle = [&](const Conductor& c1) {
-        s.Ellipse(Px(X(c1.x - c1.size)), Px(Y(c1.y + c1.size)), Px(X(c1.x + c1.size)),
-                  Px(Y(c1.y - c1.size)));
+        const double radius = std::abs(c1.size);
+        s.Ellipse(Px(X(c1.x - radius)), Px(Y(c1.y + radius)), Px(X(c1.x + radius)),
+                  Px(Y(c1.y - radius)));
     };
     s.BrushClear = true;
     for (const Conductor& c1 : kinds[2])

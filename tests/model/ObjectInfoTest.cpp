@@ -6,6 +6,8 @@
 #include "platform/base/Messages.h"
 #include "tests/model/FilterRows.h"
 #include "tests/model/Fixture.h"
+#include "tests/model/fuzz/SectionCheck.h"
+#include "tests/support/ReplayFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +380,18 @@ TEST(ObjectInfoPicture, CableSection) {
     EXPECT_EQ(r.shapes[2].a, 2);
     EXPECT_EQ(r.shapes[3].a, 220 - 42 - 2);
     EXPECT_EQ(r.shapes[3].b, 2);
+}
+
+TEST(ObjectInfoPicture, CableSectionSeedsAndFoundInputs) {
+    const auto seeds = testsupport::FilesIn(std::filesystem::path(YRLA_SOURCE_DIR) /
+                                            "tests/model/fuzz/seeds/cable_section");
+    ASSERT_GE(seeds.size(), 3u);
+    for (const auto& file : seeds) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(sectioncheck::Check(modeltest::ReadBytes(file)), "");
+    }
+    // A negative radius draws the circle it stands for, not a box turned inside out.
+    EXPECT_EQ(sectioncheck::Check("Geometridata\n*\n0 0 0 1\n0 0 -0.01\n"), "");
 }
 
 } // namespace
