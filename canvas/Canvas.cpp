@@ -32,6 +32,7 @@
 #include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -168,7 +169,8 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == &form_ && event->type() == QEvent::KeyRelease) {
-        form_.KeyHeld = false;
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            FormKeyUp();
         return false;
     }
     if (watched == &form_ && event->type() == QEvent::Resize) {
@@ -908,10 +910,30 @@ void TCanvas::FormKeyDown(int key) {
     case Qt::Key_Minus:
         zoomoutClick();
         return;
+    case Qt::Key_Space:
+        // A hidden floating object information window shows while the bar is held.
+        if (ObjectInfo && ObjectInfo->isFloating() && !ObjectInfo->isVisible()) {
+            ObjectInfo->show();
+            if (ToolBox && ToolBox->isVisible())
+                ToolBox->setFocus();
+            else
+                form_.setFocus();
+        }
+        return;
     default:
         return;
     }
     form_.RedrawCanvas();
+}
+
+void TCanvas::FormKeyUp() {
+    form_.KeyHeld = false;
+    if (form_.DockedToolFocused)
+        return;
+    const QAction* item = form_.Action("Visaobjektinformation1");
+    if (ObjectInfo && ObjectInfo->isFloating() && ObjectInfo->isVisible() && item &&
+        !item->isChecked())
+        ObjectInfo->hide();
 }
 
 void TCanvas::MiniPan(int dx, int dy, double panRatio) {

@@ -49,6 +49,9 @@ public:
     QWidget* PaintBox() const;
     // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
     void FormKeyDown(int key);
+    // A key released: a floating object information window shown by the
+    // space bar hides again unless its menu item is ticked.
+    void FormKeyUp();
     // A drag of `dx`, `dy` pixels in the miniature pans the canvas.
     void MiniPan(int dx, int dy, double panRatio);
 

@@ -193,3 +193,31 @@ TEST_F(CanvasEditorTest, ObjectInformationFollowsThePointerWhileShown) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CanvasEditorTest, SpaceBarShowsAFloatingObjectInformationWhileHeld) {
+    TObjectInfo* info = canvas->ObjectInfo;
+    QAction* item = form->Action("Visaobjektinformation1");
+    info->setFloating(true);
+    info->hide();
+    ASSERT_FALSE(item->isChecked());
+    canvas->FormKeyDown(Qt::Key_Space);
+    EXPECT_TRUE(info->isVisible());
+    canvas->FormKeyUp();
+    EXPECT_FALSE(info->isVisible());
+    // Ticked, it stays after the release.
+    item->trigger();
+    ASSERT_TRUE(info->isVisible());
+    canvas->FormKeyDown(Qt::Key_Space);
+    canvas->FormKeyUp();
+    EXPECT_TRUE(info->isVisible());
+    // Docked and hidden, the space bar leaves it alone.
+    item->trigger();
+    ASSERT_FALSE(info->isVisible());
+    info->setFloating(false);
+    canvas->FormKeyDown(Qt::Key_Space);
+    EXPECT_FALSE(info->isVisible());
+}
+
+} // namespace
