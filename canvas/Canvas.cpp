@@ -2,10 +2,15 @@
 
 #include "canvas/Cursors.h"
 #include "canvas/Mini.h"
+#include "canvas/MusPos.h"
+#include "canvas/ObjectInfo.h"
+#include "canvas/SetObjNamn.h"
+#include "canvas/SetZoom.h"
 #include "canvas/ShowAlt.h"
 #include "canvas/ToolBox.h"
 #include "canvas/View3D.h"
 #include "canvas/setgrid.h"
+#include "common/NumEdit.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditNode.h"
@@ -14,8 +19,10 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
+#include "dialogs/SetZonPos.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
+#include "model/Zoom.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
@@ -25,6 +32,7 @@
 #include "platform/pictures/Pictures.h"
 #include "shell/MainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -68,6 +76,11 @@ void ListCanvasForms() {
         {"TToolBox",
          [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
         {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
+        {"TSetZoom",
+         []() -> QWidget* { return MainForm ? forms::Create<TSetZoom>(*MainForm) : nullptr; }},
+        {"TSetObjNamn", [] { return forms::Create<TSetObjNamn>(); }},
+        {"TMusPos", [] { return new TMusPos; }},
+        {"TObjectInfo", []() -> QWidget* { return new TObjectInfo(MainForm); }},
     });
     ListView3DForms();
 }
@@ -90,6 +103,10 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
     form.RegisterToolWindow(ToolBox);
     Mini = new TMini(*this, &form);
     form.RegisterToolWindow(Mini);
+    MusPos = new TMusPos(&form);
+    form.RegisterToolWindow(MusPos);
+    ObjectInfo = new TObjectInfo(&form, &form);
+    form.RegisterToolWindow(ObjectInfo);
     form.installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
@@ -99,6 +116,7 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
         {"ndrateckensnittfrrityta1", &TCanvas::ndrateckensnittfrrityta1Click},
         {"ndrafrgprityta1", &TCanvas::ndrafrgprityta1Click},
         {"Sttgridstorlek1", &TCanvas::Sttgridstorlek1Click},
+        {"Zoom1", &TCanvas::Zoom1Click},
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
@@ -151,7 +169,8 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == &form_ && event->type() == QEvent::KeyRelease) {
-        form_.KeyHeld = false;
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            FormKeyUp();
         return false;
     }
     if (watched == &form_ && event->type() == QEvent::Resize) {
@@ -222,12 +241,7 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- zones under a point
 
 int TCanvas::ZoneAtPointer(int x, int y) const {
-    const auto& zones = form_.Model.ZoneList;
-    int found = -1, port = 0;
-    for (size_t i = 0; i < zones.size(); ++i)
-        if (zones[i].hitTest(x, y, port) && (found < 0 || zones[i].X >= zones[size_t(found)].X))
-            found = int(i);
-    return found;
+    return PointerZoneAt(form_.Model, x, y);
 }
 
 int TCanvas::ZoneAtTool(int x, int y) const {
@@ -347,11 +361,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         DeleteObjectAt(x, y);
         return;
     }
-    // A Ctrl double click is the equivalent computation below.
-    if (ctrl && !withShift && !doubleClick) {
-        NotAvailable();
+    // A Ctrl double click is the equivalent computation below; on a port the
+    // press goes on as a plain one.
+    if (ctrl && !withShift && !doubleClick && EditObjectPositionAt(x, y))
         return;
-    }
     ClearDragFlags();
     if (doubleClick) {
         if (CurrentTool == norit && !(form_.KeyHeld && LastKey == Qt::Key_Space)) {
@@ -385,10 +398,10 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
         return;
     case rvknut:
-        Placed(PlaceJunction(form_.Model, x, y));
+        Placed(PlaceJunction(form_.Model, x, y), PlacedKind::Junction);
         return;
     case rvep:
-        Placed(PlacePort(form_.Model, x, y));
+        Placed(PlacePort(form_.Model, x, y), PlacedKind::Port);
         return;
     case rvkenhet:
         Drag.CouplingTool = true;
@@ -403,9 +416,20 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     }
 }
 
-void TCanvas::Placed(const SmallPlacement& placed) {
+void TCanvas::Placed(const SmallPlacement& placed, PlacedKind kind) {
     if (placed.Message)
         forms::ErrorBox(LoadStr(placed.Message));
+    if (!placed.Message && placed.Index >= 0) {
+        zon& z = form_.Model.ZoneList[size_t(placed.Zone)];
+        if (kind == PlacedKind::Junction)
+            NameNewObject(z.Junctions[size_t(placed.Index)].Name);
+        else if (kind == PlacedKind::Port && placed.Unit >= 0)
+            NameNewObject(z.FunctionUnits[size_t(placed.Unit)].Ports[size_t(placed.Index)].Name);
+        else if (kind == PlacedKind::Port)
+            NameNewObject(z.Ports[size_t(placed.Index)].Name);
+        else
+            NameNewObject(z.Cables[size_t(placed.Unit)].CouplingUnits[size_t(placed.Index)].Name);
+    }
     if (placed.MarkModified)
         form_.SetModified(true, true);
     form_.RedrawCanvas();
@@ -416,8 +440,11 @@ void TCanvas::RouteClick(bool starting, int x, int y) {
     CableRubberBand = AddRoutePoint(form_.Model, Route, starting, x, y, outcome);
     if (outcome.Message)
         forms::ErrorBox(LoadStr(outcome.Message));
-    if (outcome.Cable >= 0)
+    if (outcome.Cable >= 0) {
+        NameNewObject(
+            form_.Model.ZoneList[size_t(outcome.Zone)].Cables[size_t(outcome.Cable)].Name);
         form_.SetModified(true, true);
+    }
     if (!CableRubberBand)
         form_.RedrawCanvas();
     else if (form_.PBox)
@@ -485,6 +512,13 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     }
     int x = 0, y = 0;
     form_.Model.View.ScreenToWorld(X, Y, x, y);
+    if (MusPos && MusPos->isVisible()) {
+        int bx = 0, by = 0;
+        form_.Model.View.WorldToScreen(x, y, bx, by);
+        MusPos->ShowPosition(X, Y, x, y, bx, by);
+    }
+    if (ObjectInfo && ObjectInfo->isVisible())
+        DescribeHoveredObject(x, y);
     if (Drag.Pan)
         return MovePan(X, Y);
     if (Drag.Zone)
@@ -513,6 +547,18 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         Hover(x, y);
     if (changed)
         form_.RedrawCanvas();
+}
+
+void TCanvas::DescribeHoveredObject(int x, int y) {
+    ObjectInfoServices services;
+    services.ReadEquivalent = TObjectInfo::ReadEquivalent;
+    services.Separator = UserDecimalSeparator();
+    // Runs on every move: whatever goes wrong shows an empty window, never a box.
+    try {
+        ObjectInfo->ShowContent(DescribeObjectAt(form_.Model, x, y, services));
+    } catch (...) {
+        ObjectInfo->ShowContent({});
+    }
 }
 
 void TCanvas::MovePan(int X, int Y) {
@@ -781,17 +827,21 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         else if (DragRectangle(p.View, pressX_, pressY_, lastX_, lastY_, r))
             placed =
                 Drag.ZoneTool ? PlaceZone(p, enclosing_, r) : PlaceFunctionUnit(p, enclosing_, r);
+        const bool zoneTool = Drag.ZoneTool;
         Drag.ZoneTool = Drag.UnitTool = false;
         if (placed.Message)
             forms::ErrorBox(LoadStr(placed.Message));
-        if (placed.Index >= 0)
+        if (placed.Index >= 0) {
+            zon& z = p.ZoneList[size_t(zoneTool ? placed.Index : enclosing_)];
+            NameNewObject(zoneTool ? z.Name : z.FunctionUnits[size_t(placed.Index)].Name);
             form_.SetModified(true, true);
+        }
     }
     if (Drag.CouplingTool) {
         Drag.CouplingTool = false;
         int x = 0, y = 0;
         p.View.ScreenToWorld(X, Y, x, y);
-        Placed(PlaceCouplingUnit(p, x, y));
+        Placed(PlaceCouplingUnit(p, x, y), PlacedKind::CouplingUnit);
         return;
     }
     if (CableRubberBand) {
@@ -804,6 +854,24 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
     }
 }
 
+void TCanvas::NameNewObject(std::string& name) {
+    if (!form_.Manuelltnamn)
+        return;
+    if (!SetObjNamn)
+        SetObjNamn = forms::Create<TSetObjNamn>(&form_);
+    form_.RedrawCanvas();
+    SetObjNamn->AskName(name);
+    // The dialog's release is not a press on the canvas.
+    SwallowNextEvent = true;
+}
+
+void TCanvas::Zoom1Click() {
+    if (!SetZoom)
+        SetZoom = forms::Create<TSetZoom>(form_, &form_);
+    SetZoom->show();
+    SetZoom->raise();
+}
+
 void TCanvas::WheelStep(int step) {
     SelectTool(Tool(((int(CurrentTool) + step) % 7 + 7) % 7));
 }
@@ -813,15 +881,7 @@ void TCanvas::WheelStep(int step) {
 void TCanvas::ZoomAboutCentre(double factor) {
     CanvasView& v = form_.Model.View;
     const int w = form_.PBox ? form_.PBox->width() : 0, h = v.PaintBoxHeight;
-    int x = 0, y = 0;
-    v.ScreenToWorld(w / 2, h / 2, x, y);
-    v.Zoom *= factor;
-    if (v.Zoom > 100)
-        v.Zoom = 100;
-    if (v.Zoom < 0.01)
-        v.Zoom = 0.01;
-    v.OffsetX = TruncateToInt(w / 2 - x * v.Zoom);
-    v.OffsetY = TruncateToInt(h / 2 - (double(h) - y) * v.Zoom);
+    ::ZoomAboutCentre(v, std::clamp(v.Zoom * factor, 0.01, 100.0), w, h);
     form_.RedrawCanvas();
 }
 
@@ -850,10 +910,30 @@ void TCanvas::FormKeyDown(int key) {
     case Qt::Key_Minus:
         zoomoutClick();
         return;
+    case Qt::Key_Space:
+        // A hidden floating object information window shows while the bar is held.
+        if (ObjectInfo && ObjectInfo->isFloating() && !ObjectInfo->isVisible()) {
+            ObjectInfo->show();
+            if (ToolBox && ToolBox->isVisible())
+                ToolBox->setFocus();
+            else
+                form_.setFocus();
+        }
+        return;
     default:
         return;
     }
     form_.RedrawCanvas();
+}
+
+void TCanvas::FormKeyUp() {
+    form_.KeyHeld = false;
+    if (form_.DockedToolFocused)
+        return;
+    const QAction* item = form_.Action("Visaobjektinformation1");
+    if (ObjectInfo && ObjectInfo->isFloating() && ObjectInfo->isVisible() && item &&
+        !item->isChecked())
+        ObjectInfo->hide();
 }
 
 void TCanvas::MiniPan(int dx, int dy, double panRatio) {
@@ -1136,6 +1216,25 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
     // must never turn the next plain press into a double click.
     SwallowNextEvent = true;
     form_.RedrawCanvas();
+}
+
+bool TCanvas::EditObjectPositionAt(int x, int y) {
+    Project& p = form_.Model;
+    const int zi = ZoneAtPointer(x, y);
+    if (zi >= 0) {
+        const zon& z = p.ZoneList[size_t(zi)];
+        int zonePort = -1, unit = -1, unitPort = -1;
+        z.hitTest(x, y, zonePort);
+        z.hitFenhet(x, y, unit, unitPort);
+        if (zonePort > 0 || unitPort > 0)
+            return false;
+        if (EditObjectPosition(p, zi, unit))
+            form_.SetModified(true, false);
+        // The release after the dialog belongs to it.
+        SwallowNextEvent = true;
+    }
+    form_.RedrawCanvas();
+    return true;
 }
 
 void TCanvas::EditRoutePoint(int zone, int cable, int point) {

@@ -14,6 +14,10 @@ class TMainForm;
 class TShowAlt;
 class TToolBox;
 class TMini;
+class TMusPos;
+class TObjectInfo;
+class TSetObjNamn;
+class TSetZoom;
 class Tsetgrid;
 class Project;
 class QWidget;
@@ -37,10 +41,17 @@ public:
     TShowAlt* ShowAlt = nullptr;
     TToolBox* ToolBox = nullptr;
     TMini* Mini = nullptr;
+    TMusPos* MusPos = nullptr;
+    TObjectInfo* ObjectInfo = nullptr;
+    TSetZoom* SetZoom = nullptr;
+    TSetObjNamn* SetObjNamn = nullptr;
     Project& Model() const;
     QWidget* PaintBox() const;
     // Key handling of the canvas: arrows pan by 25 pixels, plus and minus zoom.
     void FormKeyDown(int key);
+    // A key released: a floating object information window shown by the
+    // space bar hides again unless its menu item is ticked.
+    void FormKeyUp();
     // A drag of `dx`, `dy` pixels in the miniature pans the canvas.
     void MiniPan(int dx, int dy, double panRatio);
 
@@ -76,6 +87,9 @@ public:
     // The main window was resized: refit the view.
     void FormResize();
     void DeleteObjectAt(int x, int y);
+    // Ctrl+press: the position dialog of the zone or function unit under the
+    // point; false (nothing shown) when a port lies there.
+    bool EditObjectPositionAt(int x, int y);
     // Right press with the pointer tool: the editor of the object under the point.
     void EditSelectedObject(int x, int y, bool shift);
     // The route-point dialog for inner point (or segment) `point` of a cable.
@@ -88,6 +102,10 @@ public:
     void ndrateckensnittfrrityta1Click();
     void ndrafrgprityta1Click();
     void Sttgridstorlek1Click();
+    // The zoom factor window (not modal).
+    void Zoom1Click();
+    // While manual naming is on, asks for the name of an object just made.
+    void NameNewObject(std::string& name);
     void Skrivut1Click();
 
     // The zone under a drawing point: innermost by the pointer rule (-1: none).
@@ -126,11 +144,14 @@ private:
     bool MoveRoutePoint(int x, int y);
     // The pointer tool over the drawing, nothing held: size cursors on edges and corners.
     void Hover(int x, int y);
+    // Fills the object information window for the object at (x, y).
+    void DescribeHoveredObject(int x, int y);
     void Status(const std::string& text);
     void NotAvailable();
     void ZoomAboutCentre(double factor);
     void RouteClick(bool starting, int x, int y);
-    void Placed(const struct SmallPlacement& placed);
+    enum class PlacedKind { Junction, Port, CouplingUnit };
+    void Placed(const struct SmallPlacement& placed, PlacedKind kind);
     void ToggleTestGenerator(int zone, int unit, int port);
 
     TMainForm& form_;

@@ -277,3 +277,9 @@ void TToolBox::keyPressEvent(QKeyEvent* event) {
     canvas_.FormKeyDown(event->key());
     event->accept();
 }
+
+void TToolBox::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        canvas_.FormKeyUp();
+    event->accept();
+}

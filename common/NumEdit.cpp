@@ -10,6 +10,15 @@
 #include <optional>
 #include <string>
 
+// The number parser works on single bytes, so a mark outside ASCII (some
+// locales use one) falls back to ".".
+char UserDecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point[0].unicode() > 0x20 && point[0].unicode() < 0x7f)
+        return char(point[0].unicode());
+    return '.';
+}
+
 namespace {
 
 constexpr int kInvalidFloat = 9990;
@@ -22,15 +31,6 @@ constexpr int kStrictNone = 9996;
 
 QString Text(int message) {
     return QString::fromStdString(base::LoadStr(message));
-}
-
-// The user's decimal mark. The number parser works on single bytes, so a mark
-// outside ASCII (some locales use one) falls back to ".".
-char UserDecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 0x20 && point[0].unicode() < 0x7f)
-        return char(point[0].unicode());
-    return '.';
 }
 
 // Trimmed text in which the first mark of the other kind ("," or ".") stands for
@@ -269,9 +269,8 @@ double TNumEdit::ConvertToFloat(const QString& text, bool focusOnError) {
 }
 
 int TNumEdit::ConvertToInt(const QString& text) {
-    if (const std::optional<int> v = plainIntegers_
-                                         ? base::ParseInt(base::TrimBlanks(text.toStdString()))
-                                         : ReadInt(text))
+    if (const std::optional<int> v =
+            plainIntegers_ ? base::ParseInt(base::TrimBlanks(text.toStdString())) : ReadInt(text))
         return *v;
     Fail(kInvalidInt, true);
     return 0;

@@ -16,6 +16,9 @@ QString EngFormat(double x);
 // any other exponent as "E<exponent>" ("E15", "E-15").
 QString EngSuffix(int exponent);
 
+// The user's decimal mark.
+char UserDecimalSeparator();
+
 class TNumEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ GetText WRITE SetText)

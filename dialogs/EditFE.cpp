@@ -1,6 +1,7 @@
 #include "dialogs/EditFE.h"
 
 #include "dialogs/EditorSupport.h"
+#include "dialogs/SetZonPos.h"
 #include "model/Groundings.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Program.h"
@@ -75,21 +76,28 @@ TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     grid->addWidget(position, row, 1);
     Fields->addLayout(grid);
 
-    // The requirement, radio, grounding-circuit, appearance and position dialogs
-    // are not in the program yet.
+    // The requirement, radio and grounding-circuit dialogs are not in the program yet.
     for (QWidget* w :
          {static_cast<QWidget*>(emissionegenskaper), static_cast<QWidget*>(talighetegenskaper),
-          static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper),
-          static_cast<QWidget*>(utseende), static_cast<QWidget*>(position)})
+          static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper)})
         MarkNotAvailable(w);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditFE::namnedChange);
     connect(emission, &QCheckBox::clicked, this, &TEditFE::emissionClick);
     connect(talighet, &QCheckBox::clicked, this, &TEditFE::talighetClick);
     connect(radio, &QCheckBox::clicked, this, &TEditFE::radioClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Unit()); });
+    connect(position, &QPushButton::clicked, this, &TEditFE::positionClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditFE::tabortClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditFE::HelpBtnClick);
     SetHelpContext(2);
+}
+
+void TEditFE::positionClick() {
+    // Written into the unit at once; the editor's Cancel takes it back with the rest.
+    if (EditObjectPosition(EditedModel(), ZoneIndex, FunitIndex))
+        RedrawEditedCanvas();
+    OKBtn->setFocus();
 }
 
 fenhet& TEditFE::Unit() const {

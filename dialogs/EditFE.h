@@ -32,6 +32,8 @@ public:
     void talighetClick();
     void radioClick();
     void namnedChange();
+    // The position dialog for the unit's real position.
+    void positionClick();
     void tabortClick();
     void HelpBtnClick();
     // Brings the unit's reference-connection list up to date with its ports.

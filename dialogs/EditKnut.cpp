@@ -43,7 +43,6 @@ TEditKnut::TEditKnut(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
     // The appearance dialog comes with the topology dialogs.
-    MarkNotAvailable(utseende);
     auto* grid = new QGridLayout;
     auto* count = new QHBoxLayout;
     count->addWidget(Label4);
@@ -58,6 +57,7 @@ TEditKnut::TEditKnut(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(namned, &QLineEdit::textChanged, this, &TEditKnut::namnedChange);
     connect(PlintUpDown, &QSpinBox::valueChanged, this, &TEditKnut::PlintUpDownClick);
     connect(ConnectionBtn, &QPushButton::clicked, this, &TEditKnut::ConnectionBtnClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Junction()); });
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditKnut::DeleteBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditKnut::HelpBtnClick);
 }

@@ -90,7 +90,6 @@ TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
     forms::SetControlHelpContext(ConnectionBtn, 1012);
     forms::SetControlHelpContext(utseende, 1008);
-    MarkNotAvailable(utseende);
     auto* grid = new QGridLayout;
     grid->addWidget(CheckBox1, 0, 0, 1, 2);
     grid->addWidget(ReadEkvBtn, 1, 0);
@@ -110,6 +109,7 @@ TEditPort::TEditPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(copyfromother, &QPushButton::clicked, this, &TEditPort::copyfromotherClick);
     connect(ConnectionBtn, &QPushButton::clicked, this, &TEditPort::ConnectionBtnClick);
     connect(egenskaper, &QPushButton::clicked, this, &TEditPort::egenskaperClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Port()); });
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditPort::DeleteBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditPort::HelpBtnClick);
 }

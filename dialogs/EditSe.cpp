@@ -89,7 +89,6 @@ TEditSe::TEditSe(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     // The appearance sits below the topology text.
     Panel->addWidget(UtseendeBtn, 0, Qt::AlignLeft);
     // The appearance dialog comes with the topology dialogs.
-    MarkNotAvailable(UtseendeBtn);
     forms::SetControlHelpContext(UtseendeBtn, 1007);
     UpdateDefineButton();
 
@@ -99,6 +98,7 @@ TEditSe::TEditSe(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(copyfromother, &QPushButton::clicked, this, &TEditSe::copyfromotherClick);
     connect(DefGeoBtn, &QPushButton::clicked, this, &TEditSe::DefGeoBtnClick);
     connect(DefGeoCheck, &QRadioButton::toggled, this, &TEditSe::UpdateDefineButton);
+    connect(UtseendeBtn, &QPushButton::clicked, this, [this] { AppearanceClick(Cable()); });
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditSe::DeleteBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditSe::HelpBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TEditSe::OKBtnClick);

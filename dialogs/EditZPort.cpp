@@ -55,8 +55,6 @@ TEditZPort::TEditZPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
                                       Tr("Copy another port", "Kopiera från annan port"));
     utseende = Make<QPushButton>(this, "utseende", Tr("Appearance", "Utseende"));
     forms::SetControlHelpContext(utseende, 1008);
-    // The appearance dialog comes with its own issue.
-    forms::MarkNotAvailable(utseende);
     DirectionLabel = Make<QLabel>(this, "Label2", Tr("Direction", "Riktning"));
     inout = Make<QRadioButton>(
         this, "inout",
@@ -113,6 +111,7 @@ TEditZPort::TEditZPort(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(copyfromother, &QPushButton::clicked, this, &TEditZPort::copyfromotherClick);
     connect(ConnectionInBtn, &QPushButton::clicked, this, &TEditZPort::ConnectionInBtnClick);
     connect(ConnectionOutBtn, &QPushButton::clicked, this, &TEditZPort::ConnectionOutBtnClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Port()); });
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZPort::DeleteBtnClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZPort::HelpBtnClick);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/EditZon.h"
 
 #include "dialogs/EditorSupport.h"
+#include "dialogs/SetZonPos.h"
 #include "model/EditSession.h"
 #include "model/Groundings.h"
 #include "model/ZoneShield.h"
@@ -53,15 +54,15 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The initial-field, grounding-circuit, appearance and size dialogs are not
-    // in the program yet.
-    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper),
-                       static_cast<QWidget*>(utseende), static_cast<QWidget*>(RealSize)})
+    // The initial-field and grounding-circuit dialogs are not in the program yet.
+    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper)})
         MarkNotAvailable(w);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
     connect(skarm, &QCheckBox::clicked, this, &TEditZon::skarmClick);
     connect(skarmegenskaper, &QPushButton::clicked, this, &TEditZon::skarmegenskaperClick);
+    connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Zone()); });
+    connect(RealSize, &QPushButton::clicked, this, &TEditZon::RealSizeClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);
 }
@@ -141,6 +142,13 @@ void TEditZon::namnedChange() {
         return;
     Zone().Name = namned->text().toStdString();
     RedrawEditedCanvas();
+}
+
+void TEditZon::RealSizeClick() {
+    // Written into the zone at once; the editor's Cancel takes it back with the rest.
+    if (EditObjectPosition(EditedModel(), ZoneIndex, -1))
+        RedrawEditedCanvas();
+    OKBtn->setFocus();
 }
 
 void TEditZon::DeleteClick() {

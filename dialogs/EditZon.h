@@ -31,6 +31,8 @@ public:
     // The zone's shield in the shield dialog; OK gives the zone its lines.
     void skarmegenskaperClick();
     void namnedChange();
+    // The position dialog for the zone's real size, origin and position.
+    void RealSizeClick();
     void DeleteClick();
     void HelpBtnClick();
     // Brings the zone's grounding list up to date with its objects.

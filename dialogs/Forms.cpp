@@ -15,6 +15,8 @@
 #include "dialogs/SetPaste.h"
 #include "dialogs/ShowFilterInfo.h"
 #include "dialogs/VisaEkvInfo.h"
+#include "dialogs/SetZonPos.h"
+#include "dialogs/Utseende.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
@@ -179,6 +181,15 @@ void ListDialogForms() {
              info->FilterFile = "/a/long/folder/of/the/data/library/Filter/mains filter.trm";
              info->ConnectionCount = 3;
              return info;
+         }},
+        {"TUtseende", [] { return forms::Create<TUtseende>(); }},
+        {"TSetZonPos",
+         []() -> QWidget* {
+             auto* dialog = forms::Create<TSetZonPos>();
+             const int inner = FirstZone([](const zon& z) { return z.ParentZone >= 0; });
+             if (inner >= 0)
+                 dialog->Prepare(ReadObjectPosition(forms::Program()->EditedProject(), inner, -1));
+             return dialog;
          }},
         {"TVisaZonLista", [] { return forms::Create<TVisaZonLista>(); }},
     });

@@ -1,7 +1,9 @@
 #pragma once
 // What every object editor has: the name row at the top, its own fields, the
 // topology text at the foot, and Delete and Help below OK and Cancel.
+#include "dialogs/EditorSupport.h"
 #include "dialogs/OKRightDlg.h"
+#include "dialogs/Utseende.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +36,13 @@ protected:
     void AskDelete(const std::string& text);
     // F1 on OK, Cancel, Help, the name and Delete opens their own topics.
     void SetControlTopics();
+    // The appearance dialog for the edited object, written into it on OK
+    // (this editor's Cancel still takes it back).
+    template <class T> void AppearanceClick(T& object) {
+        if (EditAppearance(object))
+            RedrawEditedCanvas();
+        OKBtn->setFocus();
+    }
 
     // True when `index` is a place in `list` (the object the editor was given
     // may have gone while it was open).

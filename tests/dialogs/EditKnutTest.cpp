@@ -100,7 +100,7 @@ TEST_F(EditKnutTest, ConnectedCablesAndTheConnectionButton) {
             EXPECT_EQ(InfoLines(d)[1], "Number of connected cables: 1"); // once, two ends
             EXPECT_FALSE(d.ConnectionBtn->isEnabled());                  // no connection dialog yet
             EXPECT_FALSE(d.ConnectionBtn->toolTip().isEmpty());
-            EXPECT_FALSE(d.utseende->isEnabled());
+            EXPECT_TRUE(d.utseende->isEnabled());
         },
         "CancelBtn");
     TEditPort::CableConnection = [](CableConnectionRequest&) { return int(forms::mrCancel); };

@@ -65,7 +65,7 @@ TEST_F(EditPortTest, AnUndefinedPortShowsTwoInfoLinesAndNoWiring) {
             EXPECT_FALSE(d.copyfromother->isEnabled()); // no other port is described
             EXPECT_FALSE(d.egenskaper->isEnabled());
             EXPECT_FALSE(d.egenskaper->toolTip().isEmpty());
-            EXPECT_FALSE(d.utseende->isEnabled());
+            EXPECT_TRUE(d.utseende->isEnabled());
         },
         "CancelBtn");
 }

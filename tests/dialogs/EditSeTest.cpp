@@ -76,7 +76,7 @@ TEST_F(EditSeTest, ANewCableShowsNoWiresAndNothingToCopy) {
             EXPECT_EQ(d.Length->GetText(), "12.5");
             EXPECT_TRUE(d.DefGeoCheck->isChecked());
             EXPECT_TRUE(d.DefGeoBtn->isEnabled()); // the cross-section editor
-            EXPECT_FALSE(d.UtseendeBtn->isEnabled());
+            EXPECT_TRUE(d.UtseendeBtn->isEnabled());
         },
         "CancelBtn");
 }

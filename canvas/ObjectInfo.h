@@ -1,0 +1,55 @@
+#pragma once
+// The object information window: text lines about the object under the
+// pointer above a picture of its electrical content. The canvas fills it on
+// every mouse move while it is shown; it never looks for objects itself.
+#include "canvas/CanvasBitmap.h"
+#include "model/ObjectInfo.h"
+
+#include <QDockWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class TMainForm;
+
+class TObjectInfo : public QDockWidget {
+    Q_OBJECT
+
+public:
+    explicit TObjectInfo(TMainForm* form = nullptr, QWidget* parent = nullptr);
+    ~TObjectInfo() override;
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QWidget* PBox = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Font1 = nullptr;
+    // The off-screen picture, the size of PBox after each paint.
+    CanvasBitmap Picture;
+    // What is shown: the lines and the data of the picture (a copy).
+    ObjectInfoContent Content;
+
+    // Draws a circuit's lines into the picture (the circuit picture); unset,
+    // circuits show as an empty picture.
+    static std::function<void(DrawSurface& s, const TextList& lines, int width, int height,
+                              bool refPlaneLabel)>
+        DrawCircuit;
+    // Reads an equivalent's figures; unset, equivalents say only "Computed".
+    static std::function<bool(const std::string& file, EquivalentSummary& summary)> ReadEquivalent;
+
+    // Replaces the lines and the picture.
+    void ShowContent(const ObjectInfoContent& content);
+    void Font1Click();
+    // Paints the picture into the off-screen bitmap at PBox's size.
+    void PaintPicture();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TMainForm* form_ = nullptr;
+};

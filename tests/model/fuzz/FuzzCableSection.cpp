@@ -1,0 +1,5 @@
+// libFuzzer target on the cable cross-section picture (clang only; see tests/fuzz.sh).
+#include "tests/model/fuzz/SectionCheck.h"
+#include "tests/support/FuzzTarget.h"
+
+YRLA_FUZZ_TARGET(sectioncheck::Check)
