@@ -6,10 +6,15 @@
 #include "EditorFixture.h"
 
 #include "analysis/NetworkWriter.h"
+#include "common/MultiLineButton.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditZPort.h"
+#include "dialogs/Forms.h"
+#include "dialogs/ShowFilterInfo.h"
+#include "platform/base/Files.h"
+#include "shell/StartUp.h"
 #include "shield/ShieldCon.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
@@ -300,6 +305,68 @@ TEST_F(EditZPortTest, FilterUntickedAndTickedAgainAndAnotherPortsFilter) {
         "OKBtn");
     EXPECT_EQ(ZP().InnerConnections.sizeY(), 3);
     EXPECT_EQ(ZP().OuterConnections.sizeY(), 3);
+}
+
+// "Define / inspect" on a measured filter opens the filter information dialog
+// the program makes at start-up, with the file and its terminal count; a
+// circuit or plain through wires leave it disabled (the circuit editor is
+// not here yet, nor is the dialog's "Create new filter").
+TEST_F(EditZPortTest, DefineOnAMeasuredFilterShowsItsInformation) {
+    AddDialogForms();
+    for (const StartUpForm& f : StartUpForms())
+        if (std::string(f.Name) == "TShowFilterInfo")
+            f.Create();
+    ASSERT_TRUE(ShowFilterInfo);
+    ASSERT_TRUE(TEditZPort::ShowFilterInfo);
+    const std::string notes = "* Filter A\n*  10 kHz\n";
+    const std::string four = Write("four.trm", notes + Row(4) + "\n" + Row(4) + "\n");
+    struct Case {
+        const char* what;
+        std::string file;
+        TextList circuit;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"measured filter of 4 connections", four, {}, true},
+        {"filter circuit", "Not defined", {"A 1 1 a1", "B 2 1 b1"}, false},
+        {"through wires only", "Not defined", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZP().FilterFile = c.file;
+        ZP().FilterCircuit = c.circuit;
+        const eport before = ZP();
+        int shown = 0;
+        Show(
+            [&](TEditZPort& d) {
+                EXPECT_EQ(d.DefCircuit->isEnabled(), c.enabled);
+                if (!c.enabled)
+                    return;
+                for (const char* button : {"Button2", "Button1"}) {
+                    Script().ExpectForm<TShowFilterInfo>([&](TShowFilterInfo& f) {
+                        ++shown;
+                        EXPECT_EQ(f.FilterFile, four);
+                        // 4 connections: 2 terminals a side and the reference.
+                        EXPECT_EQ(f.LabelAntal->text(), "3 x 2");
+                        EXPECT_EQ(f.Anteckningar->toPlainText(), " Filter A\n  10 kHz");
+                        EXPECT_TRUE(f.CreateNewBtn->isVisibleTo(&f));
+                        EXPECT_FALSE(f.CreateNewBtn->isEnabled());
+                        forms::Click(f, button);
+                    });
+                    forms::Click(d, "DefCircuit");
+                }
+                EXPECT_EQ(ZP().FilterFile, four);
+                EXPECT_EQ(InfoLines(d).back(), "Filter: four");
+            },
+            "CancelBtn");
+        EXPECT_EQ(shown, c.enabled ? 2 : 0);
+        EXPECT_EQ(ZP(), before);
+        EXPECT_TRUE(ShowFilterInfo->CreateNewBtn->isEnabled());
+    }
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(four, text, error)) << error;
+    EXPECT_EQ(text, notes + Row(4) + "\n" + Row(4) + "\n");
+    delete ShowFilterInfo, ShowFilterInfo = nullptr;
 }
 
 TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
