@@ -1,5 +1,7 @@
 #include "dialogs/Forms.h"
 
+#include "common/MultiLineButton.h"
+
 #include "cable/editor/Forms.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditFE.h"
@@ -76,7 +78,22 @@ void AddDialogForms() {
              };
              return EditAnslutNew;
          }},
-        {91, "TShowFilterInfo", [] { return ShowFilterInfo = forms::Create<TShowFilterInfo>(); }},
+        {91, "TShowFilterInfo",
+         [] {
+             ShowFilterInfo = forms::Create<TShowFilterInfo>();
+             TEditZPort::ShowFilterInfo = [](const std::string& file, int count) {
+                 ShowFilterInfo->FilterFile = file;
+                 ShowFilterInfo->ConnectionCount = count;
+                 // A new filter is drawn in the circuit editor, which is not here yet.
+                 ShowFilterInfo->CreateNewBtn->setEnabled(false);
+                 ShowFilterInfo->CreateNewBtn->setToolTip(forms::Q(forms::NotAvailableText()));
+                 const int result = ShowFilterInfo->ShowModal();
+                 ShowFilterInfo->CreateNewBtn->setEnabled(true);
+                 ShowFilterInfo->CreateNewBtn->setToolTip(QString());
+                 return result;
+             };
+             return ShowFilterInfo;
+         }},
     });
 }
 

@@ -90,6 +90,34 @@ int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const
     return -1;
 }
 
+int ShieldSlot(const senhet& c, const cable::CableTopology& t, int conductor, bool claim) {
+    auto isShield = [&t](int n) {
+        for (const cable::ShieldRows& s : t.Shields)
+            if (s.Opening >= 1 && s.Opening <= t.RowCount() && t.Row(s.Opening).Conductor == n)
+                return true;
+        return false;
+    };
+    if (!isShield(conductor))
+        return 0;
+    const int size = c.ConductorCodes.size();
+    // An index is another shield's when its recorded number names that shield.
+    auto othersShield = [&](int k) {
+        const int code = c.ConductorCodes(k);
+        return code != conductor && isShield(code);
+    };
+    const int usual = t.ShieldIndex(conductor);
+    if (usual >= 1 && usual <= size && !othersShield(usual))
+        return usual;
+    for (int k = 1; k <= size; ++k)
+        if (c.ConductorCodes(k) == conductor)
+            return k;
+    if (claim)
+        for (int k = 1; k <= size; ++k)
+            if (!othersShield(k) && !isShield(k + t.PlainConductorCount()))
+                return k;
+    return 0;
+}
+
 ConnectionEditor::ConnectionEditor(Project& project, CableConnectionRequest request)
     : project_(project), request_(std::move(request)) {}
 
@@ -198,7 +226,7 @@ void ConnectionEditor::ZeroShieldValues(int conductor) {
     if (!Topology)
         return;
     senhet& c = ShownCable();
-    const int i = Topology->ShieldIndex(conductor);
+    const int i = ShieldSlot(c, *Topology, conductor, false);
     const bool end1 = ShownEndIsEnd1();
     d1Darray* values[] = {end1 ? &c.LoadR1 : &c.LoadR2, end1 ? &c.LoadL1 : &c.LoadL2,
                           end1 ? &c.LoadC1 : &c.LoadC2};
@@ -214,7 +242,7 @@ std::array<double, 3> ConnectionEditor::ShieldValues(int conductor) {
     const int shields = int(Topology->Shields.size());
     if (c.LoadR1.size() != shields)
         c.setConductorCount(shields);
-    const int i = Topology->ShieldIndex(conductor);
+    const int i = ShieldSlot(c, *Topology, conductor, false);
     if (i < 1 || i > c.LoadR1.size())
         return {};
     if (ShownEndIsEnd1())
@@ -227,7 +255,7 @@ void ConnectionEditor::SetShieldValues(int conductor, const std::array<double, 3
     if (!Topology)
         return;
     senhet& c = ShownCable();
-    const int i = Topology->ShieldIndex(conductor);
+    const int i = ShieldSlot(c, *Topology, conductor, true);
     if (i < 1 || i > c.LoadR1.size())
         return;
     c.ConductorCodes(i) = conductor;

@@ -55,6 +55,16 @@ ShieldBoxCorners ShieldBoxOn(double x1, double y1, double x2, double y2);
 int HitShieldBox(const ConnectionLayout& l, const cable::CableTopology& t, const i2Darray& m, int x,
                  int y);
 
+// The index of the cable's shield arrays (LoadR1 ... ConductorCodes) that
+// holds the connection values of the shield with conductor number
+// `conductor`; 0 when it has none. The usual index is the conductor number
+// less the type-1 rows; a shield whose usual index falls outside the arrays
+// or is held by another shield's recorded number takes the index recorded
+// with its number, or, when `claim` is set, the first index that no shield
+// uses (no recorded number, and its usual conductor is not a shield). The
+// network writer finds the conductor through the recorded number.
+int ShieldSlot(const senhet& c, const cable::CableTopology& t, int conductor, bool claim);
+
 class ConnectionEditor {
 public:
     ConnectionEditor(Project& project, CableConnectionRequest request);

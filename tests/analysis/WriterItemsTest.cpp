@@ -1,4 +1,5 @@
 #include "analysis/NetworkWriter.h"
+#include "model/ConnectionEditor.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 
@@ -204,6 +205,65 @@ TEST(WriterTerminationTest, LoadedShieldsFindTheirConductors) {
         EXPECT_EQ(EndBlock(p, &error), c.nodesAndCount) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
     }
+}
+
+TEST(WriterTerminationTest, SecondCoaxPairsShieldSetInTheEditorReachesItsConductor) {
+    // S1 of model (b) becomes two coaxial pairs: screen S1 (1) around in1 (2),
+    // screen S2 (3) around in2 (4). At P1: in1 and S2 on terminal 1, S1 and
+    // in2 on "Ref."; at ZP: in1 on 1, S1 on "Ref.", S2 open.
+    Project p = ModelB();
+    senhet& s = p.ZoneList[0].Cables[0];
+    s.WireCount = 5;
+    s.CableData = {"Matrisdata", "LC",
+                   "5e-07 1e-07 0 0", "1e-07 5e-07 0 0", "0 0 5e-07 1e-07", "0 0 1e-07 5e-07",
+                   "1e-10 -2e-11 0 0", "-2e-11 1e-10 0 0", "0 0 1e-10 -2e-11", "0 0 -2e-11 1e-10",
+                   "Topologi", "4", "6 5",
+                   "2 1 1 3 0 S1", "3 1 2 3 0 in1", "4 1 1 3 0 S1",
+                   "2 1 3 3 0 S2", "3 1 4 3 0 in2", "4 1 3 3 0 S2"};
+    s.setConductorCount(0);
+    i3Darray& atP1 = p.ZoneList[0].FunctionUnits[0].Ports[0].OuterConnections;
+    atP1 = Table(4, 2, 1);
+    atP1(2, 1, 1) = 2, atP1(3, 1, 1) = 6, atP1(1, 2, 1) = 3, atP1(4, 2, 1) = 5;
+    i3Darray& atZP = p.ZoneList[1].Ports[0].OuterConnections;
+    atZP = Table(4, 2, 1);
+    atZP(2, 1, 1) = 2, atZP(1, 2, 1) = 3;
+    // The values go in through the connection editor at P1 (End1).
+    const ConnectionOpening o = OpenUnitPortConnections(p, 0, 0, 0);
+    ASSERT_EQ(o.Message, 0);
+    ConnectionEditor e(p, o.Request);
+    e.StoreAndLoadCable(-1);
+    ASSERT_TRUE(e.ShownEndIsEnd1());
+    e.SetShieldValues(1, {0, 1.25e-7, 0});
+    e.SetShieldValues(3, {0, 2.5e-7, 0});
+    ASSERT_EQ(e.ShieldValues(3), (std::array<double, 3>{0, 2.5e-7, 0}));
+
+    NetworkWriter w(p);
+    NetworkRun run = OneObject(0, 0, 0, -1);
+    std::string text;
+    ASSERT_TRUE(w.BuildNetwork(run, text)) << ::testing::PrintToString(w.Numbers.ErrorMemo);
+    EXPECT_EQ(CheckContract(text), "");
+    // The end block follows the topology's last row. Conductor ends: End1 at
+    // NodeBase + c - 1, End2 at NodeBase + N + c - 2 (N = 5), for c = 1 and 3.
+    const std::vector<std::string> block = After(text, "4 1 3 3 0 S2", 16);
+    ASSERT_EQ(block.size(), 16u);
+    const int b = p.ZoneList[0].Cables[0].NodeBase;
+    ASSERT_GE(b, 1);
+    const std::vector<std::string> nodes = Words(block[0]);
+    ASSERT_EQ(nodes.size(), 9u);
+    const std::vector<std::string> own = {nodes.begin() + 1, nodes.begin() + 5};
+    EXPECT_EQ(own, (std::vector<std::string>{std::to_string(b), std::to_string(b + 2),
+                                             std::to_string(b + 4), std::to_string(b + 6)}));
+    // Outer: S1 at P1's and ZP's references (as model (b)'s shield), S2 at
+    // P1's terminal 1 and open at ZP.
+    EXPECT_EQ(nodes[5], "7");
+    EXPECT_NE(nodes[6], "0");
+    EXPECT_NE(nodes[6], "7");
+    EXPECT_EQ(nodes[7], "4");
+    EXPECT_EQ(nodes[8], "0");
+    EXPECT_EQ(block[1], "16");
+    // Each pigtail in the group of its own conductor, in the same order.
+    EXPECT_EQ(block[11], "L 2 1 3 1 1.25E-7 0 L1");
+    EXPECT_EQ(block[13], "L 2 3 3 3 2.5E-7 0 L2");
 }
 
 TEST(WriterRecordsTest, CopiedLinesFollowTheGeneralRule) {

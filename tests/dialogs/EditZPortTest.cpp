@@ -6,10 +6,15 @@
 #include "EditorFixture.h"
 
 #include "analysis/NetworkWriter.h"
+#include "common/MultiLineButton.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditZPort.h"
+#include "dialogs/Forms.h"
+#include "dialogs/ShowFilterInfo.h"
+#include "platform/base/Files.h"
+#include "shell/StartUp.h"
 #include "shield/ShieldCon.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
@@ -302,6 +307,68 @@ TEST_F(EditZPortTest, FilterUntickedAndTickedAgainAndAnotherPortsFilter) {
     EXPECT_EQ(ZP().OuterConnections.sizeY(), 3);
 }
 
+// "Define / inspect" on a measured filter opens the filter information dialog
+// the program makes at start-up, with the file and its terminal count; a
+// circuit or plain through wires leave it disabled (the circuit editor is
+// not here yet, nor is the dialog's "Create new filter").
+TEST_F(EditZPortTest, DefineOnAMeasuredFilterShowsItsInformation) {
+    AddDialogForms();
+    for (const StartUpForm& f : StartUpForms())
+        if (std::string(f.Name) == "TShowFilterInfo")
+            f.Create();
+    ASSERT_TRUE(ShowFilterInfo);
+    ASSERT_TRUE(TEditZPort::ShowFilterInfo);
+    const std::string notes = "* Filter A\n*  10 kHz\n";
+    const std::string four = Write("four.trm", notes + Row(4) + "\n" + Row(4) + "\n");
+    struct Case {
+        const char* what;
+        std::string file;
+        TextList circuit;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"measured filter of 4 connections", four, {}, true},
+        {"filter circuit", "Not defined", {"A 1 1 a1", "B 2 1 b1"}, false},
+        {"through wires only", "Not defined", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZP().FilterFile = c.file;
+        ZP().FilterCircuit = c.circuit;
+        const eport before = ZP();
+        int shown = 0;
+        Show(
+            [&](TEditZPort& d) {
+                EXPECT_EQ(d.DefCircuit->isEnabled(), c.enabled);
+                if (!c.enabled)
+                    return;
+                for (const char* button : {"Button2", "Button1"}) {
+                    Script().ExpectForm<TShowFilterInfo>([&](TShowFilterInfo& f) {
+                        ++shown;
+                        EXPECT_EQ(f.FilterFile, four);
+                        // 4 connections: 2 terminals a side and the reference.
+                        EXPECT_EQ(f.LabelAntal->text(), "3 x 2");
+                        EXPECT_EQ(f.Anteckningar->toPlainText(), " Filter A\n  10 kHz");
+                        EXPECT_TRUE(f.CreateNewBtn->isVisibleTo(&f));
+                        EXPECT_FALSE(f.CreateNewBtn->isEnabled());
+                        forms::Click(f, button);
+                    });
+                    forms::Click(d, "DefCircuit");
+                }
+                EXPECT_EQ(ZP().FilterFile, four);
+                EXPECT_EQ(InfoLines(d).back(), "Filter: four");
+            },
+            "CancelBtn");
+        EXPECT_EQ(shown, c.enabled ? 2 : 0);
+        EXPECT_EQ(ZP(), before);
+        EXPECT_TRUE(ShowFilterInfo->CreateNewBtn->isEnabled());
+    }
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(four, text, error)) << error;
+    EXPECT_EQ(text, notes + Row(4) + "\n" + Row(4) + "\n");
+    delete ShowFilterInfo, ShowFilterInfo = nullptr;
+}
+
 TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
     Write("passive.ckt", "R 1 1 2 1 50 R\n");
     Write("half.ckt", "A 1 1 x\n");
@@ -332,6 +399,21 @@ TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
         },
         "CancelBtn");
     EXPECT_EQ(ZP().FilterCircuit.size(), 2u);
+}
+
+// The network file of a frequency run at U1's port P1 of model (b), checked
+// against the writer/reader contract; empty when the writer fails.
+std::string NetworkFile(Project& p) {
+    analysis::NetworkWriter w(p);
+    analysis::NetworkRun run;
+    run.AnalysisLine = "flin";
+    run.AnalysisData = "0 1000 11";
+    run.PointZone = 0, run.PointUnit = 0, run.PointPort = 0;
+    run.PointLabel = "L", run.PointName = "N";
+    std::string text;
+    EXPECT_TRUE(w.BuildNetwork(run, text)) << ::testing::PrintToString(w.Numbers.ErrorMemo);
+    EXPECT_EQ(analysis::test::CheckContract(text), "");
+    return text;
 }
 
 // A cable of one flat conductor and one shield ends at the zone port from
@@ -381,15 +463,7 @@ TEST_F(EditZPortTest, APigtailStoredThroughTheEditorReachesTheShieldsConductor) 
     EXPECT_EQ(s.ConductorCodes(1), 2);
     EXPECT_EQ(p.ZoneList[1].Ports[0].OuterConnections(2, 2, 1), 3);
 
-    analysis::NetworkWriter w(p);
-    analysis::NetworkRun run;
-    run.AnalysisLine = "flin";
-    run.AnalysisData = "0 1000 11";
-    run.PointZone = 0, run.PointUnit = 0, run.PointPort = 0;
-    run.PointLabel = "L", run.PointName = "N";
-    std::string text;
-    ASSERT_TRUE(w.BuildNetwork(run, text));
-    EXPECT_EQ(analysis::test::CheckContract(text), "");
+    const std::string text = NetworkFile(p);
     // Conductor c of a cable of N wires has the nodes NodeBase + c - 1 at end 1
     // and NodeBase + N + c - 2 at end 2; the loaded shield is c = 2 (N = 3).
     const std::string block = "\r\nKO S1\r\n";
@@ -406,6 +480,84 @@ TEST_F(EditZPortTest, APigtailStoredThroughTheEditorReachesTheShieldsConductor) 
     EXPECT_EQ(nodes[1], std::to_string(s.NodeBase + 1));
     EXPECT_EQ(nodes[2], std::to_string(s.NodeBase + 3 + 2 - 2));
     EXPECT_NE(nodes[4], "0"); // end 2 meets the zone port's reference
+}
+
+// Two coaxial pairs (S1 #1, in1 #2, S2 #3, in2 #4) end at the zone port from
+// outside. "Connect all" over three wires and "Ref." puts in1, in2 on 1, 2 and
+// the screens S1, S2 on 3 and "Ref."; a pigtail entered on each screen's box
+// is kept, the second one at the index no screen uses, and both reach their
+// own conductors in the network file.
+TEST_F(EditZPortTest, PigtailsOfBothScreensOfTwoCoaxPairsReachTheirConductors) {
+    Model() = analysis::test::ModelB();
+    Project& p = Model();
+    senhet& s = p.ZoneList[0].Cables[0]; // from U1 (end 1) to ZP (end 2)
+    s.WireCount = 5;
+    s.CableData = {"Matrisdata", "LC", "5e-07 1e-07 0 0", "1e-07 5e-07 0 0", "0 0 5e-07 1e-07",
+                   "0 0 1e-07 5e-07", "1e-10 -2e-11 0 0", "-2e-11 1e-10 0 0", "0 0 1e-10 -2e-11",
+                   "0 0 -2e-11 1e-10"};
+    for (const std::string& line : cablesamples::TwoCoaxPairs())
+        s.CableData.push_back(line);
+    s.setConductorCount(0);
+    eport& p1 = p.ZoneList[0].FunctionUnits[0].Ports[0];
+    p1.OuterConnections = analysis::test::Table(4, 2, 1);
+    p1.OuterConnections(2, 1, 1) = 2; // in1 to A1
+    p1.OuterConnections(1, 2, 1) = 3; // S1 (closing row 3) to Ref.; S2 open
+    struct Screen {
+        int row, terminal;
+        const char* length;
+    };
+    const Screen screens[] = {{3, 3, "10m"}, {6, 4, "20m"}};
+    Show(
+        [&](TEditZPort& d) {
+            d.PlintUpDown->setValue(3);
+            Script().ExpectMessage().WithText(Msg(754));
+            Script().ExpectForm<TEditAnslutNew>([&](TEditAnslutNew& c) {
+                const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
+                Script().ExpectMessage().WithText(Msg(614)).Answer(forms::mrYes);
+                forms::Click(c, "Button2");
+                for (const Screen& sc : screens) {
+                    ASSERT_NE(c.Editor()->M(sc.row, sc.terminal), 0);
+                    Script().ExpectForm<TShieldCon>([&sc](TShieldCon& dlg) {
+                        dlg.pigtailClick();
+                        dlg.lengtht->SetText(sc.length);
+                        forms::Click(dlg, "OkBtn");
+                    });
+                    const ShieldBoxCorners b = ShieldBoxOn(l.LeftX(), l.RowY(sc.row), l.RightX(),
+                                                           l.TerminalY(sc.terminal));
+                    c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2),
+                                    int((b.FromY + b.ToY) / 2));
+                }
+                forms::Click(c, "OkBtn");
+            });
+            forms::Click(d, "ConnectionOutBtn");
+        },
+        "OKBtn");
+    const double mu0 = 4e-7 * M_PI;
+    ASSERT_EQ(s.LoadL2.size(), 2);
+    EXPECT_DOUBLE_EQ(s.LoadL2(1), mu0 * 0.01);
+    EXPECT_DOUBLE_EQ(s.LoadL2(2), mu0 * 0.02);
+    EXPECT_EQ(s.ConductorCodes(1), 1);
+    EXPECT_EQ(s.ConductorCodes(2), 3);
+
+    const std::string text = NetworkFile(p);
+    // The end block follows the topology's last row: 4m + 1 nodes for m = 2,
+    // End1 of c = 1, 3 at NodeBase + c - 1, End2 at NodeBase + N + c - 2 (N = 5).
+    const std::string last = "\r\n4 1 3 3 0 S2\r\n";
+    const size_t at = text.find(last);
+    ASSERT_NE(at, std::string::npos);
+    const size_t from = at + last.size();
+    const std::vector<std::string> nodes =
+        analysis::test::Words(text.substr(from, text.find("\r\n", from) - from));
+    ASSERT_EQ(nodes.size(), 9u);
+    const int b = s.NodeBase;
+    EXPECT_EQ(std::vector<std::string>(nodes.begin() + 1, nodes.begin() + 5),
+              (Names{std::to_string(b), std::to_string(b + 2), std::to_string(b + 4),
+                     std::to_string(b + 6)}));
+    EXPECT_NE(nodes[5], "0"); // S1 at P1's reference
+    EXPECT_EQ(nodes[6], "0"); // S2 open at P1
+    EXPECT_NE(nodes[7], "0"); // S1 at ZP's terminal 3
+    EXPECT_NE(nodes[8], "0"); // S2 at ZP's reference
+    EXPECT_NE(nodes[7], nodes[8]);
 }
 
 } // namespace

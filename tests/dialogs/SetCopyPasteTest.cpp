@@ -8,6 +8,7 @@
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/CloseWays.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -215,6 +216,36 @@ TEST_F(SetCopyPasteTest, RefusedPastesLeaveModelAndTargetUnchanged) {
     EXPECT_EQ(FormatProjectFile(Model()), model);
     EXPECT_EQ(Model().NodeCounter, 10);
     EXPECT_FALSE(Modified());
+}
+
+// Cancel, Esc and the close box of both dialogs with a row chosen: nothing is
+// copied or pasted, the project text stays byte for byte and unmarked.
+TEST_F(SetCopyPasteTest, EveryWayOfClosingLeavesProjectAndClipboard) {
+    const std::string model = FormatProjectFile(Model());
+    for (const testsupport::CloseWay& way : testsupport::CancelWays("Button2")) {
+        SCOPED_TRACE(way.name);
+        Script().ExpectForm<TSetCopy>([&way](TSetCopy& d) {
+            d.ListBox1->setCurrentRow(0);
+            way.close(d);
+        });
+        form->Action("Kopiera1")->trigger();
+        EXPECT_TRUE(SetCopy->Clipboard.empty());
+        EXPECT_FALSE(form->Action("Klistrain1")->isEnabled());
+    }
+    Copy(0, 0);
+    const std::string clipboard = SetCopy->Clipboard;
+    for (const testsupport::CloseWay& way : testsupport::CancelWays("Button2")) {
+        SCOPED_TRACE(way.name);
+        Script().ExpectForm<TSetPaste>([&way](TSetPaste& d) {
+            d.ListBox1->setCurrentRow(0);
+            way.close(d);
+        });
+        form->Action("Klistrain1")->trigger();
+        EXPECT_EQ(FormatProjectFile(Model()), model);
+        EXPECT_FALSE(Modified());
+        EXPECT_EQ(SetCopy->Clipboard, clipboard);
+        Script().VerifyAllConsumed();
+    }
 }
 
 TEST_F(SetCopyPasteTest, ClipboardSavedToAFileAndPastedFromIt) {

@@ -213,6 +213,95 @@ TEST_F(ConnectionEditorTest, ShieldValuesGoToTheShownEndOnlyAndNeverToAPlainCond
     }
 }
 
+TEST_F(ConnectionEditorTest, EveryShieldOfTwoCoaxPairsKeepsItsValuesAtEachEnd) {
+    Screened().CableData = cablesamples::TwoCoaxPairs();
+    Screened().WireCount = 5;
+    for (const char* end : {"End1", "End2"}) {
+        SCOPED_TRACE(end);
+        const bool end1 = std::string(end) == "End1";
+        Screened().setConductorCount(0);
+        CableConnectionRequest r = Opened().Request();
+        r.CableEnd[0] = end;
+        ConnectionEditor e(p, r);
+        e.StoreAndLoadCable(-1);
+        ASSERT_TRUE(e.CanShow());
+        // S1 closes at row 3, S2 at row 6; join them to terminals 1 and 2 and
+        // press on each shield's box, as the user does.
+        e.Toggle(3, 1);
+        e.Toggle(6, 2);
+        const ConnectionLayout l = e.Layout(500, 700);
+        struct Case {
+            int row, terminal, conductor;
+            std::array<double, 3> values;
+        };
+        const Case cases[] = {{3, 1, 1, {1, 2e-9, 0}}, {6, 2, 3, {0, 5e-8, 1e-12}}};
+        for (const Case& c : cases) {
+            const ShieldBoxCorners b =
+                ShieldBoxOn(l.LeftX(), l.RowY(c.row), l.RightX(), l.TerminalY(c.terminal));
+            int shield = -1;
+            ASSERT_EQ(e.MouseDown(false, int((b.FromX + b.ToX) / 2), int((b.FromY + b.ToY) / 2), l,
+                                  shield),
+                      ConnectionEditor::Press::EditShield);
+            EXPECT_EQ(shield, c.conductor);
+            e.SetShieldValues(shield, c.values);
+        }
+        const senhet& s = Screened();
+        ASSERT_EQ(s.LoadR1.size(), 2);
+        // S1 keeps its usual index 1; S2 takes the index no shield uses.
+        EXPECT_EQ(s.ConductorCodes(1), 1);
+        EXPECT_EQ(s.ConductorCodes(2), 3);
+        for (const Case& c : cases)
+            EXPECT_EQ(e.ShieldValues(c.conductor), c.values) << c.conductor;
+        EXPECT_EQ((end1 ? s.LoadL1 : s.LoadL2)(2), 5e-8);
+        EXPECT_EQ((end1 ? s.LoadL2 : s.LoadL1)(2), 0);
+        // The other end's values of S2 live at the same index.
+        CableConnectionRequest other = r;
+        other.CableEnd[0] = end1 ? "End2" : "End1";
+        ConnectionEditor o(p, other);
+        o.StoreAndLoadCable(-1);
+        o.SetShieldValues(3, {7, 0, 0});
+        EXPECT_EQ((end1 ? s.LoadR2 : s.LoadR1)(2), 7);
+        EXPECT_EQ(e.ShieldValues(3), cases[1].values);
+        // Moving S2 to another terminal zeroes its values at the shown end only.
+        e.Toggle(6, 3);
+        EXPECT_EQ(e.ShieldValues(3), (std::array<double, 3>{0, 0, 0}));
+        EXPECT_EQ(o.ShieldValues(3), (std::array<double, 3>{7, 0, 0}));
+        EXPECT_EQ(e.ShieldValues(1), cases[0].values);
+        EXPECT_EQ(s.ConductorCodes(2), 3);
+    }
+}
+
+TEST(ShieldSlotTest, UsualIndexWhereItFitsElseTheIndexNoShieldUses) {
+    const cable::CableTopology pairs = *cable::ReadTopology(cablesamples::TwoCoaxPairs()).Topology;
+    const cable::CableTopology screened = *cable::ReadTopology(ScreenedCable()).Topology;
+    struct Case {
+        const char* what;
+        const cable::CableTopology& t;
+        std::vector<int> codes;
+        int conductor;
+        bool claim;
+        int slot;
+    };
+    const Case cases[] = {
+        {"screen behind two wires", screened, {0}, 3, true, 1},
+        {"a stored number of no conductor keeps the usual index", screened, {-1}, 3, true, 1},
+        {"a plain wire has none", screened, {0}, 1, true, 0},
+        {"first pair's screen", pairs, {0, 0}, 1, true, 1},
+        {"second pair's screen finds no index unless it claims one", pairs, {0, 0}, 3, false, 0},
+        {"second pair's screen claims index 2", pairs, {0, 0}, 3, true, 2},
+        {"and finds it again by its number", pairs, {1, 3}, 3, false, 2},
+        {"index 1 already held by the second screen", pairs, {3, 0}, 1, true, 2},
+        {"an inner conductor has none", pairs, {0, 0}, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        senhet s;
+        s.setConductorCount(int(c.codes.size()));
+        for (size_t k = 0; k < c.codes.size(); ++k)
+            s.ConductorCodes(int(k) + 1) = c.codes[k];
+        EXPECT_EQ(ShieldSlot(s, c.t, c.conductor, c.claim), c.slot) << c.what;
+    }
+}
+
 TEST_F(ConnectionEditorTest, ConnectAllGoesWireByWireThenShieldsFromTheTop) {
     struct Case {
         const char* what;

@@ -207,6 +207,18 @@ TEST_F(Syrla2ytrm, BadInputGivesItsTextAndWritesNothing) {
     }
 }
 
+// A conversion that fails late (at its second frequency) leaves a filter file
+// of an earlier conversion as it was.
+TEST_F(Syrla2ytrm, FailedConversionKeepsTheEarlierOutput) {
+    const std::string earlier = "* earlier\n1.000000000e+06 9.000000000e-02 0.000000000e+00\n";
+    ASSERT_EQ(base::WriteFileAtomic(out_, earlier), "");
+    for (const char* text : {"1e6 0.1 0\n2e6 -1 0\n", "1e6 0.1 0\n2e6 0.1 0 0.9\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(ErrorOf(text), "");
+        EXPECT_EQ(Read(out_), earlier);
+    }
+}
+
 TEST_F(Syrla2ytrm, CommaSeparatedAndCrLfInput) {
     const std::string text =
         Convert("* n\r\r\n1e6, 0.1, 0, 0.9, 0, 0.1, 0\r\n\r\r\n2e6\t0.1 0 0.9 0 0.1 0\r\r\n");
