@@ -141,6 +141,30 @@ TEST_F(GeoFileTest, RoundTripIsByteIdenticalAndUnchanged) {
     EXPECT_TRUE(FileChanged(cs, (dir_ / "none.geo").string()));
 }
 
+// Notes, names and file names far beyond any fixed line buffer.
+TEST_F(GeoFileTest, LongLinesRoundTripWhole) {
+    CrossSection cs;
+    cs.Notes = {std::string(3000, 'n'), ""};
+    skarmledare s = Shield(0, 10, 3);
+    s.typ = 3;
+    s.ztfil = "/data/" + std::string(400, 'z') + " shield.ztr";
+    s.namn = std::string(300, 's');
+    cs.ShieldList = {s};
+    cs.CircList = {Circle(0, 10, 1)};
+    cs.CircList[0].namn = std::string(2100, 'w') + " end";
+    const fs::path p = dir_ / "long.geo";
+    ASSERT_TRUE(WriteGeometryFile(cs, p).ok());
+    CrossSection back;
+    ASSERT_TRUE(ReadParFile(back, p, false).ok);
+    EXPECT_EQ(back.Notes, cs.Notes);
+    ASSERT_EQ(back.ShieldList.size(), 1u);
+    EXPECT_EQ(back.ShieldList[0].ztfil, s.ztfil);
+    EXPECT_EQ(back.ShieldList[0].namn, s.namn);
+    ASSERT_EQ(back.CircList.size(), 1u);
+    EXPECT_EQ(back.CircList[0].namn, cs.CircList[0].namn);
+    EXPECT_FALSE(FileChanged(back, p.string()));
+}
+
 TEST_F(GeoFileTest, BraidWallBecomesFourWireRadii) {
     CrossSection cs;
     skarmledare s = Shield(0, 10, 3, 0.5, 1);
