@@ -197,7 +197,11 @@ void TBerTraParSkrmEd::FlatPropBtnClick() {
     if (!ok)
         return;
     TDefFlatadSkrm& b = BraidDialog();
-    // The braid lies on the shield's inner diameter.
+    // The braid dialog gets the shield's inner diameter, as it always has.
+    // The braid model reads its diameter as the braid's mean diameter (inner
+    // + two wire diameters), so coverage comes out higher and the hole
+    // inductance lower than for the mean diameter; the coverage limit is
+    // checked on this same inner diameter.
     b.OuterDiameter = di;
     b.Conductivity = sg;
     b.RelPermeability = mu;

@@ -109,6 +109,35 @@ TEST(PulDat, FilesThatDoNotFitAreRefused) {
     }
 }
 
+// Lines far beyond any fixed buffer: a 30-conductor matrix on one line, and
+// PUL.DAT lines whose trailing text runs to hundreds of characters.
+TEST(LCImportLines, NoLineLengthLimit) {
+    std::string one;
+    for (int i = 1; i <= 30; ++i)
+        for (int j = 1; j <= 30; ++j)
+            one += std::to_string(i) + " " + std::to_string(j) + " " +
+                   (i == j ? "2.5e-7 " : "1e-8 ");
+    ASSERT_GT(one.size(), 4096u);
+    const cable::ImportedMatrix m = cable::ReadEntryMatrix(one);
+    ASSERT_EQ(m.error, "");
+    ASSERT_EQ(m.rows.size(), 30u);
+    EXPECT_DOUBLE_EQ(m.rows[29][29], 2.5e-7);
+    EXPECT_DOUBLE_EQ(m.rows[2][4], 1e-8);
+
+    const std::string tail(500, 'x');
+    std::string pul;
+    for (char marker : {'L', 'C'})
+        for (int i = 1; i <= 2; ++i)
+            for (int j = i; j <= 2; ++j) {
+                pul += Pul(i, j, marker == 'L' ? "3e-7" : "4e-11", marker);
+                pul.insert(pul.size() - 1, tail);
+            }
+    const cable::ImportedPair p = cable::ReadPulDat(pul);
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.L, (MatrixRows{{3e-7, 3e-7}, {3e-7, 3e-7}}));
+    EXPECT_EQ(p.C, (MatrixRows{{4e-11, 4e-11}, {4e-11, 4e-11}}));
+}
+
 TEST(BareParText, CapacitanceFirstThenInductance) {
     EXPECT_EQ(cable::MatrixRowText({1e-7, -2.5e-8}, false), "1E-7  -2.5E-8");
     EXPECT_EQ(cable::MatrixRowText({0.25, 3}, true), "  0.25  3");

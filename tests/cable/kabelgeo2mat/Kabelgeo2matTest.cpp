@@ -219,4 +219,24 @@ TEST(Kabelgeo2mat, TwoShieldsEachWithAWireAndAnOuterWire) {
     ExpectCoax(k, 2, 0.5, 0, 4);
 }
 
+TEST(Kabelgeo2mat, ThreeLevelsListedOutOfOrder) {
+    // One outer shield holds two shields, each holding a shield with a
+    // centred wire; a third wire lies beside the left inner shield. The list
+    // order mixes the depths.
+    const std::vector<Ring> rings = {{8.5, 30, 3, 0.1},  {-8.5, 30, 7, 0.2}, {0, 30, 20, 0.2},
+                                     {-8.5, 30, 3, 0.1}, {8.5, 30, 7, 0.2}};
+    const std::vector<Wire> wires = {{-8.5, 30, 0.5}, {8.5, 30, 1}, {-8.5, 35, 0.5}};
+    const Checked k = Solve(rings, wires);
+    ExpectWellFormed(k.topo, 8);
+    ExpectCoax(k, 0, 0.5, 3, 3);
+    ExpectCoax(k, 1, 1, 0, 3);
+    // The wire beside the inner shield couples to it and its own shield only.
+    const int w = NumberOf(k.topo, 3, 2);
+    for (int other : {NumberOf(k.topo, 2, 0), NumberOf(k.topo, 2, 2), NumberOf(k.topo, 2, 4),
+                      NumberOf(k.topo, 3, 0), NumberOf(k.topo, 3, 1)})
+        EXPECT_NEAR(k.Ct(w - 1, other - 1), 0, 1e-6 * k.Ct(w - 1, w - 1)) << other;
+    EXPECT_LT(k.Ct(w - 1, NumberOf(k.topo, 2, 1) - 1), -1e-3 * k.Ct(w - 1, w - 1));
+    EXPECT_LT(k.Ct(w - 1, NumberOf(k.topo, 2, 3) - 1), -1e-3 * k.Ct(w - 1, w - 1));
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,50 @@ TEST(SectionArrange, EditItemsFollowTheMarks) {
     EXPECT_DOUBLE_EQ(range.smallest, 0.05);
     EXPECT_DOUBLE_EQ(range.largest, 3);
     EXPECT_EQ(DataText(cs, kShield, 0), "xc=0, yc=10, d=6");
+}
+
+TEST(SectionArrange, SelectByKindAndDeleteAll) {
+    CrossSection cs;
+    cs.CircList = {Circle(0, 5, 1), Circle(5, 5, 1)};
+    cs.CircList[0].namn = "inner";
+    cs.HorList = {Hor(6, 1, -4, 3)}; // drawn leftward: 2 .. 6
+    cs.VertList = {Vert(4, 0, 2, 3)};
+    EXPECT_EQ(PickNames(cs, kCircular), (std::vector<std::string>{"inner", "?"}));
+    MarkOne(cs, kCircular, -1); // no line chosen in the list
+    MarkOne(cs, kCircular, 2);  // beyond the list
+    EXPECT_EQ(cs.CountMarked(), 0);
+    MarkOne(cs, kCircular, 1);
+    EXPECT_EQ(cs.SingleMarkedCirc(), 1);
+    EXPECT_EQ(DataText(cs, kCircular, 1), "xc=5, yc=5, d=2");
+    EXPECT_EQ(DataText(cs, kHorizontal, 0), "xc=4, yc=1, b=4");
+    MarkOne(cs, kCircular, 0);
+    EXPECT_EQ(cs.SingleMarkedCirc(), -1); // two are marked
+    MarkOne(cs, kHorizontal, 0);
+    DeleteAll(cs, kHorizontal);
+    EXPECT_TRUE(cs.HorList.empty());
+    EXPECT_EQ(cs.CountMarked(), 0);
+    EXPECT_EQ(cs.MarkedCount, 0);
+    EXPECT_EQ(cs.CircList.size(), 2u);
+    EXPECT_EQ(cs.VertList[0].grupp, 3); // the group is left as it was
+}
+
+TEST(SectionArrange, SetRadiusKeepsWallsAndLeavesStrips) {
+    CrossSection cs;
+    cs.CircList = {Circle(0, 5, 1, 0.3, 2), Circle(9, 5, 2)};
+    cs.ShieldList = {Shield(20, 5, 4, 0.2, 0.5)};
+    cs.HorList = {Hor(0, 1, 2)};
+    cs.CircList[0].marked = cs.ShieldList[0].marked = cs.HorList[0].marked = true;
+    const RadiusRange range = MarkedRadiusRange(cs);
+    EXPECT_DOUBLE_EQ(range.smallest, 1);
+    EXPECT_DOUBLE_EQ(range.largest, 4);
+    SetMarkedRadius(cs, 1.5);
+    EXPECT_DOUBLE_EQ(cs.CircList[0].r, 1.5);
+    EXPECT_DOUBLE_EQ(cs.CircList[0].t, 0.3);
+    EXPECT_DOUBLE_EQ(cs.CircList[1].r, 2); // not marked
+    EXPECT_DOUBLE_EQ(cs.ShieldList[0].ri, 1.5);
+    EXPECT_DOUBLE_EQ(cs.ShieldList[0].t, 0.2);
+    EXPECT_DOUBLE_EQ(cs.ShieldList[0].ti, 0.5);
+    EXPECT_DOUBLE_EQ(cs.HorList[0].wh, 2);
 }
 
 } // namespace

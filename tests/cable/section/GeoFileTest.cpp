@@ -142,6 +142,56 @@ TEST_F(GeoFileTest, RoundTripIsByteIdenticalAndUnchanged) {
     EXPECT_TRUE(FileChanged(cs, (dir_ / "none.geo").string()));
 }
 
+// Notes, names and file names far beyond any fixed line buffer.
+TEST_F(GeoFileTest, LongLinesRoundTripWhole) {
+    CrossSection cs;
+    cs.Notes = {std::string(3000, 'n'), ""};
+    skarmledare s = Shield(0, 10, 3);
+    s.typ = 3;
+    s.ztfil = "/data/" + std::string(400, 'z') + " shield.ztr";
+    s.namn = std::string(300, 's');
+    cs.ShieldList = {s};
+    cs.CircList = {Circle(0, 10, 1)};
+    cs.CircList[0].namn = std::string(2100, 'w') + " end";
+    const fs::path p = dir_ / "long.geo";
+    ASSERT_TRUE(WriteGeometryFile(cs, p).ok());
+    CrossSection back;
+    ASSERT_TRUE(ReadParFile(back, p, false).ok);
+    EXPECT_EQ(back.Notes, cs.Notes);
+    ASSERT_EQ(back.ShieldList.size(), 1u);
+    EXPECT_EQ(back.ShieldList[0].ztfil, s.ztfil);
+    EXPECT_EQ(back.ShieldList[0].namn, s.namn);
+    ASSERT_EQ(back.CircList.size(), 1u);
+    EXPECT_EQ(back.CircList[0].namn, cs.CircList[0].namn);
+    EXPECT_FALSE(FileChanged(back, p.string()));
+}
+
+// Files written on another system end their lines with CR LF: names, file
+// names and notes must not keep the CR.
+TEST_F(GeoFileTest, CarriageReturnLineEndsReadAlike) {
+    CrossSection cs = Sample();
+    const fs::path p = dir_ / "unix.par";
+    ASSERT_TRUE(WriteGeometryFile(cs, p).ok());
+    std::string crlf;
+    for (char c : Text(p))
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const fs::path q = dir_ / "dos.par";
+    ASSERT_EQ(base::WriteFileAtomic(q, crlf), "");
+    CrossSection a, b;
+    ASSERT_TRUE(ReadParFile(a, p, false).ok);
+    ASSERT_TRUE(ReadParFile(b, q, false).ok);
+    EXPECT_EQ(b.Notes, a.Notes);
+    ASSERT_EQ(b.ShieldList.size(), a.ShieldList.size());
+    for (std::size_t i = 0; i < a.ShieldList.size(); ++i) {
+        EXPECT_EQ(b.ShieldList[i].namn, a.ShieldList[i].namn) << i;
+        EXPECT_EQ(b.ShieldList[i].ztfil, a.ShieldList[i].ztfil) << i;
+    }
+    ASSERT_EQ(b.CircList.size(), a.CircList.size());
+    for (std::size_t i = 0; i < a.CircList.size(); ++i)
+        EXPECT_EQ(b.CircList[i].namn, a.CircList[i].namn) << i;
+    EXPECT_EQ(b.HorList[1].namn, "ground strip");
+}
+
 TEST_F(GeoFileTest, BraidWallBecomesFourWireRadii) {
     CrossSection cs;
     skarmledare s = Shield(0, 10, 3, 0.5, 1);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -185,6 +187,55 @@ TEST(SectionLists, RubberBandMarksWhatLiesWhollyInside) {
     EXPECT_EQ(cs.CircList.size(), 1u);
     EXPECT_EQ(cs.HorList.size(), 1u);
     EXPECT_EQ(cs.CountMarked(), 0);
+}
+
+TEST(SectionLists, MarkedCentreTakesEachKindsReferencePoint) {
+    CrossSection cs;
+    cs.CircList = {Circle(0, 0, 1)};
+    cs.ShieldList = {Shield(4, 8, 1)};
+    cs.HorList = {Hor(6, 2, -4)};  // middle (4, 2)
+    cs.VertList = {Vert(8, 6, -2)}; // middle (8, 5)
+    cs.MarkAll(true);
+    EXPECT_EQ(cs.CountMarked(), 4);
+    const auto [cx, cy] = cs.MarkedCentre();
+    EXPECT_DOUBLE_EQ(cx, 4);
+    EXPECT_DOUBLE_EQ(cy, 3.75);
+    EXPECT_EQ(cs.SingleMarkedHor(), 0);
+    EXPECT_EQ(cs.SingleMarkedVert(), 0);
+    cs.MoveMarked(1, -1);
+    EXPECT_DOUBLE_EQ(cs.MarkedCentre().first, 5);
+    EXPECT_DOUBLE_EQ(cs.MarkedCentre().second, 2.75);
+    EXPECT_DOUBLE_EQ(cs.HorList[0].wh, -4); // moved, not reshaped
+    cs.MarkedCount = 4;
+    cs.MarkAll(false);
+    EXPECT_EQ(cs.MarkedCount, 0);
+    EXPECT_EQ(cs.SingleMarkedShield(), -1);
+}
+
+// A horizontal and a vertical strip at the same list index must not be
+// confused: the kind code picks the list, the last column the index.
+TEST(SectionLists, TopologyRowsNameTheirConductors) {
+    CrossSection cs;
+    cs.ShieldList = {Shield(0, 10, 3)};
+    cs.ShieldList[0].namn = "S";
+    cs.CircList = {Circle(5, 5, 1), Circle(0, 10, 1)};
+    cs.CircList[0].namn = "a", cs.CircList[1].namn = "b";
+    cs.HorList = {Hor(0, 1, 1), Hor(0, 2, 1)};
+    cs.HorList[0].namn = "H1", cs.HorList[1].namn = "H2";
+    cs.VertList = {Vert(9, 1, 1)};
+    cs.VertList[0].namn = "V";
+    cs.TopologyMatrix.resize(5, 5);
+    cs.TopologyMatrix << 2, 1, 1, 2, 0, //
+        3, 3, 2, 3, 1,                   //
+        4, 0, 0, 0, 0,                   //
+        1, 4, 3, -1, 0,                  //
+        1, 5, 4, 1, 1;
+    cs.ShowTopologyNames();
+    EXPECT_EQ(cs.MemoNames, (std::vector<std::string>{"S", "b", "V", "H2"}));
+    EXPECT_EQ(cs.TopologyRowNames(), (std::vector<std::string>{"S", "b", "", "V", "H2"}));
+    // An index beyond its list names nothing rather than reading past it.
+    cs.TopologyMatrix(4, 4) = 7;
+    EXPECT_EQ(cs.TopologyRowNames()[4], "");
 }
 
 // ---- Geometry rules ------------------------------------------------------------

@@ -86,6 +86,22 @@ TEST(ztflat, TubeDiffusion) {
         EXPECT_LT(zt[i], zt[i - 1]);
 }
 
+// Within 1e-4 rad of 90° the elliptic integral K takes its limit form
+// ln(4·tan ψ). On both sides of that switch the hole factor must match the
+// closed form of nearly flat holes, e²·tan ψ / (ln(4·tan ψ) − 1) (E → 1).
+TEST(ztflat, SteepWeaveNearNinetyDegrees) {
+    kabel::ShieldSpec s = Braid(); // coverage given: the counts fit any angle
+    for (double off : {0.5e-4, 2e-4}) {
+        s.psi = 90 - off * 180 / kPi;
+        const double tanPsi = std::tan(s.psi * kPi / 180);
+        const double e2 = 1 - 1 / (tanPsi * tanPsi);
+        const double factor = e2 * tanPsi / (std::log(4 * tanPsi) - 1);
+        const double open = std::pow(1 - kabel::DeriveBraid(s).F, 3);
+        const double M = kabel::BraidHoleInductance(s);
+        EXPECT_NEAR(M / (kPi * kMu0 / (6 * 7) * open * factor), 1, 1e-6) << off;
+    }
+}
+
 // A published braid: 16 carriers of 7 wires of 0.127 mm at 30°, copper, on a
 // 2.95 mm core (D = 2.95 mm + two wire diameters). Its resistance, hole
 // inductance and |Zt| at four frequencies are the model's closed-form values
