@@ -2,10 +2,12 @@
 
 #include "canvas/Canvas.h"
 #include "canvas/ToolBox.h"
+#include "model/CircuitPicture.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
+#include "results/queries/ekvmatfiltext2yrla/Ekvmatfiltext2yrla.h"
 #include "shell/MainForm.h"
 
 #include <QAction>
@@ -16,8 +18,25 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 
-std::function<void(DrawSurface&, const TextList&, int, int, bool)> TObjectInfo::DrawCircuit;
-std::function<bool(const std::string&, EquivalentSummary&)> TObjectInfo::ReadEquivalent;
+std::function<void(DrawSurface&, const TextList&, int, int, bool)> TObjectInfo::DrawCircuit =
+    [](DrawSurface& s, const TextList& lines, int width, int height, bool refPlaneLabel) {
+        ::DrawCircuit(s, lines, width, height, refPlaneLabel);
+    };
+// Quiet on any fault: the window is refilled on every pointer move.
+std::function<bool(const std::string&, EquivalentSummary&)> TObjectInfo::ReadEquivalent =
+    [](const std::string& file, EquivalentSummary& summary) {
+        try {
+            const Eigen::RowVector3d f = ekvmatfiltext2yrla::EquivalentFigures(file);
+            if (!(f.allFinite() && f(0) >= 0 && f(0) <= 1e6 && f(1) >= 0 && f(1) <= 1e9))
+                return false;
+            summary.Connections = int(f(0));
+            summary.Frequencies = int(f(1));
+            summary.HighestFrequency = f(2);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
 
 namespace {
 const char* const kSettings = "Settings";

@@ -93,6 +93,11 @@ TSetZon3DPos::TSetZon3DPos(QWidget* parent) : Form(parent) {
 }
 
 TSetZon3DPos::~TSetZon3DPos() {
+    // A focused edit loses its focus while the children go; its editingFinished
+    // must not reach this half-destroyed dialog.
+    for (int a = 0; a < 3; ++a)
+        if (TNumEdit* e = Post(a))
+            disconnect(e, nullptr, this, nullptr);
     if (SetZon3DPos == this)
         SetZon3DPos = nullptr;
 }

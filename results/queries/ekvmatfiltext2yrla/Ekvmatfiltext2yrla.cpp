@@ -75,4 +75,9 @@ Eigen::RowVector4d mlfEkvmatfiltext2yrla(const std::filesystem::path& matfilnamn
     return {equivalent ? 0.0 : -1.0, nP, nf, fmax};
 }
 
+Eigen::RowVector3d EquivalentFigures(const std::filesystem::path& matfilnamn) {
+    const matrix::MatVariables v = matrix::LoadMat(matfilnamn, {"nP", "nf", "fmax"});
+    return {Scalar(v, "nP"), Scalar(v, "nf"), Scalar(v, "fmax")};
+}
+
 } // namespace ekvmatfiltext2yrla

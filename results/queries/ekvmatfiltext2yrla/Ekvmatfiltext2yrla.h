@@ -26,4 +26,7 @@ Eigen::RowVector4d mlfEkvmatfiltext2yrla(const std::filesystem::path& matfilnamn
                                          const std::filesystem::path& textfilnamndat,
                                          const std::filesystem::path& textfilnodnamn, double sveng);
 
+// The figures of an equivalent's description: nP, nf and fmax of
+// `matfilnamn`, without writing anything. Throws matrix::ModuleError as above.
+Eigen::RowVector3d EquivalentFigures(const std::filesystem::path& matfilnamn);
 } // namespace ekvmatfiltext2yrla

@@ -47,6 +47,17 @@ TEST_F(EquivalentTexts, CoreEquivalentGivesTypeCountsAndDescription) {
               "Number of nodes: 3\nNumber of frequencies: 4\nHighest frequency: 3 MHz\n");
 }
 
+// The object information window's figures: read only, nothing written.
+TEST_F(EquivalentTexts, FiguresAloneWriteNothing) {
+    const fs::path mat = equivalentfixture::Write(dir_.path());
+    fs::remove(info_); // the computation's own description beside the file
+    EXPECT_EQ(ekvmatfiltext2yrla::EquivalentFigures(mat), Eigen::RowVector3d(3, 4, 3e6));
+    EXPECT_FALSE(fs::exists(info_) || fs::exists(notes_) || fs::exists(names_));
+    ASSERT_EQ(base::WriteFileAtomic(dir_ / "text.mat", "not a matrix file\n"), "");
+    EXPECT_THROW(ekvmatfiltext2yrla::EquivalentFigures(dir_ / "text.mat"), matrix::ModuleError);
+    EXPECT_THROW(ekvmatfiltext2yrla::EquivalentFigures(dir_ / "missing.mat"), matrix::ModuleError);
+}
+
 TEST_F(EquivalentTexts, FrequencyTextAndType) {
     const struct {
         const char* typ;
