@@ -7,6 +7,7 @@
 #include "platform/matrix/Numerics.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace yrlapro {
 
@@ -51,7 +52,9 @@ std::vector<Eigen::MatrixXcd> EquivalentImpedances(const NetworkMatrices& m, con
 // Ten significant digits: the highest frequency comes back from angular
 // frequencies and is 1000 Hz, not 999.9999999999999 Hz.
 std::string FrequencyText(double v) {
-    return matrix::NumToStr(std::stod(base::FormatG(v, 10)));
+    // strtod, not stod: a subnormal value from a damaged file reads back
+    // instead of throwing out_of_range.
+    return matrix::NumToStr(std::strtod(base::FormatG(v, 10).c_str(), nullptr));
 }
 
 std::vector<std::string> EquivalentInfo(double nP, double nf, double fmax, double sveng) {
@@ -82,7 +85,7 @@ void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, do
     const Eigen::Index nf = e.f.size(), nZ = e.U0.cols();
     // Fifteen digits undo the rounding of the angular frequencies (1000 Hz
     // comes back from 2π·1000 as 999.9999999999999).
-    const double fmax = nf > 0 ? std::stod(base::FormatG(e.f(nf - 1), 15)) : 0;
+    const double fmax = nf > 0 ? std::strtod(base::FormatG(e.f(nf - 1), 15).c_str(), nullptr) : 0;
     const double nP = double(e.nollber.size());
     CheckEquivalentAxis(e.f, sveng);
     std::string info;
