@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
 using forms::Make;
 using forms::Tr;
@@ -42,11 +43,15 @@ TUtseende::TUtseende(QWidget* parent) : Form(parent) {
     PanelLineColor = ColourPanel(this, "PanelLineColor");
     ChangeLineColor = Make<QPushButton>(this, "ChangeLineColor", Tr("Change", "Ändra"));
     Label4 = Make<QLabel>(this, "Label4", Tr("Line width", "Linjebredd"));
-    // A black bar as high as the width in pixels, in a box of the largest width.
+    // A black bar as high as the width in pixels, at the top of a box with room
+    // for the largest width.
     auto* widthBox = Make<QWidget>(this, "LineWidthBox");
-    widthBox->setFixedSize(73, 12);
+    auto* widthRows = new QVBoxLayout(widthBox);
+    widthRows->setContentsMargins(0, 0, 0, 0);
     PanelLineWidth = Make<QFrame>(widthBox, "PanelLineWidth");
     PanelLineWidth->setStyleSheet("background-color: black;");
+    widthRows->addWidget(PanelLineWidth);
+    widthRows->addStretch();
     TrackLineWidth = Make<QSlider>(this, "TrackLineWidth");
     TrackLineWidth->setOrientation(Qt::Horizontal);
     TrackLineWidth->setRange(1, 10);
@@ -55,6 +60,7 @@ TUtseende::TUtseende(QWidget* parent) : Form(parent) {
     TrackLineWidth->setTickInterval(1);
     TrackLineWidth->setTickPosition(QSlider::TicksBelow);
     TrackLineWidth->setValue(5);
+    widthBox->setMinimumHeight(TrackLineWidth->maximum() + 2);
     LabelFillColor = Make<QLabel>(this, "LabelFillColor", Tr("Fill colour", "Fyllnadsfärg"));
     PanelFillColor = ColourPanel(this, "PanelFillColor");
     ChangeFillColor = Make<QPushButton>(this, "ChangeFillColor", Tr("Change", "Ändra"));
@@ -173,7 +179,9 @@ void TUtseende::ChangeFontClick() {
 }
 
 void TUtseende::TrackLineWidthChange() {
-    PanelLineWidth->setGeometry(0, 0, 73, TrackLineWidth->value());
+    PanelLineWidth->setFixedHeight(TrackLineWidth->value());
+    // Placed now, so the bar shows the width the slider gives at once.
+    PanelLineWidth->parentWidget()->layout()->activate();
 }
 
 void TUtseende::Button1Click() {

@@ -279,7 +279,7 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     // The focus holder: a real field the user never sees, so that Delete
     // deletes conductors only while no visible field has the keys.
     shit = Make<TNumEdit>(this, "shit");
-    shit->setGeometry(-200, -200, 20, 20);
+    shit->setFixedSize(0, 0);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(toolPanel);
@@ -288,6 +288,7 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     BuildMenus();
     all->setMenuBar(MainMenu);
     all->addLayout(middle, 1);
+    all->addWidget(shit);
     all->addLayout(bottom);
     all->addWidget(StatusBar1);
 
