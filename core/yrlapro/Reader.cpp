@@ -135,6 +135,7 @@ private:
     LineSource& in_;
     std::vector<TowerCable> towers_;
     std::set<Node> used_; // the node-use map
+    bool wireSolverSweep_ = false;
 };
 
 void Reader::Header() {
@@ -837,7 +838,7 @@ void Reader::Read() {
             return false;
         };
         s_.Svep = (sweeps(s_.Ystr.Vdata, false) || sweeps(s_.Ystr.Idata, false) ||
-                   sweeps(s_.kabelgen, true))
+                   sweeps(s_.kabelgen, true) || wireSolverSweep_)
                       ? 1.0
                       : 0.0;
     }
@@ -873,7 +874,15 @@ void Reader::WireSolverCable(const std::string& name) {
     const std::string file = in_.Next("cable " + name);
     s_.filnamn.push_back(file);
     const double F = double(s_.filnamn.size());
-    MoMekvber(s_.Resolve(file), in_.Next("cable " + name), file);
+    const std::string wave = in_.Next("cable " + name);
+    MoMekvber(s_.Resolve(file), wave, file);
+    // A swept sine drives the cable at each frequency with its own amplitude:
+    // the results are amplitudes, not a spectral density, which the sweep
+    // flag tells the presentation. The cable's own source rows (kind 16)
+    // would not show it.
+    const std::vector<double> g = lasradNum(wave);
+    if (!g.empty() && g[0] == 14)
+        wireSolverSweep_ = true;
     for (size_t e = 1; e <= 2; ++e) {
         s_.Ystr.Idata.push_back({16, 1, 0, 0, double(e), F, 0});
         s_.Ystr.AddRow('Z', {z, nodes[e]}, {0, 0});

@@ -218,6 +218,9 @@ TEST_F(WireSolverTest, CableDrivesItsLoadedEnds) {
         ComputationFile("flin", "10 30 3", 3, {"1 0 0", "2 0 0"}, "0 1 2",
                         {"R 1 1 1 0 50 RL1", "R 2 1 2 0 70 RL2", "A 1 1 A1", "A 2 1 A2"});
     ASSERT_EQ(Run(net + "KM W1\r\n0 1 2\r\nmom.mat\r\n14 2 0 0 0 0 0\r\n"), "");
+    // A swept sine: the voltages are amplitudes, so the file says sweep and
+    // the presentation does not scale them as a spectrum.
+    EXPECT_EQ(Result().Get("Svep").ToScalar(), 1);
     const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
     ASSERT_EQ(v.rows(), 3);
     ASSERT_EQ(v.cols(), 2);
@@ -231,6 +234,9 @@ TEST_F(WireSolverTest, CableDrivesItsLoadedEnds) {
         const Eigen::Vector2cd want = G.inverse() * I0;
         EXPECT_LT((v.row(k).transpose() - want).norm(), 1e-5 * want.norm()) << k;
     }
+    // A transient waveform (code below 9) gives a spectrum: no sweep.
+    ASSERT_EQ(Run(net + "KM W1\r\n0 1 2\r\nmom.mat\r\n7 3 0 0 0 0 0\r\n"), "");
+    EXPECT_EQ(Result().Get("Svep").ToScalar(), 0);
 }
 
 // A run over the frequencies of its generator's file: one row per data point,
