@@ -1,5 +1,3 @@
-include(GoogleTest)
-
 # The Qt headers most sources use, precompiled once for every Qt library and
 # once (with GoogleTest) for every Qt test. A short list: a precompiled <QtWidgets>
 # is so large that loading it costs more than it saves. Sources include what
@@ -11,6 +9,12 @@ set(YRLA_QT_PCH_HEADERS
   <QHBoxLayout> <QKeyEvent> <QMouseEvent> <QApplication> <QAction>
   <functional> <memory> <string> <vector>)
 
+# The test programs' own code is compiled without optimisation in every build:
+# they spend their time in the libraries, which keep the build's optimisation,
+# and unoptimised they compile in about half the time. Their precompiled
+# headers must be made with the same flag.
+set(YRLA_TEST_COMPILE_OPTIONS -O0)
+
 # yrla_qt_pch(): the precompiled headers every Qt library and Qt test reuses,
 # built once instead of once per target.
 function(yrla_qt_pch)
@@ -20,6 +24,26 @@ function(yrla_qt_pch)
   add_library(yrla_pch_qt_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
   target_link_libraries(yrla_pch_qt_test PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
   target_precompile_headers(yrla_pch_qt_test PRIVATE ${YRLA_QT_PCH_HEADERS} <gtest/gtest.h>)
+  target_compile_options(yrla_pch_qt_test PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
+endfunction()
+
+# The Eigen and standard headers of the Qt-free layers, precompiled once for
+# their libraries and once (with GoogleTest) for their tests: Eigen alone was
+# about a third of all parsing, repeated in every unit of the sanitizer build.
+set(YRLA_PLAIN_PCH_HEADERS
+  <Eigen/Dense> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem>
+  <fstream> <functional> <map> <memory> <optional> <sstream> <stdexcept>
+  <string> <string_view> <vector>)
+
+# yrla_plain_pch(): the precompiled headers every Qt-free library and test reuses.
+function(yrla_plain_pch)
+  add_library(yrla_pch_plain OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(yrla_pch_plain PRIVATE Eigen3::Eigen)
+  target_precompile_headers(yrla_pch_plain PRIVATE ${YRLA_PLAIN_PCH_HEADERS})
+  add_library(yrla_pch_plain_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(yrla_pch_plain_test PRIVATE Eigen3::Eigen GTest::gtest GTest::gmock)
+  target_precompile_headers(yrla_pch_plain_test PRIVATE ${YRLA_PLAIN_PCH_HEADERS} <gtest/gtest.h>)
+  target_compile_options(yrla_pch_plain_test PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
 endfunction()
 
 # yrla_compile_alone(files...): these sources of the current folder keep a unit
@@ -30,12 +54,13 @@ function(yrla_compile_alone)
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# yrla_library(<name> [QT] [SOURCES files...] [DEPS targets...])
+# yrla_library(<name> [QT] [PIC] [SOURCES files...] [DEPS targets...])
 # One static library per source folder. Without SOURCES every .cpp of the
 # folder is taken, so adding a file needs no edit here. Headers are included
-# by their path from the repository root ("platform/matrix/MatFile.h").
+# by their path from the repository root ("platform/matrix/MatFile.h"). PIC:
+# position-independent code, for a library that goes into a shared one.
 function(yrla_library name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;PIC" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -58,6 +83,13 @@ function(yrla_library name)
     # Qt benchmarks (bench/qt_*.cpp) link every Qt library.
     set_property(GLOBAL APPEND PROPERTY YRLA_QT_LIBRARIES ${name})
   else()
+    if(ARG_PIC)
+      # A precompiled header serves only code of its own kind (PIC or not).
+      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    else()
+      target_link_libraries(${name} PUBLIC Eigen3::Eigen)
+      target_precompile_headers(${name} REUSE_FROM yrla_pch_plain)
+    endif()
     # Benchmarks may use any Qt-free library.
     set_property(GLOBAL APPEND PROPERTY YRLA_PLAIN_LIBRARIES ${name})
   endif()
@@ -65,7 +97,7 @@ endfunction()
 
 # yrla_test(<name> [QT] [SOURCES files...] [DEPS targets...])
 # One test program per test folder from every .cpp in it (or SOURCES); each
-# test case is its own CTest test. QT tests get a QApplication on the
+# test suite is its own CTest test. QT tests get a QApplication on the
 # offscreen platform.
 function(yrla_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
@@ -79,6 +111,7 @@ function(yrla_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${name} PRIVATE
     YRLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YRLA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
@@ -87,11 +120,18 @@ function(yrla_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrla_test_qt_main GTest::gtest GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt_test)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock Eigen3::Eigen)
+    target_precompile_headers(${name} REUSE_FROM yrla_pch_plain_test)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 300)
+  # Each test suite is a CTest test "<program>.<suite>" (cmake/GTestSuites.cmake);
+  # `<program> --gtest_filter=...` runs single cases.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(yrla_test_program [==[$<TARGET_FILE:${name}>]==])
+set(yrla_test_name ${name})
+set(yrla_test_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(yrla_test_list [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
