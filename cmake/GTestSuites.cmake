@@ -1,8 +1,8 @@
 # Run by CTest before the tests (from a program's <name>_include.cmake): adds
 # one test per GoogleTest suite of the program, run as
 # `<program> --gtest_filter=<suite>.*`. A process per suite rather than per
-# test case: under the sanitizers starting a test program costs about as much
-# as the average test itself. The suite list is kept beside the program and
+# test case: under the sanitizers starting a test program costs half as much
+# as the average test. The suite list is kept beside the program and
 # made again when the program is newer.
 #
 # Set by the caller: yrla_test_program, yrla_test_name, yrla_test_dir,
