@@ -29,8 +29,8 @@ function(yrla_shared_pch name library)
 endfunction()
 
 # The Eigen and standard headers of the Qt-free layers, precompiled once for
-# their libraries and once for their tests: Eigen alone was about a third of
-# all parsing, repeated in every unit of the sanitizer build.
+# their libraries and once for their tests: Eigen alone was two fifths of
+# all header parsing, repeated in every unit of the sanitizer build.
 set(YRLA_PLAIN_PCH_HEADERS
   <Eigen/Dense> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <optional> <sstream> <stdexcept>
