@@ -1,7 +1,7 @@
 # The Qt headers most sources use, precompiled once for every Qt library and
-# once (with GoogleTest) for every Qt test. A short list: a precompiled <QtWidgets>
-# is so large that loading it costs more than it saves. Sources include what
-# they use; these only make it cheaper.
+# once for every Qt test. A short list: a precompiled <QtWidgets> is so large
+# that loading it costs more than it saves. Sources include what they use;
+# these only make it cheaper.
 set(YRLA_QT_PCH_HEADERS
   <QString> <QStringList> <QObject> <QPointer> <QWidget> <QDialog> <QAbstractButton>
   <QPushButton> <QLabel> <QLineEdit> <QCheckBox> <QRadioButton> <QComboBox>
@@ -15,36 +15,26 @@ set(YRLA_QT_PCH_HEADERS
 # headers must be made with the same flag.
 set(YRLA_TEST_COMPILE_OPTIONS -O0)
 
-# yrla_qt_pch(): the precompiled headers every Qt library and Qt test reuses,
-# built once instead of once per target.
-function(yrla_qt_pch)
-  add_library(yrla_pch_qt OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-  target_link_libraries(yrla_pch_qt PRIVATE Qt6::Widgets)
-  target_precompile_headers(yrla_pch_qt PRIVATE ${YRLA_QT_PCH_HEADERS})
-  add_library(yrla_pch_qt_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-  target_link_libraries(yrla_pch_qt_test PRIVATE Qt6::Widgets GTest::gtest GTest::gmock)
-  target_precompile_headers(yrla_pch_qt_test PRIVATE ${YRLA_QT_PCH_HEADERS} <gtest/gtest.h>)
-  target_compile_options(yrla_pch_qt_test PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
+# yrla_shared_pch(<name> <library> <headers...>): object libraries <name>, whose
+# precompiled headers libraries reuse, and <name>_test, the same with GoogleTest
+# for tests; built once instead of once per target.
+function(yrla_shared_pch name library)
+  add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(${name} PRIVATE ${library})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  add_library(${name}_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(${name}_test PRIVATE ${library} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name}_test PRIVATE ${ARGN} <gtest/gtest.h>)
+  target_compile_options(${name}_test PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
 endfunction()
 
 # The Eigen and standard headers of the Qt-free layers, precompiled once for
-# their libraries and once (with GoogleTest) for their tests: Eigen alone was
-# about a third of all parsing, repeated in every unit of the sanitizer build.
+# their libraries and once for their tests: Eigen alone was two fifths of
+# all header parsing, repeated in every unit of the sanitizer build.
 set(YRLA_PLAIN_PCH_HEADERS
   <Eigen/Dense> <algorithm> <array> <cmath> <complex> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <optional> <sstream> <stdexcept>
   <string> <string_view> <vector>)
-
-# yrla_plain_pch(): the precompiled headers every Qt-free library and test reuses.
-function(yrla_plain_pch)
-  add_library(yrla_pch_plain OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-  target_link_libraries(yrla_pch_plain PRIVATE Eigen3::Eigen)
-  target_precompile_headers(yrla_pch_plain PRIVATE ${YRLA_PLAIN_PCH_HEADERS})
-  add_library(yrla_pch_plain_test OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-  target_link_libraries(yrla_pch_plain_test PRIVATE Eigen3::Eigen GTest::gtest GTest::gmock)
-  target_precompile_headers(yrla_pch_plain_test PRIVATE ${YRLA_PLAIN_PCH_HEADERS} <gtest/gtest.h>)
-  target_compile_options(yrla_pch_plain_test PRIVATE ${YRLA_TEST_COMPILE_OPTIONS})
-endfunction()
 
 # yrla_compile_alone(files...): these sources of the current folder keep a unit
 # of their own in the unity build (a name they define at file scope is defined
