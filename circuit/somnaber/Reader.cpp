@@ -10,12 +10,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <set>
 
 namespace somnaber {
+
+namespace {
+// A kind or waveform code read as a number. One beyond int's range is no code
+// at all (converting it would be undefined): it gets a value no code has.
+int CodeOf(double x) {
+    return std::isfinite(x) && std::fabs(x) < 1e9 ? int(x) : std::numeric_limits<int>::min();
+}
+} // namespace
 
 LineWords lazrad(std::string_view line) {
     // The runs of blanks, each as [first, past its end).
@@ -225,7 +234,7 @@ public:
         }
         case 'Y': {
             Ctrl y;
-            y.Typ = int(Number(r, 9));
+            y.Typ = CodeOf(Number(r, 9));
             y.A = Number(r, 10);
             if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
                 Fail(no, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
@@ -253,7 +262,7 @@ public:
             return true;
         if (!tmax_)
             return false;
-        const int code = int(g[0]);
+        const int code = CodeOf(g[0]);
         const double t = *tmax_;
         return (code == 7 && g[2] >= t) || ((code == 5 || code == 6) && g[3] >= t) ||
                (code >= 1 && code <= 4 && g[4] >= t) || (code == 0 && g[5] >= t);
@@ -832,7 +841,7 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         s.T = rd.Number(r, 5);
         s.U = rd.Number(r, 6);
         s.I = rd.Number(r, 7);
-        s.kind = int(rd.Number(r, 8));
+        s.kind = CodeOf(rd.Number(r, 8));
         s.closed = rd.Number(r, 9) != 0;
         Incidence(R, s.var, s.nodes, true, false);
         if (s.closed)
