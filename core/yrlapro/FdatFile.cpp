@@ -159,10 +159,11 @@ void MoMekvber(const std::filesystem::path& matfil, const std::string& genfun,
     const std::vector<double> g = lasradNum(genfun);
     if (g.empty() || !std::isfinite(g[0]))
         Fail("The wire-solver cable " + name + " has no waveform line");
-    const int code = int(g[0]);
-    if (!(code == g[0] && ((code >= 0 && code < 9) || code == 14)))
+    // Checked as a number first: converting a code beyond int's range is undefined.
+    if (!(g[0] == std::floor(g[0]) && ((g[0] >= 0 && g[0] < 9) || g[0] == 14)))
         Fail("The wire-solver cable " + name + ": waveform code " + base::FormatShortest(g[0]) +
              " has no spectrum for a wire-solver equivalent (codes 0 to 8 and 14 have)");
+    const int code = int(g[0]);
     const MatVariables v = matrix::LoadMatIfPresent(matfil, {"f", "fMoM", "Ifr", "Ohm"});
     for (const char* var : {"f", "Ifr", "Ohm"})
         if (!v.Contains(var) && !(std::string(var) == "f" && v.Contains("fMoM")))

@@ -198,6 +198,9 @@ TEST_F(WireSolverTest, WhatCannotBeFormedStopsAndLeavesTheFile) {
     EXPECT_EQ(error("9 1 50 0 0 0 0"),
               "The wire-solver cable mom.mat: waveform code 9 has no spectrum for a wire-solver "
               "equivalent (codes 0 to 8 and 14 have)");
+    EXPECT_EQ(error("1e300 1"),
+              "The wire-solver cable mom.mat: waveform code 1e+300 has no spectrum for a "
+              "wire-solver equivalent (codes 0 to 8 and 14 have)");
     matrix::SaveMat(file_, {{"Ifr", MatValue::Complex(I_.leftCols(5))}},
                     matrix::MatSaveMode::Update);
     EXPECT_EQ(error("14 1"), "The frequency-data file mom.mat: the variable Ifr is 3x5 complex "
