@@ -186,9 +186,8 @@ void TSetZon3DPos::PostExit(int axis) {
     // Leaving a field the user did not edit changes nothing.
     if (!place || field->isReadOnly() || !field->isModified())
         return;
-    field->ErrorFlag = false;
-    const double typed = field->ConvertToFloat(field->text(), false);
-    const auto step = field->ErrorFlag ? std::nullopt : TypedStep(typed, place->Axes[size_t(axis)]);
+    const std::optional<double> typed = field->TypedNumber();
+    const auto step = typed ? TypedStep(*typed, place->Axes[size_t(axis)]) : std::nullopt;
     if (!step) {
         field->selectAll();
         field->setFocus();

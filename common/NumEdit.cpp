@@ -205,6 +205,14 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
 
 TNumEdit::~TNumEdit() = default;
 
+std::optional<double> TNumEdit::TypedNumber() {
+    ErrorFlag = false;
+    const double v = ConvertToFloat(text(), false);
+    if (ErrorFlag)
+        return std::nullopt;
+    return v;
+}
+
 double TNumEdit::GetFloatValue() {
     ErrorFlag = false;
     ErrorText.clear();

@@ -6,6 +6,7 @@
 // itself, and the dialog that asked shows the text.
 #include <QLineEdit>
 #include <QString>
+#include <optional>
 
 // Engineering text of a value: a mantissa of 1 to 999.x and a prefix letter for
 // an exponent that is a multiple of 3 ("1.5k", "100u", "250E-15"), written with
@@ -52,6 +53,9 @@ public:
 
     // Neither clears the flag first; on failure both set it and return 0.
     double ConvertToFloat(const QString& text, bool focusOnError);
+    // The text as a float without range test or focus; none when unreadable
+    // (ErrorFlag then says so too).
+    std::optional<double> TypedNumber();
     int ConvertToInt(const QString& text);
 
     QString GetText() const;

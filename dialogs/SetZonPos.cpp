@@ -35,14 +35,6 @@ void Show(TNumEdit* f, double value) {
     f->setText(forms::Q(base::FloatToStr(value, UserDecimalSeparator())));
 }
 
-std::optional<double> Read(TNumEdit* f) {
-    f->ErrorFlag = false;
-    const double v = f->ConvertToFloat(f->text(), false);
-    if (f->ErrorFlag)
-        return std::nullopt;
-    return v;
-}
-
 } // namespace
 
 TSetZonPos::TSetZonPos(QWidget* parent) : Form(parent) {
@@ -173,7 +165,7 @@ void TSetZonPos::RadioButton1Click() {
     TNumEdit* sizes[] = {widtht, lengtht, heightt};
     TNumEdit* offs[] = {xofft, yofft, zofft};
     for (int a = 0; a < 3; ++a) {
-        if (const std::optional<double> s = Read(sizes[a]))
+        if (const std::optional<double> s = sizes[a]->TypedNumber())
             Show(offs[a], -*s / 2);
         offs[a]->setEnabled(false);
         OriginLabels[size_t(a)]->setEnabled(false);
@@ -227,7 +219,7 @@ void TSetZonPos::Button1Click() {
     PositionEntry::Triple* triples[] = {&e.Size, &e.Position, &e.Origin};
     for (int g = 0; g < 3; ++g)
         for (int a = 0; a < 3; ++a)
-            (*triples[g])[size_t(a)] = Read(fields[g][a]);
+            (*triples[g])[size_t(a)] = fields[g][a]->TypedNumber();
     const PositionCheck check = CheckObjectPosition(e);
     if (check.Message) {
         forms::ErrorBox(base::LoadStr(check.Message));

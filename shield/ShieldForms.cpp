@@ -58,11 +58,7 @@ TNumEdit* NumField(QWidget* parent, const char* name, const char* text) {
 }
 
 std::optional<double> NumberIn(TNumEdit* edit) {
-    edit->ErrorFlag = false;
-    const double v = edit->ConvertToFloat(edit->text(), false);
-    if (edit->ErrorFlag)
-        return std::nullopt;
-    return v;
+    return edit->TypedNumber();
 }
 
 bool ReadFields(std::span<NumberField> fields) {

@@ -439,10 +439,10 @@ void TBerTraParNew::ShowLength(double value, int digits) {
 void TBerTraParNew::LangdmattChange() {
     if (changingLength_)
         return;
-    Langdmatt->ErrorFlag = false;
-    const double L = Langdmatt->ConvertToFloat(Langdmatt->text(), false);
-    if (Langdmatt->ErrorFlag)
+    const std::optional<double> typed = Langdmatt->TypedNumber();
+    if (!typed)
         return; // a text being typed; the view stays
+    const double L = *typed;
     const double taken = View.ChangeLength(L);
     if (taken != L) {
         changingLength_ = true;

@@ -272,6 +272,18 @@ TEST_F(NumEditTest, ErrorStateDescribesOnlyTheLastRead) {
     EXPECT_FALSE(edit.ErrorFlag);
 }
 
+TEST_F(NumEditTest, TypedNumberStartsAfreshAndTestsNoRange) {
+    TNumEdit edit;
+    edit.SetRangeCheck(true);
+    edit.SetFloatMax(1);
+    edit.setText("x");
+    EXPECT_EQ(edit.TypedNumber(), std::nullopt);
+    EXPECT_TRUE(edit.ErrorFlag);
+    edit.setText("5k");
+    EXPECT_EQ(edit.TypedNumber(), 5000.0);
+    EXPECT_FALSE(edit.ErrorFlag);
+}
+
 TEST_F(NumEditTest, SetTextShowsNumbersInEngineeringNotation) {
     const struct {
         const char* text;
