@@ -5,7 +5,6 @@
 #include "cable/editor/BerTraParNew.h"
 #include "cable/section/Arrange.h"
 
-#include <QApplication>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -95,14 +94,3 @@ void BM_DragShieldWithTenWires(benchmark::State& state) {
 BENCHMARK(BM_DragShieldWithTenWires)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "model/Project.h"
 #include "platform/chart/Draw3D.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +60,3 @@ void BM_PaintOverview(benchmark::State& state) {
 BENCHMARK(BM_PaintOverview)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
