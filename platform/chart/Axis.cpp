@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace chart {
 
@@ -46,24 +47,13 @@ double Axis::CalcValue(double pos, double start, double end) const {
     return min_ + frac * (max_ - min_);
 }
 
-std::vector<double> Axis::MajorTicks(double pixels, double labelPixels) const {
-    std::vector<double> ticks;
-    if (!(max_ > min_) || !std::isfinite(min_) || !std::isfinite(max_))
-        return ticks;
-    if (logarithmic) {
-        if (!(min_ > 0))
-            return ticks;
-        for (double e = std::floor(std::log10(min_)); e <= std::ceil(std::log10(max_)); ++e) {
-            const double v = std::pow(10.0, e);
-            if (v >= min_ * (1 - 1e-12) && v <= max_ * (1 + 1e-12))
-                ticks.push_back(v);
-        }
-        return ticks;
-    }
-    double step = increment;
-    const double maxCount = std::max(2.0, std::abs(pixels) / std::max(labelPixels, 1.0));
-    if (!(step > 0) || (max_ - min_) / step > 1000) {
-        const double raw = (max_ - min_) / maxCount;
+namespace {
+
+// Steps of 1, 2 or 5 times a power of ten, at most about maxCount of them over
+// [min, max].
+std::vector<double> LinearTicks(double min, double max, double step, double maxCount) {
+    if (!(step > 0) || (max - min) / step > 1000) {
+        const double raw = (max - min) / maxCount;
         const double mag = std::pow(10.0, std::floor(std::log10(raw)));
         step = mag;
         for (double m : {1.0, 2.0, 5.0, 10.0})
@@ -72,9 +62,52 @@ std::vector<double> Axis::MajorTicks(double pixels, double labelPixels) const {
                 break;
             }
     }
-    for (double v = std::ceil(min_ / step - 1e-9) * step; v <= max_ + step * 1e-9; v += step)
+    std::vector<double> ticks;
+    for (double v = std::ceil(min / step - 1e-9) * step; v <= max + step * 1e-9; v += step)
         ticks.push_back(std::abs(v) < step * 1e-9 ? 0 : v);
     return ticks;
+}
+
+// The multiples m·10^e (m from `mantissas`) inside [min, max].
+std::vector<double> DecadeMultiples(double min, double max, std::initializer_list<int> mantissas) {
+    std::vector<double> ticks;
+    for (double e = std::floor(std::log10(min)); e <= std::ceil(std::log10(max)); ++e)
+        for (int m : mantissas) {
+            const double v = m * std::pow(10.0, e);
+            if (v >= min * (1 - 1e-12) && v <= max * (1 + 1e-12))
+                ticks.push_back(v);
+        }
+    return ticks;
+}
+
+} // namespace
+
+std::vector<double> Axis::MajorTicks(double pixels, double labelPixels) const {
+    std::vector<double> ticks;
+    if (!(max_ > min_) || !std::isfinite(min_) || !std::isfinite(max_))
+        return ticks;
+    const double maxCount = std::max(2.0, std::abs(pixels) / std::max(labelPixels, 1.0));
+    if (logarithmic) {
+        if (!(min_ > 0))
+            return ticks;
+        // Powers of ten; where fewer than three of them fall inside (an axis of
+        // about a decade or less), 1-2-5 steps, then every digit, then even
+        // steps, so that the reader always has three labels to go by.
+        ticks = DecadeMultiples(min_, max_, {1});
+        for (auto mantissas : {std::initializer_list<int>{1, 2, 5},
+                               std::initializer_list<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+            if (ticks.size() >= 3)
+                return ticks;
+            auto finer = DecadeMultiples(min_, max_, mantissas);
+            if (double(finer.size()) > std::max(maxCount, 3.0))
+                return ticks;
+            ticks = std::move(finer);
+        }
+        if (ticks.size() >= 3)
+            return ticks;
+        return LinearTicks(min_, max_, 0, std::max(maxCount, 8.0)); // at least three steps
+    }
+    return LinearTicks(min_, max_, increment, maxCount);
 }
 
 std::vector<double> Axis::MinorTicks(const std::vector<double>& major) const {
@@ -82,7 +115,8 @@ std::vector<double> Axis::MinorTicks(const std::vector<double>& major) const {
     if (minorTickCount <= 0 || major.empty())
         return minor;
     if (logarithmic) {
-        const double first = major.front() / 10;
+        // Every digit of each decade; the major ticks need not be powers of ten.
+        const double first = std::pow(10.0, std::floor(std::log10(min_)));
         for (double decade = first; decade <= max_; decade *= 10)
             for (int k = 2; k <= 9; ++k) {
                 const double v = decade * k;

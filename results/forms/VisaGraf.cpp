@@ -181,9 +181,10 @@ QString TVisaGraf::WriteCurveData(const std::vector<int>& curves, const QString&
     }
     std::string text;
     for (int j = 0; j < ref->Count(); ++j) {
-        text += base::FormatG(ref->X(j), 6);
+        // A computed -0 is written as 0: it means nothing else to the reader.
+        text += base::FormatG(ref->X(j) + 0.0, 6);
         for (int index : curves)
-            text += ' ' + base::FormatG(Chart1->SeriesAt(index)->Y(j), 6);
+            text += ' ' + base::FormatG(Chart1->SeriesAt(index)->Y(j) + 0.0, 6);
         text += '\n';
     }
     const std::string error = base::WriteFileAtomic(fileName.toStdString(), text);

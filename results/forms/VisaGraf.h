@@ -108,6 +108,9 @@ public:
     // The chart as a picture of the save dialog's type 1 … 5 (GIF, JPEG, BMP,
     // SVG, PDF) at its size on screen; empty text on success, else why.
     std::string WritePlotPicture(const std::string& file, int type);
+    // Where picture and curve-data saves start: the project's folder, else the
+    // user's documents.
+    static QString UserFilesFolder();
     // The chart on a page, inside the print margins of 15, 24, 15 and 24 per
     // cent (left, top, right, bottom), with its proportions kept.
     void PrintTo(QPainter& painter, const QRect& page);

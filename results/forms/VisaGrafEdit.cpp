@@ -144,7 +144,7 @@ void TVisaGraf::SaveCurveInFileClick() {
     for (QChar c : {u':', u'<', u'>', u'/', u'\\', u'|'})
         name.replace(c, u'_');
     if (curveDataFolder_.isEmpty())
-        curveDataFolder_ = QCoreApplication::applicationDirPath();
+        curveDataFolder_ = UserFilesFolder();
     const auto file = forms::SaveFile({
         .caption = Tr("Save curve data as...", "Spara kurvdata som..."),
         .filter = Tr("Data file (*.dat)|*.dat", "Datafil (*.dat)|*.dat"),

@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QStandardPaths>
 
 using forms::Str;
 
@@ -73,11 +75,15 @@ std::string DrawPdf(chart::Chart& chart, QByteArray& bytes) {
     return {};
 }
 
-QString UserFolder() {
-    return forms::Program() ? forms::Q(forms::Program()->UserFilesFolder().string()) : QString();
-}
-
 } // namespace
+
+QString TVisaGraf::UserFilesFolder() {
+    if (forms::Program())
+        return forms::Q(forms::Program()->UserFilesFolder().string());
+    // The solver has no project of the main program: the user's documents.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 std::string TVisaGraf::WritePlotPicture(const std::string& file, int type) {
     PictureBevels bevels(*Chart1);
@@ -96,7 +102,7 @@ void TVisaGraf::SavePlotinFileClick() {
          .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg|"
                    "PDF (*.pdf)|*.pdf",
          .Extensions = {std::begin(kExtensions), std::end(kExtensions)},
-         .Folder = UserFolder(),
+         .Folder = UserFilesFolder(),
          .TypeOf = PlotPictureType,
          .RefuseType = [] { forms::MessageBox(Str(50), Str(0), forms::Icon::Warning); },
          .AskOverwrite =

@@ -86,6 +86,44 @@ TEST(Chart, AutomaticRangesAndPixels) {
     EXPECT_EQ(chart.BottomAxis().Min(), 5 / 10.0);
 }
 
+// A logarithmic axis labels its powers of ten; one that holds fewer than three
+// of them still gets at least three labels, in 1-2-5 steps where they suffice,
+// else at every digit, else in even steps.
+TEST(Chart, LogarithmicAxisHasThreeLabelsBelowADecade) {
+    struct Case {
+        double min, max;
+        std::vector<double> ticks; // empty: even steps, checked by their spacing
+    };
+    const Case cases[] = {
+        {1, 1000, {1, 10, 100, 1000}},
+        {3, 40, {5, 10, 20}},
+        {1e6, 5e6, {1e6, 2e6, 5e6}},
+        {100, 300, {100, 200, 300}},
+        {150, 250, {}},
+        {2.1, 2.9, {}},
+    };
+    for (const Case& c : cases) {
+        Axis axis;
+        axis.logarithmic = true;
+        axis.SetMinMax(c.min, c.max);
+        const std::vector<double> ticks = axis.MajorTicks(400, 40);
+        if (!c.ticks.empty()) {
+            ASSERT_EQ(ticks.size(), c.ticks.size()) << c.min << " .. " << c.max;
+            for (size_t k = 0; k < ticks.size(); ++k)
+                EXPECT_NEAR(ticks[k], c.ticks[k], 1e-9 * c.ticks[k]) << c.min << " .. " << c.max;
+            continue;
+        }
+        ASSERT_GE(ticks.size(), 3u) << c.min << " .. " << c.max;
+        EXPECT_LE(ticks.size(), 11u) << c.min << " .. " << c.max;
+        for (size_t k = 0; k < ticks.size(); ++k) {
+            EXPECT_GE(ticks[k], c.min * (1 - 1e-12));
+            EXPECT_LE(ticks[k], c.max * (1 + 1e-12));
+            if (k >= 2)
+                EXPECT_NEAR(ticks[k] - ticks[k - 1], ticks[1] - ticks[0], 1e-9 * c.max);
+        }
+    }
+}
+
 TEST(Chart, LabelFormats) {
     struct Case {
         double value;

@@ -145,7 +145,7 @@ TEST_F(VisaGraf, CurveDataNeedsTheSameX) {
     chart::Series* a = graf.Chart1->AddSeries("a");
     chart::Series* b = graf.Chart1->AddSeries("b");
     a->SetXY({0, 0.000123456789, 2}, {1234567, 2, 3});
-    b->SetXY({0, 1, 2}, {4, 5, 6});
+    b->SetXY({0, 1, 2}, {4, 5, -0.0});
     const QString file = dir.filePath("curves.dat");
     EXPECT_EQ(graf.WriteCurveData({0, 1}, file).toStdString(), base::LoadStr(473));
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -153,7 +153,7 @@ TEST_F(VisaGraf, CurveDataNeedsTheSameX) {
     EXPECT_EQ(graf.WriteCurveData({0, 1}, file), QString());
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(file.toStdString(), text, error));
-    EXPECT_EQ(text, "0 1.23457e+06 4\n0.000123457 2 5\n2 3 6\n");
+    EXPECT_EQ(text, "0 1.23457e+06 4\n0.000123457 2 5\n2 3 0\n"); // no "-0"
     EXPECT_NE(graf.WriteCurveData({0}, dir.filePath("no/such/dir.dat")), QString());
 }
 
