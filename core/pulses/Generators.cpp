@@ -479,6 +479,10 @@ void DcosSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const Gene
     const double A = P(pdata, 2), p5 = P(pdata, 5);
     const double f0 = P(pdata, 3), Q = P(pdata, 4), b = 500 * f0, a = kPi * f0 / Q,
                  w0 = 2 * kPi * f0;
+    // Only a negative frequency gets here; the spectrum is still computed.
+    if (b < 26.6 * f0)
+        matrix::mlfWarning("b bör väljas större för att första \"halvperioden\" ska få den "
+                           "största amplituden");
     double zmax = -INFINITY;
     for (int i = 0; i < 50; ++i) {
         const double tt = (1 / (8 * f0)) * i / 49.0;

@@ -13,8 +13,12 @@
 #include "core/yrlapro/Reader.h"
 #include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/MatFile.h"
+#include "platform/matrix/Module.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <map>
 
 namespace yrlapro {
@@ -213,11 +217,24 @@ void SumEqualFrequencies(SinResult& s) {
     s = std::move(out);
 }
 
+const std::filesystem::path& Given(const std::optional<std::filesystem::path>& name,
+                                   std::string_view what) {
+    if (!name)
+        matrix::UndefinedValue(what);
+    return *name;
+}
+
 // One run of the module, as its numbered steps.
 class Simulation {
 public:
-    Simulation(const std::filesystem::path& filin, const std::filesystem::path& filut)
-        : s(ReadComputationFile(filin)), Y(s.Ystr), sveng(s.sveng), filut(filut) {}
+    // An absent file name (the argument-list entry called with fewer inputs)
+    // stops the run where it is first needed, with the run time's error.
+    Simulation(const std::optional<std::filesystem::path>& filin,
+               const std::optional<std::filesystem::path>& filut)
+        : s(ReadComputationFile(Given(filin, "filin"))), Y(s.Ystr), sveng(s.sveng),
+          filut_(filut) {}
+
+    const std::filesystem::path& Filut() const { return Given(filut_, "filut"); }
 
     void Run() {
         if (s.Ekvber == 1)
@@ -304,7 +321,7 @@ private:
         res.It = MatValue::Double(r.It);
         res.nollber = LogicalColumn(r.nollber);
         res.logIber = LogicalColumn(r.logIber);
-        res.SaveA(filut);
+        res.SaveA(Filut());
     }
 
     // 4. Cables whose every end lies on their zone node drop out.
@@ -378,9 +395,9 @@ private:
         res.It = MatValue::Double(r.Iut);
         res.logIber = LogicalColumn(s.logIber);
         if (orderA)
-            res.SaveA(filut);
+            res.SaveA(Filut());
         else
-            res.SaveB(filut);
+            res.SaveB(Filut());
     }
 
     void SaveZeros() {
@@ -389,7 +406,7 @@ private:
         res.Vt = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
         res.It = MatValue::Double(Eigen::MatrixXd::Zero(s.nt, 1));
         res.logIber = LogicalColumn(s.logIber);
-        res.SaveB(filut);
+        res.SaveB(Filut());
     }
 
     // 6. Time-domain and 7. frequency-domain special cases: true when their
@@ -419,7 +436,7 @@ private:
             res.Svep = MatValue::Scalar(s.Svep.value_or(0));
             res.f = Column(fHz);
             res.logIber = LogicalColumn(s.logIber);
-            res.SaveB(filut);
+            res.SaveB(Filut());
             return true;
         }
         return false;
@@ -497,7 +514,7 @@ private:
         res.t = Column(s.t);
         res.Vt = MatValue::Double(tr.Uut);
         res.It = MatValue::Double(tr.Iut);
-        res.SaveA(filut);
+        res.SaveA(Filut());
     }
 
     // 15. Frequency domain: the skeleton, then each run's results.
@@ -505,7 +522,7 @@ private:
         const bool equivalent = s.Ekvber == 1;
         res.Svep = MatValue::Scalar(s.Svep.value_or(0));
         if (!equivalent)
-            res.SaveA(filut);
+            res.SaveA(Filut());
         // The transient run takes every generator that is neither steady nor repeated.
         std::vector<bool> tV(Y.Vdata.size()), tI(Y.Idata.size()), tKmask(s.kabelgen.size());
         for (size_t i = 0; i < tKmask.size(); ++i)
@@ -540,7 +557,7 @@ private:
             SaveEquivalent(s.folder, e, sveng);
             return;
         }
-        matrix::SaveMat(filut,
+        matrix::SaveMat(Filut(),
                         {{"f", Column(fHz)},
                          {"Vf", MatValue::Complex(fr.Uut)},
                          {"Ifr", MatValue::Complex(fr.Iut)}},
@@ -556,7 +573,7 @@ private:
             vper.push_back(MatValue::Complex(rr.Vper[i]));
             iper.push_back(MatValue::Complex(rr.Iper[i]));
         }
-        matrix::SaveMat(filut,
+        matrix::SaveMat(Filut(),
                         {{"fper", Column(rr.fper)},
                          {"Vper", MatValue::CellRow(std::move(vper))},
                          {"Iper", MatValue::CellRow(std::move(iper))}},
@@ -585,14 +602,14 @@ private:
             is = MatValue::Complex(sr.Iut);
         }
         matrix::SaveMat(
-            filut, {{"fsinus", fs}, {"Vsinus", vs}, {"Isinus", is}, {"V_DC", vdc}, {"I_DC", idc}},
+            Filut(), {{"fsinus", fs}, {"Vsinus", vs}, {"Isinus", is}, {"V_DC", vdc}, {"I_DC", idc}},
             matrix::MatSaveMode::Update);
     }
 
     RunState s;
     Ystrct& Y;
     const double sveng;
-    const std::filesystem::path& filut;
+    const std::optional<std::filesystem::path> filut_;
     Eigen::Index n = 0;
     bool initialValue = false;
     std::vector<kabeldata> kept;
@@ -611,7 +628,12 @@ private:
     bool anyDC = false;
 };
 
-void Run(const std::filesystem::path& filin, const std::filesystem::path& filut) {
+void Run(const std::optional<std::filesystem::path>& filin,
+         const std::optional<std::filesystem::path>& filut) {
+    if (!gInitialised)
+        Fail("yrlapro: the module is not initialised");
+    // The system simulation shows no warnings of the functions it shares.
+    matrix::WarningsOff();
     Simulation(filin, filut).Run();
 }
 
@@ -627,9 +649,22 @@ void TerminateModule_yrlapro() {
 }
 
 void mlfYrlapro(const std::filesystem::path& filin, const std::filesystem::path& filut) {
-    if (!gInitialised)
-        Fail("yrlapro: the module is not initialised");
     Run(filin, filut);
+}
+
+void mlxYrlapro(int nlhs, std::span<matrix::MatValue> plhs, int nrhs,
+                std::span<const matrix::MatValue> prhs) {
+    (void)plhs; // the module gives no outputs
+    matrix::CheckArgumentCounts("yrlapro", 1, nlhs, 0, nrhs, 2);
+    std::optional<std::filesystem::path> names[2];
+    static const char* const what[] = {"filin", "filut"};
+    for (size_t k = 0; k < size_t(std::max(nrhs, 0)) && k < prhs.size(); ++k) {
+        if (prhs[k].Kind() != matrix::MatKind::Char || prhs[k].Rows() > 1)
+            matrix::mlfError(std::string("The argument ") + what[k] +
+                             " of yrlapro must be a file name");
+        names[k] = std::filesystem::path(prhs[k].Text());
+    }
+    Run(names[0], names[1]);
 }
 
 } // namespace yrlapro

@@ -13,6 +13,13 @@ std::string& LastError() {
     return text;
 }
 
+// Where the running module's warnings go; null outside RunModule and once
+// the module switched them off.
+const PrintHandler*& WarningHandler() {
+    static const PrintHandler* handler = nullptr;
+    return handler;
+}
+
 // Runs one step; on failure returns the text it ended with.
 std::optional<std::string> RunStep(const std::function<void()>& step) {
     if (!step)
@@ -31,6 +38,15 @@ std::optional<std::string> RunStep(const std::function<void()>& step) {
 
 void mlfError(const std::string& text) {
     throw ModuleError(text);
+}
+
+void mlfWarning(const std::string& text) {
+    if (const PrintHandler* print = WarningHandler(); print && *print)
+        (*print)("Warning: " + text);
+}
+
+void WarningsOff() {
+    WarningHandler() = nullptr;
 }
 
 void CheckArgumentCounts(const std::string& function, int line, int outputs, int declaredOutputs,
@@ -52,9 +68,13 @@ void UndefinedValue(std::string_view name) {
 
 bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
                const std::function<void()>& terminate, const PrintHandler& print) {
+    // Modules may call modules: the outer run's warnings come back after the inner one.
+    const PrintHandler* outerWarnings = WarningHandler();
+    WarningHandler() = &print;
     std::optional<std::string> error = RunStep(initialise);
     if (!error)
         error = RunStep(entry);
+    WarningHandler() = outerWarnings;
     // terminate releases what initialise made, whatever happened before; the
     // first failure is the one the user needs to see.
     std::optional<std::string> terminateError = RunStep(terminate);

@@ -28,6 +28,13 @@ using PrintHandler = std::function<void(const std::string& text)>;
 bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
                const std::function<void()>& terminate, const PrintHandler& print);
 
+// The run time's warning: "Warning: " + `text` goes to the print handler of
+// the running module's RunModule and the module goes on. Nothing is shown
+// outside RunModule or after the module switched its warnings off.
+void mlfWarning(const std::string& text);
+// Switches the running module's warnings off, until the next RunModule.
+void WarningsOff();
+
 // Refuses a call by argument list that asks for more outputs or passes more
 // inputs than `function` declares, with the run time's text naming the file
 // `function`, its line and the declared number.

@@ -14,6 +14,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace pulses {
 namespace {
@@ -69,6 +70,26 @@ TEST(Excitation, SampledWaveformHasTheSpectrum) {
                 ASSERT_LT(std::abs(F(k, 0) - s.z(k)), 1e-3 * largest)
                     << c.name << " at " << f(k) << " Hz";
         }
+}
+
+// A damped cosine of negative frequency warns through the running module and
+// still gives its spectrum; a positive frequency does not warn.
+TEST(Excitation, DampedCosineOfNegativeFrequencyWarns) {
+    const Eigen::RowVectorXcd jw = Jw(Eigen::Vector2d(1e6, 2e6));
+    for (const double f0 : {-10e6, 10e6}) {
+        std::vector<std::string> printed;
+        Spectrum s;
+        EXPECT_TRUE(matrix::RunModule(
+            [] {}, [&] { s = fgenerator(jw, {4, 1, f0, 5, 0, 0, 0}, {}, Variant::Circuit); },
+            [] {}, [&](const std::string& text) { printed.push_back(text); }));
+        ASSERT_EQ(s.z.size(), 2) << f0;
+        if (f0 < 0)
+            EXPECT_EQ(printed, std::vector<std::string>{
+                                   "Warning: b bör väljas större för att första \"halvperioden\" "
+                                   "ska få den största amplituden"});
+        else
+            EXPECT_TRUE(printed.empty()) << printed.front();
+    }
 }
 
 TEST(Excitation, RepeatedTrapezoidHarmonics) {

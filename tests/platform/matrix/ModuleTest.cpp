@@ -127,6 +127,27 @@ TEST(RunModule, LastErrorOutlivesLaterSuccessAndWorksWithoutHandler) {
     EXPECT_EQ(matrix::mlfLasterr(), "kept");
 }
 
+// A warning reaches the running module's handler and the module goes on; off
+// after the module switched warnings off, and outside any run.
+TEST(RunModule, WarningsReachTheHandlerAndTheRunGoesOn) {
+    FakeModule m;
+    bool finished = false;
+    EXPECT_TRUE(matrix::RunModule(m.initialise(), m.entry([&] {
+                                      matrix::mlfWarning("first");
+                                      matrix::WarningsOff();
+                                      matrix::mlfWarning("second");
+                                      finished = true;
+                                  }),
+                                  m.terminate(), m.print()));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(m.printed, (Steps{"Warning: first"}));
+    // The next run has its warnings on again; none outside a run.
+    EXPECT_TRUE(matrix::RunModule(m.initialise(), m.entry([] { matrix::mlfWarning("third"); }),
+                                  m.terminate(), m.print()));
+    matrix::mlfWarning("outside");
+    EXPECT_EQ(m.printed, (Steps{"Warning: first", "Warning: third"}));
+}
+
 TEST(ModuleError, IsTheProgramsExceptionWithItsText) {
     try {
         matrix::mlfError("Error: i2Darray index out of range");
