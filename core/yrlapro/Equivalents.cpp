@@ -5,9 +5,9 @@
 #include "platform/matrix/Conversions.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Numerics.h"
+#include "platform/matrix/TextFile.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace yrlapro {
 
@@ -49,12 +49,21 @@ std::vector<Eigen::MatrixXcd> EquivalentImpedances(const NetworkMatrices& m, con
     return Z;
 }
 
+namespace {
+
+// `v` rounded to `digits` significant digits, whatever the locale (strtod
+// would stop at the "." under a decimal comma); a value the text does not
+// give back (a subnormal from a damaged file) stays as it is.
+double Rounded(double v, int digits) {
+    return base::ParseDouble(base::FormatG(v, digits)).value_or(v);
+}
+
+} // namespace
+
 // Ten significant digits: the highest frequency comes back from angular
 // frequencies and is 1000 Hz, not 999.9999999999999 Hz.
 std::string FrequencyText(double v) {
-    // strtod, not stod: a subnormal value from a damaged file reads back
-    // instead of throwing out_of_range.
-    return matrix::NumToStr(std::strtod(base::FormatG(v, 10).c_str(), nullptr));
+    return matrix::NumToStr(Rounded(v, 10));
 }
 
 std::vector<std::string> EquivalentInfo(double nP, double nf, double fmax, double sveng) {
@@ -85,7 +94,7 @@ void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, do
     const Eigen::Index nf = e.f.size(), nZ = e.U0.cols();
     // Fifteen digits undo the rounding of the angular frequencies (1000 Hz
     // comes back from 2π·1000 as 999.9999999999999).
-    const double fmax = nf > 0 ? std::strtod(base::FormatG(e.f(nf - 1), 15).c_str(), nullptr) : 0;
+    const double fmax = nf > 0 ? Rounded(e.f(nf - 1), 15) : 0;
     const double nP = double(e.nollber.size());
     CheckEquivalentAxis(e.f, sveng);
     std::string info;
@@ -113,6 +122,62 @@ void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, do
     v.Set("Nodnamn", MatValue::CellRow({MatValue::Text("")}));
     v.Set("info", MatValue::CellRow({MatValue::Text(typ), MatValue::Double(counts)}));
     matrix::SaveMat(folder / "ekvdata.mat", v, matrix::MatSaveMode::Write);
+}
+
+namespace {
+
+// The text of a number as the run time converts it; a row of numbers on one line.
+std::string NumberText(const Eigen::MatrixXd& values) {
+    std::string text;
+    for (Eigen::Index j = 0; j < values.size(); ++j)
+        text += (j ? "  " : "") + matrix::NumToStr(values(j));
+    return text;
+}
+
+void AddLines(const matrix::MatValue& value, std::string& out) {
+    switch (value.Kind()) {
+    case matrix::MatKind::Char:
+        for (const std::string& row : value.TextRows())
+            // A character matrix pads its rows with blanks; the lines do not keep them.
+            out += row.substr(0, row.find_last_not_of(' ') + 1) + "\n";
+        break;
+    case matrix::MatKind::Cell:
+        for (const matrix::MatValue& item : value.Items()) {
+            if (item.Kind() == matrix::MatKind::Char)
+                out += item.Text() + "\n";
+            else
+                AddLines(item, out);
+        }
+        break;
+    case matrix::MatKind::Double:
+    case matrix::MatKind::Logical:
+        for (Eigen::Index r = 0; r < value.Rows(); ++r)
+            out += NumberText(value.Real().row(r)) + "\n";
+        break;
+    default:
+        Fail("ekvinfofil: the information must be texts or numbers, not " + value.Describe());
+    }
+}
+
+} // namespace
+
+void ekvinfofil(const matrix::MatValue& info, const std::filesystem::path& folder) {
+    std::string text;
+    AddLines(info, text);
+    if (const std::string err = base::WriteFileAtomic(folder / "ekvinfo.txt", text); !err.empty())
+        Fail("ekvinfo.txt: " + err);
+}
+
+void hittafelfil(double value, const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "error.txt";
+    std::string text, error;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !base::ReadFile(file, text, error))
+        Fail("error.txt: " + error);
+    const matrix::FormatArg args[] = {value};
+    text += matrix::FormatValues("%i\n", args);
+    if (const std::string err = base::WriteFileAtomic(file, text); !err.empty())
+        Fail("error.txt: " + err);
 }
 
 } // namespace yrlapro

@@ -3,6 +3,7 @@
 // open-circuit voltages U0 and the impedance matrix between the points at
 // every analysis frequency, written to "ekvdata.mat" and "ekvinfo.txt".
 #include "core/yrlapro/Analyses.h"
+#include "platform/matrix/MatValue.h"
 
 #include <Eigen/Core>
 
@@ -40,5 +41,13 @@ void CheckEquivalentAxis(const Eigen::VectorXd& f, double sveng);
 // Writes "ekvinfo.txt", then "ekvdata.mat", into `folder`, each replaced as a
 // whole, after the check above.
 void SaveEquivalent(const std::filesystem::path& folder, const Equivalent& e, double sveng);
+
+// Writes "ekvinfo.txt" in `folder` anew, a line per entry of `info`: the
+// texts of a cell list, the rows of a text, or a number as its text.
+void ekvinfofil(const matrix::MatValue& info, const std::filesystem::path& folder);
+
+// Appends `value` as one line ("%i") to "error.txt" in `folder`: the old lines
+// and the new one replace the file together, so a failed append leaves it as it was.
+void hittafelfil(double value, const std::filesystem::path& folder);
 
 } // namespace yrlapro

@@ -5,6 +5,7 @@
 
 #include "core/yrlapro/Equivalents.h"
 
+#include <clocale>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -170,8 +171,52 @@ TEST(EquivalentInfo, FrequencyText) {
     } cases[] = {{1e6, 0, "Högsta frekvens: 1 MHz"},
                  {999999.5, -1, "Highest frequency: 999999.5 Hz"},
                  {2.5e7, 1, "Highest frequency: 25 MHz"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(EquivalentInfo(3, 100, c.fmax, c.sveng)[2], c.line);
+    // The same text under a decimal comma, which must not cut "999999.5" short.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "sv_SE.UTF-8"}) {
+        ASSERT_TRUE(std::setlocale(LC_NUMERIC, locale)) << locale;
+        for (const auto& c : cases)
+            EXPECT_EQ(EquivalentInfo(3, 100, c.fmax, c.sveng)[2], c.line) << locale;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(EquivalentsTest, InfoFileTakesTextsListsAndNumbers) {
+    using matrix::MatValue;
+    const struct {
+        const char* name;
+        MatValue info;
+        std::string text;
+    } cases[] = {
+        {"cell list", MatValue::CellRow({MatValue::Text("Number of nodes: 3"), MatValue::Text(""),
+                                         MatValue::Scalar(2.5)}),
+         "Number of nodes: 3\n\n2.5\n"},
+        {"character matrix", MatValue::CharMatrix({"first", "second line"}),
+         "first\nsecond line\n"},
+        {"number", MatValue::Scalar(42), "42\n"},
+    };
+    for (const auto& c : cases) {
+        ekvinfofil(c.info, dir_);
+        std::string text, error;
+        ASSERT_TRUE(base::ReadFile(dir_ / "ekvinfo.txt", text, error)) << error;
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+TEST_F(EquivalentsTest, ErrorFileGrowsByALineAndAFailedAppendKeepsIt) {
+    const fs::path file = dir_ / "error.txt";
+    hittafelfil(3, dir_);
+    hittafelfil(-12, dir_);
+    hittafelfil(2.5, dir_); // not an integer: %i writes it as %e
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(file, text, error)) << error;
+    EXPECT_EQ(text, "3\n-12\n2.500000e+00\n");
+    base::FailNthAtomicWrite(1);
+    EXPECT_NE(ModuleErrorOf([&] { hittafelfil(7, dir_); }), "");
+    base::FailNthAtomicWrite(0);
+    std::string after;
+    ASSERT_TRUE(base::ReadFile(file, after, error)) << error;
+    EXPECT_EQ(after, text);
 }
 
 } // namespace
