@@ -78,8 +78,7 @@ Snapshot RunSolver(const fs::path& in, const fs::path& work) {
     Snapshot s;
     // The program loads the cavity's Green's function library from its own
     // folder before any run; libVamoral.so is built beside this test.
-    static const bool greens = engine::LoadGreensLibrary();
-    (void)greens;
+    [[maybe_unused]] static const bool greens = engine::LoadGreensLibrary();
     quill::SolverSettings settings;
     settings.FilePrecision = 17;
     std::ostringstream err;
