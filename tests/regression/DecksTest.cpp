@@ -269,7 +269,8 @@ TEST_P(Decks, ResultsAsExpected) {
     Snapshot expected;
     ASSERT_TRUE(ReadSnapshotText(text, expected, error)) << expectedFile.string() << " " << error;
     const std::string diff = CompareSnapshots(id, expected, got);
-    EXPECT_TRUE(diff.empty()) << "Results differ from " << expectedFile.string() << ":\n" << diff;
+    if (!diff.empty())
+        ADD_FAILURE() << "Results differ from " << expectedFile.string() << ":\n" << diff;
 }
 
 INSTANTIATE_TEST_SUITE_P(Network, Decks, ::testing::ValuesIn(DecksOf("network")), TestName);
