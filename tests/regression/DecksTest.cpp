@@ -121,6 +121,9 @@ quill::SolverSettings SolverDeckSettings() {
     [[maybe_unused]] static const bool greens = engine::LoadGreensLibrary();
     quill::SolverSettings settings;
     settings.FilePrecision = 17;
+    // The smallest wire grid the settings allow: ten thousand empty rows cost
+    // a tenth of a second a run under the sanitizers.
+    settings.WireGridRowCount = quill::kMinGridRows;
     return settings;
 }
 
