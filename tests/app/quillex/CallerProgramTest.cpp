@@ -141,17 +141,18 @@ TEST_F(CallerProgram, ShippedHalfWaveDipoleExampleRuns) {
     ASSERT_TRUE(feed.has_value());
     const engine::Complex z = 1.0 / *feed;
 
-    // The engine's own value for the example's dipole (21 basis functions):
-    // the program's path from the project files changes nothing.
-    enginetest::StartRun({enginetest::Dipole(0.5, 1e-3, 21)}, 300e6);
-    enginetest::SolveWith({{10, 1.0}});
-    const engine::Complex engineZ = 1.0 / engine::Engine().CurrentVector[10];
-    EXPECT_LT(std::abs(z - engineZ), 0.01 * std::abs(engineZ)) << z << " " << engineZ;
-    // Against the converged reference the coarse mesh keeps R within 5 % and
-    // X (which the mesh moves most) within 10 ohm.
+    // The engine's own value for the example's dipole: the program's path from
+    // the project files changes nothing.
+    enginetest::StartRun({enginetest::Dipole(0.5, 1e-3, 81)}, 300e6);
+    enginetest::SolveWith({{40, 1.0}});
+    const engine::Complex engineZ = 1.0 / engine::Engine().CurrentVector[40];
+    EXPECT_LT(std::abs(z - engineZ), 1e-6 * std::abs(engineZ)) << z << " " << engineZ;
+    // The example's mesh is fine enough for the converged resistance; a delta
+    // gap's reactance keeps moving with the mesh, so X is held as the engine's
+    // own convergence test holds it.
     const engine::Complex ref = enginetest::HalfWaveDipoleReference;
-    EXPECT_NEAR(z.real(), ref.real(), 0.05 * ref.real()) << z;
-    EXPECT_NEAR(z.imag(), ref.imag(), 10.0) << z;
+    EXPECT_NEAR(z.real(), ref.real(), 0.01 * ref.real()) << z;
+    EXPECT_NEAR(z.imag(), ref.imag(), 5.0) << z;
 }
 
 // A cavity project needs the Green's function library beside the program: the
