@@ -158,13 +158,7 @@ engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettin
     runSettings.Showsummary = runSettings.Showtime = false;
     const engine::SimulationInput in =
         MakeSimulationInput(project, runSettings, ResultNamesFor(projectFile), context);
-    engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
-    simul.Observer = &observer;
-    const engine::RunResult result = simul.RunSimulation(true, newFiles, value);
-    simul.Input = nullptr;
-    simul.Observer = nullptr;
-    return result;
+    return engine::RunEngine(in, observer, true, newFiles, value);
 }
 
 } // namespace quill

@@ -1130,20 +1130,15 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
-    engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
-    simul.Observer = &observer;
     SetRunning(true);
     engine::RunResult result;
     try {
-        result = simul.RunSimulation(false, true, 0);
+        result = engine::RunEngine(in, observer);
     } catch (const std::exception& e) {
         result.status = engine::RunStatus::Failed;
         result.message = e.what();
         forms::ErrorBox(forms::Text(e.what()));
     }
-    simul.Input = nullptr;
-    simul.Observer = nullptr;
     SetRunning(false);
     StatusPanel[1]->clear();
     return result;
