@@ -1,5 +1,7 @@
 #include "solver/project/Sweep.h"
 
+#include "platform/base/Messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,7 +99,7 @@ void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
 
 std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& spec) {
     if (spec.kind == SweepKind::Move || spec.kind == SweepKind::Rotate)
-        return "Not available yet";
+        return base::NotAvailableText();
     if (spec.byTag && GroupRows(g, spec).empty())
         return "Tag was not found in wire structure, check spelling";
     if (!spec.byTag) {
