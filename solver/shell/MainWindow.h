@@ -21,6 +21,9 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -143,8 +146,23 @@ protected:
 
 private:
     void BuildMenus();
+    // The pages, each built into its column under the heading.
     QWidget* BuildPage(int page);
+    void BuildWirePage(QWidget* page, QVBoxLayout* column);
+    void AddGroundPlanes(QWidget* page, QHBoxLayout* row);
+    void BuildPlaneWavePage(QWidget* page, QVBoxLayout* column);
+    void BuildNotesPage(QWidget* page, QVBoxLayout* column);
+    void BuildFarFieldPage(QWidget* page, QVBoxLayout* column);
+    void BuildNearFieldPage(QWidget* page, QVBoxLayout* column);
+    QHBoxLayout* NearUnitButtons(QWidget* group);
+    void AddPointFile(QWidget* group, QGridLayout* grid, int row);
+    void BuildSimulationPage(QWidget* page, QVBoxLayout* column);
+    QGroupBox* FrequencyGroup(QWidget* page);
+    QGroupBox* OptionsGroup(QWidget* page);
+    QGroupBox* ResultFilesGroup(QWidget* page);
     void BuildResultPage(int page, QWidget* parent, QVBoxLayout* column);
+    // A switch of the options: its dependent controls follow it.
+    QCheckBox* SwitchBox(QWidget* parent, const char* name, const QString& text);
     QTableView* GridView(quill::GridKind kind, const char* name);
     QLineEdit* NumberField(QWidget* parent, const char* name);
     void ApplySwitches();
