@@ -118,6 +118,15 @@ void NotAvailable(QAction* action) {
     action->setStatusTip(forms::Q(forms::NotAvailableText()));
 }
 
+// A command whose window comes later: in its menu, disabled with a hint.
+QAction* AddLater(QMenu* menu, const Tr& text, const char* key = nullptr) {
+    QAction* a = menu->addAction(text);
+    if (key)
+        a->setShortcut(QKeySequence(key));
+    NotAvailable(a);
+    return a;
+}
+
 QString NearLabel(char axis, const char* what, int unit) {
     static const char* units[] = {"m", "cm", "mm"};
     return QString("%1-%2 [%3]").arg(QChar(axis)).arg(what).arg(units[unit - 1]);
@@ -252,6 +261,15 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
 }
 
 void TMain::WireDialogs() {
+    WireSettingsDialog();
+    ToolBox->PageChosen = [this](int page) { ShowPage(page); };
+    ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
+    WireBatchSimul();
+    WireSweepParam();
+}
+
+// The settings show or hide the bars and change the grids' row counts.
+void TMain::WireSettingsDialog() {
     SettingsDialog->Grids = &Session.project.grids;
     SettingsDialog->ShowOutbar = [this](bool on) {
         DCOutBar1->setVisible(on);
@@ -275,8 +293,10 @@ void TMain::WireDialogs() {
         for (CellGridModel* m : models_)
             m->Reload();
     };
-    ToolBox->PageChosen = [this](int page) { ShowPage(page); };
-    ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
+}
+
+// A batch job runs on the window's project; the last project read stays.
+void TMain::WireBatchSimul() {
     BatchSimul->Folder = forms::Q(settings_.Projectfolder);
     BatchSimul->Run = [this](std::vector<quill::BatchRow>& rows, const quill::BatchHooks& hooks) {
         // The job starts from a new project: the save question comes first.
@@ -303,6 +323,11 @@ void TMain::WireDialogs() {
         LoadControls();
         return true;
     };
+}
+
+// The sweep checks the project as a start does, then runs its points with
+// the window's observer; the wire grid shows what was put back.
+void TMain::WireSweepParam() {
     SweepParam->Grids = &Session.project.grids;
     SweepParam->ValidateProject = [this] {
         ShowError->Clear();
@@ -842,6 +867,15 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
 
 void TMain::BuildMenus() {
     QMenuBar* bar = menuBar();
+    BuildFileMenu(bar);
+    BuildWiresMenu(bar);
+    BuildUtilitiesMenu(bar);
+    BuildPagesMenu(bar);
+    BuildOptionMenus(bar);
+}
+
+// New, Open, Save, Save as, the recent projects and Exit.
+void TMain::BuildFileMenu(QMenuBar* bar) {
     file_ = bar->addMenu(Tr("File", "Arkiv"));
     file_->setObjectName("File1");
     file_->addAction(Tr("New...", "Nytt..."), this, &TMain::New1Click)->setObjectName("New1");
@@ -861,58 +895,61 @@ void TMain::BuildMenus() {
     recentSeparator_->setVisible(false);
     file_->addAction(Tr("Exit", "Avsluta"), this, &QWidget::close)->setObjectName("Exit1");
     connect(file_, &QMenu::aboutToShow, this, &TMain::File1Click);
+}
 
-    const auto later = [](QMenu* menu, const Tr& text, const char* key = nullptr) {
-        QAction* a = menu->addAction(text);
-        if (key)
-            a->setShortcut(QKeySequence(key));
-        NotAvailable(a);
-        return a;
-    };
+// The wire operations: all of them come with the geometry windows.
+void TMain::BuildWiresMenu(QMenuBar* bar) {
     QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
     wires->setToolTipsVisible(true);
-    later(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
+    AddLater(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
     wires->addSeparator();
     QMenu* shapes = wires->addMenu(Tr("Shapes", "Former"));
     shapes->setToolTipsVisible(true);
-    later(shapes, Tr("Triangle...", "Triangel..."));
-    later(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
-    later(shapes, Tr("Ellipse...", "Ellips..."));
+    AddLater(shapes, Tr("Triangle...", "Triangel..."));
+    AddLater(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
+    AddLater(shapes, Tr("Ellipse...", "Ellips..."));
     shapes->addSeparator();
-    later(shapes, Tr("Tetrahedron...", "Tetraeder..."));
-    later(shapes, Tr("Box...", "Låda..."));
-    later(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
-    later(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
-    later(shapes, Tr("Helix...", "Helix..."));
+    AddLater(shapes, Tr("Tetrahedron...", "Tetraeder..."));
+    AddLater(shapes, Tr("Box...", "Låda..."));
+    AddLater(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
+    AddLater(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
+    AddLater(shapes, Tr("Helix...", "Helix..."));
     wires->addSeparator();
-    later(wires, Tr("Edit radius...", "Ändra radie..."));
-    later(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
-    later(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
+    AddLater(wires, Tr("Edit radius...", "Ändra radie..."));
+    AddLater(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
+    AddLater(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
     wires->addSeparator();
-    later(wires, Tr("Set tag...", "Sätt etikett..."));
+    AddLater(wires, Tr("Set tag...", "Sätt etikett..."));
     wires->addSeparator();
-    later(wires, Tr("Copy wires...", "Kopiera trådar..."));
-    later(wires, Tr("Move wires...", "Flytta trådar..."));
-    later(wires, Tr("Rotate wires...", "Rotera trådar..."));
-    later(wires, Tr("Delete wires...", "Ta bort trådar..."));
+    AddLater(wires, Tr("Copy wires...", "Kopiera trådar..."));
+    AddLater(wires, Tr("Move wires...", "Flytta trådar..."));
+    AddLater(wires, Tr("Rotate wires...", "Rotera trådar..."));
+    AddLater(wires, Tr("Delete wires...", "Ta bort trådar..."));
     wires->addSeparator();
-    later(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
-    later(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
+    AddLater(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
+    AddLater(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
     wires->addSeparator();
-    later(wires, Tr("Show alternative way to define wires", "Visa alternativt sätt att definiera trådar"));
+    AddLater(wires, Tr("Show alternative way to define wires",
+                       "Visa alternativt sätt att definiera trådar"));
+}
 
+void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
     util->setToolTipsVisible(true);
-    later(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
+    AddLater(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
     util->addSeparator();
     util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
         ->setObjectName("Sweepparameter1");
     util->addAction(Tr("Batch simulation...", "Satsvis simulering..."), this, &TMain::Batchsimulation1Click)
         ->setObjectName("Batchsimulation1");
     util->addSeparator();
-    later(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
-    later(util, Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+    AddLater(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
+    AddLater(util,
+             Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+}
 
+// One checkable item per page, F1 to F12.
+void TMain::BuildPagesMenu(QMenuBar* bar) {
     QMenu* pages = bar->addMenu(Tr("Pages", "Sidor"));
     pages_ = new QActionGroup(this);
     pages_->setExclusive(true);
@@ -926,7 +963,10 @@ void TMain::BuildMenus() {
         if (k == 5 || k == 8)
             pages->addSeparator();
     }
+}
 
+// Options, Special (shown by a setting) and Help.
+void TMain::BuildOptionMenus(QMenuBar* bar) {
     QMenu* options = bar->addMenu(Tr("Options", "Alternativ"));
     options->setToolTipsVisible(true);
     SelectGreensFunction = options->addAction(Tr("Select Green's function...", "Välj Greensfunktion..."), this,
@@ -939,9 +979,9 @@ void TMain::BuildMenus() {
     KavloMeny = bar->addMenu(Tr("Special", "Special"));
     KavloMeny->setObjectName("KavloMeny");
     KavloMeny->setToolTipsVisible(true);
-    later(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
-    later(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
-    later(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
+    AddLater(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
+    AddLater(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
+    AddLater(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
     KavloMeny->menuAction()->setVisible(settings_.ShowKavloMeny);
 
     QMenu* help = bar->addMenu(Tr("Help", "Hjälp"));

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -146,6 +147,11 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildFileMenu(QMenuBar* bar);
+    void BuildWiresMenu(QMenuBar* bar);
+    void BuildUtilitiesMenu(QMenuBar* bar);
+    void BuildPagesMenu(QMenuBar* bar);
+    void BuildOptionMenus(QMenuBar* bar);
     // The pages, each built into its column under the heading.
     QWidget* BuildPage(int page);
     void BuildWirePage(QWidget* page, QVBoxLayout* column);
@@ -173,7 +179,11 @@ private:
     engine::RunResult RunProject(const quill::SolverSettings& runSettings);
     void SetRunning(bool running);
     void FitColumns(QTableView* grid);
+    // The dialogs' hooks into the window's project and runs.
     void WireDialogs();
+    void WireSettingsDialog();
+    void WireBatchSimul();
+    void WireSweepParam();
     // The file named in a row of the voltage-source or load grid, trimmed,
     // relative names under the project's folder.
     std::string FrequencyFileOf(quill::GridKind kind, int row) const;
