@@ -34,4 +34,8 @@ std::string Msg(int n) {
     return LoadStr(n);
 }
 
+std::string NotAvailableText() {
+    return SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
+}
+
 } // namespace base

@@ -18,4 +18,8 @@ std::string Msg(int n);
 // True when the table holds a text of number n.
 bool HasMessage(int n);
 
+// "Not available yet" in the interface language: the hint of a command whose
+// work comes later, for the forms and the Qt-free code behind them alike.
+std::string NotAvailableText();
+
 } // namespace base

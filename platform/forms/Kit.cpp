@@ -10,10 +10,6 @@
 
 namespace forms {
 
-std::string NotAvailableText() {
-    return Tr("Not available yet", "Inte tillgängligt ännu").str();
-}
-
 void MarkNotAvailable(QWidget* control) {
     control->setEnabled(false);
     control->setToolTip(Q(NotAvailableText()));

@@ -81,8 +81,7 @@ template <class T> T* Named(T* control, const char* name) {
 
 // Disables a command whose work is not available yet and says so in its hint.
 void MarkNotAvailable(QWidget* control);
-// "Not available yet" in the interface language.
-std::string NotAvailableText();
+using base::NotAvailableText;
 
 // The OK/Cancel/Help row. OK ends the form with mrOk and is pressed by Enter,
 // Cancel ends it with mrCancel and is pressed by Esc; Help opens the form's

@@ -70,7 +70,8 @@ class SimulationObserver;
 struct RunResult;
 
 // The solver form: the members the engine reads and the run of one project
-// (Simulation.cpp). A caller sets Input and Observer, then RunSimulation.
+// (Simulation.cpp). Callers run it through RunEngine (Simulation.h), which
+// sets Input and Observer for the run and resets them afterwards.
 struct TSimul {
     unsigned char PecGroundPlane = 0;
     unsigned char PmcGroundPlane = 0;

@@ -18,27 +18,34 @@ namespace engine {
 
 namespace {
 
-std::string_view Cell(const CellTable& t, std::size_t row, std::size_t col) {
-    if (row >= t.size() || col >= t[row].size())
-        return {};
-    return base::TrimBlanks(t[row][col]);
-}
+// One grid of the input. Its numbers are read here only, with the mark they
+// were typed with. Cells are checked before a run; what still fails to read
+// counts as 0.
+class Grid {
+public:
+    Grid(const CellTable& t, char mark) : t_(t), mark_(mark) {}
 
-// Cells are checked before a run; what still fails to read counts as 0.
-double Real(const CellTable& t, std::size_t row, std::size_t col) {
-    return base::ParseDouble(Cell(t, row, col)).value_or(0);
-}
+    std::size_t Rows() const { return t_.size(); }
+    std::string_view Text(std::size_t row, std::size_t col) const {
+        if (row >= t_.size() || col >= t_[row].size())
+            return {};
+        return base::TrimBlanks(t_[row][col]);
+    }
+    bool Filled(std::size_t row) const { return !Text(row, 0).empty(); }
+    double Real(std::size_t row, std::size_t col) const {
+        return CellNumber(Text(row, col), mark_).value_or(0);
+    }
+    int Integer(std::size_t row, std::size_t col) const {
+        if (const auto i = base::ParseInt(TrimCell(Text(row, col))))
+            return *i;
+        const double v = Real(row, col);
+        return std::abs(v) < 2e9 ? static_cast<int>(v) : 0;
+    }
 
-int Integer(const CellTable& t, std::size_t row, std::size_t col) {
-    if (const auto i = base::ParseInt(Cell(t, row, col)))
-        return *i;
-    const double v = Real(t, row, col);
-    return std::abs(v) < 2e9 ? static_cast<int>(v) : 0;
-}
-
-bool Filled(const CellTable& t, std::size_t row) {
-    return !Cell(t, row, 0).empty();
-}
+private:
+    const CellTable& t_;
+    char mark_;
+};
 
 const SimulationInput& InputOf(const TSimul& simul) {
     if (!simul.Input)
@@ -48,18 +55,34 @@ const SimulationInput& InputOf(const TSimul& simul) {
 
 // The unknown of grid row `row` (data index) of a source or load table:
 // wire w (column 0) at relative position p (column 1).
-int SourceUnknown(const CellTable& t, std::size_t row, const char* grid) {
+int SourceUnknown(const Grid& g, std::size_t row, const char* grid) {
     const EngineState& s = Engine();
-    const int w = Integer(t, row, 0);
+    const int w = g.Integer(row, 0);
     if (w < 1 || w > static_cast<int>(s.WireList.size()))
         throw base::Exception("Row " + std::to_string(row + 1) + " of the " + grid +
                               " names wire " + std::to_string(w) + ", which does not exist");
     const Wire& wire = *s.WireList[w - 1];
-    const double p = std::clamp(Real(t, row, 1), 0.0, 1.0);
+    const double p = std::clamp(g.Real(row, 1), 0.0, 1.0);
     return wire.FirstUnknown + static_cast<int>(std::trunc((wire.BasisCount - 1) * p));
 }
 
 } // namespace
+
+std::string_view TrimCell(std::string_view text) {
+    const auto keep = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+    const auto first = std::find_if(text.begin(), text.end(), keep);
+    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
+    return first < last ? std::string_view(&*first, static_cast<std::size_t>(last - first))
+                        : std::string_view();
+}
+
+std::optional<double> CellNumber(std::string_view text, char mark) {
+    std::string s(TrimCell(text));
+    const char other = mark == '.' ? ',' : '.';
+    if (const auto at = s.find(other); at != std::string::npos)
+        s[at] = mark;
+    return base::ParseDouble(s, mark);
+}
 
 std::string ResolveProjectFile(const std::string& name, const std::string& folder) {
     const std::filesystem::path p(name);
@@ -69,27 +92,27 @@ std::string ResolveProjectFile(const std::string& name, const std::string& folde
 }
 
 void CheckSourceRows(const SimulationInput& in) {
-    const std::pair<const CellTable*, const char*> grids[] = {
-        {&in.VoltGrid, "voltage source grid"},
-        {&in.CurrSourceGrid, "current source grid"},
-        {&in.ImpGrid, "impedance grid"}};
-    for (const auto& [table, name] : grids)
-        for (std::size_t r = 0; r < table->size(); ++r)
-            if (Filled(*table, r))
-                SourceUnknown(*table, r, name);
+    const std::pair<Grid, const char*> grids[] = {
+        {{in.VoltGrid, in.DecimalMark}, "voltage source grid"},
+        {{in.CurrSourceGrid, in.DecimalMark}, "current source grid"},
+        {{in.ImpGrid, in.DecimalMark}, "impedance grid"}};
+    for (const auto& [grid, name] : grids)
+        for (std::size_t r = 0; r < grid.Rows(); ++r)
+            if (grid.Filled(r))
+                SourceUnknown(grid, r, name);
 }
 
 int TSimul::BuildWires() {
     const SimulationInput& in = InputOf(*this);
+    const Grid g(in.WireGrid, in.DecimalMark);
+    const double u = in.GridUnit;
     std::vector<WireRow> rows;
-    for (std::size_t r = 0; r < in.WireGrid.size(); ++r) {
-        if (Cell(in.WireGrid, r, 1).empty())
+    for (std::size_t r = 0; r < g.Rows(); ++r) {
+        if (g.Text(r, 1).empty())
             continue;
-        const double u = in.GridUnit;
-        const CellTable& g = in.WireGrid;
-        rows.push_back({Real(g, r, 1) / u, Real(g, r, 2) / u, Real(g, r, 3) / u, Real(g, r, 4) / u,
-                        Real(g, r, 5) / u, Real(g, r, 6) / u, Real(g, r, 7) / u,
-                        std::max(Integer(g, r, 8), 1)});
+        rows.push_back({g.Real(r, 1) / u, g.Real(r, 2) / u, g.Real(r, 3) / u, g.Real(r, 4) / u,
+                        g.Real(r, 5) / u, g.Real(r, 6) / u, g.Real(r, 7) / u,
+                        std::max(g.Integer(r, 8), 1)});
     }
     const int unknowns = engine::BuildWires(rows);
     auto& list = Engine().WireList;
@@ -102,19 +125,21 @@ int TSimul::BuildWires() {
 }
 
 int TSimul::PortUnknown(int voltRow) const {
-    return SourceUnknown(InputOf(*this).VoltGrid, static_cast<std::size_t>(voltRow - 1),
+    const SimulationInput& in = InputOf(*this);
+    return SourceUnknown({in.VoltGrid, in.DecimalMark}, static_cast<std::size_t>(voltRow - 1),
                          "voltage source grid");
 }
 
 bool TSimul::SetupVoltageSources(double f, std::string& error) {
     const SimulationInput& in = InputOf(*this);
     EngineState& s = Engine();
+    const Grid g(in.VoltGrid, in.DecimalMark);
     s.ExcitationVector.setZero();
-    for (std::size_t r = 0; r < in.VoltGrid.size(); ++r) {
-        if (!Filled(in.VoltGrid, r))
+    for (std::size_t r = 0; r < g.Rows(); ++r) {
+        if (!g.Filled(r))
             continue;
-        Complex v(Real(in.VoltGrid, r, 2), Real(in.VoltGrid, r, 3));
-        const std::string_view file = Cell(in.VoltGrid, r, 4);
+        Complex v(g.Real(r, 2), g.Real(r, 3));
+        const std::string_view file = g.Text(r, 4);
         if (!file.empty()) {
             std::string why;
             const std::string path = ResolveProjectFile(std::string(file), in.ProjectFolder);
@@ -123,7 +148,7 @@ bool TSimul::SetupVoltageSources(double f, std::string& error) {
                 return false;
             }
         }
-        s.ExcitationVector[SourceUnknown(in.VoltGrid, r, "voltage source grid")] = v;
+        s.ExcitationVector[SourceUnknown(g, r, "voltage source grid")] = v;
     }
     return true;
 }
@@ -137,12 +162,12 @@ void TSimul::SetupPlaneWave() {
 void TSimul::SetupCurrentSources() {
     const SimulationInput& in = InputOf(*this);
     EngineState& s = Engine();
-    const CellTable& g = in.CurrSourceGrid;
+    const Grid g(in.CurrSourceGrid, in.DecimalMark);
     std::vector<std::pair<int, Complex>> sources;
-    for (std::size_t r = 0; r < g.size(); ++r)
-        if (Filled(g, r))
+    for (std::size_t r = 0; r < g.Rows(); ++r)
+        if (g.Filled(r))
             sources.emplace_back(SourceUnknown(g, r, "current source grid"),
-                                 Complex(Real(g, r, 2), Real(g, r, 3)));
+                                 Complex(g.Real(r, 2), g.Real(r, 3)));
     // The known current moves to the right-hand side; its row and column
     // then only say I_k = I.
     for (const auto& [k, current] : sources) {
@@ -163,7 +188,7 @@ bool TSimul::SetupImpedances(double f, std::string& error) {
     std::fill(s.LoadC.begin(), s.LoadC.end(), 0.0);
     const bool fileForm = s.LoadsFromFiles != 0;
     const double omega = TwoPi * f;
-    const CellTable& g = in.ImpGrid;
+    const Grid g(in.ImpGrid, in.DecimalMark);
     auto store = [&](int k, LoadEntry e, const Wire& w) {
         if (fileForm)
             e = LoadFileForm(e, omega, w.Length / w.BasisCount, w.Radius);
@@ -171,12 +196,12 @@ bool TSimul::SetupImpedances(double f, std::string& error) {
         s.LoadL[k] = e.L;
         s.LoadC[k] = e.C;
     };
-    for (std::size_t r = 0; r < g.size(); ++r) {
-        if (!Filled(g, r))
+    for (std::size_t r = 0; r < g.Rows(); ++r) {
+        if (!g.Filled(r))
             continue;
         const int k = SourceUnknown(g, r, "impedance grid");
-        const Wire& wire = *s.WireList[Integer(g, r, 0) - 1];
-        const std::string_view file = Cell(g, r, 5);
+        const Wire& wire = *s.WireList[g.Integer(r, 0) - 1];
+        const std::string_view file = g.Text(r, 5);
         if (!file.empty()) {
             Complex z;
             std::string why;
@@ -190,12 +215,12 @@ bool TSimul::SetupImpedances(double f, std::string& error) {
             s.LoadC[k] = 0;
             continue;
         }
-        std::string rText(Cell(g, r, 2));
+        std::string rText(g.Text(r, 2));
         std::transform(rText.begin(), rText.end(), rText.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        const double rValue = rText == "INF" ? -1.0 : Real(g, r, 2);
-        if (Real(g, r, 1) >= 0) {
-            store(k, {rValue, Real(g, r, 3), Real(g, r, 4)}, wire);
+        const double rValue = rText == "INF" ? -1.0 : g.Real(r, 2);
+        if (g.Real(r, 1) >= 0) {
+            store(k, {rValue, g.Real(r, 3), g.Real(r, 4)}, wire);
             continue;
         }
         for (int b = 0; b < wire.BasisCount; ++b)

@@ -503,24 +503,41 @@ RunResult Run::Execute() {
 } // namespace
 
 RunResult TSimul::RunSimulation(bool sweepMode, bool newFiles, double sweepValue) {
+    // Every way out releases the run's lists, an exception passed on included.
+    struct ReleaseLists {
+        ~ReleaseLists() { ClearLists(); }
+    } release;
     SimulationObserver silent;
     SimulationObserver& observer = Observer ? *Observer : silent;
-    RunResult result;
-    if (!Input) {
-        result = {RunStatus::Failed, "No simulation input", "Error!", {}};
-    } else {
-        try {
-            Run run(*this, *Input, observer, sweepMode, newFiles, sweepValue);
-            result = run.Execute();
-        } catch (const base::Exception& e) {
-            // Set-up failures before the computation (a source on no wire).
-            observer.RunEnded();
-            observer.ShowMessage(e.Message(), "Error!", MessageIcon::Information);
-            result = {RunStatus::Failed, e.Message(), "Error!", {}};
-        }
+    if (!Input)
+        return {RunStatus::Failed, "No simulation input", "Error!", {}};
+    try {
+        Run run(*this, *Input, observer, sweepMode, newFiles, sweepValue);
+        return run.Execute();
+    } catch (const base::Exception& e) {
+        // Set-up failures before the computation (a source on no wire).
+        observer.RunEnded();
+        observer.ShowMessage(e.Message(), "Error!", MessageIcon::Information);
+        return {RunStatus::Failed, e.Message(), "Error!", {}};
     }
-    ClearLists();
-    return result;
+}
+
+RunScope::RunScope(const SimulationInput& in, SimulationObserver* observer) {
+    TSimul& simul = Engine().Simul;
+    simul.Input = &in;
+    simul.Observer = observer;
+}
+
+RunScope::~RunScope() {
+    TSimul& simul = Engine().Simul;
+    simul.Input = nullptr;
+    simul.Observer = nullptr;
+}
+
+RunResult RunEngine(const SimulationInput& in, SimulationObserver& observer, bool sweepMode,
+                    bool newFiles, double sweepValue) {
+    const RunScope scope(in, &observer);
+    return Engine().Simul.RunSimulation(sweepMode, newFiles, sweepValue);
 }
 
 } // namespace engine

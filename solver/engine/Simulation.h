@@ -3,13 +3,21 @@
 // windows, the observer that does all screen work, and the run's outcome.
 #include "solver/engine/EngineState.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 // Grid cells as typed: element r - 1 is grid row r (the title row left out).
 using CellTable = std::vector<std::vector<std::string>>;
+
+// Cell text with blanks and control characters trimmed from both ends.
+std::string_view TrimCell(std::string_view text);
+// A cell's number: trimmed, `mark` as decimal mark (the other mark is taken
+// too, as the edit handlers turn it into `mark`). No prefixes, no expressions.
+std::optional<double> CellNumber(std::string_view text, char mark);
 
 // The Green's-function dialog's settings.
 struct GreensFunctionSettings {
@@ -23,7 +31,9 @@ struct GreensFunctionSettings {
 };
 
 struct SimulationInput {
+    // The grids as typed; the run reads their numbers with DecimalMark.
     CellTable WireGrid, VoltGrid, CurrSourceGrid, ImpGrid;
+    char DecimalMark = '.';
     double GridUnit = 1; // 1, 100 or 1000: metres, centimetres, millimetres
 
     bool groundplane = false, pmcplane = false;
@@ -120,6 +130,21 @@ public:
     virtual void RunEnded() {}
     virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon) {}
 };
+
+// The engine's Input and Observer while the scope lasts: reset to none on
+// every way out, an exception included. One run at a time.
+class RunScope {
+public:
+    RunScope(const SimulationInput& in, SimulationObserver* observer);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+// The run of one project, the one way every caller starts it: the input and
+// the observer are the engine's for this run only.
+RunResult RunEngine(const SimulationInput& in, SimulationObserver& observer, bool sweepMode = false,
+                    bool newFiles = true, double sweepValue = 0);
 
 // Texts and counts of the run, shared with the summary and the writers.
 std::string MemoryText(long long unknowns);

@@ -65,11 +65,7 @@ void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverS
         const engine::SimulationInput in =
             MakeSimulationInput(project, runSettings, ResultNamesFor(wip.string()), context);
         ListObserver observer(list, hooks);
-        simul.Input = &in;
-        simul.Observer = &observer;
-        const engine::RunResult result = simul.RunSimulation(false, true, 0);
-        simul.Input = nullptr;
-        simul.Observer = nullptr;
+        const engine::RunResult result = engine::RunEngine(in, observer);
         if (hooks.checkpoint)
             hooks.checkpoint();
         if (simul.AbortRequested || result.status == engine::RunStatus::Aborted) {

@@ -31,30 +31,17 @@ ResultNames ResultNamesFor(const std::string& projectFile) {
             named(".sparam.dat")};
 }
 
-namespace {
-
-// Numeric cells in the driver's form; tags, file names and "INF" as typed.
-CellTable DriverCells(const CellTable& t, int lastNumericColumn, char mark) {
-    CellTable out = t;
-    for (auto& row : out)
-        for (int c = 0; c <= lastNumericColumn && c < static_cast<int>(row.size()); ++c)
-            if (const auto v = CellNumber(row[static_cast<std::size_t>(c)], mark))
-                row[static_cast<std::size_t>(c)] = base::FormatShortest(*v);
-    return out;
-}
-
-} // namespace
-
 engine::SimulationInput MakeSimulationInput(const SolverProject& project,
                                             const SolverSettings& settings,
                                             const ResultNames& names, const CheckContext& context) {
     const InputGrids& g = project.grids;
     const ProjectOptions& o = project.options;
     engine::SimulationInput in;
-    in.WireGrid = DriverCells(g.WireGrid, 8, context.mark);
-    in.VoltGrid = DriverCells(g.VoltGrid, 3, context.mark);
-    in.CurrSourceGrid = DriverCells(g.CurrSourceGrid, 3, context.mark);
-    in.ImpGrid = DriverCells(g.ImpGrid, 4, context.mark);
+    in.WireGrid = g.WireGrid;
+    in.VoltGrid = g.VoltGrid;
+    in.CurrSourceGrid = g.CurrSourceGrid;
+    in.ImpGrid = g.ImpGrid;
+    in.DecimalMark = context.mark;
     in.GridUnit = g.WireGridUnit;
     in.groundplane = g.groundplane;
     in.pmcplane = g.pmcplane;
@@ -165,12 +152,7 @@ int RunCallerWithoutWindow(const CallerArguments& args, const SolverSettings& se
     runSettings.Showtime = false;
     const engine::SimulationInput in = MakeSimulationInput(project, runSettings, names, context);
     StreamObserver observer(err);
-    engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
-    simul.Observer = &observer;
-    const engine::RunResult result = simul.RunSimulation(false, true, 0);
-    simul.Input = nullptr;
-    simul.Observer = nullptr;
+    const engine::RunResult result = engine::RunEngine(in, observer);
     if (result.status == engine::RunStatus::Completed)
         return 0;
     RemoveResults(names);

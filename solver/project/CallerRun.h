@@ -25,8 +25,9 @@ CallerArguments ParseCallerArguments(const std::vector<std::string>& args);
 // The result names that follow a project file (".current.dat" ...).
 ResultNames ResultNamesFor(const std::string& projectFile);
 
-// The run driver's input from a project: numbers in the cells with "." (the
-// driver's mark), the options as values, every wire's current saved.
+// The run driver's input from a project: the cells as typed with the
+// context's decimal mark (the run reads them), the options as values, every
+// wire's current saved.
 engine::SimulationInput MakeSimulationInput(const SolverProject& project,
                                             const SolverSettings& settings,
                                             const ResultNames& names, const CheckContext& context);

@@ -42,14 +42,6 @@ int KeyColumn(GridKind kind) {
     return kind == GridKind::Wire ? 1 : 0;
 }
 
-std::string_view TrimCell(std::string_view text) {
-    const auto keep = [](char c) { return static_cast<unsigned char>(c) > ' '; };
-    const auto first = std::find_if(text.begin(), text.end(), keep);
-    const auto last = std::find_if(text.rbegin(), text.rend(), keep).base();
-    return first < last ? std::string_view(&*first, static_cast<std::size_t>(last - first))
-                        : std::string_view();
-}
-
 std::string_view CellOf(const CellTable& t, std::size_t row, std::size_t column) {
     if (row >= t.size() || column >= t[row].size())
         return {};
@@ -137,14 +129,6 @@ void CompactWireGrid(InputGrids& g) {
     for (int r = last; r-- > 0;)
         if (!RowFilled(g.WireGrid, static_cast<std::size_t>(r), GridKind::Wire))
             DeleteWireRow(g, static_cast<std::size_t>(r));
-}
-
-std::optional<double> CellNumber(std::string_view text, char mark) {
-    std::string s(TrimCell(text));
-    const char other = mark == '.' ? ',' : '.';
-    if (const auto at = s.find(other); at != std::string::npos)
-        s[at] = mark;
-    return base::ParseDouble(s, mark);
 }
 
 std::optional<int> CellInteger(std::string_view text) {

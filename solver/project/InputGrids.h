@@ -39,9 +39,10 @@ int ColumnCount(GridKind kind);
 // The column whose text makes a row filled: x1 for wires, the wire id else.
 int KeyColumn(GridKind kind);
 
-// Cell text with blanks and control characters trimmed from both ends; empty
-// beyond the table.
-std::string_view TrimCell(std::string_view text);
+// The cells are read by the run's own rules (Simulation.h).
+using engine::CellNumber;
+using engine::TrimCell;
+// A cell trimmed; empty beyond the table.
 std::string_view CellOf(const CellTable& t, std::size_t row, std::size_t column);
 bool RowFilled(const CellTable& t, std::size_t row, GridKind kind);
 // Data index of the last filled row, -1 when none is.
@@ -62,9 +63,6 @@ void DeleteWireRow(InputGrids& g, std::size_t row);
 // row" does, so that the wire ids of the sources and loads follow their wires.
 void CompactWireGrid(InputGrids& g);
 
-// A cell's number: trimmed, `mark` as decimal mark (the other mark is taken
-// too, as the edit handlers turn it into `mark`). No prefixes, no expressions.
-std::optional<double> CellNumber(std::string_view text, char mark);
 std::optional<int> CellInteger(std::string_view text);
 // A number for a cell: at most 15 significant digits, general form, `mark`.
 std::string CellText(double value, char mark);

@@ -1,5 +1,7 @@
 #include "solver/project/Sweep.h"
 
+#include "platform/base/Messages.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,7 +99,7 @@ void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
 
 std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& spec) {
     if (spec.kind == SweepKind::Move || spec.kind == SweepKind::Rotate)
-        return "Not available yet";
+        return base::NotAvailableText();
     if (spec.byTag && GroupRows(g, spec).empty())
         return "Tag was not found in wire structure, check spelling";
     if (!spec.byTag) {
@@ -158,13 +160,7 @@ engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettin
     runSettings.Showsummary = runSettings.Showtime = false;
     const engine::SimulationInput in =
         MakeSimulationInput(project, runSettings, ResultNamesFor(projectFile), context);
-    engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
-    simul.Observer = &observer;
-    const engine::RunResult result = simul.RunSimulation(true, newFiles, value);
-    simul.Input = nullptr;
-    simul.Observer = nullptr;
-    return result;
+    return engine::RunEngine(in, observer, true, newFiles, value);
 }
 
 } // namespace quill

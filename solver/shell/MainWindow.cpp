@@ -118,6 +118,15 @@ void NotAvailable(QAction* action) {
     action->setStatusTip(forms::Q(forms::NotAvailableText()));
 }
 
+// A command whose window comes later: in its menu, disabled with a hint.
+QAction* AddLater(QMenu* menu, const Tr& text, const char* key = nullptr) {
+    QAction* a = menu->addAction(text);
+    if (key)
+        a->setShortcut(QKeySequence(key));
+    NotAvailable(a);
+    return a;
+}
+
 QString NearLabel(char axis, const char* what, int unit) {
     static const char* units[] = {"m", "cm", "mm"};
     return QString("%1-%2 [%3]").arg(QChar(axis)).arg(what).arg(units[unit - 1]);
@@ -252,6 +261,15 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
 }
 
 void TMain::WireDialogs() {
+    WireSettingsDialog();
+    ToolBox->PageChosen = [this](int page) { ShowPage(page); };
+    ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
+    WireBatchSimul();
+    WireSweepParam();
+}
+
+// The settings show or hide the bars and change the grids' row counts.
+void TMain::WireSettingsDialog() {
     SettingsDialog->Grids = &Session.project.grids;
     SettingsDialog->ShowOutbar = [this](bool on) {
         DCOutBar1->setVisible(on);
@@ -275,8 +293,10 @@ void TMain::WireDialogs() {
         for (CellGridModel* m : models_)
             m->Reload();
     };
-    ToolBox->PageChosen = [this](int page) { ShowPage(page); };
-    ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
+}
+
+// A batch job runs on the window's project; the last project read stays.
+void TMain::WireBatchSimul() {
     BatchSimul->Folder = forms::Q(settings_.Projectfolder);
     BatchSimul->Run = [this](std::vector<quill::BatchRow>& rows, const quill::BatchHooks& hooks) {
         // The job starts from a new project: the save question comes first.
@@ -303,6 +323,11 @@ void TMain::WireDialogs() {
         LoadControls();
         return true;
     };
+}
+
+// The sweep checks the project as a start does, then runs its points with
+// the window's observer; the wire grid shows what was put back.
+void TMain::WireSweepParam() {
     SweepParam->Grids = &Session.project.grids;
     SweepParam->ValidateProject = [this] {
         ShowError->Clear();
@@ -383,6 +408,16 @@ QTableView* TMain::GridView(quill::GridKind kind, const char* name) {
     return view;
 }
 
+QCheckBox* TMain::SwitchBox(QWidget* parent, const char* name, const QString& text) {
+    auto* box = forms::Make<QCheckBox>(parent, name, text);
+    connect(box, &QCheckBox::toggled, this, [this] {
+        ApplySwitches();
+        MarkModified();
+    });
+    return box;
+}
+
+// A page: its heading, then the page's own controls below.
 QWidget* TMain::BuildPage(int k) {
     using quill::GridKind;
     auto* page = new QWidget(this);
@@ -395,65 +430,10 @@ QWidget* TMain::BuildPage(int k) {
     heading->setFont(bold);
     heading->setFrameShape(QFrame::StyledPanel);
     v->addWidget(heading);
-    const auto check = [&](QWidget* parent, const char* name, const Tr& text) {
-        auto* box = forms::Make<QCheckBox>(parent, name, text);
-        connect(box, &QCheckBox::toggled, this, [this] {
-            ApplySwitches();
-            MarkModified();
-        });
-        return box;
-    };
-    const auto radio = [&](QWidget* parent, const char* name, const QString& text) {
-        return forms::Make<QRadioButton>(parent, name, text);
-    };
     switch (k) {
-    case 0: {
-        WireGrid = GridView(GridKind::Wire, "WireGrid");
-        v->addWidget(WireGrid, 1);
-        auto* row = new QHBoxLayout;
-        Meters = radio(page, "Meters", "m");
-        Centimeters = radio(page, "Centimeters", "cm");
-        Millimeters = radio(page, "Millimeters", "mm");
-        const std::pair<QRadioButton*, double> unitButtons[] = {
-            {Meters, 1.0}, {Centimeters, 100.0}, {Millimeters, 1000.0}};
-        for (const auto& entry : unitButtons) {
-            QRadioButton* button = entry.first;
-            const double unit = entry.second;
-            row->addWidget(button);
-            connect(button, &QRadioButton::clicked, this, [this, unit] {
-                if (Session.project.grids.WireGridUnit == unit)
-                    return;
-                quill::SetWireUnit(Session.project.grids, unit, mark_);
-                models_[0]->Reload();
-                MarkModified();
-            });
-        }
-        row->addSpacing(20);
-        groundplane = forms::Make<QCheckBox>(page, "groundplane", Tr("PEC at z=0", "PEC vid z=0"));
-        pmcplane = forms::Make<QCheckBox>(page, "pmcplane", Tr("PMC at z=0", "PMC vid z=0"));
-        // The two planes exclude each other.
-        connect(groundplane, &QCheckBox::clicked, this, [this](bool on) {
-            Session.project.grids.groundplane = on;
-            if (on && pmcplane->isChecked()) {
-                pmcplane->setChecked(false);
-                Session.project.grids.pmcplane = false;
-            }
-            MarkModified();
-        });
-        connect(pmcplane, &QCheckBox::clicked, this, [this](bool on) {
-            Session.project.grids.pmcplane = on;
-            if (on && groundplane->isChecked()) {
-                groundplane->setChecked(false);
-                Session.project.grids.groundplane = false;
-            }
-            MarkModified();
-        });
-        row->addWidget(groundplane);
-        row->addWidget(pmcplane);
-        row->addStretch(1);
-        v->addLayout(row);
+    case 0:
+        BuildWirePage(page, v);
         break;
-    }
     case 1:
         VoltGrid = GridView(GridKind::Volt, "VoltGrid");
         v->addWidget(VoltGrid, 1);
@@ -466,220 +446,328 @@ QWidget* TMain::BuildPage(int k) {
         ImpGrid = GridView(GridKind::Imp, "ImpGrid");
         v->addWidget(ImpGrid, 1);
         break;
-    case 4: {
-        auto* group = forms::Make<QGroupBox>(page, "GroupBox5",
-                                             Tr("Plane wave excitation parameters", "Planvågsparametrar"));
-        auto* rows = new QFormLayout(group);
-        excplanewave = check(group, "excplanewave",
-                             Tr("Excite structure with incident plane wave",
-                                "Excitera strukturen med infallande planvåg"));
-        rows->addRow(excplanewave);
-        rows->addRow(forms::Make<QLabel>(group, "planethetalabel", Tr("Theta [deg]", "Theta [grader]")),
-                     NumberField(group, "planetheta"));
-        rows->addRow(forms::Make<QLabel>(group, "planephilabel", Tr("Phi [deg]", "Phi [grader]")),
-                     NumberField(group, "planephi"));
-        rows->addRow(forms::Make<QLabel>(group, "planegammalabel", Tr("Gamma [deg]", "Gamma [grader]")),
-                     NumberField(group, "planegamma"));
-        rows->addRow(forms::Make<QLabel>(group, "Label36", Tr("Note: Incident field strength is 1 V/m",
-                                                             "Obs: infallande fältstyrka är 1 V/m")));
-        v->addWidget(group);
-        v->addStretch(1);
+    case 4:
+        BuildPlaneWavePage(page, v);
         break;
-    }
-    case 5: {
-        Memo1 = forms::Make<QPlainTextEdit>(page, "Memo1");
-        connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-            if (loading_)
-                return;
-            const QStringList lines = Memo1->toPlainText().split('\n');
-            Session.project.notes.clear();
-            for (const QString& line : lines)
-                Session.project.notes.push_back(forms::S(line));
-            if (Memo1->toPlainText().isEmpty())
-                Session.project.notes.clear();
-            MarkModified();
-        });
-        v->addWidget(Memo1, 1);
-        auto* row = new QHBoxLayout;
-        auto* clear = forms::Make<QPushButton>(page, "Button1", Tr("Clear all", "Töm allt"));
-        auto* date = forms::Make<QPushButton>(page, "Button2", Tr("Add date", "Lägg till datum"));
-        auto* time = forms::Make<QPushButton>(page, "Button3", Tr("Add time", "Lägg till tid"));
-        connect(clear, &QPushButton::clicked, Memo1, &QPlainTextEdit::clear);
-        connect(date, &QPushButton::clicked, this, [this] {
-            Memo1->appendPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-        });
-        connect(time, &QPushButton::clicked, this, [this] {
-            Memo1->appendPlainText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
-        });
-        row->addWidget(clear);
-        row->addWidget(date);
-        row->addWidget(time);
-        row->addStretch(1);
-        v->addLayout(row);
+    case 5:
+        BuildNotesPage(page, v);
         break;
-    }
-    case 6: {
-        auto* group = forms::Make<QGroupBox>(page, "GroupBox6", Tr("Far-field directions", "Fjärrfältsriktningar"));
-        auto* rows = new QFormLayout(group);
-        const std::pair<const char*, Tr> f[] = {
-            {"thetastart", Tr("Theta start [deg]", "Theta start [grader]")},
-            {"thetastop", Tr("Theta stop [deg]", "Theta stopp [grader]")},
-            {"thetainc", Tr("Theta inc. [deg]", "Theta steg [grader]")},
-            {"phistart", Tr("Phi start [deg]", "Phi start [grader]")},
-            {"phistop", Tr("Phi stop [deg]", "Phi stopp [grader]")},
-            {"phiinc", Tr("Phi inc. [deg]", "Phi steg [grader]")}};
-        for (const auto& [name, label] : f)
-            rows->addRow(new QLabel(label, group), NumberField(group, name));
-        v->addWidget(group);
-        v->addStretch(1);
+    case 6:
+        BuildFarFieldPage(page, v);
         break;
-    }
-    case 7: {
-        auto* group = forms::Make<QGroupBox>(page, "GroupBox7", Tr("Near-field points", "Närfältspunkter"));
-        auto* grid = new QGridLayout(group);
-        const char axes[] = {'X', 'Y', 'Z'};
-        const char* whats[] = {"start", "stop", "step"};
-        for (int a = 0; a < 3; ++a)
-            for (int w = 0; w < 3; ++w) {
-                const std::string name = std::string(1, char(axes[a] + 32)) + whats[w];
-                const std::string labelName = std::string("label") + char(axes[a] + 32) + char('1' + w);
-                auto* label = forms::Make<QLabel>(group, labelName.c_str(), NearLabel(axes[a], whats[w], 1));
-                nearLabels_[labelName] = label;
-                grid->addWidget(label, w, 2 * a);
-                grid->addWidget(NumberField(group, name.c_str()), w, 2 * a + 1);
-            }
-        auto* units = new QHBoxLayout;
-        nearmeters = radio(group, "nearmeters", Tr("Meters", "Meter"));
-        nearcentimeters = radio(group, "nearcentimeters", Tr("Centimeters", "Centimeter"));
-        nearmillimeters = radio(group, "nearmillimeters", Tr("Millimeters", "Millimeter"));
-        int unit = 1;
-        for (QRadioButton* b : {nearmeters, nearcentimeters, nearmillimeters}) {
-            units->addWidget(b);
-            connect(b, &QRadioButton::clicked, this, [this, unit] {
-                Session.project.options.nearUnit = unit;
-                ApplySwitches();
-                MarkModified();
-            });
-            ++unit;
-        }
-        units->addStretch(1);
-        grid->addLayout(units, 3, 0, 1, 6);
-        grid->addWidget(forms::Separator(group, "Bevel8"), 4, 0, 1, 6);
-        checknearfieldpointfile = check(group, "checknearfieldpointfile",
-                                        Tr("Take points from file", "Hämta punkter från fil"));
-        grid->addWidget(checknearfieldpointfile, 5, 0, 1, 6);
-        nearfieldpointfile = forms::Make<QLineEdit>(group, "nearfieldpointfile");
-        connect(nearfieldpointfile, &QLineEdit::textEdited, this, [this](const QString& t) {
-            Session.project.options.nearfieldpointfile = forms::S(t);
-            MarkModified();
-        });
-        auto* browse = forms::Make<QPushButton>(group, "browsenearfieldpointfile", Tr("Browse...", "Bläddra..."));
-        connect(browse, &QPushButton::clicked, this, [this] {
-            const auto c = forms::OpenFile({.caption = Tr("Select result file...", "Välj resultatfil..."),
-                                            .filter = "Text file (*.txt)|*.txt|All files (*.*)|*.*",
-                                            .folder = forms::Q(settings_.Projectfolder)});
-            if (c) {
-                nearfieldpointfile->setText(c->path());
-                Session.project.options.nearfieldpointfile = forms::S(c->path());
-            }
-        });
-        grid->addWidget(nearfieldpointfile, 6, 0, 1, 5);
-        grid->addWidget(browse, 6, 5);
-        v->addWidget(group);
-        v->addStretch(1);
+    case 7:
+        BuildNearFieldPage(page, v);
         break;
-    }
-    case 8: {
-        auto* freq = forms::Make<QGroupBox>(page, "GroupBox1", Tr("Frequency parameters", "Frekvensparametrar"));
-        auto* fg = new QGridLayout(freq);
-        fg->addWidget(new QLabel(Tr("Start freq. [MHz]", "Startfrekv. [MHz]"), freq), 0, 0);
-        fg->addWidget(NumberField(freq, "startfreq"), 0, 1);
-        fg->addWidget(new QLabel(Tr("Stop freq. [MHz]", "Stoppfrekv. [MHz]"), freq), 1, 0);
-        fg->addWidget(NumberField(freq, "stopfreq"), 1, 1);
-        fg->addWidget(new QLabel(Tr("Number of frequencies", "Antal frekvenser"), freq), 2, 0);
-        fg->addWidget(NumberField(freq, "nofreq"), 2, 1);
-        linfreq = radio(freq, "linfreq", Tr("Linear sweep", "Linjärt svep"));
-        logfreq = radio(freq, "logfreq", Tr("Logarithmic sweep", "Logaritmiskt svep"));
-        for (QRadioButton* b : {linfreq, logfreq})
-            connect(b, &QRadioButton::clicked, this, [this] {
-                Session.project.options.linfreq = linfreq->isChecked();
-                MarkModified();
-            });
-        fg->addWidget(linfreq, 0, 2);
-        fg->addWidget(logfreq, 1, 2);
-        auto* fromFiles = forms::Make<QPushButton>(freq, "FreqFromFilesBtn",
-                                                   Tr("Frequencies from files", "Frekvenser från filer"));
-        connect(fromFiles, &QPushButton::clicked, this, &TMain::FreqFromFilesBtnClick);
-        fg->addWidget(fromFiles, 2, 2);
-        fg->setColumnStretch(3, 1);
-        v->addWidget(freq);
-
-        auto* opts = forms::Make<QGroupBox>(page, "GroupBox2", Tr("Simulation options", "Simuleringsalternativ"));
-        auto* og = new QGridLayout(opts);
-        compfarfield = check(opts, "compfarfield", Tr("Compute far-field", "Beräkna fjärrfält"));
-        compnearfield = check(opts, "compnearfield", Tr("Compute near-field", "Beräkna närfält"));
-        compspar = check(opts, "compspar", Tr("Compute S-parameters", "Beräkna S-parametrar"));
-        og->addWidget(compfarfield, 0, 0);
-        og->addWidget(compnearfield, 1, 0);
-        og->addWidget(compspar, 2, 0);
-        startsimulation = forms::Make<QPushButton>(opts, "startsimulation", Tr("Start simulation", "Starta simulering"));
-        abortbutton = forms::Make<QPushButton>(opts, "abortbutton", Tr("Abort simulation", "Avbryt simulering"));
-        abortbutton->setVisible(false);
-        connect(startsimulation, &QPushButton::clicked, this, &TMain::startsimulationClick);
-        connect(abortbutton, &QPushButton::clicked, this, [] { engine::Engine().Simul.AbortRequested = 1; });
-        og->addWidget(startsimulation, 0, 2);
-        og->addWidget(abortbutton, 1, 2);
-        og->setColumnStretch(1, 1);
-        v->addWidget(opts);
-
-        auto* files = forms::Make<QGroupBox>(page, "GroupBox3", Tr("Result files", "Resultatfiler"));
-        auto* rg = new QGridLayout(files);
-        struct ResultRow {
-            const char* label;
-            Tr text;
-            const char* edit;
-            const char* browse;
-            QLineEdit** target;
-        };
-        const ResultRow rows[] = {
-            {"Label10", Tr("Current data will be saved in file:", "Strömdata sparas i filen:"), "currentfile",
-             "browsecur", &currentfile},
-            {"labelfarfield", Tr("Far-field data will be saved in file:", "Fjärrfältsdata sparas i filen:"),
-             "farfieldfile", "browsefarfield", &farfieldfile},
-            {"labelnearfield", Tr("Near-field data will be saved in file:", "Närfältsdata sparas i filen:"),
-             "nearfieldfile", "browsenearfield", &nearfieldfile},
-            {"labelspar", Tr("Scattering parameters will be saved in file:", "Spridningsparametrar sparas i filen:"),
-             "sparfile", "browsespar", &sparfile}};
-        int r = 0;
-        for (const ResultRow& row : rows) {
-            rg->addWidget(forms::Make<QLabel>(files, row.label, row.text), r++, 0, 1, 2);
-            auto* edit = forms::Make<QLineEdit>(files, row.edit);
-            *row.target = edit;
-            auto* browse = forms::Make<QPushButton>(files, row.browse, Tr("Browse...", "Bläddra..."));
-            connect(browse, &QPushButton::clicked, this, [this, edit] {
-                const auto c = forms::SaveFile({.caption = Tr("Save result as...", "Spara resultat som..."),
-                                                .filter = "Data file (*.dat)|*.dat",
-                                                .folder = forms::Q(settings_.Projectfolder),
-                                                .defaultExt = "dat"});
-                if (c)
-                    edit->setText(c->path());
-            });
-            rg->addWidget(edit, r, 0);
-            rg->addWidget(browse, r++, 1);
-        }
-        auto* option = forms::Make<QPushButton>(files, "optioncur", Tr("Options...", "Alternativ..."));
-        forms::MarkNotAvailable(option);
-        rg->addWidget(option, r, 1);
-        rg->setColumnStretch(0, 1);
-        v->addWidget(files);
-        v->addStretch(1);
+    case 8:
+        BuildSimulationPage(page, v);
         break;
-    }
     default:
         BuildResultPage(k, page, v);
         break;
     }
     return page;
+}
+
+// The wire grid, its length unit and the two ground planes.
+void TMain::BuildWirePage(QWidget* page, QVBoxLayout* v) {
+    WireGrid = GridView(quill::GridKind::Wire, "WireGrid");
+    v->addWidget(WireGrid, 1);
+    auto* row = new QHBoxLayout;
+    Meters = forms::Make<QRadioButton>(page, "Meters", "m");
+    Centimeters = forms::Make<QRadioButton>(page, "Centimeters", "cm");
+    Millimeters = forms::Make<QRadioButton>(page, "Millimeters", "mm");
+    const std::pair<QRadioButton*, double> unitButtons[] = {
+        {Meters, 1.0}, {Centimeters, 100.0}, {Millimeters, 1000.0}};
+    for (const auto& [button, unit] : unitButtons) {
+        row->addWidget(button);
+        connect(button, &QRadioButton::clicked, this, [this, unit = unit] {
+            if (Session.project.grids.WireGridUnit == unit)
+                return;
+            quill::SetWireUnit(Session.project.grids, unit, mark_);
+            models_[0]->Reload();
+            MarkModified();
+        });
+    }
+    row->addSpacing(20);
+    AddGroundPlanes(page, row);
+    row->addStretch(1);
+    v->addLayout(row);
+}
+
+// "PEC at z=0" and "PMC at z=0": the two planes exclude each other.
+void TMain::AddGroundPlanes(QWidget* page, QHBoxLayout* row) {
+    groundplane = forms::Make<QCheckBox>(page, "groundplane", Tr("PEC at z=0", "PEC vid z=0"));
+    pmcplane = forms::Make<QCheckBox>(page, "pmcplane", Tr("PMC at z=0", "PMC vid z=0"));
+    connect(groundplane, &QCheckBox::clicked, this, [this](bool on) {
+        Session.project.grids.groundplane = on;
+        if (on && pmcplane->isChecked()) {
+            pmcplane->setChecked(false);
+            Session.project.grids.pmcplane = false;
+        }
+        MarkModified();
+    });
+    connect(pmcplane, &QCheckBox::clicked, this, [this](bool on) {
+        Session.project.grids.pmcplane = on;
+        if (on && groundplane->isChecked()) {
+            groundplane->setChecked(false);
+            Session.project.grids.groundplane = false;
+        }
+        MarkModified();
+    });
+    row->addWidget(groundplane);
+    row->addWidget(pmcplane);
+}
+
+void TMain::BuildPlaneWavePage(QWidget* page, QVBoxLayout* v) {
+    auto* group = forms::Make<QGroupBox>(
+        page, "GroupBox5", Tr("Plane wave excitation parameters", "Planvågsparametrar"));
+    auto* rows = new QFormLayout(group);
+    excplanewave = SwitchBox(group, "excplanewave",
+                             Tr("Excite structure with incident plane wave",
+                                "Excitera strukturen med infallande planvåg"));
+    rows->addRow(excplanewave);
+    rows->addRow(forms::Make<QLabel>(group, "planethetalabel", Tr("Theta [deg]", "Theta [grader]")),
+                 NumberField(group, "planetheta"));
+    rows->addRow(forms::Make<QLabel>(group, "planephilabel", Tr("Phi [deg]", "Phi [grader]")),
+                 NumberField(group, "planephi"));
+    rows->addRow(forms::Make<QLabel>(group, "planegammalabel", Tr("Gamma [deg]", "Gamma [grader]")),
+                 NumberField(group, "planegamma"));
+    rows->addRow(forms::Make<QLabel>(
+        group, "Label36",
+        Tr("Note: Incident field strength is 1 V/m", "Obs: infallande fältstyrka är 1 V/m")));
+    v->addWidget(group);
+    v->addStretch(1);
+}
+
+// The project notes and the buttons that clear them or add the date or time.
+void TMain::BuildNotesPage(QWidget* page, QVBoxLayout* v) {
+    Memo1 = forms::Make<QPlainTextEdit>(page, "Memo1");
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading_)
+            return;
+        const QStringList lines = Memo1->toPlainText().split('\n');
+        Session.project.notes.clear();
+        for (const QString& line : lines)
+            Session.project.notes.push_back(forms::S(line));
+        if (Memo1->toPlainText().isEmpty())
+            Session.project.notes.clear();
+        MarkModified();
+    });
+    v->addWidget(Memo1, 1);
+    auto* row = new QHBoxLayout;
+    auto* clear = forms::Make<QPushButton>(page, "Button1", Tr("Clear all", "Töm allt"));
+    auto* date = forms::Make<QPushButton>(page, "Button2", Tr("Add date", "Lägg till datum"));
+    auto* time = forms::Make<QPushButton>(page, "Button3", Tr("Add time", "Lägg till tid"));
+    connect(clear, &QPushButton::clicked, Memo1, &QPlainTextEdit::clear);
+    connect(date, &QPushButton::clicked, this, [this] {
+        Memo1->appendPlainText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    });
+    connect(time, &QPushButton::clicked, this, [this] {
+        Memo1->appendPlainText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+    });
+    row->addWidget(clear);
+    row->addWidget(date);
+    row->addWidget(time);
+    row->addStretch(1);
+    v->addLayout(row);
+}
+
+void TMain::BuildFarFieldPage(QWidget* page, QVBoxLayout* v) {
+    auto* group = forms::Make<QGroupBox>(page, "GroupBox6",
+                                         Tr("Far-field directions", "Fjärrfältsriktningar"));
+    auto* rows = new QFormLayout(group);
+    const std::pair<const char*, Tr> f[] = {
+        {"thetastart", Tr("Theta start [deg]", "Theta start [grader]")},
+        {"thetastop", Tr("Theta stop [deg]", "Theta stopp [grader]")},
+        {"thetainc", Tr("Theta inc. [deg]", "Theta steg [grader]")},
+        {"phistart", Tr("Phi start [deg]", "Phi start [grader]")},
+        {"phistop", Tr("Phi stop [deg]", "Phi stopp [grader]")},
+        {"phiinc", Tr("Phi inc. [deg]", "Phi steg [grader]")}};
+    for (const auto& [name, label] : f)
+        rows->addRow(new QLabel(label, group), NumberField(group, name));
+    v->addWidget(group);
+    v->addStretch(1);
+}
+
+// The near-field grid of points (start, stop, step per axis) in its unit, or
+// a file of points.
+void TMain::BuildNearFieldPage(QWidget* page, QVBoxLayout* v) {
+    auto* group =
+        forms::Make<QGroupBox>(page, "GroupBox7", Tr("Near-field points", "Närfältspunkter"));
+    auto* grid = new QGridLayout(group);
+    const char axes[] = {'X', 'Y', 'Z'};
+    const char* whats[] = {"start", "stop", "step"};
+    for (int a = 0; a < 3; ++a)
+        for (int w = 0; w < 3; ++w) {
+            const std::string name = std::string(1, char(axes[a] + 32)) + whats[w];
+            const std::string labelName = std::string("label") + char(axes[a] + 32) + char('1' + w);
+            auto* label =
+                forms::Make<QLabel>(group, labelName.c_str(), NearLabel(axes[a], whats[w], 1));
+            nearLabels_[labelName] = label;
+            grid->addWidget(label, w, 2 * a);
+            grid->addWidget(NumberField(group, name.c_str()), w, 2 * a + 1);
+        }
+    grid->addLayout(NearUnitButtons(group), 3, 0, 1, 6);
+    grid->addWidget(forms::Separator(group, "Bevel8"), 4, 0, 1, 6);
+    AddPointFile(group, grid, 5);
+    v->addWidget(group);
+    v->addStretch(1);
+}
+
+QHBoxLayout* TMain::NearUnitButtons(QWidget* group) {
+    auto* units = new QHBoxLayout;
+    nearmeters = forms::Make<QRadioButton>(group, "nearmeters", Tr("Meters", "Meter"));
+    nearcentimeters =
+        forms::Make<QRadioButton>(group, "nearcentimeters", Tr("Centimeters", "Centimeter"));
+    nearmillimeters =
+        forms::Make<QRadioButton>(group, "nearmillimeters", Tr("Millimeters", "Millimeter"));
+    int unit = 1;
+    for (QRadioButton* b : {nearmeters, nearcentimeters, nearmillimeters}) {
+        units->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, unit] {
+            Session.project.options.nearUnit = unit;
+            ApplySwitches();
+            MarkModified();
+        });
+        ++unit;
+    }
+    units->addStretch(1);
+    return units;
+}
+
+// "Take points from file", the file's edit and its "Browse..." from `row` on.
+void TMain::AddPointFile(QWidget* group, QGridLayout* grid, int row) {
+    checknearfieldpointfile = SwitchBox(group, "checknearfieldpointfile",
+                                        Tr("Take points from file", "Hämta punkter från fil"));
+    grid->addWidget(checknearfieldpointfile, row, 0, 1, 6);
+    nearfieldpointfile = forms::Make<QLineEdit>(group, "nearfieldpointfile");
+    connect(nearfieldpointfile, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Session.project.options.nearfieldpointfile = forms::S(t);
+        MarkModified();
+    });
+    auto* browse =
+        forms::Make<QPushButton>(group, "browsenearfieldpointfile", Tr("Browse...", "Bläddra..."));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const auto c =
+            forms::OpenFile({.caption = Tr("Select result file...", "Välj resultatfil..."),
+                             .filter = "Text file (*.txt)|*.txt|All files (*.*)|*.*",
+                             .folder = forms::Q(settings_.Projectfolder)});
+        if (c) {
+            nearfieldpointfile->setText(c->path());
+            Session.project.options.nearfieldpointfile = forms::S(c->path());
+        }
+    });
+    grid->addWidget(nearfieldpointfile, row + 1, 0, 1, 5);
+    grid->addWidget(browse, row + 1, 5);
+}
+
+// The frequencies, what to compute (with the start and abort buttons) and
+// the result files.
+void TMain::BuildSimulationPage(QWidget* page, QVBoxLayout* v) {
+    v->addWidget(FrequencyGroup(page));
+    v->addWidget(OptionsGroup(page));
+    v->addWidget(ResultFilesGroup(page));
+    v->addStretch(1);
+}
+
+QGroupBox* TMain::FrequencyGroup(QWidget* page) {
+    auto* freq =
+        forms::Make<QGroupBox>(page, "GroupBox1", Tr("Frequency parameters", "Frekvensparametrar"));
+    auto* fg = new QGridLayout(freq);
+    fg->addWidget(new QLabel(Tr("Start freq. [MHz]", "Startfrekv. [MHz]"), freq), 0, 0);
+    fg->addWidget(NumberField(freq, "startfreq"), 0, 1);
+    fg->addWidget(new QLabel(Tr("Stop freq. [MHz]", "Stoppfrekv. [MHz]"), freq), 1, 0);
+    fg->addWidget(NumberField(freq, "stopfreq"), 1, 1);
+    fg->addWidget(new QLabel(Tr("Number of frequencies", "Antal frekvenser"), freq), 2, 0);
+    fg->addWidget(NumberField(freq, "nofreq"), 2, 1);
+    linfreq = forms::Make<QRadioButton>(freq, "linfreq", Tr("Linear sweep", "Linjärt svep"));
+    logfreq =
+        forms::Make<QRadioButton>(freq, "logfreq", Tr("Logarithmic sweep", "Logaritmiskt svep"));
+    for (QRadioButton* b : {linfreq, logfreq})
+        connect(b, &QRadioButton::clicked, this, [this] {
+            Session.project.options.linfreq = linfreq->isChecked();
+            MarkModified();
+        });
+    fg->addWidget(linfreq, 0, 2);
+    fg->addWidget(logfreq, 1, 2);
+    auto* fromFiles = forms::Make<QPushButton>(
+        freq, "FreqFromFilesBtn", Tr("Frequencies from files", "Frekvenser från filer"));
+    connect(fromFiles, &QPushButton::clicked, this, &TMain::FreqFromFilesBtnClick);
+    fg->addWidget(fromFiles, 2, 2);
+    fg->setColumnStretch(3, 1);
+    return freq;
+}
+
+QGroupBox* TMain::OptionsGroup(QWidget* page) {
+    auto* opts = forms::Make<QGroupBox>(page, "GroupBox2",
+                                        Tr("Simulation options", "Simuleringsalternativ"));
+    auto* og = new QGridLayout(opts);
+    compfarfield = SwitchBox(opts, "compfarfield", Tr("Compute far-field", "Beräkna fjärrfält"));
+    compnearfield = SwitchBox(opts, "compnearfield", Tr("Compute near-field", "Beräkna närfält"));
+    compspar = SwitchBox(opts, "compspar", Tr("Compute S-parameters", "Beräkna S-parametrar"));
+    og->addWidget(compfarfield, 0, 0);
+    og->addWidget(compnearfield, 1, 0);
+    og->addWidget(compspar, 2, 0);
+    startsimulation = forms::Make<QPushButton>(opts, "startsimulation",
+                                               Tr("Start simulation", "Starta simulering"));
+    abortbutton =
+        forms::Make<QPushButton>(opts, "abortbutton", Tr("Abort simulation", "Avbryt simulering"));
+    abortbutton->setVisible(false);
+    connect(startsimulation, &QPushButton::clicked, this, &TMain::startsimulationClick);
+    connect(abortbutton, &QPushButton::clicked, this,
+            [] { engine::Engine().Simul.AbortRequested = 1; });
+    og->addWidget(startsimulation, 0, 2);
+    og->addWidget(abortbutton, 1, 2);
+    og->setColumnStretch(1, 1);
+    return opts;
+}
+
+// The four result file names, each with its "Browse...".
+QGroupBox* TMain::ResultFilesGroup(QWidget* page) {
+    auto* files = forms::Make<QGroupBox>(page, "GroupBox3", Tr("Result files", "Resultatfiler"));
+    auto* rg = new QGridLayout(files);
+    struct ResultRow {
+        const char* label;
+        Tr text;
+        const char* edit;
+        const char* browse;
+        QLineEdit** target;
+    };
+    const ResultRow rows[] = {
+        {"Label10", Tr("Current data will be saved in file:", "Strömdata sparas i filen:"),
+         "currentfile", "browsecur", &currentfile},
+        {"labelfarfield",
+         Tr("Far-field data will be saved in file:", "Fjärrfältsdata sparas i filen:"),
+         "farfieldfile", "browsefarfield", &farfieldfile},
+        {"labelnearfield",
+         Tr("Near-field data will be saved in file:", "Närfältsdata sparas i filen:"),
+         "nearfieldfile", "browsenearfield", &nearfieldfile},
+        {"labelspar",
+         Tr("Scattering parameters will be saved in file:", "Spridningsparametrar sparas i filen:"),
+         "sparfile", "browsespar", &sparfile}};
+    int r = 0;
+    for (const ResultRow& row : rows) {
+        rg->addWidget(forms::Make<QLabel>(files, row.label, row.text), r++, 0, 1, 2);
+        auto* edit = forms::Make<QLineEdit>(files, row.edit);
+        *row.target = edit;
+        auto* browse = forms::Make<QPushButton>(files, row.browse, Tr("Browse...", "Bläddra..."));
+        connect(browse, &QPushButton::clicked, this, [this, edit] {
+            const auto c =
+                forms::SaveFile({.caption = Tr("Save result as...", "Spara resultat som..."),
+                                 .filter = "Data file (*.dat)|*.dat",
+                                 .folder = forms::Q(settings_.Projectfolder),
+                                 .defaultExt = "dat"});
+            if (c)
+                edit->setText(c->path());
+        });
+        rg->addWidget(edit, r, 0);
+        rg->addWidget(browse, r++, 1);
+    }
+    auto* option = forms::Make<QPushButton>(files, "optioncur", Tr("Options...", "Alternativ..."));
+    forms::MarkNotAvailable(option);
+    rg->addWidget(option, r, 1);
+    rg->setColumnStretch(0, 1);
+    return files;
 }
 
 // The result pages: the file group, and the data selection and grid that a
@@ -779,6 +867,15 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
 
 void TMain::BuildMenus() {
     QMenuBar* bar = menuBar();
+    BuildFileMenu(bar);
+    BuildWiresMenu(bar);
+    BuildUtilitiesMenu(bar);
+    BuildPagesMenu(bar);
+    BuildOptionMenus(bar);
+}
+
+// New, Open, Save, Save as, the recent projects and Exit.
+void TMain::BuildFileMenu(QMenuBar* bar) {
     file_ = bar->addMenu(Tr("File", "Arkiv"));
     file_->setObjectName("File1");
     file_->addAction(Tr("New...", "Nytt..."), this, &TMain::New1Click)->setObjectName("New1");
@@ -798,58 +895,61 @@ void TMain::BuildMenus() {
     recentSeparator_->setVisible(false);
     file_->addAction(Tr("Exit", "Avsluta"), this, &QWidget::close)->setObjectName("Exit1");
     connect(file_, &QMenu::aboutToShow, this, &TMain::File1Click);
+}
 
-    const auto later = [](QMenu* menu, const Tr& text, const char* key = nullptr) {
-        QAction* a = menu->addAction(text);
-        if (key)
-            a->setShortcut(QKeySequence(key));
-        NotAvailable(a);
-        return a;
-    };
+// The wire operations: all of them come with the geometry windows.
+void TMain::BuildWiresMenu(QMenuBar* bar) {
     QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
     wires->setToolTipsVisible(true);
-    later(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
+    AddLater(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
     wires->addSeparator();
     QMenu* shapes = wires->addMenu(Tr("Shapes", "Former"));
     shapes->setToolTipsVisible(true);
-    later(shapes, Tr("Triangle...", "Triangel..."));
-    later(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
-    later(shapes, Tr("Ellipse...", "Ellips..."));
+    AddLater(shapes, Tr("Triangle...", "Triangel..."));
+    AddLater(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
+    AddLater(shapes, Tr("Ellipse...", "Ellips..."));
     shapes->addSeparator();
-    later(shapes, Tr("Tetrahedron...", "Tetraeder..."));
-    later(shapes, Tr("Box...", "Låda..."));
-    later(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
-    later(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
-    later(shapes, Tr("Helix...", "Helix..."));
+    AddLater(shapes, Tr("Tetrahedron...", "Tetraeder..."));
+    AddLater(shapes, Tr("Box...", "Låda..."));
+    AddLater(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
+    AddLater(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
+    AddLater(shapes, Tr("Helix...", "Helix..."));
     wires->addSeparator();
-    later(wires, Tr("Edit radius...", "Ändra radie..."));
-    later(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
-    later(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
+    AddLater(wires, Tr("Edit radius...", "Ändra radie..."));
+    AddLater(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
+    AddLater(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
     wires->addSeparator();
-    later(wires, Tr("Set tag...", "Sätt etikett..."));
+    AddLater(wires, Tr("Set tag...", "Sätt etikett..."));
     wires->addSeparator();
-    later(wires, Tr("Copy wires...", "Kopiera trådar..."));
-    later(wires, Tr("Move wires...", "Flytta trådar..."));
-    later(wires, Tr("Rotate wires...", "Rotera trådar..."));
-    later(wires, Tr("Delete wires...", "Ta bort trådar..."));
+    AddLater(wires, Tr("Copy wires...", "Kopiera trådar..."));
+    AddLater(wires, Tr("Move wires...", "Flytta trådar..."));
+    AddLater(wires, Tr("Rotate wires...", "Rotera trådar..."));
+    AddLater(wires, Tr("Delete wires...", "Ta bort trådar..."));
     wires->addSeparator();
-    later(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
-    later(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
+    AddLater(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
+    AddLater(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
     wires->addSeparator();
-    later(wires, Tr("Show alternative way to define wires", "Visa alternativt sätt att definiera trådar"));
+    AddLater(wires, Tr("Show alternative way to define wires",
+                       "Visa alternativt sätt att definiera trådar"));
+}
 
+void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
     util->setToolTipsVisible(true);
-    later(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
+    AddLater(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
     util->addSeparator();
     util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
         ->setObjectName("Sweepparameter1");
     util->addAction(Tr("Batch simulation...", "Satsvis simulering..."), this, &TMain::Batchsimulation1Click)
         ->setObjectName("Batchsimulation1");
     util->addSeparator();
-    later(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
-    later(util, Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+    AddLater(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
+    AddLater(util,
+             Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+}
 
+// One checkable item per page, F1 to F12.
+void TMain::BuildPagesMenu(QMenuBar* bar) {
     QMenu* pages = bar->addMenu(Tr("Pages", "Sidor"));
     pages_ = new QActionGroup(this);
     pages_->setExclusive(true);
@@ -863,7 +963,10 @@ void TMain::BuildMenus() {
         if (k == 5 || k == 8)
             pages->addSeparator();
     }
+}
 
+// Options, Special (shown by a setting) and Help.
+void TMain::BuildOptionMenus(QMenuBar* bar) {
     QMenu* options = bar->addMenu(Tr("Options", "Alternativ"));
     options->setToolTipsVisible(true);
     SelectGreensFunction = options->addAction(Tr("Select Green's function...", "Välj Greensfunktion..."), this,
@@ -876,9 +979,9 @@ void TMain::BuildMenus() {
     KavloMeny = bar->addMenu(Tr("Special", "Special"));
     KavloMeny->setObjectName("KavloMeny");
     KavloMeny->setToolTipsVisible(true);
-    later(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
-    later(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
-    later(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
+    AddLater(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
+    AddLater(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
+    AddLater(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
     KavloMeny->menuAction()->setVisible(settings_.ShowKavloMeny);
 
     QMenu* help = bar->addMenu(Tr("Help", "Hjälp"));
@@ -1130,20 +1233,15 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
-    engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
-    simul.Observer = &observer;
     SetRunning(true);
     engine::RunResult result;
     try {
-        result = simul.RunSimulation(false, true, 0);
+        result = engine::RunEngine(in, observer);
     } catch (const std::exception& e) {
         result.status = engine::RunStatus::Failed;
         result.message = e.what();
         forms::ErrorBox(forms::Text(e.what()));
     }
-    simul.Input = nullptr;
-    simul.Observer = nullptr;
     SetRunning(false);
     StatusPanel[1]->clear();
     return result;

@@ -21,10 +21,14 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -143,8 +147,28 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildFileMenu(QMenuBar* bar);
+    void BuildWiresMenu(QMenuBar* bar);
+    void BuildUtilitiesMenu(QMenuBar* bar);
+    void BuildPagesMenu(QMenuBar* bar);
+    void BuildOptionMenus(QMenuBar* bar);
+    // The pages, each built into its column under the heading.
     QWidget* BuildPage(int page);
+    void BuildWirePage(QWidget* page, QVBoxLayout* column);
+    void AddGroundPlanes(QWidget* page, QHBoxLayout* row);
+    void BuildPlaneWavePage(QWidget* page, QVBoxLayout* column);
+    void BuildNotesPage(QWidget* page, QVBoxLayout* column);
+    void BuildFarFieldPage(QWidget* page, QVBoxLayout* column);
+    void BuildNearFieldPage(QWidget* page, QVBoxLayout* column);
+    QHBoxLayout* NearUnitButtons(QWidget* group);
+    void AddPointFile(QWidget* group, QGridLayout* grid, int row);
+    void BuildSimulationPage(QWidget* page, QVBoxLayout* column);
+    QGroupBox* FrequencyGroup(QWidget* page);
+    QGroupBox* OptionsGroup(QWidget* page);
+    QGroupBox* ResultFilesGroup(QWidget* page);
     void BuildResultPage(int page, QWidget* parent, QVBoxLayout* column);
+    // A switch of the options: its dependent controls follow it.
+    QCheckBox* SwitchBox(QWidget* parent, const char* name, const QString& text);
     QTableView* GridView(quill::GridKind kind, const char* name);
     QLineEdit* NumberField(QWidget* parent, const char* name);
     void ApplySwitches();
@@ -155,7 +179,11 @@ private:
     engine::RunResult RunProject(const quill::SolverSettings& runSettings);
     void SetRunning(bool running);
     void FitColumns(QTableView* grid);
+    // The dialogs' hooks into the window's project and runs.
     void WireDialogs();
+    void WireSettingsDialog();
+    void WireBatchSimul();
+    void WireSweepParam();
     // The file named in a row of the voltage-source or load grid, trimmed,
     // relative names under the project's folder.
     std::string FrequencyFileOf(quill::GridKind kind, int row) const;

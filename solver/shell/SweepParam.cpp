@@ -45,19 +45,35 @@ void Refuse(QWidget* field, const forms::Text& text) {
 TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
     setObjectName("SweepParam");
     SetCaption(Tr("Sweep parameter", "Svep parameter"));
+    QGroupBox* kinds = BuildKindGroup();
+    QGroupBox* group = BuildWireGroup();
+    QHBoxLayout* points = BuildPointCount();
+    kindPanels = forms::Make<QStackedWidget>(this, "kindPanels");
+    BuildMoveAndRotatePanels();
+    BuildStepPanels();
+    BuildButtons();
+    LayOut(kinds, group, points);
+    Button3->setVisible(false);
+    KindClick();
+    radiotagClick();
+    FormShow();
+}
 
+// What is swept: move, rotate, radius, basis count or length.
+QGroupBox* TSweepParam::BuildKindGroup() {
     auto* kinds = forms::Make<QGroupBox>(this, "GroupBox1", Tr("Sweep", "Svep"));
     auto* kv = new QVBoxLayout(kinds);
-    sweepmove = forms::Make<QRadioButton>(kinds, "sweepmove", Tr("Move group of wires", "Flytta grupp av trådar"));
+    sweepmove = forms::Make<QRadioButton>(kinds, "sweepmove",
+                                          Tr("Move group of wires", "Flytta grupp av trådar"));
     sweeprotate = forms::Make<QRadioButton>(kinds, "sweeprotate",
                                             Tr("Rotate group of wires", "Rotera grupp av trådar"));
-    sweepradius = forms::Make<QRadioButton>(kinds, "sweepradius",
-                                            Tr("Radius for group of wires", "Radie för grupp av trådar"));
+    sweepradius = forms::Make<QRadioButton>(
+        kinds, "sweepradius", Tr("Radius for group of wires", "Radie för grupp av trådar"));
     sweepnobas = forms::Make<QRadioButton>(kinds, "sweepnobas",
                                            Tr("No. of basis fcns. for group of wires",
                                               "Antal basfkn. för grupp av trådar"));
-    sweeplength = forms::Make<QRadioButton>(kinds, "sweeplength",
-                                            Tr("Length for group of wires", "Längd för grupp av trådar"));
+    sweeplength = forms::Make<QRadioButton>(
+        kinds, "sweeplength", Tr("Length for group of wires", "Längd för grupp av trådar"));
     for (QRadioButton* b : {sweepmove, sweeprotate, sweepradius, sweepnobas, sweeplength}) {
         kv->addWidget(b);
         connect(b, &QRadioButton::toggled, this, [this] { KindClick(); });
@@ -66,8 +82,13 @@ TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
     for (QRadioButton* b : {sweepmove, sweeprotate})
         forms::MarkNotAvailable(b);
     sweeplength->setChecked(true);
+    return kinds;
+}
 
-    auto* group = forms::Make<QGroupBox>(this, "GroupBox2", Tr("Group of wires", "Grupp av trådar"));
+// The group of wires: a range of wire numbers or a tag.
+QGroupBox* TSweepParam::BuildWireGroup() {
+    auto* group =
+        forms::Make<QGroupBox>(this, "GroupBox2", Tr("Group of wires", "Grupp av trådar"));
     auto* gv = new QVBoxLayout(group);
     radiowire = forms::Make<QRadioButton>(group, "radiowire", Tr("Wire numbers", "Trådnummer"));
     radiotag = forms::Make<QRadioButton>(group, "radiotag", Tr("Tag", "Etikett"));
@@ -92,7 +113,11 @@ TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
     gv->addWidget(wirePanel);
     gv->addWidget(tagPanel);
     connect(radiotag, &QRadioButton::toggled, this, [this] { radiotagClick(); });
+    return group;
+}
 
+// The number of sweep points with its up and down arrows.
+QHBoxLayout* TSweepParam::BuildPointCount() {
     auto* points = new QHBoxLayout;
     nostepst = Number(this, "nostepst", "2", true);
     auto* up = forms::Make<QToolButton>(this, "nostepsUp");
@@ -111,20 +136,27 @@ TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
     points->addWidget(nostepst);
     points->addWidget(up);
     points->addWidget(down);
+    return points;
+}
 
-    kindPanels = forms::Make<QStackedWidget>(this, "kindPanels");
-    const auto panel = [this](const char* name, const Tr& title) {
-        auto* box = forms::Make<QGroupBox>(kindPanels, name, title);
-        kindPanels->addWidget(box);
-        auto* form = new QFormLayout(box);
-        return form;
-    };
-    QFormLayout* move = panel("MovePanel", Tr("Move in increment of:", "Flytta i steg om:"));
-    const std::pair<const char*, const char*> moves[] = {{"dxt", "dx [m]"}, {"dyt", "dy [m]"}, {"dzt", "dz [m]"}};
+// The next page of the kind panels: a titled box with a form layout.
+QFormLayout* TSweepParam::AddKindPanel(const char* name, const QString& title) {
+    auto* box = forms::Make<QGroupBox>(kindPanels, name, title);
+    kindPanels->addWidget(box);
+    return new QFormLayout(box);
+}
+
+// The move and rotate panels, shown but disabled like their kinds.
+void TSweepParam::BuildMoveAndRotatePanels() {
+    QFormLayout* move = AddKindPanel("MovePanel", Tr("Move in increment of:", "Flytta i steg om:"));
+    const std::pair<const char*, const char*> moves[] = {
+        {"dxt", "dx [m]"}, {"dyt", "dy [m]"}, {"dzt", "dz [m]"}};
     for (auto [name, label] : moves)
         move->addRow(label, Number(move->parentWidget(), name, "0", false));
-    QFormLayout* rotate = panel("RotatePanel", Tr("Rotate around point:", "Rotera kring punkt:"));
-    const std::pair<const char*, const char*> points3[] = {{"xt", "x [m]"}, {"yt", "y [m]"}, {"zt", "z [m]"}};
+    QFormLayout* rotate =
+        AddKindPanel("RotatePanel", Tr("Rotate around point:", "Rotera kring punkt:"));
+    const std::pair<const char*, const char*> points3[] = {
+        {"xt", "x [m]"}, {"yt", "y [m]"}, {"zt", "z [m]"}};
     for (auto [name, label] : points3)
         rotate->addRow(label, Number(rotate->parentWidget(), name, "0", false));
     rotate->addRow(new QLabel(Tr("Rotation increment around axis:", "Rotationssteg kring axel:"),
@@ -136,35 +168,51 @@ TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
         rotate->addRow(label, Number(rotate->parentWidget(), name, "0", false));
     kindPanels->widget(0)->setEnabled(false);
     kindPanels->widget(1)->setEnabled(false);
-    QFormLayout* radius = panel("RadiusPanel", Tr("Increment radius with:", "Öka radien med:"));
+}
+
+// The increments of radius, basis count and length (with the ends that move).
+void TSweepParam::BuildStepPanels() {
+    QFormLayout* radius =
+        AddKindPanel("RadiusPanel", Tr("Increment radius with:", "Öka radien med:"));
     dradiust = Number(radius->parentWidget(), "dradiust", "1E-4", false);
     radius->addRow("dr [m]", dradiust);
-    QFormLayout* basis = panel("BasisPanel", Tr("Increment number of basis functions with:",
-                                                "Öka antalet basfunktioner med:"));
+    QFormLayout* basis = AddKindPanel("BasisPanel", Tr("Increment number of basis functions with:",
+                                                       "Öka antalet basfunktioner med:"));
     dnobast = Number(basis->parentWidget(), "dnobast", "1", true);
     basis->addRow(dnobast);
-    QFormLayout* length = panel("LengthPanel", Tr("Increment length with:", "Öka längden med:"));
+    QFormLayout* length =
+        AddKindPanel("LengthPanel", Tr("Increment length with:", "Öka längden med:"));
     dlengtht = Number(length->parentWidget(), "dlengtht", "1e-3", false);
     length->addRow("dL [m]", dlengtht);
-    bothends = forms::Make<QRadioButton>(length->parentWidget(), "bothends", Tr("Change both ends", "Ändra båda ändar"));
-    onlyend1 = forms::Make<QRadioButton>(length->parentWidget(), "onlyend1", Tr("Change only end 1", "Ändra bara ände 1"));
-    onlyend2 = forms::Make<QRadioButton>(length->parentWidget(), "onlyend2", Tr("Change only end 2", "Ändra bara ände 2"));
+    QWidget* box = length->parentWidget();
+    bothends =
+        forms::Make<QRadioButton>(box, "bothends", Tr("Change both ends", "Ändra båda ändar"));
+    onlyend1 =
+        forms::Make<QRadioButton>(box, "onlyend1", Tr("Change only end 1", "Ändra bara ände 1"));
+    onlyend2 =
+        forms::Make<QRadioButton>(box, "onlyend2", Tr("Change only end 2", "Ändra bara ände 2"));
     bothends->setChecked(true);
     for (QRadioButton* b : {bothends, onlyend1, onlyend2})
         length->addRow(b);
+}
 
+void TSweepParam::BuildButtons() {
     ExecuteBtn = forms::Make<QPushButton>(this, "ExecuteBtn", Tr("Execute", "Kör"));
     Button3 = forms::Make<QPushButton>(this, "Button3", Tr("Abort", "Avbryt"));
     CloseBtn = forms::Make<QPushButton>(this, "CloseBtn", Tr("Close", "Stäng"));
     PreViewBtn = forms::Make<QPushButton>(this, "PreViewBtn", Tr("Preview", "Förhandsvisa"));
-    SlowSweepCheck = forms::Make<QCheckBox>(this, "SlowSweepCheck", Tr("Slow-motion", "Slow-motion"));
+    SlowSweepCheck =
+        forms::Make<QCheckBox>(this, "SlowSweepCheck", Tr("Slow-motion", "Slow-motion"));
     status = forms::Make<QLabel>(this, "status");
     SetDefaultButton(ExecuteBtn);
     SetCancelButton(CloseBtn);
     connect(ExecuteBtn, &QPushButton::clicked, this, [this] { ExecuteBtnClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+}
 
+// Kind and group left of the kind's panel, the buttons below.
+void TSweepParam::LayOut(QGroupBox* kinds, QGroupBox* group, QHBoxLayout* points) {
     auto* left = new QVBoxLayout;
     left->addWidget(kinds);
     left->addWidget(group);
@@ -187,10 +235,6 @@ TSweepParam::TSweepParam(QWidget* parent) : Form(parent) {
     column->addLayout(top);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    Button3->setVisible(false);
-    KindClick();
-    radiotagClick();
-    FormShow();
 }
 
 void TSweepParam::FormShow() {

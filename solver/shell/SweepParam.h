@@ -11,7 +11,9 @@
 #include <functional>
 
 class QCheckBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +61,14 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    QGroupBox* BuildKindGroup();
+    QGroupBox* BuildWireGroup();
+    QHBoxLayout* BuildPointCount();
+    QFormLayout* AddKindPanel(const char* name, const QString& title);
+    void BuildMoveAndRotatePanels();
+    void BuildStepPanels();
+    void BuildButtons();
+    void LayOut(QGroupBox* kinds, QGroupBox* group, QHBoxLayout* points);
     void SetRunning(bool running);
     bool running_ = false;
 };

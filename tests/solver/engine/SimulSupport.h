@@ -92,11 +92,7 @@ protected:
         std::filesystem::create_directories(dir_);
         engine::Engine().FillThreads = 0;
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        engine::Engine().Simul.Input = nullptr;
-        engine::Engine().Simul.Observer = nullptr;
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
@@ -118,10 +114,7 @@ protected:
 
     RunResult Run(const engine::SimulationInput& in, ScriptedObserver& obs, bool sweep = false,
                   bool newFiles = true, double sweepValue = 0) {
-        engine::TSimul& simul = engine::Engine().Simul;
-        simul.Input = &in;
-        simul.Observer = &obs;
-        return simul.RunSimulation(sweep, newFiles, sweepValue);
+        return engine::RunEngine(in, obs, sweep, newFiles, sweepValue);
     }
 
     RunResult Run(const engine::SimulationInput& in) {

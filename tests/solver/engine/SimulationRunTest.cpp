@@ -6,6 +6,7 @@
 #include "solver/engine/Wire.h"
 
 #include <fstream>
+#include <stdexcept>
 
 // gcc names AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,8 +58,8 @@ TEST_F(SimulationRun, UnknownsOfSourcePositions) {
                           {5, 0.3, 18}, {5, 1, 18},   {2, 1, 9},     {1, 0, 0}};
     for (const Case& c : cases)
         in.VoltGrid.push_back(SourceCells(c.wire, c.position, 1.0));
+    const engine::RunScope scope(in, nullptr);
     engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
     EXPECT_EQ(simul.BuildWires(), 19);
     const auto& list = engine::Engine().WireList;
     EXPECT_EQ(list[1]->FirstUnknown, 4);
@@ -76,8 +77,8 @@ TEST_F(SimulationRun, WireGridUnitsAndSavedWires) {
     in.GridUnit = 1000;
     in.SaveAll = false;
     in.SavedWires = {2};
+    const engine::RunScope scope(in, nullptr);
     engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
     EXPECT_EQ(simul.BuildWires(), 6);
     const auto& list = engine::Engine().WireList;
     ASSERT_EQ(list.size(), 2u);
@@ -92,8 +93,8 @@ TEST_F(SimulationRun, TypedLoadBesideAFileLoad) {
     WriteText(Path("z.dat"), "0 1 1\n2e6 1 1\n");
     engine::SimulationInput in = Input({Dipole(1, 1e-3, 5)}, 1);
     in.ImpGrid = {{"1", "0", "10", "1e-6", "0", ""}, {"1", "1", "0", "0", "0", "z.dat"}};
+    const engine::RunScope scope(in, nullptr);
     engine::TSimul& simul = engine::Engine().Simul;
-    simul.Input = &in;
     engine::EngineState& s = engine::Engine();
     for (bool withFile : {true, false}) {
         if (!withFile)
@@ -320,6 +321,51 @@ TEST_F(SimulationRun, FailuresEndTheRunNamingTheCause) {
         EXPECT_EQ(r.caption, c.caption) << c.name;
         EXPECT_EQ(obs.messages.size(), 1u) << c.name;
         EXPECT_TRUE(engine::Engine().WireList.empty()) << c.name;
+    }
+}
+
+// An exception that escapes the run (here from the observer, at three points
+// of it) leaves the engine without input, observer or lists, and the next run
+// writes what a run on a fresh engine writes.
+TEST_F(SimulationRun, ExceptionMidRunResetsTheEngine) {
+    struct Throwing : ScriptedObserver {
+        std::string at;
+        void Throw(const std::string& where) {
+            if (where == at)
+                throw std::runtime_error("observer failed at " + at);
+        }
+        bool ConfirmSummary(const engine::RunSummary& s) override {
+            Throw("summary");
+            return ScriptedObserver::ConfirmSummary(s);
+        }
+        void Status(const std::string& text) override {
+            Throw(text);
+            ScriptedObserver::Status(text);
+        }
+        void Checkpoint() override {
+            ScriptedObserver::Checkpoint();
+            Throw("checkpoint " + std::to_string(checkpoints));
+        }
+    };
+    engine::SimulationInput in = DipoleRun();
+    in.showsum = true;
+    in.startfreq = 100;
+    in.stopfreq = 300;
+    in.nofreq = 3;
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const std::string fresh = Text(in.currentfile);
+    for (const char* at : {"summary", "Computing at frequency 2 of 3", "checkpoint 3"}) {
+        Throwing obs;
+        obs.at = at;
+        EXPECT_THROW(Run(in, obs), std::runtime_error) << at;
+        const engine::EngineState& s = engine::Engine();
+        EXPECT_EQ(s.Simul.Input, nullptr) << at;
+        EXPECT_EQ(s.Simul.Observer, nullptr) << at;
+        EXPECT_TRUE(s.WireList.empty()) << at;
+        EXPECT_TRUE(s.JunctionList.empty()) << at;
+        EXPECT_EQ(s.ZMatrix.size(), 0) << at;
+        ASSERT_EQ(Run(in).status, RunStatus::Completed) << at;
+        EXPECT_EQ(Text(in.currentfile), fresh) << at;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 #include "solver/engine/ResultFiles.h"
+#include "tests/solver/project/GridRows.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +158,40 @@ TEST_F(CallerRun, RelativeFrequencyFilesAreTheProjectFolders) {
             }
     }
     EXPECT_GT(largest, 0); // the source drives a current
+}
+
+// The run reads the grids as typed, with the window's decimal mark: a dipole
+// with a load and a current source typed with "," (blanks around some cells,
+// a "." among them as the edit handlers allow) writes exactly the currents
+// of the same dipole typed with ".".
+TEST(SimulationInput, CommaCellsRunAsTheSameNumbers) {
+    const auto currents = [](char mark, const std::vector<std::vector<std::string>>& rows) {
+        TempDir dir;
+        SolverProject p(InputGrids(2, 2, 2, 2));
+        p.grids.WireGridUnit = 1000;
+        gridrows::Row(p.grids.WireGrid, 0, rows[0], 1);
+        gridrows::Row(p.grids.VoltGrid, 0, rows[1]);
+        gridrows::Row(p.grids.CurrSourceGrid, 0, rows[2]);
+        gridrows::Row(p.grids.ImpGrid, 0, rows[3]);
+        p.options.startfreq = mark == ',' ? "299,5" : "299.5";
+        const ResultNames names = ResultNamesFor((dir / "d.wip").string());
+        const engine::SimulationInput in =
+            MakeSimulationInput(p, SolverSettings(), names, {dir.path().string(), mark, {}});
+        engine::SimulationObserver silent;
+        EXPECT_EQ(engine::RunEngine(in, silent).status, engine::RunStatus::Completed);
+        std::string text, error;
+        EXPECT_TRUE(base::ReadFile(names.currentfile, text, error)) << error;
+        return text;
+    };
+    const std::string dot = currents('.', {{"0", "0", "-249.5", "0", "0", "250.25", "0.5", "11"},
+                                           {"1", "0.5", "1.5", "0"},
+                                           {"1", "0.25", "0.001", "0"},
+                                           {"1", "0.75", "12.5", "1e-8", "0"}});
+    const std::string comma =
+        currents(',', {{"0", " 0 ", "-249,5", "0", "0", "250.25", "0,5 ", "11,0"},
+                       {"1", "0,5", "1,5", "0"},
+                       {" 1", "0,25", "0,001", "0"},
+                       {"1", "0,75", "12,5", "1e-8", "0"}});
+    ASSERT_NE(dot.find("\n0 1 "), std::string::npos) << dot;
+    EXPECT_EQ(comma, dot);
 }

@@ -2,6 +2,7 @@
 #include "solver/project/Sweep.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "solver/engine/ResultFiles.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/support/TempFolder.h"
@@ -127,6 +128,21 @@ TEST(Sweep, EachSweptStructureIsChecked) {
     spec.lengthStep = 0;
     EXPECT_EQ(RunSweep(p, spec, hooks, {"", '.', {}}).message,
               "Length increment must be greater than zero");
+}
+
+// Move and rotate are refused in the interface language, before any run.
+TEST(Sweep, MoveAndRotateAreNotAvailableYet) {
+    SolverProject p = MillimetreDipole();
+    for (const SweepKind kind : {SweepKind::Move, SweepKind::Rotate}) {
+        SweepSpec spec;
+        spec.kind = kind;
+        for (const bool swedish : {false, true}) {
+            base::SwedishUI = swedish;
+            const std::optional<std::string> refusal = SweepRefusal(p.grids, spec);
+            base::SwedishUI = false;
+            EXPECT_EQ(refusal, swedish ? "Inte tillgängligt ännu" : "Not available yet");
+        }
+    }
 }
 
 // Which rows a step takes: numbers in either order, numbers past the filled

@@ -90,15 +90,7 @@ protected:
         std::filesystem::remove_all(dir_);
         QLocale::setDefault(QLocale::c());
     }
-    engine::RunResult Run(TSimulObserver& observer) {
-        engine::TSimul& simul = engine::Engine().Simul;
-        simul.Input = &in_;
-        simul.Observer = &observer;
-        const engine::RunResult r = simul.RunSimulation(false, true, 0);
-        simul.Input = nullptr;
-        simul.Observer = nullptr;
-        return r;
-    }
+    engine::RunResult Run(TSimulObserver& observer) { return engine::RunEngine(in_, observer); }
     std::filesystem::path dir_;
     engine::SimulationInput in_;
 };
