@@ -84,6 +84,195 @@ MatrixXd sideBySide(const MatrixXd& a, const MatrixXd& b) {
     return out;
 }
 
+// Round conductors (yzr, td, epsr) and strips (x, y, N) as the moment system
+// takes them.
+struct Conductors {
+    MatrixXd yzr, x, y;
+    VectorXd td, epsr, N;
+    Index n = 0; // round conductors
+};
+
+Conductors TakeConductors(const MatrixXd& yzrIn, const VectorXd& tdIn, const VectorXd& epsrIn,
+                          const MatrixXd& xIn, const MatrixXd& yIn, const VectorXd& NIn,
+                          bool stripsGiven) {
+    Conductors c;
+    c.n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
+    c.yzr = c.n > 0 ? yzrIn : MatrixXd(0, 3);
+    c.td = tdIn;
+    c.epsr = epsrIn;
+    if (stripsGiven) {
+        c.x = xIn;
+        c.y = yIn;
+        c.N = NIn;
+        if (c.x.rows() != c.N.size() || c.y.rows() != c.N.size() || c.x.cols() != 2 ||
+            c.y.cols() != 2)
+            matrix::mlfError("CEcirkmom: strip ends must be K x 2 tables, one row per count");
+    } else {
+        c.x.resize(0, 2);
+        c.y.resize(0, 2);
+        c.N.resize(0);
+    }
+    return c;
+}
+
+// The system is singular when the conductors' logarithmic capacity is
+// one length unit; solving in lengths far below the extent avoids that,
+// and the result does not depend on the unit.
+void ScaleToSmallLengths(Conductors& c) {
+    double extent = 0;
+    for (Index i = 0; i < c.n; ++i)
+        extent = std::max({extent, std::abs(c.yzr(i, 0)) + c.yzr(i, 2) + std::abs(c.td(i)),
+                           std::abs(c.yzr(i, 1)) + c.yzr(i, 2) + std::abs(c.td(i))});
+    if (c.x.size() > 0)
+        extent = std::max({extent, c.x.cwiseAbs().maxCoeff(), c.y.cwiseAbs().maxCoeff()});
+    if (extent > 0 && std::isfinite(extent)) {
+        const double scale = 1 / (10 * extent);
+        c.yzr *= scale;
+        c.td *= scale;
+        c.x *= scale;
+        c.y *= scale;
+    }
+}
+
+// The images in the ground plane follow the given conductors.
+void AddImages(Conductors& c) {
+    MatrixXd image = c.yzr;
+    image.col(1) *= -1;
+    c.yzr = stack(c.yzr, image);
+    c.td = stack(c.td, c.td);
+    if (c.epsr.size() > 0)
+        c.epsr = stack(c.epsr, c.epsr);
+    c.x = stack(c.x, c.x);
+    MatrixXd ny = -c.y;
+    c.y = stack(c.y, ny);
+    c.N = stack(c.N, c.N);
+    c.n *= 2;
+}
+
+// The insulated round conductors (permittivity other than 1); a conductor
+// without insulation thickness counts as bare.
+std::vector<Index> CoatedConductors(Conductors& c) {
+    if (c.epsr.size() > 0) {
+        for (Index i = 0; i < c.n; ++i)
+            if (c.td(i) == 0)
+                c.epsr(i) = 1;
+    } else {
+        c.epsr = VectorXd::Ones(c.n);
+    }
+    std::vector<Index> coated;
+    for (Index i = 0; i < c.n; ++i)
+        if (c.epsr(i) != 1) {
+            coated.push_back(i);
+            if (c.N.size() > 0 && c.epsr(i) < 1)
+                matrix::mlfError(
+                    "an insulation permittivity below 1 cannot be combined with strips");
+        }
+    return coated;
+}
+
+// The moment system: coefficient blocks, right-hand sides E (conductor j
+// at 1 V), charge weights W, and the charge row and weight of each coated
+// conductor. Unknowns: strip segments first, then each circle's harmonics.
+struct MomentSystem {
+    MatrixXd A, AD, DA, DD, E, W;
+    std::vector<Index> row;
+    std::vector<double> weight;
+    Index S = 0; // strip segments
+};
+
+MomentSystem Assemble(const Conductors& c, const std::vector<Index>& coated, int nfm,
+                      const KernelConstants& k) {
+    const Index K = c.N.size(), n = c.n;
+    const int nf = 2 * nfm + 1;
+    MomentSystem s;
+    CircleBlocks circ;
+    if (n > 0)
+        circ = BQcirk(c.yzr, c.td, c.epsr, nfm, 1.0, k);
+    VectorXd a;
+    if (K > 0) {
+        StripBlock sb = BDQband(c.x, c.y, c.N, k);
+        a = sb.a;
+        if (n > 0) {
+            StripCircleBlocks sc = BQplirk(c.x, c.y, c.N, c.yzr, c.td, c.epsr, nfm, k);
+            s.A = stack(sideBySide(sb.AA, sc.JSA), sideBySide(sc.AJS, circ.AA));
+            s.AD = stack(sc.JSD, circ.AD);
+            s.DA = sideBySide(sc.DJS, circ.DA);
+        } else {
+            s.A = sb.AA;
+        }
+    } else {
+        s.A = circ.AA;
+        s.AD = circ.AD;
+        s.DA = circ.DA;
+    }
+    const Index S = K > 0 ? Index(c.N.sum()) : 0;
+    const Index U = S + n * nf;
+    std::vector<Index> first(K);
+    for (Index i = 0, p = 0; i < K; p += Index(c.N(i)), ++i)
+        first[i] = p;
+
+    s.E = MatrixXd::Zero(U, K + n);
+    s.W = MatrixXd::Zero(K + n, U);
+    for (Index i = 0; i < K; ++i) {
+        s.E.block(first[i], i, Index(c.N(i)), 1).setOnes();
+        s.W.block(i, first[i], 1, Index(c.N(i))).setConstant(a(i));
+    }
+    for (Index j = 0; j < n; ++j) {
+        s.E.block(S + j * nf, K + j, nf, 1).setOnes();
+        s.W(K + j, S + j * nf) = kTwoPi * c.yzr(j, 2);
+    }
+    for (Index i : coated) {
+        s.row.push_back(K + i);
+        s.weight.push_back(kTwoPi * (c.yzr(i, 2) + c.td(i)));
+    }
+    s.DD = circ.DD;
+    s.S = S;
+    return s;
+}
+
+// The potentials of the images are opposite, so the solution is odd in the
+// plane: the system of the given half only, each image folded onto its
+// conductor.
+void KeepGivenHalf(MomentSystem& s, const Conductors& c, Index nd, int nfm) {
+    const int nf = 2 * nfm + 1;
+    const Index K = c.N.size(), S = s.S;
+    const Index K0 = K / 2, n0 = c.n / 2, S0 = S / 2, nd0 = nd / 2;
+    Mirror m, md;
+    m.addSegments(0, S0, S0);
+    for (Index j = 0; j < n0; ++j)
+        m.addCircle(S + j * nf, S + (n0 + j) * nf, nfm);
+    for (Index i = 0; i < nd0; ++i)
+        md.addCircle(i * nf, (nd0 + i) * nf, nfm);
+    std::vector<Index> conductors;
+    for (Index i = 0; i < K0; ++i)
+        conductors.push_back(i);
+    for (Index j = 0; j < n0; ++j)
+        conductors.push_back(K + j);
+    s.E = select(s.E, m.given, conductors);
+    s.W = select(s.W, conductors, m.given);
+    s.A = fold(s.A, m.given, m);
+    if (nd0 > 0) {
+        s.AD = fold(s.AD, m.given, md);
+        s.DA = fold(s.DA, md.given, m);
+        s.DD = fold(s.DD, md.given, md);
+    }
+    s.row.resize(nd0);
+    s.weight.resize(nd0);
+    for (Index& r : s.row)
+        r -= K0;
+}
+
+// A bare wire over the plane has its closed form.
+Capacitances BareWireOverPlane(double h, double r) {
+    if (!(h > r))
+        matrix::mlfError("a conductor's centre must lie higher above the plane than its radius");
+    const double Kg = std::acosh(h / r) / kTwoPi;
+    Capacitances out;
+    out.ct = MatrixXd::Constant(1, 1, kEps0Closed / Kg);
+    out.c0t = out.ct;
+    return out;
+}
+
 } // namespace
 
 Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
@@ -91,182 +280,40 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
                        const VectorXd& NIn, const KernelConstants& k) {
     if (yzrIn.size() > 0)
         detail::checkRoundTable(yzrIn, k.checkColumns);
-    Index n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
+    const Index nIn = yzrIn.size() > 0 ? yzrIn.rows() : 0;
     const bool plane = iref == -1;
     const bool stripsGiven = NIn.size() > 0 && (NIn.array() != 0).all();
-    detail::checkCount("CEcirkmom", "td", tdIn.size(), n);
+    detail::checkCount("CEcirkmom", "td", tdIn.size(), nIn);
     if (epsrIn.size() > 0)
-        detail::checkCount("CEcirkmom", "epsr", epsrIn.size(), n);
+        detail::checkCount("CEcirkmom", "epsr", epsrIn.size(), nIn);
 
-    // A bare wire over the plane has its closed form.
-    if (plane && n == 1 && NIn.size() > 0 && (NIn.array() == 0).all() &&
-        (tdIn(0) == 0 || epsrIn.size() == 0 || epsrIn(0) == 1)) {
-        const double h = yzrIn(0, 1), r = yzrIn(0, 2);
-        if (!(h > r))
-            matrix::mlfError(
-                "a conductor's centre must lie higher above the plane than its radius");
-        const double Kg = std::acosh(h / r) / kTwoPi;
-        Capacitances out;
-        out.ct = MatrixXd::Constant(1, 1, kEps0Closed / Kg);
-        out.c0t = out.ct;
-        return out;
-    }
+    if (plane && nIn == 1 && NIn.size() > 0 && (NIn.array() == 0).all() &&
+        (tdIn(0) == 0 || epsrIn.size() == 0 || epsrIn(0) == 1))
+        return BareWireOverPlane(yzrIn(0, 1), yzrIn(0, 2));
     if (plane)
-        for (Index i = 0; i < n; ++i)
+        for (Index i = 0; i < nIn; ++i)
             if (!(yzrIn(i, 1) > yzrIn(i, 2)))
                 matrix::mlfError(
                     "a conductor's centre must lie higher above the plane than its radius");
 
-    MatrixXd yzr = n > 0 ? yzrIn : MatrixXd(0, 3);
-    VectorXd td = tdIn;
-    VectorXd epsr = epsrIn;
-    MatrixXd x, y;
-    VectorXd N;
-    if (stripsGiven) {
-        x = xIn;
-        y = yIn;
-        N = NIn;
-        if (x.rows() != N.size() || y.rows() != N.size() || x.cols() != 2 || y.cols() != 2)
-            matrix::mlfError("CEcirkmom: strip ends must be K x 2 tables, one row per count");
-    } else {
-        x.resize(0, 2);
-        y.resize(0, 2);
-        N.resize(0);
-    }
-
-    // The system is singular when the conductors' logarithmic capacity is
-    // one length unit; solving in lengths far below the extent avoids that,
-    // and the result does not depend on the unit.
-    double extent = 0;
-    for (Index i = 0; i < n; ++i)
-        extent = std::max({extent, std::abs(yzr(i, 0)) + yzr(i, 2) + std::abs(td(i)),
-                           std::abs(yzr(i, 1)) + yzr(i, 2) + std::abs(td(i))});
-    if (x.size() > 0)
-        extent = std::max({extent, x.cwiseAbs().maxCoeff(), y.cwiseAbs().maxCoeff()});
-    if (extent > 0 && std::isfinite(extent)) {
-        const double scale = 1 / (10 * extent);
-        yzr *= scale;
-        td *= scale;
-        x *= scale;
-        y *= scale;
-    }
-
-    if (plane) {
-        MatrixXd image = yzr;
-        image.col(1) *= -1;
-        yzr = stack(yzr, image);
-        td = stack(td, td);
-        if (epsr.size() > 0)
-            epsr = stack(epsr, epsr);
-        x = stack(x, x);
-        MatrixXd ny = -y;
-        y = stack(y, ny);
-        N = stack(N, N);
-        n *= 2;
-    }
-    const Index K = N.size();
-    int nd = 0;
-    if (epsr.size() > 0) {
-        for (Index i = 0; i < n; ++i)
-            if (td(i) == 0)
-                epsr(i) = 1;
-    } else {
-        epsr = VectorXd::Ones(n);
-    }
-    std::vector<Index> coated;
-    for (Index i = 0; i < n; ++i)
-        if (epsr(i) != 1) {
-            coated.push_back(i);
-            if (K > 0 && epsr(i) < 1)
-                matrix::mlfError(
-                    "an insulation permittivity below 1 cannot be combined with strips");
-        }
-    nd = int(coated.size());
-
-    const int nf = 2 * nfm + 1;
-    CircleBlocks circ;
-    if (n > 0)
-        circ = BQcirk(yzr, td, epsr, nfm, 1.0, k);
-    MatrixXd A, AD, DA;
-    VectorXd a;
-    if (K > 0) {
-        StripBlock sb = BDQband(x, y, N, k);
-        a = sb.a;
-        if (n > 0) {
-            StripCircleBlocks sc = BQplirk(x, y, N, yzr, td, epsr, nfm, k);
-            A = stack(sideBySide(sb.AA, sc.JSA), sideBySide(sc.AJS, circ.AA));
-            AD = stack(sc.JSD, circ.AD);
-            DA = sideBySide(sc.DJS, circ.DA);
-        } else {
-            A = sb.AA;
-        }
-    } else {
-        A = circ.AA;
-        AD = circ.AD;
-        DA = circ.DA;
-    }
-    const Index S = K > 0 ? Index(N.sum()) : 0;
-    const Index U = S + n * nf;
-    std::vector<Index> first(K);
-    for (Index i = 0, p = 0; i < K; p += Index(N(i)), ++i)
-        first[i] = p;
-
-    // Right-hand sides (conductor j at 1 V) and charge weights.
-    MatrixXd E = MatrixXd::Zero(U, K + n);
-    MatrixXd W = MatrixXd::Zero(K + n, U);
-    for (Index i = 0; i < K; ++i) {
-        E.block(first[i], i, Index(N(i)), 1).setOnes();
-        W.block(i, first[i], 1, Index(N(i))).setConstant(a(i));
-    }
-    for (Index j = 0; j < n; ++j) {
-        E.block(S + j * nf, K + j, nf, 1).setOnes();
-        W(K + j, S + j * nf) = kTwoPi * yzr(j, 2);
-    }
-
-    std::vector<Index> row;
-    std::vector<double> weight;
-    for (Index i : coated) {
-        row.push_back(K + i);
-        weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
-    }
-    MatrixXd DD = circ.DD;
-    if (plane) {
-        // The potentials of the images are opposite, so the solution is
-        // odd in the plane: solve for the given half only.
-        const Index K0 = K / 2, n0 = n / 2, S0 = S / 2, nd0 = Index(nd) / 2;
-        Mirror m, md;
-        m.addSegments(0, S0, S0);
-        for (Index j = 0; j < n0; ++j)
-            m.addCircle(S + j * nf, S + (n0 + j) * nf, nfm);
-        for (Index c = 0; c < nd0; ++c)
-            md.addCircle(c * nf, (nd0 + c) * nf, nfm);
-        std::vector<Index> conductors;
-        for (Index i = 0; i < K0; ++i)
-            conductors.push_back(i);
-        for (Index j = 0; j < n0; ++j)
-            conductors.push_back(K + j);
-        E = select(E, m.given, conductors);
-        W = select(W, conductors, m.given);
-        A = fold(A, m.given, m);
-        if (nd0 > 0) {
-            AD = fold(AD, m.given, md);
-            DA = fold(DA, md.given, m);
-            DD = fold(DD, md.given, md);
-        }
-        row.resize(nd0);
-        weight.resize(nd0);
-        for (Index& r : row)
-            r -= K0;
-    }
+    Conductors c = TakeConductors(yzrIn, tdIn, epsrIn, xIn, yIn, NIn, stripsGiven);
+    ScaleToSmallLengths(c);
+    if (plane)
+        AddImages(c);
+    const std::vector<Index> coated = CoatedConductors(c);
+    const int nd = int(coated.size());
+    MomentSystem s = Assemble(c, coated, nfm, k);
+    if (plane)
+        KeepGivenHalf(s, c, Index(nd), nfm);
 
     Capacitances out;
-    const detail::CheckedLu luA(A, "CEcirkmom");
-    const MatrixXd x0 = luA.solve(E);
-    const MatrixXd cg0 = W * x0;
+    const detail::CheckedLu luA(s.A, "CEcirkmom");
+    const MatrixXd x0 = luA.solve(s.E);
+    const MatrixXd cg0 = s.W * x0;
     out.c0t = plane ? cg0 : removeConstant(cg0, iref);
     if (nd > 0) {
-        const MatrixXd cg =
-            detail::coatedCharges(luA, x0, AD, DA, DD, W, row, weight, nf, "CEcirkmom");
+        const MatrixXd cg = detail::coatedCharges(luA, x0, s.AD, s.DA, s.DD, s.W, s.row, s.weight,
+                                                  2 * nfm + 1, "CEcirkmom");
         out.ct = plane ? cg : removeConstant(cg, iref);
     } else {
         out.ct = out.c0t;

@@ -208,71 +208,45 @@ void finish(CableParameters& p, const MatrixXd& C0, bool dielectric, bool capVel
         fail("the cross-section gives no finite line parameters");
 }
 
-} // namespace
-
-CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, const MatrixXd& plan,
-                             double yjpl, double, double, double, const Kabelgeo2berOptions& opt) {
-    checkInput(skrmIn, cledIn, plan, opt);
-    const bool plane = std::abs(yjpl) < 1e8;
-    const int pfjpl = plane ? -1 : 1;
-    if (!plane)
-        yjpl = 0;
-    const Index nc = cledIn.size() > 0 ? cledIn.rows() : 0;
-    const Index ns = skrmIn.size() > 0 ? skrmIn.rows() : 0;
-
-    // One bare wire over the plane: closed form.
-    if (plane && nc == 1 && ns == 0 && plan.size() == 0 &&
-        (cledIn(0, 3) == 0 || cledIn(0, 4) == 1)) {
-        const double h = cledIn(0, 1) - yjpl, r = cledIn(0, 2);
-        if (!(h > r))
-            fail("a conductor's centre must lie higher above the plane than its radius");
-        const double K = std::acosh(h / r) / kTwoPi;
-        CableParameters p;
-        p.Ct = MatrixXd::Constant(1, 1, kEps0Closed / K);
-        p.Lt = MatrixXd::Constant(1, 1, kMu0 * K);
-        p.Z = MatrixXd::Constant(1, 1, kZ0 * K);
-        p.v = VectorXd::Constant(1, kLightSpeed);
-        p.Cdel = p.Ct;
-        p.Zdel = p.Z;
-        return p;
-    }
-
-    const StripList strips = stripList(plan, yjpl, opt.stripSegments);
+// One bare wire at height h over the plane: the closed form.
+CableParameters bareWireOverPlane(double h, double r) {
+    if (!(h > r))
+        fail("a conductor's centre must lie higher above the plane than its radius");
+    const double K = std::acosh(h / r) / kTwoPi;
     CableParameters p;
-    if (nc == 0) {
-        if (strips.K == 0)
-            fail("the cross-section holds no conductor");
-        const Capacitances c = CEcirkmom(pfjpl, MatrixXd(0, 3), VectorXd(0), VectorXd(0), 0,
-                                         strips.x, strips.y, strips.N);
-        std::vector<int> rowOf = outerRows(strips.K, plane);
-        p.Ct = c.ct;
-        MatrixXd C0 = c.c0t;
-        mergeGroups(strips, p.Ct, C0, rowOf);
-        finish(p, C0, false, false);
-        return p;
-    }
+    p.Ct = MatrixXd::Constant(1, 1, kEps0Closed / K);
+    p.Lt = MatrixXd::Constant(1, 1, kMu0 * K);
+    p.Z = MatrixXd::Constant(1, 1, kZ0 * K);
+    p.v = VectorXd::Constant(1, kLightSpeed);
+    p.Cdel = p.Ct;
+    p.Zdel = p.Z;
+    return p;
+}
 
-    MatrixXd cled = cledIn;
-    cled.col(1).array() -= yjpl;
-    bool isdiel = false, tubdiel = false;
-    for (Index i = 0; i < nc; ++i)
-        isdiel = isdiel || (cled(i, 3) > 0 && cled(i, 4) > 1);
-    MatrixXd skrm = ns > 0 ? skrmIn : MatrixXd(0, 8);
-    for (Index s = 0; s < ns; ++s)
-        isdiel = isdiel || (skrm(s, 4) > 0 && skrm(s, 7) > 1);
-    if (ns > 0)
-        skrm.col(1).array() -= yjpl;
-    const Nesting nesting = NestShields(skrm, cled, "kabelgeo2ber");
-    std::vector<int> topShields; // outer shields by position
-    for (int s = 0; s < int(ns); ++s)
-        if (nesting.depth[s] == 0)
-            topShields.push_back(s);
+// A cross-section of strips alone.
+CableParameters stripsOnly(const StripList& strips, bool plane) {
+    if (strips.K == 0)
+        fail("the cross-section holds no conductor");
+    const Capacitances c = CEcirkmom(plane ? -1 : 1, MatrixXd(0, 3), VectorXd(0), VectorXd(0), 0,
+                                     strips.x, strips.y, strips.N);
+    std::vector<int> rowOf = outerRows(strips.K, plane);
+    CableParameters p;
+    p.Ct = c.ct;
+    MatrixXd C0 = c.c0t;
+    mergeGroups(strips, p.Ct, C0, rowOf);
+    finish(p, C0, false, false);
+    return p;
+}
 
-    // Interiors, each with its shield as reference.
-    struct Interior {
-        int shield;
-        Capacitances c;
-    };
+// The capacitances inside a shield, with the shield as reference.
+struct Interior {
+    int shield;
+    Capacitances c;
+};
+
+// Interiors, innermost last; an empty shield encloses no conductor.
+std::vector<Interior> solveInteriors(const MatrixXd& skrm, const MatrixXd& cled,
+                                     const Nesting& nesting, const Kabelgeo2berOptions& opt) {
     std::vector<Interior> interiors;
     for (int s : nesting.chainOrder) {
         Region reg;
@@ -281,14 +255,27 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
         for (int w : nesting.wires[s])
             reg.addWire(cled, w, skrm(s, 0), skrm(s, 1));
         if (reg.yzr.rows() == 0)
-            continue; // an empty shield encloses no conductor
+            continue;
         Capacitances c =
             ljCtubmom(skrm(s, 2), opt.Nj, reg.yzr, reg.td, reg.epsr, opt.nfmShield, skrm(s, 5));
-        tubdiel = tubdiel || c.idiel != 0;
         interiors.push_back({s, c});
     }
+    return interiors;
+}
 
-    // Outer region: top-level shields, then the unshielded round conductors.
+// The matrices of the outer region (strips, top-level shields, then the
+// unshielded round conductors) and the row of each shield (0: the reference).
+struct OuterRegion {
+    MatrixXd Ct, C0;
+    std::vector<int> shieldRow;
+};
+
+OuterRegion solveOuter(const MatrixXd& skrm, const MatrixXd& cled, const Nesting& nesting,
+                       const StripList& strips, bool plane, const Kabelgeo2berOptions& opt) {
+    std::vector<int> topShields; // outer shields by position
+    for (int s = 0; s < int(skrm.rows()); ++s)
+        if (nesting.depth[s] == 0)
+            topShields.push_back(s);
     Region outer;
     for (int s : topShields)
         outer.addShield(skrm, s, 0, 0);
@@ -296,27 +283,33 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
         outer.addWire(cled, w, 0, 0);
     const Index nOuter = outer.yzr.rows();
     std::vector<int> rowOf = outerRows(strips.K + nOuter, plane);
-    MatrixXd Ct, C0;
+    OuterRegion o;
     if (!plane && nOuter == 1 && strips.K == 0) {
-        Ct.resize(0, 0); // one conductor alone outside: it is the reference
-        C0.resize(0, 0);
+        o.Ct.resize(0, 0); // one conductor alone outside: it is the reference
+        o.C0.resize(0, 0);
     } else {
-        const Capacitances c = CEcirkmom(pfjpl, outer.yzr, outer.td, outer.epsr, opt.nfm, strips.x,
-                                         strips.y, strips.N);
-        Ct = c.ct;
-        C0 = c.c0t;
-        mergeGroups(strips, Ct, C0, rowOf);
+        const Capacitances c = CEcirkmom(plane ? -1 : 1, outer.yzr, outer.td, outer.epsr, opt.nfm,
+                                         strips.x, strips.y, strips.N);
+        o.Ct = c.ct;
+        o.C0 = c.c0t;
+        mergeGroups(strips, o.Ct, o.C0, rowOf);
     }
-    std::vector<int> shieldRow(ns, 0); // 0: the reference
+    o.shieldRow.assign(skrm.rows(), 0);
     for (std::size_t t = 0; t < topShields.size(); ++t)
-        shieldRow[topShields[t]] = rowOf[strips.K + Index(t)];
+        o.shieldRow[topShields[t]] = rowOf[strips.K + Index(t)];
+    return o;
+}
 
-    // Each interior hangs on its shield's row.
+// Each interior hangs on its shield's row; its inner shields get rows of
+// their own.
+void hangInteriors(const std::vector<Interior>& interiors, const Nesting& nesting, OuterRegion& o) {
+    MatrixXd& Ct = o.Ct;
+    MatrixXd& C0 = o.C0;
     for (const Interior& in : interiors) {
         const Index m = Ct.rows(), nj = in.c.ct.rows();
         Ct = matrix::blkdiag(Ct, in.c.ct);
         C0 = matrix::blkdiag(C0, in.c.c0t);
-        const int pRow = shieldRow[in.shield];
+        const int pRow = o.shieldRow[in.shield];
         if (pRow > 0) {
             const Index pr = pRow - 1;
             const VectorXd d = in.c.ct.rowwise().sum(), d0 = in.c.c0t.rowwise().sum();
@@ -328,10 +321,46 @@ CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, con
             C0(pr, pr) += d0.sum();
         }
         for (std::size_t c = 0; c < nesting.children[in.shield].size(); ++c)
-            shieldRow[nesting.children[in.shield][c]] = int(m + Index(c) + 1);
+            o.shieldRow[nesting.children[in.shield][c]] = int(m + Index(c) + 1);
     }
-    p.Ct = Ct;
-    finish(p, C0, isdiel || tubdiel, true);
+}
+
+} // namespace
+
+CableParameters kabelgeo2ber(const MatrixXd& skrmIn, const MatrixXd& cledIn, const MatrixXd& plan,
+                             double yjpl, double, double, double, const Kabelgeo2berOptions& opt) {
+    checkInput(skrmIn, cledIn, plan, opt);
+    const bool plane = std::abs(yjpl) < 1e8;
+    if (!plane)
+        yjpl = 0;
+    const Index nc = cledIn.size() > 0 ? cledIn.rows() : 0;
+    const Index ns = skrmIn.size() > 0 ? skrmIn.rows() : 0;
+    if (plane && nc == 1 && ns == 0 && plan.size() == 0 && (cledIn(0, 3) == 0 || cledIn(0, 4) == 1))
+        return bareWireOverPlane(cledIn(0, 1) - yjpl, cledIn(0, 2));
+
+    const StripList strips = stripList(plan, yjpl, opt.stripSegments);
+    if (nc == 0)
+        return stripsOnly(strips, plane);
+
+    MatrixXd cled = cledIn;
+    cled.col(1).array() -= yjpl;
+    bool isdiel = false;
+    for (Index i = 0; i < nc; ++i)
+        isdiel = isdiel || (cled(i, 3) > 0 && cled(i, 4) > 1);
+    MatrixXd skrm = ns > 0 ? skrmIn : MatrixXd(0, 8);
+    for (Index s = 0; s < ns; ++s)
+        isdiel = isdiel || (skrm(s, 4) > 0 && skrm(s, 7) > 1);
+    if (ns > 0)
+        skrm.col(1).array() -= yjpl;
+    const Nesting nesting = NestShields(skrm, cled, "kabelgeo2ber");
+    const std::vector<Interior> interiors = solveInteriors(skrm, cled, nesting, opt);
+    const bool tubdiel = std::any_of(interiors.begin(), interiors.end(),
+                                     [](const Interior& in) { return in.c.idiel != 0; });
+    OuterRegion outer = solveOuter(skrm, cled, nesting, strips, plane, opt);
+    hangInteriors(interiors, nesting, outer);
+    CableParameters p;
+    p.Ct = outer.Ct;
+    finish(p, outer.C0, isdiel || tubdiel, true);
     return p;
 }
 

@@ -84,6 +84,187 @@ std::string AtFrequency(double f) {
     return "at " + base::FormatG(f, 6) + " Hz";
 }
 
+namespace {
+
+// One column per driven source: its waveform at every time.
+Eigen::MatrixXd DrivenWaveforms(const Circuit& c, const Eigen::VectorXd& t,
+                                const std::vector<Source>& sources,
+                                const std::vector<Index>& driven) {
+    Eigen::MatrixXd H(t.size(), Index(driven.size()));
+    for (size_t i = 0; i < driven.size(); ++i)
+        H.col(Index(i)) = Waveform(c, t, sources[size_t(driven[i])].data);
+    return H;
+}
+
+// What the steps change: the system matrix (diodes and switches) and its
+// factors, the source terms of conducting diodes (I0), the solution.
+struct StepState {
+    SparseMatrixD Y;
+    Eigen::SparseLU<SparseMatrixD> lu;
+    Eigen::VectorXd I0, Iin, U;
+};
+
+void Factor(const Circuit& c, StepState& s) {
+    s.lu.compute(s.Y);
+    if (s.lu.info() != Eigen::Success)
+        Singular(c, SvEn(c.swedish, "i tidsstegningen", "in the time stepping"));
+}
+
+double Volt(const Eigen::VectorXd& U, Index node) {
+    return node > 0 ? U(node - 1) : 0.0;
+}
+
+// Diode states: 1 blocking, 2 conducting, 3 breakdown.
+struct Diodes {
+    std::vector<int> Ri;
+    std::vector<double> U0, zen;
+};
+
+Diodes PrepareDiodes(const Circuit& c) {
+    const size_t dn = c.D.size();
+    Diodes d{std::vector<int>(dn, 1), std::vector<double>(dn), std::vector<double>(dn)};
+    for (size_t m = 0; m < dn; ++m) {
+        const Diode& D = c.D[m];
+        d.U0[m] = D.Vf * (1 - D.R2 / D.R1);
+        d.zen[m] = D.zener ? D.Vz * (1 - D.R3 / D.R1) : 0;
+    }
+    return d;
+}
+
+struct Switches {
+    std::vector<bool> closed;
+    std::vector<Index> due; // the step after which a timed switch acts, −1 when done
+};
+
+Switches PrepareSwitches(const Circuit& c, const Eigen::VectorXd& t) {
+    const Index nt = t.size();
+    const size_t sw = c.S.size();
+    Switches s{std::vector<bool>(sw), std::vector<Index>(sw, -1)};
+    for (size_t m = 0; m < sw; ++m) {
+        s.closed[m] = c.S[m].closed;
+        if (c.S[m].kind == 1) {
+            s.due[m] = nt - 1;
+            for (Index k = 0; k < nt; ++k)
+                if (t(k) > c.S[m].T) {
+                    s.due[m] = k;
+                    break;
+                }
+        }
+    }
+    return s;
+}
+
+// The sources of step k: diode terms, initial values or history, the driven sources.
+void SetSources(const Circuit& c, Index k, double dt, const SparseMatrixD& hist,
+                const Eigen::MatrixXd& HV, const Eigen::MatrixXd& HI,
+                const std::vector<Index>& Vdriven, const std::vector<Index>& Idriven,
+                StepState& s) {
+    s.Iin = s.I0;
+    if (k == 0)
+        s.Iin += c.init / dt;
+    else
+        s.Iin += hist * s.U;
+    for (size_t i = 0; i < Vdriven.size(); ++i)
+        s.Iin(c.n + Vdriven[i]) += HV(k, Index(i));
+    for (size_t i = 0; i < Idriven.size(); ++i) {
+        const Source& src = c.I[size_t(Idriven[i])];
+        const double v = HI(k, Index(i));
+        if (src.measured >= 0)
+            s.Iin(src.measured) -= v;
+        else {
+            if (src.nodes[1] > 0)
+                s.Iin(src.nodes[1] - 1) += v;
+            if (src.nodes[0] > 0)
+                s.Iin(src.nodes[0] - 1) -= v;
+        }
+    }
+}
+
+// Diode iteration: at most ten passes, each ending in a solve.
+void SettleDiodes(const Circuit& c, Diodes& diodes, StepState& s) {
+    const size_t dn = c.D.size();
+    std::vector<bool> nok(dn, true);
+    for (int pass = 0; dn > 0 && pass < 10 && std::find(nok.begin(), nok.end(), true) != nok.end();
+         ++pass) {
+        bool changed = false;
+        for (size_t m = 0; m < dn; ++m) {
+            const Diode& d = c.D[m];
+            const double UD = Volt(s.U, d.nodes[1]) - Volt(s.U, d.nodes[0]);
+            const bool fwd = d.s > 0, rev = d.s == 0;
+            auto go = [&](int state, double R, double src) {
+                diodes.Ri[m] = state;
+                s.Y.coeffRef(d.var, d.var) = -R;
+                s.I0(d.var) = src;
+                s.Iin(d.var) = src;
+                changed = true;
+            };
+            if (diodes.Ri[m] == 1) {
+                if ((fwd && UD <= d.Vf) || (rev && UD >= d.Vf))
+                    go(2, d.R2, diodes.U0[m]);
+                else if (diodes.zen[m] != 0 && ((fwd && UD >= d.Vz) || (rev && UD <= d.Vz)))
+                    go(3, d.R3, diodes.zen[m]);
+                else
+                    nok[m] = false;
+            } else if (diodes.Ri[m] == 2) {
+                if ((fwd && UD > d.Vf) || (rev && UD < d.Vf))
+                    go(1, d.R1, 0);
+                else
+                    nok[m] = false;
+            } else {
+                if ((fwd && UD < d.Vz) || (rev && UD > d.Vz))
+                    go(1, d.R1, 0);
+                else
+                    nok[m] = false;
+            }
+        }
+        if (changed)
+            Factor(c, s);
+        s.U = s.lu.solve(s.Iin);
+    }
+}
+
+void SetSwitch(const Switch& s, bool close, SparseMatrixD& Y) {
+    for (int p = 0; p < 2; ++p)
+        if (s.nodes[p] > 0)
+            Y.coeffRef(s.var, s.nodes[p] - 1) = close ? double(2 * (p + 1) - 3) : 0.0;
+    Y.coeffRef(s.var, s.var) = close ? 0.0 : -1.0;
+}
+
+// Switches act on step k's solution, for the following steps; true when
+// any of them did.
+bool ActSwitches(const Circuit& c, Index k, Switches& switches, StepState& st) {
+    std::vector<bool>& closed = switches.closed;
+    bool switched = false;
+    for (size_t m = 0; m < c.S.size(); ++m) {
+        const Switch& s = c.S[m];
+        if (switches.due[m] == k) {
+            switches.due[m] = -1;
+            SetSwitch(s, !closed[m], st.Y);
+            switched = true;
+        }
+        if (s.kind == 2) {
+            const double Isw = std::fabs(st.U(s.var));
+            const double US = Volt(st.U, s.nodes[0]) - Volt(st.U, s.nodes[1]);
+            if (closed[m] && Isw < s.I) {
+                SetSwitch(s, false, st.Y);
+                closed[m] = false;
+                switched = true;
+            } else if (!closed[m] && std::fabs(US) > s.U) {
+                SetSwitch(s, true, st.Y);
+                closed[m] = true;
+                switched = true;
+            }
+        } else if (s.kind == 3 && closed[m] && std::fabs(st.U(s.var)) > s.I) {
+            SetSwitch(s, false, st.Y);
+            closed[m] = false;
+            switched = true;
+        }
+    }
+    return switched;
+}
+
+} // namespace
+
 Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<Index>& Vdriven,
                      const std::vector<Index>& Idriven) {
     RefuseFileResistors(c);
@@ -91,148 +272,29 @@ Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<In
     Eigen::VectorXd t(nt);
     for (Index k = 0; k < nt; ++k)
         t(k) = double(k) * dt;
-    Eigen::MatrixXd HV(nt, Index(Vdriven.size())), HI(nt, Index(Idriven.size()));
-    for (size_t i = 0; i < Vdriven.size(); ++i)
-        HV.col(Index(i)) = Waveform(c, t, c.V[size_t(Vdriven[i])].data);
-    for (size_t i = 0; i < Idriven.size(); ++i)
-        HI.col(Index(i)) = Waveform(c, t, c.I[size_t(Idriven[i])].data);
+    const Eigen::MatrixXd HV = DrivenWaveforms(c, t, c.V, Vdriven);
+    const Eigen::MatrixXd HI = DrivenWaveforms(c, t, c.I, Idriven);
 
-    SparseMatrixD Y = c.YR + c.YLC / dt;
+    StepState s;
+    s.Y = c.YR + c.YLC / dt;
     const SparseMatrixD hist = c.YLC / dt;
-    Eigen::VectorXd I0 = Eigen::VectorXd::Zero(N); // source terms of conducting diodes
-
-    // Diode states: 1 blocking, 2 conducting, 3 breakdown.
-    const size_t dn = c.D.size();
-    std::vector<int> Ri(dn, 1);
-    std::vector<double> U0(dn), zen(dn);
-    for (size_t m = 0; m < dn; ++m) {
-        const Diode& d = c.D[m];
-        U0[m] = d.Vf * (1 - d.R2 / d.R1);
-        zen[m] = d.zener ? d.Vz * (1 - d.R3 / d.R1) : 0;
-    }
-    // Switches.
-    const size_t sw = c.S.size();
-    std::vector<bool> closed(sw);
-    std::vector<Index> due(sw, -1);
-    for (size_t m = 0; m < sw; ++m) {
-        closed[m] = c.S[m].closed;
-        if (c.S[m].kind == 1) {
-            due[m] = nt - 1;
-            for (Index k = 0; k < nt; ++k)
-                if (t(k) > c.S[m].T) {
-                    due[m] = k;
-                    break;
-                }
-        }
-    }
-    auto setSwitch = [&](const Switch& s, bool close) {
-        for (int p = 0; p < 2; ++p)
-            if (s.nodes[p] > 0)
-                Y.coeffRef(s.var, s.nodes[p] - 1) = close ? double(2 * (p + 1) - 3) : 0.0;
-        Y.coeffRef(s.var, s.var) = close ? 0.0 : -1.0;
-    };
-
-    Eigen::SparseLU<SparseMatrixD> lu;
-    auto factor = [&] {
-        lu.compute(Y);
-        if (lu.info() != Eigen::Success)
-            Singular(c, SvEn(c.swedish, "i tidsstegningen", "in the time stepping"));
-    };
-    factor();
+    s.I0 = Eigen::VectorXd::Zero(N);
+    Diodes diodes = PrepareDiodes(c);
+    Switches switches = PrepareSwitches(c, t);
+    Factor(c, s);
 
     Eigen::MatrixXd out(nt, Index(c.points.size()));
-    Eigen::VectorXd U = Eigen::VectorXd::Zero(N), Iin(N);
-    auto volt = [&](Index node) { return node > 0 ? U(node - 1) : 0.0; };
+    s.U = Eigen::VectorXd::Zero(N);
+    s.Iin.resize(N);
     for (Index k = 0; k < nt; ++k) {
-        Iin = I0;
-        if (k == 0)
-            Iin += c.init / dt;
-        else
-            Iin += hist * U;
-        for (size_t i = 0; i < Vdriven.size(); ++i)
-            Iin(c.n + Vdriven[i]) += HV(k, Index(i));
-        for (size_t i = 0; i < Idriven.size(); ++i) {
-            const Source& s = c.I[size_t(Idriven[i])];
-            const double v = HI(k, Index(i));
-            if (s.measured >= 0)
-                Iin(s.measured) -= v;
-            else {
-                if (s.nodes[1] > 0)
-                    Iin(s.nodes[1] - 1) += v;
-                if (s.nodes[0] > 0)
-                    Iin(s.nodes[0] - 1) -= v;
-            }
-        }
-        U = lu.solve(Iin);
-        std::vector<bool> nok(dn, true);
-        for (int pass = 0; dn > 0 && pass < 10 && std::find(nok.begin(), nok.end(), true) != nok.end();
-             ++pass) {
-            bool changed = false;
-            for (size_t m = 0; m < dn; ++m) {
-                const Diode& d = c.D[m];
-                const double UD = volt(d.nodes[1]) - volt(d.nodes[0]);
-                const bool fwd = d.s > 0, rev = d.s == 0;
-                auto go = [&](int state, double R, double src) {
-                    Ri[m] = state;
-                    Y.coeffRef(d.var, d.var) = -R;
-                    I0(d.var) = src;
-                    Iin(d.var) = src;
-                    changed = true;
-                };
-                if (Ri[m] == 1) {
-                    if ((fwd && UD <= d.Vf) || (rev && UD >= d.Vf))
-                        go(2, d.R2, U0[m]);
-                    else if (zen[m] != 0 && ((fwd && UD >= d.Vz) || (rev && UD <= d.Vz)))
-                        go(3, d.R3, zen[m]);
-                    else
-                        nok[m] = false;
-                } else if (Ri[m] == 2) {
-                    if ((fwd && UD > d.Vf) || (rev && UD < d.Vf))
-                        go(1, d.R1, 0);
-                    else
-                        nok[m] = false;
-                } else {
-                    if ((fwd && UD < d.Vz) || (rev && UD > d.Vz))
-                        go(1, d.R1, 0);
-                    else
-                        nok[m] = false;
-                }
-            }
-            if (changed)
-                factor();
-            U = lu.solve(Iin);
-        }
-        bool switched = false;
-        for (size_t m = 0; m < sw; ++m) {
-            const Switch& s = c.S[m];
-            if (due[m] == k) {
-                due[m] = -1;
-                setSwitch(s, !closed[m]);
-                switched = true;
-            }
-            if (s.kind == 2) {
-                const double Isw = std::fabs(U(s.var));
-                const double US = volt(s.nodes[0]) - volt(s.nodes[1]);
-                if (closed[m] && Isw < s.I) {
-                    setSwitch(s, false);
-                    closed[m] = false;
-                    switched = true;
-                } else if (!closed[m] && std::fabs(US) > s.U) {
-                    setSwitch(s, true);
-                    closed[m] = true;
-                    switched = true;
-                }
-            } else if (s.kind == 3 && closed[m] && std::fabs(U(s.var)) > s.I) {
-                setSwitch(s, false);
-                closed[m] = false;
-                switched = true;
-            }
-        }
-        if (switched)
-            factor();
+        SetSources(c, k, dt, hist, HV, HI, Vdriven, Idriven, s);
+        s.U = s.lu.solve(s.Iin);
+        SettleDiodes(c, diodes, s);
+        if (ActSwitches(c, k, switches, s))
+            Factor(c, s);
         for (size_t p = 0; p < c.points.size(); ++p) {
             const Point& pt = c.points[p];
-            double v = (pt.b >= 0 ? U(pt.b) : 0.0) - (pt.a >= 0 ? U(pt.a) : 0.0);
+            double v = (pt.b >= 0 ? s.U(pt.b) : 0.0) - (pt.a >= 0 ? s.U(pt.a) : 0.0);
             out(k, Index(p)) = pt.R != 0 ? v / pt.R : v;
         }
     }

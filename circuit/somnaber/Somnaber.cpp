@@ -96,107 +96,131 @@ void TerminateModule_somnaber() {
 
 namespace {
 
-void Run(const Arguments& args) {
-    if (!gInitialised)
-        matrix::mlfError("The circuit simulation module is not initialised");
-    Circuit c = in2Yber(Need(args.filin, "filin"), 1e-9);
-    const bool sv = c.swedish;
-    const std::vector<double>& frad = c.analysis.numbers;
-    const Index p = Index(c.points.size());
-    auto refuse = [&](const std::string& s, const std::string& e) {
-        matrix::mlfError(SvEn(sv, s, e));
-    };
+[[noreturn]] void Refuse(const Circuit& c, const std::string& sv, const std::string& en) {
+    matrix::mlfError(SvEn(c.swedish, sv, en));
+}
 
-    // The axis.
+// A count of axis points: a whole number from 1, its result within bounds.
+Index AxisCount(const Circuit& c, double v, const std::string& what) {
+    const Index p = Index(c.points.size());
+    if (!(v >= 1) || v != std::floor(v) || v * double(std::max<Index>(p, 1)) > kMaxResultNumbers)
+        Refuse(c, "Antalet " + what + " " + base::FormatG(v) + " är inte giltigt",
+               "The number of " + what + " " + base::FormatG(v) + " is not valid");
+    return Index(v);
+}
+
+// The axis of the analysis: times, or frequencies with jω; df the frequency
+// step (or 1/duration) that tells a repetitive source from a single transient.
+struct Axis {
     Eigen::VectorXd t, f;
     Eigen::VectorXcd jw;
     std::optional<double> df;
     bool Svep = false;
-    const cd j2pi(0, kTwoPiCircuit);
-    auto count = [&](double v, const std::string& what) {
-        if (!(v >= 1) || v != std::floor(v) || v * double(std::max<Index>(p, 1)) > kMaxResultNumbers)
-            refuse("Antalet " + what + " " + base::FormatG(v) + " är inte giltigt",
-                   "The number of " + what + " " + base::FormatG(v) + " is not valid");
-        return Index(v);
-    };
+};
+
+void TimeAxis(const Circuit& c, Axis& a) {
+    const std::vector<double>& frad = c.analysis.numbers;
+    const Index nt = AxisCount(c, frad[1], SvEn(c.swedish, "tidpunkter", "time points"));
+    if (nt < 2 || !(frad[0] > 0) || !std::isfinite(frad[0]))
+        Refuse(c, "Tidsanalysen behöver en tid över 0 och minst 2 tidpunkter",
+               "A time analysis needs a time above 0 and at least 2 time points");
+    const double dt = frad[0] / double(nt - 1);
+    a.t.resize(nt);
+    for (Index k = 0; k < nt; ++k)
+        a.t(k) = double(k) * dt;
+    a.df = 1 / a.t(nt - 1);
+}
+
+// The first data-file source gives the frequencies and its values as they
+// stand; other data files are interpolated onto them.
+void FileAxis(Circuit& c, Axis& a) {
+    Source* first = nullptr;
+    for (auto* list : {&c.V, &c.I})
+        for (Source& s : *list)
+            if (!first && s.data[0] == 16)
+                first = &s;
+    if (!first)
+        Refuse(c, "En \"fdat\"-analys behöver en FDAT-generator",
+               "An \"fdat\" analysis needs an FDAT generator");
+    first->data[2] = 1;
+    a.f = FileFrequencies(c, c.filnamn.at(size_t(first->data[5]) - 1));
+    if (!a.f.allFinite() || (a.f.array() < 0).any() || a.f.size() == 0)
+        Refuse(c, "Frekvensdatafilen har inga giltiga frekvenser",
+               "The frequency data file holds no valid frequencies");
+    AxisCount(c, double(a.f.size()), SvEn(c.swedish, "frekvenser", "frequencies"));
+    a.Svep = true;
+}
+
+// Frequencies stepped linearly or logarithmically between two limits.
+void SweepAxis(const Circuit& c, Axis& a) {
+    const std::vector<double>& frad = c.analysis.numbers;
+    const Index nf = AxisCount(c, frad[2], SvEn(c.swedish, "frekvenser", "frequencies"));
+    const bool log = c.analysis.kind == AnalysisKind::Flog;
+    if (!std::isfinite(frad[0]) || !std::isfinite(frad[1]) || frad[0] < 0 || frad[1] < 0 ||
+        (log && (frad[0] <= 0 || frad[1] <= 0)))
+        Refuse(c,
+               "Frekvensområdet " + base::FormatG(frad[0]) + " – " + base::FormatG(frad[1]) +
+                   " Hz är inte giltigt" + (log ? " för logaritmisk stegning" : ""),
+               "The frequency range " + base::FormatG(frad[0]) + " – " + base::FormatG(frad[1]) +
+                   " Hz is not valid" + (log ? " for logarithmic stepping" : ""));
+    a.f.resize(nf);
+    for (Index k = 0; k < nf; ++k) {
+        const double s = nf == 1 ? 0.0 : double(k) / double(nf - 1);
+        a.f(k) = log ? std::pow(10.0, std::log10(frad[0]) +
+                                          s * (std::log10(frad[1]) - std::log10(frad[0])))
+                     : frad[0] + s * (frad[1] - frad[0]);
+    }
+}
+
+Axis BuildAxis(Circuit& c) {
+    Axis a;
     switch (c.analysis.kind) {
-    case AnalysisKind::Tid: {
-        const Index nt = count(frad[1], SvEn(sv, "tidpunkter", "time points"));
-        if (nt < 2 || !(frad[0] > 0) || !std::isfinite(frad[0]))
-            refuse("Tidsanalysen behöver en tid över 0 och minst 2 tidpunkter",
-                   "A time analysis needs a time above 0 and at least 2 time points");
-        const double dt = frad[0] / double(nt - 1);
-        t.resize(nt);
-        for (Index k = 0; k < nt; ++k)
-            t(k) = double(k) * dt;
-        df = 1 / t(nt - 1);
+    case AnalysisKind::Tid:
+        TimeAxis(c, a);
+        break;
+    case AnalysisKind::Flist: {
+        const std::vector<double>& frad = c.analysis.numbers;
+        a.f = Eigen::Map<const Eigen::VectorXd>(frad.data(), Index(frad.size()));
+        if (!a.f.allFinite() || (a.f.array() < 0).any())
+            Refuse(c, "Frekvenslistan har ett ogiltigt värde",
+                   "The frequency list holds an invalid value");
         break;
     }
-    case AnalysisKind::Flist:
-        f = Eigen::Map<const Eigen::VectorXd>(frad.data(), Index(frad.size()));
-        if (!f.allFinite() || (f.array() < 0).any())
-            refuse("Frekvenslistan har ett ogiltigt värde", "The frequency list holds an invalid value");
+    case AnalysisKind::Fdat:
+        FileAxis(c, a);
         break;
-    case AnalysisKind::Fdat: {
-        // The first data-file source gives the frequencies and its values as
-        // they stand; other data files are interpolated onto them.
-        Source* first = nullptr;
-        for (auto* list : {&c.V, &c.I})
-            for (Source& s : *list)
-                if (!first && s.data[0] == 16)
-                    first = &s;
-        if (!first)
-            refuse("En \"fdat\"-analys behöver en FDAT-generator",
-                   "An \"fdat\" analysis needs an FDAT generator");
-        first->data[2] = 1;
-        f = FileFrequencies(c, c.filnamn.at(size_t(first->data[5]) - 1));
-        if (!f.allFinite() || (f.array() < 0).any() || f.size() == 0)
-            refuse("Frekvensdatafilen har inga giltiga frekvenser", "The frequency data file holds no valid frequencies");
-        count(double(f.size()), SvEn(sv, "frekvenser", "frequencies"));
-        Svep = true;
-        break;
-    }
     case AnalysisKind::Flin:
-    case AnalysisKind::Flog: {
-        const Index nf = count(frad[2], SvEn(sv, "frekvenser", "frequencies"));
-        const bool log = c.analysis.kind == AnalysisKind::Flog;
-        if (!std::isfinite(frad[0]) || !std::isfinite(frad[1]) || frad[0] < 0 || frad[1] < 0 ||
-            (log && (frad[0] <= 0 || frad[1] <= 0)))
-            refuse("Frekvensområdet " + base::FormatG(frad[0]) + " – " + base::FormatG(frad[1]) +
-                       " Hz är inte giltigt" + (log ? " för logaritmisk stegning" : ""),
-                   "The frequency range " + base::FormatG(frad[0]) + " – " + base::FormatG(frad[1]) +
-                       " Hz is not valid" + (log ? " for logarithmic stepping" : ""));
-        f.resize(nf);
-        for (Index k = 0; k < nf; ++k) {
-            const double s = nf == 1 ? 0.0 : double(k) / double(nf - 1);
-            f(k) = log ? std::pow(10.0, std::log10(frad[0]) + s * (std::log10(frad[1]) - std::log10(frad[0])))
-                       : frad[0] + s * (frad[1] - frad[0]);
-        }
+    case AnalysisKind::Flog:
+        SweepAxis(c, a);
         break;
     }
-    }
-    const bool timeRun = c.analysis.kind == AnalysisKind::Tid;
-    if (!timeRun) {
-        jw = j2pi * f.cast<cd>();
-        if (c.analysis.kind == AnalysisKind::Flin && f.size() > 1 && f(0) == 0)
-            jw(0) = 1e-6 * jw(1);
-        if (f.size() > 1)
-            df = f(1);
+    if (c.analysis.kind != AnalysisKind::Tid) {
+        const cd j2pi(0, kTwoPiCircuit);
+        a.jw = j2pi * a.f.cast<cd>();
+        if (c.analysis.kind == AnalysisKind::Flin && a.f.size() > 1 && a.f(0) == 0)
+            a.jw(0) = 1e-6 * a.jw(1);
+        if (a.f.size() > 1)
+            a.df = a.f(1);
     }
     for (const auto* list : {&c.V, &c.I})
         for (const Source& s : *list)
-            Svep = Svep || s.data[0] == 14;
+            a.Svep = a.Svep || s.data[0] == 14;
+    return a;
+}
 
-    matrix::MatVariables vars{
+// The result file's first variables: the axis, the others empty until written.
+matrix::MatVariables AxisVariables(const Circuit& c, const Axis& a) {
+    const Index p = Index(c.points.size());
+    return matrix::MatVariables{
         {"typ", matrix::MatValue::Text("Kretsberäkning")},
-        {"Svep", matrix::MatValue::Logical(Eigen::Matrix<double, 1, 1>(Svep ? 1.0 : 0.0))},
-        {"f", Column(f)},
+        {"Svep", matrix::MatValue::Logical(Eigen::Matrix<double, 1, 1>(a.Svep ? 1.0 : 0.0))},
+        {"f", Column(a.f)},
         {"VIf", matrix::MatValue()},
         {"fsinus", matrix::MatValue()},
         {"VIsinus", matrix::MatValue()},
         {"fper", matrix::MatValue()},
         {"VIper", matrix::MatValue()},
-        {"t", Column(t)},
+        {"t", Column(a.t)},
         {"vilog", p == 0 ? matrix::MatValue() : matrix::MatValue::Double([&] {
              Eigen::VectorXd v(p);
              for (Index k = 0; k < p; ++k)
@@ -205,152 +229,206 @@ void Run(const Arguments& args) {
          }())},
         {"Nodnamn", matrix::MatValue()},
         {"TimeName", matrix::MatValue()}};
-    const std::filesystem::path& filut = Need(args.filut, "filut");
-    matrix::SaveMat(filut, vars, matrix::MatSaveMode::Write);
+}
 
-    // Source classes; a source repeating no faster than df is a single transient.
-    auto classify = [&](std::vector<Source>& list, std::vector<bool>& dcf, std::vector<bool>& sinf,
-                        std::vector<bool>& rep) {
-        for (Source& s : list) {
-            if (s.data[6] != 0 && (!df || *df >= s.data[6]))
-                s.data[6] = df ? 0 : s.data[6];
-            const bool isDc = s.data[0] == 13 || (s.data[0] == 9 && s.data[2] == 0);
-            const bool isSin = s.data[0] == 9 && s.data[2] != 0;
-            dcf.push_back(isDc);
-            sinf.push_back(isSin);
-            rep.push_back(!isDc && !isSin && s.data[6] != 0);
-        }
-    };
+// Which sources are DC, sine or repetitive, voltage sources (V) and current
+// sources (I) apart.
+struct SourceClasses {
     std::vector<bool> VDC, Vsin, Vrep, IDC, Isin, Irep;
-    classify(c.V, VDC, Vsin, Vrep);
-    classify(c.I, IDC, Isin, Irep);
-    auto any = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); };
-    const bool linear = c.D.empty() && c.S.empty();
-    const bool steadyNeeded = any(VDC) || any(IDC) || any(Vsin) || any(Isin);
-    const bool repeated = any(Vrep) || any(Irep);
-    if (!timeRun && repeated && f.size() < 2)
-        refuse("Repetitiva generatorer behöver minst två analysfrekvenser: frekvenssteget avgör antalet övertoner",
-               "Repetitive generators need at least two analysis frequencies: the frequency step sets the number of harmonics");
-    if (!timeRun && steadyNeeded && !linear)
-        refuse("En krets med dioder eller brytare och DC- eller sinusgeneratorer kan bara beräknas i tidsplanet",
-               "A circuit with diodes or switches and DC or sine generators can only be computed in the time domain");
+    bool steadyNeeded = false; // some DC or sine source
+    bool repeated = false;     // some repetitive source
+};
 
-    SteadyState st;
-    std::vector<Index> Vgen, Igen;
-    const bool steady = steadyNeeded && linear;
-    if (steady) {
-        st = berDCsin(c, VDC, IDC, Vsin, Isin);
-        // Ascending frequency; rows of one frequency summed.
-        std::vector<Index> order(size_t(st.f.size()));
-        for (size_t k = 0; k < order.size(); ++k)
-            order[k] = Index(k);
-        std::stable_sort(order.begin(), order.end(), [&](Index a, Index b) { return st.f(a) < st.f(b); });
-        std::vector<double> fs;
-        std::vector<Eigen::RowVectorXcd> rows;
-        // Without point columns there are no rows to add (a row of an empty
-        // matrix points at nothing).
-        for (Index k : order) {
-            if (fs.empty() || fs.back() != st.f(k)) {
-                fs.push_back(st.f(k));
-                rows.push_back(Eigen::RowVectorXcd::Zero(p));
-            }
-            if (p > 0)
-                rows.back() += st.X.row(k);
-        }
-        st.f = Eigen::Map<Eigen::VectorXd>(fs.data(), Index(fs.size()));
-        st.X.resize(Index(rows.size()), p);
-        for (size_t k = 0; k < rows.size() && p > 0; ++k)
-            st.X.row(Index(k)) = rows[k];
-        CheckFinite(c, st.X.allFinite(), SvEn(sv, "DC- och sinuslösningen", "DC and sine solution"));
+// A source repeating no faster than df is a single transient.
+void Classify(std::vector<Source>& list, const std::optional<double>& df, std::vector<bool>& dcf,
+              std::vector<bool>& sinf, std::vector<bool>& rep) {
+    for (Source& s : list) {
+        if (s.data[6] != 0 && (!df || *df >= s.data[6]))
+            s.data[6] = df ? 0 : s.data[6];
+        const bool isDc = s.data[0] == 13 || (s.data[0] == 9 && s.data[2] == 0);
+        const bool isSin = s.data[0] == 9 && s.data[2] != 0;
+        dcf.push_back(isDc);
+        sinf.push_back(isSin);
+        rep.push_back(!isDc && !isSin && s.data[6] != 0);
     }
+}
+
+SourceClasses ClassifySources(Circuit& c, const std::optional<double>& df) {
+    SourceClasses sc;
+    Classify(c.V, df, sc.VDC, sc.Vsin, sc.Vrep);
+    Classify(c.I, df, sc.IDC, sc.Isin, sc.Irep);
+    auto any = [](const std::vector<bool>& v) {
+        return std::find(v.begin(), v.end(), true) != v.end();
+    };
+    sc.steadyNeeded = any(sc.VDC) || any(sc.IDC) || any(sc.Vsin) || any(sc.Isin);
+    sc.repeated = any(sc.Vrep) || any(sc.Irep);
+    return sc;
+}
+
+// The DC and sine solution, ascending in frequency, rows of one frequency summed.
+SteadyState SteadySolution(const Circuit& c, const SourceClasses& sc) {
+    const Index p = Index(c.points.size());
+    SteadyState st = berDCsin(c, sc.VDC, sc.IDC, sc.Vsin, sc.Isin);
+    std::vector<Index> order(size_t(st.f.size()));
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = Index(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](Index a, Index b) { return st.f(a) < st.f(b); });
+    std::vector<double> fs;
+    std::vector<Eigen::RowVectorXcd> rows;
+    // Without point columns there are no rows to add (a row of an empty
+    // matrix points at nothing).
+    for (Index k : order) {
+        if (fs.empty() || fs.back() != st.f(k)) {
+            fs.push_back(st.f(k));
+            rows.push_back(Eigen::RowVectorXcd::Zero(p));
+        }
+        if (p > 0)
+            rows.back() += st.X.row(k);
+    }
+    st.f = Eigen::Map<Eigen::VectorXd>(fs.data(), Index(fs.size()));
+    st.X.resize(Index(rows.size()), p);
+    for (size_t k = 0; k < rows.size() && p > 0; ++k)
+        st.X.row(Index(k)) = rows[k];
+    CheckFinite(c, st.X.allFinite(),
+                SvEn(c.swedish, "DC- och sinuslösningen", "DC and sine solution"));
+    return st;
+}
+
+// Time stepping of the sources the steady solution leaves out, that
+// solution added at every time.
+void WriteTimeRun(const Circuit& c, const Axis& a, const SourceClasses& sc, bool steady,
+                  const SteadyState& st, const std::filesystem::path& filut) {
+    const Index p = Index(c.points.size());
+    std::vector<Index> Vgen, Igen;
     for (size_t s = 0; s < c.V.size(); ++s)
-        if (!steady || (!VDC[s] && !Vsin[s]))
+        if (!steady || (!sc.VDC[s] && !sc.Vsin[s]))
             Vgen.push_back(Index(s));
     for (size_t s = 0; s < c.I.size(); ++s)
-        if (!steady || (!IDC[s] && !Isin[s]))
+        if (!steady || (!sc.IDC[s] && !sc.Isin[s]))
             Igen.push_back(Index(s));
-
-    if (timeRun) {
-        const Index nt = t.size();
-        const double dt = frad[0] / double(nt - 1);
-        Eigen::MatrixXd VIt = TBer(c, dt, nt, Vgen, Igen);
-        if (steady && p > 0) {
-            Index first = 0;
-            if (st.f.size() > 0 && st.f(0) == 0) {
-                VIt.rowwise() += st.X.row(0).real();
-                first = 1;
-            }
-            for (Index r = first; r < st.f.size(); ++r) {
-                const Eigen::ArrayXd wt = kTwoPiCircuit * st.f(r) * t.array();
-                // Re{X·e^(jωt)} = Re·cos − Im·sin
-                VIt += wt.cos().matrix() * st.X.row(r).real() - wt.sin().matrix() * st.X.row(r).imag();
-            }
+    const Index nt = a.t.size();
+    const double dt = c.analysis.numbers[0] / double(nt - 1);
+    Eigen::MatrixXd VIt = TBer(c, dt, nt, Vgen, Igen);
+    if (steady && p > 0) {
+        Index first = 0;
+        if (st.f.size() > 0 && st.f(0) == 0) {
+            VIt.rowwise() += st.X.row(0).real();
+            first = 1;
         }
-        CheckFinite(c, VIt.allFinite(), SvEn(sv, "tidsstegningen", "time stepping"));
-        matrix::SaveMat(filut, {{"VIt", matrix::MatValue::Double(VIt)}}, matrix::MatSaveMode::Update);
-        return;
+        for (Index r = first; r < st.f.size(); ++r) {
+            const Eigen::ArrayXd wt = kTwoPiCircuit * st.f(r) * a.t.array();
+            // Re{X·e^(jωt)} = Re·cos − Im·sin
+            VIt += wt.cos().matrix() * st.X.row(r).real() - wt.sin().matrix() * st.X.row(r).imag();
+        }
     }
+    CheckFinite(c, VIt.allFinite(), SvEn(c.swedish, "tidsstegningen", "time stepping"));
+    matrix::SaveMat(filut, {{"VIt", matrix::MatValue::Double(VIt)}}, matrix::MatSaveMode::Update);
+}
 
-    matrix::SaveMat(filut, {{"fsinus", Column(st.f)}, {"VIsinus", Complex(st.X)}},
-                    matrix::MatSaveMode::Update);
+// The single transients (and the initial values) over the frequency axis,
+// when there are any.
+void WriteFrequencyTransient(const Circuit& c, const Axis& a, const SourceClasses& sc,
+                             const Arguments& args, const std::filesystem::path& filut) {
     std::vector<Index> transV, transI;
     for (size_t s = 0; s < c.V.size(); ++s)
-        if (!VDC[s] && !Vsin[s] && !Vrep[s])
+        if (!sc.VDC[s] && !sc.Vsin[s] && !sc.Vrep[s])
             transV.push_back(Index(s));
     for (size_t s = 0; s < c.I.size(); ++s)
-        if (!IDC[s] && !Isin[s] && !Irep[s])
+        if (!sc.IDC[s] && !sc.Isin[s] && !sc.Irep[s])
             transI.push_back(Index(s));
-    if (!transV.empty() || !transI.empty() || (c.init.array() != 0).any()) {
-        const Eigen::MatrixXcd VIf = FrequencyTransient(c, jw, transV, transI);
-        CheckFinite(c, VIf.allFinite(), SvEn(sv, "frekvenssvepet", "frequency sweep"));
-        std::string text;
-        AppendRows(text, jw.imag() / kTwoPiCircuit, VIf, false);
-        WriteText(sv, Need(args.filuttrans, "filuttrans"), text);
-        matrix::SaveMat(filut, {{"VIf", Complex(VIf)}}, matrix::MatSaveMode::Update);
-    }
-    if (!steadyNeeded && !repeated)
+    if (transV.empty() && transI.empty() && !(c.init.array() != 0).any())
         return;
-    const std::filesystem::path& filutperm = Need(args.filutperm, "filutperm");
-    // The periodic part: the steady state, then one block per repetition
-    // frequency (ascending) at its harmonics 0, fr, 2·fr, …
+    const Eigen::MatrixXcd VIf = FrequencyTransient(c, a.jw, transV, transI);
+    CheckFinite(c, VIf.allFinite(), SvEn(c.swedish, "frekvenssvepet", "frequency sweep"));
+    std::string text;
+    AppendRows(text, a.jw.imag() / kTwoPiCircuit, VIf, false);
+    WriteText(c.swedish, Need(args.filuttrans, "filuttrans"), text);
+    matrix::SaveMat(filut, {{"VIf", Complex(VIf)}}, matrix::MatSaveMode::Update);
+}
+
+// The periodic part: the steady state, then one block per repetition
+// frequency (ascending) at its harmonics 0, fr, 2·fr, …
+void WritePeriodic(const Circuit& c, const Axis& a, const SourceClasses& sc, const SteadyState& st,
+                   const std::filesystem::path& filutperm, const std::filesystem::path& filut) {
+    const Index p = Index(c.points.size());
     std::vector<double> fper;
     for (const auto* list : {&c.V, &c.I})
         for (size_t s = 0; s < list->size(); ++s)
-            if ((list == &c.V ? Vrep : Irep)[s])
+            if ((list == &c.V ? sc.Vrep : sc.Irep)[s])
                 fper.push_back((*list)[s].data[6]);
     std::sort(fper.begin(), fper.end());
     fper.erase(std::unique(fper.begin(), fper.end()), fper.end());
     std::string header = I13(st.f.size()), rows;
     AppendRows(rows, st.f, st.X, true);
     std::vector<matrix::MatValue> VIper;
-    const double nf = double(f.size());
+    const double nf = double(a.f.size());
     for (const double fr : fper) {
-        const double harmonics = std::ceil(((2 * (nf - 1) - 1) * *df / fr + 1) / 2 + 1);
-        if (!(harmonics * double(std::max<Index>(p, 1)) <= kMaxResultNumbers) || !(2 * (harmonics - 1) <= 1e8))
-            refuse("Repetitionsfrekvensen " + base::FormatG(fr) + " Hz ger för många övertoner (" +
+        const double harmonics = std::ceil(((2 * (nf - 1) - 1) * *a.df / fr + 1) / 2 + 1);
+        if (!(harmonics * double(std::max<Index>(p, 1)) <= kMaxResultNumbers) ||
+            !(2 * (harmonics - 1) <= 1e8))
+            Refuse(c,
+                   "Repetitionsfrekvensen " + base::FormatG(fr) + " Hz ger för många övertoner (" +
                        base::FormatG(harmonics) + ")",
-                   "The repetition frequency " + base::FormatG(fr) + " Hz gives too many harmonics (" +
-                       base::FormatG(harmonics) + ")");
+                   "The repetition frequency " + base::FormatG(fr) +
+                       " Hz gives too many harmonics (" + base::FormatG(harmonics) + ")");
         const Index nfper = Index(harmonics);
         std::vector<Index> Vr, Ir;
         for (size_t s = 0; s < c.V.size(); ++s)
-            if (Vrep[s] && c.V[s].data[6] == fr)
+            if (sc.Vrep[s] && c.V[s].data[6] == fr)
                 Vr.push_back(Index(s));
         for (size_t s = 0; s < c.I.size(); ++s)
-            if (Irep[s] && c.I[s].data[6] == fr)
+            if (sc.Irep[s] && c.I[s].data[6] == fr)
                 Ir.push_back(Index(s));
         const Eigen::MatrixXcd X = PeriodicResponse(c, fr, nfper, Vr, Ir);
-        CheckFinite(c, X.allFinite(), SvEn(sv, "den periodiska lösningen", "periodic solution"));
+        CheckFinite(c, X.allFinite(),
+                    SvEn(c.swedish, "den periodiska lösningen", "periodic solution"));
         header += I13(nfper);
         AppendRows(rows, Eigen::VectorXd::LinSpaced(nfper, 0, double(nfper - 1)) * fr, X, true);
         VIper.push_back(matrix::MatValue::Complex(X));
     }
-    WriteText(sv, filutperm, header + rows);
+    WriteText(c.swedish, filutperm, header + rows);
     if (!fper.empty())
-        matrix::SaveMat(filut,
-                        {{"fper", Column(Eigen::Map<const Eigen::VectorXd>(fper.data(), Index(fper.size())))},
-                         {"VIper", matrix::MatValue::CellRow(std::move(VIper))}},
-                        matrix::MatSaveMode::Update);
+        matrix::SaveMat(
+            filut,
+            {{"fper", Column(Eigen::Map<const Eigen::VectorXd>(fper.data(), Index(fper.size())))},
+             {"VIper", matrix::MatValue::CellRow(std::move(VIper))}},
+            matrix::MatSaveMode::Update);
+}
+
+void Run(const Arguments& args) {
+    if (!gInitialised)
+        matrix::mlfError("The circuit simulation module is not initialised");
+    Circuit c = in2Yber(Need(args.filin, "filin"), 1e-9);
+    const Axis axis = BuildAxis(c);
+    const std::filesystem::path& filut = Need(args.filut, "filut");
+    matrix::SaveMat(filut, AxisVariables(c, axis), matrix::MatSaveMode::Write);
+
+    const SourceClasses sc = ClassifySources(c, axis.df);
+    const bool timeRun = c.analysis.kind == AnalysisKind::Tid;
+    const bool linear = c.D.empty() && c.S.empty();
+    if (!timeRun && sc.repeated && axis.f.size() < 2)
+        Refuse(c,
+               "Repetitiva generatorer behöver minst två analysfrekvenser: frekvenssteget avgör "
+               "antalet övertoner",
+               "Repetitive generators need at least two analysis frequencies: the frequency step "
+               "sets the number of harmonics");
+    if (!timeRun && sc.steadyNeeded && !linear)
+        Refuse(c,
+               "En krets med dioder eller brytare och DC- eller sinusgeneratorer kan bara beräknas "
+               "i tidsplanet",
+               "A circuit with diodes or switches and DC or sine generators can only be computed "
+               "in the time domain");
+
+    const bool steady = sc.steadyNeeded && linear;
+    const SteadyState st = steady ? SteadySolution(c, sc) : SteadyState{};
+    if (timeRun)
+        return WriteTimeRun(c, axis, sc, steady, st, filut);
+    matrix::SaveMat(filut, {{"fsinus", Column(st.f)}, {"VIsinus", Complex(st.X)}},
+                    matrix::MatSaveMode::Update);
+    WriteFrequencyTransient(c, axis, sc, args, filut);
+    if (sc.steadyNeeded || sc.repeated)
+        WritePeriodic(c, axis, sc, st, Need(args.filutperm, "filutperm"), filut);
 }
 
 } // namespace

@@ -488,25 +488,33 @@ private:
             }
     }
 
-    void BuildTermination(Termination& term, const std::map<Node, std::pair<int, int>>& owner,
-                          std::vector<bool>& usedR, std::vector<bool>& usedG) {
+    // A terminal network: the free conductors' nodes, then the inner nodes
+    // reached through its resistors and generators.
+    struct TerminalNetwork {
+        std::vector<Node> nodes;
+        std::map<Node, Eigen::Index> pos;
+        std::vector<size_t> rs, gs;
+        Eigen::Index At(Node v) const { return v == 0 ? Eigen::Index(-1) : pos.at(v); }
+    };
+
+    TerminalNetwork CollectNetwork(const Termination& term,
+                                   const std::map<Node, std::pair<int, int>>& owner,
+                                   std::vector<bool>& usedR, std::vector<bool>& usedG) const {
         const Line& ln = lines_[size_t(term.line)];
         const std::pair<int, int> self{term.line, term.end};
-        // Nodes of the network: the free conductors' nodes, then inner nodes.
-        std::vector<Node> nodes;
+        TerminalNetwork net;
+        std::vector<Node>& nodes = net.nodes;
         for (Eigen::Index c : term.W)
             nodes.push_back(ln.nodes[size_t(term.end)][size_t(c)]);
-        std::map<Node, Eigen::Index> pos;
         for (size_t k = 0; k < nodes.size(); ++k)
-            pos[nodes[k]] = Eigen::Index(k);
-        std::vector<size_t> rs, gs;
+            net.pos[nodes[k]] = Eigen::Index(k);
         for (size_t q = 0; q < nodes.size(); ++q) {
             const Node v = nodes[q];
             auto reach = [&](Node a, Node b) {
                 if (a != v && b != v)
                     return false;
                 const Node other = a == v ? b : a;
-                if (other == 0 || pos.count(other))
+                if (other == 0 || net.pos.count(other))
                     return true;
                 AtJunction(other);
                 if (auto it = owner.find(other); it != owner.end() && it->second != self)
@@ -515,31 +523,36 @@ private:
                                   EndName(it->second) + ", vilket FDTD-modellen inte hanterar",
                               "A component joins the cable ends " + EndName(self) + " and " +
                                   EndName(it->second) + ", which the FDTD model cannot handle"));
-                pos[other] = Eigen::Index(nodes.size());
+                net.pos[other] = Eigen::Index(nodes.size());
                 nodes.push_back(other);
                 return true;
             };
             for (size_t r = 0; r < lumped_.resistors.size(); ++r)
                 if (!usedR[r] && reach(lumped_.resistors[r].a, lumped_.resistors[r].b)) {
                     usedR[r] = true;
-                    rs.push_back(r);
+                    net.rs.push_back(r);
                 }
             for (size_t g = 0; g < lumped_.gens.size(); ++g)
                 if (!usedG[g] && reach(lumped_.gens[g].a, lumped_.gens[g].b)) {
                     usedG[g] = true;
-                    gs.push_back(g);
+                    net.gs.push_back(g);
                 }
         }
-        const Eigen::Index nw = Eigen::Index(term.W.size()), nn = Eigen::Index(nodes.size());
+        return net;
+    }
+
+    // The network's conductance rows, and a row and column per voltage
+    // generator; the generators' stamps go to the termination's sources.
+    Eigen::MatrixXd StampNetwork(const TerminalNetwork& net, Termination& term) const {
+        const Eigen::Index nn = Eigen::Index(net.nodes.size());
         Eigen::Index nvs = 0;
-        for (size_t g : gs)
+        for (size_t g : net.gs)
             nvs += lumped_.gens[g].voltage ? 1 : 0;
         const Eigen::Index nz = nn + nvs;
         Eigen::MatrixXd G = Eigen::MatrixXd::Zero(nz, nz);
-        auto at = [&](Node v) { return v == 0 ? Eigen::Index(-1) : pos.at(v); };
-        for (size_t r : rs) {
+        for (size_t r : net.rs) {
             const Lumped::Branch& b = lumped_.resistors[r];
-            const Eigen::Index a = at(b.a), c = at(b.b);
+            const Eigen::Index a = net.At(b.a), c = net.At(b.b);
             if (a >= 0)
                 G(a, a) += b.g;
             if (c >= 0)
@@ -550,9 +563,9 @@ private:
             }
         }
         Eigen::Index row = nn;
-        for (size_t g : gs) {
+        for (size_t g : net.gs) {
             const Lumped::Gen& s = lumped_.gens[g];
-            const Eigen::Index a = at(s.a), b = at(s.b);
+            const Eigen::Index a = net.At(s.a), b = net.At(s.b);
             if (s.voltage) {
                 // V(b) − V(a) = E, the generator's current a column of its own.
                 if (b >= 0)
@@ -569,14 +582,14 @@ private:
                     term.sources.push_back({a, -1.0, s.wave});
             }
         }
-        // Start: the terminal network alone at t(1), the line at rest.
-        {
-            Eigen::VectorXd rhs0 = Eigen::VectorXd::Zero(nz);
-            for (const SourceStamp& s : term.sources)
-                rhs0(s.row) += s.sign * waves_(0, s.wave);
-            const Eigen::VectorXd z0 = G.completeOrthogonalDecomposition().solve(rhs0);
-            startValues_.push_back({term.line, term.end, term.W, z0.head(nw)});
-        }
+        return G;
+    }
+
+    // The system of each step: the network with the end's half cell of
+    // capacitance on the free conductors, inverted once.
+    void FactorTermination(Termination& term, const Eigen::MatrixXd& G) {
+        const Line& ln = lines_[size_t(term.line)];
+        const Eigen::Index nw = Eigen::Index(term.W.size()), nz = G.rows();
         term.SWW.resize(nw, nw);
         term.SWK.resize(nw, Eigen::Index(term.K.size()));
         for (Eigen::Index a = 0; a < nw; ++a) {
@@ -605,6 +618,19 @@ private:
         term.VKnew = term.VKold;
         term.dK = term.VKold;
         term.dW = term.Iout;
+    }
+
+    void BuildTermination(Termination& term, const std::map<Node, std::pair<int, int>>& owner,
+                          std::vector<bool>& usedR, std::vector<bool>& usedG) {
+        const TerminalNetwork net = CollectNetwork(term, owner, usedR, usedG);
+        const Eigen::MatrixXd G = StampNetwork(net, term);
+        // Start: the terminal network alone at t(1), the line at rest.
+        Eigen::VectorXd rhs0 = Eigen::VectorXd::Zero(G.rows());
+        for (const SourceStamp& s : term.sources)
+            rhs0(s.row) += s.sign * waves_(0, s.wave);
+        const Eigen::VectorXd z0 = G.completeOrthogonalDecomposition().solve(rhs0);
+        startValues_.push_back({term.line, term.end, term.W, z0.head(Eigen::Index(term.W.size()))});
+        FactorTermination(term, G);
     }
 
     void StartValues() {

@@ -462,20 +462,20 @@ Eigen::MatrixXcd HeldInterpolation(const Eigen::VectorXd& f, const Eigen::Matrix
     return out;
 }
 
-} // namespace
+// A repetitive generator: a voltage, current or cable generator, its index
+// in its own list and its row.
+struct RepetitiveGen {
+    enum class Kind { Voltage, Current, Cable } kind;
+    size_t index;
+    const GenRow* row;
+};
 
-RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Irepet,
-                   const std::vector<bool>& Krepet, Eigen::Index nf, double df,
-                   const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
-                   const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
-                   const Eigen::VectorXd& fHz, const RunContext& ctx, const CableRun* lines) {
-    enum class Kind { Voltage, Current, Cable };
-    struct Gen {
-        Kind kind;
-        size_t index;
-        const GenRow* row;
-    };
-    std::vector<Gen> gens;
+std::vector<RepetitiveGen> RepetitiveGenerators(const std::vector<bool>& Vrepet,
+                                                const std::vector<bool>& Irepet,
+                                                const std::vector<bool>& Krepet, const Ystrct& Y,
+                                                const CableRun* lines) {
+    using Kind = RepetitiveGen::Kind;
+    std::vector<RepetitiveGen> gens;
     for (size_t i = 0; i < Vrepet.size(); ++i)
         if (Vrepet[i])
             gens.push_back({Kind::Voltage, i, &Y.Vdata[i]});
@@ -485,19 +485,74 @@ RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Ire
     for (size_t i = 0; lines && i < Krepet.size(); ++i)
         if (Krepet[i])
             gens.push_back({Kind::Cable, i, &lines->kabelgen[i]});
-    // A shielded generator keeps its repetition frequency one place later.
-    auto frOf = [](const GenRow& g) { return g[0] == 17 ? g[7] : g[6]; };
+    return gens;
+}
+
+// A shielded generator keeps its repetition frequency one place later.
+double RepetitionFrequency(const GenRow& g) {
+    return g[0] == 17 ? g[7] : g[6];
+}
+
+// Each generator's lines at the harmonics fk; a shielded one is its inner
+// pulse damped.
+Eigen::MatrixXcd HarmonicLines(const std::vector<RepetitiveGen>& group, double fr, double ntper,
+                               const Eigen::VectorXd& fk, const RunContext& ctx) {
+    const Eigen::Index nh = fk.size();
+    Eigen::MatrixXcd lineOf(Eigen::Index(group.size()), nh);
+    for (size_t j = 0; j < group.size(); ++j) {
+        const GenRow& g = *group[j].row;
+        if (g[0] == 17) {
+            const GenRow inner(g.begin() + 1, g.begin() + std::min<size_t>(8, g.size()));
+            const Eigen::RowVectorXcd jwk = (cd(0, kTwoPi) * fk.cast<cd>()).transpose();
+            lineOf.row(Eigen::Index(j)) = reppulsgenerator(fr, ntper, inner, ctx.files)
+                                              .head(nh)
+                                              .cwiseProduct(ShieldDamping(jwk, g));
+        } else {
+            lineOf.row(Eigen::Index(j)) = reppulsgenerator(fr, ntper, g, ctx.files).head(nh);
+        }
+    }
+    return lineOf;
+}
+
+// The cables' frequency data at the harmonics fk: only this repetition
+// frequency's cable generators excite their cables.
+CableFrequencyData CableDataAt(const CableRun& lines, const std::vector<RepetitiveGen>& group,
+                               const Eigen::MatrixXcd& lineOf, const std::vector<bool>& Krepet,
+                               double fr, const Eigen::VectorXd& fHz, const Eigen::VectorXd& fk) {
+    CableFrequencyData data = lines.data;
+    data.Kgen = Eigen::MatrixXcd::Zero(Eigen::Index(lines.kabelgen.size()), fk.size());
+    for (size_t j = 0; j < group.size(); ++j)
+        if (group[j].kind == RepetitiveGen::Kind::Cable)
+            data.Kgen.row(Eigen::Index(group[j].index)) = lineOf.row(Eigen::Index(j));
+    for (auto& row : data.kablar)
+        if (row[1] > 0 && !(size_t(row[1] - 1) < Krepet.size() && Krepet[size_t(row[1] - 1)] &&
+                            RepetitionFrequency(lines.kabelgen[size_t(row[1] - 1)]) == fr))
+            row[1] = 0;
+    for (Eigen::MatrixXcd& zt : data.Zt)
+        if (zt.size() > 0)
+            zt = HeldInterpolation(fHz, zt, fk);
+    return data;
+}
+
+} // namespace
+
+RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Irepet,
+                   const std::vector<bool>& Krepet, Eigen::Index nf, double df,
+                   const NetworkMatrices& m, const Ystrct& Y, const std::vector<PointRow>& bernoder,
+                   const PointMasks& masks, const std::vector<MeasuredFilter>& PFdata,
+                   const Eigen::VectorXd& fHz, const RunContext& ctx, const CableRun* lines) {
+    using Kind = RepetitiveGen::Kind;
+    const std::vector<RepetitiveGen> gens = RepetitiveGenerators(Vrepet, Irepet, Krepet, Y, lines);
     std::vector<double> fper;
-    for (const Gen& g : gens)
-        fper.push_back(frOf(*g.row));
+    for (const RepetitiveGen& g : gens)
+        fper.push_back(RepetitionFrequency(*g.row));
     std::sort(fper.begin(), fper.end());
     fper.erase(std::unique(fper.begin(), fper.end()), fper.end());
 
     RepResult r;
     r.fper = Eigen::Map<const Eigen::VectorXd>(fper.data(), Eigen::Index(fper.size()));
     for (const double fr : fper) {
-        const double nfper =
-            std::ceil(((2 * double(nf - 1) - 1) * df / fr + 1) / 2 + 1);
+        const double nfper = std::ceil(((2 * double(nf - 1) - 1) * df / fr + 1) / 2 + 1);
         if (!(nfper >= 2) || nfper > 1e7)
             Fail(SvEn(ctx.sveng, "För många övertoner för repetitionsfrekvensen ",
                       "Too many harmonics for the repetition frequency ") +
@@ -506,40 +561,14 @@ RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Ire
         const double ntper = 2 * (nfper - 1);
         Eigen::VectorXd fk = Eigen::VectorXd::LinSpaced(nh, 0, nfper - 1) * fr;
         fk(0) = 1e-6 * fr;
-        std::vector<Gen> group;
-        for (const Gen& g : gens)
-            if (frOf(*g.row) == fr)
+        std::vector<RepetitiveGen> group;
+        for (const RepetitiveGen& g : gens)
+            if (RepetitionFrequency(*g.row) == fr)
                 group.push_back(g);
-        // Each generator's lines; a shielded one is its inner pulse damped.
-        Eigen::MatrixXcd lineOf(Eigen::Index(group.size()), nh);
-        for (size_t j = 0; j < group.size(); ++j) {
-            const GenRow& g = *group[j].row;
-            if (g[0] == 17) {
-                const GenRow inner(g.begin() + 1, g.begin() + std::min<size_t>(8, g.size()));
-                const Eigen::RowVectorXcd jwk = (cd(0, kTwoPi) * fk.cast<cd>()).transpose();
-                lineOf.row(Eigen::Index(j)) =
-                    reppulsgenerator(fr, ntper, inner, ctx.files).head(nh).cwiseProduct(
-                        ShieldDamping(jwk, g));
-            } else {
-                lineOf.row(Eigen::Index(j)) = reppulsgenerator(fr, ntper, g, ctx.files).head(nh);
-            }
-        }
+        const Eigen::MatrixXcd lineOf = HarmonicLines(group, fr, ntper, fk, ctx);
         CableFrequencyData data;
-        if (lines) {
-            data = lines->data;
-            data.Kgen = Eigen::MatrixXcd::Zero(Eigen::Index(lines->kabelgen.size()), nh);
-            for (size_t j = 0; j < group.size(); ++j)
-                if (group[j].kind == Kind::Cable)
-                    data.Kgen.row(Eigen::Index(group[j].index)) = lineOf.row(Eigen::Index(j));
-            // Only this frequency's cable generators excite their cables.
-            for (auto& row : data.kablar)
-                if (row[1] > 0 && !(size_t(row[1] - 1) < Krepet.size() && Krepet[size_t(row[1] - 1)] &&
-                                    frOf(lines->kabelgen[size_t(row[1] - 1)]) == fr))
-                    row[1] = 0;
-            for (Eigen::MatrixXcd& zt : data.Zt)
-                if (zt.size() > 0)
-                    zt = HeldInterpolation(fHz, zt, fk);
-        }
+        if (lines)
+            data = CableDataAt(*lines, group, lineOf, Krepet, fr, fHz, fk);
         Eigen::MatrixXcd Uut = Eigen::MatrixXcd::Zero(nh, masks.Columns());
         Eigen::MatrixXcd Iut = Eigen::MatrixXcd::Zero(nh, Eigen::Index(m.berIrader.size()));
         SparseSolver<cd> lu(ctx.sveng);

@@ -33,12 +33,9 @@ int Count(double v) {
     return int(v);
 }
 
-} // namespace
-
-tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& filnamn) {
-    tK k;
-    // Reference plane.
-    const std::vector<double> g = Row(geodata, 0, 4, "reference plane");
+// The reference plane's row: ground data and flags. Returns the plane's
+// height, to which all heights are referred.
+double ReferencePlane(const std::vector<double>& g, tK& k) {
     k.kpar.muGround = g[1];
     k.kpar.sigmaGround = g[2] / kEps0Core;
     k.Pjpl = std::fabs(g[2]) >= 1e8 ? 1 : 0;
@@ -52,20 +49,32 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
     }
     k.kpar.groundPlane = k.refL == -1;
     k.kpar.epsGround = k.Pjpl ? 1.0 : g[0];
+    return yjpl;
+}
 
+// The counts row: horizontal and vertical strips, shields, round conductors.
+struct Counts {
+    int nH, nV, nS, nC;
+};
+
+Counts ReadCounts(const std::vector<std::string>& geodata) {
     const std::vector<double> c = Row(geodata, 1, 4, "counts");
-    const int nH = Count(c[0]), nV = Count(c[1]), nS = Count(c[2]), nC = Count(c[3]);
+    const Counts n{Count(c[0]), Count(c[1]), Count(c[2]), Count(c[3])};
     // The tables below are sized by the counts: they must fit the rows present.
-    const size_t announced = size_t(nH) + size_t(nV) + size_t(nS) + size_t(nC);
+    const size_t announced = size_t(n.nH) + size_t(n.nV) + size_t(n.nS) + size_t(n.nC);
     if (announced > geodata.size() - 2)
         Fail("Cable geometry: the counts announce " + std::to_string(announced) +
              " strip, shield and conductor rows; the cable has " +
              std::to_string(geodata.size() - 2));
+    return n;
+}
 
-    // Strips: x1, x2, y1, y2, thickness, μr, σ, group.
-    Eigen::MatrixXd plan = Eigen::MatrixXd::Zero(nH + nV, 8);
-    for (int i = 0; i < nH + nV; ++i) {
-        const bool horizontal = i < nH;
+// Strips: x1, x2, y1, y2, thickness, μr, σ, group; groups ascending, then
+// the single strips (marker −1) in their order.
+Eigen::MatrixXd StripPlan(const std::vector<std::string>& geodata, const Counts& n) {
+    Eigen::MatrixXd plan = Eigen::MatrixXd::Zero(n.nH + n.nV, 8);
+    for (int i = 0; i < n.nH + n.nV; ++i) {
+        const bool horizontal = i < n.nH;
         const std::vector<double> u = Row(geodata, size_t(2 + i), 7, "strip");
         const int cols[7] = {0, 2, horizontal ? 1 : 3, 4, 5, 6, 7};
         for (int j = 0; j < 7; ++j)
@@ -73,7 +82,6 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
     }
     plan.col(1) += plan.col(0);
     plan.col(3) += plan.col(2);
-    // Groups ascending, then the single strips (marker −1) in their order.
     std::vector<Eigen::Index> order(size_t(plan.rows()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = Eigen::Index(i);
@@ -82,13 +90,17 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
         const bool sa = ma == -1, sb = mb == -1;
         return sa != sb ? sb : ma < mb;
     });
-    plan = Eigen::MatrixXd(plan(order, Eigen::all));
+    return Eigen::MatrixXd(plan(order, Eigen::all));
+}
 
-    // Shields.
-    k.skrm = Eigen::MatrixXcd::Zero(nS, 12);
+// The shield rows; a shield given by its transfer impedance is followed by
+// its file's row. Returns the number of those file rows.
+size_t ReadShields(const std::vector<std::string>& geodata, const Counts& n, double yjpl,
+                   std::vector<std::string>& filnamn, tK& k) {
+    k.skrm = Eigen::MatrixXcd::Zero(n.nS, 12);
     size_t skip = 0;
-    for (int s = 0; s < nS; ++s) {
-        const size_t r = size_t(2 + nH + nV + s) + skip;
+    for (int s = 0; s < n.nS; ++s) {
+        const size_t r = size_t(2 + n.nH + n.nV + s) + skip;
         // The numbers are taken by count: the name after them may be empty or
         // hold blanks.
         std::vector<double> u = Row(geodata, r, 11, "shield");
@@ -132,22 +144,31 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
             k.skrm.row(s).tail(3).setZero();
         k.skrm(s, 1) -= yjpl;
     }
-    // Round conductors.
-    k.cled = Eigen::MatrixXd::Zero(nC, 7);
-    for (int i = 0; i < nC; ++i) {
+    return skip;
+}
+
+void ReadConductors(const std::vector<std::string>& geodata, const Counts& n, size_t skip,
+                    double yjpl, tK& k) {
+    k.cled = Eigen::MatrixXd::Zero(n.nC, 7);
+    for (int i = 0; i < n.nC; ++i) {
         const std::vector<double> u =
-            Row(geodata, size_t(2 + nH + nV + nS + i) + skip, 7, "round conductor");
+            Row(geodata, size_t(2 + n.nH + n.nV + n.nS + i) + skip, 7, "round conductor");
         for (int j = 0; j < 7; ++j)
             k.cled(i, j) = u[size_t(j)];
         k.cled(i, 1) -= yjpl;
     }
+}
 
+// The strips as the solver takes them: each group split where its strips
+// cross, then the single strips; their conductor data and segment counts.
+void StripSegments(Eigen::MatrixXd plan, double yjpl, tK& k) {
     k.psig = Eigen::MatrixXd(0, 6);
-    if (plan.rows() == 0) {
+    auto noStrips = [&]() {
         k.N = Eigen::RowVectorXd::Zero(1);
         k.x = k.y = Eigen::MatrixXd::Zero(1, 1);
-        return k;
-    }
+    };
+    if (plan.rows() == 0)
+        return noStrips();
     plan.col(2).array() -= yjpl;
     plan.col(3).array() -= yjpl;
     std::map<double, std::vector<Eigen::Index>> groups;
@@ -184,11 +205,8 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
                 (plan(i, 0) + plan(i, 1)) / 2);
         append(plan.row(i));
     }
-    if (out.rows() == 0) {
-        k.N = Eigen::RowVectorXd::Zero(1);
-        k.x = k.y = Eigen::MatrixXd::Zero(1, 1);
-        return k;
-    }
+    if (out.rows() == 0)
+        return noStrips();
     k.x = out.leftCols(2);
     k.y = out.middleCols(2, 2);
     const Eigen::VectorXd b =
@@ -197,6 +215,18 @@ tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& f
     k.N.resize(b.size());
     for (Eigen::Index i = 0; i < b.size(); ++i)
         k.N(i) = matrix::roundHalfAway(300 * b(i) / b.sum()) + 2;
+}
+
+} // namespace
+
+tK laskabel(const std::vector<std::string>& geodata, std::vector<std::string>& filnamn) {
+    tK k;
+    const double yjpl = ReferencePlane(Row(geodata, 0, 4, "reference plane"), k);
+    const Counts n = ReadCounts(geodata);
+    Eigen::MatrixXd plan = StripPlan(geodata, n);
+    const size_t skip = ReadShields(geodata, n, yjpl, filnamn, k);
+    ReadConductors(geodata, n, skip, yjpl, k);
+    StripSegments(std::move(plan), yjpl, k);
     return k;
 }
 

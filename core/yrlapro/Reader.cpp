@@ -117,7 +117,27 @@ private:
     void Equivalent(const std::vector<std::string>& rows, Node ref, const std::vector<Node>& ports);
     void FilterPort(char kind);
     void Cables(std::optional<std::string> line);
+    // The head of an ordinary cable: its node line, length and row count.
+    struct CableHead {
+        char kind = ' ';
+        std::string name, what;
+        Node Zon = 0;
+        size_t conductors = 0; // as given, the reference conductor included
+        std::vector<NodePair> Knoder;
+        double Lgd = 0;
+        int nrad = 0;
+        bool shortCable = false; // shorter than 1.5 time steps: lumped
+        bool chain = false;      // a negative row count: a chain of sections
+    };
     void OrdinaryCable(const std::string& head);
+    CableHead ReadCableHead(const std::string& head);
+    Eigen::MatrixXd MatrixRows(int la, const std::string& which, const std::string& what);
+    std::array<Eigen::MatrixXd, 2> CableMatrices(const CableHead& c);
+    tK CableGeometry(const CableHead& c);
+    void GroundReferenceConductor(CableHead& c);
+    void LumpedCable(const CableHead& c, const Eigen::MatrixXd& L, const Eigen::MatrixXd& C);
+    void FieldCoupling(const CableHead& c, const GenRow& g, const tK& def, kabeldata& rec);
+    void LineCable(const CableHead& c, tK def, const std::optional<GenRow>& field);
     void WireSolverCable(const std::string& name);
     void EndBlock(const std::string& name, Node Zon);
     GenRow FieldRows(const std::string& name);
@@ -468,195 +488,225 @@ GenRow Reader::FieldRows(const std::string& name) {
     return g;
 }
 
-void Reader::OrdinaryCable(const std::string& head) {
-    const char kind = head[1];
-    const std::string name = head.size() > 3 ? head.substr(3) : head;
-    const std::string what = "cable " + name;
-    if (kind == 'D')
-        s_.FDTD = true;
-    const bool coupled = kind == 'F';
-    const std::vector<Node> nodeLine = in_.NodeList(what);
+Reader::CableHead Reader::ReadCableHead(const std::string& head) {
+    CableHead c;
+    c.kind = head[1];
+    c.name = head.size() > 3 ? head.substr(3) : head;
+    c.what = "cable " + c.name;
+    const std::vector<Node> nodeLine = in_.NodeList(c.what);
     if (nodeLine.size() < 3 || (nodeLine.size() - 1) % 2 != 0)
-        in_.Bad("the node line of " + what + " needs the zone and two ends per conductor");
-    const Node Zon = nodeLine[0];
-    const size_t k = (nodeLine.size() - 1) / 2;
-    std::vector<NodePair> Knoder(k);
-    for (size_t i = 0; i < k; ++i)
-        Knoder[i] = {nodeLine[1 + i], nodeLine[1 + k + i]};
-    const double Lgd = in_.Number(what);
-    if (Lgd < 0)
-        in_.Bad("the length of " + what + " is negative");
-    const bool shortCable = s_.tidsdom && Lgd > 0 && Lgd < 1.5 * s_.Dt() * kC0;
-    int nrad = in_.Count(what, true);
-    const bool chain = nrad < 0;
-    nrad = std::abs(nrad);
-    const bool sectioned = shortCable || chain;
-    if (Lgd == 0) {
-        for (const NodePair& p : Knoder)
-            for (Node v : p)
-                s_.alla0noder.push_back({v, Zon});
-    } else if (!sectioned) {
-        for (const NodePair& p : Knoder)
-            for (Node v : p)
-                s_.allaKnoder.push_back({v, int(s_.cables.size()) + 1, Zon, Lgd});
+        in_.Bad("the node line of " + c.what + " needs the zone and two ends per conductor");
+    c.Zon = nodeLine[0];
+    c.conductors = (nodeLine.size() - 1) / 2;
+    c.Knoder.resize(c.conductors);
+    for (size_t i = 0; i < c.conductors; ++i)
+        c.Knoder[i] = {nodeLine[1 + i], nodeLine[1 + c.conductors + i]};
+    c.Lgd = in_.Number(c.what);
+    if (c.Lgd < 0)
+        in_.Bad("the length of " + c.what + " is negative");
+    c.shortCable = s_.tidsdom && c.Lgd > 0 && c.Lgd < 1.5 * s_.Dt() * kC0;
+    c.nrad = in_.Count(c.what, true);
+    c.chain = c.nrad < 0;
+    c.nrad = std::abs(c.nrad);
+    return c;
+}
+
+// A matrix of `la` rows of `la` numbers each.
+Eigen::MatrixXd Reader::MatrixRows(int la, const std::string& which, const std::string& what) {
+    Eigen::MatrixXd m(la, la);
+    for (int r = 0; r < la; ++r) {
+        const std::vector<double> row = lasradNum(in_.Next(what));
+        if (int(row.size()) != la ||
+            !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); }))
+            in_.Bad(what + ": row " + std::to_string(r + 1) + " of " + which + " needs " +
+                    std::to_string(la) + " numbers");
+        for (int c = 0; c < la; ++c)
+            m(r, c) = row[c];
     }
-    if (nrad < 1)
-        in_.Bad(what + " has no parameter rows");
-    const std::string first = in_.Next(what);
-    std::optional<std::array<Eigen::MatrixXd, 2>> LC;
-    std::optional<tK> geo;
-    if (!first.empty() && first[0] == 'M') {
-        const std::string mkind = in_.Next(what);
-        auto matrixRows = [&](int la, const std::string& which) {
-            Eigen::MatrixXd m(la, la);
-            for (int r = 0; r < la; ++r) {
-                const std::vector<double> row = lasradNum(in_.Next(what));
-                if (int(row.size()) != la ||
-                    !std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); }))
-                    in_.Bad(what + ": row " + std::to_string(r + 1) + " of " + which + " needs " +
-                            std::to_string(la) + " numbers");
-                for (int c = 0; c < la; ++c)
-                    m(r, c) = row[c];
-            }
-            return m;
-        };
-        // la is the number of values on the first matrix row.
-        auto firstRowCount = [&]() {
-            if (in_.AtEnd())
-                in_.Bad(what + " ends inside its matrices");
-            const int la = int(lasradNum(in_.Peek()).size());
-            if (la != int(k))
-                in_.Bad(what + ": the matrices have " + std::to_string(la) + " columns for " +
-                        std::to_string(k) + " conductors");
-            return la;
-        };
-        const std::optional<cable::MatrixKind> kind = cable::KindFromWord(mkind);
-        if (!kind)
-            in_.Bad(what + ": unknown matrix kind \"" + mkind + "\"");
-        const bool inductance = *kind == cable::MatrixKind::Le || *kind == cable::MatrixKind::LC;
-        int used = 0;
-        if (cable::HasPermittivity(*kind)) {
-            const double er = in_.Number(what);
-            const int la = firstRowCount();
-            const Eigen::MatrixXd m = matrixRows(la, inductance ? "L" : "C");
-            const Eigen::MatrixXd other = er * matrix::inverse(m) / kC0Squared;
-            LC = inductance ? std::array<Eigen::MatrixXd, 2>{m, other}
-                            : std::array<Eigen::MatrixXd, 2>{other, m};
-            used = la + 3;
-        } else {
-            const int la = firstRowCount();
-            const Eigen::MatrixXd a = matrixRows(la, inductance ? "L" : "C0");
-            const Eigen::MatrixXd c = matrixRows(la, "C");
-            LC = std::array<Eigen::MatrixXd, 2>{
-                inductance ? a : Eigen::MatrixXd(matrix::inverse(a) / kC0Squared), c};
-            used = 2 * la + 2;
-        }
-        if (used > nrad)
-            in_.Bad(what + ": its " + std::to_string(nrad) + " parameter rows cannot hold " +
-                    std::to_string(used) + " matrix rows");
-        in_.Rows(nrad - used, what);
+    return m;
+}
+
+// The L and C matrices given as numbers, after the kind line.
+std::array<Eigen::MatrixXd, 2> Reader::CableMatrices(const CableHead& c) {
+    const std::string& what = c.what;
+    const std::string mkind = in_.Next(what);
+    // la is the number of values on the first matrix row.
+    auto firstRowCount = [&]() {
+        if (in_.AtEnd())
+            in_.Bad(what + " ends inside its matrices");
+        const int la = int(lasradNum(in_.Peek()).size());
+        if (la != int(c.conductors))
+            in_.Bad(what + ": the matrices have " + std::to_string(la) + " columns for " +
+                    std::to_string(c.conductors) + " conductors");
+        return la;
+    };
+    const std::optional<cable::MatrixKind> kind = cable::KindFromWord(mkind);
+    if (!kind)
+        in_.Bad(what + ": unknown matrix kind \"" + mkind + "\"");
+    const bool inductance = *kind == cable::MatrixKind::Le || *kind == cable::MatrixKind::LC;
+    std::array<Eigen::MatrixXd, 2> LC;
+    int used = 0;
+    if (cable::HasPermittivity(*kind)) {
+        const double er = in_.Number(what);
+        const int la = firstRowCount();
+        const Eigen::MatrixXd m = MatrixRows(la, inductance ? "L" : "C", what);
+        const Eigen::MatrixXd other = er * matrix::inverse(m) / kC0Squared;
+        LC = inductance ? std::array<Eigen::MatrixXd, 2>{m, other}
+                        : std::array<Eigen::MatrixXd, 2>{other, m};
+        used = la + 3;
     } else {
-        // Geometry rows up to the topology row.
-        std::vector<std::string> geodata;
-        for (const std::string& row : in_.Rows(nrad - 1, what)) {
-            // Only the topology line ends the geometry: a shield's file-name
-            // line may begin with any letter.
-            if (base::TrimBlanks(row) == "Topologi")
-                break;
-            geodata.push_back(row);
-        }
-        try {
-            geo = laskabel(geodata, s_.filnamn);
-        } catch (const matrix::ModuleError& e) {
-            in_.Bad(what + ": " + e.what());
-        }
-        if (geo->refL == 1 && !Knoder.empty()) {
-            // The first conductor is the reference: its ends are the zone node.
-            for (Node v : Knoder[0]) {
-                for (NodePair& a : s_.anslut)
-                    std::replace(a.begin(), a.end(), v, Zon);
-                for (PointRow& b : s_.bernoder)
-                    std::replace(b.begin(), b.end(), v, Zon);
-            }
-            Knoder.erase(Knoder.begin());
-        }
+        const int la = firstRowCount();
+        const Eigen::MatrixXd a = MatrixRows(la, inductance ? "L" : "C0", what);
+        const Eigen::MatrixXd C = MatrixRows(la, "C", what);
+        LC = std::array<Eigen::MatrixXd, 2>{
+            inductance ? a : Eigen::MatrixXd(matrix::inverse(a) / kC0Squared), C};
+        used = 2 * la + 2;
     }
+    if (used > c.nrad)
+        in_.Bad(what + ": its " + std::to_string(c.nrad) + " parameter rows cannot hold " +
+                std::to_string(used) + " matrix rows");
+    in_.Rows(c.nrad - used, what);
+    return LC;
+}
 
-    // Every cable reads its whole end block, whatever it becomes.
-    EndBlock(name, Zon);
-    std::optional<GenRow> field;
-    if (coupled)
-        field = FieldRows(name);
-
-    if (Lgd == 0) {
-        s_.nollkablar.insert(s_.nollkablar.end(), Knoder.begin(), Knoder.end());
-        if (kind == 'D')
-            s_.FDTD = true;
-        return;
+// The cable's geometry rows up to the topology row, read as a cable definition.
+tK Reader::CableGeometry(const CableHead& c) {
+    std::vector<std::string> geodata;
+    for (const std::string& row : in_.Rows(c.nrad - 1, c.what)) {
+        // Only the topology line ends the geometry: a shield's file-name
+        // line may begin with any letter.
+        if (base::TrimBlanks(row) == "Topologi")
+            break;
+        geodata.push_back(row);
     }
-    if (geo && (shortCable || chain))
-        LC = PiSectionMatrices(*geo);
-    if (shortCable || chain)
-        s_.lumpedCables.push_back(name);
-    const Eigen::MatrixXd noMatrix;
-    const Eigen::MatrixXd& L = LC ? (*LC)[0] : noMatrix;
-    const Eigen::MatrixXd& C = LC ? (*LC)[1] : noMatrix;
-    if (shortCable) {
+    try {
+        return laskabel(geodata, s_.filnamn);
+    } catch (const matrix::ModuleError& e) {
+        in_.Bad(c.what + ": " + e.what());
+    }
+}
+
+// The first conductor is the reference: its ends are the zone node.
+void Reader::GroundReferenceConductor(CableHead& c) {
+    for (Node v : c.Knoder[0]) {
+        for (NodePair& a : s_.anslut)
+            std::replace(a.begin(), a.end(), v, c.Zon);
+        for (PointRow& b : s_.bernoder)
+            std::replace(b.begin(), b.end(), v, c.Zon);
+    }
+    c.Knoder.erase(c.Knoder.begin());
+}
+
+// A cable shorter than the time step (or marked for it) as lumped elements.
+void Reader::LumpedCable(const CableHead& c, const Eigen::MatrixXd& L, const Eigen::MatrixXd& C) {
+    s_.lumpedCables.push_back(c.name);
+    if (c.shortCable) {
         int mnummer = 0;
         if (!s_.Ystr.Kdata.empty())
             mnummer = s_.Ystr.Kdata.back().num[1];
-        const LumpedRows r = fyllkabelLC(Knoder, L, C, mnummer, Lgd, Zon);
+        const LumpedRows r = fyllkabelLC(c.Knoder, L, C, mnummer, c.Lgd, c.Zon);
         for (size_t i = 0; i < r.ctyp.size(); ++i)
             s_.Ystr.AddRow(r.ctyp[i], r.nods[i], r.val[i]);
         s_.Ystr.Kdata.insert(s_.Ystr.Kdata.end(), r.Kdata.begin(), r.Kdata.end());
-        ShortCablePoints(Knoder);
+        ShortCablePoints(c.Knoder);
         return;
     }
-    if (chain) {
-        if (k != 1)
-            in_.Bad(what + ": only a cable of one conductor can be split into sections");
-        const int N = 10;
-        const LumpedRows r =
-            Nelbel(Knoder[0], s_.nnodnr - 1, 0.1, L(0, 0) * Lgd / N, C(0, 0) * Lgd / N, N);
-        for (size_t i = 0; i < r.ctyp.size(); ++i)
-            s_.Ystr.AddRow(r.ctyp[i], r.nods[i], r.val[i]);
-        s_.nnodnr += 2 * N + 1;
+    if (c.conductors != 1)
+        in_.Bad(c.what + ": only a cable of one conductor can be split into sections");
+    const int N = 10;
+    const LumpedRows r =
+        Nelbel(c.Knoder[0], s_.nnodnr - 1, 0.1, L(0, 0) * c.Lgd / N, C(0, 0) * c.Lgd / N, N);
+    for (size_t i = 0; i < r.ctyp.size(); ++i)
+        s_.Ystr.AddRow(r.ctyp[i], r.nods[i], r.val[i]);
+    s_.nnodnr += 2 * N + 1;
+}
+
+// The coupling of an outer field to a cable in a frequency-domain run.
+void Reader::FieldCoupling(const CableHead& c, const GenRow& g, const tK& def, kabeldata& rec) {
+    GenRow gen(g.begin() + 3, g.end());
+    const bool shielded = gen[0] == 17;
+    if (gen[shielded ? 2 : 1] == 0)
         return;
-    }
+    const double d2r = 0.017453292519943295;
+    const double t1 = g[0] * d2r, t2 = std::numbers::pi - g[1] * d2r, t3 = g[2] * d2r;
+    const double e8 = def.refL > 0 ? -1.0 : double(def.Pjpl);
+    rec.falt = std::array<double, 9>{std::cos(t1),
+                                     std::cos(t2) * std::cos(t3) * std::cos(t1),
+                                     std::sin(t2) * std::sin(t3),
+                                     std::sin(t1),
+                                     std::sin(t1) * std::cos(t3),
+                                     std::sin(t1) * std::sin(t1),
+                                     std::sin(t1) * std::sin(t2),
+                                     e8,
+                                     std::cos(t2)};
+    s_.kabelgen.push_back(gen);
+    s_.fknr.push_back(int(s_.cables.size()) + 1);
+    s_.fnods.insert(s_.fnods.end(), c.Knoder.begin(), c.Knoder.end());
+}
+
+// A cable kept as a transmission line.
+void Reader::LineCable(const CableHead& c, tK def, const std::optional<GenRow>& field) {
     kabeldata rec;
-    rec.name = name;
-    rec.length = Lgd;
-    rec.zon = Zon;
-    for (const NodePair& p : Knoder)
+    rec.name = c.name;
+    rec.length = c.Lgd;
+    rec.zon = c.Zon;
+    for (const NodePair& p : c.Knoder)
         rec.tradnr.push_back(p[0]);
-    for (const NodePair& p : Knoder)
+    for (const NodePair& p : c.Knoder)
         rec.tradnr.push_back(p[1]);
-    s_.kabelnoder.insert(s_.kabelnoder.end(), Knoder.begin(), Knoder.end());
-    tK def = geo ? std::move(*geo) : tK::FromLC(L, C);
-    if (field && !s_.tidsdom) {
-        const GenRow& g = *field;
-        GenRow gen(g.begin() + 3, g.end());
-        const bool shielded = gen[0] == 17;
-        if (gen[shielded ? 2 : 1] != 0) {
-            const double d2r = 0.017453292519943295;
-            const double t1 = g[0] * d2r, t2 = std::numbers::pi - g[1] * d2r, t3 = g[2] * d2r;
-            const double e8 = def.refL > 0 ? -1.0 : double(def.Pjpl);
-            rec.falt = std::array<double, 9>{std::cos(t1),
-                                             std::cos(t2) * std::cos(t3) * std::cos(t1),
-                                             std::sin(t2) * std::sin(t3),
-                                             std::sin(t1),
-                                             std::sin(t1) * std::cos(t3),
-                                             std::sin(t1) * std::sin(t1),
-                                             std::sin(t1) * std::sin(t2),
-                                             e8,
-                                             std::cos(t2)};
-            s_.kabelgen.push_back(gen);
-            s_.fknr.push_back(int(s_.cables.size()) + 1);
-            s_.fnods.insert(s_.fnods.end(), Knoder.begin(), Knoder.end());
-        }
-    }
+    s_.kabelnoder.insert(s_.kabelnoder.end(), c.Knoder.begin(), c.Knoder.end());
+    if (field && !s_.tidsdom)
+        FieldCoupling(c, *field, def, rec);
     s_.cables.push_back(std::move(rec));
     s_.tempKabelstrct.push_back(std::move(def));
+}
+
+void Reader::OrdinaryCable(const std::string& head) {
+    CableHead c = ReadCableHead(head);
+    if (c.kind == 'D')
+        s_.FDTD = true;
+    const bool sectioned = c.shortCable || c.chain;
+    if (c.Lgd == 0) {
+        for (const NodePair& p : c.Knoder)
+            for (Node v : p)
+                s_.alla0noder.push_back({v, c.Zon});
+    } else if (!sectioned) {
+        for (const NodePair& p : c.Knoder)
+            for (Node v : p)
+                s_.allaKnoder.push_back({v, int(s_.cables.size()) + 1, c.Zon, c.Lgd});
+    }
+    if (c.nrad < 1)
+        in_.Bad(c.what + " has no parameter rows");
+    const std::string first = in_.Next(c.what);
+    std::optional<std::array<Eigen::MatrixXd, 2>> LC;
+    std::optional<tK> geo;
+    if (!first.empty() && first[0] == 'M') {
+        LC = CableMatrices(c);
+    } else {
+        geo = CableGeometry(c);
+        if (geo->refL == 1 && !c.Knoder.empty())
+            GroundReferenceConductor(c);
+    }
+
+    // Every cable reads its whole end block, whatever it becomes.
+    EndBlock(c.name, c.Zon);
+    std::optional<GenRow> field;
+    if (c.kind == 'F')
+        field = FieldRows(c.name);
+
+    if (c.Lgd == 0) {
+        s_.nollkablar.insert(s_.nollkablar.end(), c.Knoder.begin(), c.Knoder.end());
+        return;
+    }
+    if (geo && sectioned)
+        LC = PiSectionMatrices(*geo);
+    const Eigen::MatrixXd noMatrix;
+    const Eigen::MatrixXd& L = LC ? (*LC)[0] : noMatrix;
+    const Eigen::MatrixXd& C = LC ? (*LC)[1] : noMatrix;
+    if (sectioned)
+        LumpedCable(c, L, C);
+    else
+        LineCable(c, geo ? std::move(*geo) : tK::FromLC(L, C), field);
 }
 
 void Reader::ShortCablePoints(const std::vector<NodePair>& Knoder) {
@@ -907,8 +957,8 @@ void Reader::FdatAxis() {
     if (!from)
         Fail(Msg("Analys med \"fdat\" kräver en generator av typen FDAT",
                  "An \"fdat\" analysis needs a generator of type FDAT"));
-    const GenRow& g = *std::find_if(from->begin(), from->end(),
-                                    [](const GenRow& r) { return r[0] == 16; });
+    const GenRow& g =
+        *std::find_if(from->begin(), from->end(), [](const GenRow& r) { return r[0] == 16; });
     const double k = g[5];
     if (!(k >= 1 && k <= double(s_.filnamn.size()) && k == std::floor(k)))
         Fail("The FDAT generator names no data file (file index " + base::FormatShortest(k) + ")");

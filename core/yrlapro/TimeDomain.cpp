@@ -40,6 +40,269 @@ double At(const Eigen::VectorXd& U, Node v) {
     return v == 0 ? 0.0 : U(Eigen::Index(v - 1));
 }
 
+using RowMajorSparse = Eigen::SparseMatrix<double, Eigen::RowMajor>;
+
+// Current-generator terminals: −I at the first node, +I at the second.
+struct Terminal {
+    Eigen::Index node;
+    double coef;
+    Eigen::Index gen;
+};
+
+std::vector<Terminal> CurrentTerminals(const Ystrct& Y) {
+    std::vector<Terminal> terminals;
+    for (Eigen::Index j = 0; j < Eigen::Index(Y.Idata.size()); ++j)
+        for (int p = 0; p < 2; ++p)
+            if (Y.inods[j][p] != 0)
+                terminals.push_back({Eigen::Index(Y.inods[j][p] - 1), 2.0 * (p + 1) - 3.0, j});
+    return terminals;
+}
+
+// One column per generator: its value at every time.
+Eigen::MatrixXd Waveforms(const Eigen::VectorXd& t, const std::vector<GenRow>& data,
+                          const RunContext& ctx) {
+    Eigen::MatrixXd H(t.size(), Eigen::Index(data.size()));
+    for (Eigen::Index i = 0; i < H.cols(); ++i)
+        H.col(i) = tgenerator(t, data[size_t(i)], ctx.files, ctx.sveng);
+    return H;
+}
+
+// History rows: capacitor rows over the node voltages, inductor rows over
+// the inductor currents; fixed after preparation.
+struct History {
+    std::vector<Eigen::Index> Crows, Lrows;
+    // Row-major, so each history term is one row times U, written in place.
+    RowMajorSparse Crader, Lrader;
+};
+
+RowMajorSparse HistoryRows(const RowMajorSparse& rowsY, const std::vector<Eigen::Index>& rows,
+                           bool nodesOnly, Eigen::Index n) {
+    std::vector<Eigen::Triplet<double>> tr;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (RowMajorSparse::InnerIterator it(rowsY, rows[i]); it; ++it)
+            if (nodesOnly ? it.col() < n
+                          : std::find(rows.begin(), rows.end(), it.col()) != rows.end())
+                tr.emplace_back(Eigen::Index(i), it.col(), it.value());
+    SparseMatrixD h(Eigen::Index(rows.size()), rowsY.cols());
+    h.setFromTriplets(tr.begin(), tr.end());
+    RowMajorSparse out = h;
+    out.makeCompressed();
+    return out;
+}
+
+History PrepareHistory(const NetworkMatrices& m, const SparseMatrixD& Yw) {
+    History h;
+    for (Eigen::Index k = 0; k < m.nY; ++k) {
+        if (m.ICflag(k) != 0)
+            h.Crows.push_back(k);
+        if (m.ILflag(k) != 0)
+            h.Lrows.push_back(k);
+    }
+    const RowMajorSparse rowsY = Yw;
+    h.Crader = HistoryRows(rowsY, h.Crows, true, m.n);
+    h.Lrader = HistoryRows(rowsY, h.Lrows, false, m.n);
+    return h;
+}
+
+void WriteHistory(const RowMajorSparse& h, const std::vector<Eigen::Index>& rows,
+                  const Eigen::VectorXd& U, Eigen::VectorXd& to) {
+    const int* p = h.outerIndexPtr();
+    const int* c = h.innerIndexPtr();
+    const double* v = h.valuePtr();
+    const double* u = U.data();
+    double* out = to.data();
+    for (Eigen::Index i = 0; i < h.outerSize(); ++i) {
+        double sum = 0.0;
+        for (int q = p[i]; q < p[i + 1]; ++q)
+            sum += v[q] * u[c[q]];
+        out[rows[size_t(i)]] = sum;
+    }
+}
+
+// Diodes start blocking (state 1), as the matrices were built; 2 conducts,
+// 3 is the zener branch.
+struct Diodes {
+    std::vector<int> state;
+    std::vector<double> U0, zener;
+    std::vector<char> nok; // not yet settled in this step
+};
+
+Diodes PrepareDiodes(const Ystrct& Y) {
+    const size_t dn = Y.Ddata.size();
+    Diodes d{std::vector<int>(dn, 1), std::vector<double>(dn), std::vector<double>(dn),
+             std::vector<char>(dn)};
+    for (size_t k = 0; k < dn; ++k) {
+        const Eigen::MatrixXd& D = Y.Ddata[k];
+        d.zener[k] = D.cols() > 2 ? D(1, 2) * (1 - D(0, 2) / D(0, 0)) : 0.0;
+        d.U0[k] = D(1, 0) * (1 - D(0, 1) / D(0, 0));
+    }
+    return d;
+}
+
+struct Switches {
+    std::vector<bool> closed;
+    // Timed switches: the step they act after, and whether they still will.
+    std::vector<std::array<Eigen::Index, 2>> timed;
+};
+
+Switches PrepareSwitches(const Ystrct& Y, const Eigen::VectorXd& t) {
+    const Eigen::Index nt = t.size();
+    const size_t sw = Y.Sdata.size();
+    Switches s{std::vector<bool>(sw), std::vector<std::array<Eigen::Index, 2>>(sw, {0, 0})};
+    for (size_t i = 0; i < sw; ++i) {
+        s.closed[i] = Y.Sdata[i][0] != 0;
+        if (Y.Sdata[i][1] == 1) {
+            Eigen::Index k = 1;
+            while (k <= nt && !(t(k - 1) > Y.Sdata[i][2]))
+                ++k;
+            s.timed[i] = {std::min(k, nt), 1};
+        }
+    }
+    return s;
+}
+
+// What the steps change: the system matrix (diodes and switches), the
+// sources, the solution.
+struct StepState {
+    SparseMatrixD Yw;
+    Eigen::VectorXd I0, Iin, U;
+    bool refactor = false;
+};
+
+// The sources of step k: constant terms, generators, history.
+void SetSources(Eigen::Index k, const Eigen::MatrixXd& HV, const Eigen::MatrixXd& HI,
+                const std::vector<Terminal>& terminals, const History& history, Eigen::Index n,
+                StepState& s) {
+    s.Iin = s.I0;
+    if (HV.cols() > 0)
+        s.Iin.segment(n, HV.cols()) = HV.row(k - 1).transpose();
+    for (const Terminal& term : terminals)
+        s.Iin(term.node) += term.coef * HI(k - 1, term.gen);
+    if (k > 1) {
+        WriteHistory(history.Crader, history.Crows, s.U, s.Iin);
+        WriteHistory(history.Lrader, history.Lrows, s.U, s.Iin);
+    }
+}
+
+// The line cables' delayed waves, from the end voltages of the last step.
+void SetLineSources(Eigen::Index k, const NetworkMatrices& m, std::vector<kabeldata>& cables,
+                    const LineStepData& lines, Eigen::VectorXd& u, StepState& s) {
+    // An end on the reference node (grounded, or cut off from the
+    // network) has no row: its voltage is zero.
+    for (Eigen::Index j = 0; j < u.size(); ++j) {
+        const Eigen::Index row = m.trado0rader[size_t(j)];
+        u(j) = row > 0 ? s.U(row - 1) : 0.0;
+    }
+    const Eigen::VectorXd V = Vfrdrj()(int(k), cables, u, lines);
+    for (size_t j = 0; j < m.tradrader.size(); ++j)
+        s.Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));
+}
+
+// Diode iteration: at most ten passes, eleven solves.
+void SettleDiodes(const NetworkMatrices& m, const Ystrct& Y, ReducedSolver& lu,
+                  const ReducedSolver::Where& where, Diodes& diodes, StepState& s) {
+    const size_t dn = diodes.state.size();
+    std::vector<char>& nok = diodes.nok;
+    std::fill(nok.begin(), nok.end(), 1);
+    int istop = 0;
+    auto anyNok = [&]() { return std::find(nok.begin(), nok.end(), 1) != nok.end(); };
+    while (dn > 0 && anyNok() && istop < 10) {
+        bool changed = false;
+        for (size_t i = 0; i < dn; ++i) {
+            const Eigen::Index row = m.ID[i][0];
+            const Eigen::MatrixXd& d = Y.Ddata[i];
+            const double UD = At(s.U, m.ID[i][2]) - At(s.U, m.ID[i][1]);
+            const double dd = d(1, 1), Uf = d(1, 0), Uz = d.cols() > 2 ? d(1, 2) : 0.0;
+            auto go = [&](int state) {
+                const double R = state == 1 ? d(0, 0) : state == 2 ? d(0, 1) : d(0, 2);
+                const double src = state == 1 ? 0.0 : state == 2 ? diodes.U0[i] : diodes.zener[i];
+                s.Yw.coeffRef(row, row) = -R;
+                diodes.state[i] = state;
+                s.I0(row) = src;
+                s.Iin(row) = src;
+                changed = true;
+            };
+            if (diodes.state[i] == 1) {
+                if ((dd > 0 && UD <= Uf) || (dd == 0 && UD >= Uf))
+                    go(2);
+                else if (diodes.zener[i] != 0 && ((dd > 0 && UD >= Uz) || (dd == 0 && UD <= Uz)))
+                    go(3);
+                else
+                    nok[i] = 0;
+            } else if (diodes.state[i] == 2) {
+                if ((dd > 0 && UD > Uf) || (dd == 0 && UD < Uf))
+                    go(1);
+                else
+                    nok[i] = 0;
+            } else {
+                if ((dd > 0 && UD < Uz) || (dd == 0 && UD > Uz))
+                    go(1);
+                else
+                    nok[i] = 0;
+            }
+        }
+        ++istop;
+        if (changed)
+            lu.Factor(s.Yw, where);
+        lu.SolveInto(s.Iin, s.U, where);
+    }
+}
+
+// Switches act on this step's solution, for the following steps.
+void ActSwitches(Eigen::Index k, const NetworkMatrices& m, const Ystrct& Y, Switches& switches,
+                 StepState& s) {
+    for (size_t i = 0; i < switches.closed.size(); ++i) {
+        const SwitchRow& sr = m.IS[i];
+        auto set = [&](bool close) {
+            for (size_t q = 0; q < sr.nodes.size(); ++q)
+                s.Yw.coeffRef(sr.row, Eigen::Index(sr.nodes[q] - 1)) =
+                    close ? 2.0 * sr.positions[q] - 3.0 : 0.0;
+            s.Yw.coeffRef(sr.row, sr.row) = close ? 0.0 : -1.0;
+            s.refactor = true;
+        };
+        std::vector<bool>::reference closed = switches.closed[i];
+        std::array<Eigen::Index, 2>& timed = switches.timed[i];
+        if (timed[0] == k && timed[1] == 1) {
+            timed[1] = 0;
+            set(!closed);
+        }
+        const double kind = Y.Sdata[i][1];
+        const double Isw = std::fabs(s.U(sr.row));
+        if (kind == 2) {
+            double US = sr.nodes.empty() ? 0.0 : At(s.U, sr.nodes[0]);
+            if (sr.nodes.size() > 1)
+                US -= At(s.U, sr.nodes[1]);
+            if (closed && Isw < Y.Sdata[i][2]) {
+                set(false);
+                closed = false;
+            } else if (!closed && std::fabs(US) > Y.Sdata[i][3]) {
+                set(true);
+                closed = true;
+            }
+        } else if (kind == 3) {
+            if (closed && Isw > Y.Sdata[i][2])
+                set(false);
+        }
+    }
+}
+
+// Row k of the result: the current points, then the voltage columns.
+void RecordStep(Eigen::Index k, const NetworkMatrices& m, const std::vector<PointRow>& bernoder,
+                const PointMasks& masks, const Eigen::VectorXd& U, TimeResult& r) {
+    for (size_t i = 0; i < m.berIrader.size(); ++i)
+        r.Iut(k - 1, Eigen::Index(i)) = U(m.berIrader[i]);
+    Eigen::Index c = 0;
+    for (size_t i = 0; i < bernoder.size(); ++i) {
+        const PointRow& p = bernoder[i];
+        if (masks.zn0[i])
+            r.Uut(k - 1, c++) = At(U, p[0]) - At(U, p[1]);
+        else if (masks.znH[i])
+            r.Uut(k - 1, c++) = At(U, p[0]);
+        else if (masks.znV[i])
+            r.Uut(k - 1, c++) = -At(U, p[1]);
+    }
+}
+
 } // namespace
 
 // Prepares the line cables for stepping: doubled impedances, delay buffers and
@@ -82,98 +345,23 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
                 const std::vector<PointRow>& bernoder, const PointMasks& masks,
                 const RunContext& ctx, std::vector<kabeldata> cables,
                 const std::vector<std::vector<bool>>& tradonoll) {
-    const Eigen::Index nt = t.size(), n = m.n, nY = m.nY;
+    const Eigen::Index nt = t.size(), nY = m.nY;
     const double dt = t(1);
-    const Eigen::Index ltV = Eigen::Index(Y.Vdata.size()), ltI = Eigen::Index(Y.Idata.size());
     TimeResult r;
     r.Uut = Eigen::MatrixXd::Zero(nt, masks.Columns());
     r.Iut = Eigen::MatrixXd::Zero(nt, Eigen::Index(m.berIrader.size()));
 
-    Eigen::VectorXd I0 = (m.ICval + m.ILval) / dt;
-    std::vector<Eigen::Index> Crows, Lrows;
-    for (Eigen::Index k = 0; k < nY; ++k) {
-        if (m.ICflag(k) != 0)
-            Crows.push_back(k);
-        if (m.ILflag(k) != 0)
-            Lrows.push_back(k);
-    }
-    Eigen::VectorXd U = Eigen::VectorXd::Zero(nY);
-
-    // Current-generator terminals: −I at the first node, +I at the second.
-    struct Terminal {
-        Eigen::Index node;
-        double coef;
-        Eigen::Index gen;
-    };
-    std::vector<Terminal> terminals;
-    for (Eigen::Index j = 0; j < ltI; ++j)
-        for (int p = 0; p < 2; ++p)
-            if (Y.inods[j][p] != 0)
-                terminals.push_back({Eigen::Index(Y.inods[j][p] - 1), 2.0 * (p + 1) - 3.0, j});
-    Eigen::MatrixXd HV(nt, ltV), HI(nt, ltI);
-    for (Eigen::Index i = 0; i < ltV; ++i)
-        HV.col(i) = tgenerator(t, Y.Vdata[i], ctx.files, ctx.sveng);
-    for (Eigen::Index i = 0; i < ltI; ++i)
-        HI.col(i) = tgenerator(t, Y.Idata[i], ctx.files, ctx.sveng);
-
-    SparseMatrixD Yw = m.YR + m.YLC / dt;
-    Yw.makeCompressed();
-    // History rows: capacitor rows over the node voltages, inductor rows over
-    // the inductor currents; fixed after preparation.
-    Eigen::SparseMatrix<double, Eigen::RowMajor> rowsY = Yw;
-    auto historyRows = [&](const std::vector<Eigen::Index>& rows, bool nodesOnly) {
-        std::vector<Eigen::Triplet<double>> tr;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (Eigen::SparseMatrix<double, Eigen::RowMajor>::InnerIterator it(rowsY, rows[i]); it;
-                 ++it)
-                if (nodesOnly ? it.col() < n
-                              : std::find(rows.begin(), rows.end(), it.col()) != rows.end())
-                    tr.emplace_back(Eigen::Index(i), it.col(), it.value());
-        SparseMatrixD h(Eigen::Index(rows.size()), nY);
-        h.setFromTriplets(tr.begin(), tr.end());
-        return h;
-    };
-    // Row-major, so each history term is one row times U, written in place.
-    Eigen::SparseMatrix<double, Eigen::RowMajor> Crader = historyRows(Crows, true);
-    Eigen::SparseMatrix<double, Eigen::RowMajor> Lrader = historyRows(Lrows, false);
-    Crader.makeCompressed();
-    Lrader.makeCompressed();
-    auto history = [&](const Eigen::SparseMatrix<double, Eigen::RowMajor>& h,
-                       const std::vector<Eigen::Index>& rows, Eigen::VectorXd& to) {
-        const int* p = h.outerIndexPtr();
-        const int* c = h.innerIndexPtr();
-        const double* v = h.valuePtr();
-        const double* u = U.data();
-        double* out = to.data();
-        for (Eigen::Index i = 0; i < h.outerSize(); ++i) {
-            double sum = 0.0;
-            for (int q = p[i]; q < p[i + 1]; ++q)
-                sum += v[q] * u[c[q]];
-            out[rows[size_t(i)]] = sum;
-        }
-    };
-
-    // Diodes start blocking, as the matrices were built.
-    const size_t dn = Y.Ddata.size();
-    std::vector<int> Ri(dn, 1);
-    std::vector<double> U0(dn), zener(dn);
-    for (size_t k = 0; k < dn; ++k) {
-        const Eigen::MatrixXd& d = Y.Ddata[k];
-        zener[k] = d.cols() > 2 ? d(1, 2) * (1 - d(0, 2) / d(0, 0)) : 0.0;
-        U0[k] = d(1, 0) * (1 - d(0, 1) / d(0, 0));
-    }
-    const size_t sw = Y.Sdata.size();
-    std::vector<bool> Sluten(sw);
-    std::vector<std::array<Eigen::Index, 2>> St(sw, {0, 0});
-    for (size_t i = 0; i < sw; ++i) {
-        Sluten[i] = Y.Sdata[i][0] != 0;
-        if (Y.Sdata[i][1] == 1) {
-            Eigen::Index k = 1;
-            while (k <= nt && !(t(k - 1) > Y.Sdata[i][2]))
-                ++k;
-            St[i] = {std::min(k, nt), 1};
-        }
-    }
+    StepState s;
+    s.I0 = (m.ICval + m.ILval) / dt;
+    s.U = Eigen::VectorXd::Zero(nY);
+    const std::vector<Terminal> terminals = CurrentTerminals(Y);
+    const Eigen::MatrixXd HV = Waveforms(t, Y.Vdata, ctx);
+    const Eigen::MatrixXd HI = Waveforms(t, Y.Idata, ctx);
+    s.Yw = m.YR + m.YLC / dt;
+    s.Yw.makeCompressed();
+    const History history = PrepareHistory(m, s.Yw);
+    Diodes diodes = PrepareDiodes(Y);
+    Switches switches = PrepareSwitches(Y, t);
 
     LineStepData lines;
     if (!cables.empty()) {
@@ -186,128 +374,24 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     // The capacitor rows hold one current each and never change: they are
     // eliminated before the factorisation. No step reads those currents (the
     // history terms take the node voltages), so they stay out of U.
-    ReducedSolver lu(ctx.sveng, Yw, Crows);
-    lu.Factor(Yw, [&]() { return TimeText(ctx.sveng, 0.0); });
-    bool refactor = false;
+    ReducedSolver lu(ctx.sveng, s.Yw, history.Crows);
+    lu.Factor(s.Yw, [&]() { return TimeText(ctx.sveng, 0.0); });
     // Everything the steps write into is sized here: a step allocates nothing.
-    Eigen::VectorXd Iin(nY);
-    std::vector<char> nok(dn);
+    s.Iin.resize(nY);
     Eigen::Index k = 1;
     const std::function<std::string()> where = [&]() { return TimeText(ctx.sveng, t(k - 1)); };
     for (; k <= nt; ++k) {
-        Iin = I0;
-        if (ltV > 0)
-            Iin.segment(n, ltV) = HV.row(k - 1).transpose();
-        for (const Terminal& term : terminals)
-            Iin(term.node) += term.coef * HI(k - 1, term.gen);
-        if (k > 1) {
-            history(Crader, Crows, Iin);
-            history(Lrader, Lrows, Iin);
+        SetSources(k, HV, HI, terminals, history, m.n, s);
+        if (!cables.empty())
+            SetLineSources(k, m, cables, lines, u, s);
+        if (s.refactor) {
+            lu.Factor(s.Yw, where);
+            s.refactor = false;
         }
-        if (!cables.empty()) {
-            // An end on the reference node (grounded, or cut off from the
-            // network) has no row: its voltage is zero.
-            for (Eigen::Index j = 0; j < u.size(); ++j) {
-                const Eigen::Index row = m.trado0rader[size_t(j)];
-                u(j) = row > 0 ? U(row - 1) : 0.0;
-            }
-            const Eigen::VectorXd V = Vfrdrj()(int(k), cables, u, lines);
-            for (size_t j = 0; j < m.tradrader.size(); ++j)
-                Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));
-        }
-        if (refactor) {
-            lu.Factor(Yw, where);
-            refactor = false;
-        }
-        lu.SolveInto(Iin, U, where);
-        // Diode iteration: at most ten passes, eleven solves.
-        std::fill(nok.begin(), nok.end(), 1);
-        int istop = 0;
-        auto anyNok = [&]() { return std::find(nok.begin(), nok.end(), 1) != nok.end(); };
-        while (dn > 0 && anyNok() && istop < 10) {
-            bool changed = false;
-            for (size_t i = 0; i < dn; ++i) {
-                const Eigen::Index row = m.ID[i][0];
-                const Eigen::MatrixXd& d = Y.Ddata[i];
-                const double UD = At(U, m.ID[i][2]) - At(U, m.ID[i][1]);
-                const double dd = d(1, 1), Uf = d(1, 0), Uz = d.cols() > 2 ? d(1, 2) : 0.0;
-                auto go = [&](int state) {
-                    const double R = state == 1 ? d(0, 0) : state == 2 ? d(0, 1) : d(0, 2);
-                    const double src = state == 1 ? 0.0 : state == 2 ? U0[i] : zener[i];
-                    Yw.coeffRef(row, row) = -R;
-                    Ri[i] = state;
-                    I0(row) = src;
-                    Iin(row) = src;
-                    changed = true;
-                };
-                if (Ri[i] == 1) {
-                    if ((dd > 0 && UD <= Uf) || (dd == 0 && UD >= Uf))
-                        go(2);
-                    else if (zener[i] != 0 && ((dd > 0 && UD >= Uz) || (dd == 0 && UD <= Uz)))
-                        go(3);
-                    else
-                        nok[i] = 0;
-                } else if (Ri[i] == 2) {
-                    if ((dd > 0 && UD > Uf) || (dd == 0 && UD < Uf))
-                        go(1);
-                    else
-                        nok[i] = 0;
-                } else {
-                    if ((dd > 0 && UD < Uz) || (dd == 0 && UD > Uz))
-                        go(1);
-                    else
-                        nok[i] = 0;
-                }
-            }
-            ++istop;
-            if (changed)
-                lu.Factor(Yw, where);
-            lu.SolveInto(Iin, U, where);
-        }
-        // Switches act on this step's solution, for the following steps.
-        for (size_t i = 0; i < sw; ++i) {
-            const SwitchRow& s = m.IS[i];
-            auto set = [&](bool close) {
-                for (size_t q = 0; q < s.nodes.size(); ++q)
-                    Yw.coeffRef(s.row, Eigen::Index(s.nodes[q] - 1)) =
-                        close ? 2.0 * s.positions[q] - 3.0 : 0.0;
-                Yw.coeffRef(s.row, s.row) = close ? 0.0 : -1.0;
-                refactor = true;
-            };
-            if (St[i][0] == k && St[i][1] == 1) {
-                St[i][1] = 0;
-                set(!Sluten[i]);
-            }
-            const double kind = Y.Sdata[i][1];
-            const double Isw = std::fabs(U(s.row));
-            if (kind == 2) {
-                double US = s.nodes.empty() ? 0.0 : At(U, s.nodes[0]);
-                if (s.nodes.size() > 1)
-                    US -= At(U, s.nodes[1]);
-                if (Sluten[i] && Isw < Y.Sdata[i][2]) {
-                    set(false);
-                    Sluten[i] = false;
-                } else if (!Sluten[i] && std::fabs(US) > Y.Sdata[i][3]) {
-                    set(true);
-                    Sluten[i] = true;
-                }
-            } else if (kind == 3) {
-                if (Sluten[i] && Isw > Y.Sdata[i][2])
-                    set(false);
-            }
-        }
-        for (size_t i = 0; i < m.berIrader.size(); ++i)
-            r.Iut(k - 1, Eigen::Index(i)) = U(m.berIrader[i]);
-        Eigen::Index c = 0;
-        for (size_t i = 0; i < bernoder.size(); ++i) {
-            const PointRow& p = bernoder[i];
-            if (masks.zn0[i])
-                r.Uut(k - 1, c++) = At(U, p[0]) - At(U, p[1]);
-            else if (masks.znH[i])
-                r.Uut(k - 1, c++) = At(U, p[0]);
-            else if (masks.znV[i])
-                r.Uut(k - 1, c++) = -At(U, p[1]);
-        }
+        lu.SolveInto(s.Iin, s.U, where);
+        SettleDiodes(m, Y, lu, where, diodes, s);
+        ActSwitches(k, m, Y, switches, s);
+        RecordStep(k, m, bernoder, masks, s.U, r);
     }
     return r;
 }
