@@ -1,7 +1,7 @@
 #include "canvas/Mini.h"
 
 #include "canvas/Canvas.h"
-#include "canvas/CanvasBitmap.h"
+#include "platform/paint/PainterSurface.h"
 #include "canvas/Cursors.h"
 
 #include <QMouseEvent>

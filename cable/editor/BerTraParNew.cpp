@@ -8,7 +8,6 @@
 #include "cable/editor/EnkelTrad.h"
 #include "cable/editor/FlatKabel.h"
 #include "cable/editor/KoaxKabel.h"
-#include "cable/editor/PainterSurface.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
@@ -18,6 +17,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/paint/PainterSurface.h"
 #include "platform/forms/Kit.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
@@ -470,6 +470,8 @@ void TBerTraParNew::PaintBox1Paint() {
         DrawBitmap = QImage(v.W, v.H, QImage::Format_RGB32);
     {
         PainterSurface surface(DrawBitmap);
+        surface.Font.Size = 8;
+        const PainterSurface::Frame frame(surface);
         sectionview::FrameOptions o;
         o.ShowNames = VisaNamn->isChecked();
         o.ShowGrid = VisaGrid->isChecked();
@@ -560,7 +562,7 @@ void TBerTraParNew::Positionfrreferensplan1Click() {
 
 void TBerTraParNew::ColourClick(int which) {
     int* colours[] = {&Colours.Conductor, &Colours.Insulation, &Colours.Fill, &Colours.Soil};
-    QColor c = PainterSurface::Colour(*colours[which]);
+    QColor c = PlatformColor(*colours[which]);
     if (!forms::ColourBox(c))
         return;
     *colours[which] = c.red() | (c.green() << 8) | (c.blue() << 16);
