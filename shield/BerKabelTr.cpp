@@ -194,8 +194,8 @@ void TBerKabelTr::ShowPlotBtnClick() {
     // A window closed by hand comes back with its left axis logarithmic again.
     shieldforms::PlotTransferImpedance(
         PlotWindow, this, *spec, *f,
-        (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text(),
-        CheckBox1->isChecked(), shieldforms::ResetLeftAxis::WhenHidden);
+        (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text(), CheckBox1->isChecked(),
+        shieldforms::ResetLeftAxis::WhenHidden);
 }
 
 void TBerKabelTr::FormClose() {

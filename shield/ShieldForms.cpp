@@ -143,8 +143,8 @@ void PlotTransferImpedance(QPointer<TVisaGraf>& window, QWidget* owner,
                            const QString& title, bool logFrequency, ResetLeftAxis reset) {
     const bool fresh = !window;
     TVisaGraf* w = PlotWindowFor(window, owner, forms::Str(530), forms::Str(530), forms::Str(531));
-    const bool again = reset == ResetLeftAxis::WhenEmpty ? w->Chart1->SeriesCount() == 0
-                                                         : !w->isVisible();
+    const bool again =
+        reset == ResetLeftAxis::WhenEmpty ? w->Chart1->SeriesCount() == 0 : !w->isVisible();
     if (fresh || again) {
         chart::Axis& left = w->Chart1->LeftAxis();
         left.logarithmic = true;
@@ -153,8 +153,7 @@ void PlotTransferImpedance(QPointer<TVisaGraf>& window, QWidget* owner,
     Eigen::VectorXd zt;
     const bool ok = matrix::RunModule([] {}, [&] { zt = kabel::ztflat(f, spec); }, [] {},
                                       forms::MatlabPrintHandler);
-    AddPlotCurve(*w, title, ok ? f : Eigen::VectorXd(), ok ? zt : Eigen::VectorXd(),
-                 logFrequency);
+    AddPlotCurve(*w, title, ok ? f : Eigen::VectorXd(), ok ? zt : Eigen::VectorXd(), logFrequency);
 }
 
 } // namespace shieldforms

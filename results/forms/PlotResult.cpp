@@ -1,6 +1,5 @@
 #include "results/forms/PlotResult.h"
 
-#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -14,6 +13,7 @@
 #include "results/forms/VisaGraf.h"
 #include "results/freqfile/FreqFile.h"
 #include "results/fyskal/Fyskal.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "results/series/Series.h"
 #include "results/tabell/Tabell.h"
 #include "results/timefile/TimeFile.h"
