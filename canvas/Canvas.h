@@ -2,10 +2,10 @@
 // The canvas editor on the main window's paint box: the off-screen bitmap and
 // its redraw, the tools, the mouse, wheel and zoom handling, and the canvas
 // commands of the menus.
-#include "platform/paint/PainterSurface.h"
 #include "canvas/CanvasDrag.h"
 #include "model/Render.h"
 #include "model/Routing.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QObject>
 #include <QRect>

@@ -2,8 +2,8 @@
 // The object information window: text lines about the object under the
 // pointer above a picture of its electrical content. The canvas fills it on
 // every mouse move while it is shown; it never looks for objects itself.
-#include "platform/paint/PainterSurface.h"
 #include "model/ObjectInfo.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QDockWidget>
 #include <functional>

@@ -1,7 +1,7 @@
 // The model's draw routines rendered into the canvas bitmap, checked by pixel.
-#include "platform/paint/PainterSurface.h"
 #include "model/Render.h"
 #include "platform/base/Messages.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <gtest/gtest.h>
 
