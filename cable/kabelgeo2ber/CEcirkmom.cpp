@@ -84,6 +84,198 @@ MatrixXd sideBySide(const MatrixXd& a, const MatrixXd& b) {
     return out;
 }
 
+// The conductors and strips as the moments see them: scaled, with their
+// images when there is a plane, the insulation permittivities filled in.
+struct Layout {
+    MatrixXd yzr;
+    VectorXd td, epsr;
+    MatrixXd x, y;
+    VectorXd N;
+    Index n = 0;               // circular conductors
+    std::vector<Index> coated; // those with an insulation other than air
+};
+
+// The inputs copied, the strip tables checked, then scaled: the system is
+// singular when the conductors' logarithmic capacity is one length unit;
+// solving in lengths far below the extent avoids that, and the result does
+// not depend on the unit.
+Layout ScaledLayout(const MatrixXd& yzrIn, const VectorXd& tdIn, const VectorXd& epsrIn,
+                    const MatrixXd& xIn, const MatrixXd& yIn, const VectorXd& NIn, Index n,
+                    bool stripsGiven) {
+    Layout g;
+    g.n = n;
+    g.yzr = n > 0 ? yzrIn : MatrixXd(0, 3);
+    g.td = tdIn;
+    g.epsr = epsrIn;
+    if (stripsGiven) {
+        g.x = xIn;
+        g.y = yIn;
+        g.N = NIn;
+        if (g.x.rows() != g.N.size() || g.y.rows() != g.N.size() || g.x.cols() != 2 ||
+            g.y.cols() != 2)
+            matrix::mlfError("CEcirkmom: strip ends must be K x 2 tables, one row per count");
+    } else {
+        g.x.resize(0, 2);
+        g.y.resize(0, 2);
+        g.N.resize(0);
+    }
+    double extent = 0;
+    for (Index i = 0; i < n; ++i)
+        extent = std::max({extent, std::abs(g.yzr(i, 0)) + g.yzr(i, 2) + std::abs(g.td(i)),
+                           std::abs(g.yzr(i, 1)) + g.yzr(i, 2) + std::abs(g.td(i))});
+    if (g.x.size() > 0)
+        extent = std::max({extent, g.x.cwiseAbs().maxCoeff(), g.y.cwiseAbs().maxCoeff()});
+    if (extent > 0 && std::isfinite(extent)) {
+        const double scale = 1 / (10 * extent);
+        g.yzr *= scale;
+        g.td *= scale;
+        g.x *= scale;
+        g.y *= scale;
+    }
+    return g;
+}
+
+// Every conductor and strip mirrored in the plane, after the given ones.
+void AddImages(Layout& g) {
+    MatrixXd image = g.yzr;
+    image.col(1) *= -1;
+    g.yzr = stack(g.yzr, image);
+    g.td = stack(g.td, g.td);
+    if (g.epsr.size() > 0)
+        g.epsr = stack(g.epsr, g.epsr);
+    g.x = stack(g.x, g.x);
+    MatrixXd ny = -g.y;
+    g.y = stack(g.y, ny);
+    g.N = stack(g.N, g.N);
+    g.n *= 2;
+}
+
+// Air where no permittivity or no insulation is given; the coated conductors.
+void MarkCoated(Layout& g) {
+    const Index K = g.N.size();
+    if (g.epsr.size() > 0) {
+        for (Index i = 0; i < g.n; ++i)
+            if (g.td(i) == 0)
+                g.epsr(i) = 1;
+    } else {
+        g.epsr = VectorXd::Ones(g.n);
+    }
+    for (Index i = 0; i < g.n; ++i)
+        if (g.epsr(i) != 1) {
+            g.coated.push_back(i);
+            if (K > 0 && g.epsr(i) < 1)
+                matrix::mlfError(
+                    "an insulation permittivity below 1 cannot be combined with strips");
+        }
+}
+
+// The moment system: the blocks, the right-hand sides (conductor j at 1 V)
+// and the charge weights, and the coated conductors' charge rows.
+struct System {
+    MatrixXd A, AD, DA, DD, E, W;
+    std::vector<Index> row;
+    std::vector<double> weight;
+    Index S = 0; // strip segments
+};
+
+System Assemble(const Layout& g, int nfm, const KernelConstants& k) {
+    const Index n = g.n, K = g.N.size();
+    const int nf = 2 * nfm + 1;
+    System s;
+    CircleBlocks circ;
+    if (n > 0)
+        circ = BQcirk(g.yzr, g.td, g.epsr, nfm, 1.0, k);
+    VectorXd a;
+    if (K > 0) {
+        StripBlock sb = BDQband(g.x, g.y, g.N, k);
+        a = sb.a;
+        if (n > 0) {
+            StripCircleBlocks sc = BQplirk(g.x, g.y, g.N, g.yzr, g.td, g.epsr, nfm, k);
+            s.A = stack(sideBySide(sb.AA, sc.JSA), sideBySide(sc.AJS, circ.AA));
+            s.AD = stack(sc.JSD, circ.AD);
+            s.DA = sideBySide(sc.DJS, circ.DA);
+        } else {
+            s.A = sb.AA;
+        }
+    } else {
+        s.A = circ.AA;
+        s.AD = circ.AD;
+        s.DA = circ.DA;
+    }
+    s.DD = circ.DD;
+    s.S = K > 0 ? Index(g.N.sum()) : 0;
+    const Index U = s.S + n * nf;
+    std::vector<Index> first(K);
+    for (Index i = 0, p = 0; i < K; p += Index(g.N(i)), ++i)
+        first[i] = p;
+    s.E = MatrixXd::Zero(U, K + n);
+    s.W = MatrixXd::Zero(K + n, U);
+    for (Index i = 0; i < K; ++i) {
+        s.E.block(first[i], i, Index(g.N(i)), 1).setOnes();
+        s.W.block(i, first[i], 1, Index(g.N(i))).setConstant(a(i));
+    }
+    for (Index j = 0; j < n; ++j) {
+        s.E.block(s.S + j * nf, K + j, nf, 1).setOnes();
+        s.W(K + j, s.S + j * nf) = kTwoPi * g.yzr(j, 2);
+    }
+    for (Index i : g.coated) {
+        s.row.push_back(K + i);
+        s.weight.push_back(kTwoPi * (g.yzr(i, 2) + g.td(i)));
+    }
+    return s;
+}
+
+// The potentials of the images are opposite, so the solution is odd in the
+// plane: the system for the given half only.
+void FoldToGivenHalf(System& s, const Layout& g, int nfm) {
+    const int nf = 2 * nfm + 1;
+    const Index K = g.N.size(), n = g.n, S = s.S;
+    const Index K0 = K / 2, n0 = n / 2, S0 = S / 2, nd0 = Index(g.coated.size()) / 2;
+    Mirror m, md;
+    m.addSegments(0, S0, S0);
+    for (Index j = 0; j < n0; ++j)
+        m.addCircle(S + j * nf, S + (n0 + j) * nf, nfm);
+    for (Index c = 0; c < nd0; ++c)
+        md.addCircle(c * nf, (nd0 + c) * nf, nfm);
+    std::vector<Index> conductors;
+    for (Index i = 0; i < K0; ++i)
+        conductors.push_back(i);
+    for (Index j = 0; j < n0; ++j)
+        conductors.push_back(K + j);
+    s.E = select(s.E, m.given, conductors);
+    s.W = select(s.W, conductors, m.given);
+    s.A = fold(s.A, m.given, m);
+    if (nd0 > 0) {
+        s.AD = fold(s.AD, m.given, md);
+        s.DA = fold(s.DA, md.given, m);
+        s.DD = fold(s.DD, md.given, md);
+    }
+    s.row.resize(nd0);
+    s.weight.resize(nd0);
+    for (Index& r : s.row)
+        r -= K0;
+}
+
+// The Maxwell matrices without and with the insulation, made symmetric.
+Capacitances Solve(const System& s, bool plane, int iref, int nd, int nfm) {
+    Capacitances out;
+    const detail::CheckedLu luA(s.A, "CEcirkmom");
+    const MatrixXd x0 = luA.solve(s.E);
+    const MatrixXd cg0 = s.W * x0;
+    out.c0t = plane ? cg0 : removeConstant(cg0, iref);
+    if (nd > 0) {
+        const MatrixXd cg = detail::coatedCharges(luA, x0, s.AD, s.DA, s.DD, s.W, s.row, s.weight,
+                                                  2 * nfm + 1, "CEcirkmom");
+        out.ct = plane ? cg : removeConstant(cg, iref);
+    } else {
+        out.ct = out.c0t;
+    }
+    out.idiel = nd;
+    out.ct = (out.ct + out.ct.transpose()).eval() / 2;
+    out.c0t = (out.c0t + out.c0t.transpose()).eval() / 2;
+    return out;
+}
+
 } // namespace
 
 Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
@@ -91,7 +283,7 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
                        const VectorXd& NIn, const KernelConstants& k) {
     if (yzrIn.size() > 0)
         detail::checkRoundTable(yzrIn, k.checkColumns);
-    Index n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
+    const Index n = yzrIn.size() > 0 ? yzrIn.rows() : 0;
     const bool plane = iref == -1;
     const bool stripsGiven = NIn.size() > 0 && (NIn.array() != 0).all();
     detail::checkCount("CEcirkmom", "td", tdIn.size(), n);
@@ -117,164 +309,14 @@ Capacitances CEcirkmom(int iref, const MatrixXd& yzrIn, const VectorXd& tdIn,
                 matrix::mlfError(
                     "a conductor's centre must lie higher above the plane than its radius");
 
-    MatrixXd yzr = n > 0 ? yzrIn : MatrixXd(0, 3);
-    VectorXd td = tdIn;
-    VectorXd epsr = epsrIn;
-    MatrixXd x, y;
-    VectorXd N;
-    if (stripsGiven) {
-        x = xIn;
-        y = yIn;
-        N = NIn;
-        if (x.rows() != N.size() || y.rows() != N.size() || x.cols() != 2 || y.cols() != 2)
-            matrix::mlfError("CEcirkmom: strip ends must be K x 2 tables, one row per count");
-    } else {
-        x.resize(0, 2);
-        y.resize(0, 2);
-        N.resize(0);
-    }
-
-    // The system is singular when the conductors' logarithmic capacity is
-    // one length unit; solving in lengths far below the extent avoids that,
-    // and the result does not depend on the unit.
-    double extent = 0;
-    for (Index i = 0; i < n; ++i)
-        extent = std::max({extent, std::abs(yzr(i, 0)) + yzr(i, 2) + std::abs(td(i)),
-                           std::abs(yzr(i, 1)) + yzr(i, 2) + std::abs(td(i))});
-    if (x.size() > 0)
-        extent = std::max({extent, x.cwiseAbs().maxCoeff(), y.cwiseAbs().maxCoeff()});
-    if (extent > 0 && std::isfinite(extent)) {
-        const double scale = 1 / (10 * extent);
-        yzr *= scale;
-        td *= scale;
-        x *= scale;
-        y *= scale;
-    }
-
-    if (plane) {
-        MatrixXd image = yzr;
-        image.col(1) *= -1;
-        yzr = stack(yzr, image);
-        td = stack(td, td);
-        if (epsr.size() > 0)
-            epsr = stack(epsr, epsr);
-        x = stack(x, x);
-        MatrixXd ny = -y;
-        y = stack(y, ny);
-        N = stack(N, N);
-        n *= 2;
-    }
-    const Index K = N.size();
-    int nd = 0;
-    if (epsr.size() > 0) {
-        for (Index i = 0; i < n; ++i)
-            if (td(i) == 0)
-                epsr(i) = 1;
-    } else {
-        epsr = VectorXd::Ones(n);
-    }
-    std::vector<Index> coated;
-    for (Index i = 0; i < n; ++i)
-        if (epsr(i) != 1) {
-            coated.push_back(i);
-            if (K > 0 && epsr(i) < 1)
-                matrix::mlfError(
-                    "an insulation permittivity below 1 cannot be combined with strips");
-        }
-    nd = int(coated.size());
-
-    const int nf = 2 * nfm + 1;
-    CircleBlocks circ;
-    if (n > 0)
-        circ = BQcirk(yzr, td, epsr, nfm, 1.0, k);
-    MatrixXd A, AD, DA;
-    VectorXd a;
-    if (K > 0) {
-        StripBlock sb = BDQband(x, y, N, k);
-        a = sb.a;
-        if (n > 0) {
-            StripCircleBlocks sc = BQplirk(x, y, N, yzr, td, epsr, nfm, k);
-            A = stack(sideBySide(sb.AA, sc.JSA), sideBySide(sc.AJS, circ.AA));
-            AD = stack(sc.JSD, circ.AD);
-            DA = sideBySide(sc.DJS, circ.DA);
-        } else {
-            A = sb.AA;
-        }
-    } else {
-        A = circ.AA;
-        AD = circ.AD;
-        DA = circ.DA;
-    }
-    const Index S = K > 0 ? Index(N.sum()) : 0;
-    const Index U = S + n * nf;
-    std::vector<Index> first(K);
-    for (Index i = 0, p = 0; i < K; p += Index(N(i)), ++i)
-        first[i] = p;
-
-    // Right-hand sides (conductor j at 1 V) and charge weights.
-    MatrixXd E = MatrixXd::Zero(U, K + n);
-    MatrixXd W = MatrixXd::Zero(K + n, U);
-    for (Index i = 0; i < K; ++i) {
-        E.block(first[i], i, Index(N(i)), 1).setOnes();
-        W.block(i, first[i], 1, Index(N(i))).setConstant(a(i));
-    }
-    for (Index j = 0; j < n; ++j) {
-        E.block(S + j * nf, K + j, nf, 1).setOnes();
-        W(K + j, S + j * nf) = kTwoPi * yzr(j, 2);
-    }
-
-    std::vector<Index> row;
-    std::vector<double> weight;
-    for (Index i : coated) {
-        row.push_back(K + i);
-        weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
-    }
-    MatrixXd DD = circ.DD;
-    if (plane) {
-        // The potentials of the images are opposite, so the solution is
-        // odd in the plane: solve for the given half only.
-        const Index K0 = K / 2, n0 = n / 2, S0 = S / 2, nd0 = Index(nd) / 2;
-        Mirror m, md;
-        m.addSegments(0, S0, S0);
-        for (Index j = 0; j < n0; ++j)
-            m.addCircle(S + j * nf, S + (n0 + j) * nf, nfm);
-        for (Index c = 0; c < nd0; ++c)
-            md.addCircle(c * nf, (nd0 + c) * nf, nfm);
-        std::vector<Index> conductors;
-        for (Index i = 0; i < K0; ++i)
-            conductors.push_back(i);
-        for (Index j = 0; j < n0; ++j)
-            conductors.push_back(K + j);
-        E = select(E, m.given, conductors);
-        W = select(W, conductors, m.given);
-        A = fold(A, m.given, m);
-        if (nd0 > 0) {
-            AD = fold(AD, m.given, md);
-            DA = fold(DA, md.given, m);
-            DD = fold(DD, md.given, md);
-        }
-        row.resize(nd0);
-        weight.resize(nd0);
-        for (Index& r : row)
-            r -= K0;
-    }
-
-    Capacitances out;
-    const detail::CheckedLu luA(A, "CEcirkmom");
-    const MatrixXd x0 = luA.solve(E);
-    const MatrixXd cg0 = W * x0;
-    out.c0t = plane ? cg0 : removeConstant(cg0, iref);
-    if (nd > 0) {
-        const MatrixXd cg =
-            detail::coatedCharges(luA, x0, AD, DA, DD, W, row, weight, nf, "CEcirkmom");
-        out.ct = plane ? cg : removeConstant(cg, iref);
-    } else {
-        out.ct = out.c0t;
-    }
-    out.idiel = nd;
-    out.ct = (out.ct + out.ct.transpose()).eval() / 2;
-    out.c0t = (out.c0t + out.c0t.transpose()).eval() / 2;
-    return out;
+    Layout g = ScaledLayout(yzrIn, tdIn, epsrIn, xIn, yIn, NIn, n, stripsGiven);
+    if (plane)
+        AddImages(g);
+    MarkCoated(g);
+    System s = Assemble(g, nfm, k);
+    if (plane)
+        FoldToGivenHalf(s, g, nfm);
+    return Solve(s, plane, iref, int(g.coated.size()), nfm);
 }
 
 } // namespace kabel
