@@ -112,166 +112,19 @@ bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& sc
 
 bool SystemRun::Run(const RunRequest& request) {
     try {
-        if (env_.TestGeneratorMode && !request.FromTestGenerator)
-            return Refuse(809);
-        if (!ModelHasExcitation(model_) && !request.FromTestGenerator &&
-            !request.ComputeEquivalent && !request.AfterWireSolver)
-            return Refuse(780);
-        if (request.Junction != -1)
-            return Refuse(474);
-        bool nonLinear = false, filter = false, equivalent = false, coupling = false, lossy = false;
-        const std::string notDefined = base::LoadStr(0);
-        auto scanLines = [&](const TextList& lines, bool unitPort) {
-            for (const std::string& l : lines) {
-                const std::string_view t = base::TrimBlanks(l);
-                if (t.empty())
-                    continue;
-                nonLinear = nonLinear || t.front() == 'D' || t.front() == 'S';
-                equivalent = equivalent || (unitPort && t.front() == 'E');
-            }
-        };
-        for (const zon& z : model_.ZoneList) {
-            for (const eport& p : z.Ports) {
-                scanLines(p.FilterCircuit, false);
-                filter = filter || p.FilterFile != notDefined;
-            }
-            for (const fenhet& u : z.FunctionUnits)
-                for (const eport& p : u.Ports)
-                    scanLines(p.Circuit, true);
-            for (const senhet& c : z.Cables) {
-                coupling = coupling || !c.CouplingUnits.empty();
-                lossy =
-                    lossy || (c.Length > 0 && !request.FdtdCables && CableHasLosses(c.CableData));
-            }
-        }
-        const bool timeOnly = nonLinear || request.FdtdCables;
-        const bool frequencyOnly = equivalent || coupling || filter || request.ComputeEquivalent;
-        if (timeOnly && frequencyOnly)
+        if (!RequestAllowed(request))
+            return false;
+        const ModelSurvey survey = SurveyModel(request);
+        if (survey.timeOnly && survey.frequencyOnly)
             return Refuse(483);
-
         GeneratorScan scan;
         std::string keyword, data;
-        if (request.AfterWireSolver) {
-            keyword = "flin";
-            data = base::FloatToStr(env_.SolverStart) + " " + base::FloatToStr(env_.SolverStop) +
-                   " " + std::to_string(env_.SolverCount);
-        } else {
-            if (request.FromTestGenerator) {
-                const eport& port = model_.ZoneList.at(size_t(request.Zone))
-                                        .FunctionUnits.at(size_t(request.Unit))
-                                        .Ports.at(size_t(request.Port));
-                std::string text, error;
-                TextList lines;
-                if (base::ReadFile(port.TestGeneratorFile, text, error))
-                    for (const std::string& l : base::SplitLines(text))
-                        if (!base::TrimBlanks(l).empty())
-                            lines.emplace_back(base::TrimBlanks(l));
-                ScanCircuitGenerators(lines, scan, env_.Files);
-            } else {
-                scan = ScanModelGenerators(model_, env_.Files);
-            }
-            const int G = scan.GeneratorCount;
-            if (scan.SweepCount > 0 && scan.SweepCount + scan.FdatCount != G)
-                return Refuse(751);
-            if (scan.FdatCount > 0 && scan.SweepCount + scan.FdatCount != G)
-                return Refuse(817);
-            if (!AnalysisLines(request, scan, timeOnly, frequencyOnly, lossy, keyword, data))
-                return false;
-        }
-        if (keyword == "tid") {
-            if (filter)
-                return Refuse(48);
-            if (request.ComputeEquivalent)
-                return Refuse(375);
-            if (coupling)
-                return Refuse(471);
-            if (lossy && !dialogs_.Question(base::LoadStr(76)))
-                return false;
-        } else {
-            if (nonLinear)
-                return Refuse(49);
-            if (request.ComputeEquivalent &&
-                (scan.CosCount + scan.DcCount > 0 || scan.MinRepetitionFrequency < 1e16))
-                return Refuse(486);
-        }
-
-        // The result file; a file there that is not a result is the user's: ask first.
-        std::error_code ec;
-        ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
-                         ? fs::path(env_.ProjectFile).replace_extension(".mat")
-                         : env_.WorkFolder / "result.mat";
-        // The wire solver's currents under the same name are copied below, not lost.
-        const bool solverInput = request.AfterWireSolver &&
-                                 fs::equivalent(ResultFile, env_.SolverResultFile, ec);
-        if (!solverInput && fs::exists(ResultFile, ec) && mattyp::mlfMattyp(ResultFile) != 5 &&
-            !dialogs_.Question("The file " + ResultFile.string() +
-                               " is not a result file. Replace it?"))
+        if (!ChooseAnalysis(request, survey, scan, keyword, data) ||
+            !AnalysisFitsModel(request, survey, scan, keyword) || !ChooseResultFile(request))
             return false;
-
-        // The wire-solver results are read from a copy the core may update.
         NetworkRun run;
-        if (request.AfterWireSolver) {
-            run.MoMResultFile = (env_.WorkFolder / "wiresolver_input.mat").string();
-            fs::copy_file(env_.SolverResultFile, run.MoMResultFile,
-                          fs::copy_options::overwrite_existing, ec);
-            if (ec) {
-                dialogs_.Error(env_.SolverResultFile.string() + ": " + ec.message());
-                return false;
-            }
-            run.MoMExcitationLine = !env_.SolverExcitation.empty()
-                                        ? env_.SolverExcitation
-                                        : "14 1 " + base::FloatToStr(env_.SolverStart) + " " +
-                                              base::FloatToStr(env_.SolverStop) + " " +
-                                              std::to_string(env_.SolverCount) + " 0 0";
-        }
-        run.LanguageLine = env_.LanguageLine;
-        run.AnalysisLine = keyword;
-        run.AnalysisData = data;
-        run.PointZone = request.Zone;
-        run.PointUnit = request.Unit;
-        run.PointPort = request.Port;
-        run.PointJunction = request.Junction;
-        run.PointInside = request.Inside;
-        run.PointLabel = request.PointLabel;
-        run.PointName = request.PointName;
-        run.MultiPointMode = request.MultiPoint;
-        run.TestGenMode = request.FromTestGenerator;
-        run.DiffVoltMode = request.DiffVoltage;
-        run.DiffVolts = request.DiffVolts;
-        run.Points = request.Points;
-        run.EquivalentMode = request.ComputeEquivalent;
-        run.DoNotInclPort = request.DoNotInclPort;
-        run.MoMMode = request.AfterWireSolver;
-        run.FDTDMode = request.FdtdCables;
-        fs::remove(NetworkFile(), ec);
-        RefreshPortFilterCounts(model_);
-        NetworkWriter writer(model_);
-        if (!writer.WriteNetworkFile(NetworkFile(), run) || !fs::exists(NetworkFile(), ec)) {
-            dialogs_.ErrorList(writer.Numbers.ErrorMemo);
+        if (!FillRun(request, keyword, data, run) || !WriteNetwork(run) || !Compute())
             return false;
-        }
-        if (env_.ShowUnconWarn && !writer.Numbers.ErrorMemo.empty() &&
-            !dialogs_.WarningList(writer.Numbers.ErrorMemo))
-            return false;
-        Names = writer.Names;
-        // An older run's curves must never be shown for this one.
-        fs::remove(ResultFile, ec);
-        for (const char* name : ResultTextFiles)
-            fs::remove(env_.WorkFolder / name, ec);
-        try {
-            if (!model_.BinFolder.empty())
-                (void)model_.SaveBackupProject();
-            core_.Compute(NetworkFile(), ResultFile);
-        } catch (const matrix::ModuleError& e) {
-            fs::remove(ResultFile, ec);
-            dialogs_.Error(e.what());
-            return false;
-        } catch (const std::exception&) {
-            // Nothing of a run that failed this way is presented.
-            fs::remove(ResultFile, ec);
-            dialogs_.Error(base::LoadStr(8));
-            return false;
-        }
         // The equivalent's files stay in the working folder for the equivalent dialog.
         if (request.ComputeEquivalent)
             return true;
@@ -281,6 +134,194 @@ bool SystemRun::Run(const RunRequest& request) {
         dialogs_.Error(e.what());
         return false;
     }
+}
+
+bool SystemRun::RequestAllowed(const RunRequest& request) {
+    if (env_.TestGeneratorMode && !request.FromTestGenerator)
+        return Refuse(809);
+    if (!ModelHasExcitation(model_) && !request.FromTestGenerator && !request.ComputeEquivalent &&
+        !request.AfterWireSolver)
+        return Refuse(780);
+    if (request.Junction != -1)
+        return Refuse(474);
+    return true;
+}
+
+SystemRun::ModelSurvey SystemRun::SurveyModel(const RunRequest& request) const {
+    ModelSurvey s;
+    bool equivalent = false, coupling = false, filter = false;
+    const std::string notDefined = base::LoadStr(0);
+    auto scanLines = [&](const TextList& lines, bool unitPort) {
+        for (const std::string& l : lines) {
+            const std::string_view t = base::TrimBlanks(l);
+            if (t.empty())
+                continue;
+            s.nonLinear = s.nonLinear || t.front() == 'D' || t.front() == 'S';
+            equivalent = equivalent || (unitPort && t.front() == 'E');
+        }
+    };
+    for (const zon& z : model_.ZoneList) {
+        for (const eport& p : z.Ports) {
+            scanLines(p.FilterCircuit, false);
+            filter = filter || p.FilterFile != notDefined;
+        }
+        for (const fenhet& u : z.FunctionUnits)
+            for (const eport& p : u.Ports)
+                scanLines(p.Circuit, true);
+        for (const senhet& c : z.Cables) {
+            coupling = coupling || !c.CouplingUnits.empty();
+            s.lossy =
+                s.lossy || (c.Length > 0 && !request.FdtdCables && CableHasLosses(c.CableData));
+        }
+    }
+    s.filter = filter;
+    s.coupling = coupling;
+    s.timeOnly = s.nonLinear || request.FdtdCables;
+    s.frequencyOnly = equivalent || coupling || filter || request.ComputeEquivalent;
+    return s;
+}
+
+bool SystemRun::ChooseAnalysis(const RunRequest& request, const ModelSurvey& survey,
+                               GeneratorScan& scan, std::string& keyword, std::string& data) {
+    if (request.AfterWireSolver) {
+        keyword = "flin";
+        data = base::FloatToStr(env_.SolverStart) + " " + base::FloatToStr(env_.SolverStop) + " " +
+               std::to_string(env_.SolverCount);
+        return true;
+    }
+    if (request.FromTestGenerator) {
+        const eport& port = model_.ZoneList.at(size_t(request.Zone))
+                                .FunctionUnits.at(size_t(request.Unit))
+                                .Ports.at(size_t(request.Port));
+        std::string text, error;
+        TextList lines;
+        if (base::ReadFile(port.TestGeneratorFile, text, error))
+            for (const std::string& l : base::SplitLines(text))
+                if (!base::TrimBlanks(l).empty())
+                    lines.emplace_back(base::TrimBlanks(l));
+        ScanCircuitGenerators(lines, scan, env_.Files);
+    } else {
+        scan = ScanModelGenerators(model_, env_.Files);
+    }
+    const int G = scan.GeneratorCount;
+    if (scan.SweepCount > 0 && scan.SweepCount + scan.FdatCount != G)
+        return Refuse(751);
+    if (scan.FdatCount > 0 && scan.SweepCount + scan.FdatCount != G)
+        return Refuse(817);
+    return AnalysisLines(request, scan, survey.timeOnly, survey.frequencyOnly, survey.lossy,
+                         keyword, data);
+}
+
+bool SystemRun::AnalysisFitsModel(const RunRequest& request, const ModelSurvey& survey,
+                                  const GeneratorScan& scan, const std::string& keyword) {
+    if (keyword == "tid") {
+        if (survey.filter)
+            return Refuse(48);
+        if (request.ComputeEquivalent)
+            return Refuse(375);
+        if (survey.coupling)
+            return Refuse(471);
+        return !survey.lossy || dialogs_.Question(base::LoadStr(76));
+    }
+    if (survey.nonLinear)
+        return Refuse(49);
+    if (request.ComputeEquivalent &&
+        (scan.CosCount + scan.DcCount > 0 || scan.MinRepetitionFrequency < 1e16))
+        return Refuse(486);
+    return true;
+}
+
+bool SystemRun::ChooseResultFile(const RunRequest& request) {
+    // The result file; a file there that is not a result is the user's: ask first.
+    std::error_code ec;
+    ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
+                     ? fs::path(env_.ProjectFile).replace_extension(".mat")
+                     : env_.WorkFolder / "result.mat";
+    // The wire solver's currents under the same name are copied below, not lost.
+    const bool solverInput =
+        request.AfterWireSolver && fs::equivalent(ResultFile, env_.SolverResultFile, ec);
+    return solverInput || !fs::exists(ResultFile, ec) || mattyp::mlfMattyp(ResultFile) == 5 ||
+           dialogs_.Question("The file " + ResultFile.string() +
+                             " is not a result file. Replace it?");
+}
+
+bool SystemRun::FillRun(const RunRequest& request, const std::string& keyword,
+                        const std::string& data, NetworkRun& run) {
+    // The wire-solver results are read from a copy the core may update.
+    if (request.AfterWireSolver) {
+        std::error_code ec;
+        run.MoMResultFile = (env_.WorkFolder / "wiresolver_input.mat").string();
+        fs::copy_file(env_.SolverResultFile, run.MoMResultFile,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            dialogs_.Error(env_.SolverResultFile.string() + ": " + ec.message());
+            return false;
+        }
+        run.MoMExcitationLine = !env_.SolverExcitation.empty()
+                                    ? env_.SolverExcitation
+                                    : "14 1 " + base::FloatToStr(env_.SolverStart) + " " +
+                                          base::FloatToStr(env_.SolverStop) + " " +
+                                          std::to_string(env_.SolverCount) + " 0 0";
+    }
+    run.LanguageLine = env_.LanguageLine;
+    run.AnalysisLine = keyword;
+    run.AnalysisData = data;
+    run.PointZone = request.Zone;
+    run.PointUnit = request.Unit;
+    run.PointPort = request.Port;
+    run.PointJunction = request.Junction;
+    run.PointInside = request.Inside;
+    run.PointLabel = request.PointLabel;
+    run.PointName = request.PointName;
+    run.MultiPointMode = request.MultiPoint;
+    run.TestGenMode = request.FromTestGenerator;
+    run.DiffVoltMode = request.DiffVoltage;
+    run.DiffVolts = request.DiffVolts;
+    run.Points = request.Points;
+    run.EquivalentMode = request.ComputeEquivalent;
+    run.DoNotInclPort = request.DoNotInclPort;
+    run.MoMMode = request.AfterWireSolver;
+    run.FDTDMode = request.FdtdCables;
+    return true;
+}
+
+bool SystemRun::WriteNetwork(NetworkRun& run) {
+    std::error_code ec;
+    fs::remove(NetworkFile(), ec);
+    RefreshPortFilterCounts(model_);
+    NetworkWriter writer(model_);
+    if (!writer.WriteNetworkFile(NetworkFile(), run) || !fs::exists(NetworkFile(), ec)) {
+        dialogs_.ErrorList(writer.Numbers.ErrorMemo);
+        return false;
+    }
+    if (env_.ShowUnconWarn && !writer.Numbers.ErrorMemo.empty() &&
+        !dialogs_.WarningList(writer.Numbers.ErrorMemo))
+        return false;
+    Names = writer.Names;
+    return true;
+}
+
+bool SystemRun::Compute() {
+    // An older run's curves must never be shown for this one.
+    std::error_code ec;
+    fs::remove(ResultFile, ec);
+    for (const char* name : ResultTextFiles)
+        fs::remove(env_.WorkFolder / name, ec);
+    try {
+        if (!model_.BinFolder.empty())
+            (void)model_.SaveBackupProject();
+        core_.Compute(NetworkFile(), ResultFile);
+    } catch (const matrix::ModuleError& e) {
+        fs::remove(ResultFile, ec);
+        dialogs_.Error(e.what());
+        return false;
+    } catch (const std::exception&) {
+        // Nothing of a run that failed this way is presented.
+        fs::remove(ResultFile, ec);
+        dialogs_.Error(base::LoadStr(8));
+        return false;
+    }
+    return true;
 }
 
 } // namespace analysis

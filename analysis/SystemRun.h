@@ -126,7 +126,25 @@ public:
     NetworkNames Names;
 
 private:
+    // What the model holds that decides the analysis.
+    struct ModelSurvey {
+        bool nonLinear = false, filter = false, coupling = false, lossy = false;
+        bool timeOnly = false, frequencyOnly = false;
+    };
+
     bool Refuse(int message);
+    // The run's steps, in order; each false after it has shown why.
+    bool RequestAllowed(const RunRequest& request);
+    ModelSurvey SurveyModel(const RunRequest& request) const;
+    bool ChooseAnalysis(const RunRequest& request, const ModelSurvey& survey, GeneratorScan& scan,
+                        std::string& keyword, std::string& data);
+    bool AnalysisFitsModel(const RunRequest& request, const ModelSurvey& survey,
+                           const GeneratorScan& scan, const std::string& keyword);
+    bool ChooseResultFile(const RunRequest& request);
+    bool FillRun(const RunRequest& request, const std::string& keyword, const std::string& data,
+                 NetworkRun& run);
+    bool WriteNetwork(NetworkRun& run);
+    bool Compute();
     bool AnalysisLines(const RunRequest& request, const GeneratorScan& scan, bool timeOnly,
                        bool frequencyOnly, bool lossy, std::string& keyword, std::string& data);
 

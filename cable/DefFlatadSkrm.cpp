@@ -2,10 +2,8 @@
 
 #include "common/MultiLineButton.h"
 #include "common/NumEdit.h"
-#include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "platform/matrix/Module.h"
 #include "results/forms/VisaGraf.h"
 #include "shield/ShieldForms.h"
 
@@ -144,19 +142,8 @@ void TDefFlatadSkrm::CompBtnClick() {
         shieldforms::ReadPlotFrequencies(flow, fhigh, nofreq, log->isChecked());
     if (!f)
         return;
-    const bool fresh = !PlotWindow;
-    TVisaGraf* window = shieldforms::PlotWindowFor(PlotWindow, this, forms::Str(530),
-                                                   forms::Str(530), forms::Str(531));
-    chart::Axis& left = window->Chart1->LeftAxis();
-    if (fresh || window->Chart1->SeriesCount() == 0) {
-        left.logarithmic = true;
-        left.minorTickCount = 8;
-    }
-    Eigen::VectorXd zt;
-    const bool ok = matrix::RunModule([] {}, [&] { zt = kabel::ztflat(*f, *spec); }, [] {},
-                                      forms::MatlabPrintHandler);
-    shieldforms::AddPlotCurve(*window, forms::Str(551), ok ? *f : Eigen::VectorXd(),
-                              ok ? zt : Eigen::VectorXd(), log->isChecked());
+    shieldforms::PlotTransferImpedance(PlotWindow, this, *spec, *f, forms::Str(551),
+                                       log->isChecked(), shieldforms::ResetLeftAxis::WhenEmpty);
 }
 
 void TDefFlatadSkrm::FormClose() {

@@ -148,8 +148,11 @@ void TCanvas::RedrawCanvas() {
     Bitmap.Resize(box->width(), box->height());
     Bitmap.Font.Name = p.Header.Font.Name;
     Bitmap.Font.Size = p.Header.Font.Size;
-    RenderCanvas(p, Bitmap, Show, box->width(), box->height(), p.CurrentGrid, p.Header.DrawingColor,
-                 form_.TestGeneratorMode);
+    {
+        const PainterSurface::Frame frame(Bitmap);
+        RenderCanvas(p, Bitmap, Show, box->width(), box->height(), p.CurrentGrid,
+                     p.Header.DrawingColor, form_.TestGeneratorMode);
+    }
     Overlay = QRect();
     box->update();
     if (Mini && Mini->isVisible())

@@ -2,10 +2,10 @@
 // The canvas editor on the main window's paint box: the off-screen bitmap and
 // its redraw, the tools, the mouse, wheel and zoom handling, and the canvas
 // commands of the menus.
-#include "canvas/CanvasBitmap.h"
 #include "canvas/CanvasDrag.h"
 #include "model/Render.h"
 #include "model/Routing.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QObject>
 #include <QRect>
@@ -36,7 +36,7 @@ public:
     enum Tool { norit, rvzon, rvfenhet, rvkenhet, rvsenhet, rvep, rvknut };
     Tool CurrentTool = norit;
     DisplayOptions Show;
-    CanvasBitmap Bitmap;
+    PainterSurface Bitmap;
     bool ResetWithShift = false;
     TShowAlt* ShowAlt = nullptr;
     TToolBox* ToolBox = nullptr;

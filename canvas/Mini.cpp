@@ -1,8 +1,8 @@
 #include "canvas/Mini.h"
 
 #include "canvas/Canvas.h"
-#include "canvas/CanvasBitmap.h"
 #include "canvas/Cursors.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // The object information window: text lines about the object under the
 // pointer above a picture of its electrical content. The canvas fills it on
 // every mouse move while it is shown; it never looks for objects itself.
-#include "canvas/CanvasBitmap.h"
 #include "model/ObjectInfo.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QDockWidget>
 #include <functional>
@@ -27,7 +27,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* Font1 = nullptr;
     // The off-screen picture, the size of PBox after each paint.
-    CanvasBitmap Picture;
+    PainterSurface Picture;
     // What is shown: the lines and the data of the picture (a copy).
     ObjectInfoContent Content;
 

@@ -2,6 +2,7 @@
 #include "dialogs/EditorSupport.h"
 #include "model/ObjectList.h"
 
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
@@ -28,11 +29,6 @@ std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquival
 std::function<void(const std::string&)> TEditPort::ShowEquivalent;
 
 namespace editors {
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 void WireCableEnds(const ConnectionOpening& opening, i3Darray& table) {
     if (opening.Message != 0) {
@@ -163,7 +159,7 @@ bool TEditPort::IsEquivalentPort() const {
 }
 
 int TEditPort::EquivalentNodeCount(const std::string& path) const {
-    if (!FileExists(path) || !HasMatExtension(path) || !ReadEquivalentTexts)
+    if (!base::FileExists(path) || !HasMatExtension(path) || !ReadEquivalentTexts)
         return -1;
     EquivalentTexts texts;
     if (!ReadEquivalentTexts(path, texts))
@@ -175,7 +171,7 @@ int TEditPort::EquivalentNodeCount(const std::string& path) const {
 
 bool TEditPort::HasConnectionNodes() const {
     const TextList& d = Port().Circuit;
-    if (::IsEquivalentPort(d) && FileExists(d[1]) && HasMatExtension(d[1]))
+    if (::IsEquivalentPort(d) && base::FileExists(d[1]) && HasMatExtension(d[1]))
         return EquivalentNodeCount(d[1]) >= 1;
     return std::any_of(d.begin(), d.end(), IsConnectionLine);
 }
@@ -199,7 +195,7 @@ void TEditPort::ShowInfo() {
     if (n > 1)
         text += "\nConnections in circuit: " + std::to_string(n);
     ShowInfoText(text);
-    egenskaper->setEnabled(IsEquivalentPort() && FileExists(Port().Circuit[1]) &&
+    egenskaper->setEnabled(IsEquivalentPort() && base::FileExists(Port().Circuit[1]) &&
                            bool(ShowEquivalent));
     egenskaper->setToolTip(egenskaper->isEnabled() ? QString()
                                                    : forms::Q(forms::NotAvailableText()));
@@ -222,7 +218,7 @@ void TEditPort::CheckBox1Click() {
     if (CheckBox1->isChecked()) {
         const std::string file = Services().DefaultFiles().DefaultEquivalentFile;
         TextList lines;
-        if (FileExists(file) && DescriptionFromFile(file, lines)) {
+        if (base::FileExists(file) && DescriptionFromFile(file, lines)) {
             p.Circuit = std::move(lines);
             FitConnectionTable();
         } else {
@@ -242,7 +238,7 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
     ListFiles->Extension = mask;
     ListFiles->FileName = base::LoadStr(0);
     ListFiles->DefaultFile = Services().DefaultFiles().DefaultEquivalentFile;
-    if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
+    if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName)) {
         try {
             TextList lines;
             if (DescriptionFromFile(ListFiles->FileName, lines)) {

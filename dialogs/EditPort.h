@@ -27,8 +27,6 @@ struct EquivalentTexts {
 // What the three object editors share of their look and their connection step.
 namespace editors {
 
-bool FileExists(const std::string& path);
-
 // Ends an opening of the cable connection editor: its message when it keeps
 // the editor closed, else the size message when the table was fitted and the
 // editor; unless that ends with OK `table` is as before the editor.

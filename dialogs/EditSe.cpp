@@ -175,7 +175,7 @@ void TEditSe::CheckBox1Click() {
     const std::string file = Services().DefaultFiles().DefaultCableFile;
     if (!CheckBox1->isChecked()) {
         s.CableData = undo_.Saved().CableData;
-    } else if (FileExists(file)) {
+    } else if (base::FileExists(file)) {
         s.CableData = FileLines(file);
     } else {
         forms::WarningBox(base::Msg(606));
@@ -192,7 +192,7 @@ void TEditSe::ReadFileBtnClick() {
     ListFiles->Extension = "*.par";
     ListFiles->FileName = base::LoadStr(0);
     ListFiles->DefaultFile = Services().DefaultFiles().DefaultCableFile;
-    if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
+    if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName)) {
         senhet& s = Cable();
         const TextList lines = FileLines(ListFiles->FileName);
         s.CableData = NormalizedLineData(lines);

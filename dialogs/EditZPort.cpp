@@ -2,6 +2,7 @@
 
 #include "dialogs/EditPort.h"
 #include "dialogs/EditorSupport.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
@@ -209,7 +210,7 @@ void TEditZPort::ReadFileClick() {
     ListFiles->Extension = "*.trm";
     ListFiles->FileName = Port().FilterFile;
     ListFiles->DefaultFile = Services().DefaultFiles().DefaultFilterFile;
-    if (ListFiles->ShowModal() == forms::mrOk && FileExists(ListFiles->FileName)) {
+    if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName)) {
         const int message = editor_->ReadFile(ListFiles->FileName);
         if (message != 0)
             ErrorInfo(message);

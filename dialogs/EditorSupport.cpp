@@ -1,5 +1,6 @@
 #include "dialogs/EditorSupport.h"
 
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
@@ -25,8 +26,7 @@ void RedrawEditedCanvas() {
 bool DataFileExists(const std::string& name) {
     if (name.empty() || name == base::LoadStr(0))
         return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(sys::FromWindowsPath(name), ec);
+    return base::FileExistsAnySeparator(name);
 }
 
 std::string FileTitle(const std::string& path, bool dropExtension) {

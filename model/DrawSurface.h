@@ -11,6 +11,8 @@ struct SurfaceFont {
     int Size = 12;
     int Color = 0;
     bool Bold = false, Italic = false, Underline = false;
+
+    bool operator==(const SurfaceFont&) const = default;
 };
 
 namespace colours {

@@ -5,6 +5,7 @@
 #include "model/PortConnections.h"
 #include "model/SourceText.h"
 #include "model/ZonePortEditor.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
@@ -20,11 +21,6 @@ namespace {
 std::string NameOnly(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 std::string Joined(const TextList& files) {
@@ -77,7 +73,7 @@ void DescribeUnitPort(const eport& e, const ObjectInfoServices& services, Object
         c.Lines.push_back(LoadStr(581) + LoadStr(478));
         // Read on every move: a file that cannot be read adds nothing, quietly.
         EquivalentSummary s;
-        if (Exists(e.Circuit[1]) && services.ReadEquivalent &&
+        if (base::FileExists(e.Circuit[1]) && services.ReadEquivalent &&
             services.ReadEquivalent(e.Circuit[1], s)) {
             c.Lines.push_back(LoadStr(417) + std::to_string(s.Connections));
             c.Lines.push_back(LoadStr(448) + ": " + std::to_string(s.Frequencies));
@@ -150,7 +146,7 @@ void DescribeZonePort(const eport& e, ObjectInfoContent& c) {
     std::string filter = notDefined;
     if (!e.FilterCircuit.empty())
         filter = LoadStr(719) + " " + LoadStr(724);
-    else if (e.FilterFile != notDefined && Exists(e.FilterFile))
+    else if (e.FilterFile != notDefined && base::FileExists(e.FilterFile))
         filter = NameOnly(e.FilterFile);
     c.Lines.push_back(LoadStr(451) + filter);
     if (!e.FilterCircuit.empty()) {

@@ -23,11 +23,6 @@ void RemoveQuietly(const fs::path& p) {
     fs::remove(p, ec);
 }
 
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
-}
-
 // Reads and parses a file into a new project object; `into` is untouched.
 Result ReadAside(const Project& current, const fs::path& path, Project& fresh) {
     std::string bytes, reason;
@@ -84,7 +79,7 @@ Result Project::SetModified(bool modified, bool refreshTree) {
     if (!BinFolder.empty()) {
         // Only a present copy 1 becomes copy 2; without it (its last write
         // failed) an older copy 2 would undo more than the latest change.
-        if (Exists(UndoFile1())) {
+        if (base::PathExists(UndoFile1())) {
             RemoveQuietly(UndoFile2());
             std::error_code ec;
             fs::rename(UndoFile1(), UndoFile2(), ec);
@@ -103,7 +98,7 @@ Result Project::SaveBackupProject() const {
 }
 
 bool Project::UndoAvailable() const {
-    return !BinFolder.empty() && Exists(UndoFile2());
+    return !BinFolder.empty() && base::PathExists(UndoFile2());
 }
 
 Result Project::UndoLatestChange() {
@@ -127,8 +122,8 @@ Result Project::UndoLatestChange() {
 fs::path FindRecoveryCopy(const fs::path& binFolder) {
     const fs::path backup = binFolder / "backup.pro";
     const fs::path undo = binFolder / "undo.~1";
-    const bool haveBackup = Exists(backup);
-    if (!Exists(undo))
+    const bool haveBackup = base::PathExists(backup);
+    if (!base::PathExists(undo))
         return haveBackup ? backup : fs::path();
     std::error_code ec1, ec2;
     const auto undoTime = fs::last_write_time(undo, ec1);

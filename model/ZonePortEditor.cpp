@@ -101,8 +101,7 @@ eport& ZonePortEditor::Port() const {
 
 bool ZonePortEditor::FilterFileExists() const {
     const std::string& file = Port().FilterFile;
-    std::error_code ec;
-    return !file.empty() && file != base::LoadStr(0) && std::filesystem::is_regular_file(file, ec);
+    return file != base::LoadStr(0) && base::FileExists(file);
 }
 
 int ZonePortEditor::MeasuredCount() const {

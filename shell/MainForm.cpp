@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "model/ProjectNotes.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
@@ -51,11 +52,6 @@ using base::LoadStr;
 void RemoveQuietly(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
 }
 
 using forms::Q;
@@ -548,7 +544,7 @@ void TMainForm::OpenChosenProject(const std::string& path, bool clearTestGenerat
     Model.CurrentProjectFile = path;
     fs::path mat = path;
     mat.replace_extension(".mat");
-    ResultFile = Exists(path) ? mat.string() : (BinFolder / "result.mat").string();
+    ResultFile = base::PathExists(path) ? mat.string() : (BinFolder / "result.mat").string();
     if (ReadProjectFile(path)) {
         SetCaption(LoadStr(145) + path);
         AddRecentFile(path);

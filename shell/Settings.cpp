@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "model/Project.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
@@ -13,11 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSettings = "Settings";
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(fs::path(sys::FromWindowsPath(path)), ec);
-}
 
 // One layout or flag value of "Settings" and where it is held.
 struct IntValue {
@@ -149,7 +145,7 @@ void ShellSettings::LoadSettings(sys::Registry& store, Project& project, int scr
     for (const auto& v : DefaultFileTable())
         this->*v.Field = store.ReadString("DefaultFiles", v.Name, notDefined);
     for (const auto& v : DefaultFileTable())
-        if (!FileExists(this->*v.Field))
+        if (!base::FileExistsAnySeparator(this->*v.Field))
             this->*v.Field = notDefined;
 
     std::string receiver, host;

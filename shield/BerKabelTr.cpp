@@ -2,10 +2,8 @@
 
 #include "common/NumEdit.h"
 #include "platform/base/Numbers.h"
-#include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "platform/matrix/Module.h"
 #include "results/forms/VisaGraf.h"
 #include "shield/ShieldForms.h"
 
@@ -193,21 +191,11 @@ void TBerKabelTr::ShowPlotBtnClick() {
         shieldforms::ReadPlotFrequencies(NumEdit11, NumEdit12, NumEdit13, CheckBox1->isChecked());
     if (!f)
         return;
-    const bool fresh = !PlotWindow;
-    TVisaGraf* window = shieldforms::PlotWindowFor(PlotWindow, this, forms::Str(530),
-                                                   forms::Str(530), forms::Str(531));
-    chart::Axis& left = window->Chart1->LeftAxis();
     // A window closed by hand comes back with its left axis logarithmic again.
-    if (fresh || !window->isVisible()) {
-        left.logarithmic = true;
-        left.minorTickCount = 8;
-    }
-    Eigen::VectorXd zt;
-    const bool ok = matrix::RunModule([] {}, [&] { zt = kabel::ztflat(*f, *spec); }, [] {},
-                                      forms::MatlabPrintHandler);
-    const QString title = (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text();
-    shieldforms::AddPlotCurve(*window, title, ok ? *f : Eigen::VectorXd(),
-                              ok ? zt : Eigen::VectorXd(), CheckBox1->isChecked());
+    shieldforms::PlotTransferImpedance(
+        PlotWindow, this, *spec, *f,
+        (RadioButton1->isChecked() ? RadioButton1 : RadioButton2)->text(), CheckBox1->isChecked(),
+        shieldforms::ResetLeftAxis::WhenHidden);
 }
 
 void TBerKabelTr::FormClose() {

@@ -14,6 +14,7 @@
 #include "shell/ListFiles.h"
 #include "shell/MainForm.h"
 #include "shield/ShieldForms.h"
+#include "shield/skafile/ShieldRules.h"
 #include "shield/skarmhom/skarmhom.h"
 #include "shield/skarmnat/skarmnat.h"
 
@@ -64,6 +65,17 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     SetHelpContext(24);
     ShieldFile = base::LoadStr(0);
 
+    BuildTypeAndDimensions();
+    BuildPlotFrequencies();
+    BuildMaterials();
+    BuildPointEditor();
+    LayOutForm();
+    ConnectHandlers();
+    ConnectPointEditor();
+    ShowStartState();
+}
+
+void TBerSkal::BuildTypeAndDimensions() {
     // Type of shield.
     GroupBox1 = Make<QGroupBox>(this, "GroupBox1", Tr("Type of shield", "Typ av skärm"));
     RadioButton1 = Make<QRadioButton>(this, "RadioButton1", Tr("Mesh", "Nät"));
@@ -92,7 +104,9 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     dims->addRow(Make<QLabel>(this, "Label9", Tr("Width, [m]:", "Bredd, [m]:")), width);
     dims->addRow(Make<QLabel>(this, "Label10", Tr("Height, [m]:", "Höjd, [m]:")), height);
     dims->addRow(changesize);
+}
 
+void TBerSkal::BuildPlotFrequencies() {
     // Plot frequencies.
     GroupBox5 =
         Make<QGroupBox>(this, "GroupBox5", Tr("Frequencies for plot", "Frekvensområde för kurva"));
@@ -114,7 +128,9 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
                  Edit13);
     freq->addRow(CheckBox1);
     Button4 = Make<QPushButton>(this, "Button4", Tr("Show plot", "Visa kurva"));
+}
 
+void TBerSkal::BuildMaterials() {
     // Homogeneous shield.
     GroupBox2 = Make<QGroupBox>(this, "GroupBox2", Tr("Homogeneous shield", "Homogen skärm"));
     Edit2 = NumField(this, "Edit2", "57,6M");
@@ -166,79 +182,9 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     shieldforms::ConnectPresets(ComboBox2, shieldforms::PermeabilityPresets(), Edit7);
     shieldforms::ConnectPresets(ComboBox3, shieldforms::ConductivityPresets(), Edit2);
     shieldforms::ConnectPresets(ComboBox4, shieldforms::PermeabilityPresets(), Edit3);
+}
 
-    // The frequency-point editor: the chart, and its fields beside it.
-    PanelFrePkt = Make<QWidget>(this, "PanelFrePkt");
-    Chart1 = Make<chart::Chart>(PanelFrePkt, "Chart1");
-    Chart1->setMinimumSize(420, 300);
-    Chart1->titleLines = {Tr("Field", "Fält")};
-    Chart1->titleVisible = false;
-    Chart1->legendVisible = false;
-    Chart1->BottomAxis().title = Tr("Frequency [Hz]", "Frekvens [Hz]");
-    Chart1->LeftAxis().title = Tr("Attenuation [dB]", "Dämpning [dB]");
-    Chart1->BottomAxis().format = "0.#E-#";
-    for (chart::Axis* a : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
-        a->grid = false;
-        a->minorTickCount = 9;
-    }
-    Series1 = Chart1->AddSeries();
-    Series1->color = Qt::blue;
-    Series1->markerVisible = true;
-    Series1->markerSize = 2;
-    LabelWarning = Make<QPushButton>(
-        PanelFrePkt, "LabelWarning",
-        Tr("Point on curve lies outside of plot (click here for auto scale)",
-           "Punkt på kurvan ligger utanför grafen (klicka här för automatisk skalning)"));
-    LabelWarning->setFlat(true);
-    LabelWarning->setStyleSheet("color: red");
-    LabelWarning->hide();
-    auto* chartBox = new QVBoxLayout(PanelFrePkt);
-    chartBox->setContentsMargins(0, 0, 0, 0);
-    chartBox->addWidget(LabelWarning);
-    chartBox->addWidget(Chart1, 1);
-
-    PanelFrePkt2 = Make<QWidget>(this, "PanelFrePkt2");
-    nosampl = Make<QSpinBox>(PanelFrePkt2, "nosampl");
-    nosampl->setRange(2, 100);
-    nosampl->setValue(4);
-    xstart = NumField(PanelFrePkt2, "xstart", "500");
-    xstop = NumField(PanelFrePkt2, "xstop", "2G");
-    ystart = NumField(PanelFrePkt2, "ystart", "0");
-    ystop = NumField(PanelFrePkt2, "ystop", "60");
-    Label22 = Make<QLabel>(PanelFrePkt2, "Label22", Tr("Selected point:", "Markerad punkt:"));
-    Label23 = Make<QLabel>(PanelFrePkt2, "Label23");
-    UpDown2 = Make<QSpinBox>(PanelFrePkt2, "UpDown2");
-    xvalue = NumField(PanelFrePkt2, "xvalue");
-    yvalue = NumField(PanelFrePkt2, "yvalue");
-    Label20 = Make<QLabel>(PanelFrePkt2, "Label20", Tr("Frequency [Hz]", "Frekvens [Hz]"));
-    Label21 = Make<QLabel>(PanelFrePkt2, "Label21", Tr("Attenuation [dB]", "Dämpning [dB]"));
-    logplot = Make<QCheckBox>(PanelFrePkt2, "logplot",
-                              Tr("Logarithmic frequency axis", "Logaritmisk frekvensaxel"));
-    logplot->setChecked(true);
-    auto* side = new QFormLayout(PanelFrePkt2);
-    side->addRow(Make<QLabel>(PanelFrePkt2, "Label14x",
-                              Tr("Number of frequencies", "Antal frekvenspunkter")),
-                 nosampl);
-    side->addRow(
-        Make<QLabel>(PanelFrePkt2, "Label15", Tr("Lowest frequency [Hz]", "Lägsta frekvens [Hz]")),
-        xstart);
-    side->addRow(
-        Make<QLabel>(PanelFrePkt2, "Label16", Tr("Highest frequency [Hz]", "Högsta frekvens [Hz]")),
-        xstop);
-    side->addRow(Make<QLabel>(PanelFrePkt2, "Label17",
-                              Tr("Lowest attenuation [dB]", "Minsta dämpning [dB]")),
-                 ystart);
-    side->addRow(Make<QLabel>(PanelFrePkt2, "Label18",
-                              Tr("Highest attenuation [dB]", "Största dämpning [dB]")),
-                 ystop);
-    side->addRow(logplot);
-    auto* selected = new QHBoxLayout;
-    selected->addWidget(Label23);
-    selected->addWidget(UpDown2);
-    side->addRow(Label22, selected);
-    side->addRow(Label20, xvalue);
-    side->addRow(Label21, yvalue);
-
+void TBerSkal::LayOutForm() {
     // Notes and buttons.
     auto* Label14 = Make<QLabel>(this, "Label14", Tr("Notes:", "Anteckningar:"));
     Memo1 = Make<QPlainTextEdit>(this, "Memo1");
@@ -271,7 +217,9 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     Button6 = forms::AddButton(*this, row, "Button6", Tr("Read file", "Läs från fil"));
     SetDefaultButton(Button1);
     SetCancelButton(Button5);
+}
 
+void TBerSkal::ConnectHandlers() {
     connect(RadioButton1, &QRadioButton::clicked, this, &TBerSkal::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TBerSkal::RadioButton2Click);
     connect(RadioButton3, &QRadioButton::clicked, this, &TBerSkal::RadioButton3Click);
@@ -279,27 +227,9 @@ TBerSkal::TBerSkal(QWidget* parent) : Form(parent) {
     connect(Button4, &QPushButton::clicked, this, &TBerSkal::Button4Click);
     connect(Button6, &QPushButton::clicked, this, &TBerSkal::Button6Click);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TBerSkal::Memo1Change);
-    connect(Chart1, &chart::Chart::MousePressed, this,
-            [this](QMouseEvent* e) { Chart1MouseDown(e->position().toPoint()); });
-    connect(Chart1, &chart::Chart::SeriesClicked, this,
-            [this](int, int point, Qt::MouseButton) { Chart1ClickSeries(point); });
-    connect(Chart1, &chart::Chart::MouseMoved, this, [this](QMouseEvent* e) {
-        Chart1MouseMove(e->position().toPoint(), e->buttons() != Qt::NoButton);
-    });
-    connect(Chart1, &chart::Chart::MouseReleased, this, [this](QMouseEvent*) { Chart1MouseUp(); });
-    connect(Chart1, &chart::Chart::DoubleClicked, this,
-            [this](QMouseEvent*) { LabelWarningClick(); });
-    connect(LabelWarning, &QPushButton::clicked, this, &TBerSkal::LabelWarningClick);
-    connect(xvalue, &QLineEdit::editingFinished, this, &TBerSkal::xvalueExit);
-    connect(yvalue, &QLineEdit::editingFinished, this, &TBerSkal::yvalueExit);
-    connect(nosampl, &QSpinBox::valueChanged, this, &TBerSkal::UpDown1Changing);
-    connect(UpDown2, &QSpinBox::valueChanged, this, &TBerSkal::UpDown2Click);
-    connect(xstart, &QLineEdit::editingFinished, this, &TBerSkal::xstartExit);
-    connect(xstop, &QLineEdit::editingFinished, this, &TBerSkal::xstopExit);
-    connect(ystart, &QLineEdit::editingFinished, this, &TBerSkal::ystartExit);
-    connect(ystop, &QLineEdit::editingFinished, this, &TBerSkal::ystopExit);
-    connect(logplot, &QCheckBox::clicked, this, &TBerSkal::logplotClick);
+}
 
+void TBerSkal::ShowStartState() {
     for (const AttenuationPoint& p : shield::DefaultAttenuationPoints())
         Series1->AddXY(p.f, p.A);
     Chart1->BottomAxis().logarithmic = true;
@@ -363,9 +293,7 @@ void TBerSkal::RadioButton3Click() {
 // ------------------------------------------------------------ description
 
 std::optional<double> TBerSkal::Dimension(const QLineEdit* edit) const {
-    std::string s = edit->text().trimmed().toStdString();
-    std::replace(s.begin(), s.end(), ',', '.');
-    return base::ParseDouble(s);
+    return shield::ParseDimension(edit->text().trimmed().toStdString());
 }
 
 shield::ShieldDescription TBerSkal::Description() const {
@@ -510,35 +438,20 @@ bool TBerSkal::ValidateInput() {
             return Refuse(304 + i, dims[i]);
         d[i] = *v;
     }
-    for (int i = 0; i < 3; ++i)
-        if (!(d[i] > 0))
-            return Refuse(228 + i, dims[i]);
+    if (const std::optional<shield::Refusal> r = shield::CheckDimensions(d))
+        return Refuse(r->message, dims[r->field]);
     if (RadioButton1->isChecked()) {
         shieldforms::NumberField f[] = {{Edit4, 307}, {Edit5, 308}, {Edit6, 309}, {Edit7, 310}};
         if (!shieldforms::ReadFields(f))
             return false;
-        if (!(f[0].value > 0))
-            return Refuse(231, Edit4);
-        if (!(f[1].value > 0))
-            return Refuse(232, Edit5);
-        if (!(f[0].value > f[1].value))
-            return Refuse(233, Edit4);
-        if (!(f[2].value > 0))
-            return Refuse(234, Edit6);
-        if (!(f[3].value >= 1))
-            return Refuse(235, Edit7);
-        return true;
+        const auto r = shield::CheckMesh(f[0].value, f[1].value, f[2].value, f[3].value);
+        return !r || Refuse(r->message, f[r->field].edit);
     }
     shieldforms::NumberField f[] = {{Edit1, 311}, {Edit2, 309}, {Edit3, 310}};
     if (!shieldforms::ReadFields(f))
         return false;
-    if (!(f[0].value > 0))
-        return Refuse(203, Edit1);
-    if (!(f[1].value > 0))
-        return Refuse(234, Edit2);
-    if (!(f[2].value >= 1))
-        return Refuse(235, Edit3);
-    return true;
+    const auto r = shield::CheckHomogeneous(f[0].value, f[1].value, f[2].value);
+    return !r || Refuse(r->message, f[r->field].edit);
 }
 
 // ------------------------------------------------------------ show and close
@@ -671,310 +584,6 @@ void TBerSkal::Button4Click() {
                                    forms::Str(440), forms::Str(441));
     shieldforms::AddPlotCurve(*window, (mesh ? RadioButton1 : RadioButton2)->text(), *f, sh,
                               CheckBox1->isChecked());
-}
-
-// ------------------------------------------------------------ point editor
-
-std::vector<AttenuationPoint> TBerSkal::Points() const {
-    std::vector<AttenuationPoint> p;
-    for (int i = 0; i < Series1->Count(); ++i)
-        p.push_back({Series1->X(i), Series1->Y(i)});
-    return p;
-}
-
-void TBerSkal::ShowSelectionValues() {
-    xvalue->setText(G(Series1->X(SelectedPoint), 4));
-    yvalue->setText(G(Series1->Y(SelectedPoint), 4));
-}
-
-void TBerSkal::MarkSelectedPoint() {
-    if (SelectedPoint < 0 || SelectedPoint >= Series1->Count())
-        return;
-    Chart1->ClearOverlays();
-    const int x =
-        int(std::lround(Chart1->ValueToPixel(chart::AxisId::Bottom, Series1->X(SelectedPoint))));
-    const int y =
-        int(std::lround(Chart1->ValueToPixel(chart::AxisId::Left, Series1->Y(SelectedPoint))));
-    Chart1->AddOverlay({chart::Overlay::Square, QRect(x - 4, y - 4, 9, 9), Qt::red});
-    for (QWidget* w : {static_cast<QWidget*>(Label20), static_cast<QWidget*>(Label21),
-                       static_cast<QWidget*>(Label22), static_cast<QWidget*>(UpDown2),
-                       static_cast<QWidget*>(xvalue), static_cast<QWidget*>(yvalue)})
-        w->setEnabled(true);
-    Label23->setText(QString("%1(%2)").arg(SelectedPoint + 1).arg(Series1->Count()));
-    Label23->show();
-    ShowSelectionValues();
-}
-
-void TBerSkal::ClearSelection() {
-    xvalue->clear();
-    yvalue->clear();
-    for (QWidget* w : {static_cast<QWidget*>(Label20), static_cast<QWidget*>(Label21),
-                       static_cast<QWidget*>(Label22), static_cast<QWidget*>(UpDown2),
-                       static_cast<QWidget*>(xvalue), static_cast<QWidget*>(yvalue)})
-        w->setEnabled(false);
-    Label23->hide();
-    Chart1->ClearOverlays();
-    Chart1->Invalidate();
-    PointSelected = false;
-    SelectedPoint = -1;
-}
-
-void TBerSkal::WidenAxisTo(chart::Axis& axis, double v, TNumEdit* lowest, TNumEdit* highest) {
-    if (v < axis.Min()) {
-        axis.SetMinMax(v, axis.Max());
-        lowest->SetText(QString::fromStdString(base::FloatToStr(v)));
-    } else if (v > axis.Max()) {
-        axis.SetMinMax(axis.Min(), v);
-        highest->SetText(QString::fromStdString(base::FloatToStr(v)));
-    }
-}
-
-void TBerSkal::ApplyXValue() {
-    const std::optional<double> v = NumberIn(xvalue);
-    if (!v || !(*v > 0) || !PointSelected || SelectedPoint < 0 || SelectedPoint >= Series1->Count())
-        return;
-    // Two points at one frequency leave the attenuation between them undefined.
-    for (int i = 0; i < Series1->Count(); ++i)
-        if (i != SelectedPoint && Series1->X(i) == *v)
-            return;
-    WidenAxisTo(Chart1->BottomAxis(), *v, xstart, xstop);
-    Series1->SetX(SelectedPoint, *v);
-    SortPoints();
-    CheckPointsVisible();
-    Chart1->Invalidate();
-}
-
-void TBerSkal::ApplyYValue() {
-    const std::optional<double> v = NumberIn(yvalue);
-    if (!v || !(*v >= 0) || !PointSelected || SelectedPoint < 0 ||
-        SelectedPoint >= Series1->Count())
-        return;
-    WidenAxisTo(Chart1->LeftAxis(), *v, ystart, ystop);
-    Series1->SetY(SelectedPoint, *v);
-    CheckPointsVisible();
-    Chart1->Invalidate();
-}
-
-void TBerSkal::SortPoints() {
-    std::vector<AttenuationPoint> p = Points();
-    std::vector<int> order(p.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    // Stable, so that the selection follows its point.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return p[size_t(a)].f < p[size_t(b)].f; });
-    std::vector<double> x, y;
-    int selected = -1;
-    for (size_t i = 0; i < order.size(); ++i) {
-        x.push_back(p[size_t(order[i])].f);
-        y.push_back(p[size_t(order[i])].A);
-        if (order[i] == SelectedPoint)
-            selected = int(i);
-    }
-    SelectedPoint = selected;
-    Series1->SetXY(std::move(x), std::move(y));
-}
-
-void TBerSkal::CheckPointsVisible() {
-    LabelWarning->hide();
-    if (Series1->Count() == 0)
-        return;
-    const std::vector<double>& xs = Series1->XValues();
-    const std::vector<double>& ys = Series1->YValues();
-    const auto [xmin, xmax] = std::minmax_element(xs.begin(), xs.end());
-    const auto [ymin, ymax] = std::minmax_element(ys.begin(), ys.end());
-    const chart::Axis& ax = Chart1->BottomAxis();
-    const chart::Axis& ay = Chart1->LeftAxis();
-    if (*xmin < ax.Min() || *ymin < ay.Min() || *xmax > ax.Max() || *ymax > ay.Max())
-        LabelWarning->show();
-}
-
-void TBerSkal::Chart1MouseDown(QPoint pos) {
-    if (PointSelected) {
-        ApplyXValue();
-        ApplyYValue();
-    }
-    PointSelected = false;
-    SelectedPoint = -1;
-    Dragging = true;
-    pressPos_ = pos;
-}
-
-void TBerSkal::Chart1ClickSeries(int point) {
-    if (point < 0 || point >= Series1->Count())
-        return;
-    // Only the points take a click, not the line between them.
-    const double px = Chart1->ValueToPixel(chart::AxisId::Bottom, Series1->X(point));
-    const double py = Chart1->ValueToPixel(chart::AxisId::Left, Series1->Y(point));
-    if (std::hypot(px - pressPos_.x(), py - pressPos_.y()) > 4.5)
-        return;
-    PointSelected = true;
-    SelectedPoint = point;
-    dragStartX_ = Series1->X(point);
-    {
-        const QSignalBlocker block(UpDown2);
-        UpDown2->setRange(0, Series1->Count() - 1);
-        UpDown2->setValue(point);
-    }
-    MarkSelectedPoint();
-}
-
-void TBerSkal::Chart1MouseMove(QPoint pos, bool buttonHeld) {
-    const chart::HitResult hit = Chart1->HitTest(pos);
-    Chart1->setCursor(hit.kind == chart::HitKind::Series ? Qt::CrossCursor : Qt::ArrowCursor);
-    if (!PointSelected || !Dragging || !buttonHeld || !Chart1->PlotRect().contains(pos))
-        return;
-    const double x = Chart1->PixelToValue(chart::AxisId::Bottom, pos.x());
-    const double y = Chart1->PixelToValue(chart::AxisId::Left, pos.y());
-    Series1->SetX(SelectedPoint, x);
-    Series1->SetY(SelectedPoint, y);
-    ShowSelectionValues();
-    Chart1->Invalidate();
-}
-
-void TBerSkal::Chart1MouseUp() {
-    Dragging = false;
-    if (!PointSelected) {
-        ClearSelection();
-        return;
-    }
-    // A point dropped on another's frequency keeps its own.
-    for (int i = 0; i < Series1->Count(); ++i)
-        if (i != SelectedPoint && Series1->X(i) == Series1->X(SelectedPoint))
-            Series1->SetX(SelectedPoint, dragStartX_);
-    SortPoints();
-    dragStartX_ = Series1->X(SelectedPoint);
-    Chart1->RedrawNow();
-    MarkSelectedPoint();
-    xvalue->setFocus();
-    xvalue->deselect();
-}
-
-void TBerSkal::xvalueExit() {
-    if (xvalue->isEnabled() && !Dragging)
-        ApplyXValue();
-    if (PointSelected)
-        MarkSelectedPoint();
-}
-
-void TBerSkal::yvalueExit() {
-    if (yvalue->isEnabled() && !Dragging)
-        ApplyYValue();
-    if (PointSelected)
-        MarkSelectedPoint();
-}
-
-void TBerSkal::UpDown1Changing(int count) {
-    ClearSelection();
-    const bool log = Chart1->BottomAxis().logarithmic;
-    chart::Axis& ax = Chart1->BottomAxis();
-    while (Series1->Count() > count && Series1->Count() > 2)
-        Series1->Delete(Series1->Count() - 1);
-    while (Series1->Count() < count && Series1->Count() < 100) {
-        const int last = Series1->Count() - 1;
-        const double x =
-            log ? 2 * Series1->X(last) : Series1->X(last) + 0.1 * (ax.Max() - ax.Min());
-        Series1->AddXY(x, Series1->Y(last));
-        if (!(ax.Max() > x)) {
-            ax.SetMinMax(ax.Min(), log ? 2 * x : ax.Max() + 0.2 * (ax.Max() - ax.Min()));
-            xstop->SetText(QString::fromStdString(base::FloatToStr(ax.Max())));
-        }
-    }
-    UpDown2->setMaximum(Series1->Count() - 1);
-    CheckPointsVisible();
-    Chart1->Invalidate();
-}
-
-void TBerSkal::UpDown2Click(int index) {
-    ApplyXValue();
-    ApplyYValue();
-    if (index < 0 || index >= Series1->Count())
-        return;
-    SelectedPoint = index;
-    PointSelected = true;
-    dragStartX_ = Series1->X(index);
-    MarkSelectedPoint();
-}
-
-void TBerSkal::AxisLimitExit(TNumEdit* edit, chart::Axis& axis, bool lower, bool (*floorOk)(double),
-                             int floorMessage, int crossMessage) {
-    if (!RadioButton3->isChecked())
-        return;
-    const std::optional<double> v = NumberIn(edit);
-    if (!v)
-        return (void)Refuse(200);
-    if (floorOk && !floorOk(*v))
-        return (void)Refuse(floorMessage, edit);
-    if (lower ? !(*v < axis.Max()) : !(*v > axis.Min()))
-        return (void)Refuse(crossMessage, edit);
-    axis.SetMinMax(lower ? *v : axis.Min(), lower ? axis.Max() : *v);
-    CheckPointsVisible();
-    Chart1->Invalidate();
-}
-
-void TBerSkal::xstartExit() {
-    AxisLimitExit(
-        xstart, Chart1->BottomAxis(), true, [](double v) { return v > 0; }, 207, 208);
-}
-
-void TBerSkal::xstopExit() {
-    AxisLimitExit(xstop, Chart1->BottomAxis(), false, nullptr, 0, 208);
-}
-
-void TBerSkal::ystartExit() {
-    AxisLimitExit(
-        ystart, Chart1->LeftAxis(), true, [](double v) { return v >= 0; }, 456, 268);
-}
-
-void TBerSkal::ystopExit() {
-    AxisLimitExit(ystop, Chart1->LeftAxis(), false, nullptr, 0, 268);
-}
-
-void TBerSkal::logplotClick() {
-    chart::Axis& ax = Chart1->BottomAxis();
-    ax.logarithmic = logplot->isChecked();
-    ax.minorTickCount = ax.logarithmic ? 8 : 9;
-    Chart1->Invalidate();
-    MarkSelectedPoint();
-}
-
-void TBerSkal::FitAxes(bool mark) {
-    if (Series1->Count() == 0)
-        return;
-    const std::vector<double>& xs = Series1->XValues();
-    const std::vector<double>& ys = Series1->YValues();
-    const double xmin = *std::min_element(xs.begin(), xs.end());
-    const double xmax = *std::max_element(xs.begin(), xs.end());
-    const double ymax = *std::max_element(ys.begin(), ys.end());
-    const bool log = logplot->isChecked();
-    double lo, hi;
-    if (log) {
-        lo = 0.5 * xmin;
-        hi = 2 * xmax;
-    } else {
-        const double m = 0.1 * (xmax - xmin);
-        hi = xmax + m;
-        lo = xmin - m;
-    }
-    if (!(lo > 0))
-        lo = 1;
-    chart::Axis& ax = Chart1->BottomAxis();
-    ax.logarithmic = log;
-    ax.minorTickCount = log ? 8 : 9;
-    ax.SetMinMax(lo, hi);
-    Chart1->LeftAxis().SetMinMax(0, ymax + 5);
-    xstart->SetText(QString::fromStdString(base::FloatToStr(lo)));
-    xstop->SetText(QString::fromStdString(base::FloatToStr(hi)));
-    ystart->SetText("0");
-    ystop->SetText(QString::fromStdString(base::FloatToStr(ymax + 5)));
-    CheckPointsVisible();
-    Chart1->Invalidate();
-    if (mark)
-        MarkSelectedPoint();
-}
-
-void TBerSkal::LabelWarningClick() {
-    FitAxes(true);
 }
 
 // ------------------------------------------------------------ zone protocol

@@ -135,6 +135,16 @@ protected:
     void FormClose() override;
 
 private:
+    // The constructor's steps, in the order the controls are made.
+    void BuildTypeAndDimensions();
+    void BuildPlotFrequencies();
+    void BuildMaterials();
+    void BuildPointEditor();
+    void LayOutForm();
+    void ConnectHandlers();
+    void ConnectPointEditor();
+    void ShowStartState();
+
     void Apply(const shield::ShieldDescription& s);
     shield::ShieldDescription Description() const;
     void ApplyBuiltInDefaults();

@@ -4,6 +4,7 @@
 #include "platform/base/Messages.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/matrix/Module.h"
 #include "platform/matrix/Numerics.h"
 #include "results/forms/VisaGraf.h"
 
@@ -135,6 +136,24 @@ void ClosePlotWindow(QPointer<TVisaGraf>& window) {
     window->close();
     delete window.data();
     window = nullptr;
+}
+
+void PlotTransferImpedance(QPointer<TVisaGraf>& window, QWidget* owner,
+                           const kabel::ShieldSpec& spec, const Eigen::VectorXd& f,
+                           const QString& title, bool logFrequency, ResetLeftAxis reset) {
+    const bool fresh = !window;
+    TVisaGraf* w = PlotWindowFor(window, owner, forms::Str(530), forms::Str(530), forms::Str(531));
+    const bool again =
+        reset == ResetLeftAxis::WhenEmpty ? w->Chart1->SeriesCount() == 0 : !w->isVisible();
+    if (fresh || again) {
+        chart::Axis& left = w->Chart1->LeftAxis();
+        left.logarithmic = true;
+        left.minorTickCount = 8;
+    }
+    Eigen::VectorXd zt;
+    const bool ok = matrix::RunModule([] {}, [&] { zt = kabel::ztflat(f, spec); }, [] {},
+                                      forms::MatlabPrintHandler);
+    AddPlotCurve(*w, title, ok ? f : Eigen::VectorXd(), ok ? zt : Eigen::VectorXd(), logFrequency);
 }
 
 } // namespace shieldforms

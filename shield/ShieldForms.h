@@ -1,6 +1,7 @@
 #pragma once
 // What the shielding forms share: the material presets, reading numeric
 // fields with the dialogs' messages, the plot frequencies and the plot window.
+#include "cable/ztflat/ztflat.h"
 #include "platform/forms/Kit.h"
 
 #include <Eigen/Core>
@@ -63,5 +64,16 @@ void AddPlotCurve(TVisaGraf& window, const QString& title, const Eigen::VectorXd
                   const Eigen::VectorXd& y, bool logFrequency);
 // Empties, closes and frees the window.
 void ClosePlotWindow(QPointer<TVisaGraf>& window);
+
+// When a transfer-impedance window that is already there gets its left axis
+// logarithmic again: the braid dialog's when it holds no curve, the
+// calculator's when it is hidden (never shown, or closed by hand).
+enum class ResetLeftAxis { WhenEmpty, WhenHidden };
+// Plots |Zt| of `spec` at the frequencies `f` as a new curve titled `title` in
+// the dialog's transfer-impedance window, made on first use. A module error
+// shows its text and leaves the curve empty.
+void PlotTransferImpedance(QPointer<TVisaGraf>& window, QWidget* owner,
+                           const kabel::ShieldSpec& spec, const Eigen::VectorXd& f,
+                           const QString& title, bool logFrequency, ResetLeftAxis reset);
 
 } // namespace shieldforms

@@ -8,7 +8,6 @@
 #include "cable/editor/EnkelTrad.h"
 #include "cable/editor/FlatKabel.h"
 #include "cable/editor/KoaxKabel.h"
-#include "cable/editor/PainterSurface.h"
 #include "cable/editor/RefPlane.h"
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
@@ -19,6 +18,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/paint/PainterSurface.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/WorkingFolders.h"
@@ -147,6 +147,29 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     PathCablePara = sys::WorkingFolders::DataRoot().string();
 
+    QWidget* toolPanel = BuildToolPanel();
+    QGridLayout* drawing = BuildDrawing();
+    QHBoxLayout* bottom = BuildBottomRow();
+    BuildStatusBar();
+    // The focus holder: a real field the user never sees, so that Delete
+    // deletes conductors only while no visible field has the keys.
+    shit = Make<TNumEdit>(this, "shit");
+    shit->setFixedSize(0, 0);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(toolPanel);
+    middle->addLayout(drawing, 1);
+    auto* all = new QVBoxLayout(this);
+    BuildMenus();
+    all->setMenuBar(MainMenu);
+    all->addLayout(middle, 1);
+    all->addWidget(shit);
+    all->addLayout(bottom);
+    all->addWidget(StatusBar1);
+    ConnectHandlers();
+}
+
+QWidget* TBerTraParNew::BuildToolPanel() {
     // Tool panel.
     auto* toolPanel = Make<QWidget>(this, "Panel1");
     toolPanel->setMouseTracking(true);
@@ -193,6 +216,11 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     tools->addWidget(OrigoLeftDown, 5, 0);
     tools->addWidget(OrigoCenter, 5, 1);
     tools->addWidget(SetScale, 6, 0);
+    AddCountsAndViewChecks(tools);
+    return toolPanel;
+}
+
+void TBerTraParNew::AddCountsAndViewChecks(QGridLayout* tools) {
     auto* counts = new QGridLayout;
     nocir = Make<QLabel>(this, "nocir", "0");
     nohor = Make<QLabel>(this, "nohor", "0");
@@ -216,7 +244,9 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     tools->addWidget(VisaGrid, 9, 0, 1, 2);
     tools->addWidget(ShowMemo, 10, 0, 1, 2);
     tools->setRowStretch(11, 1);
+}
 
+QGridLayout* TBerTraParNew::BuildDrawing() {
     // The drawing with its axis labels.
     PaintBox1 = new TSectionBox(*this, this);
     PaintBox1->setObjectName("PaintBox1");
@@ -243,7 +273,10 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     drawing->setColumnStretch(2, 1);
     drawing->setRowStretch(0, 1);
     drawing->setRowStretch(1, 1);
+    return drawing;
+}
 
+QHBoxLayout* TBerTraParNew::BuildBottomRow() {
     // Bottom panel.
     auto* bottom = new QHBoxLayout;
     auto* scaleLabel = Make<QLabel>(this, "Label1", Tr("Length measure:", "Längdmått:"));
@@ -264,7 +297,10 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
     bottom->addWidget(Langdmatt);
     SetDefaultButton(OkBtn);
     SetCancelButton(CancelBtn);
+    return bottom;
+}
 
+void TBerTraParNew::BuildStatusBar() {
     StatusBar1 = Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const int widths[3] = {200, 150, 50};
@@ -275,23 +311,9 @@ TBerTraParNew::TBerTraParNew(QWidget* parent) : Form(parent) {
         Panel[i]->setMinimumWidth(widths[i]);
         StatusBar1->addWidget(Panel[i], i == 2 ? 1 : 0);
     }
+}
 
-    // The focus holder: a real field the user never sees, so that Delete
-    // deletes conductors only while no visible field has the keys.
-    shit = Make<TNumEdit>(this, "shit");
-    shit->setFixedSize(0, 0);
-
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(toolPanel);
-    middle->addLayout(drawing, 1);
-    auto* all = new QVBoxLayout(this);
-    BuildMenus();
-    all->setMenuBar(MainMenu);
-    all->addLayout(middle, 1);
-    all->addWidget(shit);
-    all->addLayout(bottom);
-    all->addWidget(StatusBar1);
-
+void TBerTraParNew::ConnectHandlers() {
     connect(norit, &QToolButton::clicked, this, &TBerTraParNew::noritClick);
     connect(cirkledare, &QToolButton::clicked, this, &TBerTraParNew::cirkledareClick);
     connect(skarm, &QToolButton::clicked, this, &TBerTraParNew::skarmClick);
@@ -470,6 +492,8 @@ void TBerTraParNew::PaintBox1Paint() {
         DrawBitmap = QImage(v.W, v.H, QImage::Format_RGB32);
     {
         PainterSurface surface(DrawBitmap);
+        surface.Font.Size = 8;
+        const PainterSurface::Frame frame(surface);
         sectionview::FrameOptions o;
         o.ShowNames = VisaNamn->isChecked();
         o.ShowGrid = VisaGrid->isChecked();
@@ -560,7 +584,7 @@ void TBerTraParNew::Positionfrreferensplan1Click() {
 
 void TBerTraParNew::ColourClick(int which) {
     int* colours[] = {&Colours.Conductor, &Colours.Insulation, &Colours.Fill, &Colours.Soil};
-    QColor c = PainterSurface::Colour(*colours[which]);
+    QColor c = PlatformColor(*colours[which]);
     if (!forms::ColourBox(c))
         return;
     *colours[which] = c.red() | (c.green() << 8) | (c.blue() << 16);

@@ -20,6 +20,8 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -187,6 +189,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in the order the controls are made.
+    QWidget* BuildToolPanel();
+    void AddCountsAndViewChecks(QGridLayout* tools);
+    QGridLayout* BuildDrawing();
+    QHBoxLayout* BuildBottomRow();
+    void BuildStatusBar();
+    void ConnectHandlers();
     void BuildMenus();
     void BuildEditMenus();
     void BuildTemplateMenu();

@@ -7,6 +7,7 @@
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
 
+#include "core/kinds/GeneratorKinds.h"
 #include "platform/matrix/MatValue.h"
 
 #include <array>
@@ -20,7 +21,7 @@ namespace somnaber {
 
 using Index = Eigen::Index;
 using SparseMatrixD = Eigen::SparseMatrix<double>;
-using GenRow = std::vector<double>; // waveform code, then P1 … P6
+using kinds::GenRow; // waveform code, then P1 … P6
 
 // A line split at runs of blanks (the blank only; a tab is no separator), in
 // one of three forms: a list of words; a single word with blanks before or

@@ -8,8 +8,14 @@
 // (field 6 holds the code, field 7 the amplitude).
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kinds {
+
+// A generator row as the modules pass it: code, amplitude, five parameters,
+// repetition frequency (1-based elements 1 … 7); a shielded generator ("17")
+// carries 13 or 14 numbers.
+using GenRow = std::vector<double>;
 
 // How a generator widens the time window the network writer's survey proposes.
 enum class TimeWindow {

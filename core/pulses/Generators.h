@@ -3,6 +3,7 @@
 // domain) of a generator row, and the line spectrum of a repeated pulse. The
 // system simulation and the circuit module share every closed form; they
 // differ only in the data-file codes and in their messages (`Variant`).
+#include "core/kinds/GeneratorKinds.h"
 #include "core/pulses/Pulses.h"
 
 #include <Eigen/Core>
@@ -15,9 +16,7 @@
 
 namespace pulses {
 
-// A generator row: code, amplitude, five parameters, repetition frequency
-// (1-based elements 1 … 7); a shielded generator carries more.
-using GenRow = std::vector<double>;
+using kinds::GenRow;
 
 enum class Variant {
     Core,    // the system simulation: code 16 waveforms, its own messages

@@ -1,6 +1,8 @@
 #pragma once
 // The network structure of one simulation run (`Ystrct`) and the small helpers
 // every phase shares: message choice by `sveng`, node numbers, row tables.
+#include "core/kinds/GeneratorKinds.h"
+
 #include <Eigen/Core>
 
 #include <array>
@@ -16,9 +18,7 @@ using Node = long long;
 using NodePair = std::array<Node, 2>;
 using ValPair = std::array<double, 2>;
 
-// A generator row: code, amplitude, five parameters; a shielded generator
-// ("17") carries 13 or 14 numbers.
-using GenRow = std::vector<double>;
+using kinds::GenRow;
 
 // Swedish when `sveng` is 0, English otherwise (most messages).
 inline const std::string& SvEn(double sveng, const std::string& sv, const std::string& en) {

@@ -1,5 +1,6 @@
 #include "platform/base/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -166,6 +167,26 @@ std::vector<std::string_view> LineViews(std::string_view text) {
 std::vector<std::string> SplitLines(std::string_view text) {
     const std::vector<std::string_view> views = LineViews(text);
     return std::vector<std::string>(views.begin(), views.end());
+}
+
+bool PathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string FromWindowsPath(std::string_view path) {
+    std::string result(path);
+    std::replace(result.begin(), result.end(), '\\', '/');
+    return result;
+}
+
+bool FileExistsAnySeparator(std::string_view name) {
+    return FileExists(FromWindowsPath(name));
 }
 
 } // namespace base

@@ -1,6 +1,6 @@
 #pragma once
-// File writing that never leaves a half-written file behind, and line reading
-// that accepts LF and CR LF.
+// File writing that never leaves a half-written file behind, line reading
+// that accepts LF and CR LF, and the questions whether a file is there.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -39,5 +39,18 @@ bool ReadFile(const std::filesystem::path& path, std::string& contents, std::str
 std::vector<std::string> SplitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> LineViews(std::string_view text);
+
+// Whether anything, file or folder, is at `path`. An undo file, a result or a
+// project's companion file counts when it is there at all.
+bool PathExists(const std::filesystem::path& path);
+// Whether `path` names a regular file; an empty path names none.
+bool FileExists(const std::filesystem::path& path);
+
+// The Windows-separator rule for names stored by or for the Windows program
+// ("\Bin\stsp.pkt", "C:\x\y.par", "sub\file.geo"): every "\" is read as
+// "/". Nothing else changes: a drive letter stays as text.
+std::string FromWindowsPath(std::string_view path);
+// FileExists for a stored name under the Windows-separator rule.
+bool FileExistsAnySeparator(std::string_view name);
 
 } // namespace base

@@ -108,12 +108,6 @@ fs::path WorkingFolders::BinFolder() {
     return bin;
 }
 
-std::string FromWindowsPath(std::string_view path) {
-    std::string result(path);
-    std::replace(result.begin(), result.end(), '\\', '/');
-    return result;
-}
-
 fs::path SubPath(const fs::path& folder, std::string_view subPath) {
     std::string sub = FromWindowsPath(subPath);
     sub.erase(0, sub.find_first_not_of('/'));

@@ -14,6 +14,8 @@
 // path; a relative one is ignored) points all of them at one folder: program
 // folder = data root = path, Bin = path/Bin, config = path/config. The call
 // wins over the variable.
+#include "platform/base/Files.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,10 +41,8 @@ public:
     static std::filesystem::path BinFolder();
 };
 
-// A path stored in the Windows manner ("\Bin\stsp.pkt", "C:\x\y.par",
-// "sub\file.geo") with every "\" turned into "/". Nothing else changes: a
-// drive letter stays as text.
-std::string FromWindowsPath(std::string_view path);
+// A path stored in the Windows manner with every "\" turned into "/".
+using base::FromWindowsPath;
 
 // `folder` followed by a stored sub-path such as "\Data library\EMP\":
 // separators converted and leading ones dropped, so the sub-path never

@@ -1,6 +1,5 @@
 #include "results/forms/PlotResult.h"
 
-#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -14,6 +13,7 @@
 #include "results/forms/VisaGraf.h"
 #include "results/freqfile/FreqFile.h"
 #include "results/fyskal/Fyskal.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "results/series/Series.h"
 #include "results/tabell/Tabell.h"
 #include "results/timefile/TimeFile.h"
@@ -53,9 +53,21 @@ void ShowModuleError(const std::string& text) {
 using Module = std::function<Eigen::RowVector2d(
     const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&)>;
 
-// Runs a conversion module; false on a run-time error (already shown).
-bool RunConversion(const Module& entry, const QString& matFile, const QString& vFile,
-                   const QString& iFile, int& nV, int& nI) {
+// What a conversion takes: a system or wire-solver result (kinds 5 and 7),
+// whose conversion leaves the counts as they were for any other file, or a
+// circuit result (kind 6), whose conversion gives 0, 0 for any other.
+enum class ResultKind { System, Circuit };
+
+// Runs the conversion module `entry` on a result file of its kind into the
+// voltage and current files; the number of curves, their counts in nV and nI
+// (0, 0 after a run-time error, which is shown).
+int Convert(ResultKind kind, const Module& entry, const QString& matFile, const QString& vFile,
+            const QString& iFile, int& nV, int& nI) {
+    if (kind == ResultKind::Circuit)
+        nV = nI = 0;
+    const double found = mattyp::mlfMattyp(matFile.toStdString());
+    if (kind == ResultKind::Circuit ? found != 6 : found != 5 && found != 7)
+        return 0;
     forms::BusyCursor busy;
     Eigen::RowVector2d result(0, 0);
     const bool ok = matrix::RunModule(
@@ -64,12 +76,7 @@ bool RunConversion(const Module& entry, const QString& matFile, const QString& v
         [] {}, ShowModuleError);
     nV = ok ? int(result(0)) : 0;
     nI = ok ? int(result(1)) : 0;
-    return ok;
-}
-
-bool IsSystemResult(const QString& file) {
-    const double kind = mattyp::mlfMattyp(file.toStdString());
-    return kind == 5 || kind == 7;
+    return nV + nI;
 }
 
 bool StoredMinimised(const char* name, bool def) {
@@ -123,44 +130,27 @@ TPlotResult::TPlotResult(QWidget* parent) : QWidget(parent) {
 
 int TPlotResult::MatToTimeFile(const QString& matFile, const QString& vFile, const QString& iFile,
                                int& nV, int& nI) {
-    if (!IsSystemResult(matFile))
-        return 0;
-    RunConversion(results::mlfMat2timefile, matFile, vFile, iFile, nV, nI);
-    return nV + nI;
+    return Convert(ResultKind::System, results::mlfMat2timefile, matFile, vFile, iFile, nV, nI);
 }
 
 int TPlotResult::MatToFreqFile(const QString& matFile, const QString& vFile, const QString& iFile,
                                int& nV, int& nI) {
-    if (!IsSystemResult(matFile))
-        return 0;
-    RunConversion(results::mlfMat2freqfile, matFile, vFile, iFile, nV, nI);
-    return nV + nI;
+    return Convert(ResultKind::System, results::mlfMat2freqfile, matFile, vFile, iFile, nV, nI);
 }
 
 int TPlotResult::MatToTableFile(const QString& matFile, const QString& vFile, const QString& iFile,
                                 int& nV, int& nI) {
-    if (!IsSystemResult(matFile))
-        return 0;
-    RunConversion(results::mlfMat2tabell, matFile, vFile, iFile, nV, nI);
-    return nV + nI;
+    return Convert(ResultKind::System, results::mlfMat2tabell, matFile, vFile, iFile, nV, nI);
 }
 
 int TPlotResult::CircuitMatToTimeFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
-    nV = nI = 0;
-    if (mattyp::mlfMattyp(matFile.toStdString()) != 6)
-        return 0;
-    RunConversion(results::mlfMatsom2timefile, matFile, vFile, iFile, nV, nI);
-    return nV + nI;
+    return Convert(ResultKind::Circuit, results::mlfMatsom2timefile, matFile, vFile, iFile, nV, nI);
 }
 
 int TPlotResult::CircuitMatToFreqFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
-    nV = nI = 0;
-    if (mattyp::mlfMattyp(matFile.toStdString()) != 6)
-        return 0;
-    RunConversion(results::mlfMatsom2freqfile, matFile, vFile, iFile, nV, nI);
-    return nV + nI;
+    return Convert(ResultKind::Circuit, results::mlfMatsom2freqfile, matFile, vFile, iFile, nV, nI);
 }
 
 double TPlotResult::GetPhysicalScale(const QString& matFile) {

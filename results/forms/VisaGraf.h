@@ -188,6 +188,14 @@ private:
     void ReadersOff();
     void EditAxis(chart::AxisId id, int caption);
     void BuildMenu();
+    // The menus of the bar, in order.
+    QMenu* BuildFileMenu();
+    QMenu* BuildEditMenu();
+    QMenu* BuildAxesMenu();
+    QMenu* BuildCurvesMenu();
+    QMenu* BuildAnalysisMenu();
+    QMenu* BuildTextMenu();
+    QMenu* BuildMarkersMenu();
     QAction* Item(const char* name) const;
 
     std::vector<ZoomLimits> zoomStack_;

@@ -29,6 +29,29 @@ struct MenuItem {
     const char* shortcut = nullptr;
 };
 
+// An item of `menu` (a separator when its text is "-"), named, with its
+// shortcut and its handler.
+QAction* AddItem(TVisaGraf& window, QMenu* menu, const MenuItem& item,
+                 std::function<void()> handler = {}) {
+    QAction* a = item.english[0] == '-' ? menu->addSeparator()
+                                        : menu->addAction(Tr(item.english, item.swedish));
+    a->setObjectName(item.name);
+    if (item.shortcut)
+        a->setShortcut(QKeySequence(item.shortcut));
+    if (handler)
+        QObject::connect(a, &QAction::triggered, &window, handler);
+    return a;
+}
+
+// A menu whose items are enabled afresh each time it opens.
+QMenu* NewMenu(TVisaGraf& window, QWidget* parent, const MenuItem& item) {
+    auto* m = new QMenu(Tr(item.english, item.swedish), parent);
+    m->setObjectName(item.name);
+    m->menuAction()->setObjectName(item.name);
+    QObject::connect(m, &QMenu::aboutToShow, &window, &TVisaGraf::UpdateMenuStates);
+    return m;
+}
+
 } // namespace
 
 void PlotWindowHost::ShowHelp(int context) {
@@ -53,86 +76,108 @@ void TVisaGraf::BuildMenu() {
     MainMenu1->setObjectName("MainMenu1");
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->setMenuBar(MainMenu1);
+    QMenu* file = BuildFileMenu();
+    QMenu* edit = BuildEditMenu();
+    QMenu* axes = BuildAxesMenu();
+    QMenu* curves = BuildCurvesMenu();
+    QMenu* analysis = BuildAnalysisMenu();
+    QMenu* text = BuildTextMenu();
+    QMenu* markers = BuildMarkersMenu();
 
-    using Handler = std::function<void()>;
-    auto add = [this](QMenu* menu, const MenuItem& item, Handler handler = {}) {
-        QAction* a = item.english[0] == '-' ? menu->addSeparator()
-                                            : menu->addAction(Tr(item.english, item.swedish));
-        a->setObjectName(item.name);
-        if (item.shortcut)
-            a->setShortcut(QKeySequence(item.shortcut));
-        if (handler)
-            connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    auto menu = [this](QWidget* parent, const MenuItem& item) {
-        auto* m = new QMenu(Tr(item.english, item.swedish), parent);
-        m->setObjectName(item.name);
-        m->menuAction()->setObjectName(item.name);
-        connect(m, &QMenu::aboutToShow, this, &TVisaGraf::UpdateMenuStates);
-        return m;
-    };
+    QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
+    help->setObjectName("Hjlp1");
+    connect(help, &QAction::triggered, this, &TVisaGraf::Hjlp1Click);
 
-    QMenu* file = menu(MainMenu1, {"File1", "File", "Arkiv"});
-    add(file,
-        {"SavePlotinFile", "Save plot as picture in file...", "Spara plott som bild i fil..."},
-        [this] { SavePlotinFileClick(); });
-    add(file, {"SaveCurveInFile", "Save curve data in file...", "Spara kurvdata i fil..."},
-        [this] { SaveCurveInFileClick(); });
-    add(file,
+    for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
+        MainMenu1->addMenu(m);
+    UpdateMenuStates();
+}
+
+QMenu* TVisaGraf::BuildFileMenu() {
+    QMenu* file = NewMenu(*this, MainMenu1, {"File1", "File", "Arkiv"});
+    AddItem(*this, file,
+            {"SavePlotinFile", "Save plot as picture in file...", "Spara plott som bild i fil..."},
+            [this] { SavePlotinFileClick(); });
+    AddItem(*this, file,
+            {"SaveCurveInFile", "Save curve data in file...", "Spara kurvdata i fil..."},
+            [this] { SaveCurveInFileClick(); });
+    AddItem(
+        *this, file,
         {"Importcurvedatafromfile1", "Import data from file...", "Importera kurvdata från fil..."},
         [this] { Importcurvedatafromfile1Click(); });
-    add(file, {"N1", "-", "-"});
-    add(file, {"Print", "Print...", "Skriv ut..."}, [this] { PrintClick(); });
-    add(file, {"N2", "-", "-"});
-    add(file, {"Exit", "Close", "Stäng", "Ctrl+Q"}, [this] { close(); });
+    AddItem(*this, file, {"N1", "-", "-"});
+    AddItem(*this, file, {"Print", "Print...", "Skriv ut..."}, [this] { PrintClick(); });
+    AddItem(*this, file, {"N2", "-", "-"});
+    AddItem(*this, file, {"Exit", "Close", "Stäng", "Ctrl+Q"}, [this] { close(); });
+    return file;
+}
 
-    QMenu* edit = menu(MainMenu1, {"Edit1", "Edit", "Redigera"});
-    add(edit, {"Copytoclipboard", "Copy to clipboard as metafilee",
-               "Kopiera till urklipp som metafile", "Ctrl+C"},
-        [this] { CopytoclipboardClick(); });
-    add(edit, {"Copytoclipboardasbitmap1", "Copy to clipboard as bitmap",
-               "Kopiera till urklipp som bitmap"},
-        [this] { Copytoclipboardasbitmap1Click(); });
+QMenu* TVisaGraf::BuildEditMenu() {
+    QMenu* edit = NewMenu(*this, MainMenu1, {"Edit1", "Edit", "Redigera"});
+    AddItem(*this, edit,
+            {"Copytoclipboard", "Copy to clipboard as metafilee",
+             "Kopiera till urklipp som metafile", "Ctrl+C"},
+            [this] { CopytoclipboardClick(); });
+    AddItem(*this, edit,
+            {"Copytoclipboardasbitmap1", "Copy to clipboard as bitmap",
+             "Kopiera till urklipp som bitmap"},
+            [this] { Copytoclipboardasbitmap1Click(); });
+    return edit;
+}
 
-    QMenu* axes = menu(MainMenu1, {"Axis1", "Axes", "Axlar"});
-    add(axes, {"EditXaxis", "X-axis...", "X-axel...", "Ctrl+X"}, [this] { EditXaxisClick(); });
-    add(axes, {"EditYaxis", "Y-axis...", "Y-axel...", "Ctrl+Y"}, [this] { EditYaxisClick(); });
-    add(axes, {"EditRightYaxis", "Right Y-axis...", "Höger Y-axel..."},
-        [this] { EditRightYaxisClick(); });
-    add(axes, {"N3", "-", "-"});
-    add(axes, {"Autoscale1", "Automatic scale", "Automatisk skalning", "Ctrl+A"},
-        [this] { Autoscale1Click(); });
+QMenu* TVisaGraf::BuildAxesMenu() {
+    QMenu* axes = NewMenu(*this, MainMenu1, {"Axis1", "Axes", "Axlar"});
+    AddItem(*this, axes, {"EditXaxis", "X-axis...", "X-axel...", "Ctrl+X"},
+            [this] { EditXaxisClick(); });
+    AddItem(*this, axes, {"EditYaxis", "Y-axis...", "Y-axel...", "Ctrl+Y"},
+            [this] { EditYaxisClick(); });
+    AddItem(*this, axes, {"EditRightYaxis", "Right Y-axis...", "Höger Y-axel..."},
+            [this] { EditRightYaxisClick(); });
+    AddItem(*this, axes, {"N3", "-", "-"});
+    AddItem(*this, axes, {"Autoscale1", "Automatic scale", "Automatisk skalning", "Ctrl+A"},
+            [this] { Autoscale1Click(); });
+    return axes;
+}
 
-    QMenu* curves = menu(MainMenu1, {"Curves1", "Curves", "Kurvor"});
-    add(curves, {"EditLinestyle", "Properties for curve...", "Egenskaper för kurva...", "Ctrl+S"},
-        [this] { EditLinestyleClick(); });
-    add(curves, {"N5", "-", "-"});
-    add(curves, {"Deletecurves1", "Delete curves...", "Radera kurvor..."},
-        [this] { Deletecurves1Click(); });
-    add(curves, {"Deleteallcurves", "Delete all curves", "Radera alla kurvor"},
-        [this] { DeleteallcurvesClick(); });
+QMenu* TVisaGraf::BuildCurvesMenu() {
+    QMenu* curves = NewMenu(*this, MainMenu1, {"Curves1", "Curves", "Kurvor"});
+    AddItem(*this, curves,
+            {"EditLinestyle", "Properties for curve...", "Egenskaper för kurva...", "Ctrl+S"},
+            [this] { EditLinestyleClick(); });
+    AddItem(*this, curves, {"N5", "-", "-"});
+    AddItem(*this, curves, {"Deletecurves1", "Delete curves...", "Radera kurvor..."},
+            [this] { Deletecurves1Click(); });
+    AddItem(*this, curves, {"Deleteallcurves", "Delete all curves", "Radera alla kurvor"},
+            [this] { DeleteallcurvesClick(); });
+    return curves;
+}
 
-    QMenu* analysis = menu(MainMenu1, {"Statistics1", "Analysis", "Analys"});
-    add(analysis, {"FouriertransformFFT1", "Fourier transform (FFT)...",
-                   "Fouriertransform (FFT)...", "Ctrl+F"},
-        [this] { FouriertransformFFT1Click(); });
-    add(analysis, {"InverseFouriertransformIFFT1", "Inverse Fourier transform (IFFT)...",
-                   "Invers Fouriertransform (IFFT)...", "Ctrl+I"},
-        [this] { InverseFouriertransformIFFT1Click(); });
-    add(analysis, {"Algebra1", "Evaluate expression...", "Beräkna uttryck...", "Ctrl+B"},
-        [this] { Algebra1Click(); });
-    add(analysis, {"Movingaverage1", "Moving average...", "\"Rullande\" medelvärde..."},
-        [this] { Movingaverage1Click(); });
-    add(analysis, {"N4", "-", "-"});
-    add(analysis, {"Computestatisticsondata1", "Compute norms", "Beräkna normer"},
-        [this] { Computestatisticsondata1Click(); });
+QMenu* TVisaGraf::BuildAnalysisMenu() {
+    QMenu* analysis = NewMenu(*this, MainMenu1, {"Statistics1", "Analysis", "Analys"});
+    AddItem(*this, analysis,
+            {"FouriertransformFFT1", "Fourier transform (FFT)...", "Fouriertransform (FFT)...",
+             "Ctrl+F"},
+            [this] { FouriertransformFFT1Click(); });
+    AddItem(*this, analysis,
+            {"InverseFouriertransformIFFT1", "Inverse Fourier transform (IFFT)...",
+             "Invers Fouriertransform (IFFT)...", "Ctrl+I"},
+            [this] { InverseFouriertransformIFFT1Click(); });
+    AddItem(*this, analysis, {"Algebra1", "Evaluate expression...", "Beräkna uttryck...", "Ctrl+B"},
+            [this] { Algebra1Click(); });
+    AddItem(*this, analysis, {"Movingaverage1", "Moving average...", "\"Rullande\" medelvärde..."},
+            [this] { Movingaverage1Click(); });
+    AddItem(*this, analysis, {"N4", "-", "-"});
+    AddItem(*this, analysis, {"Computestatisticsondata1", "Compute norms", "Beräkna normer"},
+            [this] { Computestatisticsondata1Click(); });
+    return analysis;
+}
 
-    QMenu* text = menu(MainMenu1, {"Text1", "Text", "Text"});
-    QMenu* fonts = menu(text, {"EditFont", "Font", "Teckensnitt"});
+QMenu* TVisaGraf::BuildTextMenu() {
+    QMenu* text = NewMenu(*this, MainMenu1, {"Text1", "Text", "Text"});
+    QMenu* fonts = NewMenu(*this, text, {"EditFont", "Font", "Teckensnitt"});
     text->addMenu(fonts);
-    auto font = [this, add, fonts](const MenuItem& item, std::function<QFont&()> target) {
-        add(fonts, item, [this, target] {
+    auto font = [this, fonts](const MenuItem& item, std::function<QFont&()> target) {
+        AddItem(*this, fonts, item, [this, target] {
             QFont f = target();
             if (forms::FontBox(f)) {
                 target() = f;
@@ -145,41 +190,41 @@ void TVisaGraf::BuildMenu() {
          [&c]() -> QFont& { return c.BottomAxis().titleFont; });
     font({"Siffrorxaxel1", "Digits x-axis...", "Siffror x-axel..."},
          [&c]() -> QFont& { return c.BottomAxis().labelFont; });
-    add(fonts, {"N6", "-", "-"});
+    AddItem(*this, fonts, {"N6", "-", "-"});
     font({"Yaxis1", "Text y-axis...", "Text y-axel..."},
          [&c]() -> QFont& { return c.LeftAxis().titleFont; });
     font({"Siffroryaxel1", "Digits y-axis...", "Siffror y-axel..."},
          [&c]() -> QFont& { return c.LeftAxis().labelFont; });
-    add(fonts, {"N7", "-", "-"});
+    AddItem(*this, fonts, {"N7", "-", "-"});
     font({"TextRightYaxis", "Text right y-axis...", "Text höger y-axel..."},
          [&c]() -> QFont& { return c.RightAxis().titleFont; });
     font({"NumberRightYaxis", "Digits right y-axis...", "Siffror höger y-axel..."},
          [&c]() -> QFont& { return c.RightAxis().labelFont; });
-    add(fonts, {"N8", "-", "-"});
+    AddItem(*this, fonts, {"N8", "-", "-"});
     font({"Title1", "Title...", "Titel..."}, [&c]() -> QFont& { return c.titleFont; });
     font({"Legend1", "Legend...", "Legend..."}, [&c]() -> QFont& { return c.legendFont; });
-    add(fonts, {"N10", "-", "-"});
-    add(fonts,
-        {"Sttsammastilfralltext1", "Set same style for all text...",
-         "Sätt samma stil för all text..."},
-        [this] {
-            QFont f = Chart1->BottomAxis().titleFont;
-            if (!forms::FontBox(f))
-                return;
-            for (chart::AxisId id :
-                 {chart::AxisId::Bottom, chart::AxisId::Left, chart::AxisId::Right}) {
-                Chart1->GetAxis(id).titleFont = f;
-                Chart1->GetAxis(id).labelFont = f;
-            }
-            Chart1->titleFont = f;
-            Chart1->legendFont = f;
-            Chart1->Invalidate();
-        });
-    QAction* showTitle = add(text, {"ShowTitle", "Title", "Titel"}, [this] {
+    AddItem(*this, fonts, {"N10", "-", "-"});
+    AddItem(*this, fonts,
+            {"Sttsammastilfralltext1", "Set same style for all text...",
+             "Sätt samma stil för all text..."},
+            [this] {
+                QFont f = Chart1->BottomAxis().titleFont;
+                if (!forms::FontBox(f))
+                    return;
+                for (chart::AxisId id :
+                     {chart::AxisId::Bottom, chart::AxisId::Left, chart::AxisId::Right}) {
+                    Chart1->GetAxis(id).titleFont = f;
+                    Chart1->GetAxis(id).labelFont = f;
+                }
+                Chart1->titleFont = f;
+                Chart1->legendFont = f;
+                Chart1->Invalidate();
+            });
+    QAction* showTitle = AddItem(*this, text, {"ShowTitle", "Title", "Titel"}, [this] {
         Chart1->titleVisible = Item("ShowTitle")->isChecked();
         Chart1->Invalidate();
     });
-    QAction* showLegend = add(text, {"ShowLegend", "Legend", "Legend"}, [this] {
+    QAction* showLegend = AddItem(*this, text, {"ShowLegend", "Legend", "Legend"}, [this] {
         Chart1->legendVisible = Item("ShowLegend")->isChecked();
         Chart1->Invalidate();
     });
@@ -187,8 +232,11 @@ void TVisaGraf::BuildMenu() {
         a->setCheckable(true);
         a->setChecked(true);
     }
+    return text;
+}
 
-    QMenu* markers = menu(MainMenu1, {"Marker1", "Markers", "Markörer"});
+QMenu* TVisaGraf::BuildMarkersMenu() {
+    QMenu* markers = NewMenu(*this, MainMenu1, {"Marker1", "Markers", "Markörer"});
     // The handlers decide the tick themselves, so the automatic one is undone.
     auto reader = [this](QAction* a, void (TVisaGraf::*handler)()) {
         a->setCheckable(true);
@@ -197,21 +245,14 @@ void TVisaGraf::BuildMenu() {
             (this->*handler)();
         });
     };
-    reader(add(markers, {"ScreenMarker", "Screen reader", "Skärmläsare", "Ctrl+M"}),
+    reader(AddItem(*this, markers, {"ScreenMarker", "Screen reader", "Skärmläsare", "Ctrl+M"}),
            &TVisaGraf::ScreenMarkerClick);
-    reader(add(markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"}),
+    reader(AddItem(*this, markers, {"DataMarker", "Data reader", "Dataläsare", "Ctrl+Alt+M"}),
            &TVisaGraf::DataMarkerClick);
-    add(markers, {"N9", "-", "-"});
-    reader(add(markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"}),
+    AddItem(*this, markers, {"N9", "-", "-"});
+    reader(AddItem(*this, markers, {"MenuEditDataPoint", "Edit point", "Redigera punkt"}),
            &TVisaGraf::MenuEditDataPointClick);
-
-    QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
-    help->setObjectName("Hjlp1");
-    connect(help, &QAction::triggered, this, &TVisaGraf::Hjlp1Click);
-
-    for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
-        MainMenu1->addMenu(m);
-    UpdateMenuStates();
+    return markers;
 }
 
 void TVisaGraf::UpdateMenuStates() {

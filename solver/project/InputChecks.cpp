@@ -1,5 +1,6 @@
 #include "solver/project/InputChecks.h"
 
+#include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "solver/project/FrequencyFiles.h"
 
@@ -32,8 +33,7 @@ bool IsInfText(std::string_view cell) {
 }
 
 bool FileExists(std::string_view name, const CheckContext& context) {
-    std::error_code ec;
-    return std::filesystem::exists(engine::ResolveProjectFile(std::string(name), context.projectFolder), ec);
+    return base::PathExists(engine::ResolveProjectFile(std::string(name), context.projectFolder));
 }
 
 FrequencyRange FileRange(std::string_view name, const CheckContext& context) {

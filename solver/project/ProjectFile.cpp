@@ -218,11 +218,6 @@ namespace {
 
 constexpr GridKind kSourceKinds[] = {GridKind::Volt, GridKind::CurrSource, GridKind::Imp};
 
-bool Exists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(p, ec);
-}
-
 } // namespace
 
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark) {
@@ -236,18 +231,18 @@ ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& proj
     }
     report.projectRead = true;
     const std::filesystem::path geo = CompanionPath(wip, ".geo");
-    if (Exists(geo) && !ReadGeometryFile(geo, project.grids, true, mark, error))
+    if (base::PathExists(geo) && !ReadGeometryFile(geo, project.grids, true, mark, error))
         report.problems.push_back("Error reading file " + geo.string() + "\n" + error);
     if (!project.options.Greens.GreenFreeSpace)
         project.grids.groundplane = project.grids.pmcplane = false;
     for (GridKind kind : kSourceKinds) {
         const std::filesystem::path p = CompanionPath(wip, CompanionExtension(kind));
-        if (Exists(p) && !ReadSourceFile(p, kind, project.grids, mark, error))
+        if (base::PathExists(p) && !ReadSourceFile(p, kind, project.grids, mark, error))
             report.problems.push_back("Error reading file " + p.string() + "\n" + error);
     }
     project.notes.clear();
     const std::filesystem::path notes = CompanionPath(wip, ".txt");
-    if (Exists(notes)) {
+    if (base::PathExists(notes)) {
         if (base::ReadFile(notes, text, error))
             project.notes = base::SplitLines(text);
         else
@@ -294,7 +289,7 @@ std::vector<std::string> ExistingProjectFiles(const std::filesystem::path& proje
     std::vector<std::string> names;
     for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"}) {
         const std::filesystem::path p = CompanionPath(ProjectPath(project), ext);
-        if (Exists(p))
+        if (base::PathExists(p))
             names.push_back(p.filename().string());
     }
     return names;

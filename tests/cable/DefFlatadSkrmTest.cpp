@@ -120,6 +120,15 @@ TEST_F(DefFlatadSkrmTest, PlotOfThePublishedBraid) {
         CurrentScript().ExpectMessage().WithText(base::LoadStr(238));
         forms::Click(d, "CompBtn");
         EXPECT_EQ(chart.SeriesCount(), 2);
+        // A window that holds curves keeps its left axis; one emptied while
+        // shown turns it logarithmic again.
+        d.nofreq->SetText("2");
+        d.PlotWindow->Chart1->LeftAxis().logarithmic = false;
+        forms::Click(d, "CompBtn");
+        EXPECT_FALSE(d.PlotWindow->Chart1->LeftAxis().logarithmic);
+        d.PlotWindow->Chart1->RemoveAllSeries();
+        forms::Click(d, "CompBtn");
+        EXPECT_TRUE(d.PlotWindow->Chart1->LeftAxis().logarithmic);
         forms::Click(d, "Button2");
     });
     EXPECT_EQ(dialog_->ShowModal(), forms::mrCancel);

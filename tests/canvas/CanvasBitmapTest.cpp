@@ -1,7 +1,7 @@
 // The model's draw routines rendered into the canvas bitmap, checked by pixel.
-#include "canvas/CanvasBitmap.h"
 #include "model/Render.h"
 #include "platform/base/Messages.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ QRgb Rgb(int platform) {
 
 struct Scene {
     Project project;
-    CanvasBitmap bitmap;
+    PainterSurface bitmap;
     DisplayOptions show;
 
     explicit Scene(double zoom = 1) {
@@ -165,7 +165,7 @@ TEST(CanvasBitmap, RedrawRefusesBadGridOrZoom) {
 namespace {
 
 TEST(CanvasBitmap, ArcRunsCounterClockwiseAndPolygonFills) {
-    CanvasBitmap b;
+    PainterSurface b;
     b.Resize(120, 120);
     b.BrushColor = colours::White;
     b.FillRect(0, 0, 120, 120);

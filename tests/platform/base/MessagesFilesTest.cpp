@@ -204,6 +204,35 @@ TEST_F(AtomicWrite, ReadRefusesWhatIsNoBoundedRegularFile) {
     EXPECT_EQ(text, std::string("x\0\0", 3));
 }
 
+using FileQuestions = TempDir;
+
+// The three questions: anything there, a regular file there, a regular file
+// under a stored name whose "\" separators read as "/".
+TEST_F(FileQuestions, PathFileAndStoredName) {
+    fs::create_directories(dir / "sub");
+    ASSERT_TRUE(base::WriteFileAtomic(dir / "sub" / "a.txt", "x").empty());
+    const std::string d = dir.string();
+    struct Case {
+        std::string path;
+        bool anything, file, stored;
+    } cases[] = {
+        {d + "/sub/a.txt", true, true, true},
+        {d + "/sub", true, false, false},
+        {d + "/sub/none.txt", false, false, false},
+        {d + "/sub/a.txt/below", false, false, false}, // through a file
+        {"", false, false, false},
+        {d + "\\sub\\a.txt", false, false, true},
+        {d + "/sub\\a.txt", false, false, true},
+        {d + "\\sub", false, false, false}, // a folder is no file, whichever separator
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(base::PathExists(c.path), c.anything) << c.path;
+        EXPECT_EQ(base::FileExists(c.path), c.file) << c.path;
+        EXPECT_EQ(base::FileExistsAnySeparator(c.path), c.stored) << c.path;
+    }
+    EXPECT_EQ(base::FromWindowsPath("C:\\x\\y.par"), "C:/x/y.par"); // a drive letter stays text
+}
+
 TEST(SplitLines, AcceptsLfAndCrLf) {
     using V = std::vector<std::string>;
     EXPECT_EQ(base::SplitLines(""), V{});

@@ -140,6 +140,11 @@ TEST_F(PlotResult, ConversionsOfAResultFile) {
     EXPECT_EQ(presenter.GetPhysicalScale(mat), 1);
     EXPECT_EQ(presenter.CircuitMatToTimeFile(mat, "", "", nV, nI), 0);
     EXPECT_EQ(nV, 0);
+    // A system conversion leaves the counts of a file of another kind alone.
+    nV = nI = 7;
+    EXPECT_EQ(presenter.MatToTimeFile(dir.filePath("none.mat"), "", "", nV, nI), 0);
+    EXPECT_EQ(nV, 7);
+    EXPECT_EQ(nI, 7);
 
     TPlotSettings settings;
     // Time windows open normal, so no question about minimised windows.
