@@ -6,8 +6,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 
 #include "platform/forms/Kit.h"
 

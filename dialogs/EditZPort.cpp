@@ -7,8 +7,8 @@
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

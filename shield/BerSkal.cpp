@@ -11,7 +11,7 @@
 #include "platform/matrix/Module.h"
 #include "platform/system/DataFiles.h"
 #include "results/forms/VisaGraf.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "shell/MainForm.h"
 #include "shield/ShieldForms.h"
 #include "shield/skarmhom/skarmhom.h"

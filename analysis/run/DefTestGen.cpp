@@ -10,7 +10,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "shell/MainForm.h"
 
 #include <QAction>

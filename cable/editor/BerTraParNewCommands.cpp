@@ -7,7 +7,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
-#include "shell/ListFEZonPort.h"
+#include "common/ListFEZonPort.h"
 
 #include <QAction>
 #include <QLabel>

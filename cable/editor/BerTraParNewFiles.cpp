@@ -10,7 +10,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "shell/MainForm.h"
 
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 // the project writer, so a field added to an object later is covered too.
 #include "model/EditSession.h"
 #include "model/ProjectFile.h"
-#include "shell/ListFEZonPort.h"
+#include "common/ListFEZonPort.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QListWidget>

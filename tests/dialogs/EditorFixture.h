@@ -3,8 +3,8 @@
 // pick-one list the object editors use, and a small model: the outer zone with
 // function unit "Radio" (ports "P1", "P2"), junction "J1" and no cables yet.
 #include "platform/forms/Controls.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QListWidget>

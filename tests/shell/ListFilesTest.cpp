@@ -2,9 +2,9 @@
 #include "ShellFixture.h"
 
 #include "platform/forms/Controls.h"
-#include "shell/BrowseFolder.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/BrowseFolder.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 
 #include "platform/forms/Controls.h"
 #include "shell/AboutBox.h"
-#include "shell/BrowseFolder.h"
+#include "common/BrowseFolder.h"
 #include "shell/CompInProgress.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "shell/ManageDefaultFiles.h"
 #include "shell/Notes.h"
 #include "shell/SetPaths.h"

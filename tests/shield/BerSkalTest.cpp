@@ -3,7 +3,7 @@
 #include "common/NumEdit.h"
 #include "dialogs/EditZon.h"
 #include "results/forms/VisaGraf.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "tests/shield/ShieldFixture.h"
 
 #include <QCheckBox>

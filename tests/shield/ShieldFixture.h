@@ -3,7 +3,7 @@
 // library in the test's folder, and the shielding forms made once.
 #include "model/Objects.h"
 #include "platform/forms/Controls.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "shield/BerKabelTr.h"
 #include "shield/BerSkal.h"
 #include "shield/ShieldCon.h"

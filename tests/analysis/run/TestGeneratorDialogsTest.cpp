@@ -8,7 +8,7 @@
 #include "common/NumEdit.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"

@@ -9,7 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

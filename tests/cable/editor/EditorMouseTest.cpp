@@ -11,7 +11,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "platform/pictures/Pictures.h"
-#include "shell/ListFEZonPort.h"
+#include "common/ListFEZonPort.h"
 
 #include <gtest/gtest.h>
 
