@@ -2,12 +2,12 @@
 #include "dialogs/EditorSupport.h"
 #include "model/ObjectList.h"
 
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "common/ListFEZonPort.h"
-#include "common/ListFiles.h"
 
 #include "platform/forms/Kit.h"
 

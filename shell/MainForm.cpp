@@ -9,6 +9,8 @@
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/AboutBox.h"
+#include "shell/CompInProgress.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/MenuTable.h"
 #include "shell/Notes.h"
 #include "shell/SetStartUpValues.h"
@@ -38,11 +40,7 @@
 
 namespace fs = std::filesystem;
 
-bool StartingUp = true;
-bool FirstActivationPending = true;
 TMainForm* MainForm = nullptr;
-std::function<void(TMainForm&)> AttachCanvas;
-std::function<void(TMainForm&)> AttachComputation;
 
 namespace {
 
@@ -191,7 +189,34 @@ bool TMainForm::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeE
     return true;
 }
 
+bool TMainForm::DiagnosticFileChosen() const {
+    return SetStartUpValues && SetStartUpValues->Diagnostik->isChecked();
+}
+
+void TMainForm::ShowStatus(int panel, const QString& text) {
+    if (panel >= 0 && panel < 4 && StatusPanel[panel])
+        StatusPanel[panel]->setText(text);
+}
+
+void TMainForm::ShowComputationInProgress(bool shown) {
+    if (!CompInProgress)
+        return;
+    if (shown) {
+        CompInProgress->show();
+        CompInProgress->repaint();
+    } else {
+        CompInProgress->hide();
+    }
+}
+
+forms::WireSolverDialog& TMainForm::WireSolver() {
+    return QuillexDialog();
+}
+
 TMainForm::~TMainForm() {
+    // The forms on the window are destroyed after it: they find it closing
+    // and leave its services alone.
+    Closing = true;
     if (MainForm == this)
         MainForm = nullptr;
     if (forms::Program() == this)

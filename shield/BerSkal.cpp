@@ -7,12 +7,12 @@
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "model/Project.h"
 #include "platform/forms/Program.h"
 #include "platform/matrix/Module.h"
 #include "platform/system/DataFiles.h"
 #include "results/forms/VisaGraf.h"
 #include "common/ListFiles.h"
-#include "shell/MainForm.h"
 #include "shield/ShieldForms.h"
 #include "shield/skarmhom/skarmhom.h"
 #include "shield/skarmnat/skarmnat.h"
@@ -599,7 +599,7 @@ bool TBerSkal::FormCloseQuery() {
     if (!ValidateInput())
         return false;
     ZoneLines = CurrentLines();
-    const bool ask = MainForm && MainForm->ShowSaveChangedObject;
+    const bool ask = forms::Program() && forms::Program()->AskToSaveChangedObject();
     if (differs && ask &&
         forms::MessageBox(base::LoadStr(758), base::LoadStr(4), forms::Icon::Question,
                           forms::buttons::YesNo) != forms::mrNo)
