@@ -11,6 +11,7 @@
 #include "shell/AboutBox.h"
 #include "shell/CompInProgress.h"
 #include "shell/CreateQuillexFile.h"
+#include "shell/MainFormTools.h"
 #include "shell/MenuTable.h"
 #include "shell/Notes.h"
 #include "shell/SetStartUpValues.h"
@@ -135,6 +136,25 @@ bool IsSideWindow(const std::string& name) {
 
 } // namespace
 
+// The main window's side of the tools' interface.
+class TMainForm::ToolsHost final : public MainFormToolsHost {
+public:
+    explicit ToolsHost(TMainForm& form) : form_(form) {}
+    void SaveProject() override { form_.Spara1Click(); }
+    bool NewProject() override {
+        form_.Nyttprojekt1Click();
+        return !form_.NewProjectCancelled;
+    }
+    void OpenImportedProject(const std::string& path) override {
+        form_.OpenChosenProject(path, true);
+    }
+    std::filesystem::path ProgramFolderPath() const override { return form_.ProgramFolder; }
+    std::filesystem::path DataRootPath() const override { return form_.DataRoot; }
+
+private:
+    TMainForm& form_;
+};
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
     forms::SetProgram(this);
@@ -242,7 +262,9 @@ void TMainForm::BuildPages() {
     Databas->setObjectName("Databas");
     Verktyg = new QWidget;
     Verktyg->setObjectName("Verktyg");
-    BuildToolPages();
+    toolsHost_ = std::make_unique<ToolsHost>(*this);
+    Tools = new TMainFormTools(*this, *toolsHost_, this);
+    Tools->BuildToolPages(Databas, Verktyg);
     PageControl1->addWidget(Systemanalys);
     PageControl1->addWidget(Databas);
     PageControl1->addWidget(Verktyg);
@@ -343,19 +365,21 @@ void TMainForm::BuildMenus() {
          &TMainForm::Minimeraallaresultatochplottfnster1Click},
         {"terstllallaresultatochplottfnster1", &TMainForm::terstllallaresultatochplottfnster1Click},
         {"Stngallaplotfnster1", &TMainForm::Stngallaplotfnster1Click},
-        {"Innehll1", &TMainForm::Innehll1Click},
-        {"Skhjlpom1", &TMainForm::Skhjlpom1Click},
-        {"Anvndahjlp1", &TMainForm::Anvndahjlp1Click},
-        {"Genvgarochmuskommandon1", &TMainForm::Genvgarochmuskommandon1Click},
-        {"ElmiljhandbokenUlka1", &TMainForm::ElmiljhandbokenUlka1Click},
-        {"Beskrivningavhjlpfiler1", &TMainForm::Beskrivningavhjlpfiler1Click},
-        {"Manual1", &TMainForm::Manual1Click},
-        {"MoManalys1", &TMainForm::MoManalys1Click},
-        {"Detaljer1", &TMainForm::Detaljer1Click},
-        {"Kontrollerafilerochskvgar1", &TMainForm::Kontrollerafilerochskvgar1Click},
-        {"Exporteraprojekt1", &TMainForm::Exporteraprojekt1Click},
-        {"Importeraprojekt1", &TMainForm::Importeraprojekt1Click},
-        {"Felrapportering1", &TMainForm::Felrapportering1Click},
+    };
+    const std::map<std::string, void (TMainFormTools::*)()> toolHandlers = {
+        {"Innehll1", &TMainFormTools::Innehll1Click},
+        {"Skhjlpom1", &TMainFormTools::Skhjlpom1Click},
+        {"Anvndahjlp1", &TMainFormTools::Anvndahjlp1Click},
+        {"Genvgarochmuskommandon1", &TMainFormTools::Genvgarochmuskommandon1Click},
+        {"ElmiljhandbokenUlka1", &TMainFormTools::ElmiljhandbokenUlka1Click},
+        {"Beskrivningavhjlpfiler1", &TMainFormTools::Beskrivningavhjlpfiler1Click},
+        {"Manual1", &TMainFormTools::Manual1Click},
+        {"MoManalys1", &TMainFormTools::MoManalys1Click},
+        {"Detaljer1", &TMainFormTools::Detaljer1Click},
+        {"Kontrollerafilerochskvgar1", &TMainFormTools::Kontrollerafilerochskvgar1Click},
+        {"Exporteraprojekt1", &TMainFormTools::Exporteraprojekt1Click},
+        {"Importeraprojekt1", &TMainFormTools::Importeraprojekt1Click},
+        {"Felrapportering1", &TMainFormTools::Felrapportering1Click},
     };
     const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
                                              "Plottaberknadfltpknning1"};
@@ -365,6 +389,8 @@ void TMainForm::BuildMenus() {
             continue;
         if (auto h = handlers.find(name); h != handlers.end()) {
             connect(action, &QAction::triggered, this, h->second);
+        } else if (auto t = toolHandlers.find(name); t != toolHandlers.end()) {
+            connect(action, &QAction::triggered, Tools, t->second);
         } else if (name.rfind("mru", 0) == 0 && name.size() == 4) {
             const int index = name[3] - '1';
             connect(action, &QAction::triggered, this, [this, index] { mru5Click(index); });

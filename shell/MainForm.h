@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,9 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QProcess;
 class QStackedWidget;
 class QTimer;
+class TMainFormTools;
 
 class TMainForm : public QMainWindow,
                   public ShellSettings,
@@ -150,34 +151,8 @@ public:
     // ---- the system computation, attached by the computation library
     bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) override;
 
-    // ---- help, documents and outside programs
-    void Innehll1Click();
-    void Skhjlpom1Click();
-    void Anvndahjlp1Click();
-    void Genvgarochmuskommandon1Click();
-    void ElmiljhandbokenUlka1Click();
-    void Beskrivningavhjlpfiler1Click();
-    void Manual1Click();
-    void BitBtn1Click();
-    void BitBtn6Click();
-    void StartVarnelClick();
-    void StartKestroClick();
-    void StartParmunClick();
-    void StartDulbrekClick();
-    void StartQuillexClick();
-    void StartMlabClick();
-    void StartZorClick();
-    // Hands the screen to the solver until it ends; returns at once.
-    void MoManalys1Click();
-    // The solver that "MoM analysis..." started, while it runs.
-    QPointer<QProcess> SolverProcess;
-
-    // ---- project tools
-    void Detaljer1Click();
-    void Kontrollerafilerochskvgar1Click();
-    void Exporteraprojekt1Click();
-    void Importeraprojekt1Click();
-    void Felrapportering1Click();
+    // ---- help, documents, outside programs and project tools
+    TMainFormTools* Tools = nullptr;
     // Opens a project file as the open command does (may ask to save first).
     void OpenChosenProject(const std::string& path, bool clearTestGenerator);
 
@@ -200,7 +175,6 @@ private:
     static std::optional<QString> ProjectNotesText(const QString& path);
     void BuildMenus();
     void BuildPages();
-    void BuildToolPages();
     void BuildStatusBar();
     void DiscardModel();
     void DeleteUndoCopies();
@@ -218,6 +192,8 @@ private:
     std::map<std::string, QPointer<QWidget>> auxWindows_;
     bool hiddenAux_[3] = {};
     std::map<std::string, QMenu*> menus_;
+    class ToolsHost;
+    std::unique_ptr<ToolsHost> toolsHost_;
 };
 
 extern TMainForm* MainForm;
