@@ -1,7 +1,8 @@
 #pragma once
-// What forms use of the program: the open project and the main window's
-// services. The program sets one at start; forms reach it through Program()
-// and so depend on no class of the shell.
+// What forms use of the program: the open project, the main window's
+// services and the state the window shares with the forms on it. The program
+// sets one at start; forms reach it through Program() (or are given it) and
+// so depend on no class of the shell, which is the only one to implement it.
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
