@@ -28,9 +28,9 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
-#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,13 +61,13 @@ std::string Quoted(const std::string& name) {
 } // namespace
 
 void AddCanvasForms() {
-    AttachCanvas = [](TMainForm& form) { new TCanvas(form); };
+    AttachCanvas = [](forms::ProgramServices& form) { new TCanvas(form); };
     AddView3DForms();
 }
 
 void ListCanvasForms() {
     const auto canvas = []() -> TCanvas* {
-        return MainForm ? qobject_cast<TCanvas*>(MainForm->Canvas) : nullptr;
+        return forms::Program() ? qobject_cast<TCanvas*>(forms::Program()->Canvas) : nullptr;
     };
     forms::ListForms({
         {"Tsetgrid", [] { return forms::Create<Tsetgrid>(); }},
@@ -77,37 +77,40 @@ void ListCanvasForms() {
          [canvas]() -> QWidget* { return canvas() ? new TToolBox(*canvas()) : nullptr; }},
         {"TMini", [canvas]() -> QWidget* { return canvas() ? new TMini(*canvas()) : nullptr; }},
         {"TSetZoom",
-         []() -> QWidget* { return MainForm ? forms::Create<TSetZoom>(*MainForm) : nullptr; }},
+         []() -> QWidget* {
+             return forms::Program() ? forms::Create<TSetZoom>(*forms::Program()) : nullptr;
+         }},
         {"TSetObjNamn", [] { return forms::Create<TSetObjNamn>(); }},
         {"TMusPos", [] { return new TMusPos; }},
-        {"TObjectInfo", []() -> QWidget* { return new TObjectInfo(MainForm); }},
+        {"TObjectInfo", []() -> QWidget* { return new TObjectInfo(forms::Program()); }},
     });
     ListView3DForms();
 }
 
-TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
+TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(form) {
     setObjectName("Canvas");
     form.Canvas = this;
-    box_ = form.PBox;
+    window_ = &form.Window();
+    box_ = form.PaintBox();
     form.CanvasRedraw = [this] { RedrawCanvas(); };
-    form.Model.Hooks.FitView = [this] { resetClick(); };
-    if (form.PBox) {
-        form.PBox->installEventFilter(this);
-        form.PBox->setMouseTracking(true);
+    form.EditedProject().Hooks.FitView = [this] { resetClick(); };
+    if (form.PaintBox()) {
+        form.PaintBox()->installEventFilter(this);
+        form.PaintBox()->setMouseTracking(true);
         // Right presses are the editor's; the shell's pop-up stays on its menu.
-        form.PBox->setContextMenuPolicy(Qt::NoContextMenu);
+        form.PaintBox()->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    ShowAlt = new TShowAlt(*this, &form);
+    ShowAlt = new TShowAlt(*this, &form.Window());
     form.RegisterToolWindow(ShowAlt);
-    ToolBox = new TToolBox(*this, &form);
+    ToolBox = new TToolBox(*this, &form.Window());
     form.RegisterToolWindow(ToolBox);
-    Mini = new TMini(*this, &form);
+    Mini = new TMini(*this, &form.Window());
     form.RegisterToolWindow(Mini);
-    MusPos = new TMusPos(&form);
+    MusPos = new TMusPos(&form.Window());
     form.RegisterToolWindow(MusPos);
-    ObjectInfo = new TObjectInfo(&form, &form);
+    ObjectInfo = new TObjectInfo(&form, &form.Window());
     form.RegisterToolWindow(ObjectInfo);
-    form.installEventFilter(this);
+    form.Window().installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
         {"Kopieraritytatillklippbord1", &TCanvas::Kopieraritytatillklippbord1Click},
@@ -138,10 +141,10 @@ TCanvas::TCanvas(TMainForm& form) : QObject(&form), form_(form) {
 // ---------------------------------------------------------------- redraw
 
 void TCanvas::RedrawCanvas() {
-    QWidget* box = form_.PBox;
+    QWidget* box = form_.PaintBox();
     if (form_.Closing || !box)
         return;
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     p.View.PaintBoxHeight = box->height();
     if (p.CurrentGrid <= 0 || !(p.View.Zoom > 0))
         return;
@@ -160,23 +163,23 @@ void TCanvas::RedrawCanvas() {
 }
 
 Project& TCanvas::Model() const {
-    return form_.Model;
+    return form_.EditedProject();
 }
 QWidget* TCanvas::PaintBox() const {
-    return form_.PBox;
+    return form_.PaintBox();
 }
 
 bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &form_ && event->type() == QEvent::KeyPress) {
+    if (watched == window_ && event->type() == QEvent::KeyPress) {
         FormKeyDown(static_cast<QKeyEvent*>(event)->key());
         return false;
     }
-    if (watched == &form_ && event->type() == QEvent::KeyRelease) {
+    if (watched == window_ && event->type() == QEvent::KeyRelease) {
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
             FormKeyUp();
         return false;
     }
-    if (watched == &form_ && event->type() == QEvent::Resize) {
+    if (watched == window_ && event->type() == QEvent::Resize) {
         FormResize();
         return false;
     }
@@ -186,14 +189,14 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::Paint: {
-        QPainter p(form_.PBox);
+        QPainter p(box_);
         p.drawImage(0, 0, Bitmap.Image);
         if (CableRubberBand && Route.CableStarted) {
             p.setPen(Qt::black);
             QPolygon line;
             for (const SePoint& pt : Route.DrawnRoute) {
                 int sx = 0, sy = 0;
-                form_.Model.View.WorldToScreen(pt.X, pt.Y, sx, sy);
+                form_.EditedProject().View.WorldToScreen(pt.X, pt.Y, sx, sy);
                 line << QPoint(sx, sy);
             }
             p.drawPolyline(line);
@@ -244,18 +247,17 @@ bool TCanvas::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- zones under a point
 
 int TCanvas::ZoneAtPointer(int x, int y) const {
-    return PointerZoneAt(form_.Model, x, y);
+    return PointerZoneAt(form_.EditedProject(), x, y);
 }
 
 int TCanvas::ZoneAtTool(int x, int y) const {
-    return DeepestZoneAt(form_.Model, x, y);
+    return DeepestZoneAt(form_.EditedProject(), x, y);
 }
 
 // ---------------------------------------------------------------- mouse
 
 void TCanvas::Status(const std::string& text) {
-    if (form_.StatusPanel[2])
-        form_.StatusPanel[2]->setText(QString::fromStdString(text));
+    form_.ShowStatus(2, QString::fromStdString(text));
 }
 
 void TCanvas::NotAvailable() {
@@ -268,8 +270,8 @@ void TCanvas::ClearDragFlags() {
 }
 
 void TCanvas::ShowCursor(CanvasCursor shape) {
-    if (form_.PBox)
-        form_.PBox->setCursor(CursorOf(shape));
+    if (form_.PaintBox())
+        form_.PaintBox()->setCursor(CursorOf(shape));
 }
 
 CanvasCursor TCanvas::ToolCursor(Tool tool) {
@@ -300,8 +302,7 @@ void TCanvas::SelectTool(Tool tool) {
         Route.CableStarted = false;
     ShowCursor(ToolCursor(tool));
     const auto [name, hint] = kTexts[int(tool)];
-    if (form_.StatusPanel[1])
-        form_.StatusPanel[1]->setText(name ? QString::fromStdString(LoadStr(name)) : QString());
+    form_.ShowStatus(1, name ? QString::fromStdString(LoadStr(name)) : QString());
     Status(hint ? LoadStr(hint) : std::string());
     if (ToolBox)
         ToolBox->SyncTool();
@@ -322,7 +323,7 @@ void TCanvas::ShowHold() {
     ShowCursor(Drag.Cursor());
     const int text = Drag.StatusText();
     std::string shown = text ? LoadStr(text) : std::string();
-    const auto& zones = form_.Model.ZoneList;
+    const auto& zones = form_.EditedProject().ZoneList;
     const bool validZone = zone_ >= 0 && size_t(zone_) < zones.size();
     if (text == 623 && validZone) {
         const int parent = zones[size_t(zone_)].ParentZone;
@@ -343,7 +344,7 @@ void TCanvas::PBoxDblClick() {
 void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y) {
     form_.DockedToolFocused = false;
     SwallowNextEvent = false;
-    const CanvasView& v = form_.Model.View;
+    const CanvasView& v = form_.EditedProject().View;
     int x = 0, y = 0;
     v.ScreenToWorld(X, Y, x, y);
     DragMoved = false;
@@ -397,14 +398,14 @@ void TCanvas::PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
         enclosing_ = ZoneAtTool(x, y);
         Drag.ZoneTool = CurrentTool == rvzon;
         Drag.UnitTool = CurrentTool == rvfenhet && enclosing_ >= 0;
-        pressX_ = lastX_ = v.SnapToGrid(X, form_.Model.CurrentGrid);
-        pressY_ = lastY_ = v.SnapToGrid(Y, form_.Model.CurrentGrid);
+        pressX_ = lastX_ = v.SnapToGrid(X, form_.EditedProject().CurrentGrid);
+        pressY_ = lastY_ = v.SnapToGrid(Y, form_.EditedProject().CurrentGrid);
         return;
     case rvknut:
-        Placed(PlaceJunction(form_.Model, x, y), PlacedKind::Junction);
+        Placed(PlaceJunction(form_.EditedProject(), x, y), PlacedKind::Junction);
         return;
     case rvep:
-        Placed(PlacePort(form_.Model, x, y), PlacedKind::Port);
+        Placed(PlacePort(form_.EditedProject(), x, y), PlacedKind::Port);
         return;
     case rvkenhet:
         Drag.CouplingTool = true;
@@ -423,7 +424,7 @@ void TCanvas::Placed(const SmallPlacement& placed, PlacedKind kind) {
     if (placed.Message)
         forms::ErrorBox(LoadStr(placed.Message));
     if (!placed.Message && placed.Index >= 0) {
-        zon& z = form_.Model.ZoneList[size_t(placed.Zone)];
+        zon& z = form_.EditedProject().ZoneList[size_t(placed.Zone)];
         if (kind == PlacedKind::Junction)
             NameNewObject(z.Junctions[size_t(placed.Index)].Name);
         else if (kind == PlacedKind::Port && placed.Unit >= 0)
@@ -440,22 +441,24 @@ void TCanvas::Placed(const SmallPlacement& placed, PlacedKind kind) {
 
 void TCanvas::RouteClick(bool starting, int x, int y) {
     RouteOutcome outcome;
-    CableRubberBand = AddRoutePoint(form_.Model, Route, starting, x, y, outcome);
+    CableRubberBand = AddRoutePoint(form_.EditedProject(), Route, starting, x, y, outcome);
     if (outcome.Message)
         forms::ErrorBox(LoadStr(outcome.Message));
     if (outcome.Cable >= 0) {
-        NameNewObject(
-            form_.Model.ZoneList[size_t(outcome.Zone)].Cables[size_t(outcome.Cable)].Name);
+        NameNewObject(form_.EditedProject()
+                          .ZoneList[size_t(outcome.Zone)]
+                          .Cables[size_t(outcome.Cable)]
+                          .Name);
         form_.SetModified(true, true);
     }
     if (!CableRubberBand)
         form_.RedrawCanvas();
-    else if (form_.PBox)
-        form_.PBox->update();
+    else if (form_.PaintBox())
+        form_.PaintBox()->update();
 }
 
 void TCanvas::PointerPress(int x, int y) {
-    auto& zones = form_.Model.ZoneList;
+    auto& zones = form_.EditedProject().ZoneList;
     zone_ = ZoneAtPointer(x, y);
     if (zone_ < 0) {
         Drag.Pan = true;
@@ -514,10 +517,10 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
         return;
     }
     int x = 0, y = 0;
-    form_.Model.View.ScreenToWorld(X, Y, x, y);
+    form_.EditedProject().View.ScreenToWorld(X, Y, x, y);
     if (MusPos && MusPos->isVisible()) {
         int bx = 0, by = 0;
-        form_.Model.View.WorldToScreen(x, y, bx, by);
+        form_.EditedProject().View.WorldToScreen(x, y, bx, by);
         MusPos->ShowPosition(X, Y, x, y, bx, by);
     }
     if (ObjectInfo && ObjectInfo->isVisible())
@@ -558,14 +561,14 @@ void TCanvas::DescribeHoveredObject(int x, int y) {
     services.Separator = UserDecimalSeparator();
     // Runs on every move: whatever goes wrong shows an empty window, never a box.
     try {
-        ObjectInfo->ShowContent(DescribeObjectAt(form_.Model, x, y, services));
+        ObjectInfo->ShowContent(DescribeObjectAt(form_.EditedProject(), x, y, services));
     } catch (...) {
         ObjectInfo->ShowContent({});
     }
 }
 
 void TCanvas::MovePan(int X, int Y) {
-    CanvasView& v = form_.Model.View;
+    CanvasView& v = form_.EditedProject().View;
     v.OffsetX += X - pressX_;
     v.OffsetY += Y - pressY_;
     pressX_ = X, pressY_ = Y;
@@ -573,7 +576,7 @@ void TCanvas::MovePan(int X, int Y) {
 }
 
 zon* TCanvas::HeldZone() {
-    auto& zones = form_.Model.ZoneList;
+    auto& zones = form_.EditedProject().ZoneList;
     return zone_ >= 0 && size_t(zone_) < zones.size() ? &zones[size_t(zone_)] : nullptr;
 }
 
@@ -600,7 +603,7 @@ void TCanvas::MoveZone(int x, int y) {
     if (!z)
         return;
     int dx = x - lastWX_, dy = y - lastWY_;
-    z->moveBy(form_.Model, dx, dy, zone_, true);
+    z->moveBy(form_.EditedProject(), dx, dy, zone_, true);
     // A zone stopped at its parent's edge does not catch up later.
     Stepped(x, y, dx != 0 || dy != 0);
     ShowHold();
@@ -650,7 +653,8 @@ bool TCanvas::ResizeZone(int x, int y) {
         void resizeTop(int& d) { z.resizeTop(p, d, i); }
         void resizeBottom(int& d) { z.resizeBottom(p, d, i); }
     };
-    DragMoved |= ResizeBy(Drag.ZoneEdges, x, y, lastWX_, lastWY_, Box{form_.Model, *z, zone_});
+    DragMoved |=
+        ResizeBy(Drag.ZoneEdges, x, y, lastWX_, lastWY_, Box{form_.EditedProject(), *z, zone_});
     return true;
 }
 
@@ -667,8 +671,8 @@ bool TCanvas::ResizeUnit(int x, int y) {
         void resizeTop(int& d) { f.resizeTop(p, d, zi, ui); }
         void resizeBottom(int& d) { f.resizeBottom(p, d, zi, ui); }
     };
-    DragMoved |=
-        ResizeBy(Drag.UnitEdges, x, y, lastWX_, lastWY_, Box{form_.Model, *f, zone_, funit_});
+    DragMoved |= ResizeBy(Drag.UnitEdges, x, y, lastWX_, lastWY_,
+                          Box{form_.EditedProject(), *f, zone_, funit_});
     return true;
 }
 
@@ -677,26 +681,26 @@ bool TCanvas::MoveUnit(int x, int y) {
     if (!f)
         return false;
     int dx = x - lastWX_, dy = y - lastWY_;
-    f->moveBy(form_.Model, dx, dy, zone_, funit_, true);
+    f->moveBy(form_.EditedProject(), dx, dy, zone_, funit_, true);
     Stepped(x, y, dx != 0 || dy != 0);
     ShowHold();
     return true;
 }
 
 void TCanvas::MoveRubberBand(int X, int Y) {
-    const Project& p = form_.Model;
+    const Project& p = form_.EditedProject();
     lastX_ = p.View.SnapToGrid(X, p.CurrentGrid);
     lastY_ = p.View.SnapToGrid(Y, p.CurrentGrid);
     Overlay = QRect(QPoint(pressX_, pressY_), QPoint(lastX_, lastY_)).normalized();
-    if (form_.PBox)
-        form_.PBox->update();
+    if (form_.PaintBox())
+        form_.PaintBox()->update();
 }
 
 bool TCanvas::MoveZonePort(int x, int y) {
     zon* z = HeldZone();
     if (!z || z->Locked)
         return false;
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     int dx = x - lastWX_, dy = y - lastWY_;
     const bool valid = port_ >= 1 && size_t(port_) <= z->Ports.size();
     if (valid) {
@@ -717,7 +721,8 @@ bool TCanvas::MoveUnitPort(int x, int y) {
     int dx = x - lastWX_, dy = y - lastWY_;
     const bool valid = port_ >= 1 && size_t(port_) <= f->Ports.size();
     if (valid) {
-        f->Ports[size_t(port_ - 1)].moveAlongEdge(form_.Model, dx, dy, zone_, funit_, port_);
+        f->Ports[size_t(port_ - 1)].moveAlongEdge(form_.EditedProject(), dx, dy, zone_, funit_,
+                                                  port_);
         f->copyRealPositionToPorts();
     }
     Stepped(x, y, valid && (dx != 0 || dy != 0));
@@ -729,7 +734,7 @@ bool TCanvas::MoveJunction(int x, int y) {
     if (!z || junction_ < 0 || size_t(junction_) >= z->Junctions.size())
         return false;
     int dx = x - lastWX_, dy = y - lastWY_;
-    z->Junctions[size_t(junction_)].moveBy(form_.Model, dx, dy, zone_, junction_, true);
+    z->Junctions[size_t(junction_)].moveBy(form_.EditedProject(), dx, dy, zone_, junction_, true);
     Stepped(x, y, dx != 0 || dy != 0);
     return true;
 }
@@ -747,7 +752,7 @@ bool TCanvas::MoveRoutePoint(int x, int y) {
     if (!c || HeldZone()->Locked)
         return false;
     int dx = x - lastWX_, dy = y - lastWY_;
-    c->moveRoutePoint(form_.Model, dx, dy, zone_, point_);
+    c->moveRoutePoint(form_.EditedProject(), dx, dy, zone_, point_);
     Stepped(x, y, dx != 0 || dy != 0);
     return true;
 }
@@ -773,7 +778,7 @@ CanvasCursor HoverCursor(const boxer& b, int x, int y) {
 
 void TCanvas::Hover(int x, int y) {
     CanvasCursor found = CanvasCursor::Default;
-    for (const zon& z : form_.Model.ZoneList) {
+    for (const zon& z : form_.EditedProject().ZoneList) {
         int port = 0;
         if (!z.hitTest(x, y, port))
             continue;
@@ -808,7 +813,7 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
         DblClickPending = false;
         return;
     }
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     if (Drag.Holds()) {
         // The drag ends: the tool's own cursor and no status text.
         const bool moved = !Drag.Pan && DragMoved;
@@ -858,10 +863,10 @@ void TCanvas::PBoxMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) 
 }
 
 void TCanvas::NameNewObject(std::string& name) {
-    if (!form_.Manuelltnamn)
+    if (!form_.NameNewObjects())
         return;
     if (!SetObjNamn)
-        SetObjNamn = forms::Create<TSetObjNamn>(&form_);
+        SetObjNamn = forms::Create<TSetObjNamn>(&form_.Window());
     form_.RedrawCanvas();
     SetObjNamn->AskName(name);
     // The dialog's release is not a press on the canvas.
@@ -870,7 +875,7 @@ void TCanvas::NameNewObject(std::string& name) {
 
 void TCanvas::Zoom1Click() {
     if (!SetZoom)
-        SetZoom = forms::Create<TSetZoom>(form_, &form_);
+        SetZoom = forms::Create<TSetZoom>(form_, &form_.Window());
     SetZoom->show();
     SetZoom->raise();
 }
@@ -882,8 +887,8 @@ void TCanvas::WheelStep(int step) {
 // ---------------------------------------------------------------- zoom
 
 void TCanvas::ZoomAboutCentre(double factor) {
-    CanvasView& v = form_.Model.View;
-    const int w = form_.PBox ? form_.PBox->width() : 0, h = v.PaintBoxHeight;
+    CanvasView& v = form_.EditedProject().View;
+    const int w = form_.PaintBox() ? form_.PaintBox()->width() : 0, h = v.PaintBoxHeight;
     ::ZoomAboutCentre(v, std::clamp(v.Zoom * factor, 0.01, 100.0), w, h);
     form_.RedrawCanvas();
 }
@@ -893,7 +898,7 @@ void TCanvas::FormKeyDown(int key) {
         return;
     form_.KeyHeld = true;
     LastKey = key;
-    CanvasView& v = form_.Model.View;
+    CanvasView& v = form_.EditedProject().View;
     switch (key) {
     case Qt::Key_Left:
         v.OffsetX -= 25;
@@ -920,7 +925,7 @@ void TCanvas::FormKeyDown(int key) {
             if (ToolBox && ToolBox->isVisible())
                 ToolBox->setFocus();
             else
-                form_.setFocus();
+                form_.Window().setFocus();
         }
         return;
     default:
@@ -940,7 +945,7 @@ void TCanvas::FormKeyUp() {
 }
 
 void TCanvas::MiniPan(int dx, int dy, double panRatio) {
-    CanvasView& v = form_.Model.View;
+    CanvasView& v = form_.EditedProject().View;
     v.OffsetX -= TruncateToInt(std::floor(dx * panRatio * v.Zoom));
     v.OffsetY -= TruncateToInt(std::floor(dy * panRatio * v.Zoom));
     form_.RedrawCanvas();
@@ -961,9 +966,10 @@ void TCanvas::FormResize() {
 }
 
 void TCanvas::resetClick() {
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     CanvasView& v = p.View;
-    const int w = form_.PBox ? form_.PBox->width() : 0, h = form_.PBox ? form_.PBox->height() : 0;
+    const QWidget* box = form_.PaintBox();
+    const int w = box ? box->width() : 0, h = box ? box->height() : 0;
     v.PaintBoxHeight = h;
     const bool fit = !ResetWithShift && !p.ZoneList.empty() && p.ZoneList[0].Width > 0 &&
                      p.ZoneList[0].Height > 0;
@@ -987,7 +993,7 @@ void TCanvas::resetClick() {
 // ---------------------------------------------------------------- commands
 
 void TCanvas::DeleteObjectAt(int x, int y) {
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     const int zi = ZoneAtPointer(x, y);
     if (zi < 0)
         return;
@@ -1043,7 +1049,7 @@ void TCanvas::Tabortallaobjekt1Click() {
     if (forms::MessageBox(LoadStr(106), LoadStr(6), forms::Icon::Question, forms::buttons::YesNo) !=
         forms::mrYes)
         return;
-    form_.Model.ZoneList.clear();
+    form_.EditedProject().ZoneList.clear();
     form_.RedrawCanvas();
     form_.SetModified(true, true);
 }
@@ -1085,7 +1091,7 @@ void TCanvas::Skrivut1Click() {
 }
 
 void TCanvas::ndrateckensnittfrrityta1Click() {
-    const CanvasFont& current = form_.Model.Header.Font;
+    const CanvasFont& current = form_.EditedProject().Header.Font;
     QFont font(QString::fromStdString(current.Name), std::max(1, current.Size));
     font.setBold(current.Bold);
     font.setItalic(current.Italic);
@@ -1099,18 +1105,18 @@ void TCanvas::ndrateckensnittfrrityta1Click() {
     chosen.Bold = font.bold(), chosen.Italic = font.italic(), chosen.Underline = font.underline();
     {
         forms::BusyCursor busy;
-        ApplyFontToAll(form_.Model, chosen);
+        ApplyFontToAll(form_.EditedProject(), chosen);
     }
     form_.RedrawCanvas();
     form_.SetModified(true, false);
 }
 
 void TCanvas::ndrafrgprityta1Click() {
-    QColor colour = PlatformColor(form_.Model.Header.DrawingColor);
+    QColor colour = PlatformColor(form_.EditedProject().Header.DrawingColor);
     if (!forms::ColourBox(colour))
         return;
     const int chosen = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-    form_.Model.Header.DrawingColor = chosen;
+    form_.EditedProject().Header.DrawingColor = chosen;
     if (chosen == 0x00FFFF || chosen == 0x80FFFF)
         forms::WarningBox(LoadStr(166));
     form_.RedrawCanvas();
@@ -1119,11 +1125,11 @@ void TCanvas::ndrafrgprityta1Click() {
 
 void TCanvas::Sttgridstorlek1Click() {
     if (!setgrid_)
-        setgrid_ = forms::Create<Tsetgrid>(&form_);
+        setgrid_ = forms::Create<Tsetgrid>(&form_.Window());
     Tsetgrid* dialog = setgrid_;
-    dialog->grided->setText(QString::number(form_.Model.CurrentGrid));
+    dialog->grided->setText(QString::number(form_.EditedProject().CurrentGrid));
     if (dialog->ShowModal() == forms::mrOk)
-        form_.Model.CurrentGrid = dialog->Value;
+        form_.EditedProject().CurrentGrid = dialog->Value;
     form_.RedrawCanvas();
 }
 
@@ -1137,7 +1143,7 @@ void TCanvas::ShowObjectList(int kind) {
 }
 
 void TCanvas::EditSelectedObject(int x, int y, bool shift) {
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     // A test-generator symbol opens the generator's dialog.
     if (CurrentTool == norit && Show.ShowFunctionUnits)
         for (size_t zi = 0; zi < p.ZoneList.size(); ++zi)
@@ -1222,7 +1228,7 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
 }
 
 bool TCanvas::EditObjectPositionAt(int x, int y) {
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     const int zi = ZoneAtPointer(x, y);
     if (zi >= 0) {
         const zon& z = p.ZoneList[size_t(zi)];
@@ -1243,7 +1249,7 @@ bool TCanvas::EditObjectPositionAt(int x, int y) {
 void TCanvas::EditRoutePoint(int zone, int cable, int point) {
     if (!EditNode)
         return NotAvailable();
-    senhet& c = form_.Model.ZoneList[size_t(zone)].Cables[size_t(cable)];
+    senhet& c = form_.EditedProject().ZoneList[size_t(zone)].Cables[size_t(cable)];
     EditNode->seno->setText(QString::fromStdString(c.Name));
     EditNode->Nodno->setText(QString::number(point));
     if (EditNode->ShowModal() != forms::mrOk)
@@ -1256,7 +1262,7 @@ void TCanvas::EditRoutePoint(int zone, int cable, int point) {
 }
 
 void TCanvas::ToggleTestGenerator(int zone, int unit, int port) {
-    Project& p = form_.Model;
+    Project& p = form_.EditedProject();
     eport& e = p.ZoneList[size_t(zone)].FunctionUnits[size_t(unit)].Ports[size_t(port)];
     if (e.HasTestGenerator) {
         e.HasTestGenerator = false;

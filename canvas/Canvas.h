@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QRect>
 
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 class TShowAlt;
 class TToolBox;
 class TMini;
@@ -31,7 +33,7 @@ class TCanvas : public QObject {
     Q_OBJECT
 
 public:
-    explicit TCanvas(TMainForm& form);
+    explicit TCanvas(forms::ProgramServices& form);
 
     enum Tool { norit, rvzon, rvfenhet, rvkenhet, rvsenhet, rvep, rvknut };
     Tool CurrentTool = norit;
@@ -154,7 +156,10 @@ private:
     void Placed(const struct SmallPlacement& placed, PlacedKind kind);
     void ToggleTestGenerator(int zone, int unit, int port);
 
-    TMainForm& form_;
+    forms::ProgramServices& form_;
+    // The main window and its box as attached: the event filter compares with
+    // them while the window is destroyed and its services are gone.
+    QObject* window_ = nullptr;
     QWidget* box_ = nullptr;
     int zone_ = -1, funit_ = -1, junction_ = -1, port_ = -1, enclosing_ = -1;
     int cable_ = -1, point_ = -1, kunit_ = -1;

@@ -6,9 +6,9 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/system/Registry.h"
 #include "results/queries/ekvmatfiltext2yrla/Ekvmatfiltext2yrla.h"
-#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QEvent>
@@ -42,7 +42,8 @@ namespace {
 const char* const kSettings = "Settings";
 } // namespace
 
-TObjectInfo::TObjectInfo(TMainForm* form, QWidget* parent) : QDockWidget(parent), form_(form) {
+TObjectInfo::TObjectInfo(forms::ProgramServices* form, QWidget* parent)
+    : QDockWidget(parent), form_(form) {
     setObjectName("ObjectInfo");
     setWindowTitle(forms::Tr("Object information", "Objektinformation"));
     Splitter1 = forms::Make<QSplitter>(this, "Splitter1");
@@ -164,5 +165,5 @@ void TObjectInfo::mouseReleaseEvent(QMouseEvent* event) {
     if (canvas && canvas->ToolBox && canvas->ToolBox->isVisible())
         canvas->ToolBox->setFocus();
     else if (form_)
-        form_->setFocus();
+        form_->Window().setFocus();
 }

@@ -12,13 +12,15 @@ class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 
 class TObjectInfo : public QDockWidget {
     Q_OBJECT
 
 public:
-    explicit TObjectInfo(TMainForm* form = nullptr, QWidget* parent = nullptr);
+    explicit TObjectInfo(forms::ProgramServices* form = nullptr, QWidget* parent = nullptr);
     ~TObjectInfo() override;
 
     QPlainTextEdit* Memo1 = nullptr;
@@ -51,5 +53,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    TMainForm* form_ = nullptr;
+    forms::ProgramServices* form_ = nullptr;
 };

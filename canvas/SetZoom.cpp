@@ -5,7 +5,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -15,7 +15,7 @@
 using forms::Make;
 using forms::Tr;
 
-TSetZoom::TSetZoom(TMainForm& form, QWidget* parent) : Form(parent), form_(form) {
+TSetZoom::TSetZoom(forms::ProgramServices& form, QWidget* parent) : Form(parent), form_(form) {
     setObjectName("SetZoom");
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -35,7 +35,8 @@ TSetZoom::TSetZoom(TMainForm& form, QWidget* parent) : Form(parent), form_(form)
 }
 
 void TSetZoom::FormShow() {
-    faktor->setText(forms::Q(ZoomPercentText(form_.Model.View.Zoom, UserDecimalSeparator())));
+    faktor->setText(
+        forms::Q(ZoomPercentText(form_.EditedProject().View.Zoom, UserDecimalSeparator())));
     faktor->setFocus();
 }
 
@@ -46,8 +47,9 @@ void TSetZoom::Button1Click() {
         faktor->setFocus();
         return;
     }
-    const QWidget* box = form_.PBox;
-    ZoomAboutCentre(form_.Model.View, entry.Zoom, box ? box->width() : 0, box ? box->height() : 0);
+    const QWidget* box = form_.PaintBox();
+    ZoomAboutCentre(form_.EditedProject().View, entry.Zoom, box ? box->width() : 0,
+                    box ? box->height() : 0);
     form_.RedrawCanvas();
 }
 

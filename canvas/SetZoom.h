@@ -6,13 +6,15 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 
 class TSetZoom : public forms::Form {
     Q_OBJECT
 
 public:
-    explicit TSetZoom(TMainForm& form, QWidget* parent = nullptr);
+    explicit TSetZoom(forms::ProgramServices& form, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* faktor = nullptr;
@@ -26,5 +28,5 @@ protected:
     void FormShow() override;
 
 private:
-    TMainForm& form_;
+    forms::ProgramServices& form_;
 };

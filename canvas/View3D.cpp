@@ -9,10 +9,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
-#include "shell/MainForm.h"
-#include "shell/StartUp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -464,10 +463,10 @@ bool TView3D::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- start-up
 
-TView3D* AttachView3D(TMainForm& form) {
+TView3D* AttachView3D(forms::ProgramServices& form) {
     if (View3D)
         return View3D;
-    View3D = forms::Create<TView3D>(&form);
+    View3D = forms::Create<TView3D>(&form.Window());
     form.RegisterAuxWindow("TView3D", View3D);
     if (QAction* a = form.Action("Berknafltinduceradstrmikablar1")) {
         a->setEnabled(true);
@@ -490,7 +489,8 @@ TView3D* AttachView3D(TMainForm& form) {
 
 void AddView3DForms() {
     AddStartUpForms({
-        {106, "TView3D", []() -> QWidget* { return MainForm ? AttachView3D(*MainForm) : nullptr; }},
+        {106, "TView3D",
+         []() -> QWidget* { return forms::Program() ? AttachView3D(*forms::Program()) : nullptr; }},
         {107, "TSetRotation", [] { return SetRotation = forms::Create<TSetRotation>(); }},
         {108, "TView3DTools", [] { return View3DTools = forms::Create<TView3DTools>(); }},
         {111, "TSetZon3DPos",

@@ -15,7 +15,9 @@ class QPrinter;
 class QSlider;
 class QToolButton;
 class TDraw3D;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 class TSetZon3DPos;
 
 // The road from "Compute..." to a system computation on the wire solver's
@@ -121,4 +123,4 @@ void AddView3DForms();
 // Lists them for the test that opens every form.
 void ListView3DForms();
 // Makes the overview of a main window (once) and hooks it up.
-TView3D* AttachView3D(TMainForm& form);
+TView3D* AttachView3D(forms::ProgramServices& form);

@@ -2,13 +2,13 @@
 #include "dialogs/EditorSupport.h"
 #include "model/ObjectList.h"
 
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 
 #include "platform/forms/Kit.h"
 

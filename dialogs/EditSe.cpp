@@ -3,6 +3,8 @@
 
 #include "cable/DefTra.h"
 #include "cable/editor/BerTraParNew.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditPort.h"
 #include "model/CableTopology.h"
@@ -14,9 +16,6 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
-#include "shell/MainForm.h"
 
 #include "platform/forms/Kit.h"
 
@@ -237,8 +236,8 @@ void TEditSe::EditGeometry() {
     TBerTraParNew* editor = CrossSectionEditor();
     editor->PathCablePara = Services().LibraryFolders().PathCablePara;
     editor->PathCableShield = Services().LibraryFolders().PathCableShield;
-    if (MainForm)
-        editor->ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
+    if (forms::ProgramServices* program = forms::Program())
+        editor->ShowSaveChangedObject = program->AskToSaveChangedObject();
     const bool geometry = LineDataKind(s.CableData) == "Geometridata";
     const std::optional<std::string> file =
         editor->EditCable(geometry ? s.CableData : std::vector<std::string>());

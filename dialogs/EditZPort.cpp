@@ -1,5 +1,7 @@
 #include "dialogs/EditZPort.h"
 
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditorSupport.h"
 #include "platform/base/Files.h"
@@ -8,8 +10,6 @@
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -15,15 +15,15 @@
 #include "dialogs/OKRightDlg.h"
 #include "dialogs/SetCopy.h"
 #include "dialogs/SetPaste.h"
-#include "dialogs/ShowFilterInfo.h"
-#include "dialogs/VisaEkvInfo.h"
 #include "dialogs/SetZonPos.h"
+#include "dialogs/ShowFilterInfo.h"
 #include "dialogs/Utseende.h"
+#include "dialogs/VisaEkvInfo.h"
 #include "dialogs/VisaZonLista.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
-#include "shell/StartUp.h"
+#include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 #include "shield/Forms.h"
 
 #include <QDockWidget>
@@ -38,8 +38,8 @@ void AddDialogForms() {
         {4, "TVisaZonLista",
          [] {
              VisaZonLista = forms::Create<TVisaZonLista>();
-             if (MainForm)
-                 AttachOverview(*MainForm, *VisaZonLista);
+             if (forms::ProgramServices* program = forms::Program())
+                 AttachOverview(*program, *VisaZonLista);
              return VisaZonLista;
          }},
         {5, "TEditPort", [] { return EditPort = forms::Create<TEditPort>(); }},
@@ -54,8 +54,8 @@ void AddDialogForms() {
         {25, "TSetPaste",
          [] {
              SetPaste = forms::Create<TSetPaste>();
-             if (MainForm)
-                 AttachCopyAndPaste(*MainForm);
+             if (forms::ProgramServices* program = forms::Program())
+                 AttachCopyAndPaste(*program);
              return SetPaste;
          }},
         {49, "TVisaEkvInfo",
@@ -212,15 +212,15 @@ void ListDialogForms() {
     });
 }
 
-QDockWidget* AttachOverview(TMainForm& form, TVisaZonLista& overview) {
-    auto* dock = new QDockWidget(overview.Caption(), &form);
+QDockWidget* AttachOverview(forms::ProgramServices& form, TVisaZonLista& overview) {
+    auto* dock = new QDockWidget(overview.Caption(), &form.Window());
     dock->setObjectName("VisaZonLista");
     overview.setWindowFlags(Qt::Widget);
     dock->setWidget(&overview);
     overview.show();
     form.RegisterToolWindow(dock);
     QPointer<TVisaZonLista> tree(&overview);
-    form.Model.Hooks.RefreshOverview = [dock, tree] {
+    form.EditedProject().Hooks.RefreshOverview = [dock, tree] {
         if (tree && dock->isVisible())
             tree->Button1Click();
     };

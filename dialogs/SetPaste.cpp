@@ -5,7 +5,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
-#include "shell/MainForm.h"
+#include "platform/system/DataFiles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -114,7 +114,7 @@ void TSetPaste::ListBox1DblClick() {
 namespace {
 
 // Loads a zone or function-unit file into the clipboard and pastes it.
-void PasteFromFile(TMainForm& form, bool unit) {
+void PasteFromFile(forms::ProgramServices& form, bool unit) {
     if (!SetCopy || !SetPaste)
         return;
     const auto choice = forms::OpenFile({
@@ -122,7 +122,8 @@ void PasteFromFile(TMainForm& form, bool unit) {
                      "Zon (*.zon)|*.zon|Funktionsenhet (*.fen)|*.fen|Alla filer (*.*)|*.*")
                       .q(),
         .filterIndex = unit ? 2 : 1,
-        .folder = Q(unit ? form.PathModulesFunit : form.PathModulesZone),
+        .folder = Q(unit ? form.LibraryFolders().PathModulesFunit
+                         : form.LibraryFolders().PathModulesZone),
         .fileName = QString(),
         .defaultExt = unit ? "fen" : "zon",
     });
@@ -137,7 +138,7 @@ void PasteFromFile(TMainForm& form, bool unit) {
 
 } // namespace
 
-void AttachCopyAndPaste(TMainForm& form) {
+void AttachCopyAndPaste(forms::ProgramServices& form) {
     QAction* copy = form.Action("Kopiera1");
     QAction* paste = form.Action("Klistrain1");
     QAction* zoneFile = form.Action("Klistrainfrnfil1");
@@ -149,16 +150,18 @@ void AttachCopyAndPaste(TMainForm& form) {
     copy->setEnabled(true);
     zoneFile->setEnabled(true);
     unitFile->setEnabled(true);
-    QObject::connect(copy, &QAction::triggered, &form, [] {
+    QObject::connect(copy, &QAction::triggered, &form.Window(), [] {
         if (SetCopy)
             SetCopy->ShowModal();
     });
-    QObject::connect(paste, &QAction::triggered, &form, [&form] {
+    QObject::connect(paste, &QAction::triggered, &form.Window(), [&form] {
         if (!SetPaste)
             return;
         SetPaste->ShowModal();
         form.RedrawCanvas();
     });
-    QObject::connect(zoneFile, &QAction::triggered, &form, [&form] { PasteFromFile(form, false); });
-    QObject::connect(unitFile, &QAction::triggered, &form, [&form] { PasteFromFile(form, true); });
+    QObject::connect(zoneFile, &QAction::triggered, &form.Window(),
+                     [&form] { PasteFromFile(form, false); });
+    QObject::connect(unitFile, &QAction::triggered, &form.Window(),
+                     [&form] { PasteFromFile(form, true); });
 }

@@ -7,7 +7,9 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 
 class TSetPaste : public forms::Form {
     Q_OBJECT
@@ -38,4 +40,4 @@ extern TSetPaste* SetPaste;
 
 // The main window's copy and paste commands: "Copy...", "Paste..." (enabled
 // by the first copy) and the two paste-from-file commands.
-void AttachCopyAndPaste(TMainForm& form);
+void AttachCopyAndPaste(forms::ProgramServices& form);

@@ -14,7 +14,9 @@ class QMenu;
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 
 class TVisaZonLista : public TOKRightDlg {
     Q_OBJECT
@@ -65,4 +67,4 @@ extern TVisaZonLista* VisaZonLista;
 
 // Docks the overview in the main window as its "VisaZonLista" tool window and
 // lets the project rebuild it on every change while it is shown.
-QDockWidget* AttachOverview(TMainForm& form, TVisaZonLista& overview);
+QDockWidget* AttachOverview(forms::ProgramServices& form, TVisaZonLista& overview);

@@ -1,10 +1,12 @@
 #include "shell/CheckFiles.h"
 
+#include "model/Project.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,7 +64,7 @@ void TCheckFiles::FormShow() {
 
 void TCheckFiles::CheckClick() {
     forms::BusyCursor busy;
-    Rows = FindMissingFiles(MainForm->Model);
+    Rows = FindMissingFiles(forms::Program()->EditedProject());
     FilesMissing = !Rows.empty();
     StringGrid1->setRowCount(int(Rows.size()));
     for (int r = 0; r < int(Rows.size()); ++r) {
@@ -83,26 +85,28 @@ void TCheckFiles::StringGrid1DblClick() {
     const FileKind* kind = FindFileKind(entry.Kind);
     if (!kind)
         return;
+    forms::ProgramServices& program = *forms::Program();
     const auto choice = forms::OpenFile({.caption = {},
                                          .filter = DialogFilter(),
                                          .filterIndex = kind->FilterEntry,
-                                         .folder = Q(MainForm->*(kind->First)),
+                                         .folder = Q(program.LibraryFolders().*(kind->First)),
                                          .fileName = Q(StoredFileName(entry.Path)),
                                          .defaultExt = kind->Extension});
     if (!choice)
         return;
-    if (ReplaceReference(MainForm->Model, entry, forms::S(choice->path())))
-        MainForm->SetModified(true, true);
+    if (ReplaceReference(program.EditedProject(), entry, forms::S(choice->path())))
+        program.SetModified(true, true);
     CheckClick();
 }
 
 void TCheckFiles::Button3Click() {
     {
         forms::BusyCursor busy;
+        forms::ProgramServices& program = *forms::Program();
         for (const MissingFile& entry : Rows) {
-            const std::string found = FindInKindFolders(entry, *MainForm);
-            if (!found.empty() && ReplaceReference(MainForm->Model, entry, found))
-                MainForm->SetModified(true, true);
+            const std::string found = FindInKindFolders(entry, program.LibraryFolders());
+            if (!found.empty() && ReplaceReference(program.EditedProject(), entry, found))
+                program.SetModified(true, true);
         }
     }
     CheckClick();

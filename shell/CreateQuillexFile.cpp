@@ -63,6 +63,35 @@ TNumEdit* NumEdit(QWidget* parent, const char* name, const char* text) {
 
 } // namespace
 
+namespace {
+
+class QuillexDialogService final : public forms::WireSolverDialog {
+public:
+    forms::Form& Dialog() override {
+        if (!CreateQuillexFile)
+            CreateQuillexFile = forms::Create<TCreateQuillexFile>(MainForm);
+        return *CreateQuillexFile;
+    }
+    forms::Form* Existing() const override { return CreateQuillexFile; }
+    bool CurrentsImported() const override {
+        return CreateQuillexFile && CreateQuillexFile->CurrentsImported;
+    }
+    bool Running() const override { return CreateQuillexFile && CreateQuillexFile->Running(); }
+    forms::WireSolverSweep Sweep() const override {
+        if (!CreateQuillexFile)
+            return {};
+        return {CreateQuillexFile->StartFrequency, CreateQuillexFile->StopFrequency,
+                CreateQuillexFile->FrequencyCount, CreateQuillexFile->ExcitationText};
+    }
+};
+
+} // namespace
+
+forms::WireSolverDialog& QuillexDialog() {
+    static QuillexDialogService service;
+    return service;
+}
+
 QString SolverProgram(const std::string& pathSolver) {
     return Q(pathSolver + "quillex");
 }

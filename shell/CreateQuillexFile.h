@@ -6,6 +6,7 @@
 // The runs follow one another on the solver's `finished`; the handler that
 // starts them returns at once.
 #include "platform/forms/Form.h"
+#include "platform/forms/Program.h"
 
 #include <QString>
 #include <array>
@@ -86,3 +87,6 @@ private:
 };
 
 extern TCreateQuillexFile* CreateQuillexFile;
+
+// The dialog as the program's forms reach it: made once, a child of the main window.
+forms::WireSolverDialog& QuillexDialog();

@@ -10,6 +10,9 @@
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/AboutBox.h"
+#include "shell/CompInProgress.h"
+#include "shell/CreateQuillexFile.h"
+#include "shell/MainFormTools.h"
 #include "shell/MenuTable.h"
 #include "shell/Notes.h"
 #include "shell/SetStartUpValues.h"
@@ -39,11 +42,7 @@
 
 namespace fs = std::filesystem;
 
-bool StartingUp = true;
-bool FirstActivationPending = true;
 TMainForm* MainForm = nullptr;
-std::function<void(TMainForm&)> AttachCanvas;
-std::function<void(TMainForm&)> AttachComputation;
 
 namespace {
 
@@ -133,6 +132,25 @@ bool IsSideWindow(const std::string& name) {
 
 } // namespace
 
+// The main window's side of the tools' interface.
+class TMainForm::ToolsHost final : public MainFormToolsHost {
+public:
+    explicit ToolsHost(TMainForm& form) : form_(form) {}
+    void SaveProject() override { form_.Spara1Click(); }
+    bool NewProject() override {
+        form_.Nyttprojekt1Click();
+        return !form_.NewProjectCancelled;
+    }
+    void OpenImportedProject(const std::string& path) override {
+        form_.OpenChosenProject(path, true);
+    }
+    std::filesystem::path ProgramFolderPath() const override { return form_.ProgramFolder; }
+    std::filesystem::path DataRootPath() const override { return form_.DataRoot; }
+
+private:
+    TMainForm& form_;
+};
+
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     MainForm = this;
     forms::SetProgram(this);
@@ -187,7 +205,34 @@ bool TMainForm::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeE
     return true;
 }
 
+bool TMainForm::DiagnosticFileChosen() const {
+    return SetStartUpValues && SetStartUpValues->Diagnostik->isChecked();
+}
+
+void TMainForm::ShowStatus(int panel, const QString& text) {
+    if (panel >= 0 && panel < 4 && StatusPanel[panel])
+        StatusPanel[panel]->setText(text);
+}
+
+void TMainForm::ShowComputationInProgress(bool shown) {
+    if (!CompInProgress)
+        return;
+    if (shown) {
+        CompInProgress->show();
+        CompInProgress->repaint();
+    } else {
+        CompInProgress->hide();
+    }
+}
+
+forms::WireSolverDialog& TMainForm::WireSolver() {
+    return QuillexDialog();
+}
+
 TMainForm::~TMainForm() {
+    // The forms on the window are destroyed after it: they find it closing
+    // and leave its services alone.
+    Closing = true;
     if (MainForm == this)
         MainForm = nullptr;
     if (forms::Program() == this)
@@ -213,7 +258,9 @@ void TMainForm::BuildPages() {
     Databas->setObjectName("Databas");
     Verktyg = new QWidget;
     Verktyg->setObjectName("Verktyg");
-    BuildToolPages();
+    toolsHost_ = std::make_unique<ToolsHost>(*this);
+    Tools = new TMainFormTools(*this, *toolsHost_, this);
+    Tools->BuildToolPages(Databas, Verktyg);
     PageControl1->addWidget(Systemanalys);
     PageControl1->addWidget(Databas);
     PageControl1->addWidget(Verktyg);
@@ -314,19 +361,21 @@ void TMainForm::BuildMenus() {
          &TMainForm::Minimeraallaresultatochplottfnster1Click},
         {"terstllallaresultatochplottfnster1", &TMainForm::terstllallaresultatochplottfnster1Click},
         {"Stngallaplotfnster1", &TMainForm::Stngallaplotfnster1Click},
-        {"Innehll1", &TMainForm::Innehll1Click},
-        {"Skhjlpom1", &TMainForm::Skhjlpom1Click},
-        {"Anvndahjlp1", &TMainForm::Anvndahjlp1Click},
-        {"Genvgarochmuskommandon1", &TMainForm::Genvgarochmuskommandon1Click},
-        {"ElmiljhandbokenUlka1", &TMainForm::ElmiljhandbokenUlka1Click},
-        {"Beskrivningavhjlpfiler1", &TMainForm::Beskrivningavhjlpfiler1Click},
-        {"Manual1", &TMainForm::Manual1Click},
-        {"MoManalys1", &TMainForm::MoManalys1Click},
-        {"Detaljer1", &TMainForm::Detaljer1Click},
-        {"Kontrollerafilerochskvgar1", &TMainForm::Kontrollerafilerochskvgar1Click},
-        {"Exporteraprojekt1", &TMainForm::Exporteraprojekt1Click},
-        {"Importeraprojekt1", &TMainForm::Importeraprojekt1Click},
-        {"Felrapportering1", &TMainForm::Felrapportering1Click},
+    };
+    const std::map<std::string, void (TMainFormTools::*)()> toolHandlers = {
+        {"Innehll1", &TMainFormTools::Innehll1Click},
+        {"Skhjlpom1", &TMainFormTools::Skhjlpom1Click},
+        {"Anvndahjlp1", &TMainFormTools::Anvndahjlp1Click},
+        {"Genvgarochmuskommandon1", &TMainFormTools::Genvgarochmuskommandon1Click},
+        {"ElmiljhandbokenUlka1", &TMainFormTools::ElmiljhandbokenUlka1Click},
+        {"Beskrivningavhjlpfiler1", &TMainFormTools::Beskrivningavhjlpfiler1Click},
+        {"Manual1", &TMainFormTools::Manual1Click},
+        {"MoManalys1", &TMainFormTools::MoManalys1Click},
+        {"Detaljer1", &TMainFormTools::Detaljer1Click},
+        {"Kontrollerafilerochskvgar1", &TMainFormTools::Kontrollerafilerochskvgar1Click},
+        {"Exporteraprojekt1", &TMainFormTools::Exporteraprojekt1Click},
+        {"Importeraprojekt1", &TMainFormTools::Importeraprojekt1Click},
+        {"Felrapportering1", &TMainFormTools::Felrapportering1Click},
     };
     const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
                                              "Plottaberknadfltpknning1"};
@@ -336,6 +385,8 @@ void TMainForm::BuildMenus() {
             continue;
         if (auto h = handlers.find(name); h != handlers.end()) {
             connect(action, &QAction::triggered, this, h->second);
+        } else if (auto t = toolHandlers.find(name); t != toolHandlers.end()) {
+            connect(action, &QAction::triggered, Tools, t->second);
         } else if (name.rfind("mru", 0) == 0 && name.size() == 4) {
             const int index = name[3] - '1';
             connect(action, &QAction::triggered, this, [this, index] { mru5Click(index); });

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,14 +23,9 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
-class QProcess;
 class QStackedWidget;
 class QTimer;
-
-// The program is still starting: cleared just before the message loop runs.
-extern bool StartingUp;
-// The first activation has not been handled yet.
-extern bool FirstActivationPending;
+class TMainFormTools;
 
 class TMainForm : public QMainWindow,
                   public ShellSettings,
@@ -44,11 +40,6 @@ public:
     // The project: model, header and file state.
     Project Model;
 
-    bool SwedishUI = false;
-    bool Closing = false;
-    bool TestGeneratorMode = false;
-    bool KeyHeld = false;
-    bool DockedToolFocused = false;
     bool NewProjectCancelled = false;
 
     std::filesystem::path ProgramFolder, DataRoot, BinFolder;
@@ -56,9 +47,7 @@ public:
     // documents folder (never the program's folder or the private working one).
     std::filesystem::path UserFilesFolder() const override;
     // The PDF a print goes to when no printer is set up, in that folder.
-    std::filesystem::path PrintFile() const;
-    std::string ResultFile, NetworkFile, EkvDataFile, EkvNotesFile, EkvInfoFile, NodeNamesFile,
-        VTimeDataFile, ITimeDataFile, VFreqDataFile, IFreqDataFile, VFreqTableFile, IFreqTableFile;
+    std::filesystem::path PrintFile() const override;
 
     // The program's arguments; the first names a project to open at start.
     QStringList CommandLine;
@@ -74,7 +63,7 @@ public:
     QTimer* Timer1 = nullptr;
 
     // The menu item or menu of a component name (nullptr when none).
-    QAction* Action(const std::string& name) const;
+    QAction* Action(const std::string& name) const override;
     QMenu* Menu(const std::string& name) const;
 
     // ---- project wrappers: message box, cursor, caption, fit
@@ -91,9 +80,19 @@ public:
     DataLibraryFolders& LibraryFolders() override { return *this; }
     std::filesystem::path WorkingFolder() const override { return BinFolder; }
     void SetDockedToolFocused(bool focused) override { DockedToolFocused = focused; }
-    // The canvas editor, when one is attached: it paints the picture.
-    QObject* Canvas = nullptr;
-    std::function<void()> CanvasRedraw;
+    bool AskToSaveChangedObject() const override { return ShowSaveChangedObject; }
+    bool NameNewObjects() const override { return Manuelltnamn; }
+    bool WarnUnconnected() const override { return ShowUnconWarn; }
+    bool DiagnosticFileChosen() const override;
+    QWidget& Window() override { return *this; }
+    QWidget* PaintBox() const override { return PBox; }
+    void ShowStatus(int panel, const QString& text) override;
+    void PrinterSetup() override { Skrivarinstllningar1Click(); }
+    void ShowComputationInProgress(bool shown) override;
+    forms::WireSolverDialog& WireSolver() override;
+    void MinimizeResultWindows() override { Minimeraallaresultatochplottfnster1Click(); }
+    void RestoreResultWindows() override { terstllallaresultatochplottfnster1Click(); }
+    void ClosePlotWindows() override { Stngallaplotfnster1Click(); }
     // Ends a file name chosen or given for a project in ".pro" (any case kept).
     static std::string ProjectPath(const std::string& path);
 
@@ -124,10 +123,10 @@ public:
     // ---- pages and tool windows
     // A tool window docks by its objectName ("ToolBox", "Mini", "ObjectInfo",
     // "VisaZonLista", "WindowList"; others float only); its View item works from now on.
-    void RegisterToolWindow(QDockWidget* window);
+    void RegisterToolWindow(QDockWidget* window) override;
     QDockWidget* ToolWindow(const std::string& name) const;
     // A window hidden with the auxiliary windows ("TView3D", "VisaDetaljer").
-    void RegisterAuxWindow(const std::string& name, QWidget* window);
+    void RegisterAuxWindow(const std::string& name, QWidget* window) override;
     // "Left", "Right", "Top", "Bottom" or "None".
     std::string DockSideOf(const std::string& name) const;
     // Docks a tool window at a side ("Left", "Right", "Top", "Bottom"); false
@@ -149,46 +148,11 @@ public:
     void Stngallaplotfnster1Click();
     bool AuxWindowsHidden = false;
 
-    // Result windows the Window menu manages (filled by later windows).
-    std::vector<QPointer<QWidget>> ResultWindows;
-    std::vector<QPointer<QWidget>> PlotWindows;
-
     // ---- the system computation, attached by the computation library
-    // The computation for the object at a drawing point; false when there is none
-    // attached, so the caller can say so.
-    bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent);
-    std::function<void(int x, int y, bool diffVoltage, bool computeEquivalent)> AnalysisAtPoint;
-    // The test generator dialog of a function-unit port.
-    std::function<void(int zone, int unit, int port)> TestGeneratorAt;
+    bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) override;
 
-    // ---- help, documents and outside programs
-    void Innehll1Click();
-    void Skhjlpom1Click();
-    void Anvndahjlp1Click();
-    void Genvgarochmuskommandon1Click();
-    void ElmiljhandbokenUlka1Click();
-    void Beskrivningavhjlpfiler1Click();
-    void Manual1Click();
-    void BitBtn1Click();
-    void BitBtn6Click();
-    void StartVarnelClick();
-    void StartKestroClick();
-    void StartParmunClick();
-    void StartDulbrekClick();
-    void StartQuillexClick();
-    void StartMlabClick();
-    void StartZorClick();
-    // Hands the screen to the solver until it ends; returns at once.
-    void MoManalys1Click();
-    // The solver that "MoM analysis..." started, while it runs.
-    QPointer<QProcess> SolverProcess;
-
-    // ---- project tools
-    void Detaljer1Click();
-    void Kontrollerafilerochskvgar1Click();
-    void Exporteraprojekt1Click();
-    void Importeraprojekt1Click();
-    void Felrapportering1Click();
+    // ---- help, documents, outside programs and project tools
+    TMainFormTools* Tools = nullptr;
     // Opens a project file as the open command does (may ask to save first).
     void OpenChosenProject(const std::string& path, bool clearTestGenerator);
 
@@ -211,7 +175,6 @@ private:
     static std::optional<QString> ProjectNotesText(const QString& path);
     void BuildMenus();
     void BuildPages();
-    void BuildToolPages();
     void BuildStatusBar();
     void DiscardModel();
     void DeleteUndoCopies();
@@ -229,10 +192,8 @@ private:
     std::map<std::string, QPointer<QWidget>> auxWindows_;
     bool hiddenAux_[3] = {};
     std::map<std::string, QMenu*> menus_;
+    class ToolsHost;
+    std::unique_ptr<ToolsHost> toolsHost_;
 };
 
 extern TMainForm* MainForm;
-// Attaches the canvas editor to each new main window (set by the canvas library).
-extern std::function<void(TMainForm&)> AttachCanvas;
-// Attaches the system computation to each new main window (set by its library).
-extern std::function<void(TMainForm&)> AttachComputation;

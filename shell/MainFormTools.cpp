@@ -1,11 +1,13 @@
-// The main window's help, document and outside-program commands, its
-// database and accessories pages, and the project tools (details, file
-// check, filing and import, error report).
+#include "shell/MainFormTools.h"
+
+#include "model/Project.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "platform/system/Help.h"
 #include "platform/system/Programs.h"
 #include "platform/system/WorkingFolders.h"
@@ -14,7 +16,6 @@
 #include "shell/ExportProject.h"
 #include "shell/FelRap.h"
 #include "shell/FilerFanns.h"
-#include "shell/MainForm.h"
 #include "shell/MissingFiles.h"
 #include "shell/VisaDetaljer.h"
 #include "shell/core/ProjectArchive.h"
@@ -61,51 +62,60 @@ void StartOr(const QString& program, const QStringList& arguments, int message) 
 struct ToolRow {
     const char* Button;
     const char* Label;
-    void (TMainForm::*Click)();
+    void (TMainFormTools::*Click)();
 };
 
 const ToolRow kToolRows[] = {
-    {"StartVarnel", "Analys av transmissionsledningsnät (VARNEL)", &TMainForm::StartVarnelClick},
+    {"StartVarnel", "Analys av transmissionsledningsnät (VARNEL)",
+     &TMainFormTools::StartVarnelClick},
     {"StartKestro",
      "Bestämning av transmissionsledningsparametrar för transmissionsledningar med ledare med "
      "rektangulärt tvärsnitt (Kestro)",
-     &TMainForm::StartKestroClick},
+     &TMainFormTools::StartKestroClick},
     {"StartParmun", "Analys av strålning och tålighet för kretskortslika strukturer (Parmun)",
-     &TMainForm::StartParmunClick},
+     &TMainFormTools::StartParmunClick},
     {"StartDulbrek",
      "Lösning av Laplace-ekvation för generell två- dimensionell geometri (kan användas för att "
      "bestämma ledningsparametrar) (DULBREK)",
-     &TMainForm::StartDulbrekClick},
+     &TMainFormTools::StartDulbrekClick},
     {"StartQuillex", "Analys av strukturer uppbyggda av trådar (Quillex)",
-     &TMainForm::StartQuillexClick},
+     &TMainFormTools::StartQuillexClick},
 };
 
 } // namespace
 
-void TMainForm::BuildToolPages() {
-    auto* database = new QVBoxLayout(Databas);
+TMainFormTools::TMainFormTools(forms::ProgramServices& program, MainFormToolsHost& host,
+                               QObject* parent)
+    : QObject(parent), program_(program), host_(host) {
+    setObjectName("MainFormTools");
+}
+
+void TMainFormTools::BuildToolPages(QWidget* databasePage, QWidget* toolsPage) {
+    auto* database = new QVBoxLayout(databasePage);
     for (auto [name, text, click] :
-         {std::tuple{"BitBtn1", "Tryck här för att öppna databas - Standard", &TMainForm::BitBtn1Click},
-          std::tuple{"BitBtn6", "Tryck här för att öppna databas - Filter", &TMainForm::BitBtn6Click}}) {
-        auto* b = forms::Make<QPushButton>(Databas, name, QString(text));
+         {std::tuple{"BitBtn1", "Tryck här för att öppna databas - Standard",
+                     &TMainFormTools::BitBtn1Click},
+          std::tuple{"BitBtn6", "Tryck här för att öppna databas - Filter",
+                     &TMainFormTools::BitBtn6Click}}) {
+        auto* b = forms::Make<QPushButton>(databasePage, name, QString(text));
         b->setMinimumHeight(b->sizeHint().height() * 3);
         connect(b, &QPushButton::clicked, this, click);
         database->addWidget(b);
     }
     database->addStretch();
 
-    auto* page = new QVBoxLayout(Verktyg);
+    auto* page = new QVBoxLayout(toolsPage);
     auto group = [&](const char* name, const char* title) {
-        auto* box = forms::Make<QGroupBox>(Verktyg, name, QString(title));
+        auto* box = forms::Make<QGroupBox>(toolsPage, name, QString(title));
         page->addWidget(box);
         return new QGridLayout(box);
     };
     auto row = [&](QGridLayout* grid, int r, const char* button, const char* label,
-                   void (TMainForm::*click)()) {
+                   void (TMainFormTools::*click)()) {
         auto* text = new QLabel(QString(label));
         text->setWordWrap(true);
         grid->addWidget(text, r, 0);
-        auto* start = forms::Make<QPushButton>(Verktyg, button, QString("Start"));
+        auto* start = forms::Make<QPushButton>(toolsPage, button, QString("Start"));
         connect(start, &QPushButton::clicked, this, click);
         grid->addWidget(start, r, 1);
     };
@@ -114,93 +124,97 @@ void TMainForm::BuildToolPages() {
         row(programs, r++, t.Button, t.Label, t.Click);
     programs->setColumnStretch(0, 1);
     QGridLayout* matlab = group("GroupBox2", "Rutiner som kräver MATLAB");
-    row(matlab, 0, "StartMlab", "Analys av transmissionsledningar", &TMainForm::StartMlabClick);
+    row(matlab, 0, "StartMlab", "Analys av transmissionsledningar",
+        &TMainFormTools::StartMlabClick);
     matlab->parentWidget()->hide();
     QGridLayout* related = group("GroupBox3", "YRLA relaterade verktyg");
     row(related, 0, "StartZor", "Dokumentgenerering (YRLA Dokumentationsstöd)",
-        &TMainForm::StartZorClick);
+        &TMainFormTools::StartZorClick);
     related->parentWidget()->hide();
     page->addStretch();
 }
 
 // ---------------------------------------------------------------- help
 
-void TMainForm::Innehll1Click() {
+void TMainFormTools::Innehll1Click() {
     // A viewer already showing the help is left to the user.
     if (sys::HelpViewerRunning())
         return;
-    if (!QFileInfo(ProgramFile(ProgramFolder, "YRLA.CHM")).isFile()) {
+    if (!QFileInfo(ProgramFile(host_.ProgramFolderPath(), "YRLA.CHM")).isFile()) {
         forms::ErrorBox(Str(498));
         return;
     }
     sys::ShowHelp(0);
 }
 
-void TMainForm::Skhjlpom1Click() {
+void TMainFormTools::Skhjlpom1Click() {
     forms::ShowHelpTopic(261);
 }
 
-void TMainForm::Anvndahjlp1Click() {
+void TMainFormTools::Anvndahjlp1Click() {
     forms::ShowHelpTopic(4);
 }
 
-void TMainForm::Genvgarochmuskommandon1Click() {
-    OpenDocumentOr(ProgramFile(ProgramFolder, SwedishUI
-                                                  ? "Dokument\\Genvägar och muskommandon.pdf"
+void TMainFormTools::Genvgarochmuskommandon1Click() {
+    OpenDocumentOr(ProgramFile(host_.ProgramFolderPath(),
+                               program_.SwedishUI ? "Dokument\\Genvägar och muskommandon.pdf"
                                                   : "Documents\\Short cuts and mouse commands.pdf"),
                    376);
 }
 
-void TMainForm::ElmiljhandbokenUlka1Click() {
-    OpenDocumentOr(ProgramFile(ProgramFolder, SwedishUI ? "Dokument\\Ulka Handbok\\Ulka start.pdf"
-                                                        : "Documents\\Ulka Handbok\\Ulka start.pdf"),
+void TMainFormTools::ElmiljhandbokenUlka1Click() {
+    OpenDocumentOr(ProgramFile(host_.ProgramFolderPath(),
+                               program_.SwedishUI ? "Dokument\\Ulka Handbok\\Ulka start.pdf"
+                                                  : "Documents\\Ulka Handbok\\Ulka start.pdf"),
                    376);
 }
 
-void TMainForm::Beskrivningavhjlpfiler1Click() {
-    OpenDocumentOr(ProgramFile(ProgramFolder, SwedishUI
-                                                  ? "Dokument\\Beskrivning av exempelfiler.pdf"
+void TMainFormTools::Beskrivningavhjlpfiler1Click() {
+    OpenDocumentOr(ProgramFile(host_.ProgramFolderPath(),
+                               program_.SwedishUI ? "Dokument\\Beskrivning av exempelfiler.pdf"
                                                   : "Documents\\Description of example files.pdf"),
                    376);
 }
 
-void TMainForm::Manual1Click() {
-    OpenDocumentOr(ProgramFile(ProgramFolder, SwedishUI ? "Dokument\\YRLA Users guide.pdf"
-                                                        : "Documents\\YRLA Users guide.pdf"),
+void TMainFormTools::Manual1Click() {
+    OpenDocumentOr(ProgramFile(host_.ProgramFolderPath(), program_.SwedishUI
+                                                              ? "Dokument\\YRLA Users guide.pdf"
+                                                              : "Documents\\YRLA Users guide.pdf"),
                    376);
 }
 
 // ---------------------------------------------------------------- pages
 
-void TMainForm::BitBtn1Click() {
-    OpenDocumentOr(ProgramFile(ProgramFolder, "DataBibliotek\\Databas\\yrla4.mdb"), 152);
+void TMainFormTools::BitBtn1Click() {
+    OpenDocumentOr(ProgramFile(host_.ProgramFolderPath(), "DataBibliotek\\Databas\\yrla4.mdb"),
+                   152);
 }
 
-void TMainForm::BitBtn6Click() {
+void TMainFormTools::BitBtn6Click() {
     forms::ErrorBox(Str(193));
 }
 
-void TMainForm::StartVarnelClick() {
-    StartOr(ProgramFile(ProgramFolder, "Verktyg\\VARNEL\\varnel"), {}, 154);
+void TMainFormTools::StartVarnelClick() {
+    StartOr(ProgramFile(host_.ProgramFolderPath(), "Verktyg\\VARNEL\\varnel"), {}, 154);
 }
 
-void TMainForm::StartKestroClick() {
-    StartOr(ProgramFile(ProgramFolder, "Verktyg\\Kestro\\kestro"), {}, 155);
+void TMainFormTools::StartKestroClick() {
+    StartOr(ProgramFile(host_.ProgramFolderPath(), "Verktyg\\Kestro\\kestro"), {}, 155);
 }
 
-void TMainForm::StartParmunClick() {
-    StartOr(ProgramFile(ProgramFolder, "Verktyg\\Parmun\\parmun"), {}, 157);
+void TMainFormTools::StartParmunClick() {
+    StartOr(ProgramFile(host_.ProgramFolderPath(), "Verktyg\\Parmun\\parmun"), {}, 157);
 }
 
-void TMainForm::StartDulbrekClick() {
-    StartOr(ProgramFile(ProgramFolder, "Verktyg\\DULBREK\\dulbrek"), {}, 151);
+void TMainFormTools::StartDulbrekClick() {
+    StartOr(ProgramFile(host_.ProgramFolderPath(), "Verktyg\\DULBREK\\dulbrek"), {}, 151);
 }
 
-void TMainForm::StartQuillexClick() {
-    StartOr(SolverProgram(PathSolver), {}, 158);
+void TMainFormTools::StartQuillexClick() {
+    StartOr(SolverProgram(program_.LibraryFolders().PathSolver), {}, 158);
 }
 
-void TMainForm::StartMlabClick() {
+void TMainFormTools::StartMlabClick() {
     // MATLAB when installed, else GNU Octave, each running "startelt".
     if (const QString matlab = sys::FindProgram("matlab"); !matlab.isEmpty())
         StartOr(matlab, {"-r", "startelt"}, 156);
@@ -210,68 +224,71 @@ void TMainForm::StartMlabClick() {
         forms::ErrorBox(Str(156));
 }
 
-void TMainForm::StartZorClick() {
+void TMainFormTools::StartZorClick() {
     forms::ErrorBox(Str(190));
 }
 
-void TMainForm::MoManalys1Click() {
+void TMainFormTools::MoManalys1Click() {
     QProcess* solver = nullptr;
+    QWidget& window = program_.Window();
     try {
-        solver = sys::StartProgram(SolverProgram(PathSolver), {}, sys::ProgramLife::Watched, this);
+        solver = sys::StartProgram(SolverProgram(program_.LibraryFolders().PathSolver), {},
+                                   sys::ProgramLife::Watched, &window);
     } catch (const base::Exception&) {
         forms::ErrorBox(Str(158));
         return;
     }
     SolverProcess = solver;
-    Minimeraallaresultatochplottfnster1Click();
-    const Qt::WindowStates remembered = windowState();
-    setWindowState((remembered & ~Qt::WindowActive) | Qt::WindowMinimized);
+    program_.MinimizeResultWindows();
+    const Qt::WindowStates remembered = window.windowState();
+    window.setWindowState((remembered & ~Qt::WindowActive) | Qt::WindowMinimized);
     // The screen comes back when the solver ends, however it ends.
-    connect(solver, &QProcess::finished, this, [this, remembered] {
-        setWindowState(remembered & ~Qt::WindowMinimized);
-        terstllallaresultatochplottfnster1Click();
+    connect(solver, &QProcess::finished, &window, [this, &window, remembered] {
+        window.setWindowState(remembered & ~Qt::WindowMinimized);
+        program_.RestoreResultWindows();
     });
 }
 
 // ---------------------------------------------------------------- project tools
 
-void TMainForm::Detaljer1Click() {
-    ShowProjectDetails();
+void TMainFormTools::Detaljer1Click() {
+    ShowProjectDetails(program_);
 }
 
-void TMainForm::Kontrollerafilerochskvgar1Click() {
+void TMainFormTools::Kontrollerafilerochskvgar1Click() {
     CheckFilesAndPaths();
 }
 
-void TMainForm::Exporteraprojekt1Click() {
-    if (Model.ProjectUntitled || !Model.ProjectSaved) {
+void TMainFormTools::Exporteraprojekt1Click() {
+    const Project& model = program_.EditedProject();
+    if (model.ProjectUntitled || !model.ProjectSaved) {
         if (!forms::AskYesNo(Tr("Project has to be saved before filing can be done. Save now?",
                                 "Projektet måste sparas innan arkivering kan göras. Spara nu?"),
                              Str(3)))
             return;
-        Spara1Click();
-        if (Model.ProjectUntitled || !Model.ProjectSaved)
+        host_.SaveProject();
+        if (model.ProjectUntitled || !model.ProjectSaved)
             return;
     }
     if (!ExportProject)
-        ExportProject = forms::Create<TExportProject>(this);
+        ExportProject = forms::Create<TExportProject>(&program_.Window());
     ExportProject->ShowModal();
 }
 
-void TMainForm::Importeraprojekt1Click() {
-    const auto choice = forms::OpenFile(
-        {.caption = Tr("Import filed project", "Importera arkiverat projekt"),
-         .filter = Tr("YRLA project (*.pro)|*.pro|All files (*.*)|*.*",
-                      "YRLA-projekt (*.pro)|*.pro|Alla filer (*.*)|*.*"),
-         .folder = Q(DataRoot.string())});
+void TMainFormTools::Importeraprojekt1Click() {
+    const auto choice =
+        forms::OpenFile({.caption = Tr("Import filed project", "Importera arkiverat projekt"),
+                         .filter = Tr("YRLA project (*.pro)|*.pro|All files (*.*)|*.*",
+                                      "YRLA-projekt (*.pro)|*.pro|Alla filer (*.*)|*.*"),
+                         .folder = Q(host_.DataRootPath().string())});
     if (!choice)
         return;
     std::filesystem::path chosen = S(choice->path());
     chosen.replace_extension(".pro");
-    const ImportFolders folders{DataRoot,
-                                std::filesystem::path(PathProject),
+    const ImportFolders folders{host_.DataRootPath(),
+                                std::filesystem::path(program_.LibraryFolders().PathProject),
                                 {"Data library", "DataBibliotek"},
-                                SwedishUI ? "Osorterat" : "Unsorted"};
+                                program_.SwedishUI ? "Osorterat" : "Unsorted"};
     ImportPlan plan;
     try {
         forms::BusyCursor busy;
@@ -282,7 +299,7 @@ void TMainForm::Importeraprojekt1Click() {
     }
     if (!plan.Missing.empty()) {
         if (!MissingFiles)
-            MissingFiles = forms::Create<TMissingFiles>(this);
+            MissingFiles = forms::Create<TMissingFiles>(&program_.Window());
         QStringList lines;
         for (const std::string& m : plan.Missing)
             lines << Q(m);
@@ -302,14 +319,13 @@ void TMainForm::Importeraprojekt1Click() {
                           "att sparas i mappen 'Osorterat'"));
     if (const auto conflicts = ::Conflicts(plan); !conflicts.empty()) {
         if (!FilerFanns)
-            FilerFanns = forms::Create<TFilerFanns>(this);
+            FilerFanns = forms::Create<TFilerFanns>(&program_.Window());
         FilerFanns->SetConflicts(conflicts);
         if (FilerFanns->ShowModal() != forms::mrOk)
             return;
         ApplyNewNames(plan, FilerFanns->Conflicts());
     }
-    Nyttprojekt1Click();
-    if (NewProjectCancelled)
+    if (!host_.NewProject())
         return;
     CopyReport report;
     {
@@ -321,11 +337,11 @@ void TMainForm::Importeraprojekt1Click() {
         return;
     }
     ReportFailedCopies(report.Failed);
-    OpenChosenProject(plan.Destinations.front(), true);
+    host_.OpenImportedProject(plan.Destinations.front());
 }
 
-void TMainForm::Felrapportering1Click() {
+void TMainFormTools::Felrapportering1Click() {
     if (!FelRap)
-        FelRap = forms::Create<TFelRap>(this);
+        FelRap = forms::Create<TFelRap>(&program_.Window());
     FelRap->ShowModal();
 }

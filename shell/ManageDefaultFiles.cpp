@@ -51,7 +51,6 @@ const char* const kFilterSv =
 
 TManageDefaultFiles::TManageDefaultFiles(QWidget* parent) : Form(parent) {
     setObjectName("ManageDefaultFiles");
-    const bool sv = MainForm && MainForm->SwedishUI;
     SetCaption(Tr("Default files", "Förhandsvalda filer"));
     resize(665, 192);
     setMinimumHeight(225);

@@ -9,15 +9,15 @@
 #include "shell/MissingFiles.h"
 #include "shell/VisaDetaljer.h"
 
+#include "common/BrowseFolder.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "shell/AboutBox.h"
-#include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
 #include "shell/CreateQuillexFile.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 #include "shell/MainForm.h"
 #include "shell/ManageDefaultFiles.h"
 #include "shell/Notes.h"
@@ -41,15 +41,6 @@
 namespace fs = std::filesystem;
 
 TSplash* Splash = nullptr;
-
-namespace {
-
-std::vector<StartUpForm>& Table() {
-    static std::vector<StartUpForm> table;
-    return table;
-}
-
-} // namespace
 
 TSplash::TSplash(std::function<QDateTime()> now, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -90,24 +81,6 @@ void TSplash::showEvent(QShowEvent* event) {
 int TSplash::ElapsedMs() const {
     const qint64 ms = start_.msecsTo(now_());
     return ms < 0 ? 0 : int(std::min<qint64>(ms, 1 << 30));
-}
-
-void AddStartUpForms(const std::vector<StartUpForm>& forms) {
-    for (const StartUpForm& f : forms) {
-        auto& table = Table();
-        const bool known = std::any_of(table.begin(), table.end(), [&](const StartUpForm& t) {
-            return std::string(t.Name) == f.Name;
-        });
-        if (!known)
-            table.push_back(f);
-    }
-}
-
-std::vector<StartUpForm> StartUpForms() {
-    std::vector<StartUpForm> table = Table();
-    std::stable_sort(table.begin(), table.end(),
-                     [](const StartUpForm& a, const StartUpForm& b) { return a.Order < b.Order; });
-    return table;
 }
 
 void AddShellForms() {

@@ -2,6 +2,8 @@
 // Start-up of the main program: the splash window with its gauge while every
 // form of the program is made once, in the order of the form table, a minimum
 // splash time, then the message loop.
+#include "platform/forms/StartUpForms.h"
+
 #include <QDateTime>
 #include <QWidget>
 #include <filesystem>
@@ -31,17 +33,6 @@ private:
 
 extern TSplash* Splash;
 
-// One form of the program, made once at start-up; `Order` is its place in
-// the program's creation order (the main window is 1).
-struct StartUpForm {
-    int Order;
-    const char* Name;
-    std::function<QWidget*()> Create;
-};
-// Adds forms to the table (each library adds its own).
-void AddStartUpForms(const std::vector<StartUpForm>& forms);
-// The table in creation order.
-std::vector<StartUpForm> StartUpForms();
 // The shell's forms, the main window first.
 void AddShellForms();
 // Lists the shell's forms in the form kit's list (the main window as it is).

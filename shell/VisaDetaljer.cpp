@@ -1,9 +1,10 @@
 #include "shell/VisaDetaljer.h"
 
+#include "model/Project.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
 #include "shell/core/DetailsReport.h"
 
 #include <QFontDatabase>
@@ -39,7 +40,7 @@ TVisaDetaljer::TVisaDetaljer(QWidget* parent) : Form(parent) {
     QMenu* file = MainMenu1->addMenu(Tr("&File", "&Arkiv").q());
     file->setObjectName("Arkiv1");
     add(file, "Skrivarinstllningar1", Tr("Printer setup...", "Skrivarinställningar..."),
-        [] { MainForm->Skrivarinstllningar1Click(); });
+        [] { forms::Program()->PrinterSetup(); });
     add(file, "Skrivut1", Tr("&Print", "S&kriv ut"), [this] { Skrivut1Click(); });
     file->addSeparator();
     add(file, "Sparaifil1", Tr("Save in file...", "Spara i fil..."), [this] { Sparaifil1Click(); });
@@ -59,13 +60,14 @@ TVisaDetaljer::TVisaDetaljer(QWidget* parent) : Form(parent) {
 }
 
 void TVisaDetaljer::FormShow() {
-    const std::string& file = MainForm->Model.CurrentProjectFile;
+    const Project& model = forms::Program()->EditedProject();
+    const std::string& file = model.CurrentProjectFile;
     SetCaption(Q(base::Msg(87) + std::filesystem::path(file).filename().string()));
     RichEdit1->setReadOnly(true);
     Tilltredigering1->setChecked(false);
     RichEdit1->clear();
     QStringList lines;
-    for (const std::string& line : DetailsReportLines(MainForm->Model))
+    for (const std::string& line : DetailsReportLines(model))
         lines << Q(line);
     RichEdit1->setPlainText(lines.join('\n'));
     RichEdit1->moveCursor(QTextCursor::Start);
@@ -96,11 +98,11 @@ void TVisaDetaljer::Font1Click() {
 }
 
 void TVisaDetaljer::Sparaifil1Click() {
-    const auto choice = forms::SaveFile(
-        {.filter = Tr("Formatted text file (*.rtf)|*.rtf|Text file (*.txt)|*.txt",
-                      "Formaterad textfil (*.rtf)|*.rtf|Textfil (*.txt)|*.txt"),
-         .folder = Q(MainForm->UserFilesFolder().string()),
-         .defaultExt = "*.rtf"});
+    const auto choice =
+        forms::SaveFile({.filter = Tr("Formatted text file (*.rtf)|*.rtf|Text file (*.txt)|*.txt",
+                                      "Formaterad textfil (*.rtf)|*.rtf|Textfil (*.txt)|*.txt"),
+                         .folder = Q(forms::Program()->UserFilesFolder().string()),
+                         .defaultExt = "*.rtf"});
     if (!choice)
         return;
     std::vector<std::string> lines;
@@ -112,10 +114,10 @@ void TVisaDetaljer::Sparaifil1Click() {
         forms::ErrorBox(Q(forms::S(choice->path()) + ": " + why));
 }
 
-void ShowProjectDetails() {
+void ShowProjectDetails(forms::ProgramServices& program) {
     if (!VisaDetaljer) {
-        VisaDetaljer = forms::Create<TVisaDetaljer>(MainForm);
-        MainForm->RegisterAuxWindow("VisaDetaljer", VisaDetaljer);
+        VisaDetaljer = forms::Create<TVisaDetaljer>(&program.Window());
+        program.RegisterAuxWindow("VisaDetaljer", VisaDetaljer);
     }
     if (VisaDetaljer->isVisible()) {
         VisaDetaljer->raise();

@@ -5,6 +5,9 @@
 #include "platform/forms/Form.h"
 
 class QAction;
+namespace forms {
+class ProgramServices;
+}
 class QMenuBar;
 class QTextEdit;
 
@@ -31,4 +34,4 @@ protected:
 extern TVisaDetaljer* VisaDetaljer;
 
 // "Details...": shows the window, or brings it forward without rebuilding it.
-void ShowProjectDetails();
+void ShowProjectDetails(forms::ProgramServices& program);

@@ -7,12 +7,12 @@
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "model/Project.h"
 #include "platform/forms/Program.h"
 #include "platform/matrix/Module.h"
 #include "platform/system/DataFiles.h"
 #include "results/forms/VisaGraf.h"
-#include "shell/ListFiles.h"
-#include "shell/MainForm.h"
+#include "common/ListFiles.h"
 #include "shield/ShieldForms.h"
 #include "shield/skafile/ShieldRules.h"
 #include "shield/skarmhom/skarmhom.h"
@@ -512,7 +512,7 @@ bool TBerSkal::FormCloseQuery() {
     if (!ValidateInput())
         return false;
     ZoneLines = CurrentLines();
-    const bool ask = MainForm && MainForm->ShowSaveChangedObject;
+    const bool ask = forms::Program() && forms::Program()->AskToSaveChangedObject();
     if (differs && ask &&
         forms::MessageBox(base::LoadStr(758), base::LoadStr(4), forms::Icon::Question,
                           forms::buttons::YesNo) != forms::mrNo)

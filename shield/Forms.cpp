@@ -1,8 +1,8 @@
 #include "shield/Forms.h"
 
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
-#include "shell/StartUp.h"
+#include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 #include "shield/BerKabelTr.h"
 #include "shield/BerSkal.h"
 #include "shield/ShieldCon.h"
@@ -13,11 +13,12 @@ namespace {
 
 // Enables a main-window command that shows `form`.
 void Attach(const char* action, std::function<void()> run) {
-    if (!MainForm)
+    forms::ProgramServices* program = forms::Program();
+    if (!program)
         return;
-    if (QAction* a = MainForm->Action(action)) {
+    if (QAction* a = program->Action(action)) {
         a->setEnabled(true);
-        QObject::connect(a, &QAction::triggered, MainForm, std::move(run));
+        QObject::connect(a, &QAction::triggered, &program->Window(), std::move(run));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/TestGenerator.h"
 #include "analysis/run/AnslTestGen.h"
+#include "common/ListFiles.h"
 #include "dialogs/EditorSupport.h"
 #include "model/PortConnections.h"
 #include "model/Project.h"
@@ -10,7 +11,6 @@
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
-#include "shell/ListFiles.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -10,8 +10,9 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/matrix/Module.h"
-#include "shell/MainForm.h"
+#include "platform/system/DataFiles.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -19,7 +20,7 @@
 namespace fs = std::filesystem;
 using forms::Tr;
 
-TFilterTools::TFilterTools(TMainForm& form) : QObject(&form), form_(form) {
+TFilterTools::TFilterTools(forms::ProgramServices& form) : QObject(&form.Window()), form_(form) {
     setObjectName("FilterTools");
     const std::pair<const char*, void (TFilterTools::*)()> commands[] = {
         {"Konverterafilterfiler1", &TFilterTools::Konverterafilterfiler1Click},
@@ -43,7 +44,7 @@ void TFilterTools::Konverterafilterfiler1Click() {
                       "All files (*.*)|*.*",
                       "S-matrisfil (*.s)|*.s|Textfil (*.txt)|*.txt|Datafil (*.dat)|*.dat|"
                       "Alla filer (*.*)|*.*"),
-         .folder = forms::Q(form_.PathFilter),
+         .folder = forms::Q(form_.LibraryFolders().PathFilter),
          .defaultExt = "*.s"});
     if (!chosen)
         return;
@@ -76,7 +77,7 @@ void TFilterTools::Granskaanteckningarfruppmttfilter1Click() {
         forms::OpenFile({.caption = Tr("Select filter file", "Välj filterfil"),
                          .filter = Tr("Measured filter (*.trm)|*.trm|All files (*.*)|*.*",
                                       "Uppmätt filter (*.trm)|*.trm|Alla filer (*.*)|*.*"),
-                         .folder = forms::Q(form_.PathFilter),
+                         .folder = forms::Q(form_.LibraryFolders().PathFilter),
                          .defaultExt = "*.trm"});
     if (!chosen || !ShowFilterInfo)
         return;
@@ -93,7 +94,7 @@ void TFilterTools::Granskaanteckningarfrberknadekvivalent1Click() {
         forms::OpenFile({.caption = Tr("Select equivalent file", "Välj ekvivalentfil"),
                          .filter = Tr("Computed equivalent (*.mat)|*.mat|All files (*.*)|*.*",
                                       "Beräknad ekvivalent (*.mat)|*.mat|Alla filer (*.*)|*.*"),
-                         .folder = forms::Q(form_.PathPorts)});
+                         .folder = forms::Q(form_.LibraryFolders().PathPorts)});
     if (!chosen || !VisaEkvInfo)
         return;
     VisaEkvInfo->Review(forms::S(chosen->path()));

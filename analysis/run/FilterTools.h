@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 
 class TFilterTools : public QObject {
     Q_OBJECT
 public:
-    explicit TFilterTools(TMainForm& form);
+    explicit TFilterTools(forms::ProgramServices& form);
 
     void Konverterafilterfiler1Click();
     void Granskaanteckningarfruppmttfilter1Click();
@@ -23,5 +25,5 @@ public:
     static void OfferComputedEquivalent(const std::vector<std::string>& nodeNames);
 
 private:
-    TMainForm& form_;
+    forms::ProgramServices& form_;
 };

@@ -2,11 +2,14 @@
 
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/run/SystemAnalysis.h"
-#include "shell/CreateQuillexFile.h"
-#include "shell/MainForm.h"
+#include "canvas/View3D.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Program.h"
 
 bool MoMRoad::ShowSolverDialog() {
-    TCreateQuillexFile* dialog = InstallMoMRoad(form_);
+    // Installing gives the 3D view a new road: this one may be gone after it.
+    forms::ProgramServices& program = form_;
+    forms::Form* dialog = InstallMoMRoad(program);
     // The 3D view stays on top of other windows; the dialog it opens must
     // come up above it, not hidden behind it.
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -17,17 +20,19 @@ bool MoMRoad::ShowSolverDialog() {
             dialog->activateWindow();
         },
         Qt::QueuedConnection);
-    return dialog->ShowModal() == forms::mrOk && dialog->CurrentsImported;
+    return dialog->ShowModal() == forms::mrOk && program.WireSolver().CurrentsImported();
 }
 
 void MoMRoad::CloseSolverDialog() {
     // A running series ends by itself and closes the dialog then.
-    if (!CreateQuillexFile || !CreateQuillexFile->isVisible() || CreateQuillexFile->Running())
+    forms::WireSolverDialog& solver = form_.WireSolver();
+    forms::Form* dialog = solver.Existing();
+    if (!dialog || !dialog->isVisible() || solver.Running())
         return;
-    if (CreateQuillexFile->ShownModally())
-        CreateQuillexFile->SetModalResult(forms::mrCancel);
+    if (dialog->ShownModally())
+        dialog->SetModalResult(forms::mrCancel);
     else
-        CreateQuillexFile->close();
+        dialog->close();
 }
 
 bool MoMRoad::ChooseEveryPoint() {
@@ -50,10 +55,9 @@ void MoMRoad::RunWireSolverAnalysis() {
                                false);
 }
 
-TCreateQuillexFile* InstallMoMRoad(TMainForm& form) {
-    if (!CreateQuillexFile)
-        CreateQuillexFile = forms::Create<TCreateQuillexFile>(&form);
+forms::Form* InstallMoMRoad(forms::ProgramServices& form) {
+    forms::Form& dialog = form.WireSolver().Dialog();
     if (View3D)
         View3D->SetWireSolverRoad(std::make_shared<MoMRoad>(form));
-    return CreateQuillexFile;
+    return &dialog;
 }

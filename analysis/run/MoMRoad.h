@@ -4,21 +4,23 @@
 // the computation in its wire-solver mode.
 #include "canvas/View3D.h"
 
-class TCreateQuillexFile;
-class TMainForm;
+namespace forms {
+class Form;
+class ProgramServices;
+} // namespace forms
 
 class MoMRoad : public WireSolverRoad {
 public:
-    explicit MoMRoad(TMainForm& form) : form_(form) {}
+    explicit MoMRoad(forms::ProgramServices& form) : form_(form) {}
     bool ShowSolverDialog() override;
     void CloseSolverDialog() override;
     bool ChooseEveryPoint() override;
     void RunWireSolverAnalysis() override;
 
 private:
-    TMainForm& form_;
+    forms::ProgramServices& form_;
 };
 
 // Makes the solver dialog (once) and gives the 3D view, when there is one,
 // the road through it.
-TCreateQuillexFile* InstallMoMRoad(TMainForm& form);
+forms::Form* InstallMoMRoad(forms::ProgramServices& form);

@@ -1,23 +1,24 @@
 #include "analysis/run/ResultTools.h"
 
 #include "analysis/run/SystemAnalysis.h"
+#include "common/ListFiles.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
-#include "shell/ListFiles.h"
-#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QFileInfo>
 
-TResultTools::TResultTools(TMainForm& form, TSystemAnalysis& analysis)
-    : QObject(&form), form_(form), analysis_(analysis) {
+TResultTools::TResultTools(forms::ProgramServices& form, TSystemAnalysis& analysis)
+    : QObject(&form.Window()), form_(form), analysis_(analysis) {
     setObjectName("ResultTools");
     WindowList = new TWindowList(*this);
-    WindowListDock = new QDockWidget(WindowList->windowTitle(), &form);
+    WindowListDock = new QDockWidget(WindowList->windowTitle(), &form.Window());
     WindowListDock->setObjectName("WindowList");
     WindowListDock->setWidget(WindowList);
     form.RegisterToolWindow(WindowListDock);
@@ -73,17 +74,17 @@ std::vector<QPointer<QWidget>>& TResultTools::PlotWindows() {
 }
 
 void TResultTools::MinimizeAll() {
-    form_.Minimeraallaresultatochplottfnster1Click();
+    form_.MinimizeResultWindows();
     UpdateWindowList();
 }
 
 void TResultTools::RestoreAll() {
-    form_.terstllallaresultatochplottfnster1Click();
+    form_.RestoreResultWindows();
     UpdateWindowList();
 }
 
 void TResultTools::CloseAll() {
-    form_.Stngallaplotfnster1Click();
+    form_.ClosePlotWindows();
 }
 
 void TResultTools::SetDockedToolFocused(bool focused) {
@@ -103,7 +104,7 @@ void TResultTools::ppnanyttplottfnster1Click() {
     auto& list = form_.PlotWindows;
     // Hidden windows leave the list; the main window still owns them.
     std::erase_if(list, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
-    auto* w = new TVisaGraf(&form_);
+    auto* w = new TVisaGraf(&form_.Window());
     list.emplace_back(w);
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w->Chart1->RemoveAllSeries();
@@ -114,7 +115,7 @@ void TResultTools::ppnanyttplottfnster1Click() {
     w->Chart1->LeftAxis().title = forms::Str(562);
     // Beside the drawing, each new one a little further in, never over the menu.
     const int step = 20 * int((list.size() - 1) % 10);
-    forms::PlaceWindow(*w, &form_, QPoint(160 + step, 100 + step));
+    forms::PlaceWindow(*w, &form_.Window(), QPoint(160 + step, 100 + step));
     w->show();
     if (WindowListVisible())
         UpdateWindowList();
@@ -122,12 +123,12 @@ void TResultTools::ppnanyttplottfnster1Click() {
 
 TConvertASCIIToMatfile& TResultTools::ConvertASCIIToMatfile() {
     if (!convert_) {
-        convert_ = forms::Create<TConvertASCIIToMatfile>(&form_);
+        convert_ = forms::Create<TConvertASCIIToMatfile>(&form_.Window());
         convert_->ChooseFile = [this](const QString& current) -> QString {
             if (!ListFiles)
                 ListFiles = forms::Create<TListFiles>();
             ListFiles->Extension = "*.dat";
-            ListFiles->Folder = form_.PathFreqData;
+            ListFiles->Folder = form_.LibraryFolders().PathFreqData;
             ListFiles->FileName = current.toStdString();
             ListFiles->DefaultFile.clear();
             if (ListFiles->ShowModal() != forms::mrOk)
@@ -142,6 +143,6 @@ void TResultTools::ConvertTextFileClick() {
     ConvertASCIIToMatfile().ShowModal();
 }
 
-TResultTools* ResultToolsOf(const TMainForm& form) {
-    return form.findChild<TResultTools*>("ResultTools", Qt::FindDirectChildrenOnly);
+TResultTools* ResultToolsOf(forms::ProgramServices& form) {
+    return form.Window().findChild<TResultTools*>("ResultTools", Qt::FindDirectChildrenOnly);
 }

@@ -11,13 +11,15 @@
 
 class QDockWidget;
 class TConvertASCIIToMatfile;
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 class TSystemAnalysis;
 
 class TResultTools : public QObject, public WindowListOwner, public PlotWindowHost {
     Q_OBJECT
 public:
-    TResultTools(TMainForm& form, TSystemAnalysis& analysis);
+    TResultTools(forms::ProgramServices& form, TSystemAnalysis& analysis);
     ~TResultTools() override;
 
     TWindowList* WindowList = nullptr;
@@ -40,10 +42,10 @@ public:
     void UpdateWindowList() override;
 
 private:
-    TMainForm& form_;
+    forms::ProgramServices& form_;
     TSystemAnalysis& analysis_;
     QPointer<TConvertASCIIToMatfile> convert_;
 };
 
 // The result tools attached to `form`, or null.
-TResultTools* ResultToolsOf(const TMainForm& form);
+TResultTools* ResultToolsOf(forms::ProgramServices& form);

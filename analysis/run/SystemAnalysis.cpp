@@ -8,18 +8,19 @@
 #include "analysis/forms/SetBerTyp.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
-#include "analysis/run/MoMRoad.h"
 #include "analysis/run/AnslTestGen.h"
 #include "analysis/run/DefTestGen.h"
-#include "analysis/run/SetFreq.h"
 #include "analysis/run/FilterTools.h"
+#include "analysis/run/MoMRoad.h"
 #include "analysis/run/ResultTools.h"
+#include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
-#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 #include "platform/matrix/Module.h"
 #include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/DialogParts.h"
@@ -28,15 +29,11 @@
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/SelectPlotMatFile.h"
+#include "results/forms/VisaGraf.h"
 #include "results/forms/VisaGrafAltLegend.h"
 #include "results/forms/VisaGrafEditDataPoint.h"
-#include "results/forms/VisaGraf.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "results/stamps/Stamps.h"
-#include "shell/CompInProgress.h"
-#include "shell/CreateQuillexFile.h"
-#include "shell/MainForm.h"
-#include "shell/SetStartUpValues.h"
-#include "shell/StartUp.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -69,8 +66,8 @@ public:
     explicit Presentation(TSystemAnalysis& owner) : owner_(owner) {}
 
     void Present(const fs::path& result, const analysis::NetworkNames& names) override {
-        TMainForm& form = owner_.form_;
-        owner_.SelectPlotMatFile().StampResultFile(result, form.Model.CurrentProjectFile,
+        forms::ProgramServices& form = owner_.form_;
+        owner_.SelectPlotMatFile().StampResultFile(result, form.EditedProject().CurrentProjectFile,
                                                    names.VeryShortWireNames);
         TPlotResult& plot = owner_.PlotResult();
         plot.WireNames = TextLines(names.WireNames);
@@ -93,36 +90,33 @@ namespace {
 // only painted: events are not processed in the middle of a handler.
 class ProgressCore : public analysis::SimulationCore {
 public:
-    explicit ProgressCore(analysis::SimulationCore& core) : core_(core) {}
+    ProgressCore(analysis::SimulationCore& core, forms::ProgramServices& program)
+        : core_(core), program_(program) {}
     void Compute(const fs::path& network, const fs::path& result) override {
         struct Shown {
-            Shown() {
-                if (CompInProgress) {
-                    CompInProgress->show();
-                    CompInProgress->repaint();
-                }
+            explicit Shown(forms::ProgramServices& p) : program(p) {
+                program.ShowComputationInProgress(true);
             }
-            ~Shown() {
-                if (CompInProgress)
-                    CompInProgress->hide();
-            }
-        } shown;
+            ~Shown() { program.ShowComputationInProgress(false); }
+            forms::ProgramServices& program;
+        } shown(program_);
         core_.Compute(network, result);
     }
 
 private:
     analysis::SimulationCore& core_;
+    forms::ProgramServices& program_;
 };
 
 } // namespace
 
-TSystemAnalysis::TSystemAnalysis(TMainForm& form)
-    : QObject(&form), form_(form), presentation_(std::make_unique<Presentation>(*this)) {
+TSystemAnalysis::TSystemAnalysis(forms::ProgramServices& form)
+    : QObject(&form.Window()), form_(form), presentation_(std::make_unique<Presentation>(*this)) {
     setObjectName("SystemAnalysis");
     // The hooks stay in the main window; they check that this object is still there.
     const QPointer<TSystemAnalysis> self(this);
     // A changed model asks the points dialog to list its points again.
-    form.Model.Hooks.RefillLists = [self] {
+    form.EditedProject().Hooks.RefillLists = [self] {
         if (self && self->setMultiBerNod_)
             self->setMultiBerNod_->RebuildList = true;
     };
@@ -132,7 +126,7 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
     };
     form.TestGeneratorAt = [self](int zone, int unit, int port) {
         if (self)
-            EditTestGenerator(self->DefTestGen(), self->form_.Model, zone, unit, port);
+            EditTestGenerator(self->DefTestGen(), self->form_.EditedProject(), zone, unit, port);
     };
     const std::pair<const char*, void (TSystemAnalysis::*)()> commands[] = {
         {"Startaberkning1", &TSystemAnalysis::Startaberkning1Click},
@@ -154,38 +148,38 @@ TSystemAnalysis::~TSystemAnalysis() = default;
 
 TSetInOut& TSystemAnalysis::SetInOut() {
     if (!setInOut_)
-        setInOut_ = forms::Create<TSetInOut>(&form_);
+        setInOut_ = forms::Create<TSetInOut>(&form_.Window());
     return *setInOut_;
 }
 
 TSetMultiBerNod& TSystemAnalysis::SetMultiBerNod() {
     if (!setMultiBerNod_)
-        setMultiBerNod_ = forms::Create<TSetMultiBerNod>(form_.Model, &form_);
+        setMultiBerNod_ = forms::Create<TSetMultiBerNod>(form_.EditedProject(), &form_.Window());
     return *setMultiBerNod_;
 }
 
 TDefTestGen& TSystemAnalysis::DefTestGen() {
     if (!defTestGen_)
-        defTestGen_ = forms::Create<TDefTestGen>(&form_);
+        defTestGen_ = forms::Create<TDefTestGen>(&form_.Window());
     return *defTestGen_;
 }
 
 TSelectEkvType& TSystemAnalysis::SelectEkvType() {
     if (!selectEkvType_)
-        selectEkvType_ = forms::Create<TSelectEkvType>(&form_);
+        selectEkvType_ = forms::Create<TSelectEkvType>(&form_.Window());
     return *selectEkvType_;
 }
 
 TDefDiffVolt& TSystemAnalysis::DefDiffVolt() {
     if (!defDiffVolt_)
-        defDiffVolt_ = forms::Create<TDefDiffVolt>(form_.Model, &form_);
+        defDiffVolt_ = forms::Create<TDefDiffVolt>(form_.EditedProject(), &form_.Window());
     return *defDiffVolt_;
 }
 
 TPlotResult& TSystemAnalysis::PlotResult() {
     if (!plotResult_) {
         // Never shown: a window of its own so it stays out of the main window.
-        plotResult_ = new TPlotResult(&form_);
+        plotResult_ = new TPlotResult(&form_.Window());
         plotResult_->setWindowFlag(Qt::Window, true);
         plotResult_->hide();
     }
@@ -194,17 +188,17 @@ TPlotResult& TSystemAnalysis::PlotResult() {
 
 TPlotSettings& TSystemAnalysis::PlotSettings() {
     if (!plotSettings_)
-        plotSettings_ = forms::Create<TPlotSettings>(&form_);
+        plotSettings_ = forms::Create<TPlotSettings>(&form_.Window());
     return *plotSettings_;
 }
 
 TSelectPlotMatFile& TSystemAnalysis::SelectPlotMatFile() {
     if (!selectPlotMatFile_) {
-        selectPlotMatFile_ = forms::Create<TSelectPlotMatFile>(&form_);
+        selectPlotMatFile_ = forms::Create<TSelectPlotMatFile>(&form_.Window());
         TSelectPlotMatFile& d = *selectPlotMatFile_;
         d.Plot = &PlotResult();
         d.Settings = &PlotSettings();
-        d.WorkFolder = form_.BinFolder;
+        d.WorkFolder = form_.WorkingFolder();
         const auto q = [](const std::string& s) { return QString::fromStdString(s); };
         d.DataFiles = {q(form_.VTimeDataFile), q(form_.ITimeDataFile),  q(form_.VFreqDataFile),
                        q(form_.IFreqDataFile), q(form_.VFreqTableFile), q(form_.IFreqTableFile)};
@@ -231,9 +225,9 @@ void TSystemAnalysis::RegisterResultWindows() {
 
 TSetFreq& TSystemAnalysis::SetFreq() {
     if (!setFreq_) {
-        setFreq_ = forms::Create<TSetFreq>(&form_);
+        setFreq_ = forms::Create<TSetFreq>(&form_.Window());
         setFreq_->FrequencyFile =
-            QString::fromStdString((form_.BinFolder / "frekvens.txt").string());
+            QString::fromStdString((form_.WorkingFolder() / "frekvens.txt").string());
     }
     return *setFreq_;
 }
@@ -299,31 +293,30 @@ void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIn
         r.DiffVolts = DefDiffVolt().Definitions();
 
     analysis::RunEnvironment env;
-    env.WorkFolder = form_.BinFolder;
-    env.ProjectFile = form_.Model.CurrentProjectFile;
+    env.WorkFolder = form_.WorkingFolder();
+    env.ProjectFile = form_.EditedProject().CurrentProjectFile;
     env.TestGeneratorMode = form_.TestGeneratorMode;
-    env.ShowUnconWarn = form_.ShowUnconWarn;
+    env.ShowUnconWarn = form_.WarnUnconnected();
     // English: "-1"; Swedish: whether a diagnostic file is asked for.
-    env.LanguageLine = !form_.SwedishUI                                                ? "-1"
-                       : SetStartUpValues && SetStartUpValues->Diagnostik->isChecked() ? "1"
-                                                                                       : "0";
-    if (afterWireSolver && CreateQuillexFile) {
+    env.LanguageLine = !form_.SwedishUI ? "-1" : form_.DiagnosticFileChosen() ? "1" : "0";
+    if (afterWireSolver && form_.WireSolver().Existing()) {
         // The currents and sweep of the wire-solver series just finished.
+        const forms::WireSolverSweep sweep = form_.WireSolver().Sweep();
         env.SolverResultFile = form_.ResultFile;
-        env.SolverStart = CreateQuillexFile->StartFrequency;
-        env.SolverStop = CreateQuillexFile->StopFrequency;
-        env.SolverCount = CreateQuillexFile->FrequencyCount;
-        env.SolverExcitation = CreateQuillexFile->ExcitationText;
+        env.SolverStart = sweep.Start;
+        env.SolverStop = sweep.Stop;
+        env.SolverCount = sweep.Count;
+        env.SolverExcitation = sweep.Excitation;
     }
-    ProgressCore core(*core_);
-    analysis::SystemRun run(form_.Model, Dialogs, core, *presentation_, env);
+    ProgressCore core(*core_, form_);
+    analysis::SystemRun run(form_.EditedProject(), Dialogs, core, *presentation_, env);
     const bool ran = run.Run(r);
     if (!run.ResultFile.empty())
         form_.ResultFile = run.ResultFile.string();
     if (ran && computeEquivalent)
         TFilterTools::OfferComputedEquivalent(run.Names.VeryShortWireNames);
-    if (form_.isVisible())
-        form_.activateWindow();
+    if (form_.Window().isVisible())
+        form_.Window().activateWindow();
 }
 
 void TSystemAnalysis::RunAtPoint(int zone, int unit, int port, int junction, bool inside,
@@ -341,7 +334,7 @@ void TSystemAnalysis::RunAtPoint(int zone, int unit, int port, int junction, boo
 }
 
 void TSystemAnalysis::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) {
-    const Project& p = form_.Model;
+    const Project& p = form_.EditedProject();
     const auto& zones = p.ZoneList;
     // Within each search the last hit in list order wins.
     int zone = -1, port = -1;
@@ -413,14 +406,14 @@ void TSystemAnalysis::RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool co
             }
 }
 
-TSystemAnalysis* SystemAnalysisOf(const TMainForm& form) {
-    return form.findChild<TSystemAnalysis*>("SystemAnalysis", Qt::FindDirectChildrenOnly);
+TSystemAnalysis* SystemAnalysisOf(forms::ProgramServices& form) {
+    return form.Window().findChild<TSystemAnalysis*>("SystemAnalysis", Qt::FindDirectChildrenOnly);
 }
 
 void AddComputationForms() {
-    AttachComputation = [](TMainForm& form) { new TSystemAnalysis(form); };
+    AttachComputation = [](forms::ProgramServices& form) { new TSystemAnalysis(form); };
     // The run's dialogs are made at start-up, after the main window.
-    const auto of = [] { return SystemAnalysisOf(*MainForm); };
+    const auto of = [] { return SystemAnalysisOf(*forms::Program()); };
     AddStartUpForms({
         {13, "TSetFreq", [of] { return static_cast<QWidget*>(&of()->SetFreq()); }},
         {19, "TSetInOut", [of] { return static_cast<QWidget*>(&of()->SetInOut()); }},
@@ -450,14 +443,19 @@ void AddComputationForms() {
         {95, "TVisaGrafEditDataPoint",
          [] { return static_cast<QWidget*>(&VisaGrafEditDataPoint()); }},
         {120, "TWindowList",
-         [] { return static_cast<QWidget*>(ResultToolsOf(*MainForm)->WindowList); }},
+         [] { return static_cast<QWidget*>(ResultToolsOf(*forms::Program())->WindowList); }},
         {122, "TVisaGrafAltLegend", [] { return static_cast<QWidget*>(&VisaGrafAltLegend()); }},
         {127, "TConvertASCIIToMatfile",
-         [] { return static_cast<QWidget*>(&ResultToolsOf(*MainForm)->ConvertASCIIToMatfile()); }},
+         [] {
+             return static_cast<QWidget*>(
+                 &ResultToolsOf(*forms::Program())->ConvertASCIIToMatfile());
+         }},
         {119, "TCreateQuillexFile",
-         []() -> QWidget* { return MainForm ? InstallMoMRoad(*MainForm) : nullptr; }},
+         []() -> QWidget* {
+             return forms::Program() ? InstallMoMRoad(*forms::Program()) : nullptr;
+         }},
         {132, "TSetBandWidthCorr",
-         [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(MainForm); }},
+         [] { return SetBandWidthCorr = forms::Create<TSetBandWidthCorr>(forms::MainWindow()); }},
     });
 }
 
@@ -497,7 +495,8 @@ void ListComputationForms() {
          }},
         {"TWindowList",
          []() -> QWidget* {
-             TResultTools* tools = MainForm ? ResultToolsOf(*MainForm) : nullptr;
+             forms::ProgramServices* program = forms::Program();
+             TResultTools* tools = program ? ResultToolsOf(*program) : nullptr;
              if (!tools)
                  return nullptr;
              auto* list = new TWindowList(*tools);
@@ -507,11 +506,13 @@ void ListComputationForms() {
         {"TSetBandWidthCorr", [] { return forms::Create<TSetBandWidthCorr>(); }},
         {"TSetMultiBerNod",
          []() -> QWidget* {
-             return MainForm ? forms::Create<TSetMultiBerNod>(MainForm->Model) : nullptr;
+             forms::ProgramServices* program = forms::Program();
+             return program ? forms::Create<TSetMultiBerNod>(program->EditedProject()) : nullptr;
          }},
         {"TDefDiffVolt",
          []() -> QWidget* {
-             return MainForm ? forms::Create<TDefDiffVolt>(MainForm->Model) : nullptr;
+             forms::ProgramServices* program = forms::Program();
+             return program ? forms::Create<TDefDiffVolt>(program->EditedProject()) : nullptr;
          }},
     });
 }

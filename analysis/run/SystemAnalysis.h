@@ -2,7 +2,7 @@
 // The system computation of the main window: the menu command, the double
 // click at a point of the canvas and the run itself, with the run's long-lived
 // dialogs and the result presentation behind it. Attached to each new main
-// window; the shell reaches it through TMainForm::RunAnalysisAtPoint.
+// window; the shell reaches it through the program's RunAnalysisAtPoint.
 #include "analysis/SystemRun.h"
 #include "analysis/forms/FormRunDialogs.h"
 
@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
-class TMainForm;
+namespace forms {
+class ProgramServices;
+}
 class TSetFreq;
 class TSetInOut;
 class TSetMultiBerNod;
@@ -25,7 +27,7 @@ class TSystemAnalysis : public QObject {
     Q_OBJECT
 
 public:
-    explicit TSystemAnalysis(TMainForm& form);
+    explicit TSystemAnalysis(forms::ProgramServices& form);
     ~TSystemAnalysis() override;
 
     // The run's dialogs, made once (at start-up, or on first use).
@@ -67,7 +69,7 @@ private:
                     const std::string& label, const std::string& name, bool diffVoltage,
                     bool computeEquivalent);
 
-    TMainForm& form_;
+    forms::ProgramServices& form_;
     analysis::YrlaproCore yrlapro_;
     analysis::SimulationCore* core_ = &yrlapro_;
     std::unique_ptr<Presentation> presentation_;
@@ -83,7 +85,7 @@ private:
 };
 
 // The computation attached to `form`, or null.
-TSystemAnalysis* SystemAnalysisOf(const TMainForm& form);
+TSystemAnalysis* SystemAnalysisOf(forms::ProgramServices& form);
 
 // Lets every new main window get its computation and puts the run's dialogs
 // into the start-up form table.

@@ -22,8 +22,8 @@
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/WorkingFolders.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>

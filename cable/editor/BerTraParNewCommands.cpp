@@ -4,10 +4,10 @@
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
 #include "cable/section/Arrange.h"
+#include "common/ListFEZonPort.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
-#include "shell/ListFEZonPort.h"
 
 #include <QAction>
 #include <QLabel>

@@ -5,13 +5,14 @@
 #include "cable/section/Arrange.h"
 #include "cable/section/Compute.h"
 #include "cable/section/GeoFile.h"
+#include "common/ListFiles.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "shell/ListFiles.h"
-#include "shell/MainForm.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -251,23 +252,24 @@ std::optional<std::string> TBerTraParNew::EditCable(const std::vector<std::strin
 
 void TBerTraParNew::OpenFromMainWindow() {
     X.ParFileName = base::LoadStr(0);
-    if (MainForm) {
-        PathCablePara = MainForm->LibraryFolders().PathCablePara;
-        PathCableShield = MainForm->LibraryFolders().PathCableShield;
-        ShowSaveChangedObject = MainForm->ShowSaveChangedObject;
+    forms::ProgramServices* program = forms::Program();
+    if (program) {
+        PathCablePara = program->LibraryFolders().PathCablePara;
+        PathCableShield = program->LibraryFolders().PathCableShield;
+        ShowSaveChangedObject = program->AskToSaveChangedObject();
     }
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     OkBtn->hide();
     CancelBtn->hide();
     ReturnToYrlaBtn->show();
-    if (MainForm) {
-        MainForm->Minimeraallaresultatochplottfnster1Click();
-        MainForm->showMinimized();
+    if (program) {
+        program->MinimizeResultWindows();
+        program->Window().showMinimized();
     }
     ShowModal();
-    if (MainForm) {
-        MainForm->showNormal();
-        MainForm->terstllallaresultatochplottfnster1Click();
+    if (program) {
+        program->Window().showNormal();
+        program->RestoreResultWindows();
     }
     ReturnToYrlaBtn->hide();
     OkBtn->show();

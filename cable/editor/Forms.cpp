@@ -13,8 +13,8 @@
 #include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
 #include "platform/forms/Kit.h"
-#include "shell/MainForm.h"
-#include "shell/StartUp.h"
+#include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 
 #include <QAction>
 
@@ -53,10 +53,10 @@ void AddCableEditorForms() {
         {25, "TBerTraParNew",
          [] {
              BerTraParNew = forms::Create<TBerTraParNew>();
-             if (MainForm)
-                 if (QAction* a = MainForm->Action("Skapaparameterfilfrtransmissionsledning1")) {
+             if (forms::ProgramServices* program = forms::Program())
+                 if (QAction* a = program->Action("Skapaparameterfilfrtransmissionsledning1")) {
                      a->setEnabled(true);
-                     QObject::connect(a, &QAction::triggered, MainForm,
+                     QObject::connect(a, &QAction::triggered, &program->Window(),
                                       [] { BerTraParNew->OpenFromMainWindow(); });
                  }
              return BerTraParNew;

@@ -1,5 +1,10 @@
 #include "platform/forms/Program.h"
 
+bool StartingUp = true;
+bool FirstActivationPending = true;
+std::function<void(forms::ProgramServices&)> AttachCanvas;
+std::function<void(forms::ProgramServices&)> AttachComputation;
+
 namespace forms {
 
 namespace {
@@ -12,6 +17,10 @@ void SetProgram(ProgramServices* services) {
 
 ProgramServices* Program() {
     return program;
+}
+
+QWidget* MainWindow() {
+    return program ? &program->Window() : nullptr;
 }
 
 } // namespace forms

@@ -2,9 +2,9 @@
 // the dialogs behind it changed, the project text written afterwards is the
 // text of before and the project stays unmarked. The comparison goes through
 // the project writer, so a field added to an object later is covered too.
+#include "common/ListFEZonPort.h"
 #include "model/EditSession.h"
 #include "model/ProjectFile.h"
-#include "shell/ListFEZonPort.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QListWidget>

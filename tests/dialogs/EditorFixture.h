@@ -2,9 +2,9 @@
 // A main window on a temporary per-user root with the file chooser and the
 // pick-one list the object editors use, and a small model: the outer zone with
 // function unit "Radio" (ports "P1", "P2"), junction "J1" and no cables yet.
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/forms/Controls.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QListWidget>

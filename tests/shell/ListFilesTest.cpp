@@ -1,10 +1,10 @@
 // The data-library file chooser on a small temporary library.
 #include "ShellFixture.h"
 
+#include "common/BrowseFolder.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/forms/Controls.h"
-#include "shell/BrowseFolder.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

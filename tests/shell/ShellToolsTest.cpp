@@ -10,6 +10,7 @@
 #include "shell/FelRapPassword.h"
 #include "shell/FilFixare.h"
 #include "shell/FilerFanns.h"
+#include "shell/MainFormTools.h"
 #include "shell/VisaDetaljer.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/core/SmtpServer.h"
@@ -49,22 +50,22 @@ void WriteFakeSolver(const fs::path& folder, const std::string& seconds) {
 TEST_F(ShellTest, MissingHelpDocumentAndToolEachGiveTheirMessage) {
     auto& f = MakeWithProject();
     struct Case {
-        void (TMainForm::*command)();
+        void (TMainFormTools::*command)();
         int message;
-    } cases[] = {{&TMainForm::Innehll1Click, 498},
-                 {&TMainForm::Manual1Click, 376},
-                 {&TMainForm::Genvgarochmuskommandon1Click, 376},
-                 {&TMainForm::BitBtn1Click, 152},
-                 {&TMainForm::StartVarnelClick, 154},
-                 {&TMainForm::StartKestroClick, 155},
-                 {&TMainForm::StartParmunClick, 157},
-                 {&TMainForm::StartDulbrekClick, 151},
-                 {&TMainForm::BitBtn6Click, 193},
-                 {&TMainForm::StartZorClick, 190}};
+    } cases[] = {{&TMainFormTools::Innehll1Click, 498},
+                 {&TMainFormTools::Manual1Click, 376},
+                 {&TMainFormTools::Genvgarochmuskommandon1Click, 376},
+                 {&TMainFormTools::BitBtn1Click, 152},
+                 {&TMainFormTools::StartVarnelClick, 154},
+                 {&TMainFormTools::StartKestroClick, 155},
+                 {&TMainFormTools::StartParmunClick, 157},
+                 {&TMainFormTools::StartDulbrekClick, 151},
+                 {&TMainFormTools::BitBtn6Click, 193},
+                 {&TMainFormTools::StartZorClick, 190}};
     for (const Case& c : cases)
         Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(c.message));
     for (const Case& c : cases)
-        (f.*c.command)();
+        (f.Tools->*c.command)();
 }
 
 TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
@@ -76,8 +77,8 @@ TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
     fs::permissions(bin / "xchm", fs::perms::owner_all);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
-    f.Innehll1Click();
-    f.Innehll1Click();
+    f.Tools->Innehll1Click();
+    f.Tools->Innehll1Click();
     qputenv("PATH", path);
     // A loaded machine can take seconds to start the script.
     for (int i = 0; i < 1000 && !fs::exists(bin / "starts"); ++i)
@@ -93,7 +94,7 @@ TEST_F(ShellTest, DocumentsOpenThroughTheDesktop) {
         return true;
     });
     WriteText(root / "Documents" / "YRLA Users guide.pdf", "%PDF");
-    f.Manual1Click();
+    f.Tools->Manual1Click();
     sys::SetDocumentOpener({});
     EXPECT_EQ(opened, QStringList{QString::fromStdString((root / "Documents" / "YRLA Users guide.pdf").string())});
 }
@@ -104,7 +105,7 @@ TEST_F(ShellTest, ToolsStartWithoutAShell) {
     const fs::path tool = root / "Verktyg" / "VARNEL" / "varnel";
     WriteText(tool, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
     fs::permissions(tool, fs::perms::owner_all);
-    f.StartVarnelClick();
+    f.Tools->StartVarnelClick();
     for (int i = 0; i < 200 && !fs::exists(tool.parent_path() / "ran"); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(fs::exists(tool.parent_path() / "ran"));
@@ -137,12 +138,12 @@ TEST_F(ShellTest, MatlabRoutinesStartMatlabElseOctaveElseTheirMessage) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(bin.string()));
     Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(156));
-    f.StartMlabClick();
+    f.Tools->StartMlabClick();
     fake("octave");
-    f.StartMlabClick();
+    f.Tools->StartMlabClick();
     EXPECT_EQ(started(), "octave --eval startelt\n");
     fake("matlab");
-    f.StartMlabClick();
+    f.Tools->StartMlabClick();
     EXPECT_EQ(started(), "matlab -r startelt\n");
     qputenv("PATH", path);
 }
@@ -156,11 +157,11 @@ TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
     f.showMaximized();
     QElapsedTimer clock;
     clock.start();
-    f.MoManalys1Click();
+    f.Tools->MoManalys1Click();
     EXPECT_LT(clock.elapsed(), 250); // the handler does not wait for the solver
-    ASSERT_TRUE(f.SolverProcess);
+    ASSERT_TRUE(f.Tools->SolverProcess);
     EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
-    ASSERT_TRUE(f.SolverProcess->waitForFinished(5000));
+    ASSERT_TRUE(f.Tools->SolverProcess->waitForFinished(5000));
     EXPECT_FALSE(f.windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(fs::exists(solverFolder / "arguments"));
@@ -168,7 +169,7 @@ TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
     // A solver folder that holds none: 158 and the window as it was.
     f.PathSolver = (root / "nowhere").string() + "/";
     Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(158));
-    f.MoManalys1Click();
+    f.Tools->MoManalys1Click();
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
 }
 
@@ -176,7 +177,7 @@ TEST_F(ShellTest, DetailsWindowShowsTheProjectAndSavesTextAndRichText) {
     auto& f = Make();
     ASSERT_TRUE(f.ReadProjectFile(WriteProject("two.pro", 2)));
     f.Model.CurrentProjectFile = Path("two.pro");
-    f.Detaljer1Click();
+    f.Tools->Detaljer1Click();
     ASSERT_TRUE(VisaDetaljer);
     EXPECT_EQ(VisaDetaljer->windowTitle(), "Details for two.pro");
     const QString text = VisaDetaljer->RichEdit1->toPlainText();
@@ -184,7 +185,7 @@ TEST_F(ShellTest, DetailsWindowShowsTheProjectAndSavesTextAndRichText) {
     EXPECT_TRUE(VisaDetaljer->RichEdit1->isReadOnly());
     // Shown again while open: not rebuilt.
     VisaDetaljer->RichEdit1->setPlainText("edited");
-    f.Detaljer1Click();
+    f.Tools->Detaljer1Click();
     EXPECT_EQ(VisaDetaljer->RichEdit1->toPlainText(), "edited");
 
     Script().ExpectSaveFile().Answer(QString::fromStdString(Path("d.txt")), 2);
@@ -230,13 +231,13 @@ TEST_F(ShellTest, FileCheckReplacesByRowAndByFolder) {
     });
     Script().ExpectOpenFile().InFolder(QString::fromStdString(Path("ask/"))).WithFileName("l.ask").Answer(
         QString::fromStdString(Path("chosen.ask")));
-    f.Kontrollerafilerochskvgar1Click();
+    f.Tools->Kontrollerafilerochskvgar1Click();
     EXPECT_EQ(outer.EmpFile, Path("emp/x.emp"));
     EXPECT_EQ(outer.RadioFile, Path("meas/r.sre"));
     EXPECT_EQ(outer.LightningFile, Path("chosen.ask"));
 
     Script().ExpectMessage().WithCaption(Msg(3)).WithText(Msg(81));
-    f.Kontrollerafilerochskvgar1Click();
+    f.Tools->Kontrollerafilerochskvgar1Click();
 }
 
 TEST_F(ShellTest, FormatUpdaterReportsEachFile) {
@@ -273,7 +274,7 @@ TEST_F(ShellTest, ProjectIsFiledAndImportedWithAConflictRenamed) {
         d.destfolder->setText(QString::fromStdString(filed.string()));
         forms::Click(d, "Button1");
     });
-    f.Exporteraprojekt1Click();
+    f.Tools->Exporteraprojekt1Click();
     EXPECT_TRUE(fs::exists(filed / "sys.pro"));
     EXPECT_TRUE(fs::exists(filed / "p.emp"));
 
@@ -288,7 +289,7 @@ TEST_F(ShellTest, ProjectIsFiledAndImportedWithAConflictRenamed) {
         d.StringGrid1->item(0, 2)->setText("p2.emp");
         forms::Click(d, "Button3");
     });
-    f.Importeraprojekt1Click();
+    f.Tools->Importeraprojekt1Click();
     EXPECT_EQ(f.Model.CurrentProjectFile, Path("Projects/sys.pro"));
     EXPECT_EQ(f.Model.ZoneList[0].EmpFile, Path("Data library/EMP/p2.emp"));
     EXPECT_EQ(f.Model.ZoneList[0].Ports[0].FilterFile, Path("Unsorted/f.trm"));
@@ -303,7 +304,7 @@ TEST_F(ShellTest, ProjectIsFiledAndImportedWithAConflictRenamed) {
             d.StringGrid1->item(r, 2)->setText("x" + QString::number(r));
         forms::Click(d, "Button1");
     });
-    f.Importeraprojekt1Click();
+    f.Tools->Importeraprojekt1Click();
     EXPECT_EQ(ReadText(root / "Data library" / "EMP" / "p.emp"), "pulse");
     EXPECT_EQ(f.Model.ZoneList[0].EmpFile, Path("Data library/EMP/p.emp"));
 }
@@ -317,7 +318,7 @@ TEST_F(ShellTest, AnUnsafeArchiveListWritesNothing) {
     f.PathProject = Path("Projects/");
     Script().ExpectOpenFile().Answer(QString::fromStdString((filed / "sys.pro").string()));
     Script().ExpectMessage().WithCaption(Msg(1)).Containing("unsafe path");
-    f.Importeraprojekt1Click();
+    f.Tools->Importeraprojekt1Click();
     EXPECT_FALSE(fs::exists(root / "Projects" / "sys.pro"));
     EXPECT_FALSE(fs::exists(root / "x"));
 }
@@ -357,7 +358,7 @@ TEST_F(ErrorReportTest, SentWithTheProjectOnlyWhenTickedAndSaved) {
         forms::Click(d, "Button2");
     });
     Script().ExpectMessage().WithText(Msg(338));
-    f.Felrapportering1Click();
+    f.Tools->Felrapportering1Click();
     EXPECT_EQ(f.ESender, "me@example.se");
     const auto mails = server.Mails();
     ASSERT_EQ(mails.size(), 1u);
@@ -400,7 +401,7 @@ TEST_F(ErrorReportTest, APasswordIsAskedAtEachSendAndNeverKept) {
             d.password->setText(QString::fromUtf8(password));
             forms::Click(d, "Button1");
         });
-        f.Felrapportering1Click();
+        f.Tools->Felrapportering1Click();
         report->CheckBox1->setChecked(true);
     }
     const auto mails = server.Mails();
@@ -415,7 +416,7 @@ TEST_F(ErrorReportTest, APasswordIsAskedAtEachSendAndNeverKept) {
         forms::Click(d, "Button1");
     });
     Script().ExpectForm<TFelRapPassword>([](TFelRapPassword& d) { forms::Click(d, "CancelBtn"); });
-    f.Felrapportering1Click();
+    f.Tools->Felrapportering1Click();
     EXPECT_EQ(server.Mails().size(), 2u);
     // No password in the stored settings.
     sys::Registry store;
@@ -445,7 +446,7 @@ TEST_F(ErrorReportTest, WithoutAReceiverNothingIsAskedOrSent) {
             forms::Click(d, "Button1");
         });
         Script().ExpectMessage().WithCaption(Msg(1)).Containing("No receiver");
-        f.Felrapportering1Click();
+        f.Tools->Felrapportering1Click();
     }
     EXPECT_TRUE(server.Mails().empty());
     delete report;
@@ -469,7 +470,7 @@ TEST_F(ErrorReportTest, AServerWithoutTlsReceivesNothing) {
         forms::Click(d, "Button1");
     });
     Script().ExpectMessage().Containing(Msg(338));
-    f.Felrapportering1Click();
+    f.Tools->Felrapportering1Click();
     EXPECT_TRUE(server.Mails().empty());
     // Not saved: no success.
     sys::Registry store;

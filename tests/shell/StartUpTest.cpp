@@ -2,12 +2,12 @@
 // order of the last steps; then the first activation's choice of the project.
 #include "ShellFixture.h"
 
+#include "common/BrowseFolder.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "platform/forms/Controls.h"
 #include "shell/AboutBox.h"
-#include "shell/BrowseFolder.h"
 #include "shell/CompInProgress.h"
-#include "shell/ListFEZonPort.h"
-#include "shell/ListFiles.h"
 #include "shell/ManageDefaultFiles.h"
 #include "shell/Notes.h"
 #include "shell/SetPaths.h"

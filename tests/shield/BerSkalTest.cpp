@@ -1,9 +1,9 @@
 // The zone shield dialog: a zone's lines in and out, library files written
 // only through the save dialog, reading, checks and the plot.
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditZon.h"
 #include "results/forms/VisaGraf.h"
-#include "shell/ListFiles.h"
 #include "tests/shield/ShieldFixture.h"
 
 #include <QCheckBox>

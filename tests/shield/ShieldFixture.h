@@ -1,9 +1,9 @@
 #pragma once
 // A main window with a project whose zone 1 is 10 × 10 × 5 m, the zone shield
 // library in the test's folder, and the shielding forms made once.
+#include "common/ListFiles.h"
 #include "model/Objects.h"
 #include "platform/forms/Controls.h"
-#include "shell/ListFiles.h"
 #include "shield/BerKabelTr.h"
 #include "shield/BerSkal.h"
 #include "shield/ShieldCon.h"

@@ -30,7 +30,7 @@ class ExampleProjectTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
         MakeWithProject();
         run = SystemAnalysisOf(*form);
         ASSERT_NE(run, nullptr);

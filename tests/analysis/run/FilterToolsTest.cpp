@@ -27,7 +27,7 @@ class FilterToolsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
         MakeWithProject();
         filters = root / "Filter";
         fs::create_directories(filters);

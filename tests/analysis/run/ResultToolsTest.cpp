@@ -25,7 +25,7 @@ class ResultTools : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
         MakeWithProject();
         tools = ResultToolsOf(*form);
         ASSERT_NE(tools, nullptr);

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         AddCanvasForms();
-        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
         TMainForm& f = MakeWithProject();
         f.Model.View = CanvasView{};
         f.Model.View.PaintBoxHeight = kH;

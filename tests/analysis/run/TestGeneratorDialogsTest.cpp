@@ -5,10 +5,10 @@
 #include "analysis/run/DefTestGen.h"
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
-#include "shell/ListFiles.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         AddCanvasForms();
-        AttachComputation = [](TMainForm& f) { new TSystemAnalysis(f); };
+        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
         TMainForm& f = MakeWithProject();
         f.Model.View = CanvasView{};
         f.Model.View.PaintBoxHeight = 400;

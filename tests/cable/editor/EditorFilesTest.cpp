@@ -4,12 +4,12 @@
 #include "cable/ShowCablePar.h"
 #include "cable/editor/BerTraParNew.h"
 #include "cable/section/GeoFile.h"
+#include "common/ListFiles.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
-#include "shell/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

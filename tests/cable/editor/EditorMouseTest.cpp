@@ -6,12 +6,12 @@
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
 #include "cable/editor/SetRadius.h"
+#include "common/ListFEZonPort.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "platform/pictures/Pictures.h"
-#include "shell/ListFEZonPort.h"
 
 #include <gtest/gtest.h>
 

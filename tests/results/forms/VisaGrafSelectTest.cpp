@@ -6,10 +6,10 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -99,42 +97,25 @@ TEST_F(VisaGrafSelect, ImportTwoColumnsAddsAtOnceThreeOpensTheColumnChoice) {
     EXPECT_EQ(graf.Chart1->SeriesAt(2)->Y(1), 8);
 }
 
-// The program's services as far as the plot window uses them: the folder where
-// the user's own files start.
-class UserFolderProgram : public forms::ProgramServices {
-public:
-    explicit UserFolderProgram(std::filesystem::path folder) : folder_(std::move(folder)) {
-        forms::SetProgram(this);
-    }
-    ~UserFolderProgram() { forms::SetProgram(nullptr); }
-    Project& EditedProject() override { std::abort(); }
-    DefaultDataFiles& DefaultFiles() override { std::abort(); }
-    DataLibraryFolders& LibraryFolders() override { std::abort(); }
-    std::filesystem::path WorkingFolder() const override { return folder_ / "Bin"; }
-    std::filesystem::path UserFilesFolder() const override { return folder_; }
-    void RedrawCanvas() override {}
-    void SetModified(bool, bool) override {}
-    void SetDockedToolFocused(bool) override {}
-
-private:
-    std::filesystem::path folder_;
-};
-
-// The first save starts in the user's folder (the project's), not the
-// program's; the next where the last one went.
+// The first save starts in the user's folder (without the main program's
+// project, as in the solver: the home folder when it has no documents
+// folder), not the program's; the next where the last one went.
 TEST_F(VisaGrafSelect, SavingOneCurveAsksNothingButTheFileName) {
-    const UserFolderProgram program(dir.filePath("project").toStdString());
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.filePath("home").toUtf8());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("home")));
     AddCurve("V(node 1/2) <x>", {0, 1});
     const QString file = dir.filePath("one.dat");
     CurrentScript()
         .ExpectSaveFile()
-        .InFolder(dir.filePath("project"))
+        .InFolder(dir.filePath("home"))
         .WithFileName("V(node 1_2) _x_")
         .Answer(file);
     graf.SaveCurveInFileClick();
     EXPECT_EQ(Read(file), "0 0\n1 10\n");
     CurrentScript().ExpectSaveFile().InFolder(dir.path()).Cancel();
     graf.SaveCurveInFileClick();
+    qputenv("HOME", home);
 }
 
 TEST_F(VisaGrafSelect, SavedCurvesMustShareEveryX) {

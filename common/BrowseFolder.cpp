@@ -1,7 +1,5 @@
-#include "shell/BrowseFolder.h"
+#include "common/BrowseFolder.h"
 #include "platform/forms/Kit.h"
-
-#include "shell/MainForm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
-#include "shell/ListFiles.h"
+#include "common/ListFiles.h"
 
 #include "model/ProjectNotes.h"
 #include "platform/forms/Kit.h"
 
+#include "common/BrowseFolder.h"
 #include "common/MultiLineButton.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
-#include "shell/BrowseFolder.h"
-#include "shell/MainForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -272,7 +272,7 @@ void TListFiles::Button1Click() {
     const std::string start =
         fs::is_directory(typed, ec)
             ? typed
-            : (MainForm ? MainForm->ProgramFolder.string() : std::string("/"));
+            : (forms::Program() ? sys::WorkingFolders::ProgramFolder().string() : std::string("/"));
     if (!BrowseFolder)
         BrowseFolder = forms::Create<TBrowseFolder>();
     BrowseFolder->SetFolder(Q(start));

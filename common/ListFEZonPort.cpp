@@ -1,7 +1,5 @@
-#include "shell/ListFEZonPort.h"
+#include "common/ListFEZonPort.h"
 #include "platform/forms/Kit.h"
-
-#include "shell/MainForm.h"
 
 #include <QGridLayout>
 #include <QLabel>
