@@ -1,6 +1,8 @@
 // Computation file → element records → nodes → tables → sparse modified nodal system.
 #include "circuit/somnaber/Circuit.h"
 
+#include "core/kinds/ElementKinds.h"
+#include "core/kinds/GeneratorKinds.h"
 #include "core/yrlapro/Netlist.h"
 #include "core/yrlapro/Network.h"
 #include "core/yrlapro/Nodes.h"
@@ -201,71 +203,78 @@ public:
         if (r.f.empty() || r.f[0].size() != 1)
             Fail(no, "\"" + line + "\" är inte en komponentrad", "\"" + line + "\" is not a component line");
         r.type = r.f[0][0];
-        static const std::map<char, size_t> minFields = {
-            {'R', 7}, {'L', 8}, {'C', 8}, {'V', 13}, {'I', 13}, {'Y', 12}, {'D', 13},
-            {'S', 12}, {'X', 6}, {'A', 4}, {'B', 4}, {'J', 6}, {'M', 5}};
-        const auto mf = minFields.find(r.type);
-        if (mf == minFields.end())
+        const kinds::ElementKind* kind = kinds::FindElement(r.type);
+        if (!kind)
             Fail(no, "okänd komponentbokstav \"" + r.f[0] + "\"", "unknown component letter \"" + r.f[0] + "\"");
-        if (r.f.size() < mf->second)
-            Fail(no, "en \"" + r.f[0] + "\"-rad behöver " + std::to_string(mf->second) + " fält",
-                 "a \"" + r.f[0] + "\" line needs " + std::to_string(mf->second) + " fields");
+        const size_t fields = size_t(kind->circuitFields);
+        if (r.f.size() < fields)
+            Fail(no, "en \"" + r.f[0] + "\"-rad behöver " + std::to_string(fields) + " fält",
+                 "a \"" + r.f[0] + "\" line needs " + std::to_string(fields) + " fields");
         r.name = r.f.back();
+        // What differs by kind before the element's ends are read.
         switch (r.type) {
         case 'M':
             Number(r, 3);
             break;
-        case 'A':
-        case 'B':
-            r.ends = {Grid(r, 1)};
-            break;
         case 'V':
-        case 'I': {
-            GenRow g(7);
-            for (size_t k = 0; k < 7; ++k)
-                g[k] = Number(r, 5 + k);
-            if (Dropped(g)) {
+        case 'I':
+            if (Dropped(r)) {
                 if (r.type == 'I')
                     return;
                 r.type = 'X'; // a removed voltage source is a short
             }
-            r.ends = {Grid(r, 1), Grid(r, 3)};
+            break;
+        case 'Y':
+            if (!ReadControlledSource(r, *kind))
+                return;
             break;
         }
-        case 'Y': {
-            Ctrl y;
-            y.Typ = CodeOf(Number(r, 9));
-            y.A = Number(r, 10);
-            if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
-                Fail(no, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
-                     "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
-            y.cp = {Grid(r, 5), Grid(r, 7)};
-            r.ends = {Grid(r, 1), Grid(r, 3)};
-            if (y.A == 0) {
-                if (y.Typ >= 3)
-                    return; // a zero current output is open
-                r.type = 'X'; // a zero voltage output is a short
-                break;
-            }
-            y.out = recs.size();
-            ctrls.push_back(y);
-            break;
-        }
-        default:
-            r.ends = {Grid(r, 1), Grid(r, 3)};
-        }
+        if (r.ends.empty())
+            r.ends = Ends(r, *kind);
         recs.push_back(std::move(r));
     }
 
-    bool Dropped(const GenRow& g) const {
+    // The grid points of fields 2-5 the kind has.
+    std::vector<GridPoint> Ends(const Rec& r, const kinds::ElementKind& kind) const {
+        std::vector<GridPoint> ends;
+        for (int k = 0; k < kind.circuitEnds; ++k)
+            ends.push_back(Grid(r, 1 + 2 * size_t(k)));
+        return ends;
+    }
+
+    // A controlled source; false when it drops out (an open output).
+    bool ReadControlledSource(Rec& r, const kinds::ElementKind& kind) {
+        Ctrl y;
+        y.Typ = CodeOf(Number(r, 9));
+        y.A = Number(r, 10);
+        if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
+            Fail(r.line, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
+                 "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
+        y.cp = {Grid(r, 5), Grid(r, 7)};
+        r.ends = Ends(r, kind);
+        if (y.A == 0) {
+            if (y.Typ >= 3)
+                return false; // a zero current output is open
+            r.type = 'X';     // a zero voltage output is a short
+            return true;
+        }
+        y.out = recs.size();
+        ctrls.push_back(y);
+        return true;
+    }
+
+    // A generator that never acts: no amplitude, or a pulse delayed to or
+    // beyond the end of the time window.
+    bool Dropped(const Rec& r) const {
+        GenRow g(7);
+        for (size_t k = 0; k < 7; ++k)
+            g[k] = Number(r, 5 + k);
         if (g[1] == 0)
             return true;
         if (!tmax_)
             return false;
-        const int code = CodeOf(g[0]);
-        const double t = *tmax_;
-        return (code == 7 && g[2] >= t) || ((code == 5 || code == 6) && g[3] >= t) ||
-               (code >= 1 && code <= 4 && g[4] >= t) || (code == 0 && g[5] >= t);
+        const kinds::GeneratorKind* kind = kinds::FindGenerator(double(CodeOf(g[0])));
+        return kind && kind->delayField != 0 && g[size_t(kind->delayField) - 6] >= *tmax_;
     }
 
     // Which element joins the two control points of each controlled source.
