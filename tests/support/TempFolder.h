@@ -4,6 +4,7 @@
 // shared and emptied by a neighbour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -14,10 +15,12 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string pattern = (std::filesystem::temp_directory_path() /
-                               (std::string("yrla_") + (info ? info->test_suite_name() : "test") +
-                                "_" + (info ? info->name() : "") + "-XXXXXX"))
-                                  .string();
+        // A parameterised test's names hold "/": one file name all the same.
+        std::string name = std::string("yrla_") + (info ? info->test_suite_name() : "test") + "_" +
+                           (info ? info->name() : "");
+        std::replace(name.begin(), name.end(), '/', '_');
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data()))
             throw std::filesystem::filesystem_error("mkdtemp", pattern,
                                                     std::error_code(errno, std::generic_category()));

@@ -1,0 +1,256 @@
+#include "tests/regression/Snapshot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace regression {
+
+namespace {
+
+std::string Number(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ParseNumber(std::string_view s, double& v) {
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, v);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+const char* KindName(QuantityKind k) {
+    switch (k) {
+    case QuantityKind::Real:
+        return "real";
+    case QuantityKind::Complex:
+        return "complex";
+    case QuantityKind::Text:
+        return "text";
+    }
+    return "?";
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// Position (1-based, as the result files' users count) of element k.
+std::string Position(const Quantity& q, size_t k) {
+    if (q.kind == QuantityKind::Text)
+        return "row " + std::to_string(k + 1);
+    const long r = q.rows > 0 ? long(k) % q.rows : 0, c = q.rows > 0 ? long(k) / q.rows : 0;
+    return "(" + std::to_string(r + 1) + "," + std::to_string(c + 1) + ")";
+}
+
+std::string Value(const Quantity& q, std::complex<double> v) {
+    return q.kind == QuantityKind::Complex
+               ? Number(v.real()) + (v.imag() < 0 ? "" : "+") + Number(v.imag()) + "i"
+               : Number(v.real());
+}
+
+bool BothNonFinite(std::complex<double> a, std::complex<double> b) {
+    auto same = [](double x, double y) {
+        return (std::isnan(x) && std::isnan(y)) || (std::isinf(x) && x == y);
+    };
+    return !std::isfinite(std::abs(a)) && (same(a.real(), b.real()) || a.real() == b.real()) &&
+           (same(a.imag(), b.imag()) || a.imag() == b.imag());
+}
+
+} // namespace
+
+void Snapshot::AddReal(const std::string& name, const Eigen::MatrixXd& m) {
+    Quantity q{name, QuantityKind::Real, long(m.rows()), long(m.cols()), {}, {}};
+    q.values.assign(m.data(), m.data() + m.size());
+    quantities.push_back(std::move(q));
+}
+
+void Snapshot::AddComplex(const std::string& name, const Eigen::MatrixXcd& m) {
+    Quantity q{name, QuantityKind::Complex, long(m.rows()), long(m.cols()), {}, {}};
+    q.values.assign(m.data(), m.data() + m.size());
+    quantities.push_back(std::move(q));
+}
+
+void Snapshot::AddText(const std::string& name, std::vector<std::string> rows) {
+    Quantity q{name, QuantityKind::Text, long(rows.size()), 1, {}, std::move(rows)};
+    quantities.push_back(std::move(q));
+}
+
+void Snapshot::AddMat(const matrix::MatVariables& vars) {
+    for (const auto& [name, v] : vars)
+        AddMat(name, v);
+}
+
+void Snapshot::AddMat(const std::string& name, const matrix::MatValue& v) {
+    using matrix::MatKind;
+    switch (v.Kind()) {
+    case MatKind::Double:
+    case MatKind::Logical:
+        AddReal(name, v.Real());
+        break;
+    case MatKind::Complex:
+        AddComplex(name, v.ComplexValues());
+        break;
+    case MatKind::Char:
+        AddText(name, v.IsEmpty() ? std::vector<std::string>{} : v.TextRows());
+        break;
+    case MatKind::Cell:
+        for (size_t k = 0; k < v.Items().size(); ++k)
+            AddMat(name + "{" + std::to_string(k + 1) + "}", v.Items()[k]);
+        break;
+    case MatKind::Struct:
+        for (long e = 0; e < long(v.Numel()); ++e)
+            for (const std::string& f : v.FieldNames())
+                AddMat(name + "(" + std::to_string(e + 1) + ")." + f, v.Field(f, e));
+        break;
+    }
+}
+
+std::string SnapshotText(const Snapshot& s, const std::string& title) {
+    std::string out = "# " + title + "\n";
+    for (const Quantity& q : s.quantities) {
+        out += q.name + " " + std::to_string(q.rows) + " " + std::to_string(q.cols) + " " +
+               KindName(q.kind) + "\n";
+        if (q.kind == QuantityKind::Text) {
+            for (const std::string& row : q.text)
+                out += "|" + row + "\n";
+            continue;
+        }
+        for (std::complex<double> v : q.values)
+            out += q.kind == QuantityKind::Complex
+                       ? Number(v.real()) + " " + Number(v.imag()) + "\n"
+                       : Number(v.real()) + "\n";
+    }
+    return out;
+}
+
+bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error) {
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    Snapshot s;
+    size_t i = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(i + 1) + ": " + why;
+        return false;
+    };
+    while (i < lines.size()) {
+        const std::string_view line = lines[i];
+        if (line.empty() || line[0] == '#') {
+            ++i;
+            continue;
+        }
+        const auto w = Words(line);
+        double rows = 0, cols = 0;
+        if (w.size() != 4 || !ParseNumber(w[1], rows) || !ParseNumber(w[2], cols) || rows < 0 ||
+            cols < 0)
+            return fail("expected \"name rows cols kind\"");
+        Quantity q;
+        q.name = std::string(w[0]);
+        q.rows = long(rows), q.cols = long(cols);
+        if (w[3] == "real")
+            q.kind = QuantityKind::Real;
+        else if (w[3] == "complex")
+            q.kind = QuantityKind::Complex;
+        else if (w[3] == "text")
+            q.kind = QuantityKind::Text;
+        else
+            return fail("unknown kind \"" + std::string(w[3]) + "\"");
+        ++i;
+        const size_t count = q.kind == QuantityKind::Text ? size_t(q.rows) : size_t(rows * cols);
+        if (count > lines.size() - i)
+            return fail(q.name + " ends early");
+        for (size_t k = 0; k < count; ++k, ++i) {
+            if (q.kind == QuantityKind::Text) {
+                if (lines[i].empty() || lines[i][0] != '|')
+                    return fail("a text row starts with \"|\"");
+                q.text.emplace_back(lines[i].substr(1));
+                continue;
+            }
+            const auto n = Words(lines[i]);
+            double re = 0, im = 0;
+            const size_t want = q.kind == QuantityKind::Complex ? 2 : 1;
+            if (n.size() != want || !ParseNumber(n[0], re) || (want == 2 && !ParseNumber(n[1], im)))
+                return fail("not " + std::to_string(want) + " number(s)");
+            q.values.emplace_back(re, im);
+        }
+        s.quantities.push_back(std::move(q));
+    }
+    out = std::move(s);
+    return true;
+}
+
+std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, const Snapshot& got,
+                             int limit) {
+    std::vector<std::string> lines;
+    std::map<std::string, const Quantity*> byName;
+    for (const Quantity& q : got.quantities)
+        byName[q.name] = &q;
+    for (const Quantity& e : expected.quantities) {
+        const auto it = byName.find(e.name);
+        if (it == byName.end()) {
+            lines.push_back(deck + ": " + e.name + " is missing from the results");
+            continue;
+        }
+        const Quantity& g = *it->second;
+        byName.erase(it);
+        if (g.kind != e.kind || g.rows != e.rows || g.cols != e.cols) {
+            lines.push_back(deck + ": " + e.name + " expected " + std::to_string(e.rows) + "x" +
+                            std::to_string(e.cols) + " " + KindName(e.kind) + ", got " +
+                            std::to_string(g.rows) + "x" + std::to_string(g.cols) + " " +
+                            KindName(g.kind));
+            continue;
+        }
+        if (e.kind == QuantityKind::Text) {
+            for (size_t k = 0; k < e.text.size(); ++k)
+                if (e.text[k] != g.text[k])
+                    lines.push_back(deck + ": " + e.name + " " + Position(e, k) + " expected \"" +
+                                    e.text[k] + "\" got \"" + g.text[k] + "\"");
+            continue;
+        }
+        double scale = 0;
+        for (std::complex<double> v : e.values)
+            if (std::isfinite(std::abs(v)))
+                scale = std::max(scale, std::abs(v));
+        for (size_t k = 0; k < e.values.size(); ++k) {
+            const std::complex<double> x = e.values[k], y = g.values[k];
+            if (x == y || BothNonFinite(x, y))
+                continue;
+            const double err = std::abs(y - x);
+            const double ref = std::max(std::abs(x), kZeroFraction * scale);
+            if (std::isfinite(err) && err <= kRelativeTolerance * ref)
+                continue;
+            lines.push_back(deck + ": " + e.name + " " + Position(e, k) + " expected " +
+                            Value(e, x) + " got " + Value(e, y) + " relative error " +
+                            Number(ref > 0 ? err / ref : err));
+        }
+    }
+    for (const auto& [name, q] : byName)
+        lines.push_back(deck + ": " + name + " is in the results but not expected");
+    std::string out;
+    for (size_t k = 0; k < lines.size() && k < size_t(limit); ++k)
+        out += lines[k] + "\n";
+    if (lines.size() > size_t(limit))
+        out += "... and " + std::to_string(lines.size() - size_t(limit)) + " more differences\n";
+    return out;
+}
+
+} // namespace regression
