@@ -331,6 +331,29 @@ public:
             if (recs[e].alive)
                 for (const GridPoint& p : recs[e].ends)
                     ends.push_back({p, e});
+        const bool anyGround = CheckGround(ends);
+        for (const auto& [p, e] : ends)
+            if (p[1] != 0)
+                nodeOf_.emplace(p, 0);
+        long long next = 0;
+        for (auto& [p, node] : nodeOf_)
+            node = ++next;
+        std::set<std::string> vPoints;
+        for (const std::string& pl : pointLines) {
+            const std::vector<std::string> words = lazrad(pl).words;
+            vPoints.insert(words.empty() ? pl : words[0]);
+        }
+        Prune(vPoints);
+        RecordNodes();
+        ControlPointNodes();
+        if (!anyGround)
+            FloatingReference();
+        MergeLeads(next);
+    }
+
+    // A circuit needs a node off ground; one without ground cannot give port
+    // values. True when some end is on ground.
+    bool CheckGround(const std::vector<std::pair<GridPoint, size_t>>& ends) const {
         const bool anyNonGround =
             std::any_of(ends.begin(), ends.end(), [](const auto& p) { return p.first[1] != 0; });
         if (!anyNonGround)
@@ -351,21 +374,14 @@ public:
                                  " kräver att kretsen har kontakt med jord");
             }
         }
-        std::map<GridPoint, long long> nodeOf;
-        for (const auto& [p, e] : ends)
-            if (p[1] != 0)
-                nodeOf.emplace(p, 0);
-        long long next = 0;
-        for (auto& [p, node] : nodeOf)
-            node = ++next;
-        auto node = [&](const GridPoint& p) { return p[1] == 0 ? 0 : nodeOf.at(p); };
-        std::set<std::string> vPoints;
-        for (const std::string& pl : pointLines) {
-            const std::vector<std::string> words = lazrad(pl).words;
-            vPoints.insert(words.empty() ? pl : words[0]);
-        }
-        Prune(node, vPoints);
-        // Node order: a ground end first, else the smaller grid point.
+        return anyGround;
+    }
+
+    // The node of a grid point; row 0 is ground.
+    long long NodeAt(const GridPoint& p) const { return p[1] == 0 ? 0 : nodeOf_.at(p); }
+
+    // Node order: a ground end first, else the smaller grid point.
+    void RecordNodes() {
         for (Rec& r : recs) {
             if (!r.alive || r.ends.empty())
                 continue;
@@ -375,8 +391,13 @@ public:
                     return a[1] == 0;
                 return a < b;
             });
-            r.nodes = {node(e[0]), e.size() > 1 ? node(e[1]) : 0};
+            r.nodes = {NodeAt(e[0]), e.size() > 1 ? NodeAt(e[1]) : 0};
         }
+    }
+
+    // A source controlled between two points: a point no live element touches
+    // takes the source out.
+    void ControlPointNodes() {
         for (Ctrl& y : ctrls) {
             if (y.by)
                 continue;
@@ -390,26 +411,32 @@ public:
                     if (r.alive && std::find(r.ends.begin(), r.ends.end(), y.cp[k]) != r.ends.end())
                         found[k] = true;
                 if (found[k])
-                    y.cnodes[k] = node(y.cp[k]);
+                    y.cnodes[k] = NodeAt(y.cp[k]);
             }
             if (!found[0] || !found[1])
                 recs[y.out].alive = false;
         }
-        if (!anyGround) {
-            // A floating circuit takes its first generator's first node as reference.
-            long long ref = -1;
-            for (const Rec& r : recs)
-                if (r.alive && (r.type == 'V' || r.type == 'I')) {
-                    ref = r.nodes[0];
-                    break;
-                }
-            if (ref < 0)
-                matrix::mlfError(SvEn(swedish, "Kretsen saknar jord och generator",
-                                      "The circuit has neither ground nor a generator"));
-            Replace(ref, 0);
-        }
-        // Lead segments join their nodes; the smaller number stays.
-        std::vector<long long> parent(size_t(next) + 1);
+    }
+
+    // A floating circuit takes its first generator's first node as reference.
+    void FloatingReference() {
+        long long ref = -1;
+        for (const Rec& r : recs)
+            if (r.alive && (r.type == 'V' || r.type == 'I')) {
+                ref = r.nodes[0];
+                break;
+            }
+        if (ref < 0)
+            matrix::mlfError(SvEn(swedish, "Kretsen saknar jord och generator",
+                                  "The circuit has neither ground nor a generator"));
+        Replace(ref, 0);
+    }
+
+    // Lead segments join their nodes; the smaller number stays. Elements
+    // whose ends then meet leave, but for an inductor (a coupled winding's
+    // variable stays).
+    void MergeLeads(long long nodes) {
+        std::vector<long long> parent(size_t(nodes) + 1);
         std::iota(parent.begin(), parent.end(), 0);
         auto find = [&](long long a) {
             while (parent[a] != a)
@@ -432,14 +459,14 @@ public:
                 r.alive = false;
     }
 
-    template <class NodeFn> void Prune(NodeFn node, const std::set<std::string>& vPoints) {
+    void Prune(const std::set<std::string>& vPoints) {
         for (;;) {
             std::vector<std::pair<double, size_t>> col; // node, record
             for (size_t e = 0; e < recs.size(); ++e)
                 if (recs[e].alive && !recs[e].setAside)
                     for (const GridPoint& p : recs[e].ends)
                         if (p[1] != 0)
-                            col.push_back({double(node(p)), e});
+                            col.push_back({double(NodeAt(p)), e});
             if (col.empty())
                 break;
             std::sort(col.begin(), col.end());
@@ -455,7 +482,7 @@ public:
                     continue;
                 if (r.type == 'V' && vPoints.count("v(" + r.name + ")")) {
                     for (const GridPoint& p : r.ends)
-                        if (p[1] != 0 && double(node(p)) == col[size_t(k) - 1].first)
+                        if (p[1] != 0 && double(NodeAt(p)) == col[size_t(k) - 1].first)
                             r.ends = {p};
                     r.setAside = true;
                 } else {
@@ -491,6 +518,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::map<GridPoint, long long> nodeOf_; // the nodes off ground, by grid point
 };
 
 struct Triplets {
