@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName("Quillex");
         sys::Registry store(sys::kSolverKey);
         const quill::SolverSettings settings = LoadSolverSettings(store);
-        return quill::RunCallerWithoutWindow(caller, settings, std::cerr);
+        // A cavity project needs the library here as much as in the window.
+        engine::LoadGreensLibrary();
+        const int code = quill::RunCallerWithoutWindow(caller, settings, std::cerr);
+        engine::UnloadGreensLibrary();
+        return code;
     }
     forms::Application app(argc, argv);
     QApplication::setApplicationName("Quillex");

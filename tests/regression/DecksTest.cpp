@@ -7,12 +7,17 @@
 #include "cable/section/GeoFile.h"
 #include "circuit/somnaber/Circuit.h"
 #include "core/yrlapro/Yrlapro.h"
+#include "platform/base/Fields.h"
 #include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/ResultFiles.h"
+#include "solver/project/BatchJob.h"
 #include "solver/project/CallerRun.h"
+#include "solver/project/ProjectFile.h"
+#include "solver/project/Sweep.h"
 #include "tests/regression/Snapshot.h"
 #include "tests/support/TempFolder.h"
 
@@ -23,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace regression {
@@ -72,22 +78,8 @@ Snapshot RunCircuit(const fs::path& in, const fs::path& work) {
     return s;
 }
 
-// A solver project as the main program starts it, with every result file
-// written at full precision; each block of each result file is a quantity.
-Snapshot RunSolver(const fs::path& in, const fs::path& work) {
-    Snapshot s;
-    // The program loads the cavity's Green's function library from its own
-    // folder before any run; libVamoral.so is built beside this test.
-    static const bool greens = engine::LoadGreensLibrary();
-    (void)greens;
-    quill::SolverSettings settings;
-    settings.FilePrecision = 17;
-    std::ostringstream err;
-    const int code = quill::RunCallerWithoutWindow(
-        quill::ParseCallerArguments({"YRLAisCalling", in.string(), "wsMinimized", "CloseApp"}),
-        settings, err);
-    if (code != 0)
-        s.AddText("error", {err.str()});
+// Every block of each result file of the project `in` is a quantity.
+void AddSolverResults(Snapshot& s, const fs::path& in) {
     const quill::ResultNames names = quill::ResultNamesFor(in.string());
     const struct {
         const char* name;
@@ -109,17 +101,103 @@ Snapshot RunSolver(const fs::path& in, const fs::path& work) {
         for (size_t b = 0; b < data.blocks.size(); ++b) {
             const engine::ResultBlock& block = data.blocks[b];
             const std::string name = std::string(f.name) + "[" + std::to_string(b + 1) + "]";
-            Eigen::MatrixXd marker = Eigen::Map<const Eigen::RowVectorXd>(
-                block.marker.data(), Eigen::Index(block.marker.size()));
-            s.AddReal(name + ".marker", marker);
+            s.AddReal(name + ".marker",
+                      Eigen::Map<const Eigen::RowVectorXd>(block.marker.data(),
+                                                           Eigen::Index(block.marker.size())));
             const Eigen::Index cols = block.rows.empty() ? 0 : Eigen::Index(block.rows[0].size());
-            Eigen::MatrixXd rows(Eigen::Index(block.rows.size()), cols);
+            Eigen::MatrixXd rows = Eigen::MatrixXd::Zero(Eigen::Index(block.rows.size()), cols);
             for (Eigen::Index r = 0; r < rows.rows(); ++r)
                 for (Eigen::Index c = 0; c < cols && c < Eigen::Index(block.rows[r].size()); ++c)
                     rows(r, c) = block.rows[r][c];
             s.AddReal(name, rows);
         }
     }
+}
+
+// The solver's settings for the decks: result files at full precision. The
+// program loads the cavity's Green's function library from its own folder
+// before any run; libVamoral.so is built beside this test.
+quill::SolverSettings SolverDeckSettings() {
+    [[maybe_unused]] static const bool greens = engine::LoadGreensLibrary();
+    quill::SolverSettings settings;
+    settings.FilePrecision = 17;
+    // The smallest wire grid the settings allow: ten thousand empty rows cost
+    // a tenth of a second a run under the sanitizers.
+    settings.WireGridRowCount = quill::kMinGridRows;
+    return settings;
+}
+
+// A solver project as the main program starts it.
+Snapshot RunSolver(const fs::path& in, const fs::path&) {
+    Snapshot s;
+    std::ostringstream err;
+    if (quill::RunCallerWithoutWindow(
+            quill::ParseCallerArguments({"YRLAisCalling", in.string(), "wsMinimized", "CloseApp"}),
+            SolverDeckSettings(), err) != 0)
+        s.AddText("error", {err.str()});
+    AddSolverResults(s, in);
+    return s;
+}
+
+// The same project as one row of a batch job: the same results.
+Snapshot RunSolverBatch(const fs::path& in, const fs::path&) {
+    Snapshot s;
+    const quill::SolverSettings settings = SolverDeckSettings();
+    std::vector<quill::BatchRow> rows = {{in.string()}};
+    quill::SolverProject project(quill::GridsFor(settings));
+    quill::MessageList list;
+    quill::RunBatch(rows, project, settings, list);
+    if (rows[0].status != quill::BatchStatus::Finished)
+        s.AddText("error", list);
+    AddSolverResults(s, in);
+    return s;
+}
+
+// A parameter sweep of a project; "<stem>.sweep" holds one line
+// "length|radius|basis <first wire> <last wire> <points> <step>" (metres or
+// basis functions per step).
+Snapshot RunSolverSweep(const fs::path& in, const fs::path&) {
+    Snapshot s;
+    const quill::SolverSettings settings = SolverDeckSettings();
+    quill::SolverProject project(quill::GridsFor(settings));
+    const quill::ReadReport read = quill::ReadProject(in, project, '.');
+    std::string text, error;
+    fs::path specFile = in;
+    if (!read.projectRead || !read.problems.empty() ||
+        !base::ReadFile(specFile.replace_extension(".sweep"), text, error)) {
+        s.AddText("error", read.problems.empty() ? std::vector<std::string>{error} : read.problems);
+        return s;
+    }
+    base::FieldRules rules;
+    rules.separators = base::FieldRules::Separators::Whitespace;
+    const std::vector<std::string_view> words = base::SplitFields(text, rules);
+    std::optional<int> first, last, points;
+    std::optional<double> step;
+    if (words.size() == 5)
+        first = base::ParseInt(words[1]), last = base::ParseInt(words[2]),
+        points = base::ParseInt(words[3]), step = base::ParseDouble(words[4]);
+    if (!first || !last || !points || !step) {
+        s.AddText("error", {"not a sweep line: " + text});
+        return s;
+    }
+    quill::SweepSpec spec;
+    spec.first = *first, spec.last = *last, spec.points = *points;
+    if (words[0] == "length")
+        spec.kind = quill::SweepKind::Length, spec.lengthStep = *step;
+    else if (words[0] == "radius")
+        spec.kind = quill::SweepKind::Radius, spec.radiusStep = *step;
+    else
+        spec.kind = quill::SweepKind::BasisCount, spec.basisStep = int(*step);
+    const quill::CheckContext context{in.parent_path().string(), '.', {}};
+    engine::SimulationObserver silent;
+    quill::SweepHooks hooks;
+    hooks.run = [&](const quill::SolverProject& at, bool newFiles, double value) {
+        return quill::RunSweepPoint(at, settings, in.string(), context, silent, newFiles, value);
+    };
+    const quill::SweepOutcome out = quill::RunSweep(project, spec, hooks, context);
+    if (!out.completed)
+        s.AddText("error", {out.message});
+    AddSolverResults(s, in);
     return s;
 }
 
@@ -150,16 +228,20 @@ Snapshot RunCable(const fs::path& in, const fs::path&) {
 }
 
 struct Kind {
+    const char* suite;
     const char* folder;
     const char* extension; // of the deck's input; other files are its companions
     Snapshot (*run)(const fs::path& in, const fs::path& work);
-    bool besideInput; // files the run writes beside its input are results too
+    bool besideInput;  // files the run writes beside its input are results too
+    bool ownsExpected; // else another way to the results of the folder's kind
 };
 
-const Kind kKinds[] = {{"network", ".pkt", RunNetwork, true},
-                       {"circuit", ".kt", RunCircuit, true},
-                       {"solver", ".wip", RunSolver, false},
-                       {"cable", ".geo", RunCable, false}};
+const Kind kKinds[] = {{"Network", "network", ".pkt", RunNetwork, true, true},
+                       {"Circuit", "circuit", ".kt", RunCircuit, true, true},
+                       {"Solver", "solver", ".wip", RunSolver, false, true},
+                       {"SolverBatch", "solver", ".wip", RunSolverBatch, false, false},
+                       {"Sweep", "sweep", ".wip", RunSolverSweep, false, true},
+                       {"Cable", "cable", ".geo", RunCable, false, true}};
 
 // The files of a folder with their sizes and times, to see what a run wrote.
 std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> Listing(const fs::path& folder) {
@@ -205,13 +287,13 @@ struct Deck {
 
 // The deck's name in gtest's messages in place of its bytes.
 void PrintTo(const Deck& d, std::ostream* os) {
-    *os << d.kind->folder << "/" << d.name;
+    *os << d.kind->folder << "/" << d.name << " (" << d.kind->suite << ")";
 }
 
-std::vector<Deck> DecksOf(const char* folder) {
+std::vector<Deck> DecksOf(const std::string& suite) {
     std::vector<Deck> out;
     for (const Kind& k : kKinds) {
-        if (std::string(k.folder) != folder || !fs::is_directory(kDecks / k.folder))
+        if (k.suite != suite || !fs::is_directory(kDecks / k.folder))
             continue;
         for (const auto& e : fs::directory_iterator(kDecks / k.folder))
             if (e.is_regular_file() && e.path().extension() == k.extension)
@@ -219,6 +301,16 @@ std::vector<Deck> DecksOf(const char* folder) {
     }
     std::sort(out.begin(), out.end(), [](const Deck& a, const Deck& b) { return a.name < b.name; });
     return out;
+}
+
+// Takes the quantity "error" out; whether there was one.
+bool TakeError(Snapshot& s) {
+    const auto it = std::find_if(s.quantities.begin(), s.quantities.end(),
+                                 [](const Quantity& q) { return q.name == "error"; });
+    if (it == s.quantities.end())
+        return false;
+    s.quantities.erase(it);
+    return true;
 }
 
 std::string TestName(const ::testing::TestParamInfo<Deck>& info) {
@@ -256,7 +348,7 @@ TEST_P(Decks, ResultsAsExpected) {
                 row.replace(at, dir.path().string().size(), "<work>");
 
     const fs::path expectedFile = (folder / deck.name).replace_extension(".expected");
-    if (Regenerating()) {
+    if (Regenerating() && deck.kind->ownsExpected) {
         ASSERT_EQ(
             base::WriteFileAtomic(expectedFile, SnapshotText(got, "Expected results of " + id +
                                                                       "; scripts/regen-regression "
@@ -269,14 +361,22 @@ TEST_P(Decks, ResultsAsExpected) {
         << id << ": " << error << " (scripts/regen-regression writes it)";
     Snapshot expected;
     ASSERT_TRUE(ReadSnapshotText(text, expected, error)) << expectedFile.string() << " " << error;
+    if (!deck.kind->ownsExpected) {
+        // Another way to the same results: its refusals speak for themselves.
+        const bool expectedError = TakeError(expected);
+        EXPECT_EQ(TakeError(got), expectedError) << id << " through " << deck.kind->suite;
+    }
     const std::string diff = CompareSnapshots(id, expected, got);
-    EXPECT_TRUE(diff.empty()) << "Results differ from " << expectedFile.string() << ":\n" << diff;
+    if (!diff.empty())
+        ADD_FAILURE() << "Results differ from " << expectedFile.string() << ":\n" << diff;
 }
 
-INSTANTIATE_TEST_SUITE_P(Network, Decks, ::testing::ValuesIn(DecksOf("network")), TestName);
-INSTANTIATE_TEST_SUITE_P(Circuit, Decks, ::testing::ValuesIn(DecksOf("circuit")), TestName);
-INSTANTIATE_TEST_SUITE_P(Solver, Decks, ::testing::ValuesIn(DecksOf("solver")), TestName);
-INSTANTIATE_TEST_SUITE_P(Cable, Decks, ::testing::ValuesIn(DecksOf("cable")), TestName);
+INSTANTIATE_TEST_SUITE_P(Network, Decks, ::testing::ValuesIn(DecksOf("Network")), TestName);
+INSTANTIATE_TEST_SUITE_P(Circuit, Decks, ::testing::ValuesIn(DecksOf("Circuit")), TestName);
+INSTANTIATE_TEST_SUITE_P(Solver, Decks, ::testing::ValuesIn(DecksOf("Solver")), TestName);
+INSTANTIATE_TEST_SUITE_P(SolverBatch, Decks, ::testing::ValuesIn(DecksOf("SolverBatch")), TestName);
+INSTANTIATE_TEST_SUITE_P(Sweep, Decks, ::testing::ValuesIn(DecksOf("Sweep")), TestName);
+INSTANTIATE_TEST_SUITE_P(Cable, Decks, ::testing::ValuesIn(DecksOf("Cable")), TestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Decks);
 
 } // namespace

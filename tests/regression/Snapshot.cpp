@@ -15,6 +15,13 @@ std::string Number(double v) {
     return std::string(buf, r.ptr);
 }
 
+// Three digits are enough for an error.
+std::string Short(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
+    return std::string(buf, r.ptr);
+}
+
 bool ParseNumber(std::string_view s, double& v) {
     const char* end = s.data() + s.size();
     const auto r = std::from_chars(s.data(), end, v);
@@ -240,7 +247,7 @@ std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, 
                 continue;
             lines.push_back(deck + ": " + e.name + " " + Position(e, k) + " expected " +
                             Value(e, x) + " got " + Value(e, y) + " relative error " +
-                            Number(ref > 0 ? err / ref : err));
+                            Short(ref > 0 ? err / ref : err));
         }
     }
     for (const auto& [name, q] : byName)

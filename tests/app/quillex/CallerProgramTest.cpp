@@ -3,6 +3,7 @@
 // to standard error, and the user's settings are left as they were.
 #include "platform/base/Files.h"
 #include "solver/engine/ResultFiles.h"
+#include "tests/solver/engine/Support.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -58,7 +60,8 @@ protected:
 
     // Runs the program as the main program does: the project name quoted
     // into one argument, three wires.
-    int Run(std::string& out, std::string& err) {
+    int Run(std::string& out, std::string& err) { return Run(folder / "cab.wip", out, err); }
+    int Run(const fs::path& project, std::string& out, std::string& err) {
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("YRLA_ROOT", QString::fromStdString(root.string()));
@@ -66,7 +69,7 @@ protected:
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM"); // a window would need one: there is none
         p.setProcessEnvironment(env);
-        const QString wip = QString::fromStdString((folder / "cab.wip").string());
+        const QString wip = QString::fromStdString(project.string());
         p.start(QUILLEX_PROGRAM,
                 {"YRLAisCalling", "\"" + wip + "\"", "wsMinimized", "CloseApp", "3"});
         EXPECT_TRUE(p.waitForFinished(120000));
@@ -106,4 +109,67 @@ TEST_F(CallerProgram, SourceFileWithoutTheFrequencyExitsWithOneAndLeavesNoResult
     EXPECT_NE(err.find("voltage source file"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(folder / "cab.current.dat"));
     EXPECT_EQ(Slurp(ini), settings);
+}
+
+// The shipped example as the main program would start it: its currents read
+// back give the input impedance at 300 MHz (1 V across the middle basis
+// function, so Z = 1 / I there).
+TEST_F(CallerProgram, ShippedHalfWaveDipoleExampleRuns) {
+    const fs::path example = fs::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const auto& e : fs::directory_iterator(example))
+        fs::copy_file(e.path(), folder / e.path().filename());
+    std::string out, err;
+    ASSERT_EQ(Run(folder / "Half-wave dipole.wip", out, err), 0) << err;
+    EXPECT_EQ(err, "");
+    engine::ResultData currents, far;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultText(Slurp(folder / "Half-wave dipole.current.dat"),
+                                       engine::ResultKind::Current, currents, error))
+        << error;
+    ASSERT_TRUE(engine::ReadResultText(Slurp(folder / "Half-wave dipole.farfield.dat"),
+                                       engine::ResultKind::FarField, far, error))
+        << error;
+    ASSERT_EQ(currents.blocks.size(), 21u);
+    EXPECT_EQ(far.blocks.size(), 21u);
+    const engine::ResultBlock& at300 = currents.blocks[10];
+    ASSERT_NEAR(at300.value, 300e6, 1);
+    // Rows: n wire x y z re im abs arg; the feed is the row at z = 0.
+    std::optional<engine::Complex> feed;
+    for (const std::vector<double>& row : at300.rows)
+        if (row.size() == 9 && row[1] == 1 && std::abs(row[4]) < 1e-9)
+            feed = engine::Complex(row[5], row[6]);
+    ASSERT_TRUE(feed.has_value());
+    const engine::Complex z = 1.0 / *feed;
+
+    // The engine's own value for the example's dipole (21 basis functions):
+    // the program's path from the project files changes nothing.
+    enginetest::StartRun({enginetest::Dipole(0.5, 1e-3, 21)}, 300e6);
+    enginetest::SolveWith({{10, 1.0}});
+    const engine::Complex engineZ = 1.0 / engine::Engine().CurrentVector[10];
+    EXPECT_LT(std::abs(z - engineZ), 0.01 * std::abs(engineZ)) << z << " " << engineZ;
+    // Against the converged reference the coarse mesh keeps R within 5 % and
+    // X (which the mesh moves most) within 10 ohm.
+    const engine::Complex ref = enginetest::HalfWaveDipoleReference;
+    EXPECT_NEAR(z.real(), ref.real(), 0.05 * ref.real()) << z;
+    EXPECT_NEAR(z.imag(), ref.imag(), 10.0) << z;
+}
+
+// A cavity project needs the Green's function library beside the program: the
+// windowless run loads it as the window does.
+TEST_F(CallerProgram, CavityProjectRunsWithoutAWindow) {
+    Put(folder / "box.wip", "Quillex project file v2\r\nMade by YRLA\r\n400 400 1\r\n1\r\n0\r\n"
+                            "0\r\n0\r\n0\r\n0\r\n0 90 3\r\n0 360 3\r\n45 0 90\r\n0 1 1\r\n"
+                            "0 1 1\r\n0 1 1\r\n1\r\n\r\nCavity\r\n"
+                            "0.5 0.4 0.3 1000 0.0001 1 1 0.0001\r\n");
+    Put(folder / "box.geo", "0\r\n0.2 0.15 0 0.2 0.15 0.1 5 0.001 probe\r\n");
+    Put(folder / "box.exc", "1 0.1 1 0 \r\n");
+    std::string out, err;
+    ASSERT_EQ(Run(folder / "box.wip", out, err), 0) << err;
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultText(Slurp(folder / "box.current.dat"),
+                                       engine::ResultKind::Current, data, error))
+        << error;
+    ASSERT_EQ(data.blocks.size(), 1u);
+    EXPECT_EQ(data.blocks[0].rows.size(), std::size_t(5 + 2));
 }

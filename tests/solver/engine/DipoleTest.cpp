@@ -20,9 +20,8 @@ TEST(Dipole, HalfWaveConvergesToTheReference) {
     const Complex z81 = DipoleImpedance(0.5, 1e-3, 81, F1m);
     // The change of R shrinks as the mesh is refined.
     EXPECT_LT(std::abs(z81.real() - z41.real()), std::abs(z41.real() - z21.real()));
-    // Converged reference 86.5 + j48.8 ohm (delta-gap models differ in X).
-    EXPECT_NEAR(z81.real(), 86.5, 0.02 * 86.5);
-    EXPECT_NEAR(z81.imag(), 48.8, 5.0);
+    EXPECT_NEAR(z81.real(), HalfWaveDipoleReference.real(), 0.02 * HalfWaveDipoleReference.real());
+    EXPECT_NEAR(z81.imag(), HalfWaveDipoleReference.imag(), 5.0);
 }
 
 } // namespace

@@ -15,6 +15,9 @@ using engine::Complex;
 inline constexpr double C0 = 299792458.0;
 // lambda = 1 m.
 inline constexpr double F1m = 299.792458e6;
+// Input impedance of the centre-fed dipole 0.5 m long, 1 mm radius, at
+// lambda = 1 m, converged in the mesh (delta gap; such models differ in X).
+inline const Complex HalfWaveDipoleReference{86.5, 48.8};
 
 // A straight centre-fed dipole along z, centred at the origin.
 inline engine::WireRow Dipole(double length, double radius, int basisCount, double zc = 0) {
