@@ -543,10 +543,6 @@ void Incidence(Triplets& R, Index var, const std::array<Index, 2>& nodes, bool c
     }
 }
 
-} // namespace
-
-namespace {
-
 // What a kind's elements add to the unknowns: no variable, a branch current
 // (one a controlled source may sense), or a controlled source's output.
 enum class Variable { None, Branch, Output };

@@ -190,7 +190,7 @@ void StampCapacitor(Assembly& a, size_t r, size_t) {
     a.m.ICval(a.row) = v[0] * v[1];
 }
 
-// Blocking: the diode's forward resistance on its row.
+// A diode starts blocking.
 void StampDiode(Assembly& a, size_t r, size_t k) {
     const NodePair& p = a.Y.nods[r];
     Stamp(a.R, a.row, p, true, true);
@@ -198,7 +198,7 @@ void StampDiode(Assembly& a, size_t r, size_t k) {
     a.m.ID.push_back({a.row, Eigen::Index(p[0]), Eigen::Index(p[1])});
 }
 
-// As drawn, open or closed.
+// A switch starts as drawn, open or closed.
 void StampSwitch(Assembly& a, size_t r, size_t k) {
     const NodePair& p = a.Y.nods[r];
     const bool closed = a.Y.Sdata[k][0] != 0;
