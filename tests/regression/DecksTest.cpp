@@ -270,13 +270,7 @@ void AddWrittenFiles(
         std::string text, error;
         if (!base::ReadFile(path, text, error))
             text = error;
-        std::vector<std::string> rows;
-        for (size_t start = 0; start < text.size();) {
-            const size_t end = std::min(text.find('\n', start), text.size());
-            rows.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        s.AddText(name, rows);
+        s.AddText(name, base::SplitLines(text));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tests/regression/Snapshot.h"
 
+#include "platform/base/Fields.h"
+#include "platform/base/Files.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,21 +41,6 @@ const char* KindName(QuantityKind k) {
         return "text";
     }
     return "?";
-}
-
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ')
-            ++i;
-        if (i > start)
-            out.push_back(line.substr(start, i - start));
-    }
-    return out;
 }
 
 // Position (1-based, as the result files' users count) of element k.
@@ -145,14 +133,7 @@ std::string SnapshotText(const Snapshot& s, const std::string& title) {
 }
 
 bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error) {
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = base::SplitLines(text);
     Snapshot s;
     size_t i = 0;
     auto fail = [&](const std::string& why) {
@@ -165,7 +146,7 @@ bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error) 
             ++i;
             continue;
         }
-        const auto w = Words(line);
+        const auto w = base::SplitFields(line);
         double rows = 0, cols = 0;
         if (w.size() != 4 || !ParseNumber(w[1], rows) || !ParseNumber(w[2], cols) || rows < 0 ||
             cols < 0)
@@ -192,7 +173,7 @@ bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error) 
                 q.text.emplace_back(lines[i].substr(1));
                 continue;
             }
-            const auto n = Words(lines[i]);
+            const auto n = base::SplitFields(lines[i]);
             double re = 0, im = 0;
             const size_t want = q.kind == QuantityKind::Complex ? 2 : 1;
             if (n.size() != want || !ParseNumber(n[0], re) || (want == 2 && !ParseNumber(n[1], im)))
