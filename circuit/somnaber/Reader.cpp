@@ -1,6 +1,8 @@
 // Computation file → element records → nodes → tables → sparse modified nodal system.
 #include "circuit/somnaber/Circuit.h"
 
+#include "core/kinds/ElementKinds.h"
+#include "core/kinds/GeneratorKinds.h"
 #include "core/yrlapro/Netlist.h"
 #include "core/yrlapro/Network.h"
 #include "core/yrlapro/Nodes.h"
@@ -201,71 +203,78 @@ public:
         if (r.f.empty() || r.f[0].size() != 1)
             Fail(no, "\"" + line + "\" är inte en komponentrad", "\"" + line + "\" is not a component line");
         r.type = r.f[0][0];
-        static const std::map<char, size_t> minFields = {
-            {'R', 7}, {'L', 8}, {'C', 8}, {'V', 13}, {'I', 13}, {'Y', 12}, {'D', 13},
-            {'S', 12}, {'X', 6}, {'A', 4}, {'B', 4}, {'J', 6}, {'M', 5}};
-        const auto mf = minFields.find(r.type);
-        if (mf == minFields.end())
+        const kinds::ElementKind* kind = kinds::FindElement(r.type);
+        if (!kind)
             Fail(no, "okänd komponentbokstav \"" + r.f[0] + "\"", "unknown component letter \"" + r.f[0] + "\"");
-        if (r.f.size() < mf->second)
-            Fail(no, "en \"" + r.f[0] + "\"-rad behöver " + std::to_string(mf->second) + " fält",
-                 "a \"" + r.f[0] + "\" line needs " + std::to_string(mf->second) + " fields");
+        const size_t fields = size_t(kind->circuitFields);
+        if (r.f.size() < fields)
+            Fail(no, "en \"" + r.f[0] + "\"-rad behöver " + std::to_string(fields) + " fält",
+                 "a \"" + r.f[0] + "\" line needs " + std::to_string(fields) + " fields");
         r.name = r.f.back();
+        // What differs by kind before the element's ends are read.
         switch (r.type) {
         case 'M':
             Number(r, 3);
             break;
-        case 'A':
-        case 'B':
-            r.ends = {Grid(r, 1)};
-            break;
         case 'V':
-        case 'I': {
-            GenRow g(7);
-            for (size_t k = 0; k < 7; ++k)
-                g[k] = Number(r, 5 + k);
-            if (Dropped(g)) {
+        case 'I':
+            if (Dropped(r)) {
                 if (r.type == 'I')
                     return;
                 r.type = 'X'; // a removed voltage source is a short
             }
-            r.ends = {Grid(r, 1), Grid(r, 3)};
+            break;
+        case 'Y':
+            if (!ReadControlledSource(r, *kind))
+                return;
             break;
         }
-        case 'Y': {
-            Ctrl y;
-            y.Typ = CodeOf(Number(r, 9));
-            y.A = Number(r, 10);
-            if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
-                Fail(no, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
-                     "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
-            y.cp = {Grid(r, 5), Grid(r, 7)};
-            r.ends = {Grid(r, 1), Grid(r, 3)};
-            if (y.A == 0) {
-                if (y.Typ >= 3)
-                    return; // a zero current output is open
-                r.type = 'X'; // a zero voltage output is a short
-                break;
-            }
-            y.out = recs.size();
-            ctrls.push_back(y);
-            break;
-        }
-        default:
-            r.ends = {Grid(r, 1), Grid(r, 3)};
-        }
+        if (r.ends.empty())
+            r.ends = Ends(r, *kind);
         recs.push_back(std::move(r));
     }
 
-    bool Dropped(const GenRow& g) const {
+    // The grid points of fields 2-5 the kind has.
+    std::vector<GridPoint> Ends(const Rec& r, const kinds::ElementKind& kind) const {
+        std::vector<GridPoint> ends;
+        for (int k = 0; k < kind.circuitEnds; ++k)
+            ends.push_back(Grid(r, 1 + 2 * size_t(k)));
+        return ends;
+    }
+
+    // A controlled source; false when it drops out (an open output).
+    bool ReadControlledSource(Rec& r, const kinds::ElementKind& kind) {
+        Ctrl y;
+        y.Typ = CodeOf(Number(r, 9));
+        y.A = Number(r, 10);
+        if (y.Typ < 1 || y.Typ > 4 || Number(r, 9) != y.Typ)
+            Fail(r.line, "den styrda källans typ \"" + r.f[9] + "\" är inte 1, 2, 3 eller 4",
+                 "controlled source kind \"" + r.f[9] + "\" is not 1, 2, 3 or 4");
+        y.cp = {Grid(r, 5), Grid(r, 7)};
+        r.ends = Ends(r, kind);
+        if (y.A == 0) {
+            if (y.Typ >= 3)
+                return false; // a zero current output is open
+            r.type = 'X';     // a zero voltage output is a short
+            return true;
+        }
+        y.out = recs.size();
+        ctrls.push_back(y);
+        return true;
+    }
+
+    // A generator that never acts: no amplitude, or a pulse delayed to or
+    // beyond the end of the time window.
+    bool Dropped(const Rec& r) const {
+        GenRow g(7);
+        for (size_t k = 0; k < 7; ++k)
+            g[k] = Number(r, 5 + k);
         if (g[1] == 0)
             return true;
         if (!tmax_)
             return false;
-        const int code = CodeOf(g[0]);
-        const double t = *tmax_;
-        return (code == 7 && g[2] >= t) || ((code == 5 || code == 6) && g[3] >= t) ||
-               (code >= 1 && code <= 4 && g[4] >= t) || (code == 0 && g[5] >= t);
+        const kinds::GeneratorKind* kind = kinds::FindGenerator(double(CodeOf(g[0])));
+        return kind && kind->delayField != 0 && g[size_t(kind->delayField) - 6] >= *tmax_;
     }
 
     // Which element joins the two control points of each controlled source.
@@ -322,6 +331,29 @@ public:
             if (recs[e].alive)
                 for (const GridPoint& p : recs[e].ends)
                     ends.push_back({p, e});
+        const bool anyGround = CheckGround(ends);
+        for (const auto& [p, e] : ends)
+            if (p[1] != 0)
+                nodeOf_.emplace(p, 0);
+        long long next = 0;
+        for (auto& [p, node] : nodeOf_)
+            node = ++next;
+        std::set<std::string> vPoints;
+        for (const std::string& pl : pointLines) {
+            const std::vector<std::string> words = lazrad(pl).words;
+            vPoints.insert(words.empty() ? pl : words[0]);
+        }
+        Prune(vPoints);
+        RecordNodes();
+        ControlPointNodes();
+        if (!anyGround)
+            FloatingReference();
+        MergeLeads(next);
+    }
+
+    // A circuit needs a node off ground; one without ground cannot give port
+    // values. True when some end is on ground.
+    bool CheckGround(const std::vector<std::pair<GridPoint, size_t>>& ends) const {
         const bool anyNonGround =
             std::any_of(ends.begin(), ends.end(), [](const auto& p) { return p.first[1] != 0; });
         if (!anyNonGround)
@@ -342,21 +374,14 @@ public:
                                  " kräver att kretsen har kontakt med jord");
             }
         }
-        std::map<GridPoint, long long> nodeOf;
-        for (const auto& [p, e] : ends)
-            if (p[1] != 0)
-                nodeOf.emplace(p, 0);
-        long long next = 0;
-        for (auto& [p, node] : nodeOf)
-            node = ++next;
-        auto node = [&](const GridPoint& p) { return p[1] == 0 ? 0 : nodeOf.at(p); };
-        std::set<std::string> vPoints;
-        for (const std::string& pl : pointLines) {
-            const std::vector<std::string> words = lazrad(pl).words;
-            vPoints.insert(words.empty() ? pl : words[0]);
-        }
-        Prune(node, vPoints);
-        // Node order: a ground end first, else the smaller grid point.
+        return anyGround;
+    }
+
+    // The node of a grid point; row 0 is ground.
+    long long NodeAt(const GridPoint& p) const { return p[1] == 0 ? 0 : nodeOf_.at(p); }
+
+    // Node order: a ground end first, else the smaller grid point.
+    void RecordNodes() {
         for (Rec& r : recs) {
             if (!r.alive || r.ends.empty())
                 continue;
@@ -366,8 +391,13 @@ public:
                     return a[1] == 0;
                 return a < b;
             });
-            r.nodes = {node(e[0]), e.size() > 1 ? node(e[1]) : 0};
+            r.nodes = {NodeAt(e[0]), e.size() > 1 ? NodeAt(e[1]) : 0};
         }
+    }
+
+    // A source controlled between two points: a point no live element touches
+    // takes the source out.
+    void ControlPointNodes() {
         for (Ctrl& y : ctrls) {
             if (y.by)
                 continue;
@@ -381,26 +411,32 @@ public:
                     if (r.alive && std::find(r.ends.begin(), r.ends.end(), y.cp[k]) != r.ends.end())
                         found[k] = true;
                 if (found[k])
-                    y.cnodes[k] = node(y.cp[k]);
+                    y.cnodes[k] = NodeAt(y.cp[k]);
             }
             if (!found[0] || !found[1])
                 recs[y.out].alive = false;
         }
-        if (!anyGround) {
-            // A floating circuit takes its first generator's first node as reference.
-            long long ref = -1;
-            for (const Rec& r : recs)
-                if (r.alive && (r.type == 'V' || r.type == 'I')) {
-                    ref = r.nodes[0];
-                    break;
-                }
-            if (ref < 0)
-                matrix::mlfError(SvEn(swedish, "Kretsen saknar jord och generator",
-                                      "The circuit has neither ground nor a generator"));
-            Replace(ref, 0);
-        }
-        // Lead segments join their nodes; the smaller number stays.
-        std::vector<long long> parent(size_t(next) + 1);
+    }
+
+    // A floating circuit takes its first generator's first node as reference.
+    void FloatingReference() {
+        long long ref = -1;
+        for (const Rec& r : recs)
+            if (r.alive && (r.type == 'V' || r.type == 'I')) {
+                ref = r.nodes[0];
+                break;
+            }
+        if (ref < 0)
+            matrix::mlfError(SvEn(swedish, "Kretsen saknar jord och generator",
+                                  "The circuit has neither ground nor a generator"));
+        Replace(ref, 0);
+    }
+
+    // Lead segments join their nodes; the smaller number stays. Elements
+    // whose ends then meet leave, but for an inductor (a coupled winding's
+    // variable stays).
+    void MergeLeads(long long nodes) {
+        std::vector<long long> parent(size_t(nodes) + 1);
         std::iota(parent.begin(), parent.end(), 0);
         auto find = [&](long long a) {
             while (parent[a] != a)
@@ -423,14 +459,14 @@ public:
                 r.alive = false;
     }
 
-    template <class NodeFn> void Prune(NodeFn node, const std::set<std::string>& vPoints) {
+    void Prune(const std::set<std::string>& vPoints) {
         for (;;) {
             std::vector<std::pair<double, size_t>> col; // node, record
             for (size_t e = 0; e < recs.size(); ++e)
                 if (recs[e].alive && !recs[e].setAside)
                     for (const GridPoint& p : recs[e].ends)
                         if (p[1] != 0)
-                            col.push_back({double(node(p)), e});
+                            col.push_back({double(NodeAt(p)), e});
             if (col.empty())
                 break;
             std::sort(col.begin(), col.end());
@@ -446,7 +482,7 @@ public:
                     continue;
                 if (r.type == 'V' && vPoints.count("v(" + r.name + ")")) {
                     for (const GridPoint& p : r.ends)
-                        if (p[1] != 0 && double(node(p)) == col[size_t(k) - 1].first)
+                        if (p[1] != 0 && double(NodeAt(p)) == col[size_t(k) - 1].first)
                             r.ends = {p};
                     r.setAside = true;
                 } else {
@@ -482,6 +518,7 @@ public:
 
 private:
     std::filesystem::path file_;
+    std::map<GridPoint, long long> nodeOf_; // the nodes off ground, by grid point
 };
 
 struct Triplets {
@@ -506,43 +543,142 @@ void Incidence(Triplets& R, Index var, const std::array<Index, 2>& nodes, bool c
     }
 }
 
-} // namespace
+// What a kind's elements add to the unknowns: no variable, a branch current
+// (one a controlled source may sense), or a controlled source's output.
+enum class Variable { None, Branch, Output };
 
-Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
-    Reader rd(filin);
-    rd.Read();
-    Circuit c;
-    c.swedish = rd.swedish;
-    c.analysis = rd.analysis;
-    c.folder = filin.parent_path();
-    if (rd.recs.empty())
-        matrix::mlfError(filin.filename().string() +
-                         SvEn(rd.swedish, ": filen har ingen komponent", ": the file holds no component"));
-    rd.ResolveControls();
-    rd.BuildNodes();
-    std::vector<Rec>& recs = rd.recs;
-    const bool sv = rd.swedish;
+// The circuit's system, built from the records in named steps.
+struct SystemBuilder {
+    SystemBuilder(Reader& rd, const std::filesystem::path& filin, double Gmin)
+        : rd(rd), recs(rd.recs), filin(filin), Gmin(Gmin), sv(rd.swedish) {}
 
-    // Couplings: inductors numbered in order of first appearance, kept couplings only.
-    std::map<std::string, size_t> byName;
-    for (size_t e = 0; e < recs.size(); ++e)
-        if (recs[e].alive && recs[e].type != 'X' && recs[e].type != 'M')
-            byName.emplace(recs[e].name, e);
     struct Coupling {
         std::array<size_t, 2> rec;
         double k;
     };
+
+    Reader& rd;
+    std::vector<Rec>& recs;
+    const std::filesystem::path& filin;
+    const double Gmin;
+    const bool sv;
+    Circuit c;
+
+    std::map<std::string, size_t> byName; // named records, first of a name
     std::vector<Coupling> couplings;
-    std::vector<size_t> coupled; // records of the coupled inductors in number order
-    auto isL = [&](const std::string& name) {
-        auto it = byName.find(name);
-        return it != byName.end() && recs[it->second].type == 'L' ? std::optional(it->second)
-                                                                  : std::nullopt;
-    };
+    std::vector<size_t> coupled;      // records of the coupled inductors in number order
+    std::vector<Ctrl> Y;              // the controlled sources kept
+    std::map<size_t, size_t> ctrlOf;  // a controlled source's record → its entry in Y
+    std::map<long long, Index> dense; // node → dense node number
+    std::map<char, std::vector<size_t>> elements; // records by the kind they are stamped as
+    std::map<size_t, Index> branch;               // record → 0-based branch variable
+    std::map<size_t, Index> output;               // controlled source's record → its variable
+    Index nn = 0;                                 // variables before the measured current sources'
+    std::vector<size_t> measured;                 // current sources whose current is asked for
+    Triplets R, LC, Cap;
+    Eigen::VectorXd i0; // entered inductor currents
+
+    Circuit Build();
+
+    void CollectCouplings();
+    void DropUndriven();
+    void DropUnreachedCouplings();
+    void DropLostControls();
+    void NumberNodes();
+    void SortElements();
+    void CheckParallelVoltageSources();
+    void NumberVariables();
+    void ComputationPoints();
+    Point ComputationPoint(size_t i);
+    void StampCouplings();
+    void StampElements();
+    Circuit Finish();
+
+    // The stamps of the kinds' elements, by record.
+    void CurrentSource(size_t e);
+    void VoltageSource(size_t e);
+    void Capacitor(size_t e);
+    void Diode(size_t e);
+    void Switch(size_t e);
+    void CoupledWinding(size_t e);
+    void Inductor(size_t e);
+    void Resistor(size_t e);
+    void ControlledSource(size_t e);
+
+    std::optional<size_t> InductorNamed(const std::string& name) const;
+    Index CoupledNumber(size_t e) const {
+        auto it = std::find(coupled.begin(), coupled.end(), e);
+        return it == coupled.end() ? -1 : Index(it - coupled.begin());
+    }
+    std::array<Index, 2> N2(const std::array<long long, 2>& p) const;
+    std::array<Index, 2> WindingNodes(const Rec& r) const {
+        return r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
+    }
+    Source SourceOf(size_t e);
+};
+
+// Each kind the system stamps, in stamping order; a kind's variables are
+// numbered in this order too, the measured current sources' after all. A new
+// kind is a new row. The couplings' mutual terms come before every row.
+struct KindStamp {
+    char letter;
+    Variable variable;
+    void (SystemBuilder::*stamp)(size_t e);
+};
+
+// clang-format off
+const KindStamp kStamps[] = {
+//   letter variable            stamp
+    {'I', Variable::None,   &SystemBuilder::CurrentSource},
+    {'V', Variable::Branch, &SystemBuilder::VoltageSource},
+    {'C', Variable::Branch, &SystemBuilder::Capacitor},
+    {'D', Variable::Branch, &SystemBuilder::Diode},
+    {'S', Variable::Branch, &SystemBuilder::Switch},
+    {'M', Variable::Branch, &SystemBuilder::CoupledWinding}, // the coupled inductors
+    {'L', Variable::Branch, &SystemBuilder::Inductor},
+    {'R', Variable::None,   &SystemBuilder::Resistor},
+    {'Y', Variable::Output, &SystemBuilder::ControlledSource},
+};
+// clang-format on
+
+bool Stamped(char letter) {
+    return std::any_of(std::begin(kStamps), std::end(kStamps),
+                       [&](const KindStamp& k) { return k.letter == letter; });
+}
+
+Circuit SystemBuilder::Build() {
+    c.swedish = rd.swedish;
+    c.analysis = rd.analysis;
+    c.folder = filin.parent_path();
+    CollectCouplings();
+    DropUndriven();
+    DropUnreachedCouplings();
+    DropLostControls();
+    NumberNodes();
+    SortElements();
+    CheckParallelVoltageSources();
+    NumberVariables();
+    ComputationPoints();
+    StampCouplings();
+    StampElements();
+    return Finish();
+}
+
+std::optional<size_t> SystemBuilder::InductorNamed(const std::string& name) const {
+    auto it = byName.find(name);
+    return it != byName.end() && recs[it->second].type == 'L' ? std::optional(it->second)
+                                                              : std::nullopt;
+}
+
+// Couplings: inductors numbered in order of first appearance, kept couplings only.
+void SystemBuilder::CollectCouplings() {
+    for (size_t e = 0; e < recs.size(); ++e)
+        if (recs[e].alive && recs[e].type != 'X' && recs[e].type != 'M')
+            byName.emplace(recs[e].name, e);
     for (const Rec& m : recs) {
         if (m.type != 'M')
             continue;
-        const auto a = isL(m.f[1]), b = isL(m.f[2]);
+        const auto a = InductorNamed(m.f[1]), b = InductorNamed(m.f[2]);
         if (!a || !b || *a == *b)
             continue;
         const bool shortA = recs[*a].nodes[0] == recs[*a].nodes[1];
@@ -554,12 +690,13 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 coupled.push_back(e);
         couplings.push_back({{*a, *b}, rd.Number(m, 3)});
     }
-    auto coupledNumber = [&](size_t e) -> Index {
-        auto it = std::find(coupled.begin(), coupled.end(), e);
-        return it == coupled.end() ? -1 : Index(it - coupled.begin());
+}
+
+// Drive check and reachability: elements no source reaches leave.
+void SystemBuilder::DropUndriven() {
+    auto initial = [&](const Rec& r) {
+        return (r.type == 'C' || r.type == 'L') ? rd.Number(r, 6) : 0.0;
     };
-    // Drive check and reachability.
-    auto initial = [&](const Rec& r) { return (r.type == 'C' || r.type == 'L') ? rd.Number(r, 6) : 0.0; };
     std::vector<yrlapro::NodePair> noder;
     std::vector<size_t> rowRec;
     std::vector<yrlapro::Node> drive;
@@ -591,7 +728,10 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         for (size_t i = 0; i < noder.size(); ++i)
             if (!contact.kvarrader[i] && rowRec[i] < recs.size())
                 recs[rowRec[i]].alive = false;
-    // Couplings whose windings no source reaches leave with them.
+}
+
+// Couplings whose windings no source reaches leave with them.
+void SystemBuilder::DropUnreachedCouplings() {
     std::vector<Coupling> reached;
     coupled.clear();
     for (const Coupling& k : couplings) {
@@ -606,9 +746,13 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     // A shorted plain inductor, or a shorted winding whose couplings went, is
     // a node-to-itself short: nothing to stamp.
     for (Rec& r : recs)
-        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] && coupledNumber(&r - recs.data()) < 0)
+        if (r.alive && r.type == 'L' && r.nodes[0] == r.nodes[1] &&
+            CoupledNumber(&r - recs.data()) < 0)
             r.alive = false;
+}
 
+// Controlled sources whose output or control left the network.
+void SystemBuilder::DropLostControls() {
     auto nodeUsed = [&](long long x) {
         if (x == 0)
             return true;
@@ -617,8 +761,6 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
                 return true;
         return false;
     };
-    // Controlled sources whose output or control left the network.
-    std::vector<Ctrl> Y;
     for (Ctrl& y : rd.ctrls) {
         if (!recs[y.out].alive || recs[y.out].type != 'Y')
             continue;
@@ -627,231 +769,134 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
             recs[y.out].alive = false;
             continue;
         }
+        ctrlOf[y.out] = Y.size();
         Y.push_back(y);
     }
+}
 
-    // Dense node numbers.
-    // A shorted coupled winding keeps its variable but brings no node.
+// Dense node numbers. A shorted coupled winding keeps its variable but brings no node.
+void SystemBuilder::NumberNodes() {
     std::set<long long> present;
     for (const Rec& r : recs)
         if (r.alive && !r.ends.empty() && r.type != 'X' && r.nodes[0] != r.nodes[1])
             present.insert(r.nodes.begin(), r.nodes.end());
     if (!present.count(0))
-        matrix::mlfError(SvEn(sv, "Kretsen har ingen kontakt med jord", "The circuit has no connection to ground"));
-    std::map<long long, Index> dense;
+        matrix::mlfError(SvEn(sv, "Kretsen har ingen kontakt med jord",
+                              "The circuit has no connection to ground"));
     for (long long x : present)
         dense.emplace(x, Index(dense.size()));
-    auto N2 = [&](const std::array<long long, 2>& p) {
-        std::array<Index, 2> out{};
-        for (int k = 0; k < 2; ++k) {
-            const auto it = dense.find(p[k]);
-            if (it == dense.end())
-                matrix::mlfError(filin.filename().string() +
-                                 SvEn(sv, ": en komponent hänvisar till en nod som har tagits bort ur kretsen",
-                                      ": an element refers to a node that left the circuit"));
-            out[k] = it->second;
-        }
-        return out;
-    };
     c.n = Index(dense.size()) - 1;
-    auto windingNodes = [&](const Rec& r) {
-        return r.nodes[0] == r.nodes[1] ? std::array<Index, 2>{0, 0} : N2(r.nodes);
-    };
+}
 
-    // Element lists in line order.
-    std::vector<size_t> Vr, Ir, Cr, Dr, Sr, Lr, Rr;
-    for (size_t e = 0; e < recs.size(); ++e) {
-        const Rec& r = recs[e];
-        if (!r.alive || r.ends.empty())
-            continue;
-        switch (r.type) {
-        case 'V': Vr.push_back(e); break;
-        case 'I': Ir.push_back(e); break;
-        case 'C': Cr.push_back(e); break;
-        case 'D': Dr.push_back(e); break;
-        case 'S': Sr.push_back(e); break;
-        case 'L':
-            if (coupledNumber(e) < 0)
-                Lr.push_back(e);
-            break;
-        case 'R': {
-            const double v = rd.Number(r, 5);
-            if (v == 0) { // a zero resistor is a short whose current is a variable
-                recs[e].type = 'L';
-                recs[e].f = {"L", "", "", "", "", "0", "0", r.name};
-                Lr.push_back(e);
-            } else {
-                Rr.push_back(e);
-            }
-            break;
-        }
-        default:
-            break;
-        }
+std::array<Index, 2> SystemBuilder::N2(const std::array<long long, 2>& p) const {
+    std::array<Index, 2> out{};
+    for (int k = 0; k < 2; ++k) {
+        const auto it = dense.find(p[k]);
+        if (it == dense.end())
+            matrix::mlfError(
+                filin.filename().string() +
+                SvEn(sv, ": en komponent hänvisar till en nod som har tagits bort ur kretsen",
+                     ": an element refers to a node that left the circuit"));
+        out[k] = it->second;
     }
-    for (size_t a = 0; a < Vr.size(); ++a)
-        for (size_t b = a + 1; b < Vr.size(); ++b) {
-            auto p = N2(recs[Vr[a]].nodes), q = N2(recs[Vr[b]].nodes);
+    return out;
+}
+
+// The elements by the kind they are stamped as, in line order; the coupled
+// inductors in their numbers' order, the controlled sources as kept.
+void SystemBuilder::SortElements() {
+    for (size_t e = 0; e < recs.size(); ++e) {
+        Rec& r = recs[e];
+        if (!r.alive || r.ends.empty() || r.type == 'Y' || !Stamped(r.type))
+            continue;
+        if (r.type == 'L' && CoupledNumber(e) >= 0)
+            continue;
+        if (r.type == 'R' && rd.Number(r, 5) == 0) {
+            // A zero resistor is a short whose current is a variable.
+            r.type = 'L';
+            r.f = {"L", "", "", "", "", "0", "0", r.name};
+        }
+        elements[r.type].push_back(e);
+    }
+    elements['M'] = coupled;
+    for (const Ctrl& y : Y)
+        elements['Y'].push_back(y.out);
+}
+
+void SystemBuilder::CheckParallelVoltageSources() {
+    const std::vector<size_t>& V = elements['V'];
+    for (size_t a = 0; a < V.size(); ++a)
+        for (size_t b = a + 1; b < V.size(); ++b) {
+            auto p = N2(recs[V[a]].nodes), q = N2(recs[V[b]].nodes);
             std::sort(p.begin(), p.end());
             std::sort(q.begin(), q.end());
             if (p == q)
                 matrix::mlfError(SvEn(sv, "Spänningsgeneratorer kan inte vara parallellkopplade",
                                       "Voltage generators cannot be in parallel"));
         }
-    // Variables.
-    const Index n = c.n;
-    Index nn = n;
-    std::map<size_t, Index> branch; // record → 0-based branch variable
-    auto take = [&](const std::vector<size_t>& list) {
-        for (size_t e : list)
-            branch[e] = nn++;
-    };
-    take(Vr);
-    take(Cr);
-    take(Dr);
-    take(Sr);
-    const Index coupledStart = nn;
-    for (size_t k = 0; k < coupled.size(); ++k)
-        branch[coupled[k]] = nn++;
-    take(Lr);
-    std::vector<Index> yVar;
-    for (size_t j = 0; j < Y.size(); ++j)
-        yVar.push_back(nn++);
-    (void)coupledStart;
+}
 
-    // Computation points.
-    std::vector<size_t> measured; // current sources whose current is asked for
-    for (size_t i = 0; i < rd.pointLines.size(); ++i) {
-        const std::vector<std::string> words = lazrad(rd.pointLines[i]).words;
-        const std::string pl = words.empty() ? rd.pointLines[i] : words[0];
-        Point p;
-        p.voltage = pl[0] == 'v';
-        if (pl.size() < 4 || pl[1] != '(' || pl.back() != ')')
-            rd.Fail(rd.pointLineNo[i], "\"" + pl + "\" är inte en beräkningspunkt",
-                    "\"" + pl + "\" is not a computation point");
-        const std::string name = pl.substr(2, pl.size() - 3);
-        const auto it = byName.find(name);
-        if (it != byName.end() && recs[it->second].alive && !recs[it->second].ends.empty()) {
-            const size_t e = it->second;
-            const Rec& r = recs[e];
-            const auto nodes = windingNodes(r);
-            if (p.voltage || r.type == 'R') {
-                p.a = nodes[0] - 1;
-                p.b = nodes[1] - 1;
-                if (!p.voltage)
-                    p.R = rd.Number(r, 5);
-                if (p.R < 0)
-                    rd.Fail(rd.pointLineNo[i],
-                            "strömmen i " + name +
-                                ", ett motstånd givet som frekvensdata, kan inte vara en beräkningspunkt",
-                            "the current of " + name +
-                                                   ", a resistor given as frequency data, cannot be a computation point");
-            } else if (r.type == 'I') {
-                auto m = std::find(measured.begin(), measured.end(), e);
-                if (m == measured.end()) {
-                    measured.push_back(e);
-                    m = measured.end() - 1;
-                }
-                p.a = nn + Index(m - measured.begin());
-            } else if (r.type == 'Y') {
-                for (size_t j = 0; j < Y.size(); ++j)
-                    if (Y[j].out == e)
-                        p.b = yVar[j];
-            } else if (branch.count(e)) {
-                p.b = branch[e];
-            }
-        }
-        c.points.push_back(p);
-    }
+void SystemBuilder::NumberVariables() {
+    nn = c.n;
+    for (const KindStamp& k : kStamps)
+        if (k.variable != Variable::None)
+            for (size_t e : elements[k.letter])
+                (k.variable == Variable::Branch ? branch : output)[e] = nn++;
+}
+
+void SystemBuilder::ComputationPoints() {
+    for (size_t i = 0; i < rd.pointLines.size(); ++i)
+        c.points.push_back(ComputationPoint(i));
     c.N = nn + Index(measured.size());
-    const Index N = c.N;
+}
 
-    Triplets R, LC, Cap;
-    c.init = Eigen::VectorXd::Zero(N);
-    Eigen::VectorXd i0 = Eigen::VectorXd::Zero(N); // entered inductor currents
-    auto build = [&](Triplets& t) {
-        SparseMatrixD m(N, N);
-        m.setFromTriplets(t.t.begin(), t.t.end());
-        return m;
-    };
-    auto src = [&](size_t e) {
-        Source s;
-        const Rec& r = recs[e];
-        s.name = r.name;
-        s.nodes = N2(r.nodes);
-        s.data.resize(7);
-        for (size_t k = 0; k < 7; ++k)
-            s.data[k] = rd.Number(r, 5 + k);
-        if (!r.file.empty()) {
-            c.filnamn.push_back(r.file);
-            s.data[5] = double(c.filnamn.size());
+// A voltage across an element, or the current through it: a resistor's from
+// its voltage, a measured current source's, a branch variable.
+Point SystemBuilder::ComputationPoint(size_t i) {
+    const std::vector<std::string> words = lazrad(rd.pointLines[i]).words;
+    const std::string pl = words.empty() ? rd.pointLines[i] : words[0];
+    Point p;
+    p.voltage = pl[0] == 'v';
+    if (pl.size() < 4 || pl[1] != '(' || pl.back() != ')')
+        rd.Fail(rd.pointLineNo[i], "\"" + pl + "\" är inte en beräkningspunkt",
+                "\"" + pl + "\" is not a computation point");
+    const std::string name = pl.substr(2, pl.size() - 3);
+    const auto it = byName.find(name);
+    if (it == byName.end() || !recs[it->second].alive || recs[it->second].ends.empty())
+        return p;
+    const size_t e = it->second;
+    const Rec& r = recs[e];
+    const auto nodes = WindingNodes(r);
+    if (p.voltage || r.type == 'R') {
+        p.a = nodes[0] - 1;
+        p.b = nodes[1] - 1;
+        if (!p.voltage)
+            p.R = rd.Number(r, 5);
+        if (p.R < 0)
+            rd.Fail(rd.pointLineNo[i],
+                    "strömmen i " + name +
+                        ", ett motstånd givet som frekvensdata, kan inte vara en beräkningspunkt",
+                    "the current of " + name +
+                        ", a resistor given as frequency data, cannot be a computation point");
+    } else if (r.type == 'I') {
+        auto m = std::find(measured.begin(), measured.end(), e);
+        if (m == measured.end()) {
+            measured.push_back(e);
+            m = measured.end() - 1;
         }
-        return s;
-    };
-    for (size_t e : Ir) {
-        Source s = src(e);
-        const auto m = std::find(measured.begin(), measured.end(), e);
-        if (m != measured.end()) {
-            s.measured = nn + Index(m - measured.begin());
-            R.Add(s.measured, s.measured, 1);
-            Incidence(R, s.measured, s.nodes, true, false);
-        }
-        c.I.push_back(s);
+        p.a = nn + Index(m - measured.begin());
+    } else if (r.type == 'Y') {
+        if (const auto o = output.find(e); o != output.end())
+            p.b = o->second;
+    } else if (branch.count(e)) {
+        p.b = branch[e];
     }
-    for (size_t e : Vr) {
-        c.V.push_back(src(e));
-        Incidence(R, branch[e], c.V.back().nodes, true, true);
-    }
-    for (size_t e : Cr) {
-        const Index v = branch[e];
-        const double C = rd.Number(recs[e], 5);
-        Incidence(R, v, N2(recs[e].nodes), true, false);
-        Incidence(LC, v, N2(recs[e].nodes), false, true, C);
-        Incidence(Cap, v, N2(recs[e].nodes), false, true, C);
-        R.Add(v, v, -1);
-        c.init(v) = C * rd.Number(recs[e], 6);
-    }
-    for (size_t e : Dr) {
-        const Rec& r = recs[e];
-        Diode d;
-        d.var = branch[e];
-        d.nodes = N2(r.nodes);
-        const double Vf = rd.Number(r, 5), Vz = rd.Number(r, 6);
-        d.R2 = rd.Number(r, 7);
-        d.R1 = rd.Number(r, 8);
-        d.R3 = rd.Number(r, 9);
-        const double dir = rd.Number(r, 10);
-        d.zener = rd.Number(r, 11) != 0;
-        d.s = 1 - dir;
-        const double sign = d.s == 1 ? -1 : 1;
-        d.Vf = sign * Vf;
-        d.Vz = sign * Vz;
-        if (!(d.R1 > 0) || !(d.R2 > 0) || (d.zener && !(d.R3 > 0)))
-            rd.Fail(r.line, "diodens " + r.name + " resistanser måste vara större än 0",
-                    "the resistances of diode " + r.name + " must be above 0");
-        Incidence(R, d.var, d.nodes, true, true);
-        R.Add(d.var, d.var, -d.R1);
-        c.D.push_back(d);
-    }
-    for (size_t e : Sr) {
-        const Rec& r = recs[e];
-        Switch s;
-        s.var = branch[e];
-        s.nodes = N2(r.nodes);
-        s.T = rd.Number(r, 5);
-        s.U = rd.Number(r, 6);
-        s.I = rd.Number(r, 7);
-        s.kind = CodeOf(rd.Number(r, 8));
-        s.closed = rd.Number(r, 9) != 0;
-        Incidence(R, s.var, s.nodes, true, false);
-        if (s.closed)
-            Incidence(R, s.var, s.nodes, false, true);
-        else
-            R.Add(s.var, s.var, -1);
-        c.S.push_back(s);
-    }
-    // A winding in several couplings is stamped once; a pair's mutual
-    // inductance and the ties are set, so the last coupling line of a pair holds.
+    return p;
+}
+
+// A winding in several couplings is stamped once; a pair's mutual inductance
+// and the ties are set, so the last coupling line of a pair holds.
+void SystemBuilder::StampCouplings() {
     std::map<std::pair<Index, Index>, double> mutual, ties;
     for (const Coupling& k : couplings) {
         std::array<Index, 2> v{}, g0{};
@@ -860,7 +905,7 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         for (int w = 0; w < 2; ++w) {
             const Rec& r = recs[k.rec[w]];
             v[w] = branch[k.rec[w]];
-            nd[w] = windingNodes(r);
+            nd[w] = WindingNodes(r);
             L[w] = rd.Number(r, 5);
             g0[w] = nd[w][0] == 0 || nd[w][1] == 0;
         }
@@ -886,93 +931,194 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
         R.Add(at.first, at.second, value);
     for (const auto& [at, value] : mutual)
         LC.Add(at.first, at.second, value);
-    for (size_t kk = 0; kk < coupled.size(); ++kk) {
-        const Rec& r = recs[coupled[kk]];
-        const Index v = branch[coupled[kk]];
-        Incidence(R, v, windingNodes(r), true, true);
-        const double L = rd.Number(r, 5);
-        LC.Add(v, v, -L);
-        i0(v) = rd.Number(r, 6);
+}
+
+void SystemBuilder::StampElements() {
+    c.init = Eigen::VectorXd::Zero(c.N);
+    i0 = Eigen::VectorXd::Zero(c.N);
+    for (const KindStamp& k : kStamps)
+        for (size_t e : elements[k.letter])
+            (this->*k.stamp)(e);
+}
+
+Source SystemBuilder::SourceOf(size_t e) {
+    Source s;
+    const Rec& r = recs[e];
+    s.name = r.name;
+    s.nodes = N2(r.nodes);
+    s.data.resize(7);
+    for (size_t k = 0; k < 7; ++k)
+        s.data[k] = rd.Number(r, 5 + k);
+    if (!r.file.empty()) {
+        c.filnamn.push_back(r.file);
+        s.data[5] = double(c.filnamn.size());
     }
-    for (size_t e : Lr) {
-        const Index v = branch[e];
-        const double L = rd.Number(recs[e], 5);
-        Incidence(R, v, N2(recs[e].nodes), true, true);
-        LC.Add(v, v, -L);
-        i0(v) = rd.Number(recs[e], 6);
+    return s;
+}
+
+void SystemBuilder::CurrentSource(size_t e) {
+    Source s = SourceOf(e);
+    const auto m = std::find(measured.begin(), measured.end(), e);
+    if (m != measured.end()) {
+        s.measured = nn + Index(m - measured.begin());
+        R.Add(s.measured, s.measured, 1);
+        Incidence(R, s.measured, s.nodes, true, false);
     }
-    for (size_t e : Rr) {
-        const Rec& r = recs[e];
-        const double v = rd.Number(r, 5);
-        const auto nodes = N2(r.nodes);
-        if (v < 0) {
-            if (r.file.empty())
-                rd.Fail(r.line, "motståndet " + r.name + " har ett negativt värde och ingen datafil",
-                        "resistor " + r.name + " has a negative value and no data file");
-            c.fileResistors.push_back({r.name, r.file, nodes});
-            continue;
-        }
-        const double G = 1 / v;
-        c.Gsmall = c.Gsmall == 0 ? G : std::min(c.Gsmall, G);
-        const Index a = nodes[0] - 1, b = nodes[1] - 1;
-        R.Add(a, a, G);
-        R.Add(b, b, G);
-        R.Add(a, b, -G);
-        R.Add(b, a, -G);
+    c.I.push_back(s);
+}
+
+void SystemBuilder::VoltageSource(size_t e) {
+    c.V.push_back(SourceOf(e));
+    Incidence(R, branch[e], c.V.back().nodes, true, true);
+}
+
+void SystemBuilder::Capacitor(size_t e) {
+    const Index v = branch[e];
+    const double C = rd.Number(recs[e], 5);
+    Incidence(R, v, N2(recs[e].nodes), true, false);
+    Incidence(LC, v, N2(recs[e].nodes), false, true, C);
+    Incidence(Cap, v, N2(recs[e].nodes), false, true, C);
+    R.Add(v, v, -1);
+    c.init(v) = C * rd.Number(recs[e], 6);
+}
+
+void SystemBuilder::Diode(size_t e) {
+    const Rec& r = recs[e];
+    somnaber::Diode d;
+    d.var = branch[e];
+    d.nodes = N2(r.nodes);
+    const double Vf = rd.Number(r, 5), Vz = rd.Number(r, 6);
+    d.R2 = rd.Number(r, 7);
+    d.R1 = rd.Number(r, 8);
+    d.R3 = rd.Number(r, 9);
+    const double dir = rd.Number(r, 10);
+    d.zener = rd.Number(r, 11) != 0;
+    d.s = 1 - dir;
+    const double sign = d.s == 1 ? -1 : 1;
+    d.Vf = sign * Vf;
+    d.Vz = sign * Vz;
+    if (!(d.R1 > 0) || !(d.R2 > 0) || (d.zener && !(d.R3 > 0)))
+        rd.Fail(r.line, "diodens " + r.name + " resistanser måste vara större än 0",
+                "the resistances of diode " + r.name + " must be above 0");
+    Incidence(R, d.var, d.nodes, true, true);
+    R.Add(d.var, d.var, -d.R1);
+    c.D.push_back(d);
+}
+
+void SystemBuilder::Switch(size_t e) {
+    const Rec& r = recs[e];
+    somnaber::Switch s;
+    s.var = branch[e];
+    s.nodes = N2(r.nodes);
+    s.T = rd.Number(r, 5);
+    s.U = rd.Number(r, 6);
+    s.I = rd.Number(r, 7);
+    s.kind = CodeOf(rd.Number(r, 8));
+    s.closed = rd.Number(r, 9) != 0;
+    Incidence(R, s.var, s.nodes, true, false);
+    if (s.closed)
+        Incidence(R, s.var, s.nodes, false, true);
+    else
+        R.Add(s.var, s.var, -1);
+    c.S.push_back(s);
+}
+
+void SystemBuilder::CoupledWinding(size_t e) {
+    const Rec& r = recs[e];
+    const Index v = branch[e];
+    Incidence(R, v, WindingNodes(r), true, true);
+    const double L = rd.Number(r, 5);
+    LC.Add(v, v, -L);
+    i0(v) = rd.Number(r, 6);
+}
+
+void SystemBuilder::Inductor(size_t e) {
+    const Index v = branch[e];
+    const double L = rd.Number(recs[e], 5);
+    Incidence(R, v, N2(recs[e].nodes), true, true);
+    LC.Add(v, v, -L);
+    i0(v) = rd.Number(recs[e], 6);
+}
+
+void SystemBuilder::Resistor(size_t e) {
+    const Rec& r = recs[e];
+    const double v = rd.Number(r, 5);
+    const auto nodes = N2(r.nodes);
+    if (v < 0) {
+        if (r.file.empty())
+            rd.Fail(r.line, "motståndet " + r.name + " har ett negativt värde och ingen datafil",
+                    "resistor " + r.name + " has a negative value and no data file");
+        c.fileResistors.push_back({r.name, r.file, nodes});
+        return;
     }
-    for (size_t j = 0; j < Y.size(); ++j) {
-        const Ctrl& y = Y[j];
-        const Index v = yVar[j];
-        const auto pu = N2(recs[y.out].nodes);
-        Incidence(R, v, pu, true, false);
-        std::array<Index, 2> ps{};
-        double Rc = 0;
-        Index k = -1;
-        if (y.by) {
-            const Rec& b = recs[*y.by];
-            if (b.type == 'X')
-                ps = {0, 0}; // no voltage across a lead
-            else
-                ps = windingNodes(b);
-            if (b.type == 'R')
-                Rc = rd.Number(b, 5);
-            else if (branch.count(*y.by))
-                k = branch[*y.by];
-            else
-                rd.Fail(recs[y.out].line,
-                        "strömmen i " + b.name + " kan inte styra källan " + recs[y.out].name,
-                        "the current of " + b.name + " cannot control the source " +
-                                              recs[y.out].name);
-        } else {
-            ps = N2(y.cnodes);
-        }
-        // Every current-controlled form follows +A·I for the current through the
-        // controlling element from its second end to its first.
-        switch (y.Typ) {
-        case 1:
-            Incidence(R, v, ps, false, true);
-            Incidence(R, v, pu, false, true, -1 / y.A);
-            break;
-        case 2:
-            Incidence(R, v, pu, false, true, -1 / y.A);
-            if (k >= 0)
-                R.Add(v, k, 1);
-            else
-                Incidence(R, v, ps, false, true, 1 / Rc);
-            break;
-        case 3:
-            Incidence(R, v, ps, false, true);
-            R.Add(v, v, 1 / y.A);
-            break;
-        case 4:
-            R.Add(v, v, 1 / y.A);
-            if (k >= 0)
-                R.Add(v, k, 1);
-            else
-                Incidence(R, v, ps, false, true, 1 / Rc);
-            break;
-        }
+    const double G = 1 / v;
+    c.Gsmall = c.Gsmall == 0 ? G : std::min(c.Gsmall, G);
+    const Index a = nodes[0] - 1, b = nodes[1] - 1;
+    R.Add(a, a, G);
+    R.Add(b, b, G);
+    R.Add(a, b, -G);
+    R.Add(b, a, -G);
+}
+
+void SystemBuilder::ControlledSource(size_t e) {
+    const Ctrl& y = Y[ctrlOf.at(e)];
+    const Index v = output.at(e);
+    const auto pu = N2(recs[y.out].nodes);
+    Incidence(R, v, pu, true, false);
+    std::array<Index, 2> ps{};
+    double Rc = 0;
+    Index k = -1;
+    if (y.by) {
+        const Rec& b = recs[*y.by];
+        if (b.type == 'X')
+            ps = {0, 0}; // no voltage across a lead
+        else
+            ps = WindingNodes(b);
+        if (b.type == 'R')
+            Rc = rd.Number(b, 5);
+        else if (branch.count(*y.by))
+            k = branch[*y.by];
+        else
+            rd.Fail(recs[y.out].line,
+                    "strömmen i " + b.name + " kan inte styra källan " + recs[y.out].name,
+                    "the current of " + b.name + " cannot control the source " + recs[y.out].name);
+    } else {
+        ps = N2(y.cnodes);
     }
+    // Every current-controlled form follows +A·I for the current through the
+    // controlling element from its second end to its first.
+    switch (y.Typ) {
+    case 1:
+        Incidence(R, v, ps, false, true);
+        Incidence(R, v, pu, false, true, -1 / y.A);
+        break;
+    case 2:
+        Incidence(R, v, pu, false, true, -1 / y.A);
+        if (k >= 0)
+            R.Add(v, k, 1);
+        else
+            Incidence(R, v, ps, false, true, 1 / Rc);
+        break;
+    case 3:
+        Incidence(R, v, ps, false, true);
+        R.Add(v, v, 1 / y.A);
+        break;
+    case 4:
+        R.Add(v, v, 1 / y.A);
+        if (k >= 0)
+            R.Add(v, k, 1);
+        else
+            Incidence(R, v, ps, false, true, 1 / Rc);
+        break;
+    }
+}
+
+Circuit SystemBuilder::Finish() {
+    auto build = [&](Triplets& t) {
+        SparseMatrixD m(c.N, c.N);
+        m.setFromTriplets(t.t.begin(), t.t.end());
+        return m;
+    };
     c.YR = build(R);
     c.YLC = build(LC);
     c.YC = build(Cap);
@@ -982,7 +1128,20 @@ Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
     if (c.V.empty() && c.I.empty() && (c.init.array() == 0).all() && (i0.array() == 0).all())
         matrix::mlfError(SvEn(sv, "Ingen källa är definierad, alla värden är noll",
                               "No source is defined, all values are zero"));
-    return c;
+    return std::move(c);
+}
+
+} // namespace
+
+Circuit in2Yber(const std::filesystem::path& filin, double Gmin) {
+    Reader rd(filin);
+    rd.Read();
+    if (rd.recs.empty())
+        matrix::mlfError(filin.filename().string() + SvEn(rd.swedish, ": filen har ingen komponent",
+                                                          ": the file holds no component"));
+    rd.ResolveControls();
+    rd.BuildNodes();
+    return SystemBuilder(rd, filin, Gmin).Build();
 }
 
 } // namespace somnaber

@@ -1,10 +1,13 @@
 #pragma once
-// What a circuit-row letter is: the traits the model and the core read off a
-// row's first letter.
+// What a circuit-row letter is: the traits the model, the core and the circuit
+// module read off a row's first letter.
 //
-// To add an element kind: add one row to kElements in ElementKinds.cpp; a kind
-// with a branch current in the core's system also gets its block there (the
-// order of the blocks is the core's row order, see core/yrlapro/Matrices.cpp).
+// To add an element kind: add one row to kElements in ElementKinds.cpp (each
+// module's column where the modules read the letter differently). A kind with
+// a branch current in the core's system also gets its block there and its
+// stamp in the core's table of branch rows (core/yrlapro/Matrices.cpp); a kind
+// the circuit module stamps gets its row in that module's table of stamps
+// (circuit/somnaber/Reader.cpp).
 #include <span>
 #include <string_view>
 
@@ -28,6 +31,10 @@ struct ElementKind {
     // rows one, coupling rows none.
     int points;
     BranchBlock branch;
+    // The circuit module: the fewest fields of its row in a computation file,
+    // and the grid points it reads from fields 2-5 (a grounding row two).
+    int circuitFields;
+    int circuitEnds;
 };
 
 // Every circuit-row letter.

@@ -3,8 +3,8 @@
 //
 // To add a code: add one row to kGenerators in GeneratorKinds.cpp (its fields
 // below, each module's column where the modules read the code differently),
-// then the core's waveform and spectrum to its own table in
-// core/yrlapro/Generators.cpp. Fields are counted from 1 along the circuit row
+// then its waveform and spectrum to the excitation table in
+// core/pulses/Generators.cpp. Fields are counted from 1 along the circuit row
 // (field 6 holds the code, field 7 the amplitude).
 #include <span>
 #include <string_view>
@@ -35,8 +35,9 @@ enum class SurveyCount { None, Cos, Dc, Sweep, FrequencyData };
 
 struct GeneratorKind {
     int code;
-    // The core: the field of the delay, 0 for none. A generator whose delay
-    // is at or beyond the end of the time run never acts.
+    // The field of the delay, 0 for none. A generator whose delay is at or
+    // beyond the end of the time run never acts; a repeated pulse's delay
+    // counts modulo its period.
     int delayField;
     // The survey: the field of the repetition frequency and its weight (0: none).
     int repetitionField;

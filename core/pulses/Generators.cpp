@@ -2,6 +2,7 @@
 #include "core/pulses/Generators.h"
 
 #include "core/dsp/Signal.h"
+#include "core/kinds/GeneratorKinds.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
@@ -719,24 +720,11 @@ Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
 
 namespace {
 
-// Element (1-based) holding the delay of a repeatable code, 0 for none.
+// Element (1-based) holding the delay of a code, 0 for none: element 1 is
+// field 6 of the circuit row.
 size_t DelayElement(int code) {
-    switch (code) {
-    case 0:
-        return 6;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return 5;
-    case 5:
-    case 6:
-        return 4;
-    case 7:
-        return 3;
-    default:
-        return 0;
-    }
+    const kinds::GeneratorKind* kind = kinds::FindGenerator(double(code));
+    return kind && kind->delayField != 0 ? size_t(kind->delayField - 5) : 0;
 }
 
 // One period of a repeated trapezoid: the pulse on as many periods as it

@@ -1,5 +1,6 @@
 #include "core/yrlapro/Netlist.h"
 
+#include "core/kinds/ElementKinds.h"
 #include "core/kinds/GeneratorKinds.h"
 #include "platform/matrix/Conversions.h"
 
@@ -88,6 +89,9 @@ private:
     double Num(const Row& r, size_t k) const; // 1-based field
     double NumText(const std::string& text, const std::string& what) const;
     void ReadRows();
+    bool ReadRow(Row& r, const std::string& text);
+    bool Inactive(const Row& r) const;
+    bool ReadControlledSource(Row& r);
     void Record(int row, size_t fx, size_t fy);
     std::vector<int> PointsAt(double x, double y) const;
     bool RowHasPointAt(int row, double x, double y) const;
@@ -95,7 +99,9 @@ private:
     void CurrentSensors();
     bool NumberNodes();
     bool Prune();
+    std::vector<int> ListOrder() const;
     void BuildList();
+    void EntryValues(const Row& row, Entry& e) const;
     void ControlNodes();
     void MergeWires();
     void ConnectionNodes();
@@ -140,6 +146,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Entry> list_;
     std::vector<int> sensorWires_;
+    int ordinal_ = 0; // connection rows read
 };
 
 double Block::NumText(const std::string& text, const std::string& what) const {
@@ -162,107 +169,106 @@ void Block::Record(int row, size_t fx, size_t fy) {
 }
 
 void Block::ReadRows() {
-    // Connection rows whose outside node is 0 are not connected.
-    int ordinal = 0;
     for (const std::string& text : rowsText_) {
         Row r;
         r.f = SplitCircuitRow(text);
         if (r.f.empty() || r.f[0].empty())
             Error("Empty circuit row in an element block");
         r.typ = r.f[0][0];
-        const int idx = int(rows_.size());
-        switch (r.typ) {
-        case 'K':
-            // "K" marks the coupling entries built from "M" rows; a drawn
-            // component never carries it.
-            Error("Circuit row \"" + text + "\": \"K\" is not a component letter");
-        case 'M':
-            r.coupling = true;
-            if (r.f.size() < 4)
-                Error("Coupling row \"" + text + "\" has too few fields");
-            rows_.push_back(r);
-            break;
-        case 'I':
-        case 'V': {
-            rows_.push_back(r);
-            const double code = Num(r, 6), peak = Num(r, 7);
-            const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
-            const int delayField = kind ? kind->delayField : 0;
-            bool inactive = peak == 0;
-            // Only a time axis (a time run, or "flin" from 0 Hz) has an end that
-            // a delay can miss; elsewhere the end time is 0 and would drop
-            // every pulse.
-            if (!inactive && delayField && tmax_ && *tmax_ > 0)
-                inactive = Num(r, delayField) >= *tmax_;
-            if (inactive) {
-                if (r.typ == 'I') {
-                    rows_.pop_back();
-                    break;
-                }
-                rows_[idx].f[0] = "X";
-                rows_[idx].typ = 'X';
-            }
-            Record(idx, 2, 3);
-            Record(idx, 4, 5);
-            break;
-        }
-        case 'R':
-            rows_.push_back(r);
-            if (Num(r, 6) == 0) {
-                rows_[idx].f[0] = "X";
-                rows_[idx].typ = 'X';
-            }
-            Record(idx, 2, 3);
-            Record(idx, 4, 5);
-            break;
-        case 'A':
-        case 'B':
-        case 'J': {
-            ++ordinal;
-            if (ordinal >= int(nynods_.size()))
-                Error("The node list of an element block has fewer entries than its connection "
-                      "rows (row \"" +
-                      text + "\")");
-            if (nynods_[ordinal] == 0)
-                break;
-            r.conn = true;
-            r.outside = nynods_[ordinal];
-            rows_.push_back(r);
-            Record(idx, 2, 3);
-            break;
-        }
-        case 'Y': {
-            Pending p;
-            p.y.A = Num(r, 11);
-            p.y.Typ = CodeOf(Num(r, 10));
-            for (int k = 0; k < 4; ++k)
-                p.y.styrpunkt[k] = Num(r, 6 + k);
-            p.y.utnamn = r.f.back();
-            if (p.y.A == 0) {
-                if (p.y.Typ == 1 || p.y.Typ == 2) {
-                    // A zero voltage: the output ends are one node.
-                    Row w;
-                    w.typ = 'X';
-                    w.f = {"X", r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]};
-                    rows_.push_back(w);
-                    Record(idx, 2, 3);
-                    Record(idx, 4, 5);
-                }
-                break;
-            }
-            rows_.push_back(r);
-            Record(idx, 2, 3);
-            Record(idx, 4, 5);
-            pending_.push_back(p);
-            break;
-        }
-        default:
-            rows_.push_back(r);
-            Record(idx, 2, 3);
-            Record(idx, 4, 5);
-            break;
-        }
+        if (!ReadRow(r, text))
+            continue;
+        rows_.push_back(r);
+        // A letter of no kind names two points, as most rows do.
+        const kinds::ElementKind* kind = kinds::FindElement(r.typ);
+        const int points = kind ? kind->points : 2;
+        for (int k = 0; k < points; ++k)
+            Record(int(rows_.size()) - 1, 2 + 2 * size_t(k), 3 + 2 * size_t(k));
     }
+}
+
+// What differs by letter before a row's points are recorded; false when the
+// row drops out of the block.
+bool Block::ReadRow(Row& r, const std::string& text) {
+    switch (r.typ) {
+    case 'K':
+        // "K" marks the coupling entries built from "M" rows; a drawn
+        // component never carries it.
+        Error("Circuit row \"" + text + "\": \"K\" is not a component letter");
+    case 'M':
+        r.coupling = true;
+        if (r.f.size() < 4)
+            Error("Coupling row \"" + text + "\" has too few fields");
+        return true;
+    case 'I':
+    case 'V':
+        if (!Inactive(r))
+            return true;
+        if (r.typ == 'I')
+            return false;
+        r.f[0] = "X"; // an inactive voltage source is a short
+        r.typ = 'X';
+        return true;
+    case 'R':
+        if (Num(r, 6) == 0) {
+            r.f[0] = "X";
+            r.typ = 'X';
+        }
+        return true;
+    case 'A':
+    case 'B':
+    case 'J':
+        // Connection rows whose outside node is 0 are not connected.
+        ++ordinal_;
+        if (ordinal_ >= int(nynods_.size()))
+            Error("The node list of an element block has fewer entries than its connection "
+                  "rows (row \"" +
+                  text + "\")");
+        if (nynods_[ordinal_] == 0)
+            return false;
+        r.conn = true;
+        r.outside = nynods_[ordinal_];
+        return true;
+    case 'Y':
+        return ReadControlledSource(r);
+    default:
+        return true;
+    }
+}
+
+// A generator without amplitude, or (on a time axis) with a delay at or beyond
+// its end, never acts.
+bool Block::Inactive(const Row& r) const {
+    const double code = Num(r, 6), peak = Num(r, 7);
+    const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
+    const int delayField = kind ? kind->delayField : 0;
+    if (peak == 0)
+        return true;
+    // Only a time axis (a time run, or "flin" from 0 Hz) has an end that a
+    // delay can miss; elsewhere the end time is 0 and would drop every pulse.
+    return delayField && tmax_ && *tmax_ > 0 && Num(r, delayField) >= *tmax_;
+}
+
+// A controlled source waits for its control; one of zero gain is a short
+// (voltage output) or nothing (current output).
+bool Block::ReadControlledSource(Row& r) {
+    Pending p;
+    p.y.A = Num(r, 11);
+    p.y.Typ = CodeOf(Num(r, 10));
+    for (int k = 0; k < 4; ++k)
+        p.y.styrpunkt[k] = Num(r, 6 + k);
+    p.y.utnamn = r.f.back();
+    if (p.y.A == 0) {
+        if (p.y.Typ != 1 && p.y.Typ != 2)
+            return false;
+        // A zero voltage: the output ends are one node.
+        Row w;
+        w.typ = 'X';
+        w.f = {"X", r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]};
+        r = w;
+        return true;
+    }
+    pending_.push_back(p);
+    return true;
 }
 
 std::vector<int> Block::PointsAt(double x, double y) const {
@@ -399,7 +405,8 @@ bool Block::Prune() {
     }
 }
 
-void Block::BuildList() {
+// The rows in list order: components, then connection rows, then sources.
+std::vector<int> Block::ListOrder() const {
     auto isSource = [](const Row& r) { return r.typ == 'I' || r.typ == 'V' || r.typ == 'Y'; };
     std::vector<int> order;
     for (size_t r = 0; r < rows_.size(); ++r)
@@ -411,14 +418,17 @@ void Block::BuildList() {
     for (size_t r = 0; r < rows_.size(); ++r)
         if (!rows_[r].conn && isSource(rows_[r]))
             order.push_back(int(r));
+    return order;
+}
 
+void Block::BuildList() {
     // The live points of each row, in point order: one pass, not one per row.
     std::vector<std::vector<Node>> rowNodes(rows_.size());
     for (const Point& p : xy_)
         if (p.alive && p.row >= 0 && size_t(p.row) < rows_.size())
             rowNodes[size_t(p.row)].push_back(p.node);
 
-    for (int r : order) {
+    for (int r : ListOrder()) {
         const Row& row = rows_[r];
         if (!row.alive)
             continue;
@@ -436,59 +446,65 @@ void Block::BuildList() {
             continue;
         e.n = {nodes[0], nodes.size() > 1 ? nodes[1] : 0};
         e.typ = row.typ;
-        const auto& f = row.f;
-        const size_t nf = f.size();
-        auto need = [&](size_t k) {
-            if (nf < k)
-                Error("Circuit row \"" + f.back() + "\" has too few fields");
-        };
-        e.name = f.back();
-        switch (row.typ) {
-        case 'X':
-            need(3);
-            e.vals = {f[nf - 2]};
-            e.isX = true;
-            break;
-        case 'R':
-            need(7);
-            e.vals = {f[5]};
-            if (nf > 7) {
-                e.name = f[nf - 2];
-                e.file = f[nf - 1];
-            }
-            break;
-        case 'C':
-        case 'L':
-            need(4);
-            e.vals = {f[nf - 3], f[nf - 2]};
-            break;
-        case 'D':
-        case 'S':
-        case 'Y':
-            e.vals.assign(f.begin() + 1, f.end() - 1);
-            break;
-        case 'I':
-        case 'V':
-            need(13);
-            e.vals.assign(f.begin() + 5, f.begin() + 12);
-            if (nf > 13) {
-                e.name = f[12];
-                e.file = f[nf - 1];
-            }
-            break;
-        case 'A':
-        case 'B':
-        case 'J':
-            e.vals.assign(f.begin() + 1, f.end() - 1);
-            e.conn = true;
-            e.outside = row.outside;
-            break;
-        default:
-            need(2);
-            e.vals = {f[nf - 2]};
-            break;
-        }
+        EntryValues(row, e);
         list_.push_back(e);
+    }
+}
+
+// The fields a row's entry keeps, by letter: its values, its name and the data
+// file of a resistor or generator given by one.
+void Block::EntryValues(const Row& row, Entry& e) const {
+    const auto& f = row.f;
+    const size_t nf = f.size();
+    auto need = [&](size_t k) {
+        if (nf < k)
+            Error("Circuit row \"" + f.back() + "\" has too few fields");
+    };
+    e.name = f.back();
+    switch (row.typ) {
+    case 'X':
+        need(3);
+        e.vals = {f[nf - 2]};
+        e.isX = true;
+        break;
+    case 'R':
+        need(7);
+        e.vals = {f[5]};
+        if (nf > 7) {
+            e.name = f[nf - 2];
+            e.file = f[nf - 1];
+        }
+        break;
+    case 'C':
+    case 'L':
+        need(4);
+        e.vals = {f[nf - 3], f[nf - 2]};
+        break;
+    case 'D':
+    case 'S':
+    case 'Y':
+        e.vals.assign(f.begin() + 1, f.end() - 1);
+        break;
+    case 'I':
+    case 'V':
+        need(13);
+        e.vals.assign(f.begin() + 5, f.begin() + 12);
+        if (nf > 13) {
+            e.name = f[12];
+            e.file = f[nf - 1];
+        }
+        break;
+    case 'A':
+    case 'B':
+    case 'J':
+        e.vals.assign(f.begin() + 1, f.end() - 1);
+        e.conn = true;
+        e.outside = row.outside;
+        break;
+    default:
+        need(2);
+        e.vals = {f[nf - 2]};
+        break;
     }
 }
 

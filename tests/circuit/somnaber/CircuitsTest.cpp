@@ -271,6 +271,36 @@ TEST_F(Faults, PulseStartingAfterTheWindowIsDropped) {
         EXPECT_NEAR(v(k, 0), 0.5, 1e-12); // 1 mA into 1 kΩ ∥ 1 kΩ
 }
 
+TEST_F(Faults, EachPulseIsDroppedByItsOwnDelayField) {
+    // The only generator, delayed past a 1 s window at the field its code
+    // keeps the delay in, never acts: the circuit has no active generator.
+    // Delayed into the window it runs. The other fields stay inside it.
+    struct Case {
+        const char* code;
+        const char* fields; // fields 8-11, "{d}" the delay
+    };
+    const Case cases[] = {
+        {"0", "0.1 0.1 0.1 {d}"}, // trapezoid: rise, width, fall, delay
+        {"1", "0.01 0.1 {d} 0"},  // DEXP: rise, width, delay
+        {"2", "0.01 0.1 {d} 0"},  // QEXP
+        {"3", "10 5 {d} 0"},      // DSIN: frequency, Q, delay
+        {"4", "10 5 {d} 0"},      // DCOS
+        {"5", "0.1 {d} 0 0"},     // Gauss: width, delay
+        {"6", "0.1 {d} 0 0"},     // the second Gauss
+        {"7", "{d} 0 0 0"},       // Dirac: delay
+    };
+    for (const Case& c : cases)
+        for (const char* delay : {"2", "0.5"}) {
+            std::string fields = c.fields;
+            fields.replace(fields.find("{d}"), 3, delay);
+            const std::string error =
+                Run(std::string("EN\ntid 1 11\nV 0 0 0 1 ") + c.code + " 1 " + fields +
+                    " 0 V1\nR 0 1 1 1 1000 R1\nR 1 0 1 1 1000 R2\nv(R2)\n");
+            EXPECT_EQ(error, delay[0] == '2' ? "No active generator is connected" : "")
+                << "code " << c.code << ", delay " << delay;
+        }
+}
+
 TEST_F(Faults, ZeroAmplitudeVoltageSourceIsAShortAndBlankLinesCountForNothing) {
     // V2 of 0 V joins its ends; I1 of 0 A leaves the circuit open: a 1 V divider.
     ASSERT_EQ(Run("EN\n\n\nflist\n\nV 0 0 0 1 13 1 0 0 0 0 0 V1\nV 0 1 0 2 13 0 0 0 0 0 0 V2\n\n"
