@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,13 @@ public:
     TNumEdit *theta = nullptr, *phi = nullptr, *gamma = nullptr;
     QPushButton *CompBtn = nullptr, *CloseBtn = nullptr, *HelpBtn = nullptr;
 
+    // The waveform dialog, without SSIN: true on OK with the chosen waveform
+    // in `type` and `params`. Set by the program once its dialog exists.
+    static std::function<bool(int& type, std::array<double, 6>& params)> EditWaveform;
+
     void ReadSettings();
     void WriteSettings();
+    void DefPulsBtnClick();
     void RadioFreqClick();
     void PlaneWaveExecClick();
     void ArbitraryExecClick();
