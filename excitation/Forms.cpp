@@ -32,6 +32,16 @@ void CreateExcitationForms() {
     };
 }
 
+void DeleteExcitationForms() {
+    CouplingUnitEditor = nullptr;
+    delete EditKEonS, EditKEonS = nullptr;
+    delete DefFaltExc, DefFaltExc = nullptr;
+    delete DefEnterPlate, DefEnterPlate = nullptr;
+    delete SetDefaultGenPara, SetDefaultGenPara = nullptr;
+    delete DefWaveForm, DefWaveForm = nullptr;
+    delete PulsParamConvert, PulsParamConvert = nullptr;
+}
+
 namespace {
 
 // The first coupling unit of the program's project, as (zone, cable, unit).

@@ -27,11 +27,8 @@ protected:
         Cable().Length = 1;
     }
     void TearDown() override {
-        for (forms::Form* f :
-             std::initializer_list<forms::Form*>{EditKEonS, DefFaltExc, DefWaveForm, BerSkal})
-            delete f;
-        EditKEonS = nullptr, DefFaltExc = nullptr, DefWaveForm = nullptr, BerSkal = nullptr;
-        CouplingUnitEditor = nullptr;
+        DeleteExcitationForms();
+        delete BerSkal, BerSkal = nullptr;
         DialogsTest::TearDown();
     }
     senhet& Cable() { return Model().ZoneList[1].Cables[0]; }
