@@ -1,6 +1,7 @@
 #include "excitation/DefEnterPlate.h"
 
 #include "common/NumEdit.h"
+#include "excitation/FieldText.h"
 #include "excitation/core/PlateInductance.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
@@ -105,10 +106,6 @@ protected:
 private:
     TDefEnterPlate& form_;
 };
-
-QString General4(double v) {
-    return Q(base::FormatG(v, 4));
-}
 
 } // namespace
 
@@ -264,8 +261,8 @@ void TDefEnterPlate::ShowPlateSize() {
         SizePreLabel->clear();
         return;
     }
-    SizeLabel->setText(General4(std::fabs(*w) * *a) + " x " + General4(std::fabs(*h) * *a) +
-                       " [m^2]");
+    SizeLabel->setText(excitation::General(std::fabs(*w) * *a, 4) + " x " +
+                       excitation::General(std::fabs(*h) * *a, 4) + " [m^2]");
 }
 
 void TDefEnterPlate::ComputeBtnClick() {
@@ -283,7 +280,7 @@ void TDefEnterPlate::ComputeBtnClick() {
         return;
     }
     const double L = std::get<double>(r);
-    IndValue->SetText(std::isfinite(L) ? General4(L) : QString("?"));
+    IndValue->SetText(std::isfinite(L) ? excitation::General(L, 4) : QString("?"));
     IndValue->selectAll();
     IndValue->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "dialogs/CouplingUnitEditor.h"
 #include "excitation/DefEnterPlate.h"
 #include "excitation/DefFaltExc.h"
+#include "excitation/DefTDatFile.h"
 #include "excitation/DefWaveForm.h"
 #include "excitation/EditKEonS.h"
 #include "excitation/PulsParamConvert.h"
@@ -22,6 +23,7 @@ void CreateExcitationForms() {
     };
     SetDefaultGenPara = forms::Create<TSetDefaultGenPara>();
     DefEnterPlate = forms::Create<TDefEnterPlate>();
+    DefTDatFile = forms::Create<TDefTDatFile>();
     DefFaltExc = forms::Create<TDefFaltExc>();
     EditKEonS = forms::Create<TEditKEonS>();
     CouplingUnitEditor = [](int zone, int cable, int unit) -> TOKRightDlg* {
@@ -37,6 +39,7 @@ void DeleteExcitationForms() {
     delete EditKEonS, EditKEonS = nullptr;
     delete DefFaltExc, DefFaltExc = nullptr;
     delete DefEnterPlate, DefEnterPlate = nullptr;
+    delete DefTDatFile, DefTDatFile = nullptr;
     delete SetDefaultGenPara, SetDefaultGenPara = nullptr;
     delete DefWaveForm, DefWaveForm = nullptr;
     delete PulsParamConvert, PulsParamConvert = nullptr;
@@ -82,6 +85,7 @@ void ListExcitationForms() {
              return f;
          }},
         {"TDefFaltExc", [] { return forms::Create<TDefFaltExc>(); }},
+        {"TDefTDatFile", [] { return forms::Create<TDefTDatFile>(); }},
         {"TEditKEonS",
          []() -> QWidget* {
              int zone = -1, cable = -1, unit = -1;

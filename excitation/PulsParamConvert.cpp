@@ -1,6 +1,7 @@
 #include "excitation/PulsParamConvert.h"
 
 #include "common/NumEdit.h"
+#include "excitation/FieldText.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
@@ -44,7 +45,7 @@ bool Refuse(int message, TNumEdit* field) {
 }
 
 void Show(TNumEdit* field, double v) {
-    field->SetText(excitation::Showable(v) ? Q(base::FormatG(v, 5)) : QString("?"));
+    field->SetText(excitation::Showable(v) ? excitation::General(v, 5) : QString("?"));
 }
 
 } // namespace
@@ -258,7 +259,7 @@ void TPulsParamConvert::PeakConversion(TNumEdit* from, TNumEdit* to, bool toA) {
             return void(Refuse(267, halvt));
         factor = excitation::DsinPeakFactor(*f, *q);
         const double result = toA ? *value / factor : *value * factor;
-        to->SetText(std::isfinite(result) ? Q(base::FormatG(result, 5)) : QString("?"));
+        to->SetText(std::isfinite(result) ? excitation::General(result, 5) : QString("?"));
         return;
     }
     double value = 0, alfa = 0, beta = 0;
