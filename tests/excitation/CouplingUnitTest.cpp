@@ -139,6 +139,48 @@ TEST_F(CouplingUnitTest, ShieldCodeFromTheZonesFirstDataLine) {
     }
 }
 
+TEST_F(CouplingUnitTest, PlaneWaveDialogEdgeCases) {
+    // A unit reaching beyond its shortened cable is cut back when its plane wave
+    // is opened, and stays so only when the unit's editor ends with OK.
+    Unit().Stop = 5;
+    zon& z = Model().ZoneList[1];
+    const double width = z.RealSizeX;
+    Open([this, &z](TEditKEonS& d) {
+        Script().ExpectForm<TDefFaltExc>([this, &z](TDefFaltExc& p) {
+            EXPECT_EQ(p.stop->text(), "1");
+            EXPECT_FALSE(p.DefShieldProperties->isEnabled());
+            forms::Click(p, "ShieldRadio");
+            EXPECT_TRUE(p.DefShieldProperties->isEnabled());
+            // The ground list fills conductivity and permittivity.
+            p.PEC->setChecked(false);
+            p.ComboBox1->setCurrentIndex(3);
+            p.ComboBox1Click();
+            EXPECT_EQ(p.sigma->text(), "0.1");
+            EXPECT_EQ(p.eps->text(), "20");
+            // A shield dialog cancelled after a change of the zone's size puts it back.
+            Script().ExpectForm<TBerSkal>([&z](TBerSkal& s) {
+                z.RealSizeX = 3;
+                forms::Click(s, "Button5");
+            });
+            forms::Click(p, "DefShieldProperties");
+            // A non-numeric angle is reported before the ranges.
+            p.start->setText("-1");
+            p.theta->setText("abc");
+            Script().ExpectMessage().WithText("Invalid float");
+            forms::Click(p, "OkBtn");
+            p.theta->SetText("90");
+            Script().ExpectMessage().WithText("First coordinate must be larger or equal to zero");
+            forms::Click(p, "OkBtn");
+            forms::Click(p, "CancelBtn");
+        });
+        forms::Click(d, "EgenskaperBtn");
+        EXPECT_EQ(Unit().Stop, 1);
+        forms::Click(d, "CancelBtn");
+    });
+    EXPECT_EQ(z.RealSizeX, width);
+    EXPECT_EQ(Unit().Stop, 5);
+}
+
 TEST_F(CouplingUnitTest, OtherKindsAndDeletion) {
     Unit().CouplingType = 3;
     Open([this](TEditKEonS& d) {
