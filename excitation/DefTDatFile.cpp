@@ -36,9 +36,8 @@ using forms::Tr;
 namespace {
 
 std::string TimeDataFolder() {
-    const forms::ProgramServices* program = forms::Program();
-    return program ? const_cast<forms::ProgramServices*>(program)->LibraryFolders().PathTimeData
-                   : std::string();
+    forms::ProgramServices* program = forms::Program();
+    return program ? program->LibraryFolders().PathTimeData : std::string();
 }
 
 } // namespace

@@ -185,12 +185,11 @@ std::optional<std::pair<double, double>> TPulsParamConvert::CheckedTimes(TNumEdi
             return std::nullopt;
         *value = *v;
     }
-    if (!(*tr > 0))
-        return Refuse(248, stigt), std::nullopt;
-    if (!(*t50 > 0))
-        return Refuse(249, halvt), std::nullopt;
-    if (!(*t50 > *tr))
-        return Refuse(250, halvt), std::nullopt;
+    const int message = !(*tr > 0) ? 248 : !(*t50 > 0) ? 249 : !(*t50 > *tr) ? 250 : 0;
+    if (message) {
+        Refuse(message, message == 248 ? stigt : halvt);
+        return std::nullopt;
+    }
     return std::pair{*tr, *t50};
 }
 
