@@ -876,6 +876,11 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                 std::string gen = std::to_string(k.WaveformType);
                 for (double v : k.WaveParams)
                     gen += " " + Real(v);
+                // Only mesh and layer shields damp a plane wave in the simulation.
+                if (k.ShieldType == 2)
+                    Numbers.ErrorMemo.push_back(
+                        "Shield given as frequency points is not taken into account" +
+                        Named(k.Name));
                 if ((k.ShieldType == 0 || k.ShieldType == 1) && !zone.ShieldData.empty()) {
                     const shield::SkaRead read = shield::ParseSkaLines(zone.ShieldData);
                     const shield::ShieldDescription& sh = read.shield;

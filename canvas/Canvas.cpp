@@ -11,6 +11,7 @@
 #include "canvas/View3D.h"
 #include "canvas/setgrid.h"
 #include "common/NumEdit.h"
+#include "dialogs/CouplingUnitEditor.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditNode.h"
@@ -20,6 +21,9 @@
 #include "dialogs/EditZPort.h"
 #include "dialogs/EditZon.h"
 #include "dialogs/SetZonPos.h"
+#include "excitation/DefWaveForm.h"
+#include "excitation/Forms.h"
+#include "excitation/PulsParamConvert.h"
 #include "model/Deletion.h"
 #include "model/Placement.h"
 #include "model/Zoom.h"
@@ -31,6 +35,7 @@
 #include "platform/forms/Program.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
+#include "platform/forms/StartUpForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,9 +65,41 @@ std::string Quoted(const std::string& name) {
 
 } // namespace
 
+namespace {
+
+// The excitation forms' commands in the main window and the solver coupling.
+void AttachExcitationForms() {
+    if (forms::ProgramServices* program = forms::Program())
+        if (QAction* a = program->Action("Omvandlingarfrpulser1")) {
+            a->setEnabled(true);
+            QObject::connect(a, &QAction::triggered, &program->Window(),
+                             [] { PulsParamConvert->ShowModal(); });
+        }
+    EditWireSolverWaveform = [](int& type, std::array<double, 6>& params) {
+        // SSIN is no waveform of the wire solver.
+        DefWaveForm->ssin->hide();
+        DefWaveForm->WaveType = type;
+        DefWaveForm->Params = params;
+        const bool ok = DefWaveForm->ShowModal() == forms::mrOk;
+        DefWaveForm->ssin->show();
+        if (ok) {
+            type = DefWaveForm->WaveType;
+            params = DefWaveForm->Params;
+        }
+        return ok;
+    };
+}
+
+} // namespace
+
 void AddCanvasForms() {
     AttachCanvas = [](forms::ProgramServices& form) { new TCanvas(form); };
     AddView3DForms();
+    AddStartUpForms({{150, "TDefWaveForm", [] {
+                          CreateExcitationForms();
+                          AttachExcitationForms();
+                          return DefWaveForm;
+                      }}});
 }
 
 void ListCanvasForms() {
@@ -85,6 +122,7 @@ void ListCanvasForms() {
         {"TObjectInfo", []() -> QWidget* { return new TObjectInfo(forms::Program()); }},
     });
     ListView3DForms();
+    ListExcitationForms();
 }
 
 TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(form) {
@@ -1189,7 +1227,14 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
         if (shift && point > 0) {
             EditRoutePoint(zi, cable, point);
         } else if (onUnit) {
-            NotAvailable(); // the coupling-unit dialog comes later
+            const auto& units = z.Cables[size_t(cable)].CouplingUnits;
+            int k = 0;
+            while (size_t(k) < units.size() && !units[size_t(k)].hitTest(x, y))
+                ++k;
+            if (!CouplingUnitEditor)
+                return NotAvailable();
+            edit(CouplingUnitEditor(zi, cable, k),
+                 [&p, zi, cable, k] { DeleteCouplingUnit(p, zi, cable, k); });
         } else if (!z.Locked) {
             EditSe->ZoneIndex = zi;
             EditSe->CableIndex = cable;

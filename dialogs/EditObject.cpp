@@ -1,4 +1,5 @@
 #include "dialogs/EditObject.h"
+#include "dialogs/CouplingUnitEditor.h"
 
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
@@ -180,9 +181,13 @@ void TEditObject::EditObject(int kind, int n, bool deleteWithoutAsking) {
             DeleteJunction(p, o.Zone, o.Junction);
         break;
     case kListCouplingUnit:
-        if (!d)
+        if (!d && !CouplingUnitEditor)
             return notAvailable();
-        DeleteCouplingUnit(p, o.Zone, o.Cable, o.CouplingUnit);
+        if (!EditorAccepted(d ? nullptr : CouplingUnitEditor(o.Zone, o.Cable, o.CouplingUnit), d,
+                            wantDelete))
+            return;
+        if (wantDelete)
+            DeleteCouplingUnit(p, o.Zone, o.Cable, o.CouplingUnit);
         break;
     default:
         return;

@@ -1,4 +1,5 @@
 #include "dialogs/ObjectEditor.h"
+#include "dialogs/CouplingUnitEditor.h"
 
 #include "platform/forms/Kit.h"
 
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+std::function<TOKRightDlg*(int zone, int cable, int unit)> CouplingUnitEditor;
 
 using forms::Make;
 using forms::Tr;

@@ -328,7 +328,7 @@ kenhet ReadKenhet(LineSource& in, ZoneRecordContext& context) {
     auto& w = k.WaveParams;
     in.Doubles(w[0], w[1], w[2], w[3], w[4], w[5]);
     in.Ints(k.CouplingType, k.WaveformType, k.ShieldType);
-    if (k.ShieldType < -1 || k.ShieldType > 1)
+    if (k.ShieldType < -1 || k.ShieldType > 2)
         k.ShieldType = -1;
     in.Doubles(k.ExtraValue);
     k.ExtraText1 = PlainText(in);

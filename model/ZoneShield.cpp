@@ -9,7 +9,7 @@ int ShieldKind(const TextList& lines) {
             continue;
         if (t.empty())
             return -1;
-        return t[0] == '1' ? 1 : t[0] == '2' ? 0 : -1;
+        return t[0] == '1' ? 1 : t[0] == '2' ? 0 : t[0] == '3' ? 2 : -1;
     }
     return -1;
 }

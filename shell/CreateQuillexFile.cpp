@@ -192,9 +192,10 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
         forms::Make<QPushButton>(PanelTid, "DefPulsBtn", Tr("Wave form...", "Pulsform..."));
     WaveFormLabel = forms::Make<QLabel>(PanelTid, "WaveFormLabel", "-");
     timeRows->addRow(DefPulsBtn, WaveFormLabel);
-    // The waveform dialog comes with the excitations; until then the
-    // waveform is the circuit editor's default generator.
-    forms::MarkNotAvailable(DefPulsBtn);
+    // Without the waveform dialog the waveform stays the circuit editor's
+    // default generator.
+    if (!EditWireSolverWaveform)
+        forms::MarkNotAvailable(DefPulsBtn);
     PanelTid->hide();
     body->addWidget(PanelFreq);
     body->addWidget(PanelTid);
@@ -229,6 +230,7 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
             ArbitraryExecClick();
     });
     connect(CompBtn, &QPushButton::clicked, this, &TCreateQuillexFile::CompBtnClick);
+    connect(DefPulsBtn, &QPushButton::clicked, this, &TCreateQuillexFile::DefPulsBtnClick);
 
     ReadSettings();
     // The circuit editor's default generator, as it reads it at start-up.
@@ -265,7 +267,21 @@ void TCreateQuillexFile::ShowWaveformName() {
         WaveFormLabel->setText(name);
 }
 
+void TCreateQuillexFile::DefPulsBtnClick() {
+    int type = WaveformType;
+    std::array<double, 6> params = WaveformParams;
+    if (EditWireSolverWaveform && EditWireSolverWaveform(type, params)) {
+        WaveformType = type;
+        WaveformParams = params;
+        ShowWaveformName();
+    }
+}
+
 void TCreateQuillexFile::FormShow() {
+    if (EditWireSolverWaveform && !DefPulsBtn->isEnabled()) {
+        DefPulsBtn->setEnabled(true);
+        DefPulsBtn->setToolTip(QString());
+    }
     ComboBox1->clear();
     if (MainForm)
         for (const zon& z : MainForm->Model.ZoneList)

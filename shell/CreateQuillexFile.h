@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
 
     void ReadSettings();
     void WriteSettings();
+    void DefPulsBtnClick();
     void RadioFreqClick();
     void PlaneWaveExecClick();
     void ArbitraryExecClick();

@@ -6,6 +6,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/system/WorkingFolders.h"
 
 #include <QButtonGroup>
@@ -345,10 +346,21 @@ void TSetFreq::OKBtnClick() {
     } else if (!SweepText(text)) {
         return;
     }
-    // Without a file name there is nothing to write; a named file that cannot
-    // be written keeps the dialog open with the reason.
-    if (FrequencyFile.isEmpty())
-        return;
+    // Without a file name the user names one (Cancel keeps the dialog open);
+    // a file that cannot be written keeps it open with the reason.
+    if (FrequencyFile.isEmpty()) {
+        const forms::ProgramServices* program = forms::Program();
+        const auto choice = forms::SaveFile(
+            {.filter = Tr("Text file (*.txt)|*.txt", "Textfil (*.txt)|*.txt"),
+             .folder = program ? QString::fromStdString(program->UserFilesFolder().string())
+                               : QString(),
+             .defaultExt = "*.txt"});
+        if (!choice) {
+            SetModalResult(forms::mrNone);
+            return;
+        }
+        FrequencyFile = choice->path();
+    }
     if (const std::string why =
             base::WriteFileAtomic(FrequencyFile.toStdString(), text.toStdString());
         !why.empty()) {

@@ -11,26 +11,104 @@ using C = SurveyCount;
 
 constexpr const char* kPulse = "{name}, {7} {unit}";
 
+// The waveform dialog's checks and labels per code.
+using K = WaveCheck;
+constexpr UiText kPeak{"Peak value", "Toppvärde"};
+constexpr UiText kDelay{"Delay [s]", "Fördröjning [s]"};
+constexpr UiText kRepetition{"Repetition [Hz]", "Repetition [Hz]"};
+constexpr UiText kFrequency{"Frequency [Hz]", "Frekvens [Hz]"};
+constexpr UiText kCarrierAmp{"Carrier amp", "Bärvågsampl"};
+constexpr UiText kCarrierFr{"Carrier fr [Hz]", "Bärvågsfr [Hz]"};
+constexpr UiText kNone{};
+
+// clang-format off
+constexpr ParameterCheck kTrapezoidChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 692, 2}, {K::AtLeastZero, 3, 0, 0, 693, 3},
+    {K::AtLeastZero, 4, 0, 0, 694, 4}, {K::SumAboveZero, 0, 2, 4, 695, 4},
+    {K::AtLeastZero, 5, 0, 0, 691, 5}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+    {K::PeriodAbove, 6, 2, 5, 726, 6},
+};
+constexpr ParameterCheck kExponentialChecks[] = {
+    {K::AboveZero, 2, 0, 0, 248, 2}, {K::AboveZero, 3, 0, 0, 249, 3},
+    {K::AtLeastZero, 4, 0, 0, 691, 4}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+    {K::PeriodAbove, 6, 3, 3, 727, 6}, {K::AboveOther, 3, 2, 0, 250, 3},
+};
+constexpr ParameterCheck kDampedSineChecks[] = {
+    {K::AboveZero, 2, 0, 0, 214, 2}, {K::AboveZero, 3, 0, 0, 267, 3},
+    {K::AtLeastZero, 4, 0, 0, 691, 4}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+};
+constexpr ParameterCheck kGaussChecks[] = {
+    {K::AboveZero, 2, 0, 0, 728, 2}, {K::AtLeastZero, 3, 0, 0, 691, 3},
+    {K::AtLeastZero, 6, 0, 0, 725, 6},
+};
+constexpr ParameterCheck kDiracChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 691, 2}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+};
+constexpr ParameterCheck kStepChecks[] = {{K::AtLeastZero, 2, 0, 0, 691, 2}};
+constexpr ParameterCheck kCosChecks[] = {
+    {K::AboveZero, 2, 0, 0, 214, 2}, {K::AtLeastZero, 3, 0, 0, 691, 3},
+};
+constexpr ParameterCheck kPmChecks[] = {
+    {K::AboveZero, 2, 0, 0, 271, 2}, {K::AboveZero, 3, 0, 0, 729, 3},
+    {K::AboveZero, 4, 0, 0, 270, 4},
+};
+constexpr ParameterCheck kAmChecks[] = {
+    {K::AboveZero, 2, 0, 0, 270, 2}, {K::InsideZeroOne, 3, 0, 0, 730, 3},
+    {K::AboveZero, 4, 0, 0, 731, 4},
+};
+constexpr ParameterCheck kFmChecks[] = {
+    {K::AboveZero, 2, 0, 0, 270, 2}, {K::AboveZero, 3, 0, 0, 732, 3},
+};
+constexpr ParameterCheck kSweepChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 733, 2}, {K::AboveOther, 3, 2, 0, 208, 3},
+};
+
+constexpr UiText kRise{"Rise time [s]", "Stigtid [s]"}, kHalf{"Half width [s]", "Halvvärdestid [s]"};
+constexpr UiText kQ{"Q-value", "Q-värde"}, kWidth{"Pulse width [s]", "Pulsbredd [s]"};
+
+constexpr WaveformForm kTrapezoidForm{"trapets", {"Pulse", "Trapets"},
+    {kPeak, UiText{"ta [s]", "ta [s]"}, UiText{"tb [s]", "tb [s]"}, UiText{"tc [s]", "tc [s]"}, kDelay, kRepetition},
+    kTrapezoidChecks, true};
+constexpr WaveformForm kDexpForm{"dexp", {"DEXP", "DEXP"}, {kPeak, kRise, kHalf, kDelay, kNone, kRepetition}, kExponentialChecks, true};
+constexpr WaveformForm kQexpForm{"qexp", {"QEXP", "QEXP"}, {kPeak, kRise, kHalf, kDelay, kNone, kRepetition}, kExponentialChecks, true};
+constexpr WaveformForm kDsinForm{"dsin", {"DSIN", "DSIN"}, {kPeak, kFrequency, kQ, kDelay, kNone, kRepetition}, kDampedSineChecks, true};
+constexpr WaveformForm kDcosForm{"dcos", {"DCOS", "DCOS"}, {kPeak, kFrequency, kQ, kDelay, kNone, kRepetition}, kDampedSineChecks, true};
+constexpr WaveformForm kGaussForm{"gauss", {"Gauss", "Gauss"}, {kPeak, kWidth, kDelay, kNone, kNone, kRepetition}, kGaussChecks, true};
+constexpr WaveformForm kDGaussForm{"dgauss", {"DGauss", "DGauss"}, {kPeak, kWidth, kDelay, kNone, kNone, kRepetition}, kGaussChecks, true};
+constexpr WaveformForm kDiracForm{"dirac", {"Dirac", "Dirac"}, {UiText{"Impulse", "Impuls"}, kDelay, kNone, kNone, kNone, kRepetition}, kDiracChecks, true};
+constexpr WaveformForm kStepForm{"steg", {"Step", "Steg"}, {kPeak, kDelay, kNone, kNone, kNone, kNone}, kStepChecks, true};
+constexpr WaveformForm kCosForm{"sinus", {"COS", "COS"}, {kPeak, kFrequency, kDelay, kNone, kNone, kNone}, kCosChecks, true};
+constexpr WaveformForm kPmForm{"pm", {"PM", "PM"},
+    {kPeak, UiText{"PRF [Hz]", "PRF [Hz]"}, UiText{"Pulse time [s]", "Pulstid [s]"}, kCarrierFr, kNone, kNone}, kPmChecks, false};
+constexpr WaveformForm kAmForm{"am", {"AM", "AM"},
+    {kCarrierAmp, kCarrierFr, UiText{"Modul. depth", "Modul. grad"}, UiText{"Modul. fr [Hz]", "Modul. fr [Hz]"}, kNone, kNone}, kAmChecks, false};
+constexpr WaveformForm kFmForm{"fm", {"FM", "FM"},
+    {kCarrierAmp, kCarrierFr, UiText{"Freq. dev [Hz]", "Frekv. dev [Hz]"}, kNone, kNone, kNone}, kFmChecks, false};
+constexpr WaveformForm kDcForm{"dc", {"DC", "DC"}, {UiText{"DC-value", "DC-värde"}, kNone, kNone, kNone, kNone, kNone}, {}, false};
+constexpr WaveformForm kSweepForm{"ssin", {"SSIN", "SSIN"},
+    {kPeak, UiText{"Start freq [Hz]", "Startfrekv [Hz]"}, UiText{"Stop freq [Hz]", "Stoppfrekv [Hz]"}, kNone, kNone, kNone}, kSweepChecks, true};
+// clang-format on
+
 // clang-format off
 constexpr GeneratorKind kGenerators[] = {
-//  code delay repetition   time window      count            description                                                    name         message
-    {0,  11,   12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0},
-    {1,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0},
-    {2,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0},
-    {3,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0},
-    {4,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0},
-    {5,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0},
-    {6,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0},
-    {7,  8,    12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0},
-    {8,  0,    0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339},
-    {9,  0,    8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0},
-    {10, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0},
-    {11, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0},
-    {12, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0},
-    {13, 0,    0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0},
-    {14, 0,    0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0},
-    {15, 0,    0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0},
-    {16, 0,    0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0},
+//  code delay repetition   time window      count            description                                                    name         message  waveform dialog
+    {0,  11,   12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0, &kTrapezoidForm},
+    {1,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0, &kDexpForm},
+    {2,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0, &kQexpForm},
+    {3,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0, &kDsinForm},
+    {4,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0, &kDcosForm},
+    {5,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0, &kGaussForm},
+    {6,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0, &kDGaussForm},
+    {7,  8,    12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0, &kDiracForm},
+    {8,  0,    0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339, &kStepForm},
+    {9,  0,    8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0, &kCosForm},
+    {10, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0, &kPmForm},
+    {11, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0, &kAmForm},
+    {12, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0, &kFmForm},
+    {13, 0,    0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0, &kDcForm},
+    {14, 0,    0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0, &kSweepForm},
+    {15, 0,    0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0, nullptr},
+    {16, 0,    0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0, nullptr},
 };
 // clang-format on
 

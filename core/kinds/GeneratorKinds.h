@@ -6,6 +6,7 @@
 // then its waveform and spectrum to the excitation table in
 // core/pulses/Generators.cpp. Fields are counted from 1 along the circuit row
 // (field 6 holds the code, field 7 the amplitude).
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,39 @@ namespace kinds {
 // repetition frequency (1-based elements 1 … 7); a shielded generator ("17")
 // carries 13 or 14 numbers.
 using GenRow = std::vector<double>;
+
+// One check of the waveform dialog's OK on the parameters p1 … p6 (1-based).
+enum class WaveCheck {
+    AtLeastZero,   // p[param] >= 0
+    AboveZero,     // p[param] > 0
+    InsideZeroOne, // 0 < p[param] < 1
+    AboveOther,    // p[param] > p[from]
+    SumAboveZero,  // p[from] + … + p[to] > 0
+    PeriodAbove,   // p[param] = 0 (no repetition), or 1/p[param] > p[from] + … + p[to]
+};
+
+struct ParameterCheck {
+    WaveCheck test;
+    int param, from, to;
+    int message; // the text's number in the message table
+    int focus;   // the parameter whose field takes the focus
+};
+
+struct UiText {
+    std::string_view english, swedish;
+};
+
+// How the waveform dialog offers a code: its radio button and caption, the
+// label of each parameter it uses (an empty English text: not used, comes
+// back as 0) and its checks in order. `offered` false: the button is hidden,
+// a caller's code still shows and comes back.
+struct WaveformForm {
+    std::string_view button;
+    UiText caption;
+    std::array<UiText, 6> labels;
+    std::span<const ParameterCheck> checks;
+    bool offered;
+};
 
 // How a generator widens the time window the network writer's survey proposes.
 enum class TimeWindow {
@@ -50,6 +84,8 @@ struct GeneratorKind {
     // The name, or 0 and the number of its text in the message table.
     std::string_view name;
     int nameMessage;
+    // The waveform dialog's column; nullptr for the data-file codes it does not offer.
+    const WaveformForm* waveform;
 };
 
 // Every generator code, by code.

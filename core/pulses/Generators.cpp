@@ -118,7 +118,8 @@ double StartTime(const Eigen::VectorXd& t, double td) {
 Eigen::VectorXd ExponentialUnit(const Eigen::VectorXd& t, const GenRow& pdata,
                                 const Period* per) {
     const int kind = CodeOf(P(pdata, 1)) - 1;
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, kind);
+    const PulseRates r =
+        trth2alfbet(P(pdata, 3), P(pdata, 4), kRateAccuracy, kRateIterations, kind);
     const double td = P(pdata, 5);
     if (!per)
         return dqxp(t, r.bet, r.alf, td, kind);
@@ -443,7 +444,7 @@ void TrapezoidSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const
 void DexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
                   Spectrum& s) {
     const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 0);
+    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kRateAccuracy, kRateIterations, 0);
     const cd a = r.alf, b = r.bet;
     const cd lr = std::log(b / a);
     const cd peak = std::exp(a * lr / (a - b)) - std::exp(b * lr / (a - b));
@@ -455,7 +456,7 @@ void DexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const Gene
 void QexpSpectrum(const Eigen::RowVectorXcd& jw, const GenRow& pdata, const GeneratorFiles&,
                   Spectrum& s) {
     const double A = P(pdata, 2), p5 = P(pdata, 5);
-    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kEps, 40, 1);
+    const PulseRates r = trth2alfbet(P(pdata, 3), P(pdata, 4), kRateAccuracy, kRateIterations, 1);
     const double a = r.bet.real(), b = r.alf.real();
     Each(jw, s, [&](cd s_, double) {
         return kPi * A * std::pow(b / a, a / (a + b)) / (b * std::sin(kPi * (a - s_) / (a + b))) *

@@ -25,6 +25,12 @@ struct PulseTimes {
 // One-argument form: pass bet = conj(alf).
 PulseTimes alfbet2trth(cd alf, cd bet, int q = 0);
 
+// The accuracy and iteration limit with which every caller (the generators,
+// the conversion dialogs, the waveform plots) searches rates for given times,
+// so that all of them give the same constants.
+constexpr double kRateAccuracy = 2.220446049250313e-16;
+constexpr int kRateIterations = 40;
+
 struct PulseRates {
     cd alf, bet;
     int n = 0;

@@ -4,6 +4,7 @@ bool StartingUp = true;
 bool FirstActivationPending = true;
 std::function<void(forms::ProgramServices&)> AttachCanvas;
 std::function<void(forms::ProgramServices&)> AttachComputation;
+std::function<bool(int&, std::array<double, 6>&)> EditWireSolverWaveform;
 
 namespace forms {
 

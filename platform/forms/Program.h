@@ -5,6 +5,7 @@
 // so depend on no class of the shell, which is the only one to implement it.
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -147,3 +148,6 @@ QWidget* MainWindow();
 // window (set by their libraries).
 extern std::function<void(forms::ProgramServices&)> AttachCanvas;
 extern std::function<void(forms::ProgramServices&)> AttachComputation;
+// The waveform dialog the wire solver's dialog opens (set by its library):
+// true when the user chose a waveform, then `type` and `params` hold it.
+extern std::function<bool(int& type, std::array<double, 6>& params)> EditWireSolverWaveform;

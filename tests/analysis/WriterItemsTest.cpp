@@ -414,6 +414,21 @@ TEST(WriterRecordsTest, FieldRowsOnlyAfterCableRecordsThatCarryThem) {
     }
 }
 
+TEST(WriterRecordsTest, FrequencyPointShieldIsWrittenUndampedWithAWarning) {
+    Project p = ModelB();
+    p.ZoneList[1].ShieldData = {"3 1", "1e6 20", "1e8 40"};
+    p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType = 2;
+    NetworkWriter w(p);
+    NetworkRun run = OneObject(0, 0, 0, -1);
+    std::string text;
+    ASSERT_TRUE(w.BuildNetwork(run, text)) << ::testing::PrintToString(w.Numbers.ErrorMemo);
+    EXPECT_EQ(Lines(text).back(), "0 1 1e-09 1e-08 1e-09 0 1e+06");
+    ASSERT_EQ(w.Numbers.ErrorMemo.size(), 1u);
+    EXPECT_NE(w.Numbers.ErrorMemo[0].find("frequency points is not taken into account"),
+              std::string::npos);
+    EXPECT_NE(w.Numbers.ErrorMemo[0].find("C1"), std::string::npos);
+}
+
 TEST(WriterRecordsTest, WireSolverResultsServeOneCableOnly) {
     Project p = ModelC();
     NetworkWriter w(p);

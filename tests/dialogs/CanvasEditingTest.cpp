@@ -3,6 +3,8 @@
 // items open the list with their kind.
 #include "canvas/Canvas.h"
 #include "dialogs/EditNode.h"
+#include "excitation/EditKEonS.h"
+#include "excitation/Forms.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QAction>
@@ -122,6 +124,30 @@ TEST_F(CanvasEditingTest, ShiftPressOnAUnitPortMovesTheTestGeneratorMark) {
     EXPECT_FALSE(z.FunctionUnits[0].Ports[0].HasTestGenerator);
     EXPECT_FALSE(form->TestGeneratorMode);
     EXPECT_FALSE(Modified());
+}
+
+TEST_F(CanvasEditingTest, RightPressOnACouplingUnitOpensItsEditor) {
+    CreateExcitationForms();
+    senhet& c = Model().ZoneList[1].Cables[0];
+    c.RoutePoints = {xypoint(300, 680), xypoint(300, 760), xypoint(500, 760), xypoint(500, 680)};
+    c.CouplingUnits[0].X = 400, c.CouplingUnits[0].Y = 760;
+    // Cancel changes nothing; a confirmed deletion removes the unit.
+    Script().ExpectForm<TEditKEonS>([](TEditKEonS& d) {
+        EXPECT_EQ(d.namned->text(), "K0");
+        d.namned->setText("Renamed");
+        forms::Click(d, "CancelBtn");
+    });
+    RightPress(401, 761);
+    EXPECT_EQ(c.CouplingUnits[0].Name, "K0");
+    EXPECT_FALSE(Modified());
+    Script().ExpectForm<TEditKEonS>([this](TEditKEonS& d) {
+        Script().ExpectMessage().WithCaption(Msg(6)).Answer(forms::mrYes);
+        forms::Click(d, "DeleteBtn");
+    });
+    RightPress(401, 761);
+    EXPECT_TRUE(c.CouplingUnits.empty());
+    EXPECT_TRUE(Modified());
+    DeleteExcitationForms();
 }
 
 TEST_F(CanvasEditingTest, ShiftPressOnARoutePointAddsOrDeletesOne) {

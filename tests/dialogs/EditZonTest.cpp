@@ -39,7 +39,7 @@ TEST_F(EditZonTest, OkKeepsEditsAndGivesCouplingUnitsTheShieldKind) {
     } const cases[] = {
         {{"* note", "2 1e7 0.001"}, 0},
         {{" 1 0.01"}, 1},
-        {{"3 1", "1 0"}, -1}, // only the first data line counts
+        {{"3 1", "1 0"}, 2}, // frequency points; only the first data line counts
         {{"* only notes"}, -1},
         {{}, -1},
         {{"x"}, -1},

@@ -93,6 +93,12 @@ TEST(ZoneShield, EveryCouplingUnitOfTheZoneTakesTheKind) {
         for (const kenhet& k : c.CouplingUnits)
             EXPECT_EQ(k.ShieldType, 0);
     EXPECT_EQ(p.ZoneList[1].Cables[0].CouplingUnits[0].ShieldType, 7);
+    // The kind of each first data line: mesh 1, layer 0, frequency points 2.
+    const std::pair<TextList, int> kinds[] = {
+        {{"1 0.5"}, 1}, {{"* n", " 2 0.5"}, 0}, {{"3 1", "1e6 20"}, 2}, {{"4"}, -1}, {{}, -1},
+    };
+    for (const auto& [lines, kind] : kinds)
+        EXPECT_EQ(ShieldKind(lines), kind) << (lines.empty() ? "" : lines.back());
 }
 
 } // namespace

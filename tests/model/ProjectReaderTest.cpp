@@ -115,20 +115,24 @@ TEST(ProjectReader, EdgeCases) {
              EXPECT_EQ(zone(p).Width, 50);
              EXPECT_EQ(zone(p).FunctionUnits[0].Height, 50);
          }},
-        {"ShieldType 2 and -2 read as -1, 0 kept", Edited([](Project& p) {
-             p.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType = 2;
+        {"ShieldType 3 and -2 read as -1, 0 and 2 (frequency points) kept", Edited([](Project& p) {
+             p.ZoneList[0].Cables[0].CouplingUnits[0].ShieldType = 3;
              p.ZoneList[0].Cables[0].CouplingUnits.push_back(
                  p.ZoneList[0].Cables[0].CouplingUnits[0]);
              p.ZoneList[0].Cables[0].CouplingUnits[1].ShieldType = -2;
              p.ZoneList[0].Cables[0].CouplingUnits.push_back(
                  p.ZoneList[0].Cables[0].CouplingUnits[0]);
              p.ZoneList[0].Cables[0].CouplingUnits[2].ShieldType = 0;
+             p.ZoneList[0].Cables[0].CouplingUnits.push_back(
+                 p.ZoneList[0].Cables[0].CouplingUnits[0]);
+             p.ZoneList[0].Cables[0].CouplingUnits[3].ShieldType = 2;
          }),
          0,
          [&](const Project& p) {
              EXPECT_EQ(cable(p).CouplingUnits[0].ShieldType, -1);
              EXPECT_EQ(cable(p).CouplingUnits[1].ShieldType, -1);
              EXPECT_EQ(cable(p).CouplingUnits[2].ShieldType, 0);
+             EXPECT_EQ(cable(p).CouplingUnits[3].ShieldType, 2);
          }},
         {"\"Ej definierad\" in file fields, not in names", Edited([](Project& p) {
              zon& w = p.ZoneList[0];

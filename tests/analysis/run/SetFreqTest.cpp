@@ -147,11 +147,27 @@ TEST_F(SetFreqTest, FileThatCannotBeWrittenKeepsTheDialogOpen) {
         CurrentScript().ExpectMessage().WithCaption("Error !").Containing("missing/freq.txt");
         forms::Click(f, "OKBtn");
         EXPECT_TRUE(f.isVisible());
-        // Without a name nothing is asked of the disk.
-        f.FrequencyFile.clear();
+        forms::Click(f, "CancelBtn");
+    });
+    EXPECT_EQ(dialog.ShowModal(), forms::mrCancel);
+}
+
+TEST_F(SetFreqTest, OkWithoutAFileAsksForOne) {
+    dialog.FrequencyFile.clear();
+    const QString chosen = dir.filePath("chosen.txt");
+    CurrentScript().ExpectForm<TSetFreq>([&](TSetFreq& f) {
+        // Cancel in the save dialog keeps the frequencies on screen.
+        CurrentScript().ExpectSaveFile().Cancel();
+        forms::Click(f, "OKBtn");
+        EXPECT_TRUE(f.isVisible());
+        CurrentScript().ExpectSaveFile().WithFilter("Text file (*.txt)|*.txt").Answer(chosen);
         forms::Click(f, "OKBtn");
     });
     EXPECT_EQ(dialog.ShowModal(), forms::mrOk);
+    EXPECT_EQ(dialog.FrequencyFile, chosen);
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(chosen.toStdString(), text, error)) << error;
+    EXPECT_EQ(text.substr(0, 6), "fsvp\r\n");
 }
 
 } // namespace

@@ -184,6 +184,8 @@ protected:
         // From the unit's port to the junction.
         z.Cables[0].Owner1 = 0, z.Cables[0].Port1 = 1;
         z.Cables[0].AtJunction2 = z.Cables[0].OnZone2 = true, z.Cables[0].Junction2 = 0;
+        z.Cables[0].CouplingUnits.resize(1);
+        z.Cables[0].CouplingUnits[0].Name = "Excitation 1";
     }
     void TearDown() override {
         base::SwedishUI = false;

@@ -1,0 +1,77 @@
+// The excitation forms as the program starts them: the Tools menu's pulse
+// conversions and the solver coupling's waveform.
+#include "canvas/Canvas.h"
+#include "excitation/DefWaveForm.h"
+#include "excitation/Forms.h"
+#include "excitation/PulsParamConvert.h"
+#include "shell/CreateQuillexFile.h"
+#include "platform/forms/StartUpForms.h"
+#include "shell/StartUp.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class ExcitationProgramTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        MakeWithProject();
+        AddCanvasForms();
+        // As start-up does: the excitation forms made once, commands attached.
+        for (const StartUpForm& f : StartUpForms())
+            if (std::string(f.Name) == "TDefWaveForm")
+                f.Create();
+    }
+    void TearDown() override {
+        DeleteExcitationForms();
+        EditWireSolverWaveform = nullptr;
+        AttachCanvas = nullptr;
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(ExcitationProgramTest, ToolsMenuConvertsPulses) {
+    QAction* a = form->Action("Omvandlingarfrpulser1");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->isEnabled());
+    Script().ExpectForm<TPulsParamConvert>([](TPulsParamConvert& d) {
+        EXPECT_EQ(d.Caption(), "Conversions for DEXP, QEXP and DSIN");
+        forms::Click(d, "CloseBtn");
+    });
+    a->trigger();
+    forms::ProcessPendingEvents();
+}
+
+TEST_F(ExcitationProgramTest, SolverCouplingHandsItsWaveformInAndOut) {
+    TCreateQuillexFile dialog(form.get());
+    dialog.EnsureCreated();
+    dialog.WaveformType = 1;
+    dialog.WaveformParams = {1, 1e-9, 1e-8, 0, 0, 0};
+    dialog.show();
+    forms::Click(dialog, "RadioButton1"); // the time domain shows the waveform
+    ASSERT_TRUE(dialog.DefPulsBtn->isEnabled());
+    Script().ExpectForm<TDefWaveForm>([](TDefWaveForm& w) {
+        EXPECT_TRUE(w.Buttons[1]->isChecked());
+        EXPECT_FALSE(w.ssin->isVisible()); // no sweep for the wire solver
+        forms::Click(w, "dsin");
+        w.pvalue[1]->SetText("10M");
+        w.pvalue[2]->SetText("5");
+        forms::Click(w, "OkBtn");
+    });
+    forms::Click(*dialog.DefPulsBtn);
+    EXPECT_EQ(dialog.WaveformType, 3);
+    EXPECT_EQ(dialog.WaveformParams, (std::array<double, 6>{1, 10e6, 5, 0, 0, 0}));
+    EXPECT_EQ(dialog.WaveFormLabel->text(), "DSIN");
+    EXPECT_FALSE(DefWaveForm->ssin->isHidden());
+    // Cancel keeps the waveform.
+    Script().ExpectForm<TDefWaveForm>([](TDefWaveForm& w) { forms::Click(w, "CancelBtn"); });
+    forms::Click(*dialog.DefPulsBtn);
+    EXPECT_EQ(dialog.WaveformType, 3);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The time-function editor headless: points by the handlers the chart calls,
+// the fields, and what OK saves.
+#include "analysis/TimeDataFile.h"
+#include "common/NumEdit.h"
+#include "excitation/DefTDatFile.h"
+#include "platform/base/Files.h"
+#include "platform/chart/Chart.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using forms::CurrentScript;
+
+class TimeEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        d = forms::Create<TDefTDatFile>();
+    }
+    void TearDown() override { delete d; }
+    std::string Path(const char* name) { return dir.filePath(name).toStdString(); }
+    // A file of three points in an awkward order of digits.
+    std::string Loaded() {
+        const std::string file = Path("pulse.dat");
+        EXPECT_EQ(base::WriteFileAtomic(file, "*note\n0 0\n1.23456789e-3 0.987654321\n2e-3 0\n"),
+                  "");
+        d->TdatFileName = file;
+        d->FileLoaded = d->LoadTimeFile(file) != 0;
+        return file;
+    }
+    QPoint At(double t, double y) const {
+        return {int(std::lround(d->Chart1->ValueToPixel(chart::AxisId::Bottom, t))),
+                int(std::lround(d->Chart1->ValueToPixel(chart::AxisId::Left, y)))};
+    }
+    // A press on point k, then a release (optionally dragged to (t, y)).
+    void ClickPoint(int k, std::optional<std::pair<double, double>> dragTo = {}) {
+        const auto& p = d->Points().points[size_t(k)];
+        d->Chart1MouseDown(At(p.t, p.y), Qt::LeftButton);
+        d->Chart1ClickSeries(k);
+        if (dragTo)
+            d->Chart1MouseMove(At(dragTo->first, dragTo->second));
+        d->Chart1MouseUp();
+    }
+    // Shows the editor, runs `work` in it and returns the modal result.
+    int Show(const std::function<void(TDefTDatFile&)>& work) {
+        CurrentScript().ExpectForm<TDefTDatFile>([&](TDefTDatFile& f) { work(f); });
+        return d->ShowModal();
+    }
+
+    QTemporaryDir dir;
+    TDefTDatFile* d = nullptr;
+};
+
+TEST_F(TimeEditorTest, EmptyEditorAndAddedPoints) {
+    Show([this](TDefTDatFile& f) {
+        EXPECT_EQ(f.Chart1->BottomAxis().Max(), 3e-3);
+        EXPECT_EQ(f.Chart1->LeftAxis().Min(), -1);
+        EXPECT_EQ(f.dxt->TypedNumber(), 5e-4);
+        EXPECT_EQ(f.dyt->TypedNumber(), 0.2);
+        EXPECT_FALSE(f.LabelWarning->isVisible());
+        forms::Click(f, "DefinePoint");
+        f.Chart1MouseDown(At(1e-3, 0.5), Qt::LeftButton);
+        f.Chart1MouseDown(At(1.01e-3, 0.51), Qt::LeftButton); // within 1 % of both spans
+        EXPECT_FALSE(f.AddPoint(-1e-6, 0));
+        EXPECT_EQ(f.Points().points.size(), 1u);
+        EXPECT_TRUE(f.Modified);
+        // Not loaded, changed: OK saves; Cancel in the save dialog keeps the editor.
+        CurrentScript().ExpectSaveFile().Cancel();
+        forms::Click(f, "OkBtn");
+        EXPECT_TRUE(f.isVisible());
+        CurrentScript()
+            .ExpectSaveFile()
+            .WithFilter("Time domain data (*.dat)|*.dat")
+            .Answer(dir.filePath("new.dat"));
+        forms::Click(f, "OkBtn");
+    });
+    EXPECT_EQ(d->TdatFileName, Path("new.dat"));
+    analysis::TimeData back;
+    EXPECT_EQ(analysis::LoadTimeFile(Path("new.dat"), back), 1);
+}
+
+TEST_F(TimeEditorTest, UntouchedPointsKeepEveryBit) {
+    const std::string file = Loaded();
+    std::string before, error;
+    ASSERT_TRUE(base::ReadFile(file, before, error));
+    // Selecting a point and clicking beside it changes nothing: OK closes at once.
+    EXPECT_EQ(Show([this](TDefTDatFile& f) {
+                  ClickPoint(1);
+                  EXPECT_EQ(f.Label23->text(), "2(3)");
+                  f.Chart1MouseDown(At(0.5e-3, -0.5), Qt::LeftButton);
+                  f.Chart1MouseUp();
+                  EXPECT_FALSE(f.Modified);
+                  EXPECT_EQ(f.Points().points[1].t, 1.23456789e-3);
+                  forms::Click(f, "OkBtn");
+              }),
+              forms::mrOk);
+    std::string after;
+    ASSERT_TRUE(base::ReadFile(file, after, error));
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(TimeEditorTest, TypedTimeAndDragReorderAndTheSelectionFollows) {
+    Loaded();
+    Show([this](TDefTDatFile& f) {
+        ClickPoint(2);
+        f.xvalue->setText("0");
+        f.xvalue->setModified(true);
+        f.xvalueExit();
+        // The point (2 ms, 0) now sits at time 0, after the old first point.
+        EXPECT_EQ(f.Points().points[1].t, 0);
+        EXPECT_EQ(f.SelectedIndex, 1);
+        EXPECT_EQ(f.Label23->text(), "2(3)");
+        // Dragged past its neighbour: in time order again, still selected.
+        ClickPoint(1, std::pair{1.8e-3, 0.2});
+        EXPECT_LE(f.Points().points[1].t, f.Points().points[2].t);
+        EXPECT_NEAR(f.Points().points[f.SelectedIndex].t, 1.8e-3, 2e-5);
+        EXPECT_TRUE(f.Modified);
+        // Loaded and changed: OK asks; Cancel there keeps the editor, No closes unsaved.
+        CurrentScript()
+            .ExpectMessage()
+            .WithText("Data have been modified, save changes?")
+            .Answer(forms::mrCancel);
+        forms::Click(f, "OkBtn");
+        EXPECT_TRUE(f.isVisible());
+        CurrentScript()
+            .ExpectMessage()
+            .WithText("Data have been modified, save changes?")
+            .Answer(forms::mrNo);
+        forms::Click(f, "OkBtn");
+    });
+}
+
+TEST_F(TimeEditorTest, FailedSaveKeepsTheEditorAndTheFileName) {
+    const std::string file = Loaded();
+    Show([&](TDefTDatFile& f) {
+        f.DeleteMarkedClick(); // nothing selected: nothing happens
+        ClickPoint(0);
+        f.DeleteMarkedClick();
+        EXPECT_EQ(f.Points().points.size(), 2u);
+        CurrentScript().ExpectMessage().Answer(forms::mrYes);
+        CurrentScript().ExpectSaveFile().Answer(dir.filePath("missing/x.dat"));
+        CurrentScript().ExpectMessage().Containing("missing/x.dat");
+        forms::Click(f, "OkBtn");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.TdatFileName, file);
+        // "Delete all" then OK: closes without saving.
+        CurrentScript()
+            .ExpectMessage()
+            .WithText("All data points will be deleted, continue?")
+            .Answer(forms::mrYes);
+        forms::Click(f, "DeleteAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    EXPECT_FALSE(d->FileLoaded);
+}
+
+TEST_F(TimeEditorTest, AutoScaleAndAxisFields) {
+    Show([](TDefTDatFile& f) {
+        f.AddPoint(1e-3, 0.5);
+        f.AddPoint(2e-3, -0.5);
+        // Points outside the axes: the warning, and a click on it rescales.
+        f.ystop->SetText("0.1");
+        f.ystop->editingFinished();
+        EXPECT_TRUE(f.LabelWarning->isVisible());
+        forms::Click(f, "LabelWarning");
+        EXPECT_FALSE(f.LabelWarning->isVisible());
+        EXPECT_DOUBLE_EQ(f.Chart1->BottomAxis().Min(), 0.9e-3);
+        EXPECT_DOUBLE_EQ(f.Chart1->LeftAxis().Max(), 0.6);
+        f.xstart->SetText("5");
+        CurrentScript().ExpectMessage().WithText("Minimum value must be less than maximum");
+        f.xstart->editingFinished();
+        f.xstart->SetText("0");
+        f.dxt->SetText("-1");
+        CurrentScript().ExpectMessage().WithText("Step size must be larger or equal to zero");
+        f.dxt->editingFinished();
+        f.dxt->SetText("0");
+        forms::Click(f, "CancelBtn");
+    });
+}
+
+} // namespace
