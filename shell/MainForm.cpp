@@ -781,6 +781,10 @@ void TMainForm::FormActivate() {
         sys::Registry store;
         LoadPaths(store, *this, DataRoot, ProgramFolder);
     }
+    // Settings that could not be opened at start: the program runs on its
+    // defaults, said once now that the window shows.
+    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+        forms::WarningBox(forms::Q(unopened));
     Timer1->start();
     if (MainLeft && MainTop && MainWidth && MainHeight) {
         setWindowState(Qt::WindowNoState);

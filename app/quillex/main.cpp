@@ -4,13 +4,14 @@
 // (after the splash, unless the main program started it) and a caller's run
 // follows its first showing.
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/SettingsDialog.h"
-#include "solver/shell/Splash.h"
 #include "solver/shell/SolverSettingsStore.h"
+#include "solver/shell/Splash.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName("Quillex");
         sys::Registry store(sys::kSolverKey);
         const quill::SolverSettings settings = LoadSolverSettings(store);
+        if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+            std::cerr << unopened << '\n';
         return quill::RunCallerWithoutWindow(caller, settings, std::cerr);
     }
     forms::Application app(argc, argv);
@@ -52,6 +55,8 @@ int main(int argc, char** argv) {
     main.show();
     if (splash)
         splash->raise(); // also where no window manager keeps it on top
+    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+        forms::WarningBox(QString::fromStdString(unopened));
     const int code = app.exec();
     StoreMainBounds(store, main);
     SaveSolverSettings(store, settings);
