@@ -4,11 +4,14 @@
 #include "cable/ShowCablePar.h"
 #include "cable/editor/BerTraParNew.h"
 #include "cable/section/GeoFile.h"
+#include "model/Project.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
+#include "platform/system/DataFiles.h"
 #include "shell/ListFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -17,6 +20,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -260,6 +264,47 @@ TEST_F(EditorFiles, PrintsThePictureToAFile) {
         forms::Click(e, "CancelBtn");
     });
     EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+// The program's services as far as printing needs them: the user's folder.
+class UserFolderProgram : public forms::ProgramServices {
+public:
+    explicit UserFolderProgram(std::filesystem::path folder) : folder_(std::move(folder)) {
+        forms::SetProgram(this);
+    }
+    ~UserFolderProgram() { forms::SetProgram(nullptr); }
+    Project& EditedProject() override { return project_; }
+    DefaultDataFiles& DefaultFiles() override { return files_; }
+    DataLibraryFolders& LibraryFolders() override { return folders_; }
+    std::filesystem::path WorkingFolder() const override { return folder_ / "Bin"; }
+    std::filesystem::path UserFilesFolder() const override { return folder_; }
+    void RedrawCanvas() override {}
+    void SetModified(bool, bool) override {}
+    void SetDockedToolFocused(bool) override {}
+
+private:
+    std::filesystem::path folder_;
+    Project project_;
+    DefaultDataFiles files_;
+    DataLibraryFolders folders_;
+};
+
+// Without a printer the picture goes to a PDF file in the user's folder, as
+// every other printout does, not into the private working folder.
+TEST_F(EditorFiles, PrintsToTheUsersFolderWithoutAPrinter) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is set up here";
+    const UserFolderProgram program(temp_.path());
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        CurrentScript().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            EXPECT_EQ(p.outputFileName().toStdString(), (temp_ / "cross-section.pdf").string());
+        });
+        forms::Find<QAction>(e, "Skrivut1").trigger();
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_EQ(Slurp(temp_ / "cross-section.pdf").rfind("%PDF", 0), 0u);
 }
 
 } // namespace
