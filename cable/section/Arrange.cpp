@@ -511,11 +511,32 @@ void Ungroup(CrossSection& cs) {
         c.grupp = -1;
 }
 
+void RenumberGroups(CrossSection& cs) {
+    std::vector<int> used;
+    for (const auto& c : cs.HorList)
+        if (c.grupp >= 0)
+            used.push_back(c.grupp);
+    for (const auto& c : cs.VertList)
+        if (c.grupp >= 0)
+            used.push_back(c.grupp);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    auto dense = [&](auto& list) {
+        for (auto& c : list)
+            if (c.grupp >= 0)
+                c.grupp =
+                    int(std::lower_bound(used.begin(), used.end(), c.grupp) - used.begin()) + 1;
+    };
+    dense(cs.HorList);
+    dense(cs.VertList);
+}
+
 void TidyUp(CrossSection& cs) {
     cs.MarkAll(false);
     MergeOverlappingHor(cs);
     MergeOverlappingVert(cs);
     GroupCrossing(cs);
+    RenumberGroups(cs);
     cs.MarkAll(false);
 }
 
