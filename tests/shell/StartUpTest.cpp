@@ -14,6 +14,7 @@
 #include "shell/SetStartUpValues.h"
 #include "shell/StartUp.h"
 #include "shell/Welcome.h"
+#include "tests/support/SaveFaults.h"
 
 #include <QProgressBar>
 #include <QToolButton>
@@ -304,4 +305,21 @@ TEST_F(ShellTest, SeedCopiesWhatIsMissingAndNeverOverwrites) {
                                                      : user / "Tools" / "Quillex");
     EXPECT_EQ(folders, 23);
     EXPECT_FALSE(fs::exists(user / "Projects" / ".keep"));
+}
+
+// A first start cut short while copying (a full disk) leaves the file out
+// rather than half written, so the next start copies it whole.
+TEST_F(ShellTest, SeedCutShortLeavesNoHalfFile) {
+    const fs::path shipped = root / "shipped";
+    fs::create_directories(shipped / "Data library");
+    const std::string data(100000, 'd');
+    std::ofstream((shipped / "Data library" / "big.dat").string()) << data;
+    const fs::path user = root / "user";
+    base::FailNthAtomicWrite(1);
+    SeedDataLibrary(shipped, user);
+    base::FailNthAtomicWrite(0);
+    for (const std::string& name : savefaults::Names(user / "Data library"))
+        EXPECT_NE(name.rfind("big.dat", 0), 0u) << name; // neither the file nor a temporary
+    SeedDataLibrary(shipped, user);
+    EXPECT_EQ(savefaults::Bytes(user / "Data library" / "big.dat"), data);
 }
