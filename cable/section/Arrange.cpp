@@ -512,15 +512,7 @@ void Ungroup(CrossSection& cs) {
 }
 
 void RenumberGroups(CrossSection& cs) {
-    std::vector<int> used;
-    for (const auto& c : cs.HorList)
-        if (c.grupp >= 0)
-            used.push_back(c.grupp);
-    for (const auto& c : cs.VertList)
-        if (c.grupp >= 0)
-            used.push_back(c.grupp);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
+    const std::vector<int> used = cs.Groups();
     auto dense = [&](auto& list) {
         for (auto& c : list)
             if (c.grupp >= 0)
