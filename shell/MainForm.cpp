@@ -1032,11 +1032,15 @@ void TMainForm::LoadCanvasFont() {
 void TMainForm::SaveCanvasFont() {
     sys::Registry store;
     ShellSettings::SaveCanvasFont(store, Model);
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
 }
 
 void TMainForm::SaveEmailSettings() {
     sys::Registry store;
     ShellSettings::SaveEmailSettings(store);
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
 }
 
 // ---------------------------------------------------------------- tool windows, pages

@@ -49,7 +49,11 @@ int main(int argc, char** argv) {
     engine::LoadGreensLibrary();
     TMain main(settings);
     main.Caller = caller;
-    main.SettingsDialog->RecentCleared = [&] { SaveSolverSettings(store, settings); };
+    auto save = [&] {
+        if (const std::string reason = SaveSolverSettings(store, settings); !reason.empty())
+            forms::ErrorBox(QString::fromStdString(reason));
+    };
+    main.SettingsDialog->RecentCleared = save;
     RestoreMainBounds(store, main);
     RestoreStayOnTop(store); // the plot window reads its own when it opens
     main.show();
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
         forms::WarningBox(QString::fromStdString(unopened));
     const int code = app.exec();
     StoreMainBounds(store, main);
-    SaveSolverSettings(store, settings);
+    save();
     engine::UnloadGreensLibrary();
     return main.CallerExitCode.value_or(code);
 }
