@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -90,13 +91,23 @@ struct WorkingCopyFile {
     }
 };
 
-// The first store of this process that could not be opened, until told.
-std::mutex g_untoldMutex;
+// The files whose store could not be opened in this process, with why: the
+// program runs on its defaults, and a later store that could open the file
+// would save those defaults over it. And the first failure, until told.
+std::mutex g_unopenedMutex;
+std::map<QString, std::string> g_unopened;
 std::string g_untold;
 bool g_told = false;
 
-void RememberUntold(const std::string& text) {
-    const std::lock_guard lock(g_untoldMutex);
+std::optional<std::string> UnopenedBefore(const QString& file) {
+    const std::lock_guard lock(g_unopenedMutex);
+    const auto it = g_unopened.find(file);
+    return it == g_unopened.end() ? std::nullopt : std::optional(it->second);
+}
+
+void RememberUnopened(const QString& file, const std::string& text) {
+    const std::lock_guard lock(g_unopenedMutex);
+    g_unopened.emplace(file, text);
     if (!g_told && g_untold.empty())
         g_untold = text;
 }
@@ -120,6 +131,10 @@ struct Registry::Impl {
     // Reads the file and makes its working copy; the copy's path, or empty with
     // `unopened` set.
     QString Open() {
+        if (auto before = UnopenedBefore(file)) {
+            unopened = std::move(*before);
+            return {};
+        }
         QString path;
         std::string reason;
         if (ReadSettings(file, published, reason))
@@ -131,7 +146,7 @@ struct Registry::Impl {
 
     void Refuse(const std::string& reason) {
         unopened = base::Msg(972) + FromQ(file) + ": " + reason;
-        RememberUntold(unopened);
+        RememberUnopened(file, unopened);
     }
 
     QStringList GroupsUnder(const QString& group) {
@@ -368,7 +383,7 @@ std::string Registry::OpenFailure() const {
 }
 
 std::string Registry::UntoldOpenFailure() {
-    const std::lock_guard lock(g_untoldMutex);
+    const std::lock_guard lock(g_unopenedMutex);
     if (g_told || g_untold.empty())
         return {};
     g_told = true;

@@ -32,7 +32,9 @@ public:
     // cannot be read, whose working copy cannot be made (a full temporary
     // folder) or whose damaged file cannot be copied is not opened: it reads
     // its defaults (or what could be parsed) and never writes the file;
-    // OpenFailure() says why.
+    // OpenFailure() says why. Every later store of that file in the process
+    // is then not opened either: the program runs on its defaults until it
+    // ends, and saving them would replace the user's settings.
     explicit Registry(std::string_view program = kMainProgramKey);
     ~Registry(); // writes pending changes; call Sync() first to learn of a failure
     Registry(const Registry&) = delete;

@@ -193,6 +193,27 @@ TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
     EXPECT_EQ(g.Model.ZoneList.size(), 1u);
 }
 
+// Settings that cannot be opened at start (a full temporary folder): the
+// program runs on its defaults, says so when its window first shows, and its
+// save on closing leaves the user's file as it was.
+TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
+    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
+    fs::create_directories(ini.parent_path());
+    const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
+    ASSERT_EQ(base::WriteFileAtomic(ini, user), "");
+    base::FailNthAtomicWrite(1); // the settings' working copy
+    auto& f = Make();
+    base::FailNthAtomicWrite(0);
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    const std::string unopened = Msg(972) + ini.string() + ": Input/output error";
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
+    f.FormActivate();
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);
+    f.FormClose();
+    EXPECT_EQ(savefaults::Bytes(ini), user);
+}
+
 TEST_F(ShellTest, WithoutWelcomeANewProjectStartsWithoutAnyWindow) {
     auto& f = Make();
     f.CommandLine = {"yrla", "notes.txt"};

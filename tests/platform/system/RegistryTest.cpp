@@ -271,17 +271,21 @@ TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
     } // and the destructor's sync writes nothing either
     EXPECT_EQ(Text(IniOf("YRLA")), user);
     EXPECT_EQ(savefaults::Names(IniOf("YRLA").parent_path()), before);
-    // Told once in the process, however many stores fail.
+    // With room again a later store of this run still writes nothing: the
+    // program runs on the defaults it read, which would replace the file.
     {
-        base::FailNthAtomicWrite(1);
         sys::Registry again;
-        base::FailNthAtomicWrite(0);
         EXPECT_EQ(again.OpenFailure(), expected);
+        EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 99), 99);
+        again.WriteInteger("Settings", "GridSize", 30);
+        EXPECT_EQ(again.Sync(), expected);
     }
+    EXPECT_EQ(Text(IniOf("YRLA")), user);
+    // Told once in the process, however many stores fail.
     EXPECT_EQ(sys::Registry::UntoldOpenFailure(), expected);
     EXPECT_EQ(sys::Registry::UntoldOpenFailure(), "");
-    // With room again the next store reads the file as it was.
-    EXPECT_EQ(sys::Registry().ReadInteger("Settings", "GridSize", 0), 10);
+    // Another program's file is not affected.
+    EXPECT_EQ(sys::Registry("Other").OpenFailure(), "");
 }
 
 // A file that is there but cannot be read is never replaced by the defaults.
