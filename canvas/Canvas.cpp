@@ -1124,8 +1124,13 @@ void TCanvas::Skrivut1Click() {
     pictures::UsePdfWithoutPrinter(printer, form_.PrintFile());
     if (!forms::PrintSetup(printer, {}, true))
         return;
-    forms::BusyCursor busy;
-    pictures::PrintPicture(printer, Bitmap.Image);
+    std::string failure;
+    {
+        forms::BusyCursor busy;
+        failure = pictures::PrintPicture(printer, Bitmap.Image);
+    }
+    if (!failure.empty())
+        forms::ErrorBox(forms::Q(failure));
 }
 
 void TCanvas::ndrateckensnittfrrityta1Click() {

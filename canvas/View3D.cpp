@@ -358,19 +358,19 @@ void TView3D::GenCompFileClick() {
     road_->RunWireSolverAnalysis();
 }
 
-void TView3D::PrintTo(QPrinter& printer) {
+bool TView3D::PrintTo(QPrinter& printer) {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QSize panel = Draw3D1->size();
     const QSize fit =
         pictures::PrintSize(panel.width(), panel.height(), page.width(), page.height());
     QPainter painter;
     if (fit.isEmpty() || !painter.begin(&printer))
-        return;
+        return false;
     painter.scale(double(fit.width()) / panel.width(), double(fit.height()) / panel.height());
     Draw3D1->Bevel = false;
     Draw3D1->Render(painter, panel);
     Draw3D1->Bevel = true;
-    painter.end();
+    return painter.end();
 }
 
 void TView3D::PrintClick() {
@@ -379,7 +379,7 @@ void TView3D::PrintClick() {
     // No printer set up: the page goes to a PDF file.
     if (forms::Program())
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "view3d.pdf");
-    forms::PrintPreview(printer, [this](QPrinter& p) { PrintTo(p); });
+    forms::PrintPreview(printer, [this](QPrinter& p) { return PrintTo(p); });
 }
 
 void TView3D::CopyClick() {

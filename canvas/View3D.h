@@ -85,7 +85,7 @@ public:
     void CopyClick();
     void SaveinFileClick();
     // The panel as printed: as large as the page allows.
-    void PrintTo(QPrinter& printer);
+    bool PrintTo(QPrinter& printer); // false when the painter failed
     // Writes the picture by the name's extension; empty text on success.
     std::string WritePictureFile(const std::string& name, int type);
 

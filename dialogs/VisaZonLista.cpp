@@ -9,6 +9,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Printing.h"
 #include "platform/forms/Program.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
@@ -463,12 +464,15 @@ void TVisaZonLista::Skrivut1Click() {
     if (!forms::PrintSetup(printer, Tr("Print - Overview", "Skriv ut - Översikt"), true))
         return;
     const QPixmap image = grab();
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.drawPixmap(QRect(QPoint(0, 0), size), image);
+    forms::PrintReported(printer, [&image](QPrinter& to) {
+        QPainter p;
+        if (!p.begin(&to))
+            return false;
+        const QRect page = to.pageLayout().paintRectPixels(to.resolution());
+        const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+        p.drawPixmap(QRect(QPoint(0, 0), size), image);
+        return p.end();
+    });
 }
 
 void TVisaZonLista::Font1Click() {

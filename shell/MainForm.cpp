@@ -828,6 +828,10 @@ void TMainForm::FormActivate() {
         sys::Registry store;
         LoadPaths(store, *this, DataRoot, ProgramFolder);
     }
+    // Settings that could not be opened at start: the program runs on its
+    // defaults, said once now that the window shows.
+    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+        forms::WarningBox(forms::Q(unopened));
     Timer1->start();
     if (MainLeft && MainTop && MainWidth && MainHeight) {
         setWindowState(Qt::WindowNoState);
@@ -1075,11 +1079,15 @@ void TMainForm::LoadCanvasFont() {
 void TMainForm::SaveCanvasFont() {
     sys::Registry store;
     ShellSettings::SaveCanvasFont(store, Model);
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
 }
 
 void TMainForm::SaveEmailSettings() {
     sys::Registry store;
     ShellSettings::SaveEmailSettings(store);
+    if (const std::string reason = store.Sync(); !reason.empty())
+        forms::ErrorBox(reason);
 }
 
 // ---------------------------------------------------------------- tool windows, pages

@@ -3,6 +3,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Printing.h"
 #include "shell/MainForm.h"
 
 #include <QDateTime>
@@ -131,7 +132,11 @@ void TNotes::FontBtnClick() {
 void TNotes::PrintBtnClick() {
     QPrinter printer;
     printer.setDocName(MainForm->windowTitle());
+    // The document reports no failure; a file printout is checked whole.
     if (forms::PrintSetup(printer, base::LoadStr(73), true))
-        Memo2->print(&printer);
+        forms::PrintReported(printer, [this](QPrinter& p) {
+            Memo2->print(&p);
+            return true;
+        });
     Memo2->setFocus();
 }

@@ -12,6 +12,7 @@
 #include "common/BrowseFolder.h"
 #include "common/ListFEZonPort.h"
 #include "common/ListFiles.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
@@ -216,9 +217,13 @@ void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {
         const fs::path target = root / fs::relative(it->path(), shipped, ec);
         if (it->is_directory(ec)) {
             fs::create_directories(target, ec);
-        } else if (it->path().filename() != ".keep") {
-            std::error_code copyError;
-            fs::copy_file(it->path(), target, fs::copy_options::skip_existing, copyError);
+        } else if (it->path().filename() != ".keep" &&
+                   !fs::exists(fs::symlink_status(target, ec))) {
+            // Through a temporary name: a start cut short leaves no half file,
+            // which would never be copied again.
+            std::string bytes, error;
+            if (base::ReadFile(it->path(), bytes, error, base::FileKind::Data))
+                base::WriteFileAtomic(target, bytes);
         }
     }
 }

@@ -58,5 +58,6 @@ bool AcquireInstanceLock();
 std::string InstanceLockPath();
 
 // Copies the shipped data library into the user's root, never overwriting,
-// and makes sure the 23 data-library folders exist.
+// each file whole or not at all, and makes sure the 23 data-library folders
+// exist.
 void SeedDataLibrary(const std::filesystem::path& shipped, const std::filesystem::path& root);

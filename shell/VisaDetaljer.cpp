@@ -4,6 +4,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Printing.h"
 #include "platform/forms/Program.h"
 #include "shell/core/DetailsReport.h"
 
@@ -82,8 +83,12 @@ void TVisaDetaljer::Tilltredigering1Click() {
 void TVisaDetaljer::Skrivut1Click() {
     QPrinter printer;
     printer.setDocName(windowTitle());
+    // The document reports no failure; a file printout is checked whole.
     if (forms::PrintSetup(printer, {}, true))
-        RichEdit1->print(&printer);
+        forms::PrintReported(printer, [this](QPrinter& p) {
+            RichEdit1->print(&p);
+            return true;
+        });
 }
 
 void TVisaDetaljer::Markeraallt1Click() {

@@ -4,13 +4,14 @@
 // (after the splash, unless the main program started it) and a caller's run
 // follows its first showing.
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/system/Registry.h"
 #include "solver/engine/Cavity.h"
 #include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/SettingsDialog.h"
-#include "solver/shell/Splash.h"
 #include "solver/shell/SolverSettingsStore.h"
+#include "solver/shell/Splash.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName("Quillex");
         sys::Registry store(sys::kSolverKey);
         const quill::SolverSettings settings = LoadSolverSettings(store);
+        if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+            std::cerr << unopened << '\n';
         // A cavity project needs the library here as much as in the window.
         engine::LoadGreensLibrary();
         const int code = quill::RunCallerWithoutWindow(caller, settings, std::cerr);
@@ -50,15 +53,21 @@ int main(int argc, char** argv) {
     engine::LoadGreensLibrary();
     TMain main(settings);
     main.Caller = caller;
-    main.SettingsDialog->RecentCleared = [&] { SaveSolverSettings(store, settings); };
+    auto save = [&] {
+        if (const std::string reason = SaveSolverSettings(store, settings); !reason.empty())
+            forms::ErrorBox(QString::fromStdString(reason));
+    };
+    main.SettingsDialog->RecentCleared = save;
     RestoreMainBounds(store, main);
     RestoreStayOnTop(store); // the plot window reads its own when it opens
     main.show();
     if (splash)
         splash->raise(); // also where no window manager keeps it on top
+    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
+        forms::WarningBox(QString::fromStdString(unopened));
     const int code = app.exec();
     StoreMainBounds(store, main);
-    SaveSolverSettings(store, settings);
+    save();
     engine::UnloadGreensLibrary();
     return main.CallerExitCode.value_or(code);
 }

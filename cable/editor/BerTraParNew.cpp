@@ -18,6 +18,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/paint/PainterSurface.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
@@ -596,8 +597,11 @@ QPrinter& TBerTraParNew::Printer() {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setColorMode(QPrinter::Color);
         // No printer set up: the page goes to a PDF file.
-        pictures::UsePdfWithoutPrinter(*printer_,
-                                       sys::WorkingFolders::BinFolder() / "cross-section.pdf");
+        // The user's folder, where the other printouts go; the working
+        // folder is private and emptied.
+        if (forms::ProgramServices* program = forms::Program())
+            pictures::UsePdfWithoutPrinter(*printer_,
+                                           program->UserFilesFolder() / "cross-section.pdf");
     }
     return *printer_;
 }
@@ -606,8 +610,13 @@ void TBerTraParNew::Skrivut1Click() {
     QPrinter& printer = Printer();
     if (!forms::PrintSetup(printer, forms::Str(74), true))
         return;
-    forms::BusyCursor busy;
-    pictures::PrintPicture(printer, DrawBitmap);
+    std::string failure;
+    {
+        forms::BusyCursor busy;
+        failure = pictures::PrintPicture(printer, DrawBitmap);
+    }
+    if (!failure.empty())
+        forms::ErrorBox(forms::Q(failure));
 }
 
 void TBerTraParNew::Sparabildifil1Click() {

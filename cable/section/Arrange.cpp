@@ -511,11 +511,24 @@ void Ungroup(CrossSection& cs) {
         c.grupp = -1;
 }
 
+void RenumberGroups(CrossSection& cs) {
+    const std::vector<int> used = cs.Groups();
+    auto dense = [&](auto& list) {
+        for (auto& c : list)
+            if (c.grupp >= 0)
+                c.grupp =
+                    int(std::lower_bound(used.begin(), used.end(), c.grupp) - used.begin()) + 1;
+    };
+    dense(cs.HorList);
+    dense(cs.VertList);
+}
+
 void TidyUp(CrossSection& cs) {
     cs.MarkAll(false);
     MergeOverlappingHor(cs);
     MergeOverlappingVert(cs);
     GroupCrossing(cs);
+    RenumberGroups(cs);
     cs.MarkAll(false);
 }
 

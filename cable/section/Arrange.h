@@ -83,8 +83,13 @@ void GroupCrossing(CrossSection& cs);
 void GroupMarked(CrossSection& cs);
 void Ungroup(CrossSection& cs);
 
+// Groups numbered 1…n in the order of their old numbers; ungrouped strips
+// stay as they are. Crossing sets take numbers above the highest group, so
+// without this every save could raise them.
+void RenumberGroups(CrossSection& cs);
+
 // The tidy-up that Save, OK and the computation run first: unmark, merge
-// horizontal, merge vertical, group crossing, unmark.
+// horizontal, merge vertical, group crossing, renumber groups, unmark.
 void TidyUp(CrossSection& cs);
 
 } // namespace section

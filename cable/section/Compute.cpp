@@ -19,17 +19,8 @@ std::vector<std::pair<KindCode, int>> FlatOrder(const CrossSection& cs) {
             if (pick(cs.VertList[i].grupp))
                 order.emplace_back(kVertical, i);
     };
-    // The group numbers in use, ascending: numbers no strip bears give no rows.
-    std::vector<int> groups;
-    for (const auto& c : cs.HorList)
-        if (c.grupp >= 0)
-            groups.push_back(c.grupp);
-    for (const auto& c : cs.VertList)
-        if (c.grupp >= 0)
-            groups.push_back(c.grupp);
-    std::sort(groups.begin(), groups.end());
-    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-    for (int g : groups)
+    // Numbers no strip bears give no rows.
+    for (int g : cs.Groups())
         take([g](int grupp) { return grupp == g; });
     take([](int grupp) { return grupp < 0; });
     return order;

@@ -202,6 +202,19 @@ int CrossSection::MaxGroup() const {
     return g;
 }
 
+std::vector<int> CrossSection::Groups() const {
+    std::vector<int> groups;
+    for (const auto& c : HorList)
+        if (c.grupp >= 0)
+            groups.push_back(c.grupp);
+    for (const auto& c : VertList)
+        if (c.grupp >= 0)
+            groups.push_back(c.grupp);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    return groups;
+}
+
 bool CrossSection::Crosses(int h, int v) const {
     if (h < 0 || h >= int(HorList.size()) || v < 0 || v >= int(VertList.size()))
         return false;

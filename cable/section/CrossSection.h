@@ -72,6 +72,7 @@ struct CrossSection {
     bool MergeHor(int i);
     bool MergeVert(int i);
     int MaxGroup() const;             // -1 when no strip is grouped
+    std::vector<int> Groups() const;  // the group numbers in use, ascending, once each
     bool Crosses(int h, int v) const; // bounds inclusive
     // Ascending grupp, stable: the order of the plan rows and the topology.
     void SortFlatByGroup();

@@ -4,6 +4,7 @@
 #include "cable/section/Arrange.h"
 #include "cable/section/Compute.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@ namespace section {
 namespace {
 
 constexpr double kToMetre = 0.001, kToMillimetre = 1000;
+constexpr int kWouldNotReadBack = 974;
 // Group numbers are small counts; a larger one is no file of the editor's and
 // would overflow the next free number.
 constexpr int kMaxGroupNumber = 1000000;
@@ -149,6 +151,13 @@ SaveResult WriteGeometryFile(CrossSection& cs, const std::filesystem::path& path
     const std::string text = GeometryFileText(cs, result.checkError);
     if (!result.checkError.empty())
         return result;
+    // What would not read back is never written: saved under the name it was
+    // opened from, it would replace a readable file with an unreadable one.
+    CrossSection check;
+    if (const ReadResult back = ReadGeometryText(text, check); !back.ok) {
+        result.writeError = base::Msg(kWouldNotReadBack) + back.reason;
+        return result;
+    }
     result.writeError = base::WriteFileAtomic(path, text);
     return result;
 }
@@ -176,6 +185,14 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
                               std::to_string(n) + " numbers"};
             return *s;
         };
+        // Metres in the file, millimetres in memory: a value that overflows on
+        // the way would be saved as "inf", which no reader takes.
+        auto mm = [&](double metres) {
+            const double v = metres * kToMillimetre;
+            if (!std::isfinite(v))
+                throw Refused{"line " + std::to_string(at) + ": a length too large to hold"};
+            return v;
+        };
         auto whole = [&](double v, const char* what) {
             const std::optional<int> i = WholeNumber(v);
             if (!i)
@@ -188,7 +205,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
         read.SoilEps = header.numbers[0];
         read.SoilMy = header.numbers[1];
         read.SoilSigma = header.numbers[2];
-        read.RefPlaneY = header.numbers[3] * kToMillimetre;
+        read.RefPlaneY = mm(header.numbers[3]);
         read.GroundIsSoil = read.SoilSigma < cable::kPerfectConductivity;
         const Split counts = numbers("counts", 4);
         std::size_t total = 0;
@@ -204,10 +221,10 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             throw Refused{"the counts announce more conductors than the file has lines"};
         auto strip = [&](flatledare& c, const char* what) {
             const Split s = numbers(what, 7);
-            c.x = s.numbers[0] * kToMillimetre;
-            c.y = s.numbers[1] * kToMillimetre;
-            c.wh = s.numbers[2] * kToMillimetre;
-            c.t = s.numbers[3] * kToMillimetre;
+            c.x = mm(s.numbers[0]);
+            c.y = mm(s.numbers[1]);
+            c.wh = mm(s.numbers[2]);
+            c.t = mm(s.numbers[3]);
             c.my = s.numbers[4];
             c.sigma = s.numbers[5];
             c.grupp = whole(s.numbers[6], "a group");
@@ -229,11 +246,11 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
                               " (shield) needs 11 numbers, 15 for a braid"};
             const std::vector<double>& u = s->numbers;
             skarmledare& sh = read.ShieldList.emplace_back();
-            sh.x = u[0] * kToMillimetre;
-            sh.y = u[1] * kToMillimetre;
-            sh.ri = u[2] * kToMillimetre;
-            sh.t = u[3] * kToMillimetre;
-            sh.ti = u[4] * kToMillimetre;
+            sh.x = mm(u[0]);
+            sh.y = mm(u[1]);
+            sh.ri = mm(u[2]);
+            sh.t = mm(u[3]);
+            sh.ti = mm(u[4]);
             sh.epsfyllre = u[5];
             sh.epsfyllim = u[6];
             sh.epsisol = u[7];
@@ -242,7 +259,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             const int typ = whole(u[10], "a shield kind");
             sh.typ = typ == 2 || typ == 3 ? typ : 1;
             if (typ == 2) {
-                sh.diam = u[11] * kToMillimetre;
+                sh.diam = mm(u[11]);
                 sh.vinkel = u[12];
                 sh.antcar = whole(u[13], "a carrier count");
                 sh.anttrad = whole(u[14], "a wire count");
@@ -250,6 +267,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
                 const double old = sh.t;
                 sh.t = 4 * sh.diam;
                 sh.ti += old - sh.t;
+                if (!std::isfinite(sh.t) || !std::isfinite(sh.ti))
+                    throw Refused{"line " + std::to_string(at) + ": a braid too large to hold"};
             }
             sh.namn = s->rest;
             if (typ == 3)
@@ -258,10 +277,10 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
         for (int i = 0; i < n[3]; ++i) {
             const Split s = numbers("circular conductor", 7);
             cledare& c = read.CircList.emplace_back();
-            c.x = s.numbers[0] * kToMillimetre;
-            c.y = s.numbers[1] * kToMillimetre;
-            c.r = s.numbers[2] * kToMillimetre;
-            c.t = s.numbers[3] * kToMillimetre;
+            c.x = mm(s.numbers[0]);
+            c.y = mm(s.numbers[1]);
+            c.r = mm(s.numbers[2]);
+            c.t = mm(s.numbers[3]);
             c.eps = s.numbers[4];
             c.my = s.numbers[5];
             c.sigma = s.numbers[6];

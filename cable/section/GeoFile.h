@@ -35,7 +35,9 @@ std::string GeometryFileText(CrossSection& cs, std::string& error);
 
 struct SaveResult {
     std::string checkError; // the geometry check failed: nothing was written
-    std::string writeError; // the system's reason the file could not be written
+    // The system's reason the file could not be written, or message 974 and
+    // the reader's reason when the text would not read back (nothing written).
+    std::string writeError;
     bool ok() const { return checkError.empty() && writeError.empty(); }
 };
 // The complete save, written atomically: a file that cannot be written keeps

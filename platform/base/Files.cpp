@@ -53,12 +53,13 @@ uint64_t MaxFileBytes(FileKind kind) {
     return kind == FileKind::Data ? uint64_t(1) << 30 : uint64_t(64) << 20;
 }
 
-std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
-    std::string pattern = path.string() + ".tmpXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return SystemReason(errno);
+namespace {
 
+// Puts the temporary file open on `fd` in place of `path`, unless `err`
+// already holds a failure: its mode, flushed to disk, closed, renamed. The
+// temporary file is gone afterwards either way.
+std::string Commit(int fd, int err, const std::string& temporary,
+                   const std::filesystem::path& path) {
     mode_t mode = 0666;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -68,9 +69,7 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
         ::umask(mask);
         mode &= ~mask;
     }
-
-    int err = 0;
-    bool ok = WriteAll(fd, data, err);
+    bool ok = err == 0;
     if (ok && ::fchmod(fd, mode) != 0) {
         err = errno;
         ok = false;
@@ -87,15 +86,49 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
         err = errno;
         ok = false;
     }
     if (!ok) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         return SystemReason(err);
     }
     return {};
+}
+
+} // namespace
+
+std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
+    std::string pattern = path.string() + ".tmpXXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return SystemReason(errno);
+    int err = 0;
+    WriteAll(fd, data, err);
+    return Commit(fd, err, pattern, path);
+}
+
+std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error) {
+    std::string pattern = prefix + "XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemReason(errno);
+        return {};
+    }
+    ::close(fd);
+    return pattern;
+}
+
+std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
+                                 const std::filesystem::path& path) {
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return SystemReason(err);
+    }
+    return Commit(fd, 0, temporary.string(), path);
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& contents, std::string& error,

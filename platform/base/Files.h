@@ -16,9 +16,21 @@ namespace base {
 // Every file the programs save goes through here.
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
-// Test hook: the n-th WriteFileAtomic from now on (1 = the next) fails after
-// its temporary file is written, as a full disk would, with the reason
-// "Input/output error". 0 turns it off.
+// Creates a new empty file named `prefix` and six random characters, private
+// to the user (0600). Returns its path, or an empty path and the system's
+// reason in `error`.
+std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error);
+
+// Puts the finished file `temporary` (one that another writer filled) in place
+// of `path` the way WriteFileAtomic does, its test hook included. Empty text
+// on success, otherwise the reason; `temporary` is gone either way and `path`
+// is then as it was.
+std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
+                                 const std::filesystem::path& path);
+
+// Test hook: the n-th WriteFileAtomic or ReplaceWithTemporary from now on
+// (1 = the next) fails after its temporary file is written, as a full disk
+// would, with the reason "Input/output error". 0 turns it off.
 void FailNthAtomicWrite(int n);
 
 // What a file read by ReadFile is, which bounds its size.

@@ -2,6 +2,7 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/ModalStack.h"
+#include "platform/forms/Printing.h"
 #include "platform/forms/Script.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -292,17 +294,19 @@ bool PrintSetup(QPrinter& printer, const Text& caption, bool allowPrintToFile) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+bool PrintPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint,
                   const Text& caption) {
     detail::ModalScope scope; // scripted or real, it is a nested modal level
     Interaction seen;
     seen.kind = Interaction::Kind::PrintSetup;
     seen.caption = caption;
+    bool printed = true;
+    auto print = [&](QPrinter& p) { printed = PrintReported(p, paint); };
     if (Script* script = InstalledScript()) {
         if (!script->AnswerPrintSetup(seen, printer))
             return false;
-        paint(printer);
-        return true;
+        print(printer);
+        return printed;
     }
     if (NoScreen()) {
         ReportNoScreen(seen, "Cancel");
@@ -311,9 +315,15 @@ bool PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint
     QPrintPreviewDialog dialog(&printer, DialogParent());
     if (!caption.q().isEmpty())
         dialog.setWindowTitle(caption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter* p) { paint(*p); });
-    return dialog.exec() == QDialog::Accepted;
+    // The preview paints on an engine of its own; only the print itself, on
+    // the printer's PDF engine (a file or a CUPS printer), writes anything.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
+        if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
+            print(*p);
+        else
+            paint(*p);
+    });
+    return dialog.exec() == QDialog::Accepted && printed;
 }
 
 bool FontBox(QFont& font, const Text& caption) {

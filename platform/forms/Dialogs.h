@@ -122,8 +122,10 @@ void MatlabPrintHandler(const std::string& text);
 } // namespace forms
 
 namespace forms {
-// The print preview of what `paint` draws on the printer; the user prints
-// from it. A test script answers it as a printer dialog: accepting prints.
-bool PrintPreview(QPrinter& printer, const std::function<void(QPrinter&)>& paint,
+// The print preview of what `paint` draws on the printer (true when its
+// painter ended cleanly); the user prints from it, through PrintSafely, and a
+// failed print is shown in a box. A test script answers it as a printer
+// dialog: accepting prints. False when nothing was printed.
+bool PrintPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint,
                   const Text& caption = {});
 } // namespace forms

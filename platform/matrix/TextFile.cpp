@@ -315,18 +315,12 @@ bool TextFile::Fail(int err) {
 bool TextFile::Open(const std::filesystem::path& path, std::string_view mode) {
     if (file_)
         Close();
-    const char* how = nullptr;
-    if (mode == "r" || mode == "rt")
-        how = "rbe";
-    else if (mode == "w" || mode == "wt")
-        how = "wbe";
-    else if (mode == "a" || mode == "at")
-        how = "abe";
-    if (!how) {
+    // Writing in place would leave half a file on a fault.
+    if (mode != "r" && mode != "rt") {
         error_ = "Invalid file mode '" + std::string(mode) + "'";
         return false;
     }
-    file_ = std::fopen(path.c_str(), how);
+    file_ = std::fopen(path.c_str(), "rbe");
     if (!file_)
         return Fail(errno);
     error_.clear();
@@ -366,22 +360,6 @@ bool TextFile::Seek(long offset) {
     if (std::fseek(file_, offset, SEEK_CUR) != 0)
         return Fail(errno);
     return true;
-}
-
-bool TextFile::Write(std::string_view text) {
-    if (!file_)
-        return Fail(EBADF);
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-        return Fail(errno);
-    return true;
-}
-
-bool TextFile::Print(std::string_view format, std::span<const FormatArg> values) {
-    return Write(FormatValues(format, values));
-}
-
-bool TextFile::Print(std::string_view format, const Eigen::MatrixXd& values) {
-    return Write(FormatValues(format, values));
 }
 
 bool TextFile::Close() {

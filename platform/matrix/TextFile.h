@@ -1,7 +1,7 @@
 #pragma once
-// Text files of the numerical modules: open, read a line, move, write, printf-
-// style formatting and close. Numbers are always written with "." whatever the
-// locale; line ends are written as the caller gives them ("\n" normally).
+// Text files of the numerical modules: open, read a line, move and close; and
+// printf-style formatting, whose numbers always have "." whatever the locale.
+// Files are written through base::WriteFileAtomic, never here.
 #include <Eigen/Core>
 
 #include <cstdio>
@@ -42,9 +42,8 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Modes "r"/"rt" read, "w"/"wt" create or truncate, "a"/"at" append.
-    // False on failure (an unknown mode, or the system's reason in Error()).
-    // An open file is closed first.
+    // Modes "r"/"rt" read. False on failure (any other mode, or the system's
+    // reason in Error()). An open file is closed first.
     bool Open(const std::filesystem::path& path, std::string_view mode);
     bool IsOpen() const { return file_ != nullptr; }
 
@@ -53,10 +52,6 @@ public:
     std::optional<std::string> ReadLine();
     // Moves the position by `offset` bytes from the current one.
     bool Seek(long offset);
-    bool Write(std::string_view text);
-    bool Print(std::string_view format, std::span<const FormatArg> values);
-    bool Print(std::string_view format, const Eigen::MatrixXd& values);
-    // False when the last data could not be written (the disk is full ...).
     bool Close();
 
     // The system's reason for the last failure.

@@ -1,6 +1,7 @@
 #include "platform/pictures/Pictures.h"
 
 #include "platform/base/Files.h"
+#include "platform/forms/Printing.h"
 #include "platform/pictures/GifWriter.h"
 
 #include <QBuffer>
@@ -19,7 +20,7 @@ namespace {
 
 std::string WriteWithQt(const QImage& image, const char* format, QByteArray& bytes) {
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    buffer.open(QIODevice::WriteOnly); // in memory: WriteBytes puts the file in place
     QImageWriter writer(&buffer, format);
     if (qstrcmp(format, "jpeg") == 0) {
         writer.setQuality(100);
@@ -38,7 +39,7 @@ std::string DrawSvg(QSize size, QRect viewBox, const std::function<void(QPainter
                     QByteArray& bytes) {
     bytes.clear();
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    buffer.open(QIODevice::WriteOnly); // in memory: WriteBytes puts the file in place
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
@@ -101,14 +102,16 @@ void UsePdfWithoutPrinter(QPrinter& printer, const std::filesystem::path& pdf) {
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
 }
 
-bool PrintPicture(QPrinter& printer, const QImage& image) {
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size = PrintSize(image.width(), image.height(), page.width(), page.height());
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    p.drawImage(QRect(QPoint(0, 0), size), image);
-    return p.end();
+std::string PrintPicture(QPrinter& printer, const QImage& image) {
+    return forms::PrintSafely(printer, [&image](QPrinter& to) {
+        const QRect page = to.pageLayout().paintRectPixels(to.resolution());
+        const QSize size = PrintSize(image.width(), image.height(), page.width(), page.height());
+        QPainter p;
+        if (!p.begin(&to))
+            return false;
+        p.drawImage(QRect(QPoint(0, 0), size), image);
+        return p.end();
+    });
 }
 
 } // namespace pictures

@@ -41,9 +41,10 @@ QSize PrintSize(int w, int h, int pw, int ph);
 
 // A printer that writes `pdf` when no printer is set up.
 void UsePdfWithoutPrinter(QPrinter& printer, const std::filesystem::path& pdf);
-// Prints `image` at the top left of the page as large as fits; false when the
-// printer could not be started.
-bool PrintPicture(QPrinter& printer, const QImage& image);
+// Prints `image` at the top left of the page as large as fits, through
+// forms::PrintSafely: a file is replaced only by a complete printout. Empty
+// text on success, else why not.
+std::string PrintPicture(QPrinter& printer, const QImage& image);
 
 } // namespace pictures
 

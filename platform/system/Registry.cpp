@@ -1,6 +1,7 @@
 #include "platform/system/Registry.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/system/WorkingFolders.h"
 
@@ -10,11 +11,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
-#include <unistd.h>
 
 namespace sys {
 
@@ -43,32 +43,73 @@ std::optional<int> ParseIntText(const std::string& text) {
     return base::ParseInt(base::TrimBlanks(text));
 }
 
-// The settings file's bytes, empty when it is missing or cannot be read.
-std::string FileBytes(const QString& path) {
-    std::string bytes, error;
-    if (!base::ReadFile(path.toStdString(), bytes, error))
-        bytes.clear();
-    return bytes;
-}
+namespace fs = std::filesystem;
 
-bool PutBytes(const std::string& path, const std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wbe");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+// The settings file's bytes; a missing file has none. False with the reason
+// when the file is there but cannot be read.
+bool ReadSettings(const QString& path, std::string& bytes, std::string& reason) {
+    bytes.clear();
+    std::error_code ec;
+    if (fs::status(path.toStdString(), ec).type() == fs::file_type::not_found)
+        return true;
+    return base::ReadFile(path.toStdString(), bytes, reason);
 }
 
 // A private working copy of the settings file for QSettings to parse and
-// rewrite; only Sync puts it in place, through the one atomic write.
-QString WorkingCopy(const std::string& bytes) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "yrla-settings-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0)
-        ::close(fd);
-    PutBytes(pattern, bytes);
-    return QString::fromStdString(pattern);
+// rewrite; only Sync puts it in place, through the one atomic write. Empty
+// text on success, else the reason.
+std::string MakeWorkingCopy(const std::string& bytes, QString& copy) {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    if (ec)
+        return ec.message();
+    std::string reason;
+    const fs::path path = base::NewTemporaryFile((folder / "yrla-settings-").string(), reason);
+    if (path.empty())
+        return reason;
+    reason = base::WriteFileAtomic(path, bytes);
+    if (!reason.empty()) {
+        fs::remove(path, ec);
+        return reason;
+    }
+    copy = QString::fromStdString(path.string());
+    return {};
+}
+
+// Where a store that could not be opened keeps its values: nothing can be
+// created under /dev/null, so QSettings reads nothing there and its writes
+// on destruction go nowhere.
+const QString kNowhere = "/dev/null/settings.ini";
+
+// The working copy, removed once QSettings (which may write it on
+// destruction) is gone.
+struct WorkingCopyFile {
+    QString path;
+    ~WorkingCopyFile() {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
+// The files whose store could not be opened in this process, with why: the
+// program runs on its defaults, and a later store that could open the file
+// would save those defaults over it. And the first failure, until told.
+std::mutex g_unopenedMutex;
+std::map<QString, std::string> g_unopened;
+std::string g_untold;
+bool g_told = false;
+
+std::optional<std::string> UnopenedBefore(const QString& file) {
+    const std::lock_guard lock(g_unopenedMutex);
+    const auto it = g_unopened.find(file);
+    return it == g_unopened.end() ? std::nullopt : std::optional(it->second);
+}
+
+void RememberUnopened(const QString& file, const std::string& text) {
+    const std::lock_guard lock(g_unopenedMutex);
+    g_unopened.emplace(file, text);
+    if (!g_told && g_untold.empty())
+        g_untold = text;
 }
 
 } // namespace
@@ -76,14 +117,37 @@ QString WorkingCopy(const std::string& bytes) {
 struct Registry::Impl {
     QString file;
     std::string published; // the file's bytes as last read or written here
-    QString copy;
+    // Why the store could not be opened: it then reads its defaults and never
+    // writes the file.
+    std::string unopened;
+    WorkingCopyFile copy;
     QSettings settings;
     bool damaged = false;
 
     explicit Impl(const QString& path)
-        : file(path), published(FileBytes(path)), copy(WorkingCopy(published)),
-          settings(copy, QSettings::IniFormat) {}
-    ~Impl() { QFile::remove(copy); }
+        : file(path), copy{Open()},
+          settings(copy.path.isEmpty() ? kNowhere : copy.path, QSettings::IniFormat) {}
+
+    // Reads the file and makes its working copy; the copy's path, or empty with
+    // `unopened` set.
+    QString Open() {
+        if (auto before = UnopenedBefore(file)) {
+            unopened = std::move(*before);
+            return {};
+        }
+        QString path;
+        std::string reason;
+        if (ReadSettings(file, published, reason))
+            reason = MakeWorkingCopy(published, path);
+        if (!reason.empty())
+            Refuse(reason);
+        return path;
+    }
+
+    void Refuse(const std::string& reason) {
+        unopened = base::Msg(972) + FromQ(file) + ": " + reason;
+        RememberUnopened(file, unopened);
+    }
 
     QStringList GroupsUnder(const QString& group) {
         settings.beginGroup(group);
@@ -168,13 +232,15 @@ Registry::Registry(std::string_view program) {
     const QString path =
         QString::fromStdString((folder / (std::string(program) + ".ini")).string());
     d = std::make_unique<Impl>(path);
-    if (d->settings.status() == QSettings::FormatError && QFile::exists(path)) {
-        // QSettings rewrites the file from what it could parse; keep a copy of
-        // the damaged file for the user.
-        d->damaged = true;
-        const QString copy = path + ".damaged";
-        QFile::remove(copy);
-        QFile::copy(path, copy);
+    if (d->unopened.empty() && d->settings.status() == QSettings::FormatError &&
+        !d->published.empty()) {
+        // QSettings rewrites the file from what it could parse: a copy of the
+        // damaged file for the user first, or the file is never written.
+        const std::string reason = base::WriteFileAtomic(FilePath() + ".damaged", d->published);
+        if (reason.empty())
+            d->damaged = true;
+        else
+            d->Refuse("a copy of the damaged file could not be kept: " + reason);
     }
 }
 
@@ -272,12 +338,17 @@ std::vector<std::string> Registry::SectionNames(std::string_view section) const 
 }
 
 std::string Registry::Sync() {
+    if (!d->unopened.empty())
+        return d->unopened;
     const std::string failed = "The settings file \"" + FilePath() + "\" could not be written";
     // What another store wrote meanwhile goes into the copy first; QSettings
     // sees the change and puts this store's changes on top of it.
-    const std::string current = FileBytes(d->file);
+    std::string current, reason;
+    if (!ReadSettings(d->file, current, reason))
+        return failed + ": " + reason;
     if (current != d->published) {
-        PutBytes(d->copy.toStdString(), current);
+        if (reason = base::WriteFileAtomic(d->copy.path.toStdString(), current); !reason.empty())
+            return failed + ": its working copy: " + reason;
         d->published = current;
     }
     d->settings.sync();
@@ -285,13 +356,15 @@ std::string Registry::Sync() {
     // file was read shows only through isWritable.
     if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable())
         return failed + ".";
-    const std::string bytes = FileBytes(d->copy);
+    std::string bytes;
+    if (!base::ReadFile(d->copy.path.toStdString(), bytes, reason))
+        return failed + ": its working copy: " + reason;
     if (bytes == d->published)
         return {};
-    const std::filesystem::path path = FilePath();
+    const fs::path path = FilePath();
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (const std::string reason = base::WriteFileAtomic(path, bytes); !reason.empty())
+    fs::create_directories(path.parent_path(), ec);
+    if (reason = base::WriteFileAtomic(path, bytes); !reason.empty())
         return failed + ": " + reason;
     d->published = bytes;
     return {};
@@ -303,6 +376,18 @@ std::string Registry::FilePath() const {
 
 bool Registry::Damaged() const {
     return d->damaged;
+}
+
+std::string Registry::OpenFailure() const {
+    return d->unopened;
+}
+
+std::string Registry::UntoldOpenFailure() {
+    const std::lock_guard lock(g_unopenedMutex);
+    if (g_told || g_untold.empty())
+        return {};
+    g_told = true;
+    return g_untold;
 }
 
 } // namespace sys

@@ -28,7 +28,13 @@ class Registry {
 public:
     // Opens the store of `program` (its file need not exist yet). A file that
     // cannot be parsed is copied to "<file>.damaged" before anything can
-    // overwrite it; Damaged() then tells.
+    // overwrite it; Damaged() then tells. A store whose file is there but
+    // cannot be read, whose working copy cannot be made (a full temporary
+    // folder) or whose damaged file cannot be copied is not opened: it reads
+    // its defaults (or what could be parsed) and never writes the file;
+    // OpenFailure() says why. Every later store of that file in the process
+    // is then not opened either: the program runs on its defaults until it
+    // ends, and saving them would replace the user's settings.
     explicit Registry(std::string_view program = kMainProgramKey);
     ~Registry(); // writes pending changes; call Sync() first to learn of a failure
     Registry(const Registry&) = delete;
@@ -64,13 +70,21 @@ public:
     std::vector<std::string> SectionNames(std::string_view section = {}) const;
 
     // Writes pending changes to disk. Returns an empty text on success,
-    // otherwise the reason.
+    // otherwise the reason (OpenFailure() for a store that was not opened).
     std::string Sync();
 
     // The INI file behind the store.
     std::string FilePath() const;
-    // True when the file could not be parsed when the store was opened.
+    // True when the file could not be parsed when the store was opened and a
+    // copy of it was kept.
     bool Damaged() const;
+    // Why the store was not opened (message 972, the file and the reason);
+    // empty when it was.
+    std::string OpenFailure() const;
+    // The OpenFailure() of the first store of this process that was not
+    // opened, once; empty ever after, and while every store opened. The
+    // program says once that it runs on its defaults.
+    static std::string UntoldOpenFailure();
 
 private:
     struct Impl;

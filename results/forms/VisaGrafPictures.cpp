@@ -62,7 +62,7 @@ private:
 // One page of the chart's size in points with the chart drawn 1:1.
 std::string DrawPdf(chart::Chart& chart, QByteArray& bytes) {
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    buffer.open(QIODevice::WriteOnly); // in memory: the file is written atomically after
     QPdfWriter pdf(&buffer);
     pdf.setResolution(72);
     pdf.setPageSize(QPageSize(chart.size(), QPageSize::Point));
@@ -129,9 +129,11 @@ void TVisaGraf::PrintClick() {
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "plot.pdf");
     forms::PrintPreview(printer, [this](QPrinter& p) {
         QPainter painter;
-        if (painter.begin(&p))
-            PrintTo(painter,
-                    QRect(QPoint(0, 0), p.pageLayout().paintRectPixels(p.resolution()).size()));
+        if (!painter.begin(&p))
+            return false;
+        PrintTo(painter,
+                QRect(QPoint(0, 0), p.pageLayout().paintRectPixels(p.resolution()).size()));
+        return painter.end();
     });
 }
 

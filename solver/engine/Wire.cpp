@@ -4,10 +4,7 @@
 
 #include "platform/base/Numbers.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace engine {
 
@@ -248,22 +245,6 @@ std::string Wire::CurrentRows(int wireNumber, int firstPoint, int precision) con
     AppendRow(rows, firstPoint + BasisCount + 1, wireNumber, End, JunctionCurrentAt(w, false),
               precision);
     return rows;
-}
-
-std::string Wire::WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,
-                                int precision) const {
-    const std::string rows = CurrentRows(wireNumber, firstPoint, precision);
-    if (fileName.empty())
-        return "No current file name given";
-    std::FILE* f = std::fopen(fileName.c_str(), "ab");
-    if (!f)
-        return "Cannot open \"" + fileName + "\": " + std::strerror(errno);
-    const bool written = std::fwrite(rows.data(), 1, rows.size(), f) == rows.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed)
-        return "Cannot write \"" + fileName + "\": " + std::strerror(written ? errno : writeErrno);
-    return {};
 }
 
 } // namespace engine

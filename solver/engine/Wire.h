@@ -57,10 +57,6 @@ public:
                             Complex& hz, double x, double y, double z) const;
     // The wire's N + 2 current rows (end 1, the basis functions, end 2).
     std::string CurrentRows(int wireNumber, int firstPoint, int precision) const;
-    // Appends the wire's current rows to `fileName`. Returns an empty text on
-    // success, otherwise why the rows could not be written.
-    std::string WriteCurrents(int wireNumber, int firstPoint, const std::string& fileName,
-                              int precision) const;
 };
 
 // Records joins of later wires to wire `a` (ends closer than 0.001 radius).

@@ -1,7 +1,8 @@
 // Pictures of the canvas: files, the printed size, the clipboard.
-#include "canvas/Canvas.h"
 #include "platform/pictures/Pictures.h"
+#include "canvas/Canvas.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/SaveFaults.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -129,6 +130,28 @@ TEST_F(PictureCommandsTest, ClipboardAndPdfPrint) {
     });
     form->Action("Skrivut1")->trigger();
     EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+// Qt's PDF writer truncates its file and ignores a full disk: the earlier
+// printout must survive a print that fails, and the failure must show.
+TEST_F(PictureCommandsTest, PdfPrintOntoAFullDiskKeepsTheEarlierPrintout) {
+    const fs::path pdf = root / "prints" / "page.pdf";
+    fs::create_directories(pdf.parent_path());
+    const std::string earlier(200000, 'p');
+    ASSERT_EQ(base::WriteFileAtomic(pdf, earlier), "");
+    Script().ExpectPrintSetup().Accept([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    });
+    Script()
+        .ExpectMessage()
+        .WithText(Msg(973) + pdf.string() + ": Input/output error")
+        .Answer(forms::mrOk);
+    base::FailNthAtomicWrite(1);
+    form->Action("Skrivut1")->trigger();
+    base::FailNthAtomicWrite(0);
+    EXPECT_EQ(savefaults::Bytes(pdf), earlier);
+    EXPECT_EQ(savefaults::Names(pdf.parent_path()), std::set<std::string>{"page.pdf"});
 }
 
 } // namespace

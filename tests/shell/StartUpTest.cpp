@@ -14,6 +14,7 @@
 #include "shell/SetStartUpValues.h"
 #include "shell/StartUp.h"
 #include "shell/Welcome.h"
+#include "tests/support/SaveFaults.h"
 
 #include <QProgressBar>
 #include <QToolButton>
@@ -192,6 +193,27 @@ TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
     EXPECT_EQ(g.Model.ZoneList.size(), 1u);
 }
 
+// Settings that cannot be opened at start (a full temporary folder): the
+// program runs on its defaults, says so when its window first shows, and its
+// save on closing leaves the user's file as it was.
+TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
+    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
+    fs::create_directories(ini.parent_path());
+    const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
+    ASSERT_EQ(base::WriteFileAtomic(ini, user), "");
+    base::FailNthAtomicWrite(1); // the settings' working copy
+    auto& f = Make();
+    base::FailNthAtomicWrite(0);
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    const std::string unopened = Msg(972) + ini.string() + ": Input/output error";
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
+    f.FormActivate();
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);
+    f.FormClose();
+    EXPECT_EQ(savefaults::Bytes(ini), user);
+}
+
 TEST_F(ShellTest, WithoutWelcomeANewProjectStartsWithoutAnyWindow) {
     auto& f = Make();
     f.CommandLine = {"yrla", "notes.txt"};
@@ -304,4 +326,21 @@ TEST_F(ShellTest, SeedCopiesWhatIsMissingAndNeverOverwrites) {
                                                      : user / "Tools" / "Quillex");
     EXPECT_EQ(folders, 23);
     EXPECT_FALSE(fs::exists(user / "Projects" / ".keep"));
+}
+
+// A first start cut short while copying (a full disk) leaves the file out
+// rather than half written, so the next start copies it whole.
+TEST_F(ShellTest, SeedCutShortLeavesNoHalfFile) {
+    const fs::path shipped = root / "shipped";
+    fs::create_directories(shipped / "Data library");
+    const std::string data(100000, 'd');
+    std::ofstream((shipped / "Data library" / "big.dat").string()) << data;
+    const fs::path user = root / "user";
+    base::FailNthAtomicWrite(1);
+    SeedDataLibrary(shipped, user);
+    base::FailNthAtomicWrite(0);
+    for (const std::string& name : savefaults::Names(user / "Data library"))
+        EXPECT_NE(name.rfind("big.dat", 0), 0u) << name; // neither the file nor a temporary
+    SeedDataLibrary(shipped, user);
+    EXPECT_EQ(savefaults::Bytes(user / "Data library" / "big.dat"), data);
 }

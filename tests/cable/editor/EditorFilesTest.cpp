@@ -5,11 +5,15 @@
 #include "cable/editor/BerTraParNew.h"
 #include "cable/section/GeoFile.h"
 #include "common/ListFiles.h"
+#include "model/Project.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
+#include "platform/system/DataFiles.h"
+#include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -260,6 +265,24 @@ TEST_F(EditorFiles, PrintsThePictureToAFile) {
         forms::Click(e, "CancelBtn");
     });
     EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+}
+
+// Without a printer the picture goes to a PDF file in the user's folder, as
+// every other printout does, not into the private working folder.
+TEST_F(EditorFiles, PrintsToTheUsersFolderWithoutAPrinter) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is set up here";
+    const testsupport::StubProgram program(temp_.path());
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        e.PaintBox1Paint();
+        CurrentScript().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            EXPECT_EQ(p.outputFileName().toStdString(), (temp_ / "cross-section.pdf").string());
+        });
+        forms::Find<QAction>(e, "Skrivut1").trigger();
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_EQ(Slurp(temp_ / "cross-section.pdf").rfind("%PDF", 0), 0u);
 }
 
 } // namespace

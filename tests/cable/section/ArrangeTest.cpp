@@ -160,6 +160,27 @@ TEST(SectionArrange, GroupCrossingJoinsEachConnectedSet) {
     EXPECT_TRUE(cs.HorList[2].marked);
 }
 
+// Tidying numbers groups 1…n in the order of their old numbers and gives the
+// same numbers when it runs again; a crossing set joined by a member of an
+// old group once took a number above all the others at every save.
+TEST(SectionArrange, TidyUpNumbersGroupsDenselyAndStably) {
+    CrossSection cs;
+    cs.HorList = {Hor(0, 5, 2, 4), Hor(40, 5, 1, 4), Hor(60, 5, 1, 1000000), Hor(80, 5, 1, 9),
+                  Hor(100, 5, 1)};
+    cs.VertList = {Vert(1, 0, 10), Vert(90, 0, 1, 9)};
+    TidyUp(cs);
+    // 9 → 1, 1000000 → 2, and the crossing set with its old member last.
+    const std::vector<int> hor = {3, 3, 2, 1, -1}, vert = {3, 1};
+    for (std::size_t i = 0; i < hor.size(); ++i)
+        EXPECT_EQ(cs.HorList[i].grupp, hor[i]) << i;
+    for (std::size_t i = 0; i < vert.size(); ++i)
+        EXPECT_EQ(cs.VertList[i].grupp, vert[i]) << i;
+    TidyUp(cs);
+    for (std::size_t i = 0; i < hor.size(); ++i)
+        EXPECT_EQ(cs.HorList[i].grupp, hor[i]) << i;
+    EXPECT_EQ(cs.MaxGroup(), 3);
+}
+
 TEST(SectionArrange, GroupMarkedAndUngroup) {
     CrossSection cs;
     cs.HorList = {Hor(0, 1, 1), Hor(0, 2, 1), Hor(0, 3, 1)};

@@ -2,6 +2,7 @@
 // kind, the reader's refusals, and saves that fail.
 #include "cable/section/GeoFile.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "tests/cable/section/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,14 @@ TEST_F(GeoFileTest, RefusedContentEmptiesTheDrawingAndKeepsTheReference) {
         {"negative count", "Geometridata\n1 1 1e9 0\n-1 0 0 0\n"},
         {"fractional group", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 0.001 0 1 1e8 1.5 H1\n"},
         {"huge group", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 0.001 0 1 1e8 2147483647 H1\n"},
+        // Finite in metres, beyond a double in millimetres.
+        {"reference plane overflows", "Geometridata\n1 1 1e9 -9e305\n0 0 0 0\n"},
+        {"strip overflows", "Geometridata\n1 1 1e9 0\n1 0 0 0\n0 0.01 9e305 0 1 1e8 -1 H1\n"},
+        {"shield overflows",
+         "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 -9e305 1 0 1 1 1e8 1 S1\n"},
+        {"braid wall overflows", "Geometridata\n1 1 1e9 0\n0 0 1 0\n"
+                                 "0 0.01 0.002 0 0 1 0 1 1 1e8 2 1e305 30 16 7 S1\n"},
+        {"circle overflows", "Geometridata\n1 1 1e9 0\n0 0 0 1\n0 0.01 0.0005 1e306 1 1 1e8 L1\n"},
         {"braid without its data",
          "Geometridata\n1 1 1e9 0\n0 0 1 0\n0 0.01 0.002 0 0 1 0 1 1 1e8 2 S1\n"},
         {"file shield without its file line",
@@ -264,6 +273,14 @@ TEST_F(GeoFileTest, FailedSavesWriteNothing) {
     const SaveResult r = WriteGeometryFile(cs, p);
     base::FailNthAtomicWrite(0);
     EXPECT_FALSE(r.writeError.empty());
+    EXPECT_EQ(Text(p), "old");
+    // A text that would not read back (a line break in a name shifts every
+    // line after it) is refused before anything is written.
+    cs = Sample();
+    cs.ShieldList[2].namn = "S3\nsplit";
+    const SaveResult unreadable = WriteGeometryFile(cs, p);
+    EXPECT_TRUE(unreadable.checkError.empty()) << unreadable.checkError;
+    EXPECT_EQ(unreadable.writeError.rfind(base::Msg(974), 0), 0u) << unreadable.writeError;
     EXPECT_EQ(Text(p), "old");
     // Shields overlapping without nesting fail the geometry check: no file,
     // no topology left over from before.

@@ -166,18 +166,17 @@ TEST_F(TextFileTest, SeekMovesFromTheCurrentPosition) {
     EXPECT_EQ(file.ReadLine(), "ghi");
 }
 
-TEST_F(TextFileTest, WriteTruncatesAndAppendAdds) {
+// Files are written whole through the atomic write: a write mode, which
+// would truncate the file before anything new is in it, is refused.
+TEST_F(TextFileTest, WriteModesAreRefusedAndTheFileKept) {
     const fs::path path = dir_ / "out.txt";
-    Put(path, "old contents that must go\n");
+    Put(path, "old contents that stay\n");
     matrix::TextFile file;
-    ASSERT_TRUE(file.Open(path, "wt"));
-    EXPECT_TRUE(file.Write("Antal noder: 3\n"));
-    EXPECT_TRUE(file.Print("%15.6e%3i\n", std::vector<FormatArg>{1.0, 2.0}));
-    ASSERT_TRUE(file.Close());
-    ASSERT_TRUE(file.Open(path, "at"));
-    EXPECT_TRUE(file.Print("%i\n", Eigen::MatrixXd::Constant(1, 1, 7.0)));
-    ASSERT_TRUE(file.Close());
-    EXPECT_EQ(Contents(path), "Antal noder: 3\n   1.000000e+00  2\n7\n");
+    for (const char* mode : {"w", "wt", "a", "at", "r+", "w+"}) {
+        EXPECT_FALSE(file.Open(path, mode)) << mode;
+        EXPECT_FALSE(file.IsOpen()) << mode;
+    }
+    EXPECT_EQ(Contents(path), "old contents that stay\n");
 }
 
 TEST_F(TextFileTest, FailuresAreReportedNotThrown) {
@@ -186,16 +185,11 @@ TEST_F(TextFileTest, FailuresAreReportedNotThrown) {
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.Error(), "No such file or directory");
     EXPECT_EQ(file.ReadLine(), std::nullopt);
-    EXPECT_FALSE(file.Write("x"));
+    EXPECT_FALSE(file.Seek(1));
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(file.Open(dir_ / "x.txt", "r+")); // not a mode of the run time
     EXPECT_FALSE(fs::exists(dir_ / "x.txt"));
-    EXPECT_FALSE(file.Open(dir_ / "no-such-dir" / "x.txt", "w"));
-    // Writing to a full device fails at the latest when the data is flushed.
-    ASSERT_TRUE(file.Open("/dev/full", "w"));
-    const bool written = file.Write(std::string(1 << 16, 'x'));
-    const bool closed = file.Close();
-    EXPECT_FALSE(written && closed);
+    EXPECT_FALSE(file.Open(dir_ / "no-such-dir" / "x.txt", "r"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/system/Registry.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/system/WorkingFolders.h"
 #include "tests/support/SaveFaults.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -245,6 +247,83 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
     sys::Registry again;
     EXPECT_FALSE(again.Damaged());
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
+}
+
+// A full temporary folder leaves the working copy empty: the store must not
+// publish it over the user's file (which once emptied a 9 kB file).
+TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
+    std::string user = "[Settings]\nGridSize=10\n[Paths]\n";
+    for (int i = 0; i < 300; ++i)
+        user += "Folder" + std::to_string(i) + "=/data/projects/" + std::to_string(i) + "/\n";
+    Put("YRLA", user);
+    const auto before = savefaults::Names(IniOf("YRLA").parent_path());
+    const std::string expected = base::Msg(972) + IniOf("YRLA").string() + ": Input/output error";
+    {
+        base::FailNthAtomicWrite(1); // the working copy's write
+        sys::Registry reg;
+        base::FailNthAtomicWrite(0);
+        EXPECT_EQ(reg.OpenFailure(), expected);
+        EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 99), 99); // the defaults
+        reg.WriteInteger("Settings", "GridSize", 20);
+        EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 99), 20);
+        EXPECT_EQ(reg.Sync(), expected);
+        EXPECT_FALSE(reg.Damaged());
+    } // and the destructor's sync writes nothing either
+    EXPECT_EQ(Text(IniOf("YRLA")), user);
+    EXPECT_EQ(savefaults::Names(IniOf("YRLA").parent_path()), before);
+    // With room again a later store of this run still writes nothing: the
+    // program runs on the defaults it read, which would replace the file.
+    {
+        sys::Registry again;
+        EXPECT_EQ(again.OpenFailure(), expected);
+        EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 99), 99);
+        again.WriteInteger("Settings", "GridSize", 30);
+        EXPECT_EQ(again.Sync(), expected);
+    }
+    EXPECT_EQ(Text(IniOf("YRLA")), user);
+    // Told once in the process, however many stores fail.
+    EXPECT_EQ(sys::Registry::UntoldOpenFailure(), expected);
+    EXPECT_EQ(sys::Registry::UntoldOpenFailure(), "");
+    // Another program's file is not affected.
+    EXPECT_EQ(sys::Registry("Other").OpenFailure(), "");
+}
+
+// A file that is there but cannot be read is never replaced by the defaults.
+TEST_F(RegistryTest, UnreadableFileIsNeverReplaced) {
+    // A fifo is refused by the reader, for root too.
+    fs::create_directories(IniOf("YRLA").parent_path());
+    ASSERT_EQ(::mkfifo(IniOf("YRLA").c_str(), 0600), 0);
+    {
+        sys::Registry reg;
+        EXPECT_NE(reg.OpenFailure().find("not a regular file"), std::string::npos)
+            << reg.OpenFailure();
+        reg.WriteInteger("Settings", "GridSize", 20);
+        EXPECT_EQ(reg.Sync(), reg.OpenFailure());
+    }
+    EXPECT_TRUE(fs::is_fifo(IniOf("YRLA")));
+    EXPECT_FALSE(fs::exists(IniOf("YRLA").string() + ".damaged"));
+}
+
+// The damaged file is copied under a new name before the old copy goes; when
+// the copy fails the store keeps both files as they were and never writes.
+TEST_F(RegistryTest, DamagedCopyThatFailsKeepsEverything) {
+    const std::string damaged = "[Settings\nShowGrid=1\n\x01\xff\xfe\n";
+    const std::string earlier = "an earlier damaged file\n";
+    Put("YRLA", damaged);
+    ASSERT_EQ(base::WriteFileAtomic(IniOf("YRLA").string() + ".damaged", earlier), "");
+    const auto before = savefaults::Names(IniOf("YRLA").parent_path());
+    {
+        base::FailNthAtomicWrite(2); // the working copy succeeds, the damaged copy fails
+        sys::Registry reg;
+        base::FailNthAtomicWrite(0);
+        EXPECT_FALSE(reg.Damaged());
+        EXPECT_NE(reg.OpenFailure().find("Input/output error"), std::string::npos);
+        reg.WriteInteger("Settings", "GridSize", 20);
+        EXPECT_EQ(reg.Sync(), reg.OpenFailure());
+    }
+    EXPECT_EQ(Text(IniOf("YRLA")), damaged);
+    EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), earlier);
+    EXPECT_EQ(savefaults::Names(IniOf("YRLA").parent_path()), before);
 }
 
 TEST_F(RegistryTest, SaveFaultsKeepTheOldFile) {

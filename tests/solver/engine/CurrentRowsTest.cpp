@@ -1,5 +1,5 @@
 // Current rows of the current result file: layout, junction currents at the
-// wire ends, point numbering and a failed write.
+// wire ends and point numbering.
 #include "Support.h"
 
 #include "platform/base/Files.h"
@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 namespace enginetest {
@@ -15,9 +14,7 @@ namespace {
 
 using engine::Engine;
 
-std::vector<std::vector<std::string>> ReadRows(const std::filesystem::path& path) {
-    std::string text, error;
-    EXPECT_TRUE(base::ReadFile(path, text, error)) << error;
+std::vector<std::vector<std::string>> Rows(const std::string& text) {
     EXPECT_EQ(text.find('\r'), std::string::npos);
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : base::SplitLines(text)) {
@@ -36,26 +33,14 @@ double Num(const std::string& s) {
     return v.value_or(0);
 }
 
-class CurrentRows : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("engine-rows-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
-};
+class CurrentRows : public ::testing::Test {};
 
 TEST_F(CurrentRows, JoinedWiresShareTheJointCurrent) {
     // Wire 1 ends where wire 2 starts; a free start and a free end.
     StartRun({{0, 0, -0.25, 0, 0, 0, 1e-3, 4}, {0, 0, 0, 0, 0, 0.25, 1e-3, 5}}, F1m);
     SolveWith({{8, 1.0}});
-    const auto file = dir_ / "run.current.dat";
     const auto& w = Engine().WireList;
-    EXPECT_EQ(w[0]->WriteCurrents(1, 0, file.string(), 8), "");
-    EXPECT_EQ(w[1]->WriteCurrents(2, 6, file.string(), 8), "");
-    const auto rows = ReadRows(file);
+    const auto rows = Rows(w[0]->CurrentRows(1, 0, 8) + w[1]->CurrentRows(2, 6, 8));
     ASSERT_EQ(rows.size(), 6u + 7u);
     for (const auto& r : rows)
         ASSERT_EQ(r.size(), 9u);
@@ -83,9 +68,7 @@ TEST_F(CurrentRows, PhasesAndPrecision) {
     engine::PrepareRun(false, false);
     auto& s = Engine();
     s.CurrentVector << Complex(1, 0), Complex(0, 1), Complex(-1, 0), Complex(0, -1.0 / 3);
-    const auto file = dir_ / "phases.dat";
-    ASSERT_EQ(s.WireList[0]->WriteCurrents(1, 0, file.string(), 4), "");
-    const auto rows = ReadRows(file);
+    const auto rows = Rows(s.WireList[0]->CurrentRows(1, 0, 4));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[1][8], "0");
     EXPECT_EQ(rows[2][8], "90");
@@ -93,22 +76,6 @@ TEST_F(CurrentRows, PhasesAndPrecision) {
     EXPECT_EQ(rows[4][8], "-90");
     EXPECT_EQ(rows[4][6], "-0.3333");
     EXPECT_EQ(rows[2][2], "0.4");
-}
-
-TEST_F(CurrentRows, UnwritableFileIsReported) {
-    engine::ClearLists();
-    engine::BuildWires({{0, 0, 0, 1, 0, 0, 1e-3, 2}});
-    engine::PrepareRun(false, false);
-    const auto missing = dir_ / "no-such-folder" / "run.current.dat";
-    const std::string error = Engine().WireList[0]->WriteCurrents(1, 0, missing.string(), 6);
-    EXPECT_NE(error, "");
-    EXPECT_NE(error.find("no-such-folder"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
-    EXPECT_NE(Engine().WireList[0]->WriteCurrents(1, 0, "", 6), "");
-    // A write that fails after the file opened (no space left).
-    if (std::filesystem::exists("/dev/full")) {
-        EXPECT_NE(Engine().WireList[0]->WriteCurrents(1, 0, "/dev/full", 6), "");
-    }
 }
 
 } // namespace

@@ -70,3 +70,26 @@ TEST_F(SolverSettingsStore, ValuesRoundTripAndAreClamped) {
     EXPECT_EQ(s.WireGridRowCount, 100);
     EXPECT_EQ(s.RecentProjects[1], "/p/c.wip");
 }
+
+// A full temporary folder when the solver opens its store: it runs on the
+// defaults, says why when it saves, and the user's file stays as it was.
+TEST_F(SolverSettingsStore, FailedWorkingCopyKeepsTheUsersFile) {
+    const std::string user = "[Settings]\nFilePrecision=12\nShowtime=0\n[LastProject]\n"
+                             "mru1=/p/a.wip\n";
+    std::filesystem::create_directories(Ini().parent_path());
+    ASSERT_EQ(base::WriteFileAtomic(Ini(), user), "");
+    {
+        base::FailNthAtomicWrite(1);
+        sys::Registry store(sys::kSolverKey);
+        base::FailNthAtomicWrite(0);
+        quill::SolverSettings s = LoadSolverSettings(store);
+        EXPECT_EQ(s.FilePrecision, 6);
+        s.RecentProjects[0] = "/p/b.wip";
+        const std::string reason = SaveSolverSettings(store, s);
+        EXPECT_NE(reason.find(Ini().string()), std::string::npos) << reason;
+        EXPECT_NE(reason.find("Input/output error"), std::string::npos) << reason;
+    }
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(Ini(), text, error)) << error;
+    EXPECT_EQ(text, user);
+}
