@@ -250,9 +250,9 @@ Eigen::VectorXcd EndRelationSources(cd jw, const kabeldata& c, const Eigen::RowV
     return -W.rightCols(ends) * J;
 }
 
-// Today's Norton form beside the admittance two-port: the short-circuit
-// currents of the exposed conductors into their ends' nodes, returning
-// through the line's reference (the ground or its zone node).
+// Beside the admittance two-port: the short-circuit currents of the exposed
+// conductors into their ends' nodes, returning through the line's reference
+// (the ground or its zone node).
 void InjectFieldCurrents(cd jw, Eigen::VectorXcd& Iin, const kabeldata& c,
                          const Eigen::RowVectorXcd& Ztk, const CableStampData& d, size_t g,
                          Eigen::Index ii) {

@@ -1,16 +1,14 @@
 // Cables lit by a plane wave in frequency runs at and beside the frequencies
 // where their admittance two-port has no finite value. Through the whole
-// module: a wire over a perfect plane at normal incidence against the closed
-// form of the field-to-line equations, and the field's sources in the line's
-// end relations against the short-circuit currents at the ends' nodes (today's
-// form) wherever both hold.
+// module: a wire over a perfect plane at normal and oblique incidence against
+// the closed form of the field-to-line equations, and the field's sources in
+// the line's end relations against the short-circuit currents at the ends'
+// nodes (the form beside the two-port) wherever both hold.
 #include "LineRuns.h"
 #include "NetworkFiles.h"
 #include "RunFixture.h"
 
 #include "core/yrlapro/LineModels.h"
-
-#include <Eigen/SparseLU>
 
 #include <cmath>
 #include <numbers>
@@ -22,17 +20,17 @@ namespace {
 // The field generator: 1 V/m switched on at 10 ns.
 constexpr const char* kStepField = "8 1 1e-08 0 0 0 0";
 
-// A cable block "KF" between nodes 1 and 2 (zone `zone`, loads to it) lit
-// from the angles θ φ α, and the loads: R1 at end 1, R2 at end 2 (0: a short).
-// `conductors` are the rows of the cross-section after the ground row.
+// A lit cable "KF" (the angles θ φ α of its plane wave) of round conductors
+// `conductors` over the ground row, and its loads: R1 at end 1, R2 at end 2 of
+// every conductor (0: a short), to the ground or to the zone node.
 struct LitCable {
     std::string ground = "1 1 1e9 0 Ground";
     std::vector<std::string> conductors;
-    std::string counts; // empty: that many round wires
+    std::string counts; // the counts row; empty: one round wire per conductor row
     double length = 1;
     std::string angles = "0 180 0";
     double R1 = 50, R2 = 50;
-    bool zone = false; // the line's reference is node 3, tied to the ground by 1 kΩ
+    bool zone = false; // the line's reference is a node of its own, 1 kΩ to the ground
 };
 
 std::string ComputationFileOf(const LitCable& c, const std::string& keyword,
@@ -222,10 +220,10 @@ TEST_F(IlluminatedLinesTest, WireOverPlaneAtItsFirstHalfWaves) {
 }
 
 // Away from the half waves the field's sources in the end relations give what
-// the short-circuit currents at the ends' nodes give: lossless and copper
+// the short-circuit currents at the ends' nodes beside the two-port give: lossless and copper
 // wires, oblique incidence with a vertical field, a lossy ground, two wires,
 // a coaxial cable whose shield alone is lit, a line referred to a zone node.
-TEST_F(IlluminatedLinesTest, EndRelationSourcesAgreeWithTodaysCurrentsAwayFromTheHalfWaves) {
+TEST_F(IlluminatedLinesTest, EndRelationSourcesAgreeWithEndCurrentsAwayFromTheHalfWaves) {
     struct Case {
         const char* name;
         LitCable cable;
