@@ -1,8 +1,8 @@
 // Cables in the frequency-domain network: the two-port stamp with merged
-// ends and the zone node (or, where the two-port is ill conditioned, the end
-// currents as unknowns of their own), and the currents an incident plane wave
-// drives into the outer conductors (BLT equation with distributed and end
-// sources).
+// ends and the zone node, with the currents an incident plane wave drives into
+// the outer conductors (BLT equation with distributed and end sources); or,
+// where the two-port is ill conditioned, the end currents as unknowns of their
+// own with the wave's sources in the line's end relations.
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/Numerics.h"
@@ -35,26 +35,30 @@ Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<
     return M(keep, keep);
 }
 
-Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
-                            double rL) {
+namespace {
+
+// The exciting field of a plane wave on the n conductors of `cable`: the
+// tangential field along each at x = 0 and the vertical field integrated from
+// the ground up to it, per unit amplitude; the field varies as e^{−jk'x}.
+struct ConductorField {
+    Eigen::VectorXcd exinc, ezinc;
+    cd jkp;
+};
+ConductorField FieldOnConductors(cd jw, const kabeldata& cable, Eigen::Index n) {
     if (!cable.par || !cable.falt)
         Fail("Cable " + cable.name +
              ": no parameter list or field direction for the field coupling");
     const Kpar& par = *cable.par;
     const std::array<double, 9>& f = *cable.falt;
-    const ModalRecord Yk = pardata2Y(jw, par, Zt, cable.length, 2);
-    const Eigen::Index n = Yk.Yc.rows();
     if (par.groundDistance.rows() < n || par.groundDistance.cols() < n)
         Fail("Cable " + cable.name + ": no conductor heights for the field coupling");
     const cd jk = jw / kFieldLightSpeed;
-    const cd jkp = jk * f[3] * f[8];
     const Eigen::VectorXcd h = par.groundDistance.diagonal().head(n).cast<cd>();
-
-    Eigen::VectorXcd exinc(n), ezinc(n);
+    ConductorField e{Eigen::VectorXcd(n), Eigen::VectorXcd(n), jk * f[3] * f[8]};
     if (f[7] == 1 || f[7] == -1) {
         const double g = f[7] == 1 ? 2.0 : 1.0;
-        exinc = g * (f[1] + f[2]) * jk * f[0] * h;
-        ezinc = g * f[4] * h;
+        e.exinc = g * (f[1] + f[2]) * jk * f[0] * h;
+        e.ezinc = g * f[4] * h;
     } else {
         // Lossy ground: Fresnel reflection of the incident wave.
         const cd ec = par.epsGround.value_or(1) + par.sigmaGround.value_or(0) / jw;
@@ -63,10 +67,37 @@ Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVecto
         const cd Rh = (f[0] - s) / (f[0] + s);
         for (Eigen::Index i = 0; i < n; ++i) {
             const cd E = std::exp(jk * h(i) * f[0]);
-            exinc(i) = f[1] * (E - Rv / E) + f[2] * (E + Rh / E);
-            ezinc(i) = f[4] * (E - Rv / E - 1.0 + Rv) / (jk * f[0]);
+            e.exinc(i) = f[1] * (E - Rv / E) + f[2] * (E + Rh / E);
+            e.ezinc(i) = f[4] * (E - Rv / E - 1.0 + Rv) / (jk * f[0]);
         }
     }
+    return e;
+}
+
+// (1 − e^{−z·ℓ})/z, also where z·ℓ is small or zero (a line at 0 Hz, a wave
+// running along a line as fast as the line's own).
+cd DecayIntegral(cd z, double xL) {
+    const cd u = z * xL;
+    if (std::abs(u) < 1e-4) // the series to u³ is exact to rounding here
+        return xL * (1.0 - u / 2.0 + u * u / 6.0 - u * u * u / 24.0);
+    // 1 − e^{−u} without the cancellation of a small |u| near the imaginary axis.
+    const double x = -u.real(), y = -u.imag();
+    const double s = std::sin(y / 2);
+    const cd em1(std::expm1(x) * std::cos(y) - 2 * s * s, std::exp(x) * std::sin(y));
+    return -em1 / z;
+}
+
+} // namespace
+
+Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
+                            double rL) {
+    if (!cable.par)
+        Fail("Cable " + cable.name + ": no parameter list for the field coupling");
+    const ModalRecord Yk = pardata2Y(jw, *cable.par, Zt, cable.length, 2);
+    const Eigen::Index n = Yk.Yc.rows();
+    const ConductorField e = FieldOnConductors(jw, cable, n);
+    const Eigen::VectorXcd &exinc = e.exinc, &ezinc = e.ezinc;
+    const cd jkp = e.jkp;
     const Eigen::VectorXcd EgL = (Yk.gam * cable.length).array().exp();
     const cd Em = std::exp(-jkp * cable.length);
     const Eigen::VectorXcd E1 = EgL * Em;
@@ -91,6 +122,31 @@ Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVecto
     Eigen::VectorXcd I(2 * n);
     I << Yk.Yc * ((Id - rho) * WS.head(n)), Yk.Yc * ((Id - rho) * WS.tail(n));
     return iamp * I;
+}
+
+Eigen::VectorXcd FieldWaveSources(cd jw, const kabeldata& cable, const ModalRecord& r, cd iamp) {
+    const Eigen::Index n = r.gam.size();
+    const double xL = cable.length;
+    const ConductorField e = FieldOnConductors(jw, cable, n);
+    const cd Em = std::exp(-e.jkp * xL);
+    Eigen::VectorXcd toEnd2(n), toEnd1(n), endField2(n), endField1(n);
+    for (Eigen::Index k = 0; k < n; ++k) {
+        const cd g = r.gam(k);
+        // ∫ e^{−γx}·e^{−jk'x} dx and ∫ e^{−γ(ℓ−x)}·e^{−jk'x} dx over the line.
+        toEnd1(k) = DecayIntegral(g + e.jkp, xL);
+        toEnd2(k) = Em * DecayIntegral(g - e.jkp, xL);
+        // The end sources: the vertical field at the own end against that at
+        // the other end carried over the line.
+        endField1(k) = 1.0 - std::exp(-g * xL) * Em;
+        endField2(k) = std::exp(-g * xL) - Em;
+    }
+    auto modal = [&](const Eigen::VectorXcd& dg, const Eigen::VectorXcd& v) {
+        return Eigen::VectorXcd(r.Yc * (r.Xv * dg.asDiagonal() * (r.iXv * v)));
+    };
+    Eigen::VectorXcd s(2 * n);
+    s << -(modal(toEnd1, e.exinc) + modal(endField1, e.ezinc)),
+        modal(toEnd2, e.exinc) + modal(endField2, e.ezinc);
+    return iamp * s;
 }
 
 namespace {
@@ -134,31 +190,88 @@ std::vector<Eigen::Index> EndNodes(const kabeldata& c, const std::vector<bool>& 
 // The line as its 2n end currents J, appended as unknowns after those of Y:
 // each free end's current leaves its node (and returns through the zone node),
 // and the wave-form end relations on the end voltages, taken against the zone
-// node, fill the new rows.
+// node, fill the new rows with `src` (the field's sources, empty: none) on
+// their right-hand side.
 void StampEndCurrents(Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin, const kabeldata& c,
-                      const std::vector<bool>& tn, const Eigen::MatrixXcd& W) {
+                      const std::vector<bool>& tn, const Eigen::MatrixXcd& W,
+                      const Eigen::VectorXcd& src) {
     const std::vector<Eigen::Index> node = EndNodes(c, tn);
     const Eigen::Index N = Y.rows(), ends = Eigen::Index(node.size());
     Y.conservativeResize(N + ends, N + ends);
     Iin.conservativeResize(N + ends);
-    Iin.tail(ends).setZero();
+    if (src.size() == ends)
+        Iin.tail(ends) = src;
+    else
+        Iin.tail(ends).setZero();
     const Eigen::Index z = c.zon != 0 ? Eigen::Index(c.zon - 1) : -1;
     for (Eigen::Index e = 0; e < ends; ++e) {
+        // An end on the zone node itself has neither (its current leaves and
+        // returns there); a grounded end of a line in a zone has only the zone.
+        const bool free = tn[size_t(e)];
         const Eigen::Index v = node[size_t(e)];
-        if (v >= 0) {
+        if (free && v >= 0)
             Y.coeffRef(v, N + e) += 1.0;
-            if (z >= 0)
-                Y.coeffRef(z, N + e) -= 1.0;
-        }
+        if (free && z >= 0)
+            Y.coeffRef(z, N + e) -= 1.0;
         for (Eigen::Index r = 0; r < ends; ++r) {
-            if (v >= 0) {
+            if (free && v >= 0)
                 Y.coeffRef(N + r, v) += W(r, e);
-                if (z >= 0)
-                    Y.coeffRef(N + r, z) -= W(r, e);
-            }
+            if (free && z >= 0)
+                Y.coeffRef(N + r, z) -= W(r, e);
             Y.coeffRef(N + r, N + e) += W(r, ends + e);
         }
     }
+}
+
+// The plane wave's sources on the right of the wave-form end relations W of
+// cable `c` (modal record `r`), field source g (0-based).
+Eigen::VectorXcd EndRelationSources(cd jw, const kabeldata& c, const Eigen::RowVectorXcd& Ztk,
+                                    const ModalRecord& r, const Eigen::MatrixXcd& W,
+                                    const CableStampData& d, size_t g, Eigen::Index ii) {
+    const Eigen::Index ends = W.rows(), N = ends / 2;
+    const cd iamp = d.Kgen(Eigen::Index(g), ii);
+    if (c.par->shields.size() == 0) {
+        // Every conductor is exposed and the line's own modes carry the
+        // field: finite where the line resonates.
+        const Eigen::VectorXcd s = FieldWaveSources(jw, c, r, iamp);
+        if (Eigen::Index(d.faltonoll.at(g).size()) != s.size() || s.size() != ends)
+            Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
+        return s;
+    }
+    // Behind shields the exposed conductors are a line of their own: their
+    // short-circuit currents, moved from the ends' nodes into the relations.
+    const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, iamp, d.rL);
+    const Eigen::Index n = Iflt.size() / 2;
+    if (Eigen::Index(d.faltonoll.at(g).size()) != Iflt.size() || n > N)
+        Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
+    Eigen::VectorXcd J = Eigen::VectorXcd::Zero(ends);
+    J.segment(0, n) = Iflt.head(n);
+    J.segment(N, n) = Iflt.tail(n);
+    return -W.rightCols(ends) * J;
+}
+
+// Beside the admittance two-port: the short-circuit currents of the exposed
+// conductors into their ends' nodes, returning through the line's reference
+// (the ground or its zone node).
+void InjectFieldCurrents(cd jw, Eigen::VectorXcd& Iin, const kabeldata& c,
+                         const Eigen::RowVectorXcd& Ztk, const CableStampData& d, size_t g,
+                         Eigen::Index ii) {
+    const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, d.Kgen(Eigen::Index(g), ii), d.rL);
+    const std::vector<bool>& mask = d.faltonoll.at(g);
+    const std::vector<Node>& nodes = d.falttrad.at(g);
+    if (Eigen::Index(mask.size()) != Iflt.size())
+        Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
+    size_t q = 0;
+    for (size_t j = 0; j < mask.size(); ++j)
+        if (mask[j]) {
+            if (q >= nodes.size())
+                Fail("Cable " + c.name + ": fewer field nodes than exposed ends");
+            const Node v = nodes[q++];
+            if (v > 0) // a grounded end's current goes to the reference
+                Iin(Eigen::Index(v - 1)) += Iflt(Eigen::Index(j));
+            if (c.zon != 0)
+                Iin(Eigen::Index(c.zon - 1)) -= Iflt(Eigen::Index(j));
+        }
 }
 
 } // namespace
@@ -179,23 +292,9 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
         Eigen::RowVectorXcd Ztk;
         if (k < d.Zt.size() && d.Zt[k].size() > 0) // at this sample's own frequency
             Ztk = -TransferImpedanceAt(d.Zt[k], d.ZtF, jw, ii);
-        if (d.generatorColumn && d.kablar[row][1] > 0) {
-            const size_t g = size_t(d.kablar[row][1] - 1);
-            const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, d.Kgen(Eigen::Index(g), ii), d.rL);
-            const std::vector<bool>& mask = d.faltonoll.at(g);
-            const std::vector<Node>& nodes = d.falttrad.at(g);
-            if (Eigen::Index(mask.size()) != Iflt.size())
-                Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
-            size_t q = 0;
-            for (size_t j = 0; j < mask.size(); ++j)
-                if (mask[j]) {
-                    if (q >= nodes.size())
-                        Fail("Cable " + c.name + ": fewer field nodes than exposed ends");
-                    const Node v = nodes[q++];
-                    if (v > 0) // a grounded end's current goes to the reference
-                        Iin(Eigen::Index(v - 1)) += Iflt(Eigen::Index(j));
-                }
-        }
+        // A cable the plane wave lights: field source g.
+        const bool lit = d.generatorColumn && d.kablar[row][1] > 0;
+        const size_t g = lit ? size_t(d.kablar[row][1] - 1) : 0;
         const ModalRecord Yk = pardata2Y(jw, *c.par, Ztk, c.length, 1);
         const Eigen::MatrixXcd& Y0 = Yk.Y0;
         const std::vector<bool>& tn = d.tradonoll.at(k);
@@ -204,9 +303,15 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                  " conductor ends, its end list " + std::to_string(tn.size()));
         if (form == LineStamp::EndCurrents ||
             (form == LineStamp::Auto && !AdmittanceWellConditioned(Yk, c.length))) {
-            StampEndCurrents(Y, Iin, c, tn, LineWaveForm(Yk, c.length));
+            const Eigen::MatrixXcd W = LineWaveForm(Yk, c.length);
+            Eigen::VectorXcd src;
+            if (lit)
+                src = EndRelationSources(jw, c, Ztk, Yk, W, d, g, ii);
+            StampEndCurrents(Y, Iin, c, tn, W, src);
             continue;
         }
+        if (lit)
+            InjectFieldCurrents(jw, Iin, c, Ztk, d, g, ii);
         std::vector<Eigen::Index> free;
         for (size_t j = 0; j < tn.size(); ++j)
             if (tn[j])

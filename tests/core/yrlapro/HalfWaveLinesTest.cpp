@@ -3,11 +3,11 @@
 // short lines near 0 Hz, and a line shorted to ground away from its zone
 // node. Through the whole module against the textbook chain
 // form of the line, and a lossy line against the two-port where it is finite.
+#include "LineRuns.h"
 #include "NetworkFiles.h"
 #include "RunFixture.h"
 
 #include "core/yrlapro/LineModels.h"
-#include "platform/base/Numbers.h"
 
 #include <Eigen/SparseLU>
 
@@ -20,11 +20,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kOpen = -1; // no load at all
-
-// The step source's spectrum: 1 V switched on at 10 ns.
-cd Step(cd jw) {
-    return std::exp(-jw * 1e-8) / jw;
-}
 
 // End voltages of a line of impedance Z0 and electrical length θ driven by S
 // behind Rs and loaded by R (0: short, kOpen: open), from the chain matrix
@@ -46,10 +41,6 @@ double RelError(cd V, cd ref, cd S) {
     return std::abs(V - ref) / std::max(std::abs(ref), 1e-3 * std::abs(S));
 }
 
-std::string Number(double x) {
-    return base::FormatShortest(x);
-}
-
 // 1 V step behind Rs into the near end (point 1) of a 1 m line of 50 Ω and 5 ns
 // (L = 250 nH/m, C = 100 pF/m), R at the far end (point 2).
 std::string SingleLine(const std::string& keyword, const std::string& axis, double Rs, double R) {
@@ -59,13 +50,6 @@ std::string SingleLine(const std::string& keyword, const std::string& axis, doub
         rows.push_back("R 3 1 3 0 " + Number(R) + " RL");
     return ComputationFile(keyword, axis, 3, {"1 0 0", "2 0 0"}, "0 1 2", rows) +
            "KO K1\r\n0 1 2\r\n1\r\n4\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n0\r\n0\r\n";
-}
-
-std::string FrequencyList(const std::vector<double>& f) {
-    std::string s;
-    for (double x : f)
-        s += (s.empty() ? "" : " ") + Number(x);
-    return s;
 }
 
 class HalfWaveLinesTest : public RunFixture {
@@ -305,13 +289,16 @@ TEST_F(HalfWaveLinesTest, LossyLinesKeepTheirTwoPortResults) {
 // The end-current stamp against the two-port stamp where both hold, on a
 // small nodal system: two lossy wires referred to a floating zone node (4),
 // their end-1 ends merged on node 1, wire 2's end 2 on the zone node, wire 1's
-// end 2 on node 3; 1 mA into node 2, which reaches node 1 through 20 Ω.
-TEST(CableEndCurrents, ZoneNodeMergedEndsAndReferenceEnds) {
+// end 2 on node 3 or on the ground; 1 mA into node 2, which reaches node 1
+// through 20 Ω.
+class CableEndCurrents : public ::testing::TestWithParam<Node> {};
+INSTANTIATE_TEST_SUITE_P(FarEnd, CableEndCurrents, ::testing::Values(3, 0));
+TEST_P(CableEndCurrents, ZoneNodeMergedEndsAndReferenceEnds) {
     kabeldata k;
     k.name = "K";
     k.length = 2;
     k.zon = 4;
-    k.tradnr = {1, 3};
+    k.tradnr = {1, GetParam()};
     k.trkort = {{2, 1}};
     Kpar p;
     p.outer.Ct = Eigen::MatrixXcd(2, 2);
