@@ -379,7 +379,13 @@ void TDefTDatFile::Chart1MouseDown(QPoint pos, Qt::MouseButton button) {
     if (button == Qt::RightButton) {
         DefinePoint->setChecked(false);
         DeletePoint->setChecked(false);
+        panning_ = true;
+        panLast_ = pos;
     }
+    // Away from the points a left drag outside the add and delete modes zooms.
+    band_ = button == Qt::LeftButton && !DefinePoint->isChecked() && !DeletePoint->isChecked() &&
+            Chart1->HitTest(pos).kind != chart::HitKind::Series;
+    bandStart_ = bandEnd_ = pos;
     if (button == Qt::LeftButton && DefinePoint->isChecked()) {
         if (!Chart1->PlotRect().contains(pos))
             return;
@@ -404,6 +410,19 @@ void TDefTDatFile::Chart1ClickSeries(int point) {
 }
 
 void TDefTDatFile::Chart1MouseMove(QPoint pos) {
+    if (panning_) {
+        Chart1->ScrollBy(pos - panLast_);
+        panLast_ = pos;
+        Chart1Scroll();
+        return;
+    }
+    if (band_) {
+        if (bandShown_)
+            ToggleBand();
+        bandEnd_ = pos;
+        ToggleBand();
+        return;
+    }
     const bool inside = Chart1->PlotRect().contains(pos);
     if (DefinePoint->isChecked()) {
         Chart1->setCursor(inside ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -432,7 +451,41 @@ void TDefTDatFile::Chart1MouseMove(QPoint pos) {
     ShowPoints();
 }
 
+void TDefTDatFile::ToggleBand() {
+    Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), Qt::black});
+    bandShown_ = !bandShown_;
+}
+
+void TDefTDatFile::Chart1Zoom() {
+    SetLimits(Limits());
+    CheckPointsInView();
+}
+
+void TDefTDatFile::Chart1Scroll() {
+    SetLimits(Limits());
+    CheckPointsInView();
+}
+
+void TDefTDatFile::Chart1UndoZoom() {
+    AutoScale();
+}
+
 void TDefTDatFile::Chart1MouseUp() {
+    panning_ = false;
+    if (band_) {
+        band_ = false;
+        if (bandShown_)
+            ToggleBand();
+        const QPoint d = bandEnd_ - bandStart_;
+        // As the chart pack did: a band drawn down to the right zooms into it,
+        // one drawn up to the left undoes the zoom; a small one is a click.
+        if (d.x() >= 6 && d.y() >= 6) {
+            Chart1->ZoomToRect(QRect(bandStart_, bandEnd_));
+            Chart1Zoom();
+        } else if (d.x() <= -6 && d.y() <= -6) {
+            Chart1UndoZoom();
+        }
+    }
     Dragging = false;
     if (DeletePoint->isChecked() && PointSelected && points_.Valid(SelectedIndex)) {
         points_.points.erase(points_.points.begin() + SelectedIndex);

@@ -6,6 +6,8 @@
 #include "excitation/core/TimePoints.h"
 #include "platform/forms/Form.h"
 
+#include <QPoint>
+
 #include <string>
 
 class QAction;
@@ -72,6 +74,11 @@ public:
     void Chart1ClickSeries(int point);
     void Chart1MouseMove(QPoint pos);
     void Chart1MouseUp();
+    // After the chart's own zoom, scroll and undo-zoom the axis fields show
+    // the new limits.
+    void Chart1Zoom();
+    void Chart1Scroll();
+    void Chart1UndoZoom();
     void UpDown2Click(int index);
     void xvalueExit();
     void yvalueExit();
@@ -98,7 +105,13 @@ private:
     void AxisLimitExit(TNumEdit* field, bool time, bool lower);
     void StepExit(TNumEdit* field, bool time);
 
+    void ToggleBand();
+
     excitation::TimePoints points_;
+    // A left drag on the chart away from the points draws a zoom band; a right
+    // drag scrolls.
+    bool band_ = false, bandShown_ = false, panning_ = false;
+    QPoint bandStart_, bandEnd_, panLast_;
 };
 
 extern TDefTDatFile* DefTDatFile;

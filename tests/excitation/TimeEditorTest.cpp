@@ -185,4 +185,49 @@ TEST_F(TimeEditorTest, AutoScaleAndAxisFields) {
     });
 }
 
+// The chart's own zoom and scroll: a band drawn down to the right zooms into
+// it, a right drag scrolls, a band drawn up to the left undoes the zoom; the
+// axis fields follow each, and the points stay as they were.
+TEST_F(TimeEditorTest, ZoomScrollAndUndoZoomMoveTheAxisFields) {
+    Show([this](TDefTDatFile& f) {
+        f.AddPoint(1e-3, 0.5);
+        f.AddPoint(2e-3, -0.5);
+        const auto points = f.Points().points;
+        const QPoint a = At(0.5e-3, 0.8), b = At(1.5e-3, -0.2);
+        f.Chart1MouseDown(a, Qt::LeftButton);
+        f.Chart1MouseMove(b);
+        f.Chart1MouseUp();
+        EXPECT_NEAR(f.Chart1->BottomAxis().Min(), 0.5e-3, 1e-5);
+        EXPECT_NEAR(f.Chart1->BottomAxis().Max(), 1.5e-3, 1e-5);
+        EXPECT_NEAR(f.Chart1->LeftAxis().Max(), 0.8, 1e-2);
+        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(), 1e-3 * 1e-3);
+        EXPECT_NEAR(f.ystop->TypedNumber().value_or(-1), f.Chart1->LeftAxis().Max(), 1e-3);
+        EXPECT_TRUE(f.LabelWarning->isVisible()); // the second point is out of view
+        EXPECT_TRUE(f.Chart1->Overlays().empty());
+
+        const double span = f.Chart1->BottomAxis().Max() - f.Chart1->BottomAxis().Min();
+        const double before = f.Chart1->BottomAxis().Min();
+        const QPoint c = At(1e-3, 0.3);
+        f.Chart1MouseDown(c, Qt::RightButton);
+        f.Chart1MouseMove(c + QPoint(-40, 0));
+        f.Chart1MouseUp();
+        EXPECT_GT(f.Chart1->BottomAxis().Min(), before); // the view moved to later times
+        EXPECT_NEAR(f.Chart1->BottomAxis().Max() - f.Chart1->BottomAxis().Min(), span,
+                    1e-9 * span);
+        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(), 1e-3 * span);
+
+        f.Chart1MouseDown(b, Qt::LeftButton);
+        f.Chart1MouseMove(a);
+        f.Chart1MouseUp();
+        EXPECT_FALSE(f.LabelWarning->isVisible());
+        EXPECT_DOUBLE_EQ(f.Chart1->BottomAxis().Min(), 0.9e-3);
+        ASSERT_EQ(f.Points().points.size(), points.size());
+        for (size_t k = 0; k < points.size(); ++k) {
+            EXPECT_EQ(f.Points().points[k].t, points[k].t);
+            EXPECT_EQ(f.Points().points[k].y, points[k].y);
+        }
+        forms::Click(f, "CancelBtn");
+    });
+}
+
 } // namespace
