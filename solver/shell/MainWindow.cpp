@@ -333,8 +333,7 @@ void TMain::WireSweepParam() {
         ShowError->Clear();
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
-        const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                       forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+        const quill::ResultNames names = ResultNames();
         const bool nearBefore = Session.project.options.compnearfield;
         const quill::StartFindings findings =
             quill::CheckStart(Session.project, names, list, Context(), quill::CheckMode::Sweep);
@@ -350,12 +349,22 @@ void TMain::WireSweepParam() {
         return findings.decision == quill::StartDecision::Go || ShowError->AskContinue();
     };
     SweepParam->Run = [this](const quill::SweepSpec& spec, const quill::SweepHooks& hooks) {
+        // The points go into the files the window names; results already there
+        // (an ordinary run's, say) are replaced only when the user agrees.
+        const quill::ResultNames names = ResultNames();
+        const std::vector<std::string> existing =
+            quill::ExistingSweepResults(Session.project, names);
+        if (!existing.empty() &&
+            forms::MessageBox(forms::Text(quill::ReplaceResultsQuestion(existing)),
+                              Tr("Confirm", "Bekräfta"), forms::Icon::Question,
+                              forms::buttons::YesNo) != forms::mrYes)
+            return quill::SweepOutcome{};
         TSimulObserver observer(Summary, ShowPower);
         observer.AbortButton = SweepParam->Button3;
         observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
         quill::SweepHooks h = hooks;
         h.run = [&](const quill::SolverProject& project, bool newFiles, double value) {
-            return quill::RunSweepPoint(project, settings_, Session.ProjectFile, Context(), observer, newFiles,
+            return quill::RunSweepPoint(project, settings_, names, Context(), observer, newFiles,
                                         value);
         };
         SetRunning(true);
@@ -374,6 +383,11 @@ void TMain::WireSweepParam() {
 }
 
 TMain::~TMain() = default;
+
+quill::ResultNames TMain::ResultNames() const {
+    return {forms::S(currentfile->text()), forms::S(farfieldfile->text()),
+            forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+}
 
 QLineEdit* TMain::Field(const std::string& name) const {
     const auto it = fields_.find(name);
@@ -1201,14 +1215,11 @@ quill::CheckContext TMain::Context() const {
 void TMain::startsimulationClick() {
     if (running_)
         return;
-    const auto names = [this] {
-        return quill::ResultNames{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                  forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
-    };
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    const quill::StartFindings findings = quill::CheckStart(Session.project, names(), list, Context());
+    const quill::StartFindings findings =
+        quill::CheckStart(Session.project, ResultNames(), list, Context());
     ShowError->SetLines(list);
     // A check may have switched an output off (a missing point file).
     LoadControls();
@@ -1227,9 +1238,8 @@ void TMain::startsimulationClick() {
 }
 
 engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
-    const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                   forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
-    const engine::SimulationInput in = quill::MakeSimulationInput(Session.project, runSettings, names, Context());
+    const engine::SimulationInput in =
+        quill::MakeSimulationInput(Session.project, runSettings, ResultNames(), Context());
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };

@@ -105,6 +105,8 @@ public:
     // Runs the geometry check and shows its report when it has one.
     void checkgeoClick();
 
+    // The result files as the simulation page names them.
+    quill::ResultNames ResultNames() const;
     // The numeric field named `name` ("startfreq"...).
     QLineEdit* Field(const std::string& name) const;
 
