@@ -523,6 +523,26 @@ bool SameFile(const std::string& a, const std::string& b, const CheckContext& co
 
 } // namespace
 
+bool CheckPage(GridKind page, const SolverProject& project, MessageList& list,
+               const CheckContext& context) {
+    const InputGrids& g = project.grids;
+    double limit = 0;
+    const int wires = CheckGeometry(g, project.options.Greens, limit, true, list, context);
+    if (page == GridKind::Wire)
+        return wires != 0;
+    if (wires <= 0) {
+        list = {wires < 0 ? "Error found in wire structure" : "No wire structure defined", "",
+                page == GridKind::Imp ? "Checking of loading not possible..."
+                                      : "Checking of sources not possible..."};
+        return true;
+    }
+    const int found = page == GridKind::Volt ? CheckVoltageSources(g, wires, true, list, context)
+                      : page == GridKind::CurrSource
+                          ? CheckCurrentSources(g, wires, true, list, context)
+                          : CheckImpedances(g, wires, true, list, context);
+    return found != 0;
+}
+
 bool ValidateProject(const SolverProject& project, MessageList& list, const CheckContext& context) {
     const ProjectOptions& o = project.options;
     const InputGrids& g = project.grids;

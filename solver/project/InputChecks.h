@@ -35,6 +35,13 @@ int CheckImpedances(const InputGrids& g, int wireCount, bool verbose, MessageLis
 bool CheckSourceOverlap(const InputGrids& g, bool verbose, MessageList& list,
                         const CheckContext& context);
 
+// "Check..." of the wire, voltage-source, current-source or load page: the
+// geometry check, or the page's own check with the wire count that the
+// geometry gives (a structure in error or none is said instead). True when
+// the list is to be shown; an empty grid shows nothing.
+bool CheckPage(GridKind page, const SolverProject& project, MessageList& list,
+               const CheckContext& context);
+
 // The line for a structure frequency limit in MHz: `words` followed by the
 // truncated MHz, or kHz below 1 MHz.
 std::string FrequencyLimitLine(const char* words, double limitMHz);

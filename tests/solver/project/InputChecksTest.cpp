@@ -407,3 +407,66 @@ TEST(InputChecks, SweepFormOfTheStartCheck) {
             EXPECT_TRUE(Has(list, c.sweepLine)) << c.name << "\n" << Joined(list);
     }
 }
+
+// "Check..." of each page: the geometry's own report on the wire page; on the
+// other pages a structure in error or none says so, an empty grid shows
+// nothing, and a grid's own findings follow the geometry's wire count.
+TEST(InputChecks, PageCheckButtons) {
+    const std::vector<std::string> noWires = {"No wire structure defined", "",
+                                              "Checking of sources not possible..."};
+    const struct {
+        const char* name;
+        std::function<void(SolverProject&)> change;
+        GridKind page;
+        bool shown;
+        std::vector<std::string> lines; // the whole list, or its first line alone
+    } cases[] = {
+        {"wires clean", {}, GridKind::Wire, true, {"No errors found in geometry!"}},
+        {"no wires, wire page",
+         [](SolverProject& p) { ClearGrid(p.grids.WireGrid, GridKind::Wire); },
+         GridKind::Wire,
+         false,
+         {}},
+        {"no wires, voltage page",
+         [](SolverProject& p) { ClearGrid(p.grids.WireGrid, GridKind::Wire); }, GridKind::Volt,
+         true, noWires},
+        {"wire in error, load page",
+         [](SolverProject& p) { p.grids.WireGrid[0][7] = "0"; },
+         GridKind::Imp,
+         true,
+         {"Error found in wire structure", "", "Checking of loading not possible..."}},
+        {"sources clean",
+         {},
+         GridKind::Volt,
+         true,
+         {"No errors found in voltage source excitation!"}},
+        {"no current sources", {}, GridKind::CurrSource, false, {}},
+        {"current source on wire 2 of 1",
+         [](SolverProject& p) {
+             Row(p.grids.CurrSourceGrid, 0, {"2", "0,5", "1", "0"});
+         },
+         GridKind::CurrSource,
+         true,
+         {"Error: Wire id. in current source grid row 1 is out of range"}},
+        {"load with negative R",
+         [](SolverProject& p) {
+             Row(p.grids.ImpGrid, 0, {"1", "0,5", "-5", "0", "0"});
+         },
+         GridKind::Imp,
+         true,
+         {"Error: Resistance value in row 1 is negative"}},
+    };
+    for (const auto& c : cases) {
+        SolverProject p = Dipole();
+        if (c.change)
+            c.change(p);
+        MessageList list = {"left from before"};
+        EXPECT_EQ(CheckPage(c.page, p, list, {"", ',', {}}), c.shown) << c.name;
+        if (c.lines.size() > 1)
+            EXPECT_EQ(list, c.lines) << c.name;
+        else if (!c.lines.empty())
+            EXPECT_TRUE(!list.empty() && list[0] == c.lines[0]) << c.name << "\n" << Joined(list);
+        else
+            EXPECT_TRUE(list.empty()) << c.name << "\n" << Joined(list);
+    }
+}
