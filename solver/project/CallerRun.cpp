@@ -88,6 +88,8 @@ engine::SimulationInput MakeSimulationInput(const SolverProject& project,
     in.showtime = settings.Showtime;
     in.compeff = settings.compeff;
     in.ReferenceImpedance = settings.ReferenceImpedance;
+    in.UseLU = settings.UseLU;
+    in.CGTolerance = settings.CGTolerance;
     in.currentfile = names.currentfile;
     in.farfieldfile = names.farfieldfile;
     in.nearfieldfile = names.nearfieldfile;

@@ -80,12 +80,11 @@ bool ReadGeometryText(std::string_view text, InputGrids& g, bool replace, char m
                       std::string& error) {
     CellTable& t = g.WireGrid;
     std::size_t row = 0;
-    if (replace) {
+    // Added wires go below the last one there, so that none is overwritten.
+    if (replace)
         ClearAll(g);
-    } else {
-        while (row < t.size() && RowFilled(t, row, GridKind::Wire))
-            ++row;
-    }
+    else
+        row = static_cast<std::size_t>(LastFilledRow(t, GridKind::Wire) + 1);
     SetWireUnit(g, 1, mark);
     TextCursor in(text, true);
     if (replace)
@@ -173,6 +172,15 @@ bool ReadSourceFile(const std::filesystem::path& path, GridKind kind, InputGrids
                     std::string& error) {
     std::string text;
     return ReadFileText(path, text, error) && ReadSourceText(text, kind, g, mark, error);
+}
+
+bool LoadSourceFile(const std::filesystem::path& path, GridKind kind, InputGrids& g, char mark,
+                    std::string& error) {
+    CellTable before = g.Grid(kind);
+    if (ReadSourceFile(path, kind, g, mark, error))
+        return true;
+    g.Grid(kind) = std::move(before);
+    return false;
 }
 
 bool GeometryText(const InputGrids& g, char mark, std::string& text, std::string& error) {

@@ -26,6 +26,11 @@ bool ReadGeometryFile(const std::filesystem::path& path, InputGrids& g, bool rep
 bool ReadSourceFile(const std::filesystem::path& path, GridKind kind, InputGrids& g, char mark,
                     std::string& error);
 
+// "Load..." of a source or load grid: as ReadSourceFile, but a file that
+// cannot be read wholly leaves the grid as it was.
+bool LoadSourceFile(const std::filesystem::path& path, GridKind kind, InputGrids& g, char mark,
+                    std::string& error);
+
 // The text of a file from the filled rows; false with the reason when a cell
 // that has to be written does not hold a number.
 bool GeometryText(const InputGrids& g, char mark, std::string& text, std::string& error);

@@ -523,6 +523,26 @@ bool SameFile(const std::string& a, const std::string& b, const CheckContext& co
 
 } // namespace
 
+bool CheckPage(GridKind page, const SolverProject& project, MessageList& list,
+               const CheckContext& context) {
+    const InputGrids& g = project.grids;
+    double limit = 0;
+    const int wires = CheckGeometry(g, project.options.Greens, limit, true, list, context);
+    if (page == GridKind::Wire)
+        return wires != 0;
+    if (wires <= 0) {
+        list = {wires < 0 ? "Error found in wire structure" : "No wire structure defined", "",
+                page == GridKind::Imp ? "Checking of loading not possible..."
+                                      : "Checking of sources not possible..."};
+        return true;
+    }
+    const int found = page == GridKind::Volt ? CheckVoltageSources(g, wires, true, list, context)
+                      : page == GridKind::CurrSource
+                          ? CheckCurrentSources(g, wires, true, list, context)
+                          : CheckImpedances(g, wires, true, list, context);
+    return found != 0;
+}
+
 bool ValidateProject(const SolverProject& project, MessageList& list, const CheckContext& context) {
     const ProjectOptions& o = project.options;
     const InputGrids& g = project.grids;
@@ -608,13 +628,12 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     StartFindings out;
     list.clear();
     FieldReading read(o, g, context, list);
+    // A sweep runs every frequency at every point: its frequencies are
+    // checked as a start's are.
     const double start = read("startfreq") * 1e6;
-    double stop = start;
-    if (!sweep) {
-        stop = read("stopfreq") * 1e6;
-        if (read("nofreq") == 1)
-            stop = start;
-    }
+    double stop = read("stopfreq") * 1e6;
+    if (read("nofreq") == 1)
+        stop = start;
     if (start > stop)
         list.emplace_back("Error: Stop frequency must be greater or equal to start frequency");
     const int n = CheckGeometry(g, o.Greens, out.frequencyLimit, false, list, context);
@@ -626,7 +645,7 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
                               const char* gridName) {
         for (std::size_t r = 0; r < t.size(); ++r) {
             const std::string_view file = CellOf(t, r, fileColumn);
-            if (sweep || !RowFilled(t, r, kind) || file.empty())
+            if (!RowFilled(t, r, kind) || file.empty())
                 continue;
             const FrequencyRange range = FileRange(file, context);
             if (range.valid && (range.lowest > start || range.highest < stop))
@@ -713,8 +732,8 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     if (!list.empty())
         list.emplace_back();
     if (aboveLimit) {
-        list.emplace_back(sweep ? "Warning: Requested frequency is higher than the structure frequency limit."
-                                : "Warning: Requested highest frequency is higher than the structure frequency limit.");
+        list.emplace_back(
+            "Warning: Requested highest frequency is higher than the structure frequency limit.");
         list.emplace_back();
         list.push_back(FrequencyLimitLine("Structure frequency limit is approx. ", out.frequencyLimit));
         list.emplace_back();

@@ -35,6 +35,13 @@ int CheckImpedances(const InputGrids& g, int wireCount, bool verbose, MessageLis
 bool CheckSourceOverlap(const InputGrids& g, bool verbose, MessageList& list,
                         const CheckContext& context);
 
+// "Check..." of the wire, voltage-source, current-source or load page: the
+// geometry check, or the page's own check with the wire count that the
+// geometry gives (a structure in error or none is said instead). True when
+// the list is to be shown; an empty grid shows nothing.
+bool CheckPage(GridKind page, const SolverProject& project, MessageList& list,
+               const CheckContext& context);
+
 // The line for a structure frequency limit in MHz: `words` followed by the
 // truncated MHz, or kHz below 1 MHz.
 std::string FrequencyLimitLine(const char* words, double limitMHz);
@@ -71,8 +78,10 @@ struct StartFindings {
 // missing near-field point file unchecks the near field. Refused: the list
 // ends with "Simulation aborted..."; Confirm: it ends with the warning block
 // for "Continue..." or "Abort".
-// The sweep's reduced form reads only the start frequency, compares it with
-// the structure's limit and leaves the V(f)/Z(f) ranges unchecked.
+// The sweep's form differs only in its words for a structure without
+// excitation: a sweep runs every frequency at every point, so its
+// frequencies, the structure's limit and the V(f)/Z(f) ranges are checked
+// as a start's are.
 enum class CheckMode { Start, Sweep };
 StartFindings CheckStart(SolverProject& project, const ResultNames& names, MessageList& list,
                          const CheckContext& context, CheckMode mode = CheckMode::Start);

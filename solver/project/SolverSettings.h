@@ -22,6 +22,10 @@ struct SolverSettings {
     // Set in the settings dialog for the running program, never stored.
     bool compeff = false;                   // power budget after each frequency
     engine::Complex ReferenceImpedance{50, 0}; // S-parameters' reference
+    // The solution method of the linear system, chosen for the running
+    // program only: LU decomposition, or conjugate gradients to a residual.
+    bool UseLU = true;
+    double CGTolerance = 1e-4;
 
     // Values read from the store are kept within the ranges the settings
     // dialog offers: precision 4 to 18, rows 100 to 30000.

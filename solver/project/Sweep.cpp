@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace quill {
 
@@ -154,13 +155,41 @@ SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const Sweep
 }
 
 engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
-                                const std::string& projectFile, const CheckContext& context,
+                                const ResultNames& names, const CheckContext& context,
                                 engine::SimulationObserver& observer, bool newFiles, double value) {
     SolverSettings runSettings = settings;
     runSettings.Showsummary = runSettings.Showtime = false;
-    const engine::SimulationInput in =
-        MakeSimulationInput(project, runSettings, ResultNamesFor(projectFile), context);
+    const engine::SimulationInput in = MakeSimulationInput(project, runSettings, names, context);
     return engine::RunEngine(in, observer, true, newFiles, value);
+}
+
+std::vector<std::string> ExistingSweepResults(const SolverProject& project,
+                                              const ResultNames& names) {
+    const ProjectOptions& o = project.options;
+    // What a run writes: the currents always (every wire's are saved), the
+    // rest as switched on; S-parameters only with voltage sources.
+    const bool sParameters =
+        o.compspar && LastFilledRow(project.grids.VoltGrid, GridKind::Volt) >= 0;
+    const std::pair<const std::string*, bool> written[] = {{&names.currentfile, true},
+                                                           {&names.farfieldfile, o.compfarfield},
+                                                           {&names.nearfieldfile, o.compnearfield},
+                                                           {&names.sparfile, sParameters}};
+    std::vector<std::string> existing;
+    for (const auto& [name, on] : written) {
+        std::error_code ec;
+        if (on && !name->empty() && std::filesystem::exists(*name, ec))
+            existing.push_back(*name);
+    }
+    return existing;
+}
+
+std::string ReplaceResultsQuestion(const std::vector<std::string>& files) {
+    std::string text = base::SwedishUI ? "Svepet ersätter resultatfilerna:"
+                                       : "The sweep replaces the result files:";
+    for (const std::string& f : files)
+        text += "\n" + f;
+    text += base::SwedishUI ? "\n\nFortsätta?" : "\n\nContinue?";
+    return text;
 }
 
 } // namespace quill

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -55,9 +56,18 @@ struct SweepOutcome {
 SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const SweepHooks& hooks,
                       const CheckContext& context);
 
-// The driver run of one sweep point with the project's result names.
+// The driver run of one sweep point into the result files `names` (those the
+// window names): every frequency of the project, each block marked `value`.
 engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
-                                const std::string& projectFile, const CheckContext& context,
+                                const ResultNames& names, const CheckContext& context,
                                 engine::SimulationObserver& observer, bool newFiles, double value);
+
+// The result files among `names` that a sweep of `project` writes and that
+// exist already: its first point replaces them, so the user is asked first.
+std::vector<std::string> ExistingSweepResults(const SolverProject& project,
+                                              const ResultNames& names);
+
+// The question before a sweep replaces `files`.
+std::string ReplaceResultsQuestion(const std::vector<std::string>& files);
 
 } // namespace quill

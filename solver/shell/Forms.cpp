@@ -12,6 +12,27 @@
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 
+namespace {
+
+TMain* GridPage(int page) {
+    static quill::SolverSettings settings;
+    auto* f = new TMain(settings);
+    quill::InputGrids& g = f->Session.project.grids;
+    const std::vector<std::string> wires[] = {
+        {"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "81", "dipole"},
+        {"2", "0", "0", "0.25", "0", "0.5", "0.25", "0.001", "9", ""}};
+    for (std::size_t r = 0; r < 2; ++r)
+        g.WireGrid[r] = wires[r];
+    g.VoltGrid[0] = {"1", "0.5", "1", "0", "", "feed"};
+    g.CurrSourceGrid[0] = {"2", "0.25", "0.01", "0"};
+    g.ImpGrid[0] = {"2", "0.5", "50", "1e-9", "0", "load.dat", "termination"};
+    f->LoadControls();
+    f->ShowPage(page);
+    return f;
+}
+
+} // namespace
+
 void ListSolverShellForms() {
     forms::ListForms({
         {"TMain",
@@ -22,6 +43,11 @@ void ListSolverShellForms() {
              f->ShowPage(8);
              return f;
          }},
+        // The four grid pages with their buttons, a small structure typed in.
+        {"TMain wire page", [] { return GridPage(0); }},
+        {"TMain voltage-source page", [] { return GridPage(1); }},
+        {"TMain current-source page", [] { return GridPage(2); }},
+        {"TMain load page", [] { return GridPage(3); }},
         {"TSetGreensFunction",
          [] {
              auto* f = new TSetGreensFunction;

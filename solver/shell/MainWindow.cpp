@@ -4,39 +4,41 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
+#include "results/forms/VisaGraf.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
-#include "results/forms/VisaGraf.h"
 #include "solver/project/ColumnWidths.h"
+#include "solver/project/CompanionFiles.h"
 #include "solver/project/FrequencyFiles.h"
 #include "solver/project/GreensChoice.h"
 #include "solver/project/Sweep.h"
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
+#include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
-#include "solver/shell/SweepParam.h"
-#include "solver/shell/ToolBox.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
 #include "solver/shell/Summary.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/shell/ToolBox.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QStandardItemModel>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -44,18 +46,20 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
-#include <QMouseEvent>
-#include <QCursor>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBox>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -333,8 +337,7 @@ void TMain::WireSweepParam() {
         ShowError->Clear();
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
-        const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                       forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+        const quill::ResultNames names = ResultNames();
         const bool nearBefore = Session.project.options.compnearfield;
         const quill::StartFindings findings =
             quill::CheckStart(Session.project, names, list, Context(), quill::CheckMode::Sweep);
@@ -350,12 +353,22 @@ void TMain::WireSweepParam() {
         return findings.decision == quill::StartDecision::Go || ShowError->AskContinue();
     };
     SweepParam->Run = [this](const quill::SweepSpec& spec, const quill::SweepHooks& hooks) {
+        // The points go into the files the window names; results already there
+        // (an ordinary run's, say) are replaced only when the user agrees.
+        const quill::ResultNames names = ResultNames();
+        const std::vector<std::string> existing =
+            quill::ExistingSweepResults(Session.project, names);
+        if (!existing.empty() &&
+            forms::MessageBox(forms::Text(quill::ReplaceResultsQuestion(existing)),
+                              Tr("Confirm", "Bekräfta"), forms::Icon::Question,
+                              forms::buttons::YesNo) != forms::mrYes)
+            return quill::SweepOutcome{};
         TSimulObserver observer(Summary, ShowPower);
         observer.AbortButton = SweepParam->Button3;
         observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
         quill::SweepHooks h = hooks;
         h.run = [&](const quill::SolverProject& project, bool newFiles, double value) {
-            return quill::RunSweepPoint(project, settings_, Session.ProjectFile, Context(), observer, newFiles,
+            return quill::RunSweepPoint(project, settings_, names, Context(), observer, newFiles,
                                         value);
         };
         SetRunning(true);
@@ -374,6 +387,11 @@ void TMain::WireSweepParam() {
 }
 
 TMain::~TMain() = default;
+
+quill::ResultNames TMain::ResultNames() const {
+    return {forms::S(currentfile->text()), forms::S(farfieldfile->text()),
+            forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
+}
 
 QLineEdit* TMain::Field(const std::string& name) const {
     const auto it = fields_.find(name);
@@ -437,14 +455,17 @@ QWidget* TMain::BuildPage(int k) {
     case 1:
         VoltGrid = GridView(GridKind::Volt, "VoltGrid");
         v->addWidget(VoltGrid, 1);
+        v->addLayout(GridButtons(page, GridKind::Volt));
         break;
     case 2:
         CurrSourceGrid = GridView(GridKind::CurrSource, "CurrSourceGrid");
         v->addWidget(CurrSourceGrid, 1);
+        v->addLayout(GridButtons(page, GridKind::CurrSource));
         break;
     case 3:
         ImpGrid = GridView(GridKind::Imp, "ImpGrid");
         v->addWidget(ImpGrid, 1);
+        v->addLayout(GridButtons(page, GridKind::Imp));
         break;
     case 4:
         BuildPlaneWavePage(page, v);
@@ -492,6 +513,31 @@ void TMain::BuildWirePage(QWidget* page, QVBoxLayout* v) {
     AddGroundPlanes(page, row);
     row->addStretch(1);
     v->addLayout(row);
+    v->addLayout(GridButtons(page, quill::GridKind::Wire));
+}
+
+QHBoxLayout* TMain::GridButtons(QWidget* page, quill::GridKind kind) {
+    // The buttons' names after their grid: wire, voltage, current, load.
+    static const char* const names[4][4] = {
+        {"DeleteWireRow", "ClearWireGrid", "LoadGeo", "checkgeo"},
+        {"DeleteVoltRow", "ClearVoltGrid", "LoadExc", "checkvoltsources"},
+        {"DeleteCurrSourceRow", "ClearCurrSourceGrid", "LoadCurrExc", "CheckCurrSources"},
+        {"DeleteImpRow", "ClearImpGrid", "LoadImp", "checkloading"}};
+    const auto& n = names[static_cast<int>(kind)];
+    auto* row = new QHBoxLayout;
+    const std::pair<Tr, void (TMain::*)(quill::GridKind)> buttons[] = {
+        {Tr("Delete row", "Ta bort rad"), &TMain::DeleteRowClick},
+        {Tr("Clear all", "Töm allt"), &TMain::ClearGridClick},
+        {Tr("Load...", "Läs in..."), &TMain::LoadGridClick},
+        {Tr("Check...", "Kontrollera..."), &TMain::CheckPageClick}};
+    for (int b = 0; b < 4; ++b) {
+        auto* button = forms::Make<QPushButton>(page, n[b], buttons[b].first);
+        connect(button, &QPushButton::clicked, this,
+                [this, kind, handler = buttons[b].second] { (this->*handler)(kind); });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    return row;
 }
 
 // "PEC at z=0" and "PMC at z=0": the two planes exclude each other.
@@ -969,6 +1015,16 @@ void TMain::BuildPagesMenu(QMenuBar* bar) {
 void TMain::BuildOptionMenus(QMenuBar* bar) {
     QMenu* options = bar->addMenu(Tr("Options", "Alternativ"));
     options->setToolTipsVisible(true);
+    // The solution method is chosen by these two items, which never show:
+    // the runs solve by LU decomposition.
+    for (const auto& [name, text] :
+         {std::pair{"Solutionmethod1", Tr("Solution method...", "Lösningsmetod...")},
+          std::pair{"Selectsolutionmethod1",
+                    Tr("Select solution method...", "Välj lösningsmetod...")}}) {
+        QAction* item = options->addAction(text, this, &TMain::Solutionmethod1Click);
+        item->setObjectName(name);
+        item->setVisible(false);
+    }
     SelectGreensFunction = options->addAction(Tr("Select Green's function...", "Välj Greensfunktion..."), this,
                                               &TMain::SelectGreensFunctionClick);
     SelectGreensFunction->setObjectName("SelectGreensFunction");
@@ -1201,14 +1257,11 @@ quill::CheckContext TMain::Context() const {
 void TMain::startsimulationClick() {
     if (running_)
         return;
-    const auto names = [this] {
-        return quill::ResultNames{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                  forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
-    };
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    const quill::StartFindings findings = quill::CheckStart(Session.project, names(), list, Context());
+    const quill::StartFindings findings =
+        quill::CheckStart(Session.project, ResultNames(), list, Context());
     ShowError->SetLines(list);
     // A check may have switched an output off (a missing point file).
     LoadControls();
@@ -1227,9 +1280,8 @@ void TMain::startsimulationClick() {
 }
 
 engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
-    const quill::ResultNames names{forms::S(currentfile->text()), forms::S(farfieldfile->text()),
-                                   forms::S(nearfieldfile->text()), forms::S(sparfile->text())};
-    const engine::SimulationInput in = quill::MakeSimulationInput(Session.project, runSettings, names, Context());
+    const engine::SimulationInput in =
+        quill::MakeSimulationInput(Session.project, runSettings, ResultNames(), Context());
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
@@ -1279,14 +1331,150 @@ void TMain::About1Click() {
 }
 
 void TMain::checkgeoClick() {
+    CheckPageClick(quill::GridKind::Wire);
+}
+
+QTableView* TMain::GridOf(quill::GridKind kind) const {
+    QTableView* const grids[4] = {WireGrid, VoltGrid, CurrSourceGrid, ImpGrid};
+    return grids[static_cast<int>(kind)];
+}
+
+void TMain::DeleteRowClick(quill::GridKind kind) {
+    QTableView* grid = GridOf(kind);
+    const QModelIndex at = grid->currentIndex();
+    if (running_ || !at.isValid())
+        return;
+    quill::InputGrids& g = Session.project.grids;
+    const auto row = static_cast<std::size_t>(at.row());
+    if (kind == quill::GridKind::Wire) {
+        quill::DeleteWireRow(g, row);
+        for (CellGridModel* m : models_)
+            m->Reload();
+    } else {
+        quill::DeleteRow(g.Grid(kind), kind, row);
+        models_[static_cast<int>(kind)]->Reload();
+    }
+    // The cell stays chosen, so that the rows below can be deleted in turn.
+    grid->setCurrentIndex(grid->model()->index(at.row(), at.column()));
+    MarkModified();
+}
+
+void TMain::ClearGridClick(quill::GridKind kind) {
+    if (running_)
+        return;
+    {
+        forms::BusyCursor busy;
+        quill::InputGrids& g = Session.project.grids;
+        if (kind == quill::GridKind::Wire) {
+            quill::ClearAll(g);
+            for (CellGridModel* m : models_)
+                m->Reload();
+        } else {
+            quill::ClearGrid(g.Grid(kind), kind);
+            models_[static_cast<int>(kind)]->Reload();
+        }
+    }
+    for (quill::GridKind k : {quill::GridKind::Wire, quill::GridKind::Volt,
+                              quill::GridKind::CurrSource, quill::GridKind::Imp})
+        if (k == kind || kind == quill::GridKind::Wire)
+            GridOf(k)->scrollToTop();
+    MarkModified();
+}
+
+void TMain::LoadGridClick(quill::GridKind kind) {
+    if (running_)
+        return;
+    struct Dialog {
+        Tr caption;
+        const char* filter;
+        const char* ext;
+    };
+    const Dialog dialogs[4] = {
+        {Tr("Open geometry file...", "Öppna geometrifil..."),
+         "Geometry file (*.geo)|*.geo|All files (*.*)|*.*", "geo"},
+        {Tr("Open voltage source excitation file...", "Öppna fil med spänningskällor..."),
+         "Voltage sources (*.exc)|*.exc|All files (*.*)|*.*", "exc"},
+        {Tr("Open current source excitation file...", "Öppna fil med strömkällor..."),
+         "Current sources (*.cxc)|*.cxc|All files (*.*)|*.*", "cxc"},
+        {Tr("Open impedance file...", "Öppna impedansfil..."),
+         "Impedance file (*.imp)|*.imp|All files (*.*)|*.*", "imp"}};
+    const Dialog& d = dialogs[static_cast<int>(kind)];
+    const auto choice = forms::OpenFile({.caption = d.caption,
+                                         .filter = d.filter,
+                                         .folder = forms::Q(settings_.Projectfolder),
+                                         .defaultExt = d.ext});
+    if (!choice)
+        return;
+    quill::InputGrids& g = Session.project.grids;
+    std::string error;
+    const std::filesystem::path path = forms::S(choice->path());
+    // Wires are added below the ones there (the grid turns to metres); the
+    // sources and loads of a file replace their grid, a bad file changes nothing.
+    const bool read = kind == quill::GridKind::Wire
+                          ? quill::ReadGeometryFile(path, g, false, mark_, error)
+                          : quill::LoadSourceFile(path, kind, g, mark_, error);
+    {
+        const QSignalBlocker block(Meters);
+        (g.WireGridUnit == 1000  ? Millimeters
+         : g.WireGridUnit == 100 ? Centimeters
+                                 : Meters)
+            ->setChecked(true);
+    }
+    models_[static_cast<int>(kind)]->Reload();
+    MarkModified();
+    if (!read)
+        forms::MessageBox(QString(Tr("Error reading file", "Fel vid läsning av fil")) + "\n" +
+                              forms::Q(error),
+                          "Error!", forms::Icon::Warning);
+}
+
+void TMain::CheckPageClick(quill::GridKind kind) {
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    double limit = 0;
-    quill::CheckGeometry(Session.project.grids, Session.project.options.Greens, limit, true, list, Context());
+    bool show = false;
+    {
+        // The geometry of a large structure takes a while.
+        std::optional<forms::BusyCursor> busy;
+        if (kind == quill::GridKind::Wire)
+            busy.emplace();
+        show = quill::CheckPage(kind, Session.project, list, Context());
+    }
     ShowError->SetLines(list);
-    if (!list.empty())
+    if (show)
         ShowError->ShowList();
+}
+
+void TMain::FormMouseWheelDown() {
+    ShowPage((ActivePage() + 1) % kPageCount);
+}
+
+void TMain::FormMouseWheelUp() {
+    ShowPage((ActivePage() + kPageCount - 1) % kPageCount);
+}
+
+// A wheel turn that no control took for itself turns the pages. A grid or
+// another scrolling control keeps its turns also at its ends, so scrolling
+// through a grid never leaves the page.
+void TMain::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    for (QWidget* w = childAt(event->position().toPoint()); w && w != this; w = w->parentWidget())
+        if (qobject_cast<QAbstractScrollArea*>(w))
+            return;
+    // One page a notch (120 eighths of a degree); fine-grained wheels add up.
+    wheelRest_ += event->angleDelta().y();
+    for (; wheelRest_ <= -120; wheelRest_ += 120)
+        FormMouseWheelDown();
+    for (; wheelRest_ >= 120; wheelRest_ -= 120)
+        FormMouseWheelUp();
+}
+
+void TMain::Solutionmethod1Click() {
+    if (running_)
+        return;
+    if (!SelectSolution)
+        SelectSolution = new TSelectSolution(this);
+    SelectSolution->Choose(settings_.UseLU, settings_.CGTolerance);
 }
 
 void TMain::FormActivate() {

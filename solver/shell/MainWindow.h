@@ -35,6 +35,8 @@ class QRadioButton;
 class QStackedWidget;
 class QTableView;
 class QVBoxLayout;
+class QWheelEvent;
+class TSelectSolution;
 class QToolBox;
 class TBatchSimul;
 class TSetGreensFunction;
@@ -89,6 +91,7 @@ public:
     TSettingsDialog* SettingsDialog = nullptr;
     TBatchSimul* BatchSimul = nullptr;
     TSweepParam* SweepParam = nullptr;
+    TSelectSolution* SelectSolution = nullptr;
     quill::TToolBox* ToolBox = nullptr;
     quill::TAboutBox* AboutBox = nullptr;
     QMenu* KavloMeny = nullptr;
@@ -104,7 +107,23 @@ public:
     void FormActivate();
     // Runs the geometry check and shows its report when it has one.
     void checkgeoClick();
+    // The buttons under the four input grids: "Delete row" (the grid's current
+    // row; on the wire grid also the sources and loads on that wire),
+    // "Clear all" (on the wire grid all four grids), "Load..." (wires are added
+    // below the ones there, sources and loads replace the grid) and "Check...".
+    void DeleteRowClick(quill::GridKind kind);
+    void ClearGridClick(quill::GridKind kind);
+    void LoadGridClick(quill::GridKind kind);
+    void CheckPageClick(quill::GridKind kind);
+    // The wheel turns the pages in a ring: down to the next, up to the one before.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+    // "Solution method..." (hidden, as is "Select solution method..."): LU
+    // decomposition or conjugate gradients for the runs of this program.
+    void Solutionmethod1Click();
 
+    // The result files as the simulation page names them.
+    quill::ResultNames ResultNames() const;
     // The numeric field named `name` ("startfreq"...).
     QLineEdit* Field(const std::string& name) const;
 
@@ -144,6 +163,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildMenus();
@@ -155,6 +175,9 @@ private:
     // The pages, each built into its column under the heading.
     QWidget* BuildPage(int page);
     void BuildWirePage(QWidget* page, QVBoxLayout* column);
+    // "Delete row", "Clear all", "Load..." and "Check..." of a grid's page.
+    QHBoxLayout* GridButtons(QWidget* page, quill::GridKind kind);
+    QTableView* GridOf(quill::GridKind kind) const;
     void AddGroundPlanes(QWidget* page, QHBoxLayout* row);
     void BuildPlaneWavePage(QWidget* page, QVBoxLayout* column);
     void BuildNotesPage(QWidget* page, QVBoxLayout* column);
@@ -204,6 +227,7 @@ private:
     QAction* recentSeparator_ = nullptr;
     QWidget* runBlocked_[2] = {};
     QMenu* fileMenus_[2] = {};
+    int wheelRest_ = 0; // eighths of a degree not yet turned into a page
 };
 
 // The menu captions of a recent entry: "&1 path", or empty for a free slot.

@@ -192,7 +192,8 @@ Snapshot RunSolverSweep(const fs::path& in, const fs::path&) {
     engine::SimulationObserver silent;
     quill::SweepHooks hooks;
     hooks.run = [&](const quill::SolverProject& at, bool newFiles, double value) {
-        return quill::RunSweepPoint(at, settings, in.string(), context, silent, newFiles, value);
+        return quill::RunSweepPoint(at, settings, quill::ResultNamesFor(in.string()), context,
+                                    silent, newFiles, value);
     };
     const quill::SweepOutcome out = quill::RunSweep(project, spec, hooks, context);
     if (!out.completed)

@@ -128,6 +128,17 @@ TEST(GeometryFile, ReadReplacingOrAdding) {
     EXPECT_TRUE(g.pmcplane);
     EXPECT_EQ(g.WireGrid[2][1], "1");
     EXPECT_EQ(g.WireGrid[2][8], "4");
+    // A blank row above the last wire: the added wire goes below that wire
+    // and overwrites nothing.
+    ClearGrid(g.WireGrid, GridKind::Wire);
+    Row(g.WireGrid, 0, {"0", "0", "0", "0", "0", "1", "0.001", "5"}, 1);
+    Row(g.WireGrid, 2, {"7", "0", "0", "7", "0", "1", "0.001", "5"}, 1);
+    ASSERT_TRUE(
+        ReadGeometryText("0\n1 1 1 2 2 2 4 0.5\n3 3 3 4 4 4 4 0.5\n", g, false, '.', error));
+    EXPECT_EQ(g.WireGrid[1][1], "");
+    EXPECT_EQ(g.WireGrid[2][1], "7");
+    EXPECT_EQ(g.WireGrid[3][1], "1");
+    EXPECT_EQ(g.WireGrid[4][1], "3");
 
     // A "*" line below the comment block is no comment.
     InputGrids h = Small();

@@ -361,8 +361,10 @@ TEST(InputChecks, FieldRangeTexts) {
     EXPECT_EQ(FieldErrorText(real, "", {}, context, v), "Invalid floating point value");
 }
 
-// The sweep's reduced check: only the start frequency counts, the V(f) range is
-// not looked at, and its words differ from the start's where they say so.
+// The sweep's form of the start check: a sweep runs every frequency at every
+// point, so the stop frequency, the highest frequency against the structure's
+// limit and the V(f) range count as for a start; only the words for a
+// structure without excitation differ.
 TEST(InputChecks, SweepFormOfTheStartCheck) {
     TempDir dir;
     {
@@ -378,18 +380,25 @@ TEST(InputChecks, SweepFormOfTheStartCheck) {
         std::string sweepLine; // in the sweep's list ("" for an empty list)
     } cases[] = {
         {"stop frequency in error", [](SolverProject& p) { p.options.stopfreq = "x"; },
-         StartDecision::Refused, StartDecision::Go, ""},
+         StartDecision::Refused, StartDecision::Refused, "Simulation aborted..."},
         {"stop above the limit, start below",
          [](SolverProject& p) {
              p.options.stopfreq = "500";
              p.options.nofreq = "2";
          },
-         StartDecision::Confirm, StartDecision::Go, ""},
-        {"start above the limit", [](SolverProject& p) { p.options.startfreq = p.options.stopfreq = "300"; },
          StartDecision::Confirm, StartDecision::Confirm,
-         "Warning: Requested frequency is higher than the structure frequency limit."},
-        {"V(f) file not covering the range", [](SolverProject& p) { p.grids.VoltGrid[0][4] = "narrow.dat"; },
-         StartDecision::Refused, StartDecision::Go, ""},
+         "Warning: Requested highest frequency is higher than the structure frequency limit."},
+        {"start above the limit",
+         [](SolverProject& p) { p.options.startfreq = p.options.stopfreq = "300"; },
+         StartDecision::Confirm, StartDecision::Confirm,
+         "Warning: Requested highest frequency is higher than the structure frequency limit."},
+        {"V(f) file not covering the range",
+         [](SolverProject& p) { p.grids.VoltGrid[0][4] = "narrow.dat"; }, StartDecision::Refused,
+         StartDecision::Refused,
+         "Error: File specified in voltage source grid row 1 doesn't cover the requested frequency "
+         "range for "
+         "simulation."},
+        {"clean", [](SolverProject&) {}, StartDecision::Go, StartDecision::Go, ""},
         {"no excitation", [](SolverProject& p) { ClearGrid(p.grids.VoltGrid, GridKind::Volt); },
          StartDecision::Refused, StartDecision::Refused, "Structure has no excitation"},
     };
@@ -405,5 +414,68 @@ TEST(InputChecks, SweepFormOfTheStartCheck) {
             EXPECT_TRUE(list.empty()) << c.name << "\n" << Joined(list);
         else
             EXPECT_TRUE(Has(list, c.sweepLine)) << c.name << "\n" << Joined(list);
+    }
+}
+
+// "Check..." of each page: the geometry's own report on the wire page; on the
+// other pages a structure in error or none says so, an empty grid shows
+// nothing, and a grid's own findings follow the geometry's wire count.
+TEST(InputChecks, PageCheckButtons) {
+    const std::vector<std::string> noWires = {"No wire structure defined", "",
+                                              "Checking of sources not possible..."};
+    const struct {
+        const char* name;
+        std::function<void(SolverProject&)> change;
+        GridKind page;
+        bool shown;
+        std::vector<std::string> lines; // the whole list, or its first line alone
+    } cases[] = {
+        {"wires clean", {}, GridKind::Wire, true, {"No errors found in geometry!"}},
+        {"no wires, wire page",
+         [](SolverProject& p) { ClearGrid(p.grids.WireGrid, GridKind::Wire); },
+         GridKind::Wire,
+         false,
+         {}},
+        {"no wires, voltage page",
+         [](SolverProject& p) { ClearGrid(p.grids.WireGrid, GridKind::Wire); }, GridKind::Volt,
+         true, noWires},
+        {"wire in error, load page",
+         [](SolverProject& p) { p.grids.WireGrid[0][7] = "0"; },
+         GridKind::Imp,
+         true,
+         {"Error found in wire structure", "", "Checking of loading not possible..."}},
+        {"sources clean",
+         {},
+         GridKind::Volt,
+         true,
+         {"No errors found in voltage source excitation!"}},
+        {"no current sources", {}, GridKind::CurrSource, false, {}},
+        {"current source on wire 2 of 1",
+         [](SolverProject& p) {
+             Row(p.grids.CurrSourceGrid, 0, {"2", "0,5", "1", "0"});
+         },
+         GridKind::CurrSource,
+         true,
+         {"Error: Wire id. in current source grid row 1 is out of range"}},
+        {"load with negative R",
+         [](SolverProject& p) {
+             Row(p.grids.ImpGrid, 0, {"1", "0,5", "-5", "0", "0"});
+         },
+         GridKind::Imp,
+         true,
+         {"Error: Resistance value in row 1 is negative"}},
+    };
+    for (const auto& c : cases) {
+        SolverProject p = Dipole();
+        if (c.change)
+            c.change(p);
+        MessageList list = {"left from before"};
+        EXPECT_EQ(CheckPage(c.page, p, list, {"", ',', {}}), c.shown) << c.name;
+        if (c.lines.size() > 1)
+            EXPECT_EQ(list, c.lines) << c.name;
+        else if (!c.lines.empty())
+            EXPECT_TRUE(!list.empty() && list[0] == c.lines[0]) << c.name << "\n" << Joined(list);
+        else
+            EXPECT_TRUE(list.empty()) << c.name << "\n" << Joined(list);
     }
 }

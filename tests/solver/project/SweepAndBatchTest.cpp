@@ -213,8 +213,8 @@ TEST(Sweep, PointsLandAsBlocksOfOneFile) {
     engine::SimulationObserver silent;
     SweepHooks hooks;
     hooks.run = [&](const SolverProject& at, bool newFiles, double value) {
-        return RunSweepPoint(at, SolverSettings(), wip, {dir.path().string(), '.', {}}, silent,
-                             newFiles, value);
+        return RunSweepPoint(at, SolverSettings(), ResultNamesFor(wip),
+                             {dir.path().string(), '.', {}}, silent, newFiles, value);
     };
     ASSERT_TRUE(RunSweep(p, spec, hooks, {dir.path().string(), '.', {}}).completed);
     std::string text, error;
@@ -225,6 +225,95 @@ TEST(Sweep, PointsLandAsBlocksOfOneFile) {
     EXPECT_EQ(data.blocks[0].value, 0);
     EXPECT_DOUBLE_EQ(data.blocks[1].value, 0.001);
     EXPECT_DOUBLE_EQ(data.blocks[2].value, 0.002);
+}
+
+// Every point of a sweep runs every frequency of the project: one block per
+// frequency and point, in frequency order, each marked with the point's
+// value and holding the currents an ordinary run of that structure gives at
+// that frequency. The project's own result files are left alone.
+TEST(Sweep, EveryPointKeepsEveryFrequency) {
+    TempDir dir;
+    SolverProject p = MillimetreDipole();
+    p.options.startfreq = "100";
+    p.options.stopfreq = "300";
+    p.options.nofreq = "3";
+    const CheckContext context{dir.path().string(), '.', {}};
+    // The project's ordinary results stay: the sweep writes where it is told.
+    ASSERT_TRUE(base::WriteFileAtomic(dir / "s.current.dat", "ordinary").empty());
+    ResultNames names = ResultNamesFor((dir / "s.wip").string());
+    names.currentfile = (dir / "sweep.current.dat").string();
+    SweepSpec spec;
+    spec.points = 2;
+    engine::SimulationObserver silent;
+    SweepHooks hooks;
+    hooks.run = [&](const SolverProject& at, bool newFiles, double value) {
+        return RunSweepPoint(at, SolverSettings(), names, context, silent, newFiles, value);
+    };
+    ASSERT_TRUE(RunSweep(p, spec, hooks, context).completed);
+    std::string ordinary, error;
+    ASSERT_TRUE(base::ReadFile(dir / "s.current.dat", ordinary, error));
+    EXPECT_EQ(ordinary, "ordinary");
+    const auto read = [](const std::string& file) {
+        std::string text, error;
+        engine::ResultData data;
+        EXPECT_TRUE(base::ReadFile(file, text, error)) << error;
+        EXPECT_TRUE(engine::ReadResultText(text, engine::ResultKind::Current, data, error))
+            << error;
+        return data;
+    };
+    const engine::ResultData swept = read(names.currentfile);
+    ASSERT_EQ(swept.blocks.size(), 6u);
+
+    // The two structures run the ordinary way, each into its own file.
+    SolverProject longer = p;
+    ApplySweepStep(longer.grids, spec, 1, '.');
+    for (int point = 0; point < 2; ++point) {
+        const std::string name = (dir / ("plain" + std::to_string(point) + ".dat")).string();
+        const engine::SimulationInput in = MakeSimulationInput(
+            point == 0 ? p : longer, SolverSettings(), {name, "", "", ""}, context);
+        ASSERT_EQ(engine::RunEngine(in, silent).status, engine::RunStatus::Completed);
+        const engine::ResultData plain = read(name);
+        ASSERT_EQ(plain.blocks.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const engine::ResultBlock& b = swept.blocks[3 * static_cast<std::size_t>(point) + k];
+            EXPECT_DOUBLE_EQ(b.value, point * 0.001) << point << " " << k;
+            EXPECT_EQ(b.rows, plain.blocks[k].rows) << point << " " << k;
+        }
+    }
+    EXPECT_NE(swept.blocks[0].rows, swept.blocks[2].rows);
+    EXPECT_NE(swept.blocks[0].rows, swept.blocks[3].rows);
+}
+
+// The files a sweep would replace: those it writes (currents always, the
+// rest as switched on, S-parameters only with a voltage source) that exist.
+TEST(Sweep, ResultsItWouldReplace) {
+    TempDir dir;
+    const ResultNames names = ResultNamesFor((dir / "s.wip").string());
+    for (const std::string* f : {&names.currentfile, &names.farfieldfile, &names.sparfile})
+        ASSERT_TRUE(base::WriteFileAtomic(*f, "old").empty());
+    const struct {
+        const char* name;
+        bool far, near, spar, volts;
+        std::vector<std::string> replaced;
+    } cases[] = {
+        {"currents only", false, false, false, true, {names.currentfile}},
+        {"far field on", true, false, false, true, {names.currentfile, names.farfieldfile}},
+        {"near field on, no such file", false, true, false, true, {names.currentfile}},
+        {"S-parameters", false, false, true, true, {names.currentfile, names.sparfile}},
+        {"S-parameters without a voltage source", false, false, true, false, {names.currentfile}},
+    };
+    for (const auto& c : cases) {
+        SolverProject p = MillimetreDipole();
+        p.options.compfarfield = c.far;
+        p.options.compnearfield = c.near;
+        p.options.compspar = c.spar;
+        if (!c.volts)
+            ClearGrid(p.grids.VoltGrid, GridKind::Volt);
+        EXPECT_EQ(ExistingSweepResults(p, names), c.replaced) << c.name;
+    }
+    EXPECT_EQ(
+        ReplaceResultsQuestion({"/a/x.current.dat", "/a/x.farfield.dat"}),
+        "The sweep replaces the result files:\n/a/x.current.dat\n/a/x.farfield.dat\n\nContinue?");
 }
 
 namespace {

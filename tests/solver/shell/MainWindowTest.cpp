@@ -2,12 +2,14 @@
 
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "solver/engine/Cavity.h"
 #include "solver/project/ProjectFile.h"
 #include "solver/shell/CellGridModel.h"
+#include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/Summary.h"
@@ -15,19 +17,24 @@
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -443,4 +450,247 @@ TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
     EXPECT_FALSE(std::filesystem::exists(dir / "box.current.dat"));
     ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
     EXPECT_FALSE(back.options.Greens.GreenFreeSpace);
+}
+
+namespace {
+
+void TypeRow(QAbstractItemModel* model, int row, const std::vector<const char*>& cells,
+             int first = 0) {
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        model->setData(model->index(row, first + static_cast<int>(c)), cells[c], Qt::EditRole);
+}
+
+std::string Cell(QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString().toStdString();
+}
+
+} // namespace
+
+// The wire page's buttons: "Delete row" takes the wire and the sources on it
+// and renumbers those above it; "Load..." adds a file's wires below, in
+// metres; a file it cannot read says so and keeps the wires read before it;
+// "Clear all" empties all four grids.
+TEST(MainWindow, WirePageButtons) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    for (int r = 0; r < 3; ++r)
+        TypeRow(wires, r,
+                {"0", "0", "0", "0", "0",
+                 r == 0   ? "1"
+                 : r == 1 ? "2"
+                          : "3",
+                 "0.001", "5"},
+                1);
+    TypeRow(w.VoltGrid->model(), 0, {"3", "0.5", "1", "0"});
+    TypeRow(w.CurrSourceGrid->model(), 0, {"2", "0.5", "1", "0"});
+    TypeRow(w.ImpGrid->model(), 0, {"1", "0.5", "50", "0", "0"});
+    w.Session.Modified = false;
+    w.WireGrid->setCurrentIndex(wires->index(1, 3));
+    forms::Click(w, "DeleteWireRow");
+    EXPECT_EQ(Cell(w.WireGrid, 1, 6), "3");
+    EXPECT_EQ(Cell(w.WireGrid, 2, 6), "");
+    EXPECT_EQ(Cell(w.VoltGrid, 0, 0), "2");
+    EXPECT_EQ(Cell(w.CurrSourceGrid, 0, 0), "");
+    EXPECT_EQ(Cell(w.ImpGrid, 0, 0), "1");
+    EXPECT_TRUE(w.Session.Modified);
+
+    {
+        std::ofstream geo(dir / "more.geo");
+        geo << "* two wires in metres\n0\n0 1 0 0 1 1 7 0.002 left\n0 2 0 0 2 1 7 0.002\n";
+        std::ofstream bad(dir / "bad.geo");
+        bad << "0\n0 3 0 0 3 1 7 0.002\n0 4 0 zero\n";
+    }
+    w.Centimeters->click();
+    auto& script = forms::CurrentScript();
+    script.ExpectOpenFile()
+        .WithCaption("Open geometry file...")
+        .WithFilter("Geometry file (*.geo)|*.geo|All files (*.*)|*.*")
+        .InFolder(forms::Q(dir.path().string()))
+        .Answer(forms::Q((dir / "more.geo").string()));
+    forms::Click(w, "LoadGeo");
+    EXPECT_TRUE(w.Meters->isChecked());
+    EXPECT_EQ(Cell(w.WireGrid, 1, 6), "3"); // back in metres
+    EXPECT_EQ(Cell(w.WireGrid, 2, 2), "1");
+    EXPECT_EQ(Cell(w.WireGrid, 2, 9), "left");
+    EXPECT_EQ(Cell(w.WireGrid, 3, 2), "2");
+    script.ExpectOpenFile().Answer(forms::Q((dir / "bad.geo").string()));
+    script.ExpectMessage().WithCaption("Error!").Containing("Error reading file");
+    forms::Click(w, "LoadGeo");
+    EXPECT_EQ(Cell(w.WireGrid, 4, 2), "3");
+    EXPECT_EQ(Cell(w.WireGrid, 5, 1), "");
+    script.ExpectOpenFile().Cancel();
+    forms::Click(w, "LoadGeo");
+
+    forms::Click(w, "ClearWireGrid");
+    for (QTableView* grid : {w.WireGrid, w.VoltGrid, w.ImpGrid})
+        EXPECT_EQ(quill::LastFilledRow(w.Session.project.grids.Grid(
+                                           static_cast<quill::GridKind>(grid == w.WireGrid   ? 0
+                                                                        : grid == w.VoltGrid ? 1
+                                                                                             : 3)),
+                                       grid == w.WireGrid ? quill::GridKind::Wire
+                                                          : quill::GridKind::Volt),
+                  -1);
+    EXPECT_EQ(Cell(w.WireGrid, 0, 0), "1"); // the wire ids stay
+    EXPECT_EQ(Cell(w.ImpGrid, 0, 0), "");
+}
+
+// The source and load pages: "Load..." replaces the grid with the file's
+// rows (a file it cannot read leaves the grid as it was), "Delete row" moves
+// the rows below up, "Clear all" empties only its own grid.
+TEST(MainWindow, SourceAndLoadPageButtons) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    TMain w(settings);
+    TypeDipole(w);
+    {
+        std::ofstream(dir / "two.imp") << "1 0.25 50 0 0\n1 0.75 -1 0 0 *open end\n";
+        std::ofstream(dir / "two.cxc") << "1 0.1 1 0\n1 0.9 0 1\n";
+    }
+    auto& script = forms::CurrentScript();
+    const struct {
+        int page;
+        const char *load, *del, *clear, *caption, *filter, *file;
+        QTableView* grid;
+        const char* secondKey; // column 2 of the second row before it moves up
+    } pages[] = {
+        {3, "LoadImp", "DeleteImpRow", "ClearImpGrid", "Open impedance file...",
+         "Impedance file (*.imp)|*.imp|All files (*.*)|*.*", "two.imp", w.ImpGrid, "INF"},
+        {2, "LoadCurrExc", "DeleteCurrSourceRow", "ClearCurrSourceGrid",
+         "Open current source excitation file...",
+         "Current sources (*.cxc)|*.cxc|All files (*.*)|*.*", "two.cxc", w.CurrSourceGrid, "0"},
+    };
+    for (const auto& p : pages) {
+        w.ShowPage(p.page);
+        script.ExpectOpenFile().WithCaption(p.caption).WithFilter(p.filter).Answer(
+            forms::Q((dir / p.file).string()));
+        forms::Click(w, p.load);
+        ASSERT_EQ(Cell(p.grid, 1, 2), p.secondKey) << p.file;
+        p.grid->setCurrentIndex(p.grid->model()->index(0, 1));
+        forms::Click(w, p.del);
+        EXPECT_EQ(Cell(p.grid, 0, 2), p.secondKey) << p.file;
+        EXPECT_EQ(Cell(p.grid, 1, 0), "") << p.file;
+        forms::Click(w, p.clear);
+        EXPECT_EQ(Cell(p.grid, 0, 0), "") << p.file;
+    }
+    EXPECT_EQ(Cell(w.WireGrid, 0, 8), "9");
+    EXPECT_EQ(Cell(w.VoltGrid, 0, 0), "1");
+    // A file that is not there: the message, and the grid as it was.
+    // A file it cannot read: the message with the reason, and the grid as
+    // it was.
+    std::ofstream(dir / "bad.exc") << "2 0.5 1 0\n2 0.5 one 0\n";
+    w.ShowPage(1);
+    script.ExpectOpenFile().Answer(forms::Q((dir / "bad.exc").string()));
+    script.ExpectMessage().WithCaption("Error!").Containing("Error reading file");
+    forms::Click(w, "LoadExc");
+    EXPECT_EQ(Cell(w.VoltGrid, 0, 0), "1");
+    EXPECT_EQ(Cell(w.VoltGrid, 1, 0), "");
+}
+
+// "Check..." of the pages: the wire page shows nothing for an empty grid;
+// the source pages say that there is no structure; a load with a negative
+// resistance is named.
+TEST(MainWindow, CheckButtonsOfThePages) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    forms::Click(w, "checkgeo"); // empty: no list
+    auto& script = forms::CurrentScript();
+    script.ExpectForm<TShowError>([](TShowError& f) {
+        EXPECT_EQ(f.Lines(), (quill::MessageList{"No wire structure defined", "",
+                                                 "Checking of sources not possible..."}));
+        forms::Click(f, "OkButton");
+    });
+    w.ShowPage(2);
+    forms::Click(w, "CheckCurrSources");
+    w.ShowPage(0);
+    TypeDipole(w);
+    TypeRow(w.ImpGrid->model(), 0, {"1", "0.5", "-5", "0", "0"});
+    script.ExpectForm<TShowError>([](TShowError& f) {
+        ASSERT_FALSE(f.Lines().empty());
+        EXPECT_EQ(f.Lines()[0], "No errors found in geometry!");
+        forms::Click(f, "OkButton");
+    });
+    forms::Click(w, "checkgeo");
+    script.ExpectForm<TShowError>([](TShowError& f) {
+        EXPECT_EQ(f.Lines(), (quill::MessageList{"Error: Resistance value in row 1 is negative"}));
+        forms::Click(f, "OkButton");
+    });
+    w.ShowPage(3);
+    forms::Click(w, "checkloading");
+    script.ExpectForm<TShowError>([](TShowError& f) {
+        EXPECT_EQ(f.Lines(), (quill::MessageList{"No errors found in voltage source excitation!"}));
+        forms::Click(f, "OkButton");
+    });
+    w.ShowPage(1);
+    forms::Click(w, "checkvoltsources");
+}
+
+namespace {
+
+void Wheel(QWidget* at, int delta) {
+    const QPointF pos(at->width() / 2.0, at->height() / 2.0);
+    QWheelEvent event(pos, at->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system delivers it (sendEvent would make it a synthetic
+    // one, which stays with its receiver): passed on to the parents while no
+    // one takes it.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(at, &event);
+}
+
+} // namespace
+
+// The wheel over the page turns the pages in a ring, one a notch (small
+// steps add up); over a grid it scrolls the grid and never turns the page,
+// also at the grid's top.
+TEST(MainWindow, WheelTurnsThePages) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(900, 600);
+    w.show();
+    QWidget* heading = w.PageControl1->widget(0)->findChild<QLabel*>("Heading");
+    ASSERT_NE(heading, nullptr);
+    Wheel(heading, 120);
+    EXPECT_EQ(w.ActivePage(), 11);
+    heading = w.PageControl1->widget(11)->findChild<QLabel*>("Heading");
+    Wheel(heading, -120);
+    EXPECT_EQ(w.ActivePage(), 0);
+    heading = w.PageControl1->widget(0)->findChild<QLabel*>("Heading");
+    Wheel(heading, -60);
+    EXPECT_EQ(w.ActivePage(), 0);
+    Wheel(heading, -60);
+    EXPECT_EQ(w.ActivePage(), 1);
+    w.ShowPage(0);
+    Wheel(w.WireGrid->viewport(), 120);
+    EXPECT_EQ(w.ActivePage(), 0);
+    Wheel(w.WireGrid->viewport(), -120);
+    EXPECT_EQ(w.ActivePage(), 0);
+    EXPECT_GT(w.WireGrid->verticalScrollBar()->value(), 0);
+}
+
+// The solution-method items are there and hidden; the choice they make is
+// what the runs take.
+TEST(MainWindow, SolutionMethodItemsHidden) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    for (const char* name : {"Solutionmethod1", "Selectsolutionmethod1"}) {
+        auto* item = w.findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_FALSE(item->isVisible()) << name;
+    }
+    forms::CurrentScript().ExpectForm<TSelectSolution>([](TSelectSolution& d) {
+        d.RadioButton2->setChecked(true);
+        d.NumEdit1->setText("1e-6");
+        forms::Click(d, "Button1");
+    });
+    w.findChild<QAction*>("Selectsolutionmethod1")->trigger();
+    EXPECT_FALSE(settings.UseLU);
+    EXPECT_DOUBLE_EQ(settings.CGTolerance, 1e-6);
+    const engine::SimulationInput in =
+        quill::MakeSimulationInput(w.Session.project, settings, {}, {});
+    EXPECT_FALSE(in.UseLU);
+    EXPECT_DOUBLE_EQ(in.CGTolerance, 1e-6);
 }

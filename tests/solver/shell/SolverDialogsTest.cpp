@@ -1,8 +1,9 @@
 // The settings, batch and sweep dialogs, the tool box, the splash and the
 // flashing label, and the main program's start with a window.
 #include "common/NumEdit.h"
-#include "platform/forms/Controls.h"
+#include "platform/base/Files.h"
 #include "platform/chart/Chart.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
 #include "solver/engine/ResultFiles.h"
@@ -353,6 +354,54 @@ TEST(SweepParam, RunsThroughTheMainWindow) {
     EXPECT_DOUBLE_EQ(data.blocks[1].value, 0.001);
     EXPECT_DOUBLE_EQ(data.blocks[2].value, 0.002);
     EXPECT_FALSE(w.Session.Modified);
+}
+
+// A sweep writes the files the simulation page names, and replaces results
+// that are there (an ordinary run's) only after a Yes.
+TEST(SweepParam, AsksBeforeReplacingResults) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    w.Session.project = Dipole();
+    w.Session.ProjectFile = (dir / "dip.wip").string();
+    w.LoadControls();
+    w.startsimulationClick();
+    std::string ordinary, now, error;
+    ASSERT_TRUE(base::ReadFile(dir / "dip.current.dat", ordinary, error)) << error;
+    TSweepParam& d = *w.SweepParam;
+    d.nostepst->setText("2");
+    d.sweeplength->setChecked(true);
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .Containing("dip.current.dat")
+        .Answer(forms::mrNo);
+    d.ExecuteBtnClick();
+    ASSERT_TRUE(base::ReadFile(dir / "dip.current.dat", now, error));
+    EXPECT_EQ(now, ordinary);
+
+    // Another name on the page: nothing to replace, the ordinary run's stays.
+    w.currentfile->setText(forms::Q((dir / "lengths.dat").string()));
+    d.ExecuteBtnClick();
+    engine::ResultData data;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "lengths.dat").string(), engine::ResultKind::Current,
+                                       data, error))
+        << error;
+    EXPECT_EQ(data.blocks.size(), 2u);
+    ASSERT_TRUE(base::ReadFile(dir / "dip.current.dat", now, error));
+    EXPECT_EQ(now, ordinary);
+
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .Containing("lengths.dat")
+        .Answer(forms::mrYes);
+    d.nostepst->setText("3");
+    d.ExecuteBtnClick();
+    ASSERT_TRUE(engine::ReadResultFile((dir / "lengths.dat").string(), engine::ResultKind::Current,
+                                       data, error));
+    EXPECT_EQ(data.blocks.size(), 3u);
 }
 
 // The main program's start with a window: a project whose geometry fails

@@ -17,8 +17,21 @@ inline std::string CheckCompanions(std::string_view bytes) {
         return {};
     const auto kind = static_cast<quill::GridKind>(static_cast<unsigned char>(bytes[0]) % 4);
     const std::string_view text = bytes.substr(1);
-    quill::InputGrids g(8, 8, 8, 8);
     std::string error, written;
+    if (kind == quill::GridKind::Wire) {
+        // Adding a file's wires overwrites none of the wires there, also
+        // with a blank row between them and whatever the file holds.
+        quill::InputGrids held(8, 8, 8, 8);
+        held.WireGrid[0][1] = "1";
+        held.WireGrid[2][1] = "2";
+        const quill::CellTable before = held.WireGrid;
+        quill::ReadGeometryText(text, held, false, '.', error);
+        for (std::size_t r = 0; r < 3; ++r)
+            if (held.WireGrid[r] != before[r])
+                return "adding wires changed row " + std::to_string(r + 1);
+        error.clear();
+    }
+    quill::InputGrids g(8, 8, 8, 8);
     const bool ok = kind == quill::GridKind::Wire
                         ? quill::ReadGeometryText(text, g, true, '.', error)
                         : quill::ReadSourceText(text, kind, g, '.', error);
