@@ -215,7 +215,7 @@ RunSummary Run::Summary() const {
         r.ql = s.CavityLossy ? base::FloatToStr(s.CavityQ) : "INF";
     }
     const double fstart = in_.startfreq * 1e6;
-    const double fstop = in_.stopfreq * 1e6;
+    const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
     r.nofreq = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
     r.nofar = thetaCount_ * phiCount_;
     r.nonear = !in_.compnearfield            ? "0"
@@ -444,10 +444,8 @@ RunResult Run::Execute() {
     simul_.AbortRequested = 0;
     const Clock::time_point start = Clock::now();
     try {
-        // A sweep point runs every frequency too: its blocks all carry the
-        // point's value, in frequency order.
         const double fstart = in_.startfreq * 1e6;
-        const double fstop = in_.stopfreq * 1e6;
+        const double fstop = sweepMode_ ? fstart : in_.stopfreq * 1e6;
         int nf = fstart == fstop ? 1 : std::max(in_.nofreq, 1);
         const double ratio =
             in_.logfreq && nf > 1 ? std::exp(std::log(fstop / fstart) / (nf - 1)) : 1.0;

@@ -143,7 +143,7 @@ public:
 
 // The run of one project, the one way every caller starts it: the input and
 // the observer are the engine's for this run only. A sweep point (`sweepMode`)
-// runs every frequency and marks its blocks with `sweepValue`; without
+// runs the start frequency and marks its block with `sweepValue`; without
 // `newFiles` it appends to the files of the points before.
 RunResult RunEngine(const SimulationInput& in, SimulationObserver& observer, bool sweepMode = false,
                     bool newFiles = true, double sweepValue = 0);

@@ -628,12 +628,13 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     StartFindings out;
     list.clear();
     FieldReading read(o, g, context, list);
-    // A sweep runs every frequency at every point: its frequencies are
-    // checked as a start's are.
     const double start = read("startfreq") * 1e6;
-    double stop = read("stopfreq") * 1e6;
-    if (read("nofreq") == 1)
-        stop = start;
+    double stop = start;
+    if (!sweep) {
+        stop = read("stopfreq") * 1e6;
+        if (read("nofreq") == 1)
+            stop = start;
+    }
     if (start > stop)
         list.emplace_back("Error: Stop frequency must be greater or equal to start frequency");
     const int n = CheckGeometry(g, o.Greens, out.frequencyLimit, false, list, context);
@@ -645,7 +646,7 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
                               const char* gridName) {
         for (std::size_t r = 0; r < t.size(); ++r) {
             const std::string_view file = CellOf(t, r, fileColumn);
-            if (!RowFilled(t, r, kind) || file.empty())
+            if (sweep || !RowFilled(t, r, kind) || file.empty())
                 continue;
             const FrequencyRange range = FileRange(file, context);
             if (range.valid && (range.lowest > start || range.highest < stop))
@@ -732,8 +733,8 @@ StartFindings CheckStart(SolverProject& project, const ResultNames& names, Messa
     if (!list.empty())
         list.emplace_back();
     if (aboveLimit) {
-        list.emplace_back(
-            "Warning: Requested highest frequency is higher than the structure frequency limit.");
+        list.emplace_back(sweep ? "Warning: Requested frequency is higher than the structure frequency limit."
+                                : "Warning: Requested highest frequency is higher than the structure frequency limit.");
         list.emplace_back();
         list.push_back(FrequencyLimitLine("Structure frequency limit is approx. ", out.frequencyLimit));
         list.emplace_back();

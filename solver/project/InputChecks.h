@@ -78,10 +78,8 @@ struct StartFindings {
 // missing near-field point file unchecks the near field. Refused: the list
 // ends with "Simulation aborted..."; Confirm: it ends with the warning block
 // for "Continue..." or "Abort".
-// The sweep's form differs only in its words for a structure without
-// excitation: a sweep runs every frequency at every point, so its
-// frequencies, the structure's limit and the V(f)/Z(f) ranges are checked
-// as a start's are.
+// The sweep's reduced form reads only the start frequency, compares it with
+// the structure's limit and leaves the V(f)/Z(f) ranges unchecked.
 enum class CheckMode { Start, Sweep };
 StartFindings CheckStart(SolverProject& project, const ResultNames& names, MessageList& list,
                          const CheckContext& context, CheckMode mode = CheckMode::Start);

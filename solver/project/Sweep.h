@@ -57,7 +57,7 @@ SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const Sweep
                       const CheckContext& context);
 
 // The driver run of one sweep point into the result files `names` (those the
-// window names): every frequency of the project, each block marked `value`.
+// window names): the project's start frequency, its block marked `value`.
 engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
                                 const ResultNames& names, const CheckContext& context,
                                 engine::SimulationObserver& observer, bool newFiles, double value);

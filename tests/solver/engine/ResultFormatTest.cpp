@@ -145,9 +145,7 @@ TEST_F(ResultFormat, ReaderGivesTheRunsValues) {
     }
 }
 
-// Three sweep points of a run of three frequencies: one header, then every
-// point's three frequency blocks, each marked with the point's value.
-TEST_F(ResultFormat, SweepWritesOneHeaderAndABlockPerPointAndFrequency) {
+TEST_F(ResultFormat, SweepWritesOneHeaderAndABlockPerPoint) {
     engine::SimulationInput in = DipoleInput(6);
     in.compnearfield = false;
     in.compeff = true;
@@ -156,19 +154,16 @@ TEST_F(ResultFormat, SweepWritesOneHeaderAndABlockPerPointAndFrequency) {
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Run(in, obs, true, i == 0, values[i]).status, RunStatus::Completed);
     const engine::ResultData far = Read(in.farfieldfile, ResultKind::FarField);
-    ASSERT_EQ(far.blocks.size(), 9u);
-    for (std::size_t b = 0; b < 9; ++b) {
-        EXPECT_EQ(far.blocks[b].value, values[b / 3]);
-        EXPECT_EQ(far.blocks[b].rows.size(), 4u);
+    ASSERT_EQ(far.blocks.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(far.blocks[i].value, values[i]);
+        EXPECT_EQ(far.blocks[i].rows.size(), 4u);
     }
-    // The frequencies of a point differ: so do their input powers.
-    EXPECT_NE(far.blocks[0].marker[3], far.blocks[2].marker[3]);
-    EXPECT_EQ(far.blocks[0].marker[3], far.blocks[3].marker[3]);
-    EXPECT_EQ(Read(in.currentfile, ResultKind::Current).blocks.size(), 9u);
-    EXPECT_EQ(Read(in.sparfile, ResultKind::SParameters).blocks.size(), 9u);
+    EXPECT_EQ(Read(in.currentfile, ResultKind::Current).blocks.size(), 3u);
+    EXPECT_EQ(Read(in.sparfile, ResultKind::SParameters).blocks.size(), 3u);
     EXPECT_EQ(obs.headings, 1);
-    ASSERT_EQ(obs.power.size(), 9u);
-    EXPECT_EQ(obs.power[3].value, 0.25);
+    ASSERT_EQ(obs.power.size(), 3u);
+    EXPECT_EQ(obs.power[1].value, 0.25);
 }
 
 struct ReaderCase {

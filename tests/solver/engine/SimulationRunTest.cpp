@@ -183,13 +183,7 @@ TEST_F(SimulationRun, FrequencySpacing) {
         {"log", true, false, 1, 100, 3, {1e6, 1e7, 1e8}},
         {"linear", false, false, 1, 100, 3, {1e6, 50.5e6, 100e6}},
         {"start = stop", false, false, 1, 1, 5, {1e6}},
-        {"sweep point: every frequency, the point's value",
-         false,
-         true,
-         10,
-         20,
-         3,
-         {0.25, 0.25, 0.25}},
+        {"sweep point", false, true, 10, 20, 3, {0.25}},
     };
     for (const Case& c : cases) {
         engine::SimulationInput in = DipoleRun();

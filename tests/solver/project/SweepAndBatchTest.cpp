@@ -227,18 +227,16 @@ TEST(Sweep, PointsLandAsBlocksOfOneFile) {
     EXPECT_DOUBLE_EQ(data.blocks[2].value, 0.002);
 }
 
-// Every point of a sweep runs every frequency of the project: one block per
-// frequency and point, in frequency order, each marked with the point's
-// value and holding the currents an ordinary run of that structure gives at
-// that frequency. The project's own result files are left alone.
-TEST(Sweep, EveryPointKeepsEveryFrequency) {
+// A sweep point computes the run's start frequency (its block is marked with
+// the swept value in place of the frequency, so a point holds one block) into
+// the result files the window names; the project's ordinary results stay.
+TEST(Sweep, EveryPointRunsTheStartFrequencyIntoTheNamedFiles) {
     TempDir dir;
     SolverProject p = MillimetreDipole();
     p.options.startfreq = "100";
     p.options.stopfreq = "300";
     p.options.nofreq = "3";
     const CheckContext context{dir.path().string(), '.', {}};
-    // The project's ordinary results stay: the sweep writes where it is told.
     ASSERT_TRUE(base::WriteFileAtomic(dir / "s.current.dat", "ordinary").empty());
     ResultNames names = ResultNamesFor((dir / "s.wip").string());
     names.currentfile = (dir / "sweep.current.dat").string();
@@ -262,26 +260,24 @@ TEST(Sweep, EveryPointKeepsEveryFrequency) {
         return data;
     };
     const engine::ResultData swept = read(names.currentfile);
-    ASSERT_EQ(swept.blocks.size(), 6u);
+    ASSERT_EQ(swept.blocks.size(), 2u);
 
-    // The two structures run the ordinary way, each into its own file.
+    // Each structure run the ordinary way at the start frequency alone.
     SolverProject longer = p;
     ApplySweepStep(longer.grids, spec, 1, '.');
     for (int point = 0; point < 2; ++point) {
+        SolverProject at = point == 0 ? p : longer;
+        at.options.stopfreq = at.options.startfreq;
         const std::string name = (dir / ("plain" + std::to_string(point) + ".dat")).string();
-        const engine::SimulationInput in = MakeSimulationInput(
-            point == 0 ? p : longer, SolverSettings(), {name, "", "", ""}, context);
+        const engine::SimulationInput in =
+            MakeSimulationInput(at, SolverSettings(), {name, "", "", ""}, context);
         ASSERT_EQ(engine::RunEngine(in, silent).status, engine::RunStatus::Completed);
         const engine::ResultData plain = read(name);
-        ASSERT_EQ(plain.blocks.size(), 3u);
-        for (std::size_t k = 0; k < 3; ++k) {
-            const engine::ResultBlock& b = swept.blocks[3 * static_cast<std::size_t>(point) + k];
-            EXPECT_DOUBLE_EQ(b.value, point * 0.001) << point << " " << k;
-            EXPECT_EQ(b.rows, plain.blocks[k].rows) << point << " " << k;
-        }
+        ASSERT_EQ(plain.blocks.size(), 1u);
+        EXPECT_DOUBLE_EQ(swept.blocks[size_t(point)].value, point * 0.001) << point;
+        EXPECT_EQ(swept.blocks[size_t(point)].rows, plain.blocks[0].rows) << point;
     }
-    EXPECT_NE(swept.blocks[0].rows, swept.blocks[2].rows);
-    EXPECT_NE(swept.blocks[0].rows, swept.blocks[3].rows);
+    EXPECT_NE(swept.blocks[0].rows, swept.blocks[1].rows);
 }
 
 // The files a sweep would replace: those it writes (currents always, the
