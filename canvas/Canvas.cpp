@@ -33,9 +33,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
-#include "platform/forms/StartUpForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ namespace {
 void AttachExcitationForms() {
     if (forms::ProgramServices* program = forms::Program())
         if (QAction* a = program->Action("Omvandlingarfrpulser1")) {
-            a->setEnabled(true);
+            forms::MarkAvailable(a);
             QObject::connect(a, &QAction::triggered, &program->Window(),
                              [] { PulsParamConvert->ShowModal(); });
         }
@@ -131,7 +131,10 @@ TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(
     window_ = &form.Window();
     box_ = form.PaintBox();
     form.CanvasRedraw = [this] { RedrawCanvas(); };
-    form.EditedProject().Hooks.FitView = [this] { resetClick(); };
+    form.EditedProject().Hooks.FitView = [this] {
+        ForgetPointer();
+        resetClick();
+    };
     if (form.PaintBox()) {
         form.PaintBox()->installEventFilter(this);
         form.PaintBox()->setMouseTracking(true);
@@ -148,6 +151,7 @@ TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(
     form.RegisterToolWindow(MusPos);
     ObjectInfo = new TObjectInfo(&form, &form.Window());
     form.RegisterToolWindow(ObjectInfo);
+    connect(ObjectInfo, &TObjectInfo::Shown, this, &TCanvas::RefreshObjectInfo);
     form.Window().installEventFilter(this);
     const std::pair<const char*, void (TCanvas::*)()> commands[] = {
         {"Tabortallaobjekt1", &TCanvas::Tabortallaobjekt1Click},
@@ -161,7 +165,7 @@ TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = form.Action(name)) {
-            a->setEnabled(true);
+            forms::MarkAvailable(a);
             connect(a, &QAction::triggered, this, handler);
         }
     // The object list, from the Edit menu and the pop-up's kinds.
@@ -171,7 +175,7 @@ TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(
         {"Kopplingsenhet1", 5}};
     for (const auto& [name, kind] : lists)
         if (QAction* a = form.Action(name)) {
-            a->setEnabled(true);
+            forms::MarkAvailable(a);
             connect(a, &QAction::triggered, this, [this, kind = kind] { ShowObjectList(kind); });
         }
 }
@@ -198,6 +202,8 @@ void TCanvas::RedrawCanvas() {
     box->update();
     if (Mini && Mini->isVisible())
         Mini->DrawMiniature();
+    // Every change of the model is followed by a redraw: the information follows it.
+    RefreshObjectInfo();
 }
 
 Project& TCanvas::Model() const {
@@ -556,13 +562,14 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     }
     int x = 0, y = 0;
     form_.EditedProject().View.ScreenToWorld(X, Y, x, y);
+    pointerKnown_ = true;
+    pointerX_ = X, pointerY_ = Y;
     if (MusPos && MusPos->isVisible()) {
         int bx = 0, by = 0;
         form_.EditedProject().View.WorldToScreen(x, y, bx, by);
         MusPos->ShowPosition(X, Y, x, y, bx, by);
     }
-    if (ObjectInfo && ObjectInfo->isVisible())
-        DescribeHoveredObject(x, y);
+    RefreshObjectInfo();
     if (Drag.Pan)
         return MovePan(X, Y);
     if (Drag.Zone)
@@ -603,6 +610,22 @@ void TCanvas::DescribeHoveredObject(int x, int y) {
     } catch (...) {
         ObjectInfo->ShowContent({});
     }
+}
+
+void TCanvas::RefreshObjectInfo() {
+    if (!ObjectInfo || !ObjectInfo->isVisible())
+        return;
+    if (!pointerKnown_)
+        return ObjectInfo->ShowContent({});
+    int x = 0, y = 0;
+    form_.EditedProject().View.ScreenToWorld(pointerX_, pointerY_, x, y);
+    DescribeHoveredObject(x, y);
+}
+
+void TCanvas::ForgetPointer() {
+    pointerKnown_ = false;
+    if (ObjectInfo)
+        ObjectInfo->ShowContent({});
 }
 
 void TCanvas::MovePan(int X, int Y) {
@@ -1103,12 +1126,10 @@ void TCanvas::Spararitytasombildifil1Click() {
          .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
          .Folder = QString::fromStdString(form_.UserFilesFolder().string()),
          .TypeOf = PictureType,
-         .RefuseType = [] { forms::MessageBox(LoadStr(50), LoadStr(0), forms::Icon::Warning); },
-         .AskOverwrite =
-             [](const std::string& name) {
-                 return forms::MessageBox(LoadStr(664) + name + LoadStr(665), LoadStr(4),
-                                          forms::Icon::Question, forms::buttons::YesNoCancel);
-             }});
+         .AskOverwrite = [](const std::string& name) {
+             return forms::MessageBox(LoadStr(664) + name + LoadStr(665), LoadStr(4),
+                                      forms::Icon::Question, forms::buttons::YesNoCancel);
+         }});
     if (!chosen)
         return;
     forms::BusyCursor busy;
@@ -1122,7 +1143,7 @@ void TCanvas::Skrivut1Click() {
     printer.setColorMode(QPrinter::Color);
     // No printer set up: the page goes to a PDF file.
     pictures::UsePdfWithoutPrinter(printer, form_.PrintFile());
-    if (!forms::PrintSetup(printer, {}, true))
+    if (!forms::PrintSetup(printer, LoadStr(72), true))
         return;
     std::string failure;
     {
@@ -1217,6 +1238,7 @@ void TCanvas::EditSelectedObject(int x, int y, bool shift) {
         if (editor->DeleteRequested)
             remove();
         form_.SetModified(true, true);
+        form_.RedrawCanvas();
     };
     const zon& z = p.ZoneList[size_t(zi)];
     int junction = -1, cable = -1, point = -1, unit = -1, unitPort = -1, zonePort = -1;

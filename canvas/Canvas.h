@@ -148,6 +148,11 @@ private:
     void Hover(int x, int y);
     // Fills the object information window for the object at (x, y).
     void DescribeHoveredObject(int x, int y);
+    // Describes the object under the last pointer position from the model as
+    // it is now; an empty window while that position is not known.
+    void RefreshObjectInfo();
+    // A new, opened or undone project: the pointer has described nothing of it yet.
+    void ForgetPointer();
     void Status(const std::string& text);
     void NotAvailable();
     void ZoomAboutCentre(double factor);
@@ -166,4 +171,7 @@ private:
     Tsetgrid* setgrid_ = nullptr;
     int pressX_ = 0, pressY_ = 0, lastX_ = 0, lastY_ = 0;
     int lastWX_ = 0, lastWY_ = 0;
+    // The pointer's last place on the paint box, for the object information.
+    bool pointerKnown_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
 };

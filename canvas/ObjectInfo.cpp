@@ -151,6 +151,11 @@ bool TObjectInfo::eventFilter(QObject* watched, QEvent* event) {
     return QDockWidget::eventFilter(watched, event);
 }
 
+void TObjectInfo::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    emit Shown();
+}
+
 void TObjectInfo::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
     if (form_ && !form_->Closing)

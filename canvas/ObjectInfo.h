@@ -47,8 +47,13 @@ public:
     // Paints the picture into the off-screen bitmap at PBox's size.
     void PaintPicture();
 
+signals:
+    // The window was shown: its owner fills it from the model as it is now.
+    void Shown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

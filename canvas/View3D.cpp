@@ -255,6 +255,10 @@ void TView3D::FormShow() {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - rect().center());
     }
+    Refit();
+}
+
+void TView3D::Refit() {
     Reset();
     if (Project* p = Model()) {
         // A model the drawing cannot place still shows.
@@ -469,7 +473,7 @@ TView3D* AttachView3D(forms::ProgramServices& form) {
     View3D = forms::Create<TView3D>(&form.Window());
     form.RegisterAuxWindow("TView3D", View3D);
     if (QAction* a = form.Action("Berknafltinduceradstrmikablar1")) {
-        a->setEnabled(true);
+        forms::MarkAvailable(a);
         QObject::connect(a, &QAction::triggered, View3D, [] {
             if (View3D) {
                 View3D->show();
@@ -483,6 +487,14 @@ TView3D* AttachView3D(forms::ProgramServices& form) {
             previous();
         if (View3D && View3D->isVisible())
             View3D->RepaintView();
+    };
+    // A new, opened or undone project is fitted here as on the canvas.
+    ShellHooks& hooks = form.EditedProject().Hooks;
+    hooks.FitView = [previous = hooks.FitView] {
+        if (previous)
+            previous();
+        if (View3D && View3D->isVisible())
+            View3D->Refit();
     };
     return View3D;
 }

@@ -66,6 +66,9 @@ public:
     TDraw3D& Panel() override { return *Draw3D1; }
     bool OpenGL() const override;
     void RepaintView() override;
+    // Fits the view to the model as it is now: the reset view, the real
+    // positions from the drawing, a repaint.
+    void Refit();
 
     // What the toggles ask to be drawn.
     OverviewShow Shown() const;

@@ -349,6 +349,7 @@ void TMainForm::BuildMenus() {
         {"Avsluta1", &TMainForm::Avsluta1Click},
         {"ngrasenastendring1", &TMainForm::ngrasenastendring1Click},
         {"visavarning", &TMainForm::visavarningClick},
+        {"visagrid", &TMainForm::visagridClick},
         {"Visavlkomstrutavidprogramstart1", &TMainForm::Visavlkomstrutavidprogramstart1Click},
         {"Systemanalys1", &TMainForm::Systemanalys1Click},
         {"Databas1", &TMainForm::Databas1Click},
@@ -379,6 +380,11 @@ void TMainForm::BuildMenus() {
     };
     const std::set<std::string> doNothing = {"Skapamastiyttrezon1", "Plottaberknaderesultat1",
                                              "Plottaberknadfltpknning1"};
+    // Items the table starts disabled wait for a state (something copied), not for their work.
+    std::set<std::string> disabledByState;
+    for (int i = 0; i < count; ++i)
+        if (table[i].State & menustate::Disabled)
+            disabledByState.insert(table[i].Name);
     for (QAction* action : findChildren<QAction*>()) {
         const std::string name = action->objectName().toStdString();
         if (name.empty() || action->isSeparator() || menus_.count(name))
@@ -390,8 +396,10 @@ void TMainForm::BuildMenus() {
         } else if (name.rfind("mru", 0) == 0 && name.size() == 4) {
             const int index = name[3] - '1';
             connect(action, &QAction::triggered, this, [this, index] { mru5Click(index); });
-        } else if (!doNothing.count(name)) {
+        } else if (disabledByState.count(name)) {
             action->setEnabled(false);
+        } else if (!doNothing.count(name)) {
+            forms::MarkNotAvailable(action);
         }
     }
     for (const ToolItem& t : kToolItems) {
@@ -1115,7 +1123,7 @@ void TMainForm::RegisterToolWindow(QDockWidget* window) {
     window->hide();
     for (const ToolItem& t : kToolItems)
         if (name == t.Window)
-            Action(t.Item)->setEnabled(true);
+            forms::MarkAvailable(Action(t.Item));
     connect(
         window, &QDockWidget::dockLocationChanged, this, [this, window](Qt::DockWidgetArea area) {
             // The first window in an empty side gets the standard width.
@@ -1259,27 +1267,31 @@ void TMainForm::ToggleToolWindow(const char* item, const char* window) {
     w->setVisible(action->isChecked());
 }
 
+// A window the user closed is only hidden; a state change would bring it back
+// (without a window manager as a frame that never paints), so the window
+// commands leave it alone.
+static void SetOpenWindowsState(const std::vector<QPointer<QWidget>>& results,
+                                const std::vector<QPointer<QWidget>>& plots,
+                                Qt::WindowStates state) {
+    for (const auto& w : results)
+        if (w && w->isVisible())
+            w->setWindowState(state);
+    for (auto it = plots.rbegin(); it != plots.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            (*it)->setWindowState(state);
+}
+
 void TMainForm::Minimeraallaresultatochplottfnster1Click() {
-    for (const auto& w : ResultWindows)
-        if (w)
-            w->setWindowState(Qt::WindowMinimized);
-    for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
-        if (*it)
-            (*it)->setWindowState(Qt::WindowMinimized);
+    SetOpenWindowsState(ResultWindows, PlotWindows, Qt::WindowMinimized);
 }
 
 void TMainForm::terstllallaresultatochplottfnster1Click() {
-    for (const auto& w : ResultWindows)
-        if (w)
-            w->setWindowState(Qt::WindowNoState);
-    for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
-        if (*it)
-            (*it)->setWindowState(Qt::WindowNoState);
+    SetOpenWindowsState(ResultWindows, PlotWindows, Qt::WindowNoState);
 }
 
 void TMainForm::Stngallaplotfnster1Click() {
     for (const auto& w : ResultWindows)
-        if (w)
+        if (w && w->isVisible())
             w->close();
     for (auto it = PlotWindows.rbegin(); it != PlotWindows.rend(); ++it)
         if (*it && (*it)->isVisible()) {
@@ -1290,6 +1302,11 @@ void TMainForm::Stngallaplotfnster1Click() {
 }
 
 // ---------------------------------------------------------------- other commands
+
+void TMainForm::visagridClick() {
+    ShowGridWhileMoving = !ShowGridWhileMoving;
+    Action("visagrid")->setChecked(ShowGridWhileMoving);
+}
 
 void TMainForm::visavarningClick() {
     ShowUnconWarn = Action("visavarning")->isChecked();

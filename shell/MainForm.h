@@ -157,6 +157,7 @@ public:
     void OpenChosenProject(const std::string& path, bool clearTestGenerator);
 
     // ---- other commands of the shell
+    void visagridClick();
     void visavarningClick();
     void Visavlkomstrutavidprogramstart1Click();
     void manuellnamnClick();

@@ -1,18 +1,54 @@
 #include "platform/forms/Kit.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <memory>
 
 namespace forms {
 
 void MarkNotAvailable(QWidget* control) {
     control->setEnabled(false);
     control->setToolTip(Q(NotAvailableText()));
+}
+
+namespace {
+// The item's own hint while the "not available" one stands in for it.
+const char* const kOwnHint = "forms.ownStatusTip";
+} // namespace
+
+void MarkNotAvailable(QAction* item) {
+    const bool marked = item->property(kOwnHint).isValid();
+    if (!marked)
+        item->setProperty(kOwnHint, item->statusTip());
+    item->setEnabled(false);
+    item->setStatusTip(Q(NotAvailableText()));
+    item->setToolTip(Q(NotAvailableText()));
+    for (QObject* menu : item->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(menu))
+            m->setToolTipsVisible(true);
+    if (marked)
+        return;
+    // Whoever enables the item later has connected its work.
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = QObject::connect(item, &QAction::enabledChanged, item, [item, watch](bool enabled) {
+        if (!enabled)
+            return;
+        item->setStatusTip(item->property(kOwnHint).toString());
+        item->setToolTip(QString());
+        item->setProperty(kOwnHint, QVariant());
+        QObject::disconnect(*watch);
+    });
+}
+
+void MarkAvailable(QAction* item) {
+    item->setEnabled(true);
 }
 
 QPushButton* AddButton(Form& form, QBoxLayout* row, const char* name, const QString& text,

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QBoxLayout;
 class QFrame;
 class QLayout;
@@ -81,6 +82,11 @@ template <class T> T* Named(T* control, const char* name) {
 
 // Disables a command whose work is not available yet and says so in its hint.
 void MarkNotAvailable(QWidget* control);
+// The same for a menu item: disabled, its hint and tool tip say so (its menus
+// show tool tips). Enabling it later, by MarkAvailable or by whoever connects
+// its work, gives it back its own hint.
+void MarkNotAvailable(QAction* item);
+void MarkAvailable(QAction* item);
 using base::NotAvailableText;
 
 // The OK/Cancel/Help row. OK ends the form with mrOk and is pressed by Enter,

@@ -62,6 +62,9 @@ public:
     bool KeyHeld = false;
     // A docked tool window has the keyboard focus: the canvas leaves the keys to it.
     bool DockedToolFocused = false;
+    // Grid points are shown while objects are moved or resized ("Show grid
+    // points while moving").
+    bool ShowGridWhileMoving = true;
     // The working files of a computation, in the working folder.
     std::string ResultFile, NetworkFile, EkvDataFile, EkvNotesFile, EkvInfoFile, NodeNamesFile,
         VTimeDataFile, ITimeDataFile, VFreqDataFile, IFreqDataFile, VFreqTableFile, IFreqTableFile;

@@ -1,11 +1,25 @@
 #include "platform/pictures/ChoosePicture.h"
 
+#include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace pictures {
+
+namespace {
+
+// The refusal names what the dialog writes, so the user knows what to type.
+void RefuseType(const std::vector<std::string>& extensions) {
+    std::string formats;
+    for (const std::string& e : extensions)
+        formats += (formats.empty() ? "" : ", ") + e;
+    forms::MessageBox(base::Msg(50) + ". " + base::Msg(980) + formats, base::Msg(1),
+                      forms::Icon::Warning);
+}
+
+} // namespace
 
 std::optional<ChosenPicture> ChoosePictureFile(const PictureQuestions& q) {
     for (;;) {
@@ -20,7 +34,10 @@ std::optional<ChosenPicture> ChoosePictureFile(const PictureQuestions& q) {
                 std::clamp(choice->filterIndex, 1, int(q.Extensions.size())) - 1)];
         const int type = q.TypeOf(name);
         if (type == 0) {
-            q.RefuseType();
+            if (q.RefuseType)
+                q.RefuseType();
+            else
+                RefuseType(q.Extensions);
             return std::nullopt;
         }
         if (completed && std::filesystem::exists(name)) {

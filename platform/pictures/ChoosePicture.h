@@ -22,7 +22,8 @@ struct PictureQuestions {
     QString Folder;
     // The picture type of a file name; 0 for a type that is refused.
     std::function<int(const std::string&)> TypeOf;
-    // Says that the type is refused.
+    // Says that the type is refused; unset, a box says so and names the
+    // extensions of the filter.
     std::function<void()> RefuseType;
     // Asks about overwriting `name`: mrYes, mrNo or mrCancel.
     std::function<int(const std::string& name)> AskOverwrite;

@@ -104,12 +104,10 @@ void TVisaGraf::SavePlotinFileClick() {
          .Extensions = {std::begin(kExtensions), std::end(kExtensions)},
          .Folder = UserFilesFolder(),
          .TypeOf = PlotPictureType,
-         .RefuseType = [] { forms::MessageBox(Str(50), Str(0), forms::Icon::Warning); },
-         .AskOverwrite =
-             [](const std::string& name) {
-                 return forms::MessageBox(Str(664) + forms::Q(name) + Str(665), Str(4),
-                                          forms::Icon::Question, forms::buttons::YesNoCancel);
-             }});
+         .AskOverwrite = [](const std::string& name) {
+             return forms::MessageBox(Str(664) + forms::Q(name) + Str(665), Str(4),
+                                      forms::Icon::Question, forms::buttons::YesNoCancel);
+         }});
     if (!chosen)
         return;
     std::string reason;
@@ -141,7 +139,8 @@ void TVisaGraf::PrintTo(QPainter& painter, const QRect& page) {
     const QRect area(page.left() + int(page.width() * 0.15), page.top() + int(page.height() * 0.24),
                      int(page.width() * 0.70), int(page.height() * 0.52));
     const QSize chart = Chart1->size();
-    const QSize fit = pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
+    const QSize fit =
+        pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
     if (fit.isEmpty())
         return;
     painter.save();
@@ -158,7 +157,9 @@ void TVisaGraf::CopytoclipboardClick() {
     QByteArray svg;
     const QRect area(QPoint(0, 0), size);
     auto* data = new QMimeData;
-    if (pictures::DrawSvg(size, area, [&](QPainter& p) { Chart1->Render(p, area); }, svg).empty())
+    if (pictures::DrawSvg(
+            size, area, [&](QPainter& p) { Chart1->Render(p, area); }, svg)
+            .empty())
         data->setData(QStringLiteral("image/svg+xml"), svg);
     data->setImageData(Chart1->ToImage(size));
     QApplication::clipboard()->setMimeData(data);

@@ -95,8 +95,13 @@ TEST_F(PictureCommandsTest, SaveCompletesTheNameAndRefusesOtherTypes) {
     form->Action("Spararitytasombildifil1")->trigger();
     EXPECT_EQ(QImage(QString::fromStdString(Path("pic.jpg"))).size(), canvas->Bitmap.Image.size());
 
+    // The refusal names what the dialog writes, in a box with a caption.
     Script().ExpectSaveFile().Answer(Path("pic.png"), 1);
-    Script().ExpectMessage().WithText(Msg(50)).WithCaption(Msg(0)).Answer(forms::mrOk);
+    Script()
+        .ExpectMessage()
+        .WithText(Msg(50) + ". " + Msg(980) + ".gif, .jpg, .bmp, .svg")
+        .WithCaption(Msg(1))
+        .Answer(forms::mrOk);
     form->Action("Spararitytasombildifil1")->trigger();
     EXPECT_FALSE(fs::exists(Path("pic.png")));
 }
@@ -124,7 +129,7 @@ TEST_F(PictureCommandsTest, ClipboardAndPdfPrint) {
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), canvas->Bitmap.Image.size());
 
     const std::string pdf = Path("page.pdf");
-    Script().ExpectPrintSetup().Accept([&](QPrinter& printer) {
+    Script().ExpectPrintSetup().WithCaption("Print - Drawing area").Accept([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
     });

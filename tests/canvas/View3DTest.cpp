@@ -404,3 +404,24 @@ TEST_F(View3DTest, ComputeWaitsForItsRoadAndFollowsItsSteps) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(View3DTest, AnOpenedProjectIsFittedWhileTheViewIsShown) {
+    form->Action("Berknafltinduceradstrmikablar1")->trigger();
+    ASSERT_TRUE(view->isVisible());
+    ASSERT_EQ(view->ViewSpan(), 10);
+    view->Draw3D1->Options.Rotation = 100;
+    // The example's only zone is 2 m each way.
+    const fs::path example = fs::path(YRLA_SOURCE_DIR) / "data" / "Projects" / "Matched line.pro";
+    const fs::path copy = root / example.filename();
+    fs::copy_file(example, copy);
+    form->Model.ProjectSaved = true;
+    Script().ExpectOpenFile().Answer(QString::fromStdString(copy.string()));
+    form->ppnaprojekt1Click();
+    ASSERT_EQ(form->Model.CurrentProjectFile, copy.string());
+    EXPECT_EQ(view->ViewSpan(), 2);
+    EXPECT_EQ(view->Draw3D1->Options.Rotation, 320);
+}
+
+} // namespace

@@ -221,3 +221,72 @@ TEST_F(CanvasEditorTest, SpaceBarShowsAFloatingObjectInformationWhileHeld) {
 }
 
 } // namespace
+
+namespace {
+
+// The object information reads the model as it is whenever it shows: after an
+// editor's change, when it is shown again, and it is emptied by another project.
+class ObjectInfoStateTest : public CanvasEditorTest {
+protected:
+    void SetUp() override {
+        CanvasEditorTest::SetUp();
+        const fs::path example =
+            fs::path(YRLA_SOURCE_DIR) / "data" / "Projects" / "Matched line.pro";
+        copy = root / example.filename();
+        fs::copy_file(example, copy);
+        Script().ExpectOpenFile().Answer(QString::fromStdString(copy.string()));
+        form->ppnaprojekt1Click();
+        ASSERT_EQ(Model().ZoneList.size(), 1u);
+        ASSERT_EQ(Model().ZoneList[0].Cables.size(), 1u);
+        info = canvas->ObjectInfo;
+        QAction* item = form->Action("Visaobjektinformation1");
+        if (!item->isChecked())
+            item->trigger();
+        ASSERT_TRUE(info->isVisible());
+    }
+    QString Text() const { return info->Memo1->toPlainText(); }
+    senhet& Cable() { return Model().ZoneList[0].Cables[0]; }
+    // What an editor does after its change.
+    void Edited() {
+        form->SetModified(true, true);
+        form->RedrawCanvas();
+    }
+    fs::path copy;
+    TObjectInfo* info = nullptr;
+};
+
+TEST_F(ObjectInfoStateTest, FollowsTheModelAndForgetsAClosedProject) {
+    // The line's route runs along y = 350 from x = 200 to 520.
+    Move(Px(360, 350));
+    ASSERT_TRUE(Text().startsWith(forms::Str(591) + "Line")) << Text().toStdString();
+    EXPECT_TRUE(Text().contains(forms::Str(592) + "1 m"));
+
+    Cable().Length = 2.5;
+    Edited();
+    EXPECT_TRUE(Text().contains(forms::Str(592) + "2.5 m")) << Text().toStdString();
+
+    // Changed while hidden: shown again, it reads the model.
+    form->Action("Visaobjektinformation1")->trigger();
+    ASSERT_FALSE(info->isVisible());
+    Cable().Length = 3;
+    Edited();
+    form->Action("Visaobjektinformation1")->trigger();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_TRUE(Text().contains(forms::Str(592) + "3 m")) << Text().toStdString();
+
+    // Another project: nothing of the closed one stays, nothing of the new one
+    // is described before the pointer moves.
+    form->Model.ProjectSaved = true;
+    form->Nyttprojekt1Click();
+    EXPECT_TRUE(Text().isEmpty()) << Text().toStdString();
+    EXPECT_EQ(info->Content.Shown, ObjectInfoContent::Picture::None);
+    Script().ExpectOpenFile().Answer(QString::fromStdString(copy.string()));
+    form->ppnaprojekt1Click();
+    ASSERT_EQ(Model().CurrentProjectFile, copy.string());
+    EXPECT_TRUE(Text().isEmpty()) << Text().toStdString();
+    Move(Px(360, 350));
+    EXPECT_TRUE(Text().contains(forms::Str(592) + "1 m")) << Text().toStdString();
+    EXPECT_EQ(info->Content.Shown, ObjectInfoContent::Picture::CableSection);
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // shortcuts, start states and the File menu's order; later commands are greyed.
 #include "ShellFixture.h"
 
+#include "platform/forms/Kit.h"
 #include "shell/MenuTable.h"
 
 #include <QAction>
@@ -46,12 +47,49 @@ TEST_F(ShellTest, MenuItemsCarryTheirTableTexts) {
         QAction* a = f.Action(c.name);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(a->statusTip(), QString::fromUtf8(c.hint));
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(c.keys)));
         EXPECT_EQ(a->isVisible(), c.visible);
         EXPECT_EQ(a->isEnabled(), c.enabled);
         EXPECT_EQ(a->isChecked(), c.checked);
+        // Without the canvas its items wait, saying so; connected, they say their own hint.
+        if (a->statusTip() == forms::Q(base::NotAvailableText()))
+            a->setEnabled(true);
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(c.hint));
     }
+}
+
+// Greyed because nothing does their work yet: the hint says so until the
+// item is connected and enabled; an item greyed by a state (nothing copied)
+// keeps its own hint.
+TEST_F(ShellTest, UnconnectedItemsSayTheyAreNotAvailableYet) {
+    auto& f = Make();
+    const QString notYet = forms::Q(base::NotAvailableText());
+    for (const char* name : {"Grafiskkretsdefiniering1", "BerknaSNRochBEP1", "Berknafltpknning1"}) {
+        SCOPED_TRACE(name);
+        QAction* a = f.Action(name);
+        EXPECT_TRUE(a->isVisible());
+        EXPECT_FALSE(a->isEnabled());
+        EXPECT_EQ(a->statusTip(), notYet);
+        EXPECT_EQ(a->toolTip(), notYet);
+        EXPECT_TRUE(f.Menu(name == std::string("Berknafltpknning1") ? "Simulering" : "Verktyg1")
+                        ->toolTipsVisible());
+    }
+    QAction* circuit = f.Action("Grafiskkretsdefiniering1");
+    forms::MarkAvailable(circuit);
+    EXPECT_TRUE(circuit->isEnabled());
+    EXPECT_EQ(circuit->statusTip(), "Open window for circuit analysis");
+    EXPECT_EQ(circuit->toolTip(), "Circuit analysis"); // its text, as every item's
+    // Greyed again by a state, it keeps its hint.
+    circuit->setEnabled(false);
+    EXPECT_EQ(circuit->statusTip(), "Open window for circuit analysis");
+
+    QAction* paste = f.Action("Klistrain1");
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_EQ(paste->statusTip(), "Paste object from clipboard");
+    QAction* undo = f.Action("ngrasenastendring1");
+    f.Redigera1Click();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->statusTip(), "Resets to status before latest modification");
 }
 
 TEST_F(ShellTest, EveryTableEntryIsBuiltInOrder) {

@@ -134,6 +134,17 @@ TEST_F(ShellTest, SwitchesFlipTheirSettings) {
     EXPECT_TRUE(f.ShowWelcome);
     f.Action("manuellnamn")->trigger();
     EXPECT_TRUE(f.Manuelltnamn);
+    // The hidden grid item: on at start, each click flips the flag and its tick.
+    QAction* grid = f.Action("visagrid");
+    EXPECT_TRUE(f.ShowGridWhileMoving);
+    EXPECT_TRUE(grid->isChecked());
+    grid->setVisible(true);
+    grid->trigger();
+    EXPECT_FALSE(f.ShowGridWhileMoving);
+    EXPECT_FALSE(grid->isChecked());
+    grid->trigger();
+    EXPECT_TRUE(f.ShowGridWhileMoving);
+    EXPECT_TRUE(grid->isChecked());
 }
 
 // Four user plot windows and a result table: the Window menu's items reach them all.
@@ -161,16 +172,26 @@ TEST_F(WindowMenuTest, MinimiseRestoreAndCloseAllThroughTheMenu) {
     for (const char* name : {"Plot1", "Plot2", "Plot3", "Plot4"})
         f.PlotWindows.emplace_back(plots.emplace_back(NewWindow(name)));
     plots[3]->hide(); // closed by the user earlier: left alive, dropped from the list
+    // A closed spectrum window keeps the minimised state it is created with.
+    QPointer<QWidget> spectrum = NewWindow("TransVFreq");
+    spectrum->setWindowState(Qt::WindowMinimized);
+    spectrum->hide();
+    f.ResultWindows.emplace_back(spectrum);
 
     Trigger("Minimeraallaresultatochplottfnster1");
     EXPECT_TRUE(table->windowState() & Qt::WindowMinimized);
-    for (const auto& p : plots)
-        EXPECT_TRUE(p->windowState() & Qt::WindowMinimized) << p->objectName().toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(plots[i]->windowState() & Qt::WindowMinimized) << i;
+    // A closed window is left alone: a change of its state would bring it back.
+    EXPECT_EQ(plots[3]->windowState(), Qt::WindowNoState);
 
     Trigger("terstllallaresultatochplottfnster1");
     EXPECT_FALSE(table->windowState() & Qt::WindowMinimized);
-    for (const auto& p : plots)
-        EXPECT_FALSE(p->windowState() & Qt::WindowMinimized) << p->objectName().toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(plots[i]->windowState() & Qt::WindowMinimized) << i;
+    EXPECT_EQ(spectrum->windowState(), Qt::WindowMinimized);
+    EXPECT_FALSE(spectrum->isVisible());
+    EXPECT_FALSE(plots[3]->isVisible());
 
     Trigger("Stngallaplotfnster1");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -180,7 +201,8 @@ TEST_F(WindowMenuTest, MinimiseRestoreAndCloseAllThroughTheMenu) {
         EXPECT_TRUE(plots[i].isNull()) << i;
     EXPECT_FALSE(plots[3].isNull());
     EXPECT_TRUE(f.PlotWindows.empty());
-    EXPECT_EQ(f.ResultWindows.size(), 1u);
+    EXPECT_EQ(f.ResultWindows.size(), 2u);
+    EXPECT_FALSE(spectrum->isVisible());
 }
 
 TEST_F(WindowMenuTest, WithoutWindowsTheItemsDoNothing) {

@@ -91,10 +91,17 @@ TEST_F(VisaGrafPictures, SaveDialogCompletesRefusesAndAsks) {
     graf.SavePlotinFileClick();
     EXPECT_EQ(QImage(QString::fromStdString(Path("plot.jpg"))).size(), size);
 
-    CurrentScript().ExpectSaveFile().Answer(QString::fromStdString(Path("plot.jpeg")), 2);
-    CurrentScript().ExpectMessage().WithText(Str(50)).Answer(forms::mrOk);
-    graf.SavePlotinFileClick();
-    EXPECT_FALSE(fs::exists(Path("plot.jpeg")));
+    // Refused with the formats it writes, in a box with a caption.
+    for (const char* name : {"plot.jpeg", "plot.png"}) {
+        CurrentScript().ExpectSaveFile().Answer(QString::fromStdString(Path(name)), 2);
+        CurrentScript()
+            .ExpectMessage()
+            .WithText(Str(50) + ". " + Str(980) + ".gif, .jpg, .bmp, .svg, .pdf")
+            .WithCaption(Str(1))
+            .Answer(forms::mrOk);
+        graf.SavePlotinFileClick();
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
+    }
 
     CurrentScript().ExpectSaveFile().Answer(QString::fromStdString(Path("PLOT.JPG")), 1);
     graf.SavePlotinFileClick();
