@@ -624,9 +624,11 @@ void TBerTraParNew::Sparabildifil1Click() {
     q.Caption = forms::Str(522);
     q.Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg";
     q.Extensions = {".gif", ".jpg", ".bmp", ".svg"};
-    q.Folder = QApplication::applicationDirPath();
+    // The user's folder, as the other picture saves; the program's folder is
+    // no place for the user's files.
+    if (const forms::ProgramServices* program = forms::Program())
+        q.Folder = forms::Q(program->UserFilesFolder().string());
     q.TypeOf = [](const std::string& name) { return PictureType(name); };
-    q.RefuseType = [] { forms::MessageBox(forms::Str(50), forms::Str(0), forms::Icon::Warning); };
     q.AskOverwrite = [](const std::string& name) {
         return forms::MessageBox(forms::Str(664) + forms::Q(name) + forms::Str(665), forms::Str(4),
                                  forms::Icon::Question, forms::buttons::YesNoCancel);

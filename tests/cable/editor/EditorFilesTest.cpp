@@ -228,10 +228,11 @@ TEST_F(EditorFiles, PictureTypesOfTheSaveCommand) {
         e.PaintBox1Paint();
         for (const char* refused : {"pic.png", "pic.emf"}) {
             CurrentScript().ExpectSaveFile().Answer(forms::Q((temp_ / refused).string()));
+            // The refusal names the formats the dialog writes, under its own caption.
             CurrentScript()
                 .ExpectMessage()
-                .WithCaption(base::LoadStr(0))
-                .WithText(base::LoadStr(50));
+                .WithCaption(base::LoadStr(1))
+                .WithText(base::LoadStr(50) + ". " + base::LoadStr(980) + ".gif, .jpg, .bmp, .svg");
             forms::Find<QAction>(e, "Sparabildifil1").trigger();
             EXPECT_FALSE(std::filesystem::exists(temp_ / refused)) << refused;
         }
