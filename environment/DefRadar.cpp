@@ -75,6 +75,7 @@ void TDefRadar::AddRadarPage(bool newEntry) {
             p.label3 = label;
         p.numedit[i] = Make<TNumEdit>(p.sheet, names[i]);
         p.numedit[i]->setText("0");
+        FitNumberWidth(p.numedit[i]);
         if (i == 3)
             grid->addWidget(forms::Separator(p.sheet, "Bevel2"), row++, 0, 1, 2);
         grid->addWidget(label, row, 0);

@@ -21,9 +21,12 @@
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 #include <stdexcept>
 
 namespace environment {
@@ -80,6 +83,10 @@ void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     memo->setPlainText(l.join('\n'));
 }
 
+void FitNumberWidth(QWidget* field) {
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance("-1.23457e+308") + 12);
+}
+
 std::vector<std::vector<std::string>> GridRows(const QTableWidget* grid) {
     std::vector<std::vector<std::string>> rows;
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -112,6 +119,12 @@ void ResetGrid(QTableWidget* grid, const QStringList& headers, int dataRows) {
     grid->setRowCount(0);
     grid->setRowCount(dataRows);
     grid->resizeColumnsToContents();
+    // Wide enough for every column beside the scroll bar: the grid never hides a column.
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        width += std::max(grid->horizontalHeader()->sectionSize(c),
+                          grid->horizontalHeader()->sectionSizeHint(c));
+    grid->setMinimumWidth(width);
 }
 
 void Refuse(int message, QWidget* focus, const std::string& extra) {

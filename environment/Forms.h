@@ -55,6 +55,9 @@ QString FieldText(double v);
 std::vector<std::string> MemoLines(const QPlainTextEdit* memo);
 void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 
+// Wide enough for any number the editors show ("-1.23457e+308").
+void FitNumberWidth(QWidget* field);
+
 // A point grid's data rows (row 0 is the header) as typed, and back.
 std::vector<std::vector<std::string>> GridRows(const QTableWidget* grid);
 void SetGridRows(QTableWidget* grid, const std::vector<std::vector<std::string>>& rows);

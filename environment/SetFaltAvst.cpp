@@ -34,9 +34,6 @@ TSetFaltAvst::TSetFaltAvst(QWidget* parent) : Form(parent) {
                     1, 0, 1, 2);
     StringGrid1 = Make<QTableWidget>(this, "StringGrid1");
     StringGrid1->verticalHeader()->hide();
-    StringGrid1->horizontalHeader()->setStretchLastSection(false);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     body->addWidget(StringGrid1, 2, 0, 1, 2);
     body->setColumnStretch(1, 1);
     QBoxLayout* row = forms::LayOutAbove(*this, body);
@@ -73,7 +70,9 @@ void TSetFaltAvst::FormShow() {
     SetGridRows(StringGrid1, rows);
     for (int r = 0; r < StringGrid1->rowCount(); ++r)
         StringGrid1->item(r, 0)->setFlags(StringGrid1->item(r, 0)->flags() & ~Qt::ItemIsEditable);
-    StringGrid1->resizeColumnsToContents();
+    // The names take what the distances leave.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     Button1->setFocus();
 }
 
