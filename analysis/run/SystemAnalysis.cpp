@@ -15,6 +15,7 @@
 #include "analysis/run/FilterTools.h"
 #include "analysis/run/ResultTools.h"
 #include "analysis/run/SetInOut.h"
+#include "environment/FieldRun.h"
 #include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
@@ -147,6 +148,18 @@ TSystemAnalysis::TSystemAnalysis(TMainForm& form)
         }
     new TResultTools(form, *this);
     new TFilterTools(form);
+    environment::FieldRunHost field;
+    field.SaveBackupProject = [&form] { form.SaveBackupProject(); };
+    field.ShowProgress = [](bool shown) {
+        if (CompInProgress) {
+            CompInProgress->setVisible(shown);
+            if (shown)
+                CompInProgress->repaint();
+        }
+    };
+    field.RegisterResultWindow = [&form](QWidget* w) { form.ResultWindows.emplace_back(w); };
+    field.DeleteCurves = [self] { return !self || self->PlotSettings().DeleteCurves->isChecked(); };
+    new environment::TFieldRun(form, std::move(field));
 }
 
 // The main window's fields are gone by now: nothing of it is touched.
