@@ -2,9 +2,9 @@
 // when shown, the boxes, Cancel back to the unit as it was, deletion.
 #include "tests/dialogs/DialogsFixture.h"
 
+#include "common/NumEdit.h"
 #include "environment/DefRadEg.h"
 #include "environment/DefReRs.h"
-#include "common/NumEdit.h"
 
 #include <QTableWidget>
 #include <fstream>
@@ -106,7 +106,8 @@ TEST_F(EditFETest, PropertiesOpenTheEditorsAndCancelTakesTheirChangesBack) {
         Script().ExpectForm<TDefRadEg>([&](TDefRadEg& r) {
             EXPECT_EQ(r.fstop->text(), "2e+06");
             r.emi->setText("25");
-            Script().ExpectSaveFile().WithFileName("u.rae").Answer(QString::fromStdString(Path("v.rae")));
+            Script().ExpectSaveFile().WithFileName("u.rae").Answer(
+                QString::fromStdString(Path("v.rae")));
             forms::Click(r, "Button1");
         });
         forms::Click(d, "radioegenskaper");
