@@ -31,6 +31,9 @@ TDefRadioBakgr::TDefRadioBakgr(QWidget* parent) : Form(parent) {
            "Fältstyrkan beräknas med följande formel som är hämtad från ITU-R PI.372-6.           "
            "E(dBuV/m/Hz)=c+(20-d)*log(fMHz)-95.5"));
     formula->setWordWrap(true);
+    // Wrapped at a width of its own, so that its height is known before the form's.
+    formula->setMinimumWidth(formula->fontMetrics().horizontalAdvance(QString(60, 'x')));
+    formula->setMinimumHeight(formula->heightForWidth(formula->minimumWidth()));
     body->addWidget(formula);
     auto* rows = new QFormLayout;
     ct = Make<TNumEdit>(this, "ct");
