@@ -72,13 +72,10 @@ TDefAska::TDefAska(QWidget* parent) : Form(parent) {
     }
     body->addLayout(grid);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Read file", "Läs från fil"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefAska::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefAska::Button4Click);
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
@@ -142,21 +139,13 @@ void TDefAska::Button1Click() {
         forms::InfoBox(base::LoadStr(notice));
     if (!Modified)
         return;
+    const envfiles::LightningData d{MemoLines(Memo1), *v[0], *v[1], *v[2], *v[3], *v[4], *v[5]};
     const auto name =
-        AskSaveName(Tr("Save changes in lightning file", "Spara ändringar i åskfil"),
-                    Tr("Lightning (*.ask)|*.ask", "Åska (*.ask)|*.ask"), 1, Folders().PathLightning,
-                    DataFile != base::LoadStr(0) ? DataFile : "", ".ask");
-    if (!name) {
-        SetModalResult(forms::mrNone);
+        SaveWithDialog(*this, Tr("Save changes in lightning file", "Spara ändringar i åskfil"),
+                       Tr("Lightning (*.ask)|*.ask", "Åska (*.ask)|*.ask"), Folders().PathLightning,
+                       DataFile, ".ask", [&d] { return envfiles::LightningText(d); });
+    if (!name)
         return;
-    }
-    envfiles::LightningData d{MemoLines(Memo1), *v[0], *v[1], *v[2], *v[3], *v[4], *v[5]};
-    if (const std::string why = envfiles::WriteText(*name, envfiles::LightningText(d));
-        !why.empty()) {
-        forms::ErrorBox(*name + ": " + why);
-        SetModalResult(forms::mrNone);
-        return;
-    }
     DataFile = *name;
     Modified = false;
 }

@@ -55,13 +55,10 @@ TDefRadEg::TDefRadEg(QWidget* parent) : Form(parent) {
         level);
     body->addWidget(group);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Read file", "Läs från fil"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefRadEg::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefRadEg::Button4Click);
     connect(computeemi, &QPushButton::clicked, this, &TDefRadEg::computeemiClick);
@@ -142,20 +139,12 @@ void TDefRadEg::Button1Click() {
         SetModalResult(forms::mrNone);
         return;
     }
-    const auto name = AskSaveName(
-        Tr("Save changes in radio property file", "Spara ändringar i radioegenskapsfil"),
-        Tr("Radio properties (*.rae)|*.rae", "Radioegenskaper (*.rae)|*.rae"), 1,
-        Folders().PathRadio, shown_ != base::LoadStr(0) ? shown_ : "", ".rae");
-    if (!name) {
-        SetModalResult(forms::mrNone);
+    const auto name = SaveWithDialog(
+        *this, Tr("Save changes in radio property file", "Spara ändringar i radioegenskapsfil"),
+        Tr("Radio properties (*.rae)|*.rae", "Radioegenskaper (*.rae)|*.rae"), Folders().PathRadio,
+        shown_, ".rae", [&d] { return envfiles::ReceiverText(d); });
+    if (!name)
         return;
-    }
-    if (const std::string why = envfiles::WriteText(*name, envfiles::ReceiverText(d));
-        !why.empty()) {
-        forms::ErrorBox(*name + ": " + why);
-        SetModalResult(forms::mrNone);
-        return;
-    }
     shown_ = *name;
     Modified = false;
 }

@@ -31,15 +31,12 @@ TDefRadar::TDefRadar(QWidget* parent) : Form(parent) {
     PageControl1 = Make<QTabWidget>(this, "PageControl1");
     body->addWidget(PageControl1);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Read file", "Läs från fil"));
     Button5 = forms::AddButton(*this, column, "Button5", Tr("Add new", "Lägg till ny"));
     Button6 = forms::AddButton(*this, column, "Button6", Tr("Delete tab", "Ta bort flik"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefRadar::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefRadar::Button4Click);
     connect(Button5, &QPushButton::clicked, this, [this] {

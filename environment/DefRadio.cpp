@@ -52,9 +52,8 @@ TDefRadio::TDefRadio(QWidget* parent) : Form(parent) {
     body->setColumnStretch(1, 1);
     body->setRowStretch(3, 1);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     column->addSpacing(12);
     Button7 = forms::AddButton(*this, column, "Button7", Tr("Read file", "Läs från fil"));
     Button5 = forms::AddButton(*this, column, "Button5", Tr("No. points", "Antal punkter"));
@@ -62,8 +61,6 @@ TDefRadio::TDefRadio(QWidget* parent) : Form(parent) {
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Delete list", "Radera lista"));
     Button8 = forms::AddButton(*this, column, "Button8", Tr("Sort", "Sortera"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
 
     connect(Button1, &QPushButton::clicked, this, &TDefRadio::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefRadio::Button4Click);
@@ -184,25 +181,19 @@ void TDefRadio::Button8Click() {
 void TDefRadio::Button1Click() {
     if (!Modified)
         return;
-    const auto name = AskSaveName(
-        Tr("Save changes in file", "Spara ändringar i fil"),
-        Tr("Radio transmitter (*.sre)|*.sre", "Radiosändare (*.sre)|*.sre"), 1,
-        Folders().PathRadiotransGen, DataFile != base::LoadStr(0) ? DataFile : "", ".sre");
-    if (!name) {
-        SetModalResult(forms::mrNone);
+    const auto name = SaveWithDialog(
+        *this, Tr("Save changes in file", "Spara ändringar i fil"),
+        Tr("Radio transmitter (*.sre)|*.sre", "Radiosändare (*.sre)|*.sre"),
+        Folders().PathRadiotransGen, DataFile, ".sre", [this] {
+            Button8Click();
+            envfiles::TransmitterData d;
+            d.notes = MemoLines(Memo1);
+            for (const auto& p : envfiles::RowPoints(GridRows(StringGrid1), UserDecimalSeparator()))
+                d.points.push_back({p[0] * 1e6, p[1]});
+            return envfiles::TransmitterText(d);
+        });
+    if (!name)
         return;
-    }
-    Button8Click();
-    envfiles::TransmitterData d;
-    d.notes = MemoLines(Memo1);
-    for (const auto& p : envfiles::RowPoints(GridRows(StringGrid1), UserDecimalSeparator()))
-        d.points.push_back({p[0] * 1e6, p[1]});
-    if (const std::string why = envfiles::WriteText(*name, envfiles::TransmitterText(d));
-        !why.empty()) {
-        forms::ErrorBox(*name + ": " + why);
-        SetModalResult(forms::mrNone);
-        return;
-    }
     DataFile = *name;
     Modified = false;
 }

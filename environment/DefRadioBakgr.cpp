@@ -54,14 +54,11 @@ TDefRadioBakgr::TDefRadioBakgr(QWidget* parent) : Form(parent) {
     body->addWidget(Make<QLabel>(this, "Label6", Tr("Notes:", "Anteckningar:")));
     body->addWidget(Memo1);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Show plot", "Visa kurva"));
     Button5 = forms::AddButton(*this, column, "Button5", Tr("Read file", "Läs från fil"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefRadioBakgr::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefRadioBakgr::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TDefRadioBakgr::Button5Click);
@@ -155,23 +152,15 @@ void TDefRadioBakgr::Button1Click() {
     }
     if (!BackgroundModified)
         return;
-    const auto name =
-        AskSaveName(Tr("Save changes in background file", "Spara ändringar i bakgrundsfil"),
-                    Tr("Background level radio (*.itu)|*.itu", "Bakgrundsnivå radio (*.itu)|*.itu"),
-                    1, Folders().PathRadiotransGen,
-                    BackgroundFile != base::LoadStr(0) ? BackgroundFile : "", ".itu");
-    if (!name) {
-        SetModalResult(forms::mrNone);
-        return;
-    }
     const envfiles::BackgroundData d{MemoLines(Memo1), *Number(ct), *Number(dt), *Number(fmint),
                                      *Number(fmaxt)};
-    if (const std::string why = envfiles::WriteText(*name, envfiles::BackgroundText(d));
-        !why.empty()) {
-        forms::ErrorBox(*name + ": " + why);
-        SetModalResult(forms::mrNone);
+    const auto name = SaveWithDialog(
+        *this, Tr("Save changes in background file", "Spara ändringar i bakgrundsfil"),
+        Tr("Background level radio (*.itu)|*.itu", "Bakgrundsnivå radio (*.itu)|*.itu"),
+        Folders().PathRadiotransGen, BackgroundFile, ".itu",
+        [&d] { return envfiles::BackgroundText(d); });
+    if (!name)
         return;
-    }
     BackgroundFile = *name;
     BackgroundModified = false;
 }
@@ -187,10 +176,5 @@ void TDefRadioBakgr::Button5Click() {
 }
 
 void TDefRadioBakgr::FormClose() {
-    if (BackgroundPlot) {
-        BackgroundPlot->Chart1->RemoveAllSeries();
-        BackgroundPlot->CloseChildWindows();
-        BackgroundPlot->close();
-        delete BackgroundPlot;
-    }
+    ClosePlotWindow(BackgroundPlot);
 }

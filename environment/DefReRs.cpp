@@ -78,9 +78,8 @@ TDefReRs::TDefReRs(QWidget* parent) : Form(parent) {
     body->setColumnStretch(1, 1);
     body->setRowStretch(0, 1);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
-    Button1 = forms::AddButton(*this, column, "Button1", "OK", forms::mrOk);
-    Button2 = forms::AddButton(*this, column, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, column, "Button3", Button1);
+    const forms::DialogButtons buttons = AddEditorButtons(*this, column);
+    Button1 = buttons.Ok, Button2 = buttons.Cancel, Button3 = buttons.Help;
     column->addSpacing(12);
     Button4 = forms::AddButton(*this, column, "Button4", Tr("Read file", "Läs från fil"));
     Button5 = forms::AddButton(*this, column, "Button5", Tr("No. points", "Antal punkter"));
@@ -93,8 +92,6 @@ TDefReRs::TDefReRs(QWidget* parent) : Form(parent) {
     VisaAllaKurvor =
         forms::AddButton(*this, column, "VisaAllaKurvor", Tr("Show all curves", "Visa all kurvor"));
     column->addStretch(1);
-    SetDefaultButton(Button1);
-    SetCancelButton(Button2);
     connect(Button1, &QPushButton::clicked, this, &TDefReRs::Button1Click);
     connect(Button4, &QPushButton::clicked, this, &TDefReRs::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TDefReRs::Button5Click);

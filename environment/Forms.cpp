@@ -20,6 +20,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Program.h"
 #include "platform/system/DataFiles.h"
+#include "results/forms/VisaGraf.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -148,6 +149,44 @@ std::optional<std::string> AskSaveName(const forms::Text& caption, const forms::
     if (!choice)
         return std::nullopt;
     return choice->path().toStdString();
+}
+
+std::optional<std::string> SaveWithDialog(forms::Form& form, const forms::Text& caption,
+                                          const forms::Text& filter, const std::string& folder,
+                                          const std::string& current, const char* defaultExt,
+                                          const std::function<std::string()>& content) {
+    const auto name = AskSaveName(caption, filter, 1, folder,
+                                  current != base::LoadStr(0) ? current : "", defaultExt);
+    if (!name) {
+        form.SetModalResult(forms::mrNone);
+        return std::nullopt;
+    }
+    if (const std::string why = envfiles::WriteText(*name, content()); !why.empty()) {
+        forms::ErrorBox(*name + ": " + why);
+        form.SetModalResult(forms::mrNone);
+        return std::nullopt;
+    }
+    return name;
+}
+
+forms::DialogButtons AddEditorButtons(forms::Form& form, QBoxLayout* column) {
+    forms::DialogButtons b;
+    b.Ok = forms::AddButton(form, column, "Button1", "OK", forms::mrOk);
+    b.Cancel =
+        forms::AddButton(form, column, "Button2", forms::Tr("Cancel", "Avbryt"), forms::mrCancel);
+    b.Help = forms::AddHelpButton(form, column, "Button3", b.Ok);
+    form.SetDefaultButton(b.Ok);
+    form.SetCancelButton(b.Cancel);
+    return b;
+}
+
+void ClosePlotWindow(QPointer<TVisaGraf>& window) {
+    if (!window)
+        return;
+    window->Chart1->RemoveAllSeries();
+    window->CloseChildWindows();
+    window->close();
+    delete window;
 }
 
 void ListEnvironmentForms() {

@@ -12,6 +12,8 @@
 
 class QPlainTextEdit;
 class QTableWidget;
+class QBoxLayout;
+class TVisaGraf;
 class TNumEdit;
 struct DataLibraryFolders;
 struct DefaultDataFiles;
@@ -72,6 +74,21 @@ void Refuse(int message, QWidget* focus = nullptr, const std::string& extra = {}
 std::optional<std::string> AskSaveName(const forms::Text& caption, const forms::Text& filter,
                                        int filterIndex, const std::string& folder,
                                        const std::string& current, const char* defaultExt);
+
+// Asks for a name (as AskSaveName) and writes the text `content` makes there.
+// On a cancel or a failed write the form stays open (its result mrNone) and
+// nullopt comes back.
+std::optional<std::string> SaveWithDialog(forms::Form& form, const forms::Text& caption,
+                                          const forms::Text& filter, const std::string& folder,
+                                          const std::string& current, const char* defaultExt,
+                                          const std::function<std::string()>& content);
+
+// The editors' OK, Cancel and Help ("Button1" to "Button3") in `column`;
+// Enter presses OK and Esc Cancel.
+forms::DialogButtons AddEditorButtons(forms::Form& form, QBoxLayout* column);
+
+// Empties, closes and frees a plot window the form owns.
+void ClosePlotWindow(QPointer<TVisaGraf>& window);
 
 // Lists the environment forms in the form kit's list.
 void ListEnvironmentForms();

@@ -121,10 +121,5 @@ void TVolgaIn::Button1Click() {
 }
 
 void TVolgaIn::FormClose() {
-    if (PlotWindow) {
-        PlotWindow->Chart1->RemoveAllSeries();
-        PlotWindow->CloseChildWindows();
-        PlotWindow->close();
-        delete PlotWindow;
-    }
+    ClosePlotWindow(PlotWindow);
 }

@@ -56,6 +56,13 @@ constexpr double RadarData::*kRadarFields[] = {&RadarData::f0, &RadarData::fp, &
 constexpr double BackgroundData::*kBackgroundFields[] = {
     &BackgroundData::c, &BackgroundData::d, &BackgroundData::fmin, &BackgroundData::fmax};
 
+// A line end of CRs belongs to no note: a file of old line ends reads as one of new.
+std::string WithoutTrailingCR(std::string note) {
+    while (!note.empty() && note.back() == '\r')
+        note.pop_back();
+    return note;
+}
+
 // The fields of an emission or susceptibility line: cut at blanks, "," read as ".".
 constexpr base::FieldRules kCurveFields = results::kResultLineFields;
 
@@ -65,14 +72,14 @@ Notes ReadNotes(const std::vector<std::string>& lines, size_t& next) {
     Notes notes;
     next = 0;
     while (next < lines.size() && !lines[next].empty() && lines[next][0] == '*')
-        notes.push_back(lines[next++].substr(1));
+        notes.push_back(WithoutTrailingCR(lines[next++].substr(1)));
     return notes;
 }
 
 std::string NotesText(const Notes& notes) {
     std::string out;
     for (const std::string& n : notes)
-        out += "*" + n + "\n";
+        out += "*" + WithoutTrailingCR(n) + "\n";
     return out;
 }
 

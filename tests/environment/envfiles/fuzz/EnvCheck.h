@@ -48,7 +48,11 @@ inline std::string Check(std::string_view ext, std::string_view bytes) {
     const std::string once = Rewrite(ext, bytes, notes0);
     const std::string twice = Rewrite(ext, once, notes1);
     const std::string thrice = Rewrite(ext, twice, notes2);
-    if (notes1 != notes0)
+    // Notes alone are no emission or susceptibility file: a read stopped before
+    // the first point leaves nothing the editor would save.
+    const bool curveWithoutPoints = (ext == "rsf" || ext == "ref") &&
+                                    envfiles::ParseCurve(once, ext == "ref").data.points.empty();
+    if (notes1 != notes0 && !curveWithoutPoints)
         return "notes were lost";
     if (thrice != twice)
         return "the written text does not settle";
