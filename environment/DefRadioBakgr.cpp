@@ -125,6 +125,8 @@ void TDefRadioBakgr::Button4Click() {
         return;
     if (!BackgroundPlot) {
         BackgroundPlot = new TVisaGraf(this);
+        // Beside the dialog, not over it.
+        BackgroundPlot->move(frameGeometry().topRight() + QPoint(8, 0));
         chart::Chart& c = *BackgroundPlot->Chart1;
         c.RemoveAllSeries();
         c.titleLines = {forms::Str(419)};

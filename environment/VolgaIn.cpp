@@ -100,6 +100,8 @@ void TVolgaIn::Button1Click() {
     const envfiles::Points points = envfiles::SnrBepCurve(r);
     if (!PlotWindow) {
         PlotWindow = new TVisaGraf(this);
+        // Beside the dialog, not over it.
+        PlotWindow->move(frameGeometry().topRight() + QPoint(8, 0));
         PlotWindow->setWindowTitle("BEP/SNR");
         PlotWindow->Chart1->RemoveAllSeries();
         PlotWindow->Chart1->titleLines = {forms::Str(532)};

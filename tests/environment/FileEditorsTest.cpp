@@ -390,3 +390,36 @@ TEST_F(DefRadioBakgr, PlotsFiftyPointsAndSavesOnlyChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefRadar, AnUnchangedFileIsNotSavedAgain) {
+    const std::string file = Write("r.rad", "*r\n3e+09\n1000\n1e-06\n200\n");
+    P().ZoneList[0].RadarFiles = {F("gone.rad"), file};
+    TDefRadar& d = TDefRadar::Instance();
+    Script().ExpectForm<TDefRadar>([](TDefRadar& d) {
+        ASSERT_EQ(d.Pages.size(), 1u); // the missing file has no page
+        EXPECT_EQ(d.Pages[0].memo->toPlainText(), "r");
+        forms::Click(d, "Button1");
+    });
+    ASSERT_EQ(d.ShowModal(), forms::mrOk);
+    EXPECT_EQ(P().ZoneList[0].RadarFiles, TextList{file});
+}
+
+TEST_F(DefReRs, ASortedOrEmptiedPageKeepsItsFile) {
+    const std::string file = Write("s.rsf", "*s\n2e+06 3\n1e+06 10\n");
+    U0().Susceptibility = {file};
+    TDefReRs& d = TDefReRs::Instance();
+    d.ZoneIndex = 1, d.UnitIndex = 0, d.Emission = false;
+    Script().ExpectForm<TDefReRs>([](TDefReRs& d) {
+        d.Button8Click();
+        EXPECT_EQ(d.Pages[0].grid->item(0, 0)->text(), "1");
+        EXPECT_FALSE(d.Pages[0].changed);
+        forms::Click(d, "Button1");
+    });
+    ASSERT_EQ(d.ShowModal(), forms::mrOk);
+    EXPECT_EQ(Read(file), "*s\n2e+06 3\n1e+06 10\n");
+    EXPECT_EQ(U0().Susceptibility, TextList{file});
+}
+
+} // namespace
