@@ -2,6 +2,8 @@
 
 #include "dialogs/EditorSupport.h"
 #include "dialogs/SetZonPos.h"
+#include "environment/DefRadEg.h"
+#include "environment/DefReRs.h"
 #include "model/Groundings.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Program.h"
@@ -76,16 +78,16 @@ TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     grid->addWidget(position, row, 1);
     Fields->addLayout(grid);
 
-    // The requirement, radio and grounding-circuit dialogs are not in the program yet.
-    for (QWidget* w :
-         {static_cast<QWidget*>(emissionegenskaper), static_cast<QWidget*>(talighetegenskaper),
-          static_cast<QWidget*>(radioegenskaper), static_cast<QWidget*>(jordegenskaper)})
-        MarkNotAvailable(w);
+    // The grounding-circuit dialog is not in the program yet.
+    MarkNotAvailable(jordegenskaper);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditFE::namnedChange);
     connect(emission, &QCheckBox::clicked, this, &TEditFE::emissionClick);
     connect(talighet, &QCheckBox::clicked, this, &TEditFE::talighetClick);
     connect(radio, &QCheckBox::clicked, this, &TEditFE::radioClick);
+    connect(emissionegenskaper, &QPushButton::clicked, this, [this] { RequirementsClick(true); });
+    connect(talighetegenskaper, &QPushButton::clicked, this, [this] { RequirementsClick(false); });
+    connect(radioegenskaper, &QPushButton::clicked, this, &TEditFE::radioegenskaperClick);
     connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Unit()); });
     connect(position, &QPushButton::clicked, this, &TEditFE::positionClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditFE::tabortClick);
@@ -115,6 +117,7 @@ void TEditFE::FormShow() {
     namned->setText(QString::fromStdString(u.Name));
     DeleteRequested = false;
     radio->setChecked(DataFileExists(u.RadioFile));
+    EnableProperties();
     ShowInfo();
     namned->setFocus();
 }
@@ -132,9 +135,36 @@ void TEditFE::ShowInfo() {
     ShowInfoText(lines);
 }
 
+// A properties button works while its box is ticked.
+void TEditFE::EnableProperties() {
+    emissionegenskaper->setEnabled(emission->isChecked());
+    talighetegenskaper->setEnabled(talighet->isChecked());
+    radioegenskaper->setEnabled(radio->isChecked());
+}
+
+void TEditFE::RequirementsClick(bool emissionFiles) {
+    TDefReRs& editor = TDefReRs::Instance();
+    editor.ZoneIndex = ZoneIndex;
+    editor.UnitIndex = FunitIndex;
+    editor.Emission = emissionFiles;
+    editor.ShowModal();
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
+void TEditFE::radioegenskaperClick() {
+    TDefRadEg& editor = TDefRadEg::Instance();
+    editor.ZoneIndex = ZoneIndex;
+    editor.UnitIndex = FunitIndex;
+    editor.ShowModal();
+    ShowInfo();
+    OKBtn->setFocus();
+}
+
 void TEditFE::emissionClick() {
     Unit().Emission = {emission->isChecked() ? DefaultOrNone(&DefaultDataFiles::DefaultEmissionFile)
                                              : base::LoadStr(0)};
+    EnableProperties();
     ShowInfo();
 }
 
@@ -142,6 +172,7 @@ void TEditFE::talighetClick() {
     Unit().Susceptibility = {talighet->isChecked()
                                  ? DefaultOrNone(&DefaultDataFiles::DefaultImmunityFile)
                                  : base::LoadStr(0)};
+    EnableProperties();
     ShowInfo();
 }
 
@@ -149,6 +180,7 @@ void TEditFE::radioClick() {
     Unit().RadioFile = radio->isChecked()
                            ? DefaultOrNone(&DefaultDataFiles::DefaultRadioPropertiesFile)
                            : base::LoadStr(0);
+    EnableProperties();
     ShowInfo();
 }
 

@@ -31,6 +31,8 @@ public:
     void emissionClick();
     void talighetClick();
     void radioClick();
+    void RequirementsClick(bool emissionFiles); // the emission or susceptibility curves
+    void radioegenskaperClick();
     void namnedChange();
     // The position dialog for the unit's real position.
     void positionClick();
@@ -45,6 +47,7 @@ protected:
 
 private:
     fenhet& Unit() const;
+    void EnableProperties();
     EditSnapshot<fenhet> undo_;
 };
 

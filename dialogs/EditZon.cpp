@@ -2,6 +2,7 @@
 
 #include "dialogs/EditorSupport.h"
 #include "dialogs/SetZonPos.h"
+#include "environment/SetMil.h"
 #include "model/EditSession.h"
 #include "model/Groundings.h"
 #include "model/ZoneShield.h"
@@ -54,17 +55,24 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The initial-field and grounding-circuit dialogs are not in the program yet.
-    for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper)})
-        MarkNotAvailable(w);
+    // The grounding-circuit dialog is not in the program yet.
+    MarkNotAvailable(jordegenskaper);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
     connect(skarm, &QCheckBox::clicked, this, &TEditZon::skarmClick);
     connect(skarmegenskaper, &QPushButton::clicked, this, &TEditZon::skarmegenskaperClick);
+    connect(Defmil, &QPushButton::clicked, this, &TEditZon::DefmilClick);
     connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Zone()); });
     connect(RealSize, &QPushButton::clicked, this, &TEditZon::RealSizeClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);
+}
+
+void TEditZon::DefmilClick() {
+    TSetMil& environment = TSetMil::Instance();
+    environment.ZoneIndex = ZoneIndex;
+    environment.ShowModal();
+    OKBtn->setFocus();
 }
 
 zon& TEditZon::Zone() const {

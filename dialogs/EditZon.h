@@ -30,6 +30,7 @@ public:
     void skarmClick();
     // The zone's shield in the shield dialog; OK gives the zone its lines.
     void skarmegenskaperClick();
+    void DefmilClick();
     void namnedChange();
     // The position dialog for the zone's real size, origin and position.
     void RealSizeClick();

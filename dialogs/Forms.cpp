@@ -20,8 +20,10 @@
 #include "dialogs/Utseende.h"
 #include "dialogs/VisaEkvInfo.h"
 #include "dialogs/VisaZonLista.h"
+#include "environment/Forms.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
+#include "common/ListFiles.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/StartUpForms.h"
 #include "shield/Forms.h"
@@ -32,6 +34,20 @@
 // Orders follow the program's form creation order.
 void AddDialogForms() {
     AddShieldForms();
+    // The environment editors choose library files through the program's chooser.
+    environment::ChooseLibraryFile = [](environment::LibraryChoice& c) {
+        if (!ListFiles)
+            return false;
+        ListFiles->Folder = c.folder;
+        ListFiles->Extension = c.extension;
+        ListFiles->FileName = c.fileName;
+        ListFiles->DefaultFile = c.defaultFile;
+        if (ListFiles->ShowModal() != forms::mrOk)
+            return false;
+        c.fileName = ListFiles->FileName;
+        c.defaultFile = ListFiles->DefaultFile;
+        return true;
+    };
     AddCableEditorForms();
     AddStartUpForms({
         {3, "TEditZon", [] { return EditZon = forms::Create<TEditZon>(); }},
@@ -124,6 +140,7 @@ template <class Editor, class Place> QWidget* EditorOn(int zone, Place place) {
 
 void ListDialogForms() {
     ListShieldForms();
+    environment::ListEnvironmentForms();
     forms::ListForms({
         {"TEditZon",
          [] {

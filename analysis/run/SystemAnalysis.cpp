@@ -15,6 +15,8 @@
 #include "analysis/run/ResultTools.h"
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
+#include "environment/FieldRun.h"
+#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -141,6 +143,15 @@ TSystemAnalysis::TSystemAnalysis(forms::ProgramServices& form)
         }
     new TResultTools(form, *this);
     new TFilterTools(form);
+    environment::FieldRunHost field;
+    field.SaveBackupProject = [&form] {
+        if (const Result r = form.EditedProject().SaveBackupProject(); !r.ok())
+            forms::ErrorBox(r.Text);
+    };
+    field.ShowProgress = [&form](bool shown) { form.ShowComputationInProgress(shown); };
+    field.RegisterResultWindow = [&form](QWidget* w) { form.ResultWindows.emplace_back(w); };
+    field.DeleteCurves = [self] { return !self || self->PlotSettings().DeleteCurves->isChecked(); };
+    new environment::TFieldRun(form.Window(), std::move(field));
 }
 
 // The main window's fields are gone by now: nothing of it is touched.

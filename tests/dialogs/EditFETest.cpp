@@ -2,6 +2,13 @@
 // when shown, the boxes, Cancel back to the unit as it was, deletion.
 #include "tests/dialogs/DialogsFixture.h"
 
+#include "common/NumEdit.h"
+#include "environment/DefRadEg.h"
+#include "environment/DefReRs.h"
+
+#include <QTableWidget>
+#include <fstream>
+
 namespace {
 
 using EditFETest = DialogsTest;
@@ -64,7 +71,8 @@ TEST_F(EditFETest, TickingWithoutADefaultFileGivesNotDefinedAndStaysTicked) {
         forms::Click(d, "emission");
         EXPECT_TRUE(d.emission->isChecked());
         EXPECT_EQ(u.Emission, TextList{Msg(0)});
-        EXPECT_FALSE(d.emissionegenskaper->isEnabled()); // its dialog comes later
+        EXPECT_TRUE(d.emissionegenskaper->isEnabled());
+        EXPECT_FALSE(d.talighetegenskaper->isEnabled());
         EXPECT_EQ(Text(d, "Info"), "Belongs to zone: Z1\nNumber of ports: 2\n"
                                    "Radiated emission: Not defined\n"
                                    "Radiated susceptibility: Not defined\n"
@@ -75,6 +83,42 @@ TEST_F(EditFETest, TickingWithoutADefaultFileGivesNotDefinedAndStaysTicked) {
     EditFE->FunitIndex = 1;
     EXPECT_EQ(EditFE->ShowModal(), forms::mrOk);
     EXPECT_EQ(u.Emission, TextList{Msg(0)});
+}
+
+// The properties buttons open the real curve and receiver editors; what they
+// change in the unit goes again with the unit editor's Cancel.
+TEST_F(EditFETest, PropertiesOpenTheEditorsAndCancelTakesTheirChangesBack) {
+    fenhet& u = Unit(Model());
+    const std::string ref = Path("u.ref"), rae = Path("u.rae");
+    std::ofstream(ref) << "*curve\n3 0 0\n30000000 1 120000\n";
+    std::ofstream(rae) << "1e+06\n2e+06\n300000\n20\n";
+    u.Emission = {ref};
+    u.RadioFile = rae;
+    const fenhet before = u;
+    Script().ExpectForm<TEditFE>([&](TEditFE& d) {
+        EXPECT_TRUE(d.radioegenskaper->isEnabled());
+        Script().ExpectForm<TDefReRs>([](TDefReRs& r) {
+            EXPECT_TRUE(r.Emission);
+            EXPECT_EQ(r.Pages[0].grid->item(0, 1)->text(), "120");
+            forms::Click(r, "Button2");
+        });
+        forms::Click(d, "emissionegenskaper");
+        Script().ExpectForm<TDefRadEg>([&](TDefRadEg& r) {
+            EXPECT_EQ(r.fstop->text(), "2e+06");
+            r.emi->setText("25");
+            Script().ExpectSaveFile().WithFileName("u.rae").Answer(
+                QString::fromStdString(Path("v.rae")));
+            forms::Click(r, "Button1");
+        });
+        forms::Click(d, "radioegenskaper");
+        EXPECT_EQ(u.RadioFile, Path("v.rae"));
+        EXPECT_TRUE(Text(d, "Info").contains("Radio properties: v"));
+        forms::Click(d, "CancelBtn");
+    });
+    EditFE->ZoneIndex = 1;
+    EditFE->FunitIndex = 1;
+    EXPECT_EQ(EditFE->ShowModal(), forms::mrCancel);
+    EXPECT_EQ(u, before);
 }
 
 TEST_F(EditFETest, DeleteAsksAndNoKeepsTheDialogOpen) {

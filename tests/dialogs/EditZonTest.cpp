@@ -2,6 +2,12 @@
 // it was, OK with the shield kind, deletion and the grounding symbols.
 #include "tests/dialogs/DialogsFixture.h"
 
+#include "environment/SetMil.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <fstream>
+
 namespace {
 
 using EditZonTest = DialogsTest;
@@ -87,6 +93,31 @@ TEST_F(EditZonTest, ShieldBoxBringsBackTheLinesOfTheShow) {
         forms::Click(d, "OKBtn");
     });
     EditZon->ShowModal();
+}
+
+// The outer zone's environment through the real dialog; the zone editor's
+// Cancel takes it back, its OK keeps it.
+TEST_F(EditZonTest, InitialEnvironmentGoesWithTheZoneEditor) {
+    zon& outer = Model().ZoneList[0];
+    const std::string tx = Path("tx.sre");
+    std::ofstream(tx) << "0 0 0\n1e+06 1 1\n";
+    for (const int button : {forms::mrCancel, forms::mrOk}) {
+        outer.RadioFile = tx;
+        Script().ExpectForm<TEditZon>([&](TEditZon& d) {
+            Script().ExpectForm<TSetMil>([](TSetMil& m) {
+                EXPECT_TRUE(m.CheckBox3->isChecked());
+                EXPECT_EQ(m.radionamn->text(), "tx");
+                forms::Click(*m.CheckBox3);
+                forms::Click(m, "OKBtn");
+            });
+            forms::Click(d, "Defmil");
+            EXPECT_EQ(outer.RadioFile, Msg(0));
+            forms::Click(d, button == forms::mrOk ? "OKBtn" : "CancelBtn");
+        });
+        EditZon->ZoneIndex = 0;
+        EXPECT_EQ(EditZon->ShowModal(), button);
+        EXPECT_EQ(outer.RadioFile, button == forms::mrOk ? Msg(0) : tx);
+    }
 }
 
 TEST_F(EditZonTest, OuterAndInnerZoneShowTheirControlsAndTopology) {

@@ -17,20 +17,27 @@ namespace testsupport {
 class StubProgram : public forms::ProgramServices, private forms::WireSolverDialog {
 public:
     // `userFolder` is where the user's own files start; "Bin" below it is the
-    // working folder.
-    explicit StubProgram(std::filesystem::path userFolder) : folder_(std::move(userFolder)) {
+    // working folder unless a test sets another.
+    explicit StubProgram(std::filesystem::path userFolder = {})
+        : userFolder(userFolder), workingFolder(userFolder / "Bin") {
         forms::SetProgram(this);
     }
     ~StubProgram() { forms::SetProgram(nullptr); }
     StubProgram(const StubProgram&) = delete;
     StubProgram& operator=(const StubProgram&) = delete;
 
-    Project& EditedProject() override { return project_; }
-    DefaultDataFiles& DefaultFiles() override { return files_; }
-    DataLibraryFolders& LibraryFolders() override { return folders_; }
-    std::filesystem::path WorkingFolder() const override { return folder_ / "Bin"; }
-    std::filesystem::path UserFilesFolder() const override { return folder_; }
-    std::filesystem::path PrintFile() const override { return folder_ / "drawing.pdf"; }
+    // What the forms see; tests fill them.
+    Project project;
+    DefaultDataFiles defaults;
+    DataLibraryFolders folders;
+    std::filesystem::path userFolder, workingFolder;
+
+    Project& EditedProject() override { return project; }
+    DefaultDataFiles& DefaultFiles() override { return defaults; }
+    DataLibraryFolders& LibraryFolders() override { return folders; }
+    std::filesystem::path WorkingFolder() const override { return workingFolder; }
+    std::filesystem::path UserFilesFolder() const override { return userFolder; }
+    std::filesystem::path PrintFile() const override { return userFolder / "drawing.pdf"; }
     void RedrawCanvas() override {}
     void SetModified(bool, bool) override {}
     void SetDockedToolFocused(bool) override {}
@@ -64,10 +71,6 @@ private:
     bool Running() const override { return false; }
     forms::WireSolverSweep Sweep() const override { return {}; }
 
-    std::filesystem::path folder_;
-    Project project_;
-    DefaultDataFiles files_;
-    DataLibraryFolders folders_;
     std::unique_ptr<QWidget> window_;
 };
 

@@ -1,0 +1,242 @@
+#include "environment/envfiles/EnvFiles.h"
+
+#include "platform/base/Fields.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "results/common/ColumnFile.h"
+
+#include <cmath>
+#include <fstream>
+
+namespace envfiles {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string G(double v) {
+    return base::FormatG(v, 6);
+}
+
+// Number files: a number at the start of each line, the rest of the line skipped.
+template <class Data, size_t N>
+NumbersRead<Data> ParseNumberLines(std::string_view text, double Data::*const (&fields)[N]) {
+    NumbersRead<Data> r;
+    const std::vector<std::string> lines = base::SplitLines(text);
+    size_t next = 0;
+    r.data.notes = ReadNotes(lines, next);
+    for (const auto field : fields) {
+        if (next >= lines.size())
+            return r;
+        const auto v = base::ParseDouble(base::BlankSeparatedField(lines[next++], 1));
+        if (!v)
+            return r;
+        r.data.*field = *v;
+        ++r.count;
+    }
+    r.ok = true;
+    return r;
+}
+
+template <class Data, size_t N>
+std::string NumberLinesText(const Data& data, double Data::*const (&fields)[N]) {
+    std::string out = NotesText(data.notes);
+    for (const auto field : fields)
+        out += G(data.*field) + "\n";
+    return out;
+}
+
+constexpr double ReceiverData::*kReceiverFields[] = {
+    &ReceiverData::fstart, &ReceiverData::fstop, &ReceiverData::bandwidth, &ReceiverData::level};
+constexpr double LightningData::*kLightningFields[] = {&LightningData::et,   &LightningData::tret,
+                                                       &LightningData::thet, &LightningData::ht,
+                                                       &LightningData::trht, &LightningData::thht};
+constexpr double RadarData::*kRadarFields[] = {&RadarData::f0, &RadarData::fp, &RadarData::tau,
+                                               &RadarData::E};
+constexpr double BackgroundData::*kBackgroundFields[] = {
+    &BackgroundData::c, &BackgroundData::d, &BackgroundData::fmin, &BackgroundData::fmax};
+
+// A line end of CRs belongs to no note: a file of old line ends reads as one of new.
+std::string WithoutTrailingCR(std::string note) {
+    while (!note.empty() && note.back() == '\r')
+        note.pop_back();
+    return note;
+}
+
+// The fields of an emission or susceptibility line: cut at blanks, "," read as ".".
+constexpr base::FieldRules kCurveFields = results::kResultLineFields;
+
+} // namespace
+
+Notes ReadNotes(const std::vector<std::string>& lines, size_t& next) {
+    Notes notes;
+    next = 0;
+    while (next < lines.size() && !lines[next].empty() && lines[next][0] == '*')
+        notes.push_back(WithoutTrailingCR(lines[next++].substr(1)));
+    return notes;
+}
+
+std::string NotesText(const Notes& notes) {
+    std::string out;
+    for (const std::string& n : notes)
+        out += "*" + WithoutTrailingCR(n) + "\n";
+    return out;
+}
+
+TransmitterData ParseTransmitter(std::string_view text) {
+    TransmitterData d;
+    const std::vector<std::string> lines = base::SplitLines(text);
+    size_t next = 0;
+    d.notes = ReadNotes(lines, next);
+    // The data part is a stream of numbers; its lines do not matter.
+    std::vector<std::string_view> tokens;
+    for (size_t i = next; i < lines.size(); ++i)
+        for (std::string_view t : base::SplitFields(lines[i]))
+            tokens.push_back(t);
+    size_t k = 0;
+    const auto number = [&]() -> std::optional<double> {
+        if (k >= tokens.size())
+            return std::nullopt;
+        return base::ParseDouble(tokens[k++]);
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!number())
+            return d;
+    while (true) {
+        const auto f = number();
+        const auto E = f ? number() : std::nullopt;
+        const auto third = E ? number() : std::nullopt;
+        if (!third)
+            return d;
+        d.points.push_back({*f, *E});
+    }
+}
+
+std::string TransmitterText(const TransmitterData& data) {
+    std::string out = NotesText(data.notes) + "0 0 0\n";
+    for (const TransmitterPoint& p : data.points)
+        out += G(p.f) + " " + G(p.E) + " 1\n";
+    return out;
+}
+
+NumbersRead<ReceiverData> ParseReceiver(std::string_view text) {
+    return ParseNumberLines(text, kReceiverFields);
+}
+std::string ReceiverText(const ReceiverData& data) {
+    return NumberLinesText(data, kReceiverFields);
+}
+
+NumbersRead<LightningData> ParseLightning(std::string_view text) {
+    return ParseNumberLines(text, kLightningFields);
+}
+std::string LightningText(const LightningData& data) {
+    return NumberLinesText(data, kLightningFields);
+}
+
+NumbersRead<RadarData> ParseRadar(std::string_view text) {
+    return ParseNumberLines(text, kRadarFields);
+}
+std::string RadarText(const RadarData& data) {
+    return NumberLinesText(data, kRadarFields);
+}
+
+NumbersRead<BackgroundData> ParseBackground(std::string_view text) {
+    return ParseNumberLines(text, kBackgroundFields);
+}
+std::string BackgroundText(const BackgroundData& data) {
+    return NumberLinesText(data, kBackgroundFields);
+}
+
+CurveRead ParseCurve(std::string_view text, bool emission, double distance) {
+    CurveRead r;
+    const int columns = emission ? 3 : 2;
+    if (results::CheckColumnText(text) != columns)
+        return r;
+    const std::vector<std::string> lines = base::SplitLines(text);
+    size_t next = 0;
+    r.data.notes = ReadNotes(lines, next);
+    r.data.distance = distance;
+    r.outcome = CurveOutcome::Ok;
+    for (; next < lines.size(); ++next) {
+        const std::string_view line = base::TrimBlanks(lines[next]);
+        if (line.empty())
+            continue;
+        double v[3] = {0, 0, 0};
+        for (int k = 0; k < columns; ++k) {
+            const std::string field = base::Field(line, k + 1, kCurveFields);
+            const auto x = base::ParseDouble(field);
+            if (!x) {
+                r.outcome = CurveOutcome::NotANumber;
+                r.stop = "'" + field + "' is not a valid floating point value";
+                return r;
+            }
+            v[k] = *x;
+        }
+        if (emission && r.data.points.empty() && v[1] == 0) {
+            r.data.distance = v[0];
+            continue;
+        }
+        r.data.points.push_back({v[0], v[1], emission ? v[2] : 0});
+    }
+    return r;
+}
+
+std::string CurveText(const CurveData& data, bool emission) {
+    std::string out = NotesText(data.notes);
+    if (emission)
+        out += G(data.distance) + " 0 0\n";
+    for (const CurvePoint& p : data.points) {
+        out += G(p.f) + " " + G(p.E);
+        if (emission)
+            out += " " + G(p.b);
+        out += "\n";
+    }
+    return out;
+}
+
+double PulseSeconds(double percent, double fp) {
+    return percent * (1 / fp) * 0.01;
+}
+
+double LevelToField(double dBuVm) {
+    return std::pow(10.0, dBuVm * 0.05) * 1e-6;
+}
+double FieldToLevel(double Vm) {
+    return 20 * std::log10(Vm * 1e6);
+}
+
+std::optional<std::string> ReadText(const fs::path& file) {
+    std::string text, error;
+    if (!base::ReadFile(file, text, error))
+        return std::nullopt;
+    return text;
+}
+
+std::string WriteText(const fs::path& file, std::string_view text) {
+    return base::WriteFileAtomic(file, text);
+}
+
+bool FileOpens(std::string_view reference) {
+    if (reference.empty() || reference == kNotDefined)
+        return false;
+    std::error_code ec;
+    const fs::path p{std::string(reference)};
+    if (!fs::is_regular_file(p, ec))
+        return false;
+    return std::ifstream(p, std::ios::binary).is_open();
+}
+
+std::string NamePart(std::string_view path) {
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string BaseName(std::string_view path) {
+    std::string name = NamePart(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace envfiles

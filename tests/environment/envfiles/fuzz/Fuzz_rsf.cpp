@@ -1,0 +1,11 @@
+// libFuzzer target on the .rsf reader (clang only; see tests/fuzz.sh).
+#include "tests/environment/envfiles/fuzz/EnvCheck.h"
+#include "tests/support/FuzzTarget.h"
+
+namespace {
+std::string Check(std::string_view bytes) {
+    return envcheck::Check("rsf", bytes);
+}
+} // namespace
+
+YRLA_FUZZ_TARGET(Check)
