@@ -64,7 +64,8 @@ void TurnPolar(double& a, double& b, double& c, double radius, double angle) {
 
 // Turns the point about `centre` by az about z, ay about y, then ax about x;
 // the length from the centre is kept for all three turns.
-void RotatePoint(double* p, const std::array<double, 3>& centre, const std::array<double, 3>& angles) {
+void RotatePoint(double* p, const std::array<double, 3>& centre,
+                 const std::array<double, 3>& angles) {
     double dx = p[0] - centre[0], dy = p[1] - centre[1], dz = p[2] - centre[2];
     const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
     if (!(radius > 0))
@@ -77,8 +78,9 @@ void RotatePoint(double* p, const std::array<double, 3>& centre, const std::arra
     p[2] = centre[2] + dz;
 }
 
-void RotateRows(CellTable& t, const std::vector<std::size_t>& rows, const std::array<double, 3>& centre,
-                const std::array<double, 3>& angles, char mark) {
+void RotateRows(CellTable& t, const std::vector<std::size_t>& rows,
+                const std::array<double, 3>& centre, const std::array<double, 3>& angles,
+                char mark) {
     for (std::size_t r : rows) {
         auto p = ReadEnds(t, r, mark);
         if (!p)
@@ -90,13 +92,16 @@ void RotateRows(CellTable& t, const std::vector<std::size_t>& rows, const std::a
 }
 
 // Copies the source rows below the wire list `copies` times, copy k moved by k·d.
-std::optional<std::string> CopyRows(InputGrids& g, int copies, const std::vector<std::size_t>& sources,
+std::optional<std::string> CopyRows(InputGrids& g, int copies,
+                                    const std::vector<std::size_t>& sources,
                                     const std::array<double, 3>& d, char mark) {
     if (copies < 1 || sources.empty())
         return std::nullopt;
     CellTable& t = g.WireGrid;
-    const long long needed = static_cast<long long>(copies) * static_cast<long long>(sources.size());
-    if (const auto refusal = AppendRefusal(t, static_cast<int>(std::min<long long>(needed, 1 << 30))))
+    const long long needed =
+        static_cast<long long>(copies) * static_cast<long long>(sources.size());
+    if (const auto refusal =
+            AppendRefusal(t, static_cast<int>(std::min<long long>(needed, 1 << 30))))
         return refusal;
     for (int k = 1; k <= copies; ++k) {
         const auto n = static_cast<std::size_t>(WireCount(t));

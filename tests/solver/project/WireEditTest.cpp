@@ -97,44 +97,68 @@ TEST(WireEdit, EdgeCasesWriteTheseCells) {
     std::vector<std::string> threeCopies = {"0 0 0 1 0 0 1e-3 2 a", "1 0 0 1 1 0 0.002 3 b",
                                             "1 1 0 0 1 0 0.003 4 c"};
     const Case cases[] = {
-        {"duplicates of row 2 go, row 10 becomes 8", dup, [](InputGrids& g, char m) { DeleteDuplicateWires(g, m); },
-         dupAfter},
-        {"ground plane rows go, z2 = 0.001 stays", plane,
-         [](InputGrids& g, char m) { DeleteWiresInGroundPlane(g, m); }, {"0 0 0 0 0 0.001 0.001 1"}},
-        {"range 5..3 deletes 3 to 5", ten, [](InputGrids& g, char m) { DeleteWiresByNumber(g, 5, 3, m); },
-         rangeAfter},
-        {"range 0..4 does nothing", ten, [](InputGrids& g, char m) { DeleteWiresByNumber(g, 0, 4, m); }, ten},
-        {"empty tag deletes the untagged", tagged, [](InputGrids& g, char m) { DeleteWiresByTag(g, "", m); },
+        {"duplicates of row 2 go, row 10 becomes 8", dup,
+         [](InputGrids& g, char m) { DeleteDuplicateWires(g, m); }, dupAfter},
+        {"ground plane rows go, z2 = 0.001 stays",
+         plane,
+         [](InputGrids& g, char m) { DeleteWiresInGroundPlane(g, m); },
+         {"0 0 0 0 0 0.001 0.001 1"}},
+        {"range 5..3 deletes 3 to 5", ten,
+         [](InputGrids& g, char m) { DeleteWiresByNumber(g, 5, 3, m); }, rangeAfter},
+        {"range 0..4 does nothing", ten,
+         [](InputGrids& g, char m) { DeleteWiresByNumber(g, 0, 4, m); }, ten},
+        {"empty tag deletes the untagged",
+         tagged,
+         [](InputGrids& g, char m) { DeleteWiresByTag(g, "", m); },
          {"0 0 1 1 0 1 0.001 1 a"}},
-        {"tag matches exactly", tagged, [](InputGrids& g, char m) { DeleteWiresByTag(g, "A", m); }, tagged},
-        {"mm: dx = 0.01 m adds 10", {"0 0 0 1 0 0 0.5 1"},
-         [](InputGrids& g, char m) { MoveWiresByNumber(g, 1, 1, 0.01, 0, 0, m); }, {"10 0 0 11 0 0 0.5 1"}, 1000},
+        {"tag matches exactly", tagged, [](InputGrids& g, char m) { DeleteWiresByTag(g, "A", m); },
+         tagged},
+        {"mm: dx = 0.01 m adds 10",
+         {"0 0 0 1 0 0 0.5 1"},
+         [](InputGrids& g, char m) { MoveWiresByNumber(g, 1, 1, 0.01, 0, 0, m); },
+         {"10 0 0 11 0 0 0.5 1"},
+         1000},
         {"moving 8..20 of 10 stops at 10", ten,
-         [](InputGrids& g, char m) { MoveWiresByNumber(g, 8, 20, 10, 0, 0, m); }, Shifted(ten, 8, 10, 10)},
-        {"move by tag", tagged, [](InputGrids& g, char m) { MoveWiresByTag(g, "a", 0, 0, 1e-5, m); },
+         [](InputGrids& g, char m) { MoveWiresByNumber(g, 8, 20, 10, 0, 0, m); },
+         Shifted(ten, 8, 10, 10)},
+        {"move by tag",
+         tagged,
+         [](InputGrids& g, char m) { MoveWiresByTag(g, "a", 0, 0, 1e-5, m); },
          {tagged[0], "0 0 1.00001 1 0 1.00001 0.001 1 a", tagged[2]}},
-        {"two copies of 1..3 by dx = 1", threeCopies,
+        {"two copies of 1..3 by dx = 1",
+         threeCopies,
          [](InputGrids& g, char m) { EXPECT_FALSE(CopyWiresByNumber(g, 2, 1, 3, 1, 0, 0, m)); },
-         {threeCopies[0], threeCopies[1], threeCopies[2], "1 0 0 2 0 0 1e-3 2", "2 0 0 2 1 0 0.002 3",
-          "2 1 0 1 1 0 0.003 4", "2 0 0 3 0 0 1e-3 2", "3 0 0 3 1 0 0.002 3", "3 1 0 2 1 0 0.003 4"}},
-        {"copies by tag have no tag", tagged,
+         {threeCopies[0], threeCopies[1], threeCopies[2], "1 0 0 2 0 0 1e-3 2",
+          "2 0 0 2 1 0 0.002 3", "2 1 0 1 1 0 0.003 4", "2 0 0 3 0 0 1e-3 2", "3 0 0 3 1 0 0.002 3",
+          "3 1 0 2 1 0 0.003 4"}},
+        {"copies by tag have no tag",
+         tagged,
          [](InputGrids& g, char m) { EXPECT_FALSE(CopyWiresByTag(g, 1, "a", 0, 0, 0.5, m)); },
          {tagged[0], tagged[1], tagged[2], "0 0 1.5 1 0 1.5 0.001 1"}},
         {"no copies below 1", tagged,
-         [](InputGrids& g, char m) { EXPECT_FALSE(CopyWiresByNumber(g, 0, 1, 3, 1, 0, 0, m)); }, tagged},
-        {"90 degrees about z", {"1 0 0 2 0 0 0.001 1"},
+         [](InputGrids& g, char m) { EXPECT_FALSE(CopyWiresByNumber(g, 0, 1, 3, 1, 0, 0, m)); },
+         tagged},
+        {"90 degrees about z",
+         {"1 0 0 2 0 0 0.001 1"},
          [](InputGrids& g, char m) { RotateWiresByNumber(g, 1, 1, 0, 0, 0, 0, 0, 90, m); },
-         {"6.12323399573677E-17 1 6.12323399573677E-17 1.22464679914735E-16 2 1.22464679914735E-16 0.001 1"}},
-        {"90 degrees about y", {"1 0 0 0 0 0 0.001 1"},
+         {"6.12323399573677E-17 1 6.12323399573677E-17 1.22464679914735E-16 2 1.22464679914735E-16 "
+          "0.001 1"}},
+        {"90 degrees about y",
+         {"1 0 0 0 0 0 0.001 1"},
          [](InputGrids& g, char m) { RotateWiresByNumber(g, 1, 1, 0, 0, 0, 0, 90, 0, m); },
          {"1.22464679914735E-16 6.12323399573677E-17 -1 0 0 0 0.001 1"}},
-        {"90 degrees about x", {"0 1 0 0 0 0 0.001 1"},
+        {"90 degrees about x",
+         {"0 1 0 0 0 0 0.001 1"},
          [](InputGrids& g, char m) { RotateWiresByTag(g, "", 0, 0, 0, 90, 0, 0, m); },
          {"6.12323399573677E-17 6.12323399573677E-17 1 0 0 0 0.001 1"}},
-        {"the centre is in the grid's unit", {"2 0 0 3 0 0 0.001 1"},
+        {"the centre is in the grid's unit",
+         {"2 0 0 3 0 0 0.001 1"},
          [](InputGrids& g, char m) { RotateWiresByNumber(g, 1, 1, 1, 0, 0, 0, 0, 180, m); },
-         {"0 1.22464679914735E-16 6.12323399573677E-17 -1 2.44929359829471E-16 1.22464679914735E-16 0.001 1"}, 100},
-        {"a turn by nothing rewrites the cells", {"1e-3 0 0 1e-05 0 0 1e-3 1"},
+         {"0 1.22464679914735E-16 6.12323399573677E-17 -1 2.44929359829471E-16 "
+          "1.22464679914735E-16 0.001 1"},
+         100},
+        {"a turn by nothing rewrites the cells",
+         {"1e-3 0 0 1e-05 0 0 1e-3 1"},
          [](InputGrids& g, char m) { RotateWiresByNumber(g, 1, 1, 0, 0, 0, 0, 0, 0, m); },
          {"0.001 0 0 1E-5 0 0 1e-3 1"}},
     };
@@ -150,9 +174,11 @@ TEST(WireEdit, EdgeCasesWriteTheseCells) {
 // Rotations equal P0 + Rx(ax)·Ry(ay)·Rz(az)·(p − P0); the operations take the
 // centre in the grid's unit.
 TEST(WireEdit, RotationIsTheProductOfTheThreeTurns) {
-    const Eigen::Vector3d points[] = {{1, 0, 0}, {0.3, -2, 5}, {-1, -1, -1}, {0, 0, 7}, {1e-3, 2e3, -4}};
+    const Eigen::Vector3d points[] = {
+        {1, 0, 0}, {0.3, -2, 5}, {-1, -1, -1}, {0, 0, 7}, {1e-3, 2e3, -4}};
     const Eigen::Vector3d centres[] = {{0, 0, 0}, {1, 2, 3}, {-0.5, 0, 100}};
-    const Eigen::Vector3d turns[] = {{0, 0, 90}, {30, 0, 0}, {0, -75, 0}, {10, 20, 30}, {-170, 95, 359}};
+    const Eigen::Vector3d turns[] = {
+        {0, 0, 90}, {30, 0, 0}, {0, -75, 0}, {10, 20, 30}, {-170, 95, 359}};
     for (double unit : {1.0, 100.0}) {
         for (const auto& p : points)
             for (const auto& c : centres)
@@ -172,11 +198,14 @@ TEST(WireEdit, RotationIsTheProductOfTheThreeTurns) {
                             .toRotationMatrix();
                     const Eigen::Vector3d expected = c + turn * (p - c);
                     for (int k = 0; k < 3; ++k) {
-                        const double got = *CellNumber(g.WireGrid[0][static_cast<std::size_t>(k) + 1], '.');
+                        const double got =
+                            *CellNumber(g.WireGrid[0][static_cast<std::size_t>(k) + 1], '.');
                         EXPECT_NEAR(got, expected[k], 1e-12 * std::max(1.0, (p - c).norm()))
-                            << "p " << p.transpose() << " c " << c.transpose() << " a " << a.transpose();
+                            << "p " << p.transpose() << " c " << c.transpose() << " a "
+                            << a.transpose();
                         // The centre itself stays where it is.
-                        EXPECT_EQ(*CellNumber(g.WireGrid[0][static_cast<std::size_t>(k) + 4], '.'), c[k]);
+                        EXPECT_EQ(*CellNumber(g.WireGrid[0][static_cast<std::size_t>(k) + 4], '.'),
+                                  c[k]);
                     }
                 }
     }
@@ -209,8 +238,8 @@ InputGrids SourcesFixture() {
         const std::string label = std::string("w") + wire;
         gridrows::Row(g.VoltGrid, static_cast<std::size_t>(r), {wire, "0.25", "1", "0", "", label});
         gridrows::Row(g.CurrSourceGrid, static_cast<std::size_t>(r), {wire, "0.25", wire, "0"});
-        gridrows::Row(g.ImpGrid, static_cast<std::size_t>(r), {wire, r == 3 ? "-1" : "0.25", "50", "0", "0", "",
-                                                             label});
+        gridrows::Row(g.ImpGrid, static_cast<std::size_t>(r),
+                      {wire, r == 3 ? "-1" : "0.25", "50", "0", "0", "", label});
         ++r;
     }
     return g;
@@ -231,8 +260,8 @@ TEST(WireEdit, SourcesAndLoadsStayOnTheirWires) {
     const struct {
         const char* name;
         std::function<void(InputGrids&)> op;
-        std::vector<int> gone;       // wires deleted without a twin
-        std::map<int, int> twinOf;   // duplicates and the wire they join
+        std::vector<int> gone;     // wires deleted without a twin
+        std::map<int, int> twinOf; // duplicates and the wire they join
     } paths[] = {
         {"range", [](InputGrids& g) { DeleteWiresByNumber(g, 4, 5, '.'); }, {4, 5}, {}},
         {"tag", [](InputGrids& g) { DeleteWiresByTag(g, "A", '.'); }, {3, 5}, {}},
@@ -246,11 +275,14 @@ TEST(WireEdit, SourcesAndLoadsStayOnTheirWires) {
         for (GridKind kind : {GridKind::Volt, GridKind::CurrSource, GridKind::Imp}) {
             const CellTable& was = before.Grid(kind);
             const CellTable& now = g.Grid(kind);
-            const std::size_t label = kind == GridKind::CurrSource ? 2 : kind == GridKind::Volt ? 5 : 6;
+            const std::size_t label = kind == GridKind::CurrSource ? 2
+                                      : kind == GridKind::Volt     ? 5
+                                                                   : 6;
             for (std::size_t r = 0; r < 4; ++r) {
                 const int wire = *CellInteger(was[r][0]);
-                const auto found = std::find_if(now.begin(), now.end(),
-                                                [&](const auto& row) { return row[label] == was[r][label]; });
+                const auto found = std::find_if(now.begin(), now.end(), [&](const auto& row) {
+                    return row[label] == was[r][label];
+                });
                 const bool gone = std::count(path.gone.begin(), path.gone.end(), wire) > 0;
                 ASSERT_EQ(found == now.end(), gone) << path.name << " wire " << wire;
                 if (gone)
