@@ -322,3 +322,40 @@ TEST(WireEdit, SurfaceIsTheMantle) {
     EXPECT_NEAR(WireSurface(g.WireGrid, {0}, '.'), 0.006283185307179587, 1e-18);
     EXPECT_NEAR(WireSurface(g.WireGrid, {0, 1, 2}, '.'), 2 * M_PI * (0.001 + 2.5), 1e-12);
 }
+
+// The hashed duplicate search finds what comparing every pair finds, with
+// -0 equal to 0 and texts such as "1" and "1.0" equal as numbers.
+TEST(WireEdit, DuplicateSearchMatchesThePairwiseRule) {
+    std::vector<std::string> wires;
+    const char* values[] = {"0", "-0", "1", "1.0", "0.5", "2"};
+    unsigned seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int k = 0; k < 400; ++k) {
+        std::string line;
+        for (int c = 0; c < 6; ++c)
+            line += std::string(values[next() % 6]) + (c < 5 ? " " : "");
+        wires.push_back(line + " 0.001 1");
+    }
+    InputGrids g = GridOf(wires, '.', 500);
+    std::vector<std::size_t> pairwise;
+    const auto num = [&g](std::size_t r, std::size_t c) {
+        return *CellNumber(g.WireGrid[r][c], '.');
+    };
+    for (std::size_t r = 1; r < wires.size(); ++r)
+        for (std::size_t q = 0; q < r; ++q) {
+            bool same = true, swapped = true;
+            for (std::size_t c = 1; c <= 6; ++c) {
+                same = same && num(r, c) == num(q, c);
+                swapped = swapped && num(r, c) == num(q, c > 3 ? c - 3 : c + 3);
+            }
+            if (same || swapped) {
+                pairwise.push_back(r);
+                break;
+            }
+        }
+    std::vector<std::size_t> hashed;
+    for (const WireRemoval& w : FindDuplicateWires(g.WireGrid, '.'))
+        hashed.push_back(w.row);
+    EXPECT_FALSE(pairwise.empty());
+    EXPECT_EQ(hashed, pairwise);
+}
