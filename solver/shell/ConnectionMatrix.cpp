@@ -19,7 +19,9 @@ QTableWidget* Matrix(QWidget* parent, const char* name, const QStringList& heade
     t->setRowCount(geo::kMatrixRows);
     t->setColumnCount(static_cast<int>(headers.size()));
     t->setHorizontalHeaderLabels(headers);
-    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their headings at least; the last one takes the rest.
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
     for (int r = 0; r < geo::kMatrixRows; ++r)
         t->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
     return t;
@@ -75,7 +77,7 @@ TConnectionMatrix::TConnectionMatrix(QWidget* parent) : Form(parent) {
     row->addWidget(points, 4);
     row->addWidget(wires, 6);
     row->addLayout(buttons);
-    resize(760, 400);
+    resize(820, 400);
 }
 
 void TConnectionMatrix::Button1Click() {

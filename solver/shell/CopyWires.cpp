@@ -21,12 +21,10 @@ TCopyWires::TCopyWires(QWidget* parent)
     nocopiest->setRange(1, 1000);
     values_->addRow(Tr("Numer of copies:", "Antal kopior:"), nocopiest);
     values_->addRow(new QLabel(Tr("Move each copy:", "Flytta varje kopia:"), this));
-    dxt = Real("dxt", "0");
-    dyt = Real("dyt", "0");
-    dzt = Real("dzt", "0");
-    values_->addRow("dx [m]", dxt);
-    values_->addRow("dy [m]", dyt);
-    values_->addRow("dz [m]", dzt);
+    const auto offsets = AddOffsets();
+    dxt = offsets[0];
+    dyt = offsets[1];
+    dzt = offsets[2];
     Finish();
 }
 

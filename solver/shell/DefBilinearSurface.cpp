@@ -10,9 +10,7 @@ using forms::Tr;
 TDefBilinearSurface::TDefBilinearSurface(QWidget* parent)
     : TShapeDialog(parent, "DefBilinearSurface",
                    Tr("Bilinear surface (plate)", "Bilinjär yta (platta)"), "Plate 1") {
-    const std::array<const char*, 3> heads = {"x-coordinate [m]", "y-coordinate [m]",
-                                              "z-coordinate [m]"};
-    AddHeadings(heads);
+    AddHeadings();
     const geo::Point start[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const char* names[4][3] = {
         {"x1t", "y1t", "z1t"}, {"x2t", "y2t", "z2t"}, {"x3t", "y3t", "z3t"}, {"x4t", "y4t", "z4t"}};

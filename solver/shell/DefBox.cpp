@@ -8,9 +8,7 @@
 using forms::Tr;
 
 TDefBox::TDefBox(QWidget* parent) : TShapeDialog(parent, "DefBox", Tr("Box", "Låda"), "Box 1") {
-    const std::array<const char*, 3> heads = {"x-coordinate [m]", "y-coordinate [m]",
-                                              "z-coordinate [m]"};
-    AddHeadings(heads);
+    AddHeadings();
     const geo::Point start[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     for (std::size_t k = 0; k < 8; ++k) {

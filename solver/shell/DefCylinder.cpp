@@ -13,19 +13,7 @@ using forms::Tr;
 TDefCylinder::TDefCylinder(QWidget* parent)
     : TShapeDialog(parent, "DefCylinder", Tr("Cylinder/Cone", "Cylinder/kon"), "Cyl 1") {
     AddSection(Tr("End 1 of cylinder", "Cylinderns ände 1"));
-    const std::array<const char*, 3> heads = {"x-coordinate [m]", "y-coordinate [m]",
-                                              "z-coordinate [m]"};
-    AddHeadings(heads);
-    centre_ = AddPoint(Tr("Center", "Centrum"), {"x0t", "y0t", "z0t"}, {0, 0, 0});
-    majort = Real("majort", "1");
-    minort = Real("minort", "1");
-    AddRow(Tr("Major axis", "Storaxel"), majort);
-    AddRow(Tr("Minor axis", "Lillaxel"), minort);
-    AddHeadings({"x-dir.", "y-dir.", "z-dir."});
-    major_ = AddPoint(Tr("Major axis direction", "Storaxelns riktning"), {"maxt", "mayt", "mazt"},
-                      {1, 0, 0});
-    minor_ = AddPoint(Tr("Minor axis direction", "Lillaxelns riktning"), {"mixt", "miyt", "mizt"},
-                      {0, 1, 0});
+    axes_ = AddEllipseFields(true);
     arc = forms::Make<QCheckBox>(this, "arc", Tr("Elliptic arc", "Elliptisk båge"));
     arcanglet = Real("arcanglet", "180");
     arcanglet->SetFloatMin(0);
@@ -66,8 +54,7 @@ TDefCylinder::TDefCylinder(QWidget* parent)
 
 std::optional<geo::Mesh> TDefCylinder::Generate() {
     geo::CylinderSpec s;
-    if (!Read(centre_, s.centre) || !Read(majort, s.major) || !Read(minort, s.minor) ||
-        !Read(major_, s.majorDir) || !Read(minor_, s.minorDir))
+    if (!ReadEllipseFields(axes_, s.centre, s.major, s.minor, &s.majorDir, &s.minorDir))
         return std::nullopt;
     s.arc = arc->isChecked();
     if (s.arc && !Read(arcanglet, s.arcAngle))

@@ -18,9 +18,8 @@ protected:
     std::optional<geo::Mesh> Generate() override;
 
 public:
-    std::array<TNumEdit*, 3> centre_{}, major_{}, minor_{};
-    TNumEdit *majort = nullptr, *minort = nullptr, *arcanglet = nullptr, *sizet = nullptr,
-             *lengtht = nullptr, *nwt = nullptr;
+    EllipseFields axes_;
+    TNumEdit *arcanglet = nullptr, *sizet = nullptr, *lengtht = nullptr, *nwt = nullptr;
     QCheckBox *arc = nullptr, *endcap1 = nullptr, *endcap2 = nullptr;
     QSpinBox *noel1t = nullptr, *noel2t = nullptr, *lengthdivt = nullptr;
 };

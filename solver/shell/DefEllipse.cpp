@@ -12,19 +12,7 @@ using forms::Tr;
 
 TDefEllipse::TDefEllipse(QWidget* parent)
     : TShapeDialog(parent, "DefEllipse", Tr("Ellipse", "Ellips"), "Ellipse 1") {
-    const std::array<const char*, 3> heads = {"x-coordinate [m]", "y-coordinate [m]",
-                                              "z-coordinate [m]"};
-    AddHeadings(heads);
-    centre_ = AddPoint(Tr("Center", "Centrum"), {"x0t", "y0t", "z0t"}, {0, 0, 0});
-    majort = Real("majort", "1");
-    minort = Real("minort", "1");
-    AddRow(Tr("Major axis", "Storaxel"), majort);
-    AddRow(Tr("Minor axis", "Lillaxel"), minort);
-    AddHeadings({"x-dir.", "y-dir.", "z-dir."});
-    major_ = AddPoint(Tr("Major axis direction", "Storaxelns riktning"), {"maxt", "mayt", "mazt"},
-                      {1, 0, 0});
-    minor_ = AddPoint(Tr("Minor axis direction", "Lillaxelns riktning"), {"mixt", "miyt", "mizt"},
-                      {0, 1, 0});
+    axes_ = AddEllipseFields(true);
     arc = forms::Make<QCheckBox>(this, "arc", Tr("Elliptic arc", "Elliptisk båge"));
     arcanglet = Real("arcanglet", "180");
     AddRow(arc, arcanglet);
@@ -43,8 +31,7 @@ TDefEllipse::TDefEllipse(QWidget* parent)
 
 std::optional<geo::Mesh> TDefEllipse::Generate() {
     geo::EllipseSpec s;
-    if (!Read(centre_, s.centre) || !Read(majort, s.major) || !Read(minort, s.minor) ||
-        !Read(major_, s.majorDir) || !Read(minor_, s.minorDir))
+    if (!ReadEllipseFields(axes_, s.centre, s.major, s.minor, &s.majorDir, &s.minorDir))
         return std::nullopt;
     s.arc = arc->isChecked();
     if (s.arc && !Read(arcanglet, s.arcAngle))

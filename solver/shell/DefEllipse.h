@@ -18,8 +18,8 @@ protected:
     std::optional<geo::Mesh> Generate() override;
 
 public:
-    std::array<TNumEdit*, 3> centre_{}, major_{}, minor_{};
-    TNumEdit *majort = nullptr, *minort = nullptr, *arcanglet = nullptr, *nwt = nullptr;
+    EllipseFields axes_;
+    TNumEdit *arcanglet = nullptr, *nwt = nullptr;
     QCheckBox *arc = nullptr, *connect_ = nullptr;
     QSpinBox* noel = nullptr;
 };

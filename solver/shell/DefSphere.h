@@ -18,6 +18,6 @@ protected:
     std::optional<geo::Mesh> Generate() override;
 
 public:
-    std::array<TNumEdit*, 3> centre_{};
-    TNumEdit *majort = nullptr, *minort = nullptr, *net = nullptr, *nwt = nullptr;
+    EllipseFields axes_;
+    TNumEdit *net = nullptr, *nwt = nullptr;
 };

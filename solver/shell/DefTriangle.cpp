@@ -9,9 +9,7 @@ using forms::Tr;
 
 TDefTriangle::TDefTriangle(QWidget* parent)
     : TShapeDialog(parent, "DefTriangle", Tr("Triangle", "Triangel"), "Triang 1") {
-    const std::array<const char*, 3> heads = {"x-coordinate [m]", "y-coordinate [m]",
-                                              "z-coordinate [m]"};
-    AddHeadings(heads);
+    AddHeadings();
     corners_[0] = AddPoint(Tr("Corner 1", "Hörn 1"), {"x1t", "y1t", "z1t"}, {0, 0, 0});
     corners_[1] = AddPoint(Tr("Corner 2", "Hörn 2"), {"x2t", "y2t", "z2t"}, {1, 0, 0});
     corners_[2] = AddPoint(Tr("Corner 3", "Hörn 3"), {"x3t", "y3t", "z3t"}, {1, 1, 0});

@@ -150,6 +150,8 @@ public:
     // Every change of the wire grid ends here: the grids shown again, the
     // project marked modified, the structure view refreshed once it exists.
     void GridChanged();
+    // Registered by the structure view: its connection list and repaint.
+    std::function<void()> StructureChanged;
     // A geometry tool window by its form name, and showing it beside the main window.
     QWidget* GeometryTool(const std::string& form) const;
     void ShowTool(QWidget* tool);

@@ -89,7 +89,8 @@ void TMain::GridChanged() {
         return;
     Session.Modified = true;
     RefreshState();
-    // The structure view repaints and rebuilds its connection list here once it exists.
+    if (StructureChanged)
+        StructureChanged();
 }
 
 void TMain::DeleteDuplicatewires1Click() {

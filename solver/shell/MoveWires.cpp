@@ -17,12 +17,10 @@ using forms::Tr;
 TMoveWires::TMoveWires(QWidget* parent)
     : TWireEditDialog(parent, "MoveWires", Tr("Move wires", "Flytta trådar"), Tr("Move", "Flytta"),
                       true) {
-    dxt = Real("dxt", "0");
-    dyt = Real("dyt", "0");
-    dzt = Real("dzt", "0");
-    values_->addRow("dx [m]", dxt);
-    values_->addRow("dy [m]", dyt);
-    values_->addRow("dz [m]", dzt);
+    const auto offsets = AddOffsets();
+    dxt = offsets[0];
+    dyt = offsets[1];
+    dzt = offsets[2];
     Finish();
 }
 

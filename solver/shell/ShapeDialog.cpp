@@ -120,24 +120,6 @@ void TShapeDialog::FormShow() {
         move(main->frameGeometry().topLeft() + QPoint(20, 100));
 }
 
-bool TShapeDialog::Read(TNumEdit* field, double& value) {
-    value = field->GetFloatValue();
-    if (!field->ErrorFlag)
-        return true;
-    forms::ErrorBox(forms::Text(field->ErrorText));
-    field->setFocus();
-    return false;
-}
-
-bool TShapeDialog::Read(TNumEdit* field, int& value) {
-    value = field->GetIntValue();
-    if (!field->ErrorFlag)
-        return true;
-    forms::ErrorBox(forms::Text(field->ErrorText));
-    field->setFocus();
-    return false;
-}
-
 bool TShapeDialog::Read(const std::array<TNumEdit*, 3>& fields, geo::Point& p) {
     for (std::size_t c = 0; c < 3; ++c)
         if (!Read(fields[c], p[c]))
@@ -148,6 +130,30 @@ bool TShapeDialog::Read(const std::array<TNumEdit*, 3>& fields, geo::Point& p) {
 bool TShapeDialog::ReadStyle() {
     style_.tag = forms::S(tagt->text());
     return Read(radiust, style_.radius) && Read(nobast, style_.basis);
+}
+
+TShapeDialog::EllipseFields TShapeDialog::AddEllipseFields(bool directions) {
+    EllipseFields f;
+    AddHeadings();
+    f.centre = AddPoint(Tr("Center", "Centrum"), {"x0t", "y0t", "z0t"}, {0, 0, 0});
+    f.majort = Real("majort", "1");
+    f.minort = Real("minort", "1");
+    AddRow(Tr("Major axis", "Storaxel"), f.majort);
+    AddRow(Tr("Minor axis", "Lillaxel"), f.minort);
+    if (directions) {
+        AddHeadings({"x-dir.", "y-dir.", "z-dir."});
+        f.majorDir = AddPoint(Tr("Major axis direction", "Storaxelns riktning"),
+                              {"maxt", "mayt", "mazt"}, {1, 0, 0});
+        f.minorDir = AddPoint(Tr("Minor axis direction", "Lillaxelns riktning"),
+                              {"mixt", "miyt", "mizt"}, {0, 1, 0});
+    }
+    return f;
+}
+
+bool TShapeDialog::ReadEllipseFields(const EllipseFields& f, geo::Point& centre, double& major,
+                                     double& minor, geo::Point* majorDir, geo::Point* minorDir) {
+    return Read(f.centre, centre) && Read(f.majort, major) && Read(f.minort, minor) &&
+           (!majorDir || Read(f.majorDir, *majorDir)) && (!minorDir || Read(f.minorDir, *minorDir));
 }
 
 void TShapeDialog::Refuse(const geo::Refusal& r) {

@@ -5,6 +5,7 @@
 // adds its fields and computes its mesh.
 #include "platform/forms/Form.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/ReadField.h"
 
 #ifndef Q_MOC_RUN
 #include "solver/geometry/Shapes.h"
@@ -58,7 +59,8 @@ protected:
     std::array<TNumEdit*, 3> AddPoint(const forms::Text& label,
                                       const std::array<const char*, 3>& names,
                                       const geo::Point& start);
-    void AddHeadings(const std::array<const char*, 3>& headings);
+    void AddHeadings(const std::array<const char*, 3>& headings = {
+                         "x-coordinate [m]", "y-coordinate [m]", "z-coordinate [m]"});
     // A group's title over the rows that follow.
     void AddSection(const forms::Text& title);
     // The radius, basis count and tag rows, the last fields of every body.
@@ -66,10 +68,19 @@ protected:
     void Finish();
 
     // Reads a field; false after showing its error text.
-    bool Read(TNumEdit* field, double& value);
-    bool Read(TNumEdit* field, int& value);
+    template <class T> bool Read(TNumEdit* field, T& value) { return ReadField(field, value); }
     bool Read(const std::array<TNumEdit*, 3>& fields, geo::Point& p);
     bool ReadStyle();
+
+    // The centre and the two full axes of the ellipse-based bodies, with the
+    // axis directions where the body has them.
+    struct EllipseFields {
+        std::array<TNumEdit*, 3> centre{}, majorDir{}, minorDir{};
+        TNumEdit *majort = nullptr, *minort = nullptr;
+    };
+    EllipseFields AddEllipseFields(bool directions);
+    bool ReadEllipseFields(const EllipseFields& f, geo::Point& centre, double& major, double& minor,
+                           geo::Point* majorDir = nullptr, geo::Point* minorDir = nullptr);
     // A refusal of the body's own checks: its text, the focus to its field.
     void Refuse(const geo::Refusal& r);
 

@@ -94,22 +94,14 @@ TNumEdit* TWireEditDialog::Real(const char* name, const char* text) {
     return f;
 }
 
-bool TWireEditDialog::Read(TNumEdit* field, double& value) {
-    value = field->GetFloatValue();
-    if (!field->ErrorFlag)
-        return true;
-    forms::ErrorBox(forms::Text(field->ErrorText));
-    field->setFocus();
-    return false;
-}
-
-bool TWireEditDialog::Read(TNumEdit* field, int& value) {
-    value = field->GetIntValue();
-    if (!field->ErrorFlag)
-        return true;
-    forms::ErrorBox(forms::Text(field->ErrorText));
-    field->setFocus();
-    return false;
+std::array<TNumEdit*, 3> TWireEditDialog::AddOffsets() {
+    std::array<TNumEdit*, 3> d{};
+    const char* names[3][2] = {{"dxt", "dx [m]"}, {"dyt", "dy [m]"}, {"dzt", "dz [m]"}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        d[k] = Real(names[k][0], "0");
+        values_->addRow(names[k][1], d[k]);
+    }
+    return d;
 }
 
 std::optional<std::vector<std::size_t>> TWireEditDialog::Rows(const WireGroup& group) const {

@@ -4,11 +4,13 @@
 // value fields and edits the group.
 #include "platform/forms/Form.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/ReadField.h"
 
 #ifndef Q_MOC_RUN
 #include "solver/project/InputGrids.h"
 #endif
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -56,8 +58,9 @@ protected:
     virtual bool Apply(const WireGroup& group) = 0;
 
     TNumEdit* Real(const char* name, const char* text);
-    bool Read(TNumEdit* field, double& value);
-    bool Read(TNumEdit* field, int& value);
+    template <class T> bool Read(TNumEdit* field, T& value) { return ReadField(field, value); }
+    // dx, dy, dz [m] under the value fields.
+    std::array<TNumEdit*, 3> AddOffsets();
     // The rows an own-work edit takes: by tag, or first..last within the wire
     // list; nullopt when the first is outside the grid.
     std::optional<std::vector<std::size_t>> Rows(const WireGroup& group) const;

@@ -414,3 +414,24 @@ TEST(AppendWires, MillimetreGridAndRefusals) {
     EXPECT_FALSE(TagInUse(g.WireGrid, "sphere 1"));
     EXPECT_FALSE(TagInUse(g.WireGrid, ""));
 }
+
+// A tetrahedron over an older wire and its reversed duplicate: the duplicate
+// goes with the tetrahedron's own twice-written edges, and its source moves to
+// the older wire at the mirrored position.
+TEST(Tetrahedron, OlderDuplicatesHandTheirSourcesOn) {
+    InputGrids g(100, 5, 5, 5);
+    const char* older[2][6] = {{"0", "0", "0", "1", "0", "0"}, {"1", "0", "0", "0", "0", "0"}};
+    for (std::size_t r = 0; r < 2; ++r)
+        for (std::size_t c = 0; c < 6; ++c)
+            g.WireGrid[r][c + 1] = older[r][c];
+    g.VoltGrid[0] = {"2", "0.25", "1", "0", "", "on the duplicate"};
+    g.ImpGrid[0] = {"1", "0.5", "50", "0", "0", "", "on the first"};
+    const Point c1{0, 0, 0}, c2{1, 0, 0}, c3{1, 1, 0}, c4{1, 1, 1};
+    ASSERT_EQ(AppendWires(g, Tetrahedron({c1, c2, c3, c4}, 1), {}, '.'), std::nullopt);
+    quill::DeleteDuplicateWires(g, '.');
+    // The older wire 1 stays; the tetrahedron's 1 -> 2 edge goes too.
+    EXPECT_EQ(quill::WireCount(g.WireGrid), 1 + 5);
+    EXPECT_EQ(g.VoltGrid[0][0], "1");
+    EXPECT_EQ(g.VoltGrid[0][1], "0.75");
+    EXPECT_EQ(g.ImpGrid[0][0], "1");
+}
