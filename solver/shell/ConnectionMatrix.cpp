@@ -22,6 +22,7 @@ QTableWidget* Matrix(QWidget* parent, const char* name, const QStringList& heade
     // Columns as wide as their headings at least; the last one takes the rest.
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setMinimumSectionSize(t->fontMetrics().horizontalAdvance("-0.0000000"));
     for (int r = 0; r < geo::kMatrixRows; ++r)
         t->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
     return t;
