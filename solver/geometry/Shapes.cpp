@@ -396,7 +396,7 @@ Mesh Helix(const HelixSpec& s) {
                      s.base[2] - std::sin(polar) * xl + std::cos(polar) * zl};
     };
     // Far more wires than any grid holds are not computed; the placement refuses them.
-    const double total = std::min(s.wires * s.turns, 1e7 + 1);
+    const double total = std::min(s.wires * s.turns, 1e6 + 1);
     for (int k = 0; k < total; ++k)
         m.push_back({point(k), point(k + 1)});
     return m;
