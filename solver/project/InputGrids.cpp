@@ -135,26 +135,41 @@ std::optional<int> CellInteger(std::string_view text) {
     return base::ParseInt(TrimCell(text));
 }
 
+namespace {
+
+// The grid's number form: "1E-5", "6.12323399573677E-17", "1E20" (capital E,
+// no plus sign, no leading zeros in the exponent) and the cell's decimal mark.
+std::string GridForm(std::string s, char mark) {
+    if (const auto e = s.find_first_of("eE"); e != std::string::npos) {
+        std::string exponent = s.substr(e + 1);
+        const bool negative = !exponent.empty() && exponent[0] == '-';
+        if (!exponent.empty() && (exponent[0] == '-' || exponent[0] == '+'))
+            exponent.erase(0, 1);
+        const auto digit = exponent.find_first_not_of('0');
+        exponent = digit == std::string::npos ? "0" : exponent.substr(digit);
+        s = s.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+    }
+    std::replace(s.begin(), s.end(), '.', mark);
+    return s;
+}
+
+} // namespace
+
 std::string CellText(double value, char mark) {
     std::string s = base::FormatG(value, 15);
     // Near the top of the range 15 digits can round past the largest double.
     if (!base::ParseDouble(s, '.', true))
         s = base::FormatShortest(value);
-    std::replace(s.begin(), s.end(), '.', mark);
-    return s;
+    return GridForm(s, mark);
 }
 
 std::string ExactCellText(double value, char mark) {
     for (int digits = 15; digits < 17; ++digits) {
         std::string s = base::FormatG(value, digits);
-        if (base::ParseDouble(s, '.', true) == value) {
-            std::replace(s.begin(), s.end(), '.', mark);
-            return s;
-        }
+        if (base::ParseDouble(s, '.', true) == value)
+            return GridForm(s, mark);
     }
-    std::string s = base::FormatG(value, 17);
-    std::replace(s.begin(), s.end(), '.', mark);
-    return s;
+    return GridForm(base::FormatG(value, 17), mark);
 }
 
 std::string FileNumber(double value) {

@@ -1,6 +1,6 @@
 #include "solver/project/Sweep.h"
 
-#include "platform/base/Messages.h"
+#include "solver/project/WireEdit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,17 +29,6 @@ std::vector<std::size_t> GroupRows(const InputGrids& g, const SweepSpec& spec) {
     return rows;
 }
 
-double SweepStepValue(const SweepSpec& spec) {
-    switch (spec.kind) {
-    case SweepKind::Radius: return spec.radiusStep;
-    case SweepKind::BasisCount: return spec.basisStep;
-    case SweepKind::Length: return spec.lengthStep;
-    case SweepKind::Move:
-    case SweepKind::Rotate: break;
-    }
-    return 0;
-}
-
 // Restores the grid text and unit when it goes out of scope.
 class GridRestore {
 public:
@@ -57,9 +46,47 @@ private:
     double unit_;
 };
 
+// Moves or turns the group by `sign` steps with the wire operations.
+void MoveOrTurn(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
+    if (spec.kind == SweepKind::Move) {
+        const double* d = spec.move;
+        if (spec.byTag)
+            MoveWiresByTag(g, spec.tag, sign * d[0], sign * d[1], sign * d[2], mark);
+        else
+            MoveWiresByNumber(g, spec.first, spec.last, sign * d[0], sign * d[1], sign * d[2], mark);
+        return;
+    }
+    // The operation takes its centre in the grid's unit.
+    const double u = g.WireGridUnit;
+    const double c[3] = {spec.centre[0] * u, spec.centre[1] * u, spec.centre[2] * u};
+    const double* a = spec.turn;
+    if (spec.byTag)
+        RotateWiresByTag(g, spec.tag, c[0], c[1], c[2], sign * a[0], sign * a[1], sign * a[2], mark);
+    else
+        RotateWiresByNumber(g, spec.first, spec.last, c[0], c[1], c[2], sign * a[0], sign * a[1],
+                            sign * a[2], mark);
+}
+
 } // namespace
 
+double SweepStepValue(const SweepSpec& spec) {
+    switch (spec.kind) {
+    case SweepKind::Radius: return spec.radiusStep;
+    case SweepKind::BasisCount: return spec.basisStep;
+    case SweepKind::Length: return spec.lengthStep;
+    case SweepKind::Move:
+        return std::sqrt(spec.move[0] * spec.move[0] + spec.move[1] * spec.move[1] +
+                         spec.move[2] * spec.move[2]);
+    case SweepKind::Rotate: break;
+    }
+    return std::abs(spec.turn[0]) + std::abs(spec.turn[1]) + std::abs(spec.turn[2]);
+}
+
 void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
+    if (spec.kind == SweepKind::Move || spec.kind == SweepKind::Rotate) {
+        MoveOrTurn(g, spec, sign, mark);
+        return;
+    }
     CellTable& t = g.WireGrid;
     const double unit = g.WireGridUnit;
     for (std::size_t r : GroupRows(g, spec)) {
@@ -99,8 +126,6 @@ void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark) {
 }
 
 std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& spec) {
-    if (spec.kind == SweepKind::Move || spec.kind == SweepKind::Rotate)
-        return base::NotAvailableText();
     if (spec.byTag && GroupRows(g, spec).empty())
         return "Tag was not found in wire structure, check spelling";
     if (!spec.byTag) {
@@ -108,6 +133,10 @@ std::optional<std::string> SweepRefusal(const InputGrids& g, const SweepSpec& sp
         if (lo < 1 || lo > static_cast<int>(g.WireGrid.size()) + 1)
             return "Invalid wire number, sweep couldn't be performed";
     }
+    if (spec.kind == SweepKind::Move && spec.move[0] == 0 && spec.move[1] == 0 && spec.move[2] == 0)
+        return "All increments are equal to zero";
+    if (spec.kind == SweepKind::Rotate && spec.turn[0] == 0 && spec.turn[1] == 0 && spec.turn[2] == 0)
+        return "All rotation increments are zero";
     if (spec.kind == SweepKind::Radius && !(spec.radiusStep > 0))
         return "Radius increment must be greater than zero";
     if (spec.kind == SweepKind::BasisCount && spec.basisStep < 1)

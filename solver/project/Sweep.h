@@ -24,10 +24,17 @@ struct SweepSpec {
     int basisStep = 1;           // dn
     double lengthStep = 1e-3;    // dL [m]
     LengthEnds ends = LengthEnds::Both;
+    double move[3] = {0, 0, 0};   // dx, dy, dz [m]
+    double centre[3] = {0, 0, 0}; // rotation point [m]
+    double turn[3] = {0, 0, 0};   // rotation about x, y, z [deg]
 };
 
-// One step of a group: radius, basis count or length by `sign` steps; the
-// metre increments are turned into the grid's unit. Rows whose cells are not
+// The swept value of one step: |d| for a move, |rx| + |ry| + |rz| for a
+// rotation, the increment otherwise.
+double SweepStepValue(const SweepSpec& spec);
+
+// One step of a group: move, rotation, radius, basis count or length by
+// `sign` steps; the metre increments are turned into the grid's unit. Rows whose cells are not
 // numbers end the step there.
 void ApplySweepStep(InputGrids& g, const SweepSpec& spec, int sign, char mark);
 

@@ -7,6 +7,25 @@
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
+#include "solver/shell/ConnectionMatrix.h"
+#include "solver/shell/CopyWires.h"
+#include "solver/shell/Kavlo_CAN_BUS.h"
+#include "solver/shell/Kavlo_HowToAdd.h"
+#include "solver/shell/DefBilinearSurface.h"
+#include "solver/shell/DefBox.h"
+#include "solver/shell/DefCylinder.h"
+#include "solver/shell/DefEllipse.h"
+#include "solver/shell/DefHelix.h"
+#include "solver/shell/DefSphere.h"
+#include "solver/shell/DefTetraHedron.h"
+#include "solver/shell/DefTriangle.h"
+#include "solver/shell/EditBas.h"
+#include "solver/shell/EditRadius.h"
+#include "solver/shell/MoveWires.h"
+#include "solver/shell/RemoveWires.h"
+#include "solver/shell/RotateWires.h"
+#include "solver/shell/SetTag.h"
+#include "solver/shell/WireSurface.h"
 
 #include <QRadioButton>
 #include "solver/shell/SetGreensFunction.h"
@@ -81,6 +100,36 @@ void ListSolverShellForms() {
              auto* f = new TSweepParam;
              f->sweepradius->setChecked(true);
              f->radiotag->setChecked(true);
+             return f;
+         }},
+        {"TDefTriangle", [] { return new TDefTriangle; }},
+        {"TDefBilinearSurface", [] { return new TDefBilinearSurface; }},
+        {"TDefEllipse", [] { return new TDefEllipse; }},
+        {"TDefTetraHedron", [] { return new TDefTetraHedron; }},
+        {"TDefBox", [] { return new TDefBox; }},
+        {"TDefCylinder", [] { return new TDefCylinder; }},
+        {"TDefSphere", [] { return new TDefSphere; }},
+        {"TDefHelix", [] { return new TDefHelix; }},
+        {"TRemoveWires", [] { return new TRemoveWires; }},
+        {"TMoveWires",
+         [] {
+             auto* f = new TMoveWires;
+             f->radiotag->setChecked(true);
+             f->tagt->setText("Helix 1");
+             return f;
+         }},
+        {"TRotateWires", [] { return new TRotateWires; }},
+        {"TCopyWires", [] { return new TCopyWires; }},
+        {"TEditRadius", [] { return new TEditRadius; }},
+        {"TEditBas", [] { return new TEditBas; }},
+        {"TSetTag", [] { return new TSetTag; }},
+        {"TWireSurface", [] { return new TWireSurface; }},
+        {"TConnectionMatrix", [] { return new TConnectionMatrix; }},
+        {"TKavlo_CAN_BUS", [] { return new TKavlo_CAN_BUS; }},
+        {"TKavlo_HowToAdd",
+         [] {
+             auto* f = new TKavlo_HowToAdd;
+             f->ModifyRadioBtn->setChecked(true);
              return f;
          }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},

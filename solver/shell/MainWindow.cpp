@@ -270,6 +270,7 @@ void TMain::WireDialogs() {
     ToolBox->Closed = [this] { SettingsDialog->ToolboxClosed(); };
     WireBatchSimul();
     WireSweepParam();
+    WireGeometryDialogs();
 }
 
 // The settings show or hide the bars and change the grids' row counts.
@@ -943,40 +944,52 @@ void TMain::BuildFileMenu(QMenuBar* bar) {
     connect(file_, &QMenu::aboutToShow, this, &TMain::File1Click);
 }
 
-// The wire operations: all of them come with the geometry windows.
+// The wire operations and the geometry windows; the 3D view comes later.
 void TMain::BuildWiresMenu(QMenuBar* bar) {
     QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
+    wires->setObjectName("Wires1");
     wires->setToolTipsVisible(true);
     AddLater(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
     wires->addSeparator();
+    // An item that shows the geometry window `form` (made later with the window).
+    const auto tool = [this](QMenu* menu, const Tr& text, const char* item, std::string form) {
+        menu->addAction(text, this, [this, form] {
+            if (QWidget* w = GeometryTool(form))
+                ShowTool(w);
+        })->setObjectName(item);
+    };
     QMenu* shapes = wires->addMenu(Tr("Shapes", "Former"));
-    shapes->setToolTipsVisible(true);
-    AddLater(shapes, Tr("Triangle...", "Triangel..."));
-    AddLater(shapes, Tr("Bilinear surface...", "Bilinjär yta..."));
-    AddLater(shapes, Tr("Ellipse...", "Ellips..."));
+    tool(shapes, Tr("Triangle...", "Triangel..."), "Triangle1", "DefTriangle");
+    tool(shapes, Tr("Bilinear surface...", "Bilinjär yta..."), "Bilinearsurface1", "DefBilinearSurface");
+    tool(shapes, Tr("Ellipse...", "Ellips..."), "Ellipse1", "DefEllipse");
     shapes->addSeparator();
-    AddLater(shapes, Tr("Tetrahedron...", "Tetraeder..."));
-    AddLater(shapes, Tr("Box...", "Låda..."));
-    AddLater(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."));
-    AddLater(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."));
-    AddLater(shapes, Tr("Helix...", "Helix..."));
+    tool(shapes, Tr("Tetrahedron...", "Tetraeder..."), "Tetrahedron1", "DefTetraHedron");
+    tool(shapes, Tr("Box...", "Låda..."), "Box1", "DefBox");
+    tool(shapes, Tr("Cylinder/Cone...", "Cylinder/kon..."), "Cylinder1", "DefCylinder");
+    tool(shapes, Tr("Sphere/Ellipsoid...", "Sfär/ellipsoid..."), "Sphere1", "DefSphere");
+    tool(shapes, Tr("Helix...", "Helix..."), "Helix1", "DefHelix");
     wires->addSeparator();
-    AddLater(wires, Tr("Edit radius...", "Ändra radie..."));
-    AddLater(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."));
-    AddLater(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."));
+    tool(wires, Tr("Edit radius...", "Ändra radie..."), "Editradius1", "EditRadius");
+    tool(wires, Tr("Edit number of basis fcns...", "Ändra antal basfunktioner..."), "Editnoofbasisfcns1",
+         "EditBas");
+    tool(wires, Tr("Compute wire surface area...", "Beräkna trådarnas ytarea..."), "Computewiresurfacearea1",
+         "WireSurface");
     wires->addSeparator();
-    AddLater(wires, Tr("Set tag...", "Sätt etikett..."));
+    tool(wires, Tr("Set tag...", "Sätt etikett..."), "Settag1", "SetTag");
     wires->addSeparator();
-    AddLater(wires, Tr("Copy wires...", "Kopiera trådar..."));
-    AddLater(wires, Tr("Move wires...", "Flytta trådar..."));
-    AddLater(wires, Tr("Rotate wires...", "Rotera trådar..."));
-    AddLater(wires, Tr("Delete wires...", "Ta bort trådar..."));
+    tool(wires, Tr("Copy wires...", "Kopiera trådar..."), "Copywires1", "CopyWires");
+    tool(wires, Tr("Move wires...", "Flytta trådar..."), "Movewires1", "MoveWires");
+    tool(wires, Tr("Rotate wires...", "Rotera trådar..."), "Rotatewires1", "RotateWires");
+    tool(wires, Tr("Delete wires...", "Ta bort trådar..."), "Removewires1", "RemoveWires");
     wires->addSeparator();
-    AddLater(wires, Tr("Delete duplicate wires", "Ta bort dubbla trådar"));
-    AddLater(wires, Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"));
+    wires->addAction(Tr("Delete duplicate wires", "Ta bort dubbla trådar"), this, &TMain::DeleteDuplicatewires1Click)
+        ->setObjectName("Deleteduplicatewires1");
+    wires->addAction(Tr("Delete wires in ground plane", "Ta bort trådar i jordplanet"), this,
+                     &TMain::DeleteWiresInGroundPlane1Click)
+        ->setObjectName("Deletewiresingroundplane1");
     wires->addSeparator();
-    AddLater(wires, Tr("Show alternative way to define wires",
-                       "Visa alternativt sätt att definiera trådar"));
+    tool(wires, Tr("Show alternative way to define wires", "Visa alternativt sätt att definiera trådar"),
+         "Showaltwaytodefinewires1", "ConnectionMatrix");
 }
 
 void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
@@ -1035,7 +1048,8 @@ void TMain::BuildOptionMenus(QMenuBar* bar) {
     KavloMeny = bar->addMenu(Tr("Special", "Special"));
     KavloMeny->setObjectName("KavloMeny");
     KavloMeny->setToolTipsVisible(true);
-    AddLater(KavloMeny, Tr("Define CAN-bus...", "Definiera CAN-buss..."));
+    KavloMeny->addAction(Tr("Define CAN-bus...", "Definiera CAN-buss..."), this, [this] { ShowTool(CanBus); })
+        ->setObjectName("Definebus1");
     AddLater(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
     AddLater(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
     KavloMeny->menuAction()->setVisible(settings_.ShowKavloMeny);

@@ -50,6 +50,8 @@ class TToolBox;
 } // namespace quill
 class TShowPower;
 class TSummary;
+class TShapeDialog;
+class TWireEditDialog;
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -96,6 +98,12 @@ public:
     quill::TAboutBox* AboutBox = nullptr;
     QMenu* KavloMeny = nullptr;
     TVisaGraf* VisaGraf = nullptr; // made on the first "Plot file..."
+    // The shape generators and wire edit dialogs, by their form names
+    // ("DefTriangle", "MoveWires"...); made with the window.
+    std::map<std::string, TShapeDialog*> Shapes;
+    std::map<std::string, TWireEditDialog*> WireEdits;
+    QWidget* ConnectionMatrix = nullptr;
+    QWidget* CanBus = nullptr;
 
     // The main program's start: done on the first activation, queued after
     // the window is first shown.
@@ -158,6 +166,17 @@ public:
     // project underneath) without marking it modified.
     void LoadControls();
     void MarkModified();
+    // Every change of the wire grid ends here: the grids shown again, the
+    // project marked modified, the structure view refreshed once it exists.
+    void GridChanged();
+    // Registered by the structure view: its connection list and repaint.
+    std::function<void()> StructureChanged;
+    // A geometry tool window by its form name, and showing it beside the main window.
+    QWidget* GeometryTool(const std::string& form) const;
+    void ShowTool(QWidget* tool);
+    // "Delete duplicate wires", "Delete wires in ground plane".
+    void DeleteDuplicatewires1Click();
+    void DeleteWiresInGroundPlane1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -207,6 +226,7 @@ private:
     void WireSettingsDialog();
     void WireBatchSimul();
     void WireSweepParam();
+    void WireGeometryDialogs();
     // The file named in a row of the voltage-source or load grid, trimmed,
     // relative names under the project's folder.
     std::string FrequencyFileOf(quill::GridKind kind, int row) const;

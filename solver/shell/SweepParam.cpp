@@ -78,9 +78,6 @@ QGroupBox* TSweepParam::BuildKindGroup() {
         kv->addWidget(b);
         connect(b, &QRadioButton::toggled, this, [this] { KindClick(); });
     }
-    // Moving and rotating wires come with the wire operations.
-    for (QRadioButton* b : {sweepmove, sweeprotate})
-        forms::MarkNotAvailable(b);
     sweeplength->setChecked(true);
     return kinds;
 }
@@ -146,7 +143,7 @@ QFormLayout* TSweepParam::AddKindPanel(const char* name, const QString& title) {
     return new QFormLayout(box);
 }
 
-// The move and rotate panels, shown but disabled like their kinds.
+// The move increments, and the rotation point with the turn of each step.
 void TSweepParam::BuildMoveAndRotatePanels() {
     QFormLayout* move = AddKindPanel("MovePanel", Tr("Move in increment of:", "Flytta i steg om:"));
     const std::pair<const char*, const char*> moves[] = {
@@ -166,8 +163,6 @@ void TSweepParam::BuildMoveAndRotatePanels() {
                                                {"rzt", Tr("z-axis [deg]", "z-axel [grader]")}};
     for (const auto& [name, label] : axes)
         rotate->addRow(label, Number(rotate->parentWidget(), name, "0", false));
-    kindPanels->widget(0)->setEnabled(false);
-    kindPanels->widget(1)->setEnabled(false);
 }
 
 // The increments of radius, basis count and length (with the ends that move).
@@ -305,8 +300,17 @@ std::optional<quill::SweepSpec> TSweepParam::ReadSpec() {
                                              "Ogiltigt flyttal för längdökningen"));
         break;
     case quill::SweepKind::Move:
-    case quill::SweepKind::Rotate:
+        if (!ReadTriple({"dxt", "dyt", "dzt"}, spec.move,
+                        Tr("Invalid floating point value in increment", "Ogiltigt flyttal i steget")))
+            return std::nullopt;
         break;
+    case quill::SweepKind::Rotate: {
+        const Tr invalid("Invalid floating point value", "Ogiltigt flyttal");
+        if (!ReadTriple({"xt", "yt", "zt"}, spec.centre, invalid) ||
+            !ReadTriple({"rxt", "ryt", "rzt"}, spec.turn, invalid))
+            return std::nullopt;
+        break;
+    }
     }
     if (!spec.byTag) {
         spec.first = startt->GetIntValue();
@@ -323,11 +327,26 @@ std::optional<quill::SweepSpec> TSweepParam::ReadSpec() {
             if (refusal->find("ncrement") != std::string::npos)
                 field = spec.kind == quill::SweepKind::Radius       ? dradiust
                         : spec.kind == quill::SweepKind::BasisCount ? static_cast<QWidget*>(dnobast)
+                        : spec.kind == quill::SweepKind::Move       ? findChild<QWidget*>("dxt")
+                        : spec.kind == quill::SweepKind::Rotate     ? findChild<QWidget*>("rxt")
                                                                     : dlengtht;
             Refuse(field, forms::Text(*refusal));
             return std::nullopt;
         }
     return spec;
+}
+
+bool TSweepParam::ReadTriple(const std::array<const char*, 3>& names, double* values,
+                             const forms::Text& invalid) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* field = findChild<TNumEdit*>(names[k]);
+        values[k] = field->GetFloatValue();
+        if (field->ErrorFlag) {
+            Refuse(field, invalid);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TSweepParam::SetRunning(bool running) {

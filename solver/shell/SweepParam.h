@@ -8,6 +8,7 @@
 #include "solver/project/Sweep.h"
 #endif
 
+#include <array>
 #include <functional>
 
 class QCheckBox;
@@ -70,5 +71,7 @@ private:
     void BuildButtons();
     void LayOut(QGroupBox* kinds, QGroupBox* group, QHBoxLayout* points);
     void SetRunning(bool running);
+    // Reads three real fields in order; false after refusing the first in error.
+    bool ReadTriple(const std::array<const char*, 3>& names, double* values, const forms::Text& invalid);
     bool running_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -130,19 +131,56 @@ TEST(Sweep, EachSweptStructureIsChecked) {
               "Length increment must be greater than zero");
 }
 
-// Move and rotate are refused in the interface language, before any run.
-TEST(Sweep, MoveAndRotateAreNotAvailableYet) {
+// A move by (0.05, 0, 0) m and a turn by 90 degrees about z through a centre
+// given in metres, in a millimetre grid: the points carry |d| and the summed
+// angles, the wires stand where the closed form puts them, and the grid comes
+// back afterwards. All-zero increments are refused before any run.
+TEST(Sweep, MoveAndRotateSteps) {
     SolverProject p = MillimetreDipole();
-    for (const SweepKind kind : {SweepKind::Move, SweepKind::Rotate}) {
-        SweepSpec spec;
-        spec.kind = kind;
-        for (const bool swedish : {false, true}) {
-            base::SwedishUI = swedish;
-            const std::optional<std::string> refusal = SweepRefusal(p.grids, spec);
-            base::SwedishUI = false;
-            EXPECT_EQ(refusal, swedish ? "Inte tillgängligt ännu" : "Not available yet");
-        }
+    const CellTable before = p.grids.WireGrid;
+    SweepSpec move;
+    move.kind = SweepKind::Move;
+    move.points = 3;
+    move.move[0] = 0.05;
+    std::vector<double> values, x1;
+    SweepHooks hooks;
+    hooks.run = [&](const SolverProject& at, bool, double value) {
+        values.push_back(value);
+        x1.push_back(*CellNumber(at.grids.WireGrid[0][1], '.'));
+        return Done();
+    };
+    EXPECT_TRUE(RunSweep(p, move, hooks, {"", '.', {}}).completed);
+    EXPECT_EQ(values, (std::vector<double>{0, 0.05, 0.1}));
+    EXPECT_EQ(x1, (std::vector<double>{0, 50, 100}));
+    EXPECT_EQ(p.grids.WireGrid, before);
+
+    SweepSpec turn;
+    turn.kind = SweepKind::Rotate;
+    turn.byTag = true;
+    turn.tag = "other";
+    turn.points = 3;
+    turn.centre[0] = 0.15; // 150 mm
+    turn.turn[2] = 90;
+    values.clear();
+    std::vector<std::array<double, 2>> xy;
+    hooks.run = [&](const SolverProject& at, bool, double value) {
+        values.push_back(value);
+        xy.push_back({*CellNumber(at.grids.WireGrid[1][1], '.'), *CellNumber(at.grids.WireGrid[1][2], '.')});
+        return Done();
+    };
+    EXPECT_TRUE(RunSweep(p, turn, hooks, {"", '.', {}}).completed);
+    EXPECT_EQ(values, (std::vector<double>{0, 90, 180}));
+    const double expected[3][2] = {{200, 0}, {150, 50}, {100, 0}};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(xy[k][0], expected[k][0], 1e-12 * 200) << k;
+        EXPECT_NEAR(xy[k][1], expected[k][1], 1e-12 * 200) << k;
     }
+    EXPECT_EQ(p.grids.WireGrid, before);
+
+    move.move[0] = 0;
+    turn.turn[2] = 0;
+    EXPECT_EQ(SweepRefusal(p.grids, move), "All increments are equal to zero");
+    EXPECT_EQ(SweepRefusal(p.grids, turn), "All rotation increments are zero");
 }
 
 // Which rows a step takes: numbers in either order, numbers past the filled

@@ -302,9 +302,27 @@ TEST(SweepParam, RefusalsNameTheirField) {
              f.dnobast->setText("0");
          },
          "Basis functions increment must be greater than zero", "dnobast"},
+        {"move by nothing", [](TSweepParam& f) { f.sweepmove->setChecked(true); },
+         "All increments are equal to zero", "dxt"},
+        {"move not a number",
+         [](TSweepParam& f) {
+             f.sweepmove->setChecked(true);
+             f.findChild<QLineEdit*>("dyt")->setText("1 m");
+         },
+         "Invalid floating point value in increment", "dyt"},
+        {"rotation point not a number",
+         [](TSweepParam& f) {
+             f.sweeprotate->setChecked(true);
+             f.findChild<QLineEdit*>("yt")->setText("y");
+         },
+         "Invalid floating point value", "yt"},
+        {"rotation by nothing", [](TSweepParam& f) { f.sweeprotate->setChecked(true); },
+         "All rotation increments are zero", "rxt"},
     };
     d.show();
     for (const auto& c : cases) {
+        for (const char* name : {"dxt", "dyt", "dzt", "xt", "yt", "zt", "rxt", "ryt", "rzt"})
+            d.findChild<QLineEdit*>(name)->setText("0");
         d.nostepst->setText("2");
         d.startt->setText("1");
         d.stopt->setText("1");
@@ -321,9 +339,6 @@ TEST(SweepParam, RefusalsNameTheirField) {
             << c.name;
     }
     EXPECT_EQ(runs, 0);
-    // Moving and rotating come with the wire operations.
-    EXPECT_FALSE(d.sweepmove->isEnabled());
-    EXPECT_FALSE(d.sweeprotate->isEnabled());
 }
 
 // A length sweep of three points from the window: markers 0, 0.001, 0.002 in
