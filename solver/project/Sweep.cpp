@@ -1,6 +1,7 @@
 #include "solver/project/Sweep.h"
 
 #include "solver/project/WireEdit.h"
+#include "platform/base/Messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -244,6 +244,9 @@ TEST(GeometryForms, SweepMovesAndRotatesTheExampleDipole) {
 
     d.sweeprotate->setChecked(true);
     SetField(d, "rxt", "30");
+    // The first sweep's results are there: the second asks before replacing them.
+    forms::CurrentScript().ExpectMessage().Containing("The sweep replaces the result files").Answer(
+        forms::mrYes);
     d.ExecuteBtnClick();
     EXPECT_EQ(w.Session.project.grids.WireGrid, before);
     EXPECT_EQ(Markers(dir / "dip.current.dat"), (std::vector<double>{0, 30, 60}));
