@@ -46,6 +46,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         form_.PBoxMouseMove(int(e->position().x()), int(e->position().y()));
     }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        form_.PBoxMouseUp(e->button(), int(e->position().x()), int(e->position().y()));
+    }
 
 private:
     TEditAnslutNew& form_;
@@ -91,6 +94,12 @@ TEditAnslutNew::TEditAnslutNew(QWidget* parent) : Form(parent) {
     NotesMemo->setMaximumHeight(6 * NotesMemo->fontMetrics().lineSpacing());
     NotesMemo->hide();
     StatusLine = Make<QLabel>(this, "StatusLine");
+    StatusLine->setWordWrap(true);
+    StatusLine->setText(Tr("Join a conductor to a terminal: click the one and then the other, or "
+                           "drag from the one to the other. A right click drops the line.",
+                           "Anslut en ledare till en plint: klicka på den ena och sedan på den "
+                           "andra, eller dra från den ena till den andra. Högerklick släpper "
+                           "linjen."));
     Label2 = Make<QLabel>(this, "Label2", Tr("Select cable:", "Välj kabel:"));
     SelCable = Make<QComboBox>(this, "SelCable");
     SelCable->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -157,7 +166,6 @@ int TEditAnslutNew::Open(const CableConnectionRequest& request) {
 
 void TEditAnslutNew::FormShow() {
     ShowFilterNotes();
-    StatusLine->clear();
     if (!editor_)
         return;
     editor_->CurrentCable = -1;
@@ -255,6 +263,11 @@ void TEditAnslutNew::EditShieldConnection(int conductor) {
 
 void TEditAnslutNew::PBoxMouseMove(int x, int y) {
     if (editor_ && editor_->MouseMove(x, y))
+        PBox->update();
+}
+
+void TEditAnslutNew::PBoxMouseUp(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton && editor_ && editor_->MouseUp(x, y, Layout()))
         PBox->update();
 }
 
