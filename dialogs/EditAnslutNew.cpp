@@ -94,12 +94,9 @@ TEditAnslutNew::TEditAnslutNew(QWidget* parent) : Form(parent) {
     NotesMemo->setMaximumHeight(6 * NotesMemo->fontMetrics().lineSpacing());
     NotesMemo->hide();
     StatusLine = Make<QLabel>(this, "StatusLine");
-    StatusLine->setWordWrap(true);
-    StatusLine->setText(Tr("Join a conductor to a terminal: click the one and then the other, or "
-                           "drag from the one to the other. A right click drops the line.",
-                           "Anslut en ledare till en plint: klicka på den ena och sedan på den "
-                           "andra, eller dra från den ena till den andra. Högerklick släpper "
-                           "linjen."));
+    StatusLine->setText(
+        Tr("To join: click a conductor, then a terminal, or drag between them.",
+           "Anslut: klicka på en ledare och sedan på en plint, eller dra mellan dem."));
     Label2 = Make<QLabel>(this, "Label2", Tr("Select cable:", "Välj kabel:"));
     SelCable = Make<QComboBox>(this, "SelCable");
     SelCable->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -287,7 +287,7 @@ TEST_F(EditAnslutNewTest, PressDragReleaseJoinsAndAReleaseElsewhereDropsTheLine)
     FromPort(
         [](TEditAnslutNew& c) {
             EXPECT_FALSE(c.StatusLine->text().isEmpty());
-            EXPECT_TRUE(c.StatusLine->text().contains("drag"));
+            EXPECT_TRUE(c.StatusLine->text().contains("drag between them"));
             const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
             auto send = [&](QEvent::Type type, int x, int y) {
                 const Qt::MouseButtons held =
