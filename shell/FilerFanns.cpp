@@ -22,28 +22,27 @@ TFilerFanns::TFilerFanns(QWidget* parent) : Form(parent) {
     setMinimumSize(535, 236);
     resize(781, 467);
     auto* body = new QVBoxLayout;
-    body->addWidget(
-        forms::Make<QLabel>(this, "Label1",
-                            Tr("The following files are already existing in YRLA folders:",
-                               "Följande filer finns redan i YRLA:s filstruktur:")));
+    body->addWidget(forms::Make<QLabel>(
+        this, "Label1",
+        Tr("The following files are already existing in YRLA folders:",
+           "Följande filer finns redan i YRLA:s filstruktur:")));
     StringGrid1 = forms::Make<QTableWidget>(this, "StringGrid1");
     StringGrid1->setColumnCount(3);
-    StringGrid1->setHorizontalHeaderLabels({Tr("Path", "Sökväg").q(),
-                                            Tr("File name", "Filnamn").q(),
-                                            Tr("New file name", "Nytt filnamn").q()});
+    StringGrid1->setHorizontalHeaderLabels(
+        {Tr("Path", "Sökväg").q(), Tr("File name", "Filnamn").q(),
+         Tr("New file name", "Nytt filnamn").q()});
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(200);
     body->addWidget(StringGrid1, 1);
     QBoxLayout* row = forms::LayOutAbove(*this, body);
     auto* overwrite = forms::AddButton(
-        *this, row, "Button1",
-        Tr("Overwrite all (use file name)", "Skriv över alla (använd filnamn)"), forms::mrOk);
+        *this, row, "Button1", Tr("Overwrite all (use file name)", "Skriv över alla (använd filnamn)"),
+        forms::mrOk);
     SetDefaultButton(overwrite);
     auto* rename = forms::AddButton(*this, row, "Button3",
                                     Tr("Save files with new names", "Spara filer med nytt namn"));
-    SetCancelButton(
-        forms::AddButton(*this, row, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel));
+    SetCancelButton(forms::AddButton(*this, row, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel));
     forms::AddHelpButton(*this, row, "HlpBtn", overwrite);
     connect(overwrite, &QPushButton::clicked, this, &TFilerFanns::Button1Click);
     connect(rename, &QPushButton::clicked, this, &TFilerFanns::Button3Click);
@@ -54,8 +53,8 @@ void TFilerFanns::SetConflicts(const std::vector<NameConflict>& conflicts) {
     StringGrid1->setRowCount(int(conflicts.size()));
     for (int r = 0; r < int(conflicts.size()); ++r) {
         for (int c = 0; c < 2; ++c) {
-            auto* item = new QTableWidgetItem(
-                Q(c == 0 ? conflicts[size_t(r)].Folder : conflicts[size_t(r)].Name));
+            auto* item = new QTableWidgetItem(Q(c == 0 ? conflicts[size_t(r)].Folder
+                                                       : conflicts[size_t(r)].Name));
             // Only the new name is the user's to edit.
             item->setFlags(item->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsSelectable));
             StringGrid1->setItem(r, c, item);
@@ -92,8 +91,7 @@ void TFilerFanns::Button3Click() {
                              "column 'Filename'. Continue?",
                              "Filer utan nytt namn kommer att skrivas över med namnet i kolumnen "
                              "'Filnamn'. Fortsätta?"),
-                          forms::Str(2), forms::Icon::Warning,
-                          forms::buttons::YesNo) != forms::mrYes)
+                          forms::Str(2), forms::Icon::Warning, forms::buttons::YesNo) != forms::mrYes)
         return;
     if (const std::string why = NewNameRefusal(named); !why.empty()) {
         forms::ErrorBox(Q(why));
