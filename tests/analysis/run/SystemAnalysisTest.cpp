@@ -17,6 +17,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/matrix/MatFile.h"
+#include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
@@ -32,8 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <array>
 #include <cmath>
 
@@ -486,4 +487,88 @@ TEST_F(SystemAnalysisTest, ComputeOfThe3DViewRunsOnTheWireSolversCurrents) {
     EXPECT_EQ(text, "currents");
 }
 
+} // namespace analysis::test
+
+namespace analysis::test {
+namespace {
+
+// A frequency run with a cosine source: both result tables open, and each
+// holds what the result file holds, which is the matched line's closed form.
+TEST_F(SystemAnalysisTest, SinusoidalRunOpensBothTablesWithTheResultFilesValues) {
+    DrawnModelA();
+    // 1 V at 1 MHz behind 50 ohm into the matched 5 ns line.
+    form->Model.ZoneList[0].FunctionUnits[0].Ports[0].Circuit = {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1",
+                                                                 "R 1 1 1 2 50 R1", "A 1 2 A1"};
+    // The plot settings as a new user finds them.
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
+        forms::Click(f, "FreqDomain");
+        forms::Click(f, "OkBtn");
+    });
+    form->Action("Startaberkning1")->trigger();
+
+    ASSERT_TRUE(fs::exists(form->ResultFile));
+    const matrix::MatVariables vars = matrix::LoadMat(form->ResultFile);
+    const Eigen::MatrixXcd v = vars.Get("Vsinus").AsComplex();
+    const Eigen::MatrixXcd i = vars.Get("Isinus").AsComplex();
+    ASSERT_EQ(v.rows(), 1);
+    ASSERT_GT(v.cols(), 0);
+    ASSERT_GT(i.cols(), 0);
+    const TPlotResult& shown = run->PlotResult();
+    ASSERT_NE(shown.FrekvensVTabell, nullptr);
+    ASSERT_NE(shown.FrekvensITabell, nullptr);
+    EXPECT_TRUE(shown.FrekvensVTabell->isVisible());
+    EXPECT_TRUE(shown.FrekvensITabell->isVisible());
+
+    // Each row: name, frequency, magnitude, phase in degrees, real and imaginary
+    // part. The file holds the computed points only (voltages where "nollber"
+    // is 0, currents where "logIber" is 1); the others show 0.
+    const auto expectTable = [](const TFrekvensTabell& table, const Eigen::MatrixXcd& values,
+                                const Eigen::MatrixXd& flags, bool computedWhere) {
+        const QTableWidget& t = *table.Tabell;
+        ASSERT_EQ(t.rowCount(), flags.size());
+        int column = 0;
+        for (int k = 0; k < t.rowCount(); ++k) {
+            const bool computed = (flags(k) != 0) == computedWhere;
+            ASSERT_TRUE(!computed || column < values.cols());
+            const std::complex<double> z = computed ? values(0, column++) : 0.0;
+            const auto cell = [&](int c) { return t.item(k, c)->text().toDouble(); };
+            EXPECT_EQ(cell(1), 1e6) << k;
+            EXPECT_NEAR(cell(2), std::abs(z), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(4), z.real(), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(5), z.imag(), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(3), std::abs(z) > 0 ? std::arg(z) * 180 / M_PI : 0, 0.01) << k;
+        }
+        EXPECT_EQ(column, values.cols());
+    };
+    expectTable(*shown.FrekvensVTabell, v, vars.Get("nollber").Real(), false);
+    expectTable(*shown.FrekvensITabell, i, vars.Get("logIber").Real(), true);
+
+    // The matched line: half the source at both ends, 5 ns later at the far end,
+    // and 10 mA through it.
+    const QTableWidget& vt = *shown.FrekvensVTabell->Tabell;
+    bool nearSeen = false, farSeen = false;
+    for (int k = 0; k < vt.rowCount(); ++k) {
+        const QString name = vt.item(k, 0)->text();
+        const double mag = vt.item(k, 2)->text().toDouble();
+        const double phase = vt.item(k, 3)->text().toDouble();
+        if (name == "A1:P1") {
+            nearSeen = true;
+            EXPECT_NEAR(mag, 0.5, 1e-3);
+            EXPECT_NEAR(phase, 0, 0.01);
+        } else if (name == "A1:P2") {
+            farSeen = true;
+            EXPECT_NEAR(mag, 0.5, 1e-3);
+            EXPECT_NEAR(phase, -360 * 1e6 * 5e-9, 0.01);
+        }
+    }
+    EXPECT_TRUE(nearSeen && farSeen);
+    for (int k = 0; k < i.cols(); ++k)
+        EXPECT_NEAR(std::abs(i(0, k)), 0.01, 1e-5) << k;
+}
+
+} // namespace
 } // namespace analysis::test
