@@ -6,14 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextDocument>
-
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
 #include <algorithm>
-#include <cmath>
 
 using forms::Make;
 using forms::Tr;
@@ -54,12 +51,7 @@ void TShowCablePar::ShowParameters() {
         lines << QString::fromStdString(l);
     Memo1->setPlainText(lines.join('\n'));
     // The listing's columns are read across: the box is as wide as its widest line.
-    int widest = 0;
-    for (const QString& line : lines)
-        widest = std::max(widest, Memo1->fontMetrics().horizontalAdvance(line));
-    const int chrome = 2 * Memo1->frameWidth() +
-                       2 * int(std::ceil(Memo1->document()->documentMargin())) +
-                       Memo1->verticalScrollBar()->sizeHint().width() + 2;
+    forms::WidenToLines(*Memo1, 160);
     Memo1->setMinimumWidth(
-        std::max(Memo1->fontMetrics().horizontalAdvance(QString(48, '0')), widest + chrome));
+        std::max(Memo1->minimumWidth(), Memo1->fontMetrics().horizontalAdvance(QString(48, '0'))));
 }

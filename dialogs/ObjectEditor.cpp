@@ -8,12 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextDocument>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 std::function<TOKRightDlg*(int zone, int cable, int unit)> CouplingUnitEditor;
 
@@ -45,19 +40,10 @@ TObjectEditor::TObjectEditor(QWidget* parent, const char* deleteName) : TOKRight
 }
 
 void TObjectEditor::ShowInfoText(const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    Info->setPlainText(shown);
+    Info->setPlainText(QString::fromStdString(text));
     Info->moveCursor(QTextCursor::Start);
-    // Long file names are shown whole, not broken over lines: the box widens
-    // to its widest line, up to a long line of text.
-    int widest = 0;
-    for (const QString& line : shown.split('\n'))
-        widest = std::max(widest, Info->fontMetrics().horizontalAdvance(line));
-    const int chrome = 2 * Info->frameWidth() +
-                       2 * int(std::ceil(Info->document()->documentMargin())) +
-                       Info->verticalScrollBar()->sizeHint().width() + 2;
-    const int room = 120 * Info->fontMetrics().averageCharWidth();
-    Info->setMinimumWidth(std::min(widest + chrome, room));
+    // Long file names are shown whole, not broken over lines.
+    forms::WidenToLines(*Info, 120);
 }
 
 void TObjectEditor::AskDelete(const std::string& text) {

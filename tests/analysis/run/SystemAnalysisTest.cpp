@@ -109,6 +109,18 @@ protected:
         });
     }
 
+    // Every point computed, in the frequency domain.
+    static void ExpectFrequencyRunAtEveryPoint() {
+        forms::CurrentScript().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+            forms::Click(f, "MarkAllBtn");
+            forms::Click(f, "OkBtn");
+        });
+        forms::CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+            forms::Click(f, "FreqDomain");
+            forms::Click(f, "OkBtn");
+        });
+    }
+
     TVisaGraf* TimeVoltages() const { return run->PlotResult().TransVTime; }
 
     // The curve's value at time t (the sample at or just after t).
@@ -500,14 +512,7 @@ TEST_F(SystemAnalysisTest, SinusoidalRunOpensBothTablesWithTheResultFilesValues)
     form->Model.ZoneList[0].FunctionUnits[0].Ports[0].Circuit = {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1",
                                                                  "R 1 1 1 2 50 R1", "A 1 2 A1"};
     // The plot settings as a new user finds them.
-    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
-        forms::Click(f, "MarkAllBtn");
-        forms::Click(f, "OkBtn");
-    });
-    Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
-        forms::Click(f, "FreqDomain");
-        forms::Click(f, "OkBtn");
-    });
+    ExpectFrequencyRunAtEveryPoint();
     form->Action("Startaberkning1")->trigger();
 
     ASSERT_TRUE(fs::exists(form->ResultFile));
@@ -673,14 +678,7 @@ TEST_F(SystemAnalysisTest, ScreensOfACableWithAPlainWireKeepTheirOwnPigtailsToTh
     EXPECT_EQ(read.LoadR1(2), 30);
     EXPECT_EQ(read.ConductorCodes(2), 4);
 
-    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
-        forms::Click(f, "MarkAllBtn");
-        forms::Click(f, "OkBtn");
-    });
-    Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
-        forms::Click(f, "FreqDomain");
-        forms::Click(f, "OkBtn");
-    });
+    ExpectFrequencyRunAtEveryPoint();
     form->Action("Startaberkning1")->trigger();
     ASSERT_NE(run->PlotResult().FrekvensVTabell, nullptr);
     const QTableWidget& t = *run->PlotResult().FrekvensVTabell->Tabell;
