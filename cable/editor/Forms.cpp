@@ -84,9 +84,9 @@ void AddCableEditorForms() {
          }},
         {26, "TDefTraType",
          [] {
-             auto* chooser = forms::Create<TDefTraType>();
-             OpenEditorFromChooser(*chooser);
-             return chooser;
+             DefTraType = forms::Create<TDefTraType>();
+             OpenEditorFromChooser(*DefTraType);
+             return DefTraType;
          }},
     });
 }
