@@ -23,9 +23,8 @@ TDefTraType::TDefTraType(QWidget* parent) : Form(parent) {
     SetCaption(Tr("Parameters for transmission lines", "Parametrar för transmissionsledning"));
     SetHelpContext(22);
     auto* body = new QVBoxLayout;
-    body->addWidget(Make<QLabel>(
-        this, "Label1",
-        Tr("Select how to define parameters:", "Markera hur du vill bestämma parametrarna:")));
+    body->addWidget(Make<QLabel>(this, "Label1", Tr("Select how to define parameters:",
+                                                    "Markera hur du vill bestämma parametrarna:")));
     // γ stands for the propagation constant.
     RadioButton1 = Make<QRadioButton>(
         this, "RadioButton1", Tr("Compute from geometry", "Beräkna utgående från geometri"));
@@ -33,8 +32,8 @@ TDefTraType::TDefTraType(QWidget* parent) : Form(parent) {
                                       Tr("Import L and C from file", "Importera L och C från fil"));
     RadioButton3 = Make<QRadioButton>(
         this, "RadioButton3", Tr("Enter values for L and C", "Skriva in värden på L och C"));
-    RadioButton4 = Make<QRadioButton>(this, "RadioButton4",
-                                      Tr("Import Z and γ from file", "Importera Z och γ från fil"));
+    RadioButton4 = Make<QRadioButton>(
+        this, "RadioButton4", Tr("Import Z and γ from file", "Importera Z och γ från fil"));
     RadioButton5 = Make<QRadioButton>(
         this, "RadioButton5", Tr("Enter values for Z and γ", "Skriva in värden på Z och γ"));
     for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5})
