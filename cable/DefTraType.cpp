@@ -16,6 +16,8 @@
 using forms::Make;
 using forms::Tr;
 
+TDefTraType* DefTraType = nullptr;
+
 TDefTraType::TDefTraType(QWidget* parent) : Form(parent) {
     setObjectName("DefTraType");
     SetCaption(Tr("Parameters for transmission lines", "Parametrar för transmissionsledning"));

@@ -45,3 +45,6 @@ private:
     std::unique_ptr<TImpLC> import_;
     std::unique_ptr<TDefTra> matrix_;
 };
+
+// The program's one chooser, made at start-up.
+extern TDefTraType* DefTraType;

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using forms::Make;
 using forms::Tr;
 
@@ -48,4 +50,8 @@ void TShowCablePar::ShowParameters() {
     for (const std::string& l : cable::CableParListing(Results, RowNames, nodec->value()))
         lines << QString::fromStdString(l);
     Memo1->setPlainText(lines.join('\n'));
+    // The listing's columns are read across: the box is as wide as its widest line.
+    forms::WidenToLines(*Memo1, 160);
+    Memo1->setMinimumWidth(
+        std::max(Memo1->minimumWidth(), Memo1->fontMetrics().horizontalAdvance(QString(48, '0'))));
 }

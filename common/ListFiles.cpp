@@ -68,7 +68,7 @@ QStringList Companions(const std::string& extension) {
 TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     setObjectName("ListFiles");
     SetCaption(Tr("Select file", "Välj fil"));
-    resize(426, 300); // a starting size: the layout keeps every text whole
+    resize(640, 420); // a starting size: the layout keeps every text whole
     SetHelpContext(57);
     auto* grid = new QGridLayout(this);
     auto* folderLabel = new QLabel(Tr("Folder:", "Mapp:"), this);
@@ -97,8 +97,9 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     fillista->setSelectionMode(QAbstractItemView::SingleSelection);
     fillista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fillista->verticalHeader()->hide();
-    fillista->setColumnWidth(0, 150);
-    fillista->horizontalHeader()->setStretchLastSection(true);
+    // Names and notes are shown whole; the grid scrolls sideways when they are long.
+    fillista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fillista->setWordWrap(false);
     fillista->installEventFilter(this);
     fillista->viewport()->installEventFilter(this);
     grid->addWidget(fillista, 2, 1, 1, 3);

@@ -46,6 +46,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         form_.PBoxMouseMove(int(e->position().x()), int(e->position().y()));
     }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        form_.PBoxMouseUp(e->button(), int(e->position().x()), int(e->position().y()));
+    }
 
 private:
     TEditAnslutNew& form_;
@@ -91,6 +94,9 @@ TEditAnslutNew::TEditAnslutNew(QWidget* parent) : Form(parent) {
     NotesMemo->setMaximumHeight(6 * NotesMemo->fontMetrics().lineSpacing());
     NotesMemo->hide();
     StatusLine = Make<QLabel>(this, "StatusLine");
+    StatusLine->setText(
+        Tr("To join: click a conductor, then a terminal, or drag between them.",
+           "Anslut: klicka på en ledare och sedan på en plint, eller dra mellan dem."));
     Label2 = Make<QLabel>(this, "Label2", Tr("Select cable:", "Välj kabel:"));
     SelCable = Make<QComboBox>(this, "SelCable");
     SelCable->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -157,7 +163,6 @@ int TEditAnslutNew::Open(const CableConnectionRequest& request) {
 
 void TEditAnslutNew::FormShow() {
     ShowFilterNotes();
-    StatusLine->clear();
     if (!editor_)
         return;
     editor_->CurrentCable = -1;
@@ -255,6 +260,11 @@ void TEditAnslutNew::EditShieldConnection(int conductor) {
 
 void TEditAnslutNew::PBoxMouseMove(int x, int y) {
     if (editor_ && editor_->MouseMove(x, y))
+        PBox->update();
+}
+
+void TEditAnslutNew::PBoxMouseUp(Qt::MouseButton button, int x, int y) {
+    if (button == Qt::LeftButton && editor_ && editor_->MouseUp(x, y, Layout()))
         PBox->update();
 }
 

@@ -52,6 +52,7 @@ public:
     // Paint-box coordinates.
     void PBoxMouseDown(Qt::MouseButton button, int x, int y);
     void PBoxMouseMove(int x, int y);
+    void PBoxMouseUp(Qt::MouseButton button, int x, int y);
 
 protected:
     void FormShow() override;

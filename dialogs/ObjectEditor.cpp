@@ -42,6 +42,8 @@ TObjectEditor::TObjectEditor(QWidget* parent, const char* deleteName) : TOKRight
 void TObjectEditor::ShowInfoText(const std::string& text) {
     Info->setPlainText(QString::fromStdString(text));
     Info->moveCursor(QTextCursor::Start);
+    // Long file names are shown whole, not broken over lines.
+    forms::WidenToLines(*Info, 120);
 }
 
 void TObjectEditor::AskDelete(const std::string& text) {

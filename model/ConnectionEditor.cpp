@@ -301,14 +301,40 @@ ConnectionEditor::Press ConnectionEditor::MouseDown(bool rightButton, int x, int
         return Press::EditShield;
     }
     if (row.Row > 0) {
-        Drag = {true, row.Row, -1, row.Shield, row.Conductor, x, y, x, y};
+        Drag = {true, row.Row, -1, row.Shield, row.Conductor, x, y, x, y, true};
         return Press::Repaint;
     }
     if (terminal > 0) {
-        Drag = {true, -1, terminal, false, 0, x, y, x, y};
+        Drag = {true, -1, terminal, false, 0, x, y, x, y, true};
         return Press::Repaint;
     }
     return Press::Nothing;
+}
+
+bool ConnectionEditor::MouseUp(int x, int y, const ConnectionLayout& l) {
+    if (!Drag.Active || !Drag.Pressed || !CanShow())
+        return false;
+    Drag.Pressed = false;
+    const int terminal = HitTerminal(l, x, y);
+    const RowHit row = HitConductor(l, *Topology, x, y);
+    const bool fromRow = Drag.Row >= 0;
+    if (fromRow && terminal > 0) {
+        const int from = Drag.Row;
+        EndDrag();
+        Toggle(from, terminal);
+        return true;
+    }
+    if (!fromRow && row.Row > 0) {
+        const int to = Drag.Terminal;
+        EndDrag();
+        Toggle(row.Row, to);
+        return true;
+    }
+    // Released where it started: a click, the line waits for the second one.
+    if ((fromRow && row.Row == Drag.Row) || (!fromRow && terminal == Drag.Terminal))
+        return false;
+    EndDrag();
+    return true;
 }
 
 bool ConnectionEditor::MouseMove(int x, int y) {

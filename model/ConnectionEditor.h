@@ -117,6 +117,8 @@ public:
         bool Shield = false;
         int Conductor = 0;
         int StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+        // The button that started the line is still down: its release decides.
+        bool Pressed = false;
     };
     DragState Drag;
     enum class Press { Nothing, Repaint, EditShield };
@@ -126,6 +128,10 @@ public:
                     int& shieldConductor);
     // A move: true when the rubber line is to be drawn anew.
     bool MouseMove(int x, int y);
+    // The release of the button that started a line: over the other side it
+    // joins as a second click does; over where it started the line stays for
+    // that second click; anywhere else the line goes. True when to repaint.
+    bool MouseUp(int x, int y, const ConnectionLayout& l);
     void EndDrag() { Drag = DragState{}; }
 
 private:

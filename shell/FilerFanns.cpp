@@ -61,6 +61,9 @@ void TFilerFanns::SetConflicts(const std::vector<NameConflict>& conflicts) {
         }
         StringGrid1->setItem(r, 2, new QTableWidgetItem(Q(conflicts[size_t(r)].NewName)));
     }
+    // The folder and the name are shown whole; the grid scrolls when they are long.
+    StringGrid1->resizeColumnToContents(0);
+    StringGrid1->resizeColumnToContents(1);
     if (!conflicts.empty())
         StringGrid1->setCurrentCell(0, 2);
 }

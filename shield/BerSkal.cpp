@@ -1,18 +1,19 @@
 #include "shield/BerSkal.h"
 
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
+#include "dialogs/SetZonPos.h"
+#include "model/Project.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
-#include "model/Project.h"
 #include "platform/forms/Program.h"
 #include "platform/matrix/Module.h"
 #include "platform/system/DataFiles.h"
 #include "results/forms/VisaGraf.h"
-#include "common/ListFiles.h"
 #include "shield/ShieldForms.h"
 #include "shield/skafile/ShieldRules.h"
 #include "shield/skarmhom/skarmhom.h"
@@ -97,8 +98,6 @@ void TBerSkal::BuildTypeAndDimensions() {
     width->setText("10");
     height->setText("5");
     changesize = Make<QPushButton>(this, "changesize", Tr("Change size", "Ändra storlek"));
-    // Moving and sizing a zone from here waits for the position dialog.
-    forms::MarkNotAvailable(changesize);
     auto* dims = new QFormLayout(GroupBox4);
     dims->addRow(Make<QLabel>(this, "Label8", Tr("Length, [m]:", "Längd, [m]:")), length);
     dims->addRow(Make<QLabel>(this, "Label9", Tr("Width, [m]:", "Bredd, [m]:")), width);
@@ -224,6 +223,7 @@ void TBerSkal::ConnectHandlers() {
     connect(RadioButton2, &QRadioButton::clicked, this, &TBerSkal::RadioButton2Click);
     connect(RadioButton3, &QRadioButton::clicked, this, &TBerSkal::RadioButton3Click);
     connect(Button1, &QPushButton::clicked, this, &TBerSkal::Button1Click);
+    connect(changesize, &QPushButton::clicked, this, &TBerSkal::changesizeClick);
     connect(Button4, &QPushButton::clicked, this, &TBerSkal::Button4Click);
     connect(Button6, &QPushButton::clicked, this, &TBerSkal::Button6Click);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TBerSkal::Memo1Change);
@@ -456,6 +456,17 @@ bool TBerSkal::ValidateInput() {
 
 // ------------------------------------------------------------ show and close
 
+void TBerSkal::changesizeClick() {
+    if (!ZoneProject || ZoneIndex < 0 || size_t(ZoneIndex) >= ZoneProject->ZoneList.size())
+        return;
+    EditObjectPosition(*ZoneProject, ZoneIndex, -1);
+    const zon& z = ZoneProject->ZoneList[size_t(ZoneIndex)];
+    length->setText(QString::fromStdString(base::FloatToStr(z.RealSizeX)));
+    width->setText(QString::fromStdString(base::FloatToStr(z.RealSizeY)));
+    height->setText(QString::fromStdString(base::FloatToStr(z.RealSizeZ)));
+    Button1->setFocus();
+}
+
 void TBerSkal::ShowStandAlone() {
     ZoneMode = false;
     ShieldFile = base::LoadStr(0);
@@ -597,10 +608,22 @@ std::optional<TextList> EditZoneShield(Project& project, int zoneIndex) {
     BerSkal->height->setText(QString::fromStdString(base::FloatToStr(z.RealSizeZ)));
     BerSkal->ZoneMode = true;
     BerSkal->ZoneIndex = zoneIndex;
+    BerSkal->ZoneProject = &project;
     BerSkal->ZoneLines = z.ShieldData;
+    // "Change size" may move and size the zone; Cancel puts it back.
+    const zon kept = z;
     const bool ok = BerSkal->ShowModal() == forms::mrOk;
     BerSkal->ZoneMode = false;
-    if (!ok)
+    BerSkal->ZoneProject = nullptr;
+    if (!ok) {
+        zon& now = project.ZoneList[size_t(zoneIndex)];
+        now.RealSizeX = kept.RealSizeX, now.RealSizeY = kept.RealSizeY,
+        now.RealSizeZ = kept.RealSizeZ;
+        now.OriginX = kept.OriginX, now.OriginY = kept.OriginY, now.OriginZ = kept.OriginZ;
+        now.OffsetX = kept.OffsetX, now.OffsetY = kept.OffsetY, now.OffsetZ = kept.OffsetZ;
+        now.Reserved = kept.Reserved;
+        now.PositionLocked = kept.PositionLocked;
         return std::nullopt;
+    }
     return BerSkal->ZoneLines;
 }

@@ -48,6 +48,8 @@ public:
     // the lines it gets.
     bool ZoneMode = false;
     TextList ZoneLines;
+    // The project of the zone edited; "Change size" sizes the zone in it.
+    Project* ZoneProject = nullptr;
     // The notes changed, or the last read failed.
     bool Modified = false;
     bool PointSelected = false;
@@ -104,6 +106,8 @@ public:
     void Button4Click();
     void Button6Click();
     void Memo1Change();
+    // Opens the zone's position dialog and shows the size it leaves.
+    void changesizeClick();
 
     // The frequency-point editor.
     void MarkSelectedPoint();

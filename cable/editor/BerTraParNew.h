@@ -169,6 +169,10 @@ public:
     // drawing) go to the working file, the editor is shown, and after OK the
     // name of the file that holds the cross-section comes back.
     std::optional<std::string> EditCable(const std::vector<std::string>& geometryLines);
+    // The line-parameter chooser's way in: the named parameter file (none:
+    // an empty drawing) is shown, and after OK the name of the file that
+    // holds the cross-section comes back.
+    std::optional<std::string> EditFile(const std::string& parFileName);
     // The main window's way in: no file, the return button in place of OK
     // and Cancel, the main window and the result windows minimised meanwhile.
     void OpenFromMainWindow();

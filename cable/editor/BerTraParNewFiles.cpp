@@ -250,6 +250,18 @@ std::optional<std::string> TBerTraParNew::EditCable(const std::vector<std::strin
     return X.ParFileName;
 }
 
+std::optional<std::string> TBerTraParNew::EditFile(const std::string& parFileName) {
+    if (forms::ProgramServices* program = forms::Program()) {
+        PathCablePara = program->LibraryFolders().PathCablePara;
+        PathCableShield = program->LibraryFolders().PathCableShield;
+        ShowSaveChangedObject = program->AskToSaveChangedObject();
+    }
+    X.ParFileName = parFileName.empty() ? base::LoadStr(0) : parFileName;
+    if (ShowModal() != forms::mrOk || X.ParFileName == base::LoadStr(0))
+        return std::nullopt;
+    return X.ParFileName;
+}
+
 void TBerTraParNew::OpenFromMainWindow() {
     X.ParFileName = base::LoadStr(0);
     forms::ProgramServices* program = forms::Program();

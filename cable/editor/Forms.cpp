@@ -1,6 +1,7 @@
 // The cross-section editor's forms in the form kit's list.
 #include "cable/editor/Forms.h"
 
+#include "cable/DefTraType.h"
 #include "cable/editor/BerTraParCirkLedEd.h"
 #include "cable/editor/BerTraParHorVerEd.h"
 #include "cable/editor/BerTraParNew.h"
@@ -12,9 +13,13 @@
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
+#include "model/CableTopology.h"
+#include "platform/base/Messages.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/StartUpForms.h"
+
+#include <filesystem>
 
 #include <QAction>
 
@@ -48,6 +53,22 @@ void ListCableEditorForms() {
     });
 }
 
+void OpenEditorFromChooser(TDefTraType& chooser) {
+    chooser.ComputeFromGeometry = [&chooser](const QString& parFileName) {
+        // The program's one editor, made here when the start-up did not.
+        if (!BerTraParNew)
+            BerTraParNew = forms::Create<TBerTraParNew>();
+        TBerTraParNew* editor = BerTraParNew;
+        const std::string name =
+            parFileName == forms::Q(base::LoadStr(0)) ? std::string() : parFileName.toStdString();
+        if (const std::optional<std::string> file = editor->EditFile(name)) {
+            chooser.ParFileName = forms::Q(*file);
+            if (const int wires = ReadWireCount(std::filesystem::path(*file)); wires > 0)
+                chooser.ConductorCount = wires;
+        }
+    };
+}
+
 void AddCableEditorForms() {
     AddStartUpForms({
         {25, "TBerTraParNew",
@@ -60,6 +81,12 @@ void AddCableEditorForms() {
                                       [] { BerTraParNew->OpenFromMainWindow(); });
                  }
              return BerTraParNew;
+         }},
+        {26, "TDefTraType",
+         [] {
+             DefTraType = forms::Create<TDefTraType>();
+             OpenEditorFromChooser(*DefTraType);
+             return DefTraType;
          }},
     });
 }

@@ -5,10 +5,14 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace forms {
@@ -155,6 +159,15 @@ void ListForms(const std::vector<ListedForm>& forms) {
         if (!known)
             FormList().push_back(f);
     }
+}
+
+void WidenToLines(QPlainTextEdit& box, int maxChars) {
+    int widest = 0;
+    for (const QString& line : box.toPlainText().split('\n'))
+        widest = std::max(widest, box.fontMetrics().horizontalAdvance(line));
+    const int chrome = 2 * box.frameWidth() + 2 * int(std::ceil(box.document()->documentMargin())) +
+                       box.verticalScrollBar()->sizeHint().width() + 2;
+    box.setMinimumWidth(std::min(widest + chrome, maxChars * box.fontMetrics().averageCharWidth()));
 }
 
 const std::vector<ListedForm>& ListedForms() {

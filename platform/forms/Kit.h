@@ -26,6 +26,8 @@ class QLayout;
 class QPushButton;
 class QWidget;
 
+class QPlainTextEdit;
+
 namespace forms {
 
 // A text of the interface in both languages, English first as in the menu
@@ -122,6 +124,10 @@ QBoxLayout* LayOutAbove(Form& form, QLayout* body);
 QFrame* FramedPanel(QWidget* parent, const char* name, QLayout* body);
 // A horizontal line between groups of controls.
 QFrame* Separator(QWidget* parent, const char* name);
+
+// Widens a text box to show its widest line whole, up to `maxChars` average
+// characters, so that its text is neither cut nor broken inside a word.
+void WidenToLines(QPlainTextEdit& box, int maxChars);
 
 // Gives a window of the main window's without a saved place its starting
 // place: `offset` from the main window's top left, kept on the main window's

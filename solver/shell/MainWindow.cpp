@@ -1575,8 +1575,9 @@ void TMain::FitColumns(QTableView* grid) {
     std::vector<int> widths, minimum;
     for (int j = 0; j < n; ++j) {
         widths.push_back(header->sectionSize(j));
-        // A column keeps room for its title.
-        minimum.push_back(header->sectionSizeHint(j));
+        // A column keeps room for its title and for what its cells hold.
+        minimum.push_back(std::max(header->sectionSizeHint(j),
+                                    static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(j)));
     }
     const quill::ColumnFill fill = grid == WireGrid ? quill::kWireGridFill : quill::kOtherGridFill;
     // The rule's margin stands for what lies beside the columns; here that is

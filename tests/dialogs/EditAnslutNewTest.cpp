@@ -10,7 +10,9 @@
 #include "shield/ShieldCon.h"
 #include "tests/model/CableSamples.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -277,6 +279,52 @@ TEST_F(EditAnslutNewTest, RightButtonEndsADrag) {
             EXPECT_FALSE(c.Editor()->Drag.Active);
         },
         "CancelBtn", "CancelBtn");
+}
+
+// The mouse as the window system delivers it: press on a conductor, drag to a
+// terminal, release.
+TEST_F(EditAnslutNewTest, PressDragReleaseJoinsAndAReleaseElsewhereDropsTheLine) {
+    FromPort(
+        [](TEditAnslutNew& c) {
+            EXPECT_FALSE(c.StatusLine->text().isEmpty());
+            EXPECT_TRUE(c.StatusLine->text().contains("drag between them"));
+            const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
+            auto send = [&](QEvent::Type type, int x, int y) {
+                const Qt::MouseButtons held =
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+                const Qt::MouseButton button =
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+                const QPointF at(x, y);
+                QMouseEvent e(type, at, c.PBox->mapToGlobal(at), button, held, Qt::NoModifier);
+                QApplication::sendEvent(c.PBox, &e);
+            };
+            auto drag = [&](int fromX, int fromY, int toX, int toY) {
+                send(QEvent::MouseButtonPress, fromX, fromY);
+                send(QEvent::MouseMove, (fromX + toX) / 2, (fromY + toY) / 2);
+                send(QEvent::MouseMove, toX, toY);
+                send(QEvent::MouseButtonRelease, toX, toY);
+            };
+            drag(l.LeftX(), l.RowY(1), l.RightX(), l.TerminalY(2));
+            EXPECT_EQ(c.Editor()->M(1, 2), 1);
+            EXPECT_FALSE(c.Editor()->Drag.Active);
+            drag(l.RightX(), l.TerminalY(3), l.LeftX(), l.RowY(1));
+            EXPECT_EQ(c.Editor()->M(1, 3), 1);
+            // Released over nothing: no line left behind, nothing joined.
+            drag(l.LeftX(), l.RowY(1), l.Width / 2, 5);
+            EXPECT_FALSE(c.Editor()->Drag.Active);
+            EXPECT_EQ(c.Editor()->M(1, 1), 0);
+            // Click, then click, as before.
+            drag(l.LeftX(), l.RowY(1), l.LeftX(), l.RowY(1));
+            EXPECT_TRUE(c.Editor()->Drag.Active);
+            drag(l.RightX(), l.TerminalY(1), l.RightX(), l.TerminalY(1));
+            EXPECT_EQ(c.Editor()->M(1, 1), 1);
+            EXPECT_FALSE(c.Editor()->Drag.Active);
+        },
+        "OkBtn");
+    const i3Darray& t = P().OuterConnections;
+    EXPECT_EQ(t(1, 1, 1), 1);
+    EXPECT_EQ(t(1, 2, 1), 1);
+    EXPECT_EQ(t(1, 3, 1), 1);
 }
 
 TEST_F(EditAnslutNewTest, JunctionNamesItsTerminalsAndCaptionsTheEditor) {

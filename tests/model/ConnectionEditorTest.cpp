@@ -447,4 +447,47 @@ TEST_F(ConnectionEditorTest, MouseProtocol) {
     EXPECT_EQ(shield, 3);
 }
 
+// The release of the button that started a line.
+TEST_F(ConnectionEditorTest, ReleaseJoinsKeepsTheLineForAClickOrDropsIt) {
+    ConnectionEditor e = Opened();
+    const ConnectionLayout l = e.Layout(500, 600);
+    const int rowX = l.LeftX(), termX = l.RightX();
+    const int row1 = l.RowY(1), row2 = l.RowY(2), term2 = l.TerminalY(2), term3 = l.TerminalY(3);
+    struct Case {
+        const char* what;
+        int pressX, pressY, releaseX, releaseY;
+        bool joined, lineStays;
+    } cases[] = {
+        {"row dragged to a terminal", rowX, row1, termX, term2, true, false},
+        {"terminal dragged to a row", termX, term2, rowX, row1, true, false},
+        {"row released on itself", rowX, row1, rowX + 2, row1 + 1, false, true},
+        {"terminal released on itself", termX, term3, termX, term3, false, true},
+        {"row released on another row", rowX, row1, rowX, row2, false, false},
+        {"row released on empty space", rowX, row1, 250, 20, false, false},
+        {"terminal released on another terminal", termX, term2, termX, term3, false, false},
+    };
+    int shield = -1;
+    for (const Case& c : cases) {
+        e.EndDrag();
+        e.M = i2Darray(e.M.sizeX(), e.M.sizeY());
+        e.MouseDown(false, c.pressX, c.pressY, l, shield);
+        e.MouseMove(c.releaseX, c.releaseY);
+        EXPECT_EQ(e.MouseUp(c.releaseX, c.releaseY, l), !c.lineStays) << c.what;
+        EXPECT_EQ(e.M(1, 2), c.joined ? 1 : 0) << c.what;
+        EXPECT_EQ(e.Drag.Active, c.lineStays) << c.what;
+    }
+    // After a click the second press joins; its own release changes nothing.
+    e.EndDrag();
+    e.M = i2Darray(e.M.sizeX(), e.M.sizeY());
+    e.MouseDown(false, rowX, row1, l, shield);
+    EXPECT_FALSE(e.MouseUp(rowX, row1, l));
+    e.MouseDown(false, 250, 20, l, shield); // nothing hit: the line goes on
+    EXPECT_FALSE(e.MouseUp(250, 20, l));
+    EXPECT_TRUE(e.Drag.Active);
+    e.MouseDown(false, termX, term2, l, shield);
+    EXPECT_FALSE(e.MouseUp(termX, term2, l));
+    EXPECT_EQ(e.M(1, 2), 1);
+    EXPECT_FALSE(e.Drag.Active);
+}
+
 } // namespace

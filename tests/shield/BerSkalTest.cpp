@@ -3,6 +3,7 @@
 #include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "dialogs/EditZon.h"
+#include "dialogs/SetZonPos.h"
 #include "results/forms/VisaGraf.h"
 #include "tests/shield/ShieldFixture.h"
 
@@ -67,6 +68,46 @@ TEST_F(BerSkalTest, ZoneOkAsksToSaveOnlyRealChanges) {
     // Cancel gives nothing back.
     Script().ExpectForm<TBerSkal>([](TBerSkal& d) { forms::Click(d, "Button5"); });
     EXPECT_FALSE(EditZoneShield(form->Model, 1));
+}
+
+// "Change size" opens the zone's position dialog; the new size shows in the
+// dimensions and goes into the radius. Cancel of the shield dialog gives the
+// zone its old size back.
+TEST_F(BerSkalTest, ChangeSizeSizesTheZoneThroughItsPositionDialog) {
+    Zone().ShieldData = {"*z", "1 3.75", "5.76e+07 1", "0.1 0.004"};
+    zon& owner = form->Model.ZoneList[0];
+    owner.RealSizeX = owner.RealSizeY = owner.RealSizeZ = 100; // room to grow in
+    owner.OriginX = owner.OriginY = owner.OriginZ = -50;
+    Zone().OriginX = -5, Zone().OriginY = -5, Zone().OriginZ = -2.5;
+    Zone().OffsetX = Zone().OffsetY = Zone().OffsetZ = 0; // in the owner's middle
+    Zone().PositionLocked = true;
+    form->ShowSaveChangedObject = false;
+    auto resize = [this](TBerSkal& d) {
+        EXPECT_TRUE(d.changesize->isEnabled());
+        Script().ExpectForm<TSetZonPos>([](TSetZonPos& p) {
+            EXPECT_EQ(p.widtht->text(), "10");
+            p.widtht->setText("20");
+            forms::Click(p, "Button1");
+        });
+        forms::Click(d, "changesize");
+        EXPECT_EQ(d.length->text(), "20");
+    };
+    Script().ExpectForm<TBerSkal>([&](TBerSkal& d) {
+        resize(d);
+        forms::Click(d, "Button1");
+    });
+    std::optional<TextList> lines = EditZoneShield(form->Model, 1);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ((*lines)[1], "1 4.28571"); // 20 × 10 × 5 m
+    EXPECT_EQ(Zone().RealSizeX, 20);
+
+    Zone().RealSizeX = 10;
+    Script().ExpectForm<TBerSkal>([&](TBerSkal& d) {
+        resize(d);
+        forms::Click(d, "Button5");
+    });
+    EXPECT_FALSE(EditZoneShield(form->Model, 1));
+    EXPECT_EQ(Zone().RealSizeX, 10);
 }
 
 TEST_F(BerSkalTest, ReadingALibraryFileKeepsTheZonesRadius) {

@@ -17,6 +17,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/matrix/MatFile.h"
+#include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
@@ -32,8 +33,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <array>
 #include <cmath>
 
@@ -104,6 +105,18 @@ protected:
             forms::Click(f, "TimeDomain");
             f.AntSamp->setText("1001");
             f.SampInt->setText("100n");
+            forms::Click(f, "OkBtn");
+        });
+    }
+
+    // Every point computed, in the frequency domain.
+    static void ExpectFrequencyRunAtEveryPoint() {
+        forms::CurrentScript().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+            forms::Click(f, "MarkAllBtn");
+            forms::Click(f, "OkBtn");
+        });
+        forms::CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) {
+            forms::Click(f, "FreqDomain");
             forms::Click(f, "OkBtn");
         });
     }
@@ -486,4 +499,197 @@ TEST_F(SystemAnalysisTest, ComputeOfThe3DViewRunsOnTheWireSolversCurrents) {
     EXPECT_EQ(text, "currents");
 }
 
+} // namespace analysis::test
+
+namespace analysis::test {
+namespace {
+
+// A frequency run with a cosine source: both result tables open, and each
+// holds what the result file holds, which is the matched line's closed form.
+TEST_F(SystemAnalysisTest, SinusoidalRunOpensBothTablesWithTheResultFilesValues) {
+    DrawnModelA();
+    // 1 V at 1 MHz behind 50 ohm into the matched 5 ns line.
+    form->Model.ZoneList[0].FunctionUnits[0].Ports[0].Circuit = {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1",
+                                                                 "R 1 1 1 2 50 R1", "A 1 2 A1"};
+    // The plot settings as a new user finds them.
+    ExpectFrequencyRunAtEveryPoint();
+    form->Action("Startaberkning1")->trigger();
+
+    ASSERT_TRUE(fs::exists(form->ResultFile));
+    const matrix::MatVariables vars = matrix::LoadMat(form->ResultFile);
+    const Eigen::MatrixXcd v = vars.Get("Vsinus").AsComplex();
+    const Eigen::MatrixXcd i = vars.Get("Isinus").AsComplex();
+    ASSERT_EQ(v.rows(), 1);
+    ASSERT_GT(v.cols(), 0);
+    ASSERT_GT(i.cols(), 0);
+    const TPlotResult& shown = run->PlotResult();
+    ASSERT_NE(shown.FrekvensVTabell, nullptr);
+    ASSERT_NE(shown.FrekvensITabell, nullptr);
+    EXPECT_TRUE(shown.FrekvensVTabell->isVisible());
+    EXPECT_TRUE(shown.FrekvensITabell->isVisible());
+
+    // Each row: name, frequency, magnitude, phase in degrees, real and imaginary
+    // part. The file holds the computed points only (voltages where "nollber"
+    // is 0, currents where "logIber" is 1); the others show 0.
+    const auto expectTable = [](const TFrekvensTabell& table, const Eigen::MatrixXcd& values,
+                                const Eigen::MatrixXd& flags, bool computedWhere) {
+        const QTableWidget& t = *table.Tabell;
+        ASSERT_EQ(t.rowCount(), flags.size());
+        int column = 0;
+        for (int k = 0; k < t.rowCount(); ++k) {
+            const bool computed = (flags(k) != 0) == computedWhere;
+            ASSERT_TRUE(!computed || column < values.cols());
+            const std::complex<double> z = computed ? values(0, column++) : 0.0;
+            const auto cell = [&](int c) { return t.item(k, c)->text().toDouble(); };
+            EXPECT_EQ(cell(1), 1e6) << k;
+            EXPECT_NEAR(cell(2), std::abs(z), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(4), z.real(), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(5), z.imag(), 1e-3 * std::abs(z)) << k;
+            EXPECT_NEAR(cell(3), std::abs(z) > 0 ? std::arg(z) * 180 / M_PI : 0, 0.01) << k;
+        }
+        EXPECT_EQ(column, values.cols());
+    };
+    expectTable(*shown.FrekvensVTabell, v, vars.Get("nollber").Real(), false);
+    expectTable(*shown.FrekvensITabell, i, vars.Get("logIber").Real(), true);
+
+    // The matched line: half the source at both ends, 5 ns later at the far end,
+    // and 10 mA through it.
+    const QTableWidget& vt = *shown.FrekvensVTabell->Tabell;
+    bool nearSeen = false, farSeen = false;
+    for (int k = 0; k < vt.rowCount(); ++k) {
+        const QString name = vt.item(k, 0)->text();
+        const double mag = vt.item(k, 2)->text().toDouble();
+        const double phase = vt.item(k, 3)->text().toDouble();
+        if (name == "A1:P1") {
+            nearSeen = true;
+            EXPECT_NEAR(mag, 0.5, 1e-3);
+            EXPECT_NEAR(phase, 0, 0.01);
+        } else if (name == "A1:P2") {
+            farSeen = true;
+            EXPECT_NEAR(mag, 0.5, 1e-3);
+            EXPECT_NEAR(phase, -360 * 1e6 * 5e-9, 0.01);
+        }
+    }
+    EXPECT_TRUE(nearSeen && farSeen);
+    for (int k = 0; k < i.cols(); ++k)
+        EXPECT_NEAR(std::abs(i(0, k)), 0.01, 1e-5) << k;
+}
+
+} // namespace
+} // namespace analysis::test
+
+#include "dialogs/EditAnslutNew.h"
+#include "dialogs/EditPort.h"
+#include "model/ConnectionEditor.h"
+#include "shield/ShieldCon.h"
+
+namespace analysis::test {
+namespace {
+
+// A cable of a plain wire W and two screened wires (W #1, S1 #2, in1 #3,
+// S2 #4, in2 #5). At U2 a 1 V, 1 kHz source behind 50 ohm drives each
+// screen; at U1 both screens go to the reference, S1 through 10 ohm and S2
+// through 30 ohm entered in the connection editor. Saved, opened again and
+// computed, each source sees its own screen's resistance: 1 V · R / (50 + R).
+TEST_F(SystemAnalysisTest, ScreensOfACableWithAPlainWireKeepTheirOwnPigtailsToTheCore) {
+    DrawnModelA();
+    zon& room = form->Model.ZoneList[0];
+    senhet& k = room.Cables[0];
+    // Drawn from U1's port to U2's, as the project file wants a cable.
+    k.RoutePoints = {xypoint(100, 300), xypoint(350, 300)};
+    k.WireCount = 6;
+    k.CableData = {"Matrisdata", "LC"};
+    for (int r = 0; r < 5; ++r) {
+        std::string row;
+        for (int c = 0; c < 5; ++c)
+            row += (c ? " " : "") + std::string(r == c ? "2.5e-07" : "0");
+        k.CableData.push_back(row);
+    }
+    for (int r = 0; r < 5; ++r) {
+        std::string row;
+        for (int c = 0; c < 5; ++c)
+            row += (c ? " " : "") + std::string(r == c ? "1e-10" : "0");
+        k.CableData.push_back(row);
+    }
+    for (const char* line : {"Topologi", "5", "7 5", "1 1 1 3 0 W", "2 1 2 3 0 S1", "3 1 3 3 0 in1",
+                             "4 1 2 3 0 S1", "2 1 4 3 0 S2", "3 1 5 3 0 in2", "4 1 4 3 0 S2"})
+        k.CableData.push_back(line);
+    k.setConductorCount(0);
+    eport& p1 = room.FunctionUnits[0].Ports[0];
+    p1.Circuit = {"R 1 0 1 1 1e9 R1", "A 1 1 A1"};
+    p1.OuterConnections = Table(5, 2, 1);
+    eport& p2 = room.FunctionUnits[1].Ports[0];
+    p2.Circuit = {"V 1 0 1 1 9 1 1000 0 0 0 0 V1", "R 1 1 1 2 50 R1", "A 1 2 A1",
+                  "V 2 0 2 1 9 1 1000 0 0 0 0 V2", "R 2 1 2 2 50 R2", "A 2 2 A2"};
+    p2.OuterConnections = Table(5, 3, 1);
+    p2.OuterConnections(2, 1, 1) = 4; // S1 (closing row 4) to A1
+    p2.OuterConnections(4, 2, 1) = 7; // S2 (closing row 7) to A2
+
+    // The screens joined to U1's reference and their pigtails entered, by mouse.
+    EditAnslutNew = forms::Create<TEditAnslutNew>();
+    EditAnslutNew->resize(700, 520);
+    ShieldCon = forms::Create<TShieldCon>();
+    TEditPort::CableConnection = [](CableConnectionRequest& r) { return EditAnslutNew->Open(r); };
+    std::unique_ptr<TEditPort> port(forms::Create<TEditPort>());
+    port->ZoneIndex = 0, port->FunitIndex = 0, port->PortIndex = 0;
+    struct Screen {
+        int closingRow;
+        const char* resistance;
+    };
+    const Screen screens[] = {{4, "10"}, {7, "30"}};
+    Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+        Script().ExpectForm<TEditAnslutNew>([&](TEditAnslutNew& c) {
+            const ConnectionLayout l = c.Editor()->Layout(c.PBox->width(), c.PBox->height());
+            for (const Screen& s : screens) {
+                c.PBoxMouseDown(Qt::LeftButton, l.LeftX(), l.RowY(s.closingRow));
+                c.PBoxMouseDown(Qt::LeftButton, l.RightX(), l.TerminalY(2)); // "Ref."
+                ASSERT_NE(c.Editor()->M(s.closingRow, 2), 0);
+                Script().ExpectForm<TShieldCon>([&s](TShieldCon& dlg) {
+                    dlg.impedansClick();
+                    dlg.r1t->SetText(s.resistance);
+                    dlg.l1t->SetText("0");
+                    dlg.c1t->SetText("0");
+                    forms::Click(dlg, "OkBtn");
+                });
+                const ShieldBoxCorners b =
+                    ShieldBoxOn(l.LeftX(), l.RowY(s.closingRow), l.RightX(), l.TerminalY(2));
+                c.PBoxMouseDown(Qt::LeftButton, int((b.FromX + b.ToX) / 2),
+                                int((b.FromY + b.ToY) / 2));
+            }
+            forms::Click(c, "OkBtn");
+        });
+        forms::Click(d, "ConnectionBtn");
+        forms::Click(d, "OKBtn");
+    });
+    port->ShowModal();
+    TEditPort::CableConnection = nullptr;
+
+    // Through the project file.
+    const std::string file = Path("screens.pro");
+    Script().ExpectSaveFile().Answer(QString::fromStdString(file));
+    form->Sparasom1Click();
+    ASSERT_TRUE(form->ReadProjectFile(file));
+    const senhet& read = form->Model.ZoneList[0].Cables[0];
+    ASSERT_EQ(read.LoadR1.size(), 2);
+    // S2's conductor less the plain wires (4 - 1) is past the two shields: it
+    // takes the free index 2, and the recorded conductor number says whose it is.
+    EXPECT_EQ(read.LoadR1(1), 10);
+    EXPECT_EQ(read.ConductorCodes(1), 2);
+    EXPECT_EQ(read.LoadR1(2), 30);
+    EXPECT_EQ(read.ConductorCodes(2), 4);
+
+    ExpectFrequencyRunAtEveryPoint();
+    form->Action("Startaberkning1")->trigger();
+    ASSERT_NE(run->PlotResult().FrekvensVTabell, nullptr);
+    const QTableWidget& t = *run->PlotResult().FrekvensVTabell->Tabell;
+    std::map<std::string, double> shown;
+    for (int r = 0; r < t.rowCount(); ++r)
+        shown[t.item(r, 0)->text().toStdString()] = t.item(r, 2)->text().toDouble();
+    EXPECT_NEAR(shown["A1:P2"], 10.0 / 60, 1e-3);
+    EXPECT_NEAR(shown["A2:P2"], 30.0 / 80, 1e-3);
+    delete EditAnslutNew, EditAnslutNew = nullptr;
+    delete ShieldCon, ShieldCon = nullptr;
+}
+
+} // namespace
 } // namespace analysis::test

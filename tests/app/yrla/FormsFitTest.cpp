@@ -1,12 +1,18 @@
 // Every form of the program, opened in English and in Swedish on a small
 // project: no label, button, check box, radio button, group title, column
-// header or tree entry narrower than its text, and no control over another.
+// header, grid cell or tree entry narrower than its text, no text box whose
+// text runs past its right edge, and no control over another. The forms are
+// checked as listed and, for some, in the states a user sees: with an
+// object's data loaded, the file chooser with a folder listed.
 // The suite runs once at the screen's own scale and once more at twice it
 // (QT_SCALE_FACTOR=2, see CMakeLists.txt).
 #include "analysis/run/SystemAnalysis.h"
 #include "cable/DefTra.h"
+#include "cable/ShowCablePar.h"
 #include "cable/editor/Forms.h"
 #include "canvas/Canvas.h"
+#include "common/ListFiles.h"
+#include "dialogs/EditFE.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/Forms.h"
@@ -24,12 +30,24 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeView>
 #include <algorithm>
 #include <set>
 
+#include <QSpinBox>
+#include <filesystem>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Name(const QWidget& w) {
     const QString name = w.objectName().isEmpty() ? w.metaObject()->className() : w.objectName();
@@ -102,6 +120,46 @@ private:
         }
     }
 
+    // Text that runs past a text box's right edge is cut; so is a cell
+    // narrower than its text.
+    void CheckScrolledText(const QAbstractScrollArea& area) {
+        if (!qobject_cast<const QPlainTextEdit*>(&area) && !qobject_cast<const QTextEdit*>(&area))
+            return;
+        if (area.horizontalScrollBar()->maximum() > 0)
+            Fault(area, "text runs past the right edge");
+        // A word broken across two lines to fit the box is cut as well.
+        const auto* plain = qobject_cast<const QPlainTextEdit*>(&area);
+        if (!plain)
+            return;
+        for (QTextBlock b = plain->document()->begin(); b.isValid(); b = b.next()) {
+            const QTextLayout* layout = b.layout();
+            const QString text = b.text();
+            for (int i = 1; layout && i < layout->lineCount(); ++i) {
+                const int at = layout->lineAt(i).textStart();
+                if (at > 0 && at < text.size() && text[at - 1].isLetterOrNumber() &&
+                    text[at].isLetterOrNumber())
+                    Fault(area, "word broken in \"" + text.toStdString() + "\"");
+            }
+        }
+    }
+    void CheckCells(const QAbstractItemView& view) {
+        const auto* table = qobject_cast<const QTableView*>(&view);
+        if (!table || !view.model())
+            return;
+        const int margin =
+            2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+        const QAbstractItemModel& m = *view.model();
+        for (int r = 0; r < std::min(m.rowCount(), 200); ++r)
+            for (int c = 0; c < m.columnCount(); ++c) {
+                if (table->isColumnHidden(c) || table->isRowHidden(r))
+                    continue;
+                const QString text = m.index(r, c).data().toString();
+                const int need = view.fontMetrics().horizontalAdvance(text) + margin;
+                if (!text.isEmpty() && table->columnWidth(c) < need)
+                    Fault(view, "cell \"" + text.toStdString() + "\" cut");
+            }
+    }
+
     // A tree without a header shows its entries whole or lets them scroll;
     // it never cuts them with "...".
     void CheckTree(const QTreeView& tree) {
@@ -126,9 +184,13 @@ private:
         CheckText(w);
         if (const auto* tree = qobject_cast<const QTreeView*>(&w))
             CheckTree(*tree);
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(&w))
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(&w)) {
             for (const auto* header : view->findChildren<QHeaderView*>())
                 CheckHeader(*header);
+            CheckCells(*view);
+        }
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(&w))
+            CheckScrolledText(*area);
         if (Leaf(w) || qobject_cast<QAbstractScrollArea*>(&w))
             return;
         CheckOverlap(w);
@@ -203,26 +265,85 @@ TEST_F(FormsFit, EveryFormOfTheStartUpTableIsListed) {
         EXPECT_TRUE(listed.count(f.Name)) << f.Name << " is missing from the form list";
 }
 
+// Shows a form, checks it and hides it; YRLA_FORM_SHOTS names a folder for a
+// picture of each form, for a look by eye.
+void CheckShown(const std::string& name, QWidget& w, bool swedish) {
+    w.show();
+    QApplication::processEvents();
+    if (const QString shots = qEnvironmentVariable("YRLA_FORM_SHOTS"); !shots.isEmpty())
+        w.grab().save(shots + "/" + QString::fromStdString(name) + (swedish ? "-sv" : "-en") +
+                      ".png");
+    for (const std::string& fault : FitCheck(w).Faults())
+        ADD_FAILURE() << name << (swedish ? " (Swedish" : " (English") << ", pixel ratio "
+                      << qApp->devicePixelRatio() << "): " << fault;
+    w.hide();
+}
+
 TEST_F(FormsFit, TextsFitAndControlsDoNotOverlap) {
-    const double ratio = qApp->devicePixelRatio();
     for (const bool swedish : {false, true}) {
         base::SwedishUI = swedish;
         form->SwedishUI = swedish;
         for (const forms::ListedForm& listed : forms::ListedForms()) {
             QWidget* w = listed.Open();
             ASSERT_NE(w, nullptr) << listed.Name << " did not open";
-            w->show();
-            QApplication::processEvents();
-            // For a look by eye: YRLA_FORM_SHOTS names a folder for a picture of each form.
-            if (const QString shots = qEnvironmentVariable("YRLA_FORM_SHOTS"); !shots.isEmpty())
-                w->grab().save(shots + "/" + QString::fromStdString(listed.Name) +
-                               (swedish ? "-sv" : "-en") + ".png");
-            for (const std::string& fault : FitCheck(*w).Faults())
-                ADD_FAILURE() << listed.Name << (swedish ? " (Swedish" : " (English")
-                              << ", pixel ratio " << ratio << "): " << fault;
-            w->hide();
+            CheckShown(listed.Name, *w, swedish);
             if (w != form.get())
                 delete w;
+        }
+    }
+}
+
+// Names as long as users give them, without a blank to break at.
+const std::string kLongTitle = "MIL-STD-461G_RE102_fixed_wing_internal_and_helicopters";
+
+TEST_F(FormsFit, TextsFitWithTheirDataLoaded) {
+    // A library folder of files whose names and first notes are long.
+    const fs::path library = root / "Data library" / "Cable parameters";
+    fs::create_directories(library);
+    const std::vector<std::string> files = {kLongTitle + ".par", "coax.par",
+                                            "Screened_pair_with_drain_wire_and_overall_foil.par"};
+    for (const std::string& f : files)
+        base::WriteFileAtomic(library / f,
+                              "*Measured at the supplier's laboratory, sample " + f +
+                                  ", conductor resistance at 20 degrees\n*second note\nLe\n");
+    const fs::path requirement = root / (kLongTitle + ".ref");
+    base::WriteFileAtomic(requirement, "*requirement\n");
+    Project& p = form->Model;
+    fenhet& unit = p.ZoneList[1].FunctionUnits[0];
+    unit.Emission = {requirement.string(), requirement.string()};
+    unit.RadioFile = requirement.string();
+
+    for (const bool swedish : {false, true}) {
+        base::SwedishUI = swedish;
+        form->SwedishUI = swedish;
+        {
+            TListFiles chooser;
+            chooser.EnsureCreated();
+            chooser.Folder = library.string() + "/";
+            chooser.Extension = "*.par";
+            chooser.FileName = (library / files[0]).string();
+            chooser.DefaultFile = (library / files[2]).string();
+            CheckShown("TListFiles with a folder listed", chooser, swedish);
+        }
+        {
+            TEditFE editor;
+            editor.EnsureCreated();
+            editor.ZoneIndex = 1;
+            editor.FunitIndex = 0;
+            CheckShown("TEditFE with its unit", editor, swedish);
+        }
+        {
+            TShowCablePar window;
+            window.EnsureCreated();
+            Eigen::MatrixXd c(2, 2), l(2, 2), z(2, 2);
+            c << 9.86e-11, -4.1e-11, -4.1e-11, 9.86e-11;
+            l << 3.1e-7, 1.3e-7, 1.3e-7, 3.1e-7;
+            z << 92.9, 39.0, 39.0, 92.9;
+            window.Results = {c, l, z, Eigen::Vector2d(2.1e8, 2.2e8), c, z};
+            window.RowNames = {"Screened pair, wire 1", "Screened pair, wire 2"};
+            window.nodec->setValue(6);
+            window.ShowParameters();
+            CheckShown("TShowCablePar with a cable's parameters", window, swedish);
         }
     }
 }

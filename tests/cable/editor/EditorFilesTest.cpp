@@ -347,3 +347,57 @@ TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
 }
 
 } // namespace
+
+#include "cable/DefTraType.h"
+#include "cable/editor/Forms.h"
+
+#include <QRadioButton>
+
+namespace {
+
+// The line-parameter chooser's first choice: the editor opens on the chooser's
+// file, and after OK the chooser holds the file and its conductor count.
+TEST_F(EditorFiles, ChooserComputesFromGeometryInTheEditor) {
+    const std::string geo = (temp_ / "coax.geo").string();
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        CurrentScript().ExpectSaveFile().Answer(forms::Q(geo));
+        forms::Click(e, "OkBtn");
+    });
+    ASSERT_TRUE(std::filesystem::exists(geo));
+
+    TBerTraParNew* before = BerTraParNew;
+    BerTraParNew = e_.get();
+    std::unique_ptr<TDefTraType> chooser(forms::Create<TDefTraType>());
+    OpenEditorFromChooser(*chooser);
+    chooser->ParFileName = forms::Q(geo);
+    CurrentScript().ExpectForm<TDefTraType>([](TDefTraType& d) {
+        EXPECT_TRUE(d.RadioButton1->isEnabled());
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        forms::Click(d, "Button1");
+    });
+    CurrentScript().ExpectForm<TBerTraParNew>([&](TBerTraParNew& e) {
+        EXPECT_EQ(e.X.ParFileName, geo);
+        EXPECT_EQ(e.X.ShieldList.size(), 1u);
+        EXPECT_EQ(e.X.CircList.size(), 1u);
+        forms::Click(e, "OkBtn");
+    });
+    EXPECT_EQ(chooser->ShowModal(), forms::mrOk);
+    EXPECT_EQ(chooser->ParFileName.toStdString(), geo);
+    // Inner conductor and shield, plus the reference.
+    EXPECT_EQ(chooser->ConductorCount, 3);
+
+    // Cancelled in the editor, the chooser keeps what it had.
+    chooser->ParFileName = "kept.par";
+    CurrentScript().ExpectForm<TDefTraType>([](TDefTraType& d) { forms::Click(d, "Button1"); });
+    CurrentScript().ExpectForm<TBerTraParNew>([](TBerTraParNew& e) {
+        EXPECT_EQ(e.X.ParFileName, "kept.par");
+        forms::Click(e, "CancelBtn");
+    });
+    chooser->ShowModal();
+    EXPECT_EQ(chooser->ParFileName, "kept.par");
+    EXPECT_EQ(chooser->ConductorCount, 3);
+    BerTraParNew = before;
+}
+
+} // namespace
