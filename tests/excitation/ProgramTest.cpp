@@ -4,8 +4,8 @@
 #include "excitation/DefWaveForm.h"
 #include "excitation/Forms.h"
 #include "excitation/PulsParamConvert.h"
-#include "shell/CreateQuillexFile.h"
 #include "platform/forms/StartUpForms.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/StartUp.h"
 #include "tests/shell/ShellFixture.h"
 
