@@ -63,7 +63,6 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     // The editor's own captions are Swedish in both languages.
     SetCaption(Tr("Egenskaper för elmiljöekvivalent", "Egenskaper för elmiljöekvivalent"));
     SetHelpContext(16);
-    setSizeGripEnabled(true);
 
     // The top strip: wire count, kind, names and the two shortcuts.
     auto* strip = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TShowSummary* ShowSummary = nullptr;
 
@@ -55,7 +56,6 @@ TShowSummary::TShowSummary(QWidget* parent) : Form(parent) {
     setObjectName("ShowSummary");
     SetCaption(Tr("Summary", "Sammanställning"));
     SetHelpContext(81);
-    setSizeGripEnabled(true);
     GenTable = forms::Make<QTableWidget>(this, "GenTable");
     ImpTable = forms::Make<QTableWidget>(this, "ImpTable");
     for (QTableWidget* t : {GenTable, ImpTable}) {
@@ -85,10 +85,11 @@ TShowSummary::TShowSummary(QWidget* parent) : Form(parent) {
 void TShowSummary::FormShow() {
     Headers(GenTable, {"Rad", "Kolumn", "Generatortyp", "P1", "P2", "P3", "P4", "P5"});
     Headers(ImpTable, {"Rad", "Kolumn", "R [ohm]", "L [H]", "C [F]"});
-    for (QTableWidget* t : {GenTable, ImpTable}) {
-        t->setColumnWidth(0, 55);
-        t->setColumnWidth(1, 55);
-    }
+    // 55 and 70 pixels, or wider where a header's text needs it.
+    for (QTableWidget* t : {GenTable, ImpTable})
+        for (int c = 0; c < t->columnCount(); ++c)
+            t->setColumnWidth(c,
+                              std::max(c < 2 ? 55 : 70, t->horizontalHeader()->sectionSizeHint(c)));
 }
 
 void TShowSummary::Put(const excitation::SummaryTables& t) {
