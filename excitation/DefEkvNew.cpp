@@ -31,9 +31,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStackedLayout>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TDefEkvNew* DefEkvNew = nullptr;
 
@@ -67,13 +67,11 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     // The top strip: wire count, kind, names and the two shortcuts.
     auto* strip = new QHBoxLayout;
     strip->addWidget(forms::Make<QLabel>(this, "Label1", "Antal trådar exklusive referens"));
-    NoTradEdit = forms::Make<QLineEdit>(this, "NoTradEdit");
-    NoTradEdit->setReadOnly(true);
-    NoTradEdit->setMaximumWidth(NoTradEdit->fontMetrics().horizontalAdvance("0000") + 12);
+    // The up-down drives its own read-only field.
     NoTradUpDown = forms::Make<QSpinBox>(this, "NoTradUpDown");
     NoTradUpDown->setRange(excitation::kMinWires, excitation::kMaxWires);
-    NoTradUpDown->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    strip->addWidget(NoTradEdit);
+    NoTradEdit = forms::Named(NoTradUpDown->findChild<QLineEdit*>(), "NoTradEdit");
+    NoTradEdit->setReadOnly(true);
     strip->addWidget(NoTradUpDown);
     auto* kind = new QButtonGroup(this);
     Thevenin = forms::Make<QRadioButton>(this, "Thevenin", "Theveninekvivalent");
@@ -114,9 +112,10 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
 
     // The bottom: the notes, or the panel of the chosen element.
     auto* bottom = forms::Make<QWidget>(this, "Panel5");
-    auto* stack = new QStackedLayout(bottom);
-    stack->setStackingMode(QStackedLayout::StackAll);
+    auto* stack = new QVBoxLayout(bottom);
+    stack->setContentsMargins(0, 0, 0, 0);
     Memo1 = forms::Make<QPlainTextEdit>(bottom, "Memo1");
+    Memo1->setMaximumHeight(Memo1->fontMetrics().lineSpacing() * 5 + 12);
     stack->addWidget(Memo1);
 
     ImpedansPanel = forms::Make<QWidget>(bottom, "ImpedansPanel");
@@ -225,6 +224,7 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     body->addLayout(strip);
     body->addLayout(diagram, 1);
     body->addWidget(bottom);
+    body->addWidget(StatusBar1);
     QBoxLayout* column = forms::LayOutBeside(*this, body);
     const forms::DialogButtons b =
         forms::AddDialogButtons(*this, column, forms::AllButtons, "OkBtn");
@@ -238,8 +238,6 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     SammanStBtn = forms::AddButton(*this, column, "SammanStBtn", "Visa samman-\nställning");
     ConvBtn = forms::AddButton(*this, column, "ConvBtn", "Omvandlingar\nför dexp,qexp");
     column->addStretch();
-    if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
-        outer->addWidget(StatusBar1);
     resize(725, 499);
 
     connect(NoTradUpDown, &QSpinBox::valueChanged, this, [this] { NoTradEditChange(); });
@@ -256,7 +254,8 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     connect(Button1, &QPushButton::clicked, this, &TDefEkvNew::Button1Click);
     connect(OkBtn, &QPushButton::clicked, this, &TDefEkvNew::OkBtnClick);
 
-    NoTradEdit->setText("1");
+    for (QWidget* w : {DiracPanel, DexpPanel, QexpPanel, DsinPanel})
+        w->hide();
     ClearSelection();
 }
 
@@ -368,10 +367,14 @@ void TDefEkvNew::CommitPanel() {
     }
 }
 
+void TDefEkvNew::ShowBottom(QWidget* shown) {
+    for (QWidget* w : {static_cast<QWidget*>(Memo1), ImpedansPanel, GeneratorPanel})
+        w->setVisible(w == shown);
+}
+
 void TDefEkvNew::ClearSelection() {
     SelRow = SelCol = 0;
-    ImpedansPanel->hide();
-    GeneratorPanel->hide();
+    ShowBottom(Memo1);
     StatusPanel0->setText(Str(kNothingSelected));
 }
 
@@ -395,7 +398,6 @@ void TDefEkvNew::SetWireCount(int n) {
     changingCount_ = true;
     NoTradUpDown->setValue(n);
     changingCount_ = false;
-    NoTradEdit->setText(QString::number(n));
 }
 
 void TDefEkvNew::NoTradEditChange() {
@@ -404,7 +406,6 @@ void TDefEkvNew::NoTradEditChange() {
     CommitPanel();
     ClearSelection();
     Ekv.N = NoTradUpDown->value();
-    NoTradEdit->setText(QString::number(Ekv.N));
     Ekv.ResizeArrays(Ekv.N + 1);
     PlaceBox();
 }
@@ -421,21 +422,20 @@ void TDefEkvNew::PBoxMouseDown(int x, int y) {
     SelRow = hit.Row;
     SelCol = hit.Col;
     StatusPanel0->setText(Str(kNothingSelected));
-    ImpedansPanel->hide();
-    GeneratorPanel->hide();
+    ShowBottom(Memo1);
     const QString status = Q(excitation::SelectionText(View(), hit));
     switch (hit.Kind) {
     case excitation::HitKind::VoltageGenerator:
     case excitation::HitKind::CurrentGenerator:
         StatusPanel0->setText(status);
-        GeneratorPanel->show();
+        ShowBottom(GeneratorPanel);
         ShowGenerator(SelRow, SelCol);
         break;
     case excitation::HitKind::Impedance:
         StatusPanel0->setText(status);
         zlabel->setText(SelRow == Ekv.N + 1 ? QString("Zjord")
                                             : QString("Z(%1,%2)").arg(SelRow).arg(SelCol));
-        ImpedansPanel->show();
+        ShowBottom(ImpedansPanel);
         rt->setFocus();
         ShowImpedance(SelRow, SelCol);
         break;
@@ -630,7 +630,9 @@ void TDefEkvNew::PlaceBox() {
                                  ScrollBar2->value(), ScrollBar2->sizeHint().width());
     ScrollBar1->setVisible(p.HorizontalBar);
     ScrollBar2->setVisible(p.VerticalBar);
-    PBox->setGeometry(p.Left, p.Top, size.W, size.Hb);
+    // The terminal texts ("Ref.", "Jord") stand right of W: the box is two
+    // cells wider so that they show whole.
+    PBox->setGeometry(p.Left, p.Top, size.W + 2 * excitation::kCellWidth, size.Hb);
     PBox->update();
 }
 

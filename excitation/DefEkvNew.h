@@ -99,6 +99,8 @@ protected:
 private:
     void CommitPanel();
     void ClearSelection();
+    // The notes, or the panel of the chosen element, below the diagram.
+    void ShowBottom(QWidget* shown);
     void SetWireCount(int n);
     void UpdateFileStatus();
     void PlaceBox();
