@@ -1,6 +1,7 @@
 // The equivalent editor and the EMP dialog as a user works them: the example
 // equivalent built by clicks and typing, saved byte for byte, reopened
 // without a save; the summary; a bad file; the preview; the EMP file.
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "excitation/DefEkvNew.h"
 #include "excitation/ShowSummary.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
+#include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +184,31 @@ TEST_F(EquivalentEditorTest, SummaryAndPreview) {
     EXPECT_FALSE(d->PreviewPlot);
 }
 
+TEST_F(EquivalentEditorTest, ReadButtonUsesTheLibraryFolderAndDefault) {
+    testsupport::StubProgram program(dir.path());
+    program.LibraryFolders().PathPorts = dir.path().string() + "/";
+    program.DefaultFiles().DefaultEquivalentFile = "Not defined";
+    const std::filesystem::path file = dir / "lib.ekv";
+    ASSERT_EQ(base::WriteFileAtomic(file, kExample), "");
+    ListFiles = forms::Create<TListFiles>();
+    CurrentScript().ExpectForm<TListFiles>([&](TListFiles& l) {
+        EXPECT_EQ(l.Folder, program.LibraryFolders().PathPorts);
+        EXPECT_EQ(l.Extension, "*.ekv");
+        EXPECT_EQ(l.FileName, "Not defined");
+        l.FileName = file.string();
+        l.DefaultFile = file.string();
+        l.SetModalResult(forms::mrOk);
+    });
+    forms::Click(*d->ReadBtn);
+    delete ListFiles;
+    ListFiles = nullptr;
+    EXPECT_EQ(d->EkvFileName, file.string());
+    EXPECT_EQ(program.DefaultFiles().DefaultEquivalentFile, file.string());
+    EXPECT_EQ(d->StatusPanel1->text(), QString::fromStdString("Fil: " + file.string()));
+    EXPECT_EQ(excitation::EkvText(d->Ekv), kExample);
+    EXPECT_EQ(d->Memo1->toPlainText(), "Test");
+}
+
 class SpecEmpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -232,6 +259,27 @@ TEST_F(SpecEmpTest, HempWrittenReadBackAndUnchangedOkWritesNothing) {
     forms::Click(*d->Button1);
     ASSERT_TRUE(d->Graph);
     EXPECT_EQ(d->Graph->Chart1->SeriesCount(), 2);
+}
+
+TEST_F(SpecEmpTest, OpensOnTheLibrarysSwedishPulseAndRefusesABadFile) {
+    testsupport::StubProgram program(dir.path());
+    program.LibraryFolders().PathEMP = dir.path().string() + "/";
+    const std::filesystem::path svensk = dir / "Svensk.emp";
+    ASSERT_EQ(base::WriteFileAtomic(svensk, "*S\n2\n2\n1\n10\n1e-9\n"), "");
+    d->close();
+    d->show();
+    EXPECT_EQ(d->EmpFile, svensk.string());
+    EXPECT_TRUE(d->qexp->isChecked());
+    EXPECT_EQ(d->e0t->TypedNumber().value_or(0), 10);
+    EXPECT_EQ(d->Memo1->toPlainText(), "S");
+    // A file with a word for a number: the message, every field as it was.
+    const std::filesystem::path bad = dir / "bad.emp";
+    ASSERT_EQ(base::WriteFileAtomic(bad, "1\n4e7\nx\n1\n0\n"), "");
+    CurrentScript().ExpectMessage().Containing("bad.emp, line 3");
+    EXPECT_FALSE(d->ReadEmpFile(bad.string()));
+    EXPECT_TRUE(d->qexp->isChecked());
+    EXPECT_EQ(d->e0t->TypedNumber().value_or(0), 10);
+    EXPECT_EQ(d->Memo1->toPlainText(), "S");
 }
 
 TEST_F(SpecEmpTest, ShortDexpTimesShowQuestionMarksAndWriteNothing) {
