@@ -174,6 +174,13 @@ TEST_F(EquivalentEditorTest, SummaryAndPreview) {
     forms::Click(*d->SammanStBtn);
     EXPECT_EQ(excitation::EkvText(d->Ekv), before);
 
+    // Another waveform shows the element's values under its labels until stored.
+    d->PBoxMouseDown(15, 139);
+    forms::Click(*d->qexp);
+    EXPECT_EQ(d->qexpamp->TypedNumber().value_or(0), 100);
+    EXPECT_EQ(d->qexpdelay->TypedNumber().value_or(0), 20e-9);
+    forms::Click(*d->trapets);
+
     // Two presses, two curves; the DEXP generator (1, 2).
     d->PBoxMouseDown(45, 76);
     forms::Click(*d->Button1);

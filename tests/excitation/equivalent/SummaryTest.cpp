@@ -65,6 +65,17 @@ TEST(Summary, RowsOfTheKinds) {
     EXPECT_TRUE(t.Generators.empty());
 }
 
+TEST(Summary, AllOpenShowsInfiniteEverywhere) {
+    Equivalent e = TwoWires();
+    e.SetAllOpen();
+    for (const auto& row : SummaryOf(e, '.').Impedances)
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 2, row.end()),
+                  (std::vector<std::string>{"-1", "-1", "0"}))
+            << row[0];
+    e.SetAllShort();
+    EXPECT_EQ(SummaryOf(e, '.').Impedances.back()[2], "0");
+}
+
 TEST(Summary, UnchangedOkLeavesArraysAndFile) {
     Equivalent e = TwoWires();
     const Equivalent before = e;
