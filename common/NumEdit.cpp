@@ -1,5 +1,7 @@
 #include "common/NumEdit.h"
 
+#include "common/NumberText.h"
+
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
@@ -31,120 +33,6 @@ constexpr int kStrictNone = 9996;
 
 QString Text(int message) {
     return QString::fromStdString(base::LoadStr(message));
-}
-
-// Trimmed text in which the first mark of the other kind ("," or ".") stands for
-// the user's decimal mark, so both can be typed whatever the locale.
-std::string NormalisedText(const QString& text, char sep) {
-    const std::string utf8 = text.toStdString();
-    std::string s(base::TrimBlanks(utf8));
-    const char other = sep == '.' ? ',' : '.';
-    if (const size_t pos = s.find(other); pos != std::string::npos)
-        s[pos] = sep;
-    return s;
-}
-
-// 10^k for k >= 0; exact in long double up to 10^27, close enough beyond for
-// a 15-digit mantissa.
-long double PowerOfTen(int k) {
-    long double p = 1;
-    for (int i = 0; i < k; ++i)
-        p *= 10;
-    return p;
-}
-
-// v * 10^k as one correctly rounded operation on an exact power (|k| <= 12),
-// dividing for negative k so that 4.7n reads as the double nearest 4.7e-9.
-double ScaleByPowerOfTen(double v, int k) {
-    return k >= 0 ? v * double(PowerOfTen(k)) : v / double(PowerOfTen(-k));
-}
-
-// Decimal exponent of an input prefix letter; case matters.
-std::optional<int> FloatPrefix(char c) {
-    switch (c) {
-    case 'T':
-        return 12;
-    case 'G':
-        return 9;
-    case 'M':
-        return 6;
-    case 'k':
-        return 3;
-    case 'h':
-        return 2;
-    case 'd':
-        return -1;
-    case 'c':
-        return -2;
-    case 'm':
-        return -3;
-    case 'u':
-        return -6;
-    case 'n':
-        return -9;
-    case 'p':
-        return -12;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Integers take only the prefixes that scale up.
-std::optional<int> IntPrefix(char c) {
-    const std::optional<int> k = FloatPrefix(c);
-    if (k && *k > 0)
-        return k;
-    return std::nullopt;
-}
-
-std::optional<double> ReadFloat(const QString& text) {
-    const char sep = UserDecimalSeparator();
-    std::string s = NormalisedText(text, sep);
-    int exponent = 0;
-    if (!s.empty()) {
-        if (const std::optional<int> k = FloatPrefix(s.back())) {
-            exponent = *k;
-            s.pop_back();
-        } else if (s.back() == 'a') {
-            // "da" is deca; a lone trailing "a" is dropped without scaling.
-            s.pop_back();
-            if (!s.empty() && s.back() == 'd') {
-                s.pop_back();
-                exponent = 1;
-            }
-        }
-    }
-    const std::optional<double> v = base::ParseDouble(s, sep);
-    if (!v)
-        return std::nullopt;
-    const double value = ScaleByPowerOfTen(*v, exponent);
-    // A prefix can push a huge mantissa past the double range: no number to hand out.
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> ReadInt(const QString& text) {
-    const char sep = UserDecimalSeparator();
-    std::string s = NormalisedText(text, sep);
-    int exponent = 0;
-    if (!s.empty()) {
-        if (const std::optional<int> k = IntPrefix(s.back())) {
-            exponent = *k;
-            s.pop_back();
-        }
-    }
-    const std::optional<double> v = base::ParseDouble(s, sep);
-    if (!v)
-        return std::nullopt;
-    const double value = ScaleByPowerOfTen(*v, exponent);
-    // Checked before the cast, which would be undefined outside the int range.
-    if (!(value > -2147483649.0 && value < 2147483648.0))
-        return std::nullopt;
-    const double truncated = std::trunc(value);
-    if (std::fabs(value - truncated) > 1e-9)
-        return std::nullopt;
-    return int(truncated);
 }
 
 bool StartsLikeNumber(const QString& s) {
@@ -270,7 +158,7 @@ bool TNumEdit::GetWithinIntRange() {
 }
 
 double TNumEdit::ConvertToFloat(const QString& text, bool focusOnError) {
-    if (const std::optional<double> v = ReadFloat(text))
+    if (const std::optional<double> v = ReadEngFloat(text.toStdString(), UserDecimalSeparator()))
         return *v;
     Fail(kInvalidFloat, focusOnError);
     return 0;
@@ -278,7 +166,7 @@ double TNumEdit::ConvertToFloat(const QString& text, bool focusOnError) {
 
 int TNumEdit::ConvertToInt(const QString& text) {
     if (const std::optional<int> v =
-            plainIntegers_ ? base::ParseInt(base::TrimBlanks(text.toStdString())) : ReadInt(text))
+            plainIntegers_ ? base::ParseInt(base::TrimBlanks(text.toStdString())) : ReadEngInt(text.toStdString(), UserDecimalSeparator()))
         return *v;
     Fail(kInvalidInt, true);
     return 0;
@@ -294,7 +182,7 @@ void TNumEdit::SetText(const QString& s) {
         Show(s);
         return;
     }
-    if (const std::optional<double> x = ReadFloat(s)) {
+    if (const std::optional<double> x = ReadEngFloat(s.toStdString(), UserDecimalSeparator())) {
         Show(EngFormat(*x));
     } else {
         // Showing a text is not a read: it leaves no error behind.
@@ -306,7 +194,7 @@ void TNumEdit::SetText(const QString& s) {
 
 void TNumEdit::SetFormatEng() {
     const QString current = text();
-    if (const std::optional<double> x = ReadFloat(current)) {
+    if (const std::optional<double> x = ReadEngFloat(current.toStdString(), UserDecimalSeparator())) {
         SetText(EngFormat(*x));
     } else {
         // Unreadable text stays for the dialog to reject when it reads the value.

@@ -1,6 +1,7 @@
 #include "excitation/Forms.h"
 
 #include "dialogs/CouplingUnitEditor.h"
+#include "excitation/DefEkvNew.h"
 #include "excitation/DefEnterPlate.h"
 #include "excitation/DefFaltExc.h"
 #include "excitation/DefTDatFile.h"
@@ -8,9 +9,13 @@
 #include "excitation/EditKEonS.h"
 #include "excitation/PulsParamConvert.h"
 #include "excitation/SetDefaultGenPara.h"
+#include "excitation/ShowSummary.h"
+#include "excitation/SpecEmpNew.h"
 #include "model/Project.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
+
+#include <QAction>
 
 void CreateExcitationForms() {
     if (DefWaveForm)
@@ -32,9 +37,35 @@ void CreateExcitationForms() {
         EditKEonS->UnitIndex = unit;
         return EditKEonS;
     };
+    DefEkvNew = forms::Create<TDefEkvNew>();
+    ShowSummary = forms::Create<TShowSummary>();
+    SpecEmpNew = forms::Create<TSpecEmpNew>();
+    AttachEquivalentEditor();
+}
+
+void AttachEquivalentEditor() {
+    forms::ProgramServices* program = forms::Program();
+    QAction* a = program ? program->Action("Definieraelmiljekvivalentattjmframed1") : nullptr;
+    if (!a || a->property("equivalentEditor").toBool())
+        return;
+    a->setProperty("equivalentEditor", true);
+    a->setVisible(true);
+    a->setEnabled(true);
+    if (a->statusTip() == forms::Q(base::NotAvailableText()))
+        a->setStatusTip(QString());
+    if (a->toolTip() == forms::Q(base::NotAvailableText()))
+        a->setToolTip(QString());
+    QObject::connect(a, &QAction::triggered, &program->Window(), [] {
+        // Opened on no file: the user reads one or saves a new one.
+        DefEkvNew->EkvFileName.clear();
+        DefEkvNew->ShowModal();
+    });
 }
 
 void DeleteExcitationForms() {
+    delete SpecEmpNew, SpecEmpNew = nullptr;
+    delete ShowSummary, ShowSummary = nullptr;
+    delete DefEkvNew, DefEkvNew = nullptr;
     CouplingUnitEditor = nullptr;
     delete EditKEonS, EditKEonS = nullptr;
     delete DefFaltExc, DefFaltExc = nullptr;
@@ -85,6 +116,24 @@ void ListExcitationForms() {
              return f;
          }},
         {"TDefFaltExc", [] { return forms::Create<TDefFaltExc>(); }},
+        {"TDefEkvNew", [] { return forms::Create<TDefEkvNew>(); }},
+        {"TDefEkvNew generator",
+         [] {
+             auto* f = forms::Create<TDefEkvNew>();
+             f->NoTradUpDown->setValue(2);
+             f->PBoxMouseDown(15, 139);
+             return f;
+         }},
+        {"TShowSummary",
+         [] {
+             auto* f = forms::Create<TShowSummary>();
+             excitation::Equivalent e;
+             e.N = 2;
+             e.ResizeArrays(3);
+             f->Fill(e);
+             return f;
+         }},
+        {"TSpecEmpNew", [] { return forms::Create<TSpecEmpNew>(); }},
         {"TDefTDatFile", [] { return forms::Create<TDefTDatFile>(); }},
         {"TEditKEonS",
          []() -> QWidget* {

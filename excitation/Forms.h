@@ -5,3 +5,5 @@ void CreateExcitationForms();
 // Deletes them again and unties them (the tests' clean-up).
 void DeleteExcitationForms();
 void ListExcitationForms();
+// Shows and connects the Simulation menu's entry of the equivalent editor.
+void AttachEquivalentEditor();

@@ -241,6 +241,61 @@ std::string FloatToStr(double value, char sep) {
     return out;
 }
 
+std::string FloatToStrGeneral(double value, int digits, char sep) {
+    if (!std::isfinite(value))
+        return FloatToStr(value, sep);
+    if (value == 0)
+        return "0";
+    digits = std::clamp(digits, 1, 17);
+    std::array<char, 64> buf;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::scientific, digits - 1);
+    const std::string sci(buf.data(), end);
+    const size_t ePos = sci.find('e');
+    const int exponent = std::atoi(sci.c_str() + ePos + 1);
+    std::string mantissa;
+    for (char c : std::string_view(sci).substr(0, ePos))
+        if (IsDigit(c))
+            mantissa.push_back(c);
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    // The rounded value decides: 9.99996e-6 rounds to 1E-05 and is shown fixed.
+    const bool fixed = exponent < digits && exponent >= -5;
+    if (fixed) {
+        if (exponent < 0) {
+            out += '0';
+            out += sep;
+            out.append(size_t(-exponent - 1), '0');
+            out += mantissa;
+        } else {
+            const size_t intDigits = size_t(exponent) + 1;
+            if (mantissa.size() <= intDigits) {
+                out += mantissa;
+                out.append(intDigits - mantissa.size(), '0');
+            } else {
+                out += mantissa.substr(0, intDigits);
+                out += sep;
+                out += mantissa.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out += mantissa[0];
+    if (mantissa.size() > 1) {
+        out += sep;
+        out += mantissa.substr(1);
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const std::string e = std::to_string(std::abs(exponent));
+    if (e.size() < 2)
+        out += '0';
+    out += e;
+    return out;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && isBlank(text.front()))

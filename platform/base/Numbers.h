@@ -33,6 +33,12 @@ std::string FormatShortest(double value);
 // ("1E38", "-1.5E-7"); `sep` is the decimal separator.
 std::string FloatToStr(double value, char sep = '.');
 
+// The general format with `digits` significant digits and no trailing zeros:
+// fixed notation while the rounded value has at most `digits` digits before the
+// point and is at least 1e-5 in size ("50000", "0.0012346", "0"), otherwise
+// "<mantissa>E<sign><at least two digits>" ("4E+06", "3.96E-09", "1.2346E+05").
+std::string FloatToStrGeneral(double value, int digits, char sep = '.');
+
 // Removes leading and trailing blanks and tabs.
 std::string_view TrimBlanks(std::string_view text);
 

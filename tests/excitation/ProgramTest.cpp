@@ -1,18 +1,21 @@
 // The excitation forms as the program starts them: the Tools menu's pulse
 // conversions and the solver coupling's waveform.
 #include "canvas/Canvas.h"
+#include "excitation/DefEkvNew.h"
 #include "excitation/DefWaveForm.h"
 #include "excitation/Forms.h"
 #include "excitation/PulsParamConvert.h"
-#include "shell/CreateQuillexFile.h"
 #include "platform/forms/StartUpForms.h"
+#include "shell/CreateQuillexFile.h"
 #include "shell/StartUp.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -42,6 +45,37 @@ TEST_F(ExcitationProgramTest, ToolsMenuConvertsPulses) {
     Script().ExpectForm<TPulsParamConvert>([](TPulsParamConvert& d) {
         EXPECT_EQ(d.Caption(), "Conversions for DEXP, QEXP and DSIN");
         forms::Click(d, "CloseBtn");
+    });
+    a->trigger();
+    forms::ProcessPendingEvents();
+}
+
+TEST_F(ExcitationProgramTest, SimulationMenuOpensTheEquivalentEditor) {
+    QAction* a = form->Action("Definieraelmiljekvivalentattjmframed1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    ASSERT_TRUE(a->isEnabled());
+    TempDir dir;
+    const std::string file = (dir / "two.ekv").string();
+    Script().ExpectForm<TDefEkvNew>([&](TDefEkvNew& d) {
+        EXPECT_EQ(d.EkvFileName, "");
+        d.NoTradUpDown->setValue(2);
+        d.PBoxMouseDown(45, 112); // Z(2,2)
+        d.rt->SetText("150");
+        Script().ExpectSaveFile().Answer(QString::fromStdString(file));
+        forms::Click(*d.OkBtn);
+    });
+    a->trigger();
+    forms::ProcessPendingEvents();
+    ASSERT_TRUE(base::FileExists(file));
+    // Opened again (on no file), the saved file reads back equal.
+    Script().ExpectForm<TDefEkvNew>([&](TDefEkvNew& d) {
+        ASSERT_TRUE(d.ReadEkvFile(file));
+        d.EkvFileName = file;
+        EXPECT_EQ(d.Ekv.N, 2);
+        EXPECT_EQ(d.Ekv.ImpR(2, 2), 150);
+        EXPECT_FALSE(d.IsModified());
+        forms::Click(*d.CancelBtn);
     });
     a->trigger();
     forms::ProcessPendingEvents();

@@ -1,0 +1,44 @@
+#pragma once
+// What the ".ekv" and ".emp" readers share: the leading note lines, values
+// separated by blanks across line ends, messages that name the file and the
+// line, and the change test against a file.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace excitation {
+
+class TextTokens {
+public:
+    TextTokens(std::string_view text, std::string name);
+
+    // The leading lines that begin with "*", without it (read whole).
+    std::vector<std::string> NoteLines();
+    // The next value, across line ends; none (and Error() says why) when the
+    // text ends or the value is not a number.
+    std::optional<int> Int(const std::string& what);
+    std::optional<double> Real(const std::string& what);
+    // Drops the rest of the current line.
+    void SkipLine();
+
+    void Fail(const std::string& why);
+    // Fail, and the message.
+    std::string Fault(const std::string& why);
+    const std::string& Error() const { return error_; }
+
+private:
+    std::optional<std::string_view> Next(const std::string& what);
+
+    std::vector<std::string_view> lines_;
+    std::string name_;
+    size_t line_ = 0, column_ = 0;
+    std::string error_;
+};
+
+// True when the file cannot be read or its lines differ from those of `text`
+// (line ends aside): the editors' test whether a save is needed.
+bool FileDiffersFrom(const std::filesystem::path& path, std::string_view text);
+
+} // namespace excitation
