@@ -50,11 +50,7 @@ void AttachEquivalentEditor() {
         return;
     a->setProperty("equivalentEditor", true);
     a->setVisible(true);
-    a->setEnabled(true);
-    if (a->statusTip() == forms::Q(base::NotAvailableText()))
-        a->setStatusTip(QString());
-    if (a->toolTip() == forms::Q(base::NotAvailableText()))
-        a->setToolTip(QString());
+    forms::MarkAvailable(a);
     QObject::connect(a, &QAction::triggered, &program->Window(), [] {
         // Opened on no file: the user reads one or saves a new one.
         DefEkvNew->EkvFileName.clear();
