@@ -108,6 +108,24 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
 
 } // namespace
 
+std::vector<FarField> FarFieldBlock(const Elements& el, const std::vector<Complex>& currents,
+                                    double frequency, Plane plane,
+                                    const std::vector<double>& thetas,
+                                    const std::vector<double>& phis, int threads) {
+    const std::size_t count = thetas.size() * phis.size();
+    std::vector<FarField> fields(count);
+    std::vector<double> ar, ai;
+    ElementMoments(el, currents, ar, ai);
+    // One θ row a task: long enough to share out, short enough to balance.
+    engine::ParallelFor(static_cast<int>(thetas.size()), std::max(threads, 1), [&](int t) {
+        const std::size_t row = static_cast<std::size_t>(t) * phis.size();
+        for (std::size_t p = 0; p < phis.size(); ++p)
+            fields[row + p] = FarFieldOfMoments(el, ar, ai, frequency, plane,
+                                                thetas[static_cast<std::size_t>(t)], phis[p]);
+    });
+    return fields;
+}
+
 RunOutcome ComputeFarFieldFile(const ElementTables& tables, const FieldRun& run,
                                const AngleRange& theta, const AngleRange& phi) {
     const Elements el = WeightedElements(tables);

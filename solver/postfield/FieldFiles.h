@@ -39,6 +39,12 @@ std::vector<double> AngleValues(const AngleRange& range);
 // One axis of the near-field grid: start + i·inc up to stop + inc/2.
 std::vector<double> AxisValues(const AxisRange& range);
 
+// rE of every direction of one block, θ outer, on `threads` threads.
+std::vector<FarField> FarFieldBlock(const Elements& el, const std::vector<Complex>& currents,
+                                    double frequency, Plane plane,
+                                    const std::vector<double>& thetas,
+                                    const std::vector<double>& phis, int threads);
+
 RunOutcome ComputeFarFieldFile(const ElementTables& tables, const FieldRun& run,
                                const AngleRange& theta, const AngleRange& phi);
 RunOutcome ComputeNearFieldFile(const ElementTables& tables, const FieldRun& run,

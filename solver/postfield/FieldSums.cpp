@@ -11,51 +11,144 @@ Elements WeightedElements(const ElementTables& tables) {
     int i = 0;
     for (int w = 0; w < tables.noWires; ++w) {
         const int n = tables.wireElemCount[w];
+        Elements::Run run{i, n};
         for (int s = 0; s < n; ++s, ++i) {
             const double h = tables.wireElemLength[w];
             el.weight.push_back(s == 0 || s == n - 1 ? h / 2 : h);
             el.dir.push_back(tables.wireDir[w]);
         }
+        if (n >= 4) {
+            const Vec3& a = el.point[static_cast<std::size_t>(run.first + 1)];
+            const Vec3& b = el.point[static_cast<std::size_t>(run.first + 2)];
+            run.step = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double size = std::hypot(run.step[0], run.step[1], run.step[2]);
+            run.even = size > 0;
+            for (int e = run.first + 1; run.even && e + 1 < run.first + n - 1; ++e) {
+                const Vec3& p = el.point[static_cast<std::size_t>(e)];
+                const Vec3& q = el.point[static_cast<std::size_t>(e + 1)];
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(q[c] - p[c] - run.step[c]) > 1e-12 * size)
+                        run.even = false;
+            }
+        }
+        el.runs.push_back(run);
     }
     return el;
 }
 
+namespace {
+
+// e^{jx} as two reals, both from one call.
+inline void Turn(double x, double& re, double& im) {
+    ::sincos(x, &im, &re);
+}
+
+} // namespace
+
+namespace {
+
+// Σ h·I·e^{jkψ}·û over the elements, the image moments folded in, as three
+// complex sums (real and imaginary parts apart).
+template <bool Image>
+std::array<double, 6> MomentSums(const Elements& el, const double* ar, const double* ai, double k,
+                                 double ux, double uy, double ct, double horizontal) {
+    std::array<double, 6> d{};
+    for (const Elements::Run& run : el.runs) {
+        // Per wire: Σ h·I·e^{jkψ} of the elements (s) and of their images (m).
+        double sr = 0, si = 0, mr = 0, mi = 0;
+        auto add = [&](int e, double er, double ei, double gr, double gi) {
+            sr += ar[e] * er - ai[e] * ei;
+            si += ar[e] * ei + ai[e] * er;
+            if constexpr (Image) {
+                mr += ar[e] * gr - ai[e] * gi;
+                mi += ar[e] * gi + ai[e] * gr;
+            }
+        };
+        auto direct = [&](int e) {
+            const Vec3& r = el.point[static_cast<std::size_t>(e)];
+            const double xy = ux * r[0] + uy * r[1];
+            double er, ei, gr = 0, gi = 0;
+            Turn(k * (xy + ct * r[2]), er, ei);
+            if constexpr (Image)
+                Turn(k * (xy - ct * r[2]), gr, gi);
+            add(e, er, ei, gr, gi);
+        };
+        const int last = run.first + run.count - 1;
+        if (!run.even) {
+            for (int e = run.first; e <= last; ++e)
+                direct(e);
+        } else {
+            direct(run.first);
+            direct(last);
+            const Vec3& r = el.point[static_cast<std::size_t>(run.first + 1)];
+            const double xy = ux * r[0] + uy * r[1];
+            const double sxy = ux * run.step[0] + uy * run.step[1];
+            double er, ei, gr = 0, gi = 0, rr, ri, qr = 1, qi = 0;
+            Turn(k * (xy + ct * r[2]), er, ei);
+            Turn(k * (sxy + ct * run.step[2]), rr, ri);
+            if constexpr (Image) {
+                Turn(k * (xy - ct * r[2]), gr, gi);
+                Turn(k * (sxy - ct * run.step[2]), qr, qi);
+            }
+            for (int e = run.first + 1; e < last; ++e) {
+                add(e, er, ei, gr, gi);
+                const double nr = er * rr - ei * ri;
+                ei = er * ri + ei * rr;
+                er = nr;
+                if constexpr (Image) {
+                    const double mr2 = gr * qr - gi * qi;
+                    gi = gr * qi + gi * qr;
+                    gr = mr2;
+                }
+            }
+        }
+        const Vec3& u = el.dir[static_cast<std::size_t>(run.first)];
+        // PEC image moment (-ux, -uy, uz), PMC (ux, uy, -uz).
+        d[0] += (sr + horizontal * mr) * u[0];
+        d[1] += (si + horizontal * mi) * u[0];
+        d[2] += (sr + horizontal * mr) * u[1];
+        d[3] += (si + horizontal * mi) * u[1];
+        d[4] += (sr - horizontal * mr) * u[2];
+        d[5] += (si - horizontal * mi) * u[2];
+    }
+    return d;
+}
+
+} // namespace
+
+void ElementMoments(const Elements& el, const std::vector<Complex>& currents,
+                    std::vector<double>& ar, std::vector<double>& ai) {
+    ar.resize(currents.size());
+    ai.resize(currents.size());
+    for (std::size_t i = 0; i < currents.size(); ++i) {
+        ar[i] = el.weight[i] * currents[i].real();
+        ai[i] = el.weight[i] * currents[i].imag();
+    }
+}
+
 FarField FarFieldAt(const Elements& el, const std::vector<Complex>& currents, double frequency,
                     Plane plane, double thetaDeg, double phiDeg) {
+    std::vector<double> ar, ai;
+    ElementMoments(el, currents, ar, ai);
+    return FarFieldOfMoments(el, ar, ai, frequency, plane, thetaDeg, phiDeg);
+}
+
+FarField FarFieldOfMoments(const Elements& el, const std::vector<double>& ar,
+                           const std::vector<double>& ai, double frequency, Plane plane,
+                           double thetaDeg, double phiDeg) {
     constexpr double kDegree = 0.017453292519943295;
     const double omega = 2 * std::numbers::pi * frequency;
     const double k = omega / kLightSpeed;
     const double th = thetaDeg * kDegree, ph = phiDeg * kDegree;
     const double st = std::sin(th), ct = std::cos(th), sp = std::sin(ph), cp = std::cos(ph);
     const double ux = st * cp, uy = st * sp;
-    // Σ μ0/(4π)·h·I·e^{jkψ}·û, the image's moment folded in per component.
-    Complex sx, sy, sz;
-    const std::size_t n = currents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (el.weight[i] == 0 || currents[i] == Complex(0, 0))
-            continue;
-        const Vec3& r = el.point[i];
-        const Vec3& u = el.dir[i];
-        const Complex a = currents[i] * el.weight[i];
-        const double xy = ux * r[0] + uy * r[1];
-        const double psi = xy + ct * r[2];
-        Complex ax = a * Complex(std::cos(k * psi), std::sin(k * psi));
-        Complex ay = ax, az = ax;
-        if (plane != Plane::None) {
-            const double psiImage = xy - ct * r[2];
-            const Complex b = a * Complex(std::cos(k * psiImage), std::sin(k * psiImage));
-            // PEC image moment (-ux, -uy, uz), PMC (ux, uy, -uz).
-            const double horizontal = plane == Plane::PEC ? -1 : 1;
-            ax += horizontal * b;
-            ay += horizontal * b;
-            az -= horizontal * b;
-        }
-        sx += ax * u[0];
-        sy += ay * u[1];
-        sz += az * u[2];
-    }
-    const Complex factor = Complex(0, -omega) * (kMu0 * 0.25 / std::numbers::pi);
-    const Complex ex = factor * sx, ey = factor * sy, ez = factor * sz;
+    const std::array<double, 6> d =
+        plane == Plane::None ? MomentSums<false>(el, ar.data(), ai.data(), k, ux, uy, ct, 0)
+                             : MomentSums<true>(el, ar.data(), ai.data(), k, ux, uy, ct,
+                                                plane == Plane::PEC ? -1 : 1);
+    // E = -jω·μ0/(4π)·sum.
+    const double f = omega * kMu0 * 0.25 / std::numbers::pi;
+    const Complex ex(f * d[1], -f * d[0]), ey(f * d[3], -f * d[2]), ez(f * d[5], -f * d[4]);
     return {ct * cp * ex + ct * sp * ey - st * ez, -sp * ex + cp * ey};
 }
 

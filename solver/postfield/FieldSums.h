@@ -20,6 +20,13 @@ inline constexpr double kNearEtaOver4Pi = 30.0; // η = 120π
 struct Elements {
     std::vector<Vec3> point, dir;
     std::vector<double> weight;
+    // Wires whose inner points step evenly: their phases go by one rotation.
+    struct Run {
+        int first = 0, count = 0;
+        bool even = false;
+        Vec3 step{0, 0, 0};
+    };
+    std::vector<Run> runs;
 };
 Elements WeightedElements(const ElementTables& tables);
 
@@ -29,6 +36,15 @@ struct FarField {
 };
 FarField FarFieldAt(const Elements& el, const std::vector<Complex>& currents, double frequency,
                     Plane plane, double thetaDeg, double phiDeg);
+
+// The moments h·I of the elements, real and imaginary parts apart.
+void ElementMoments(const Elements& el, const std::vector<Complex>& currents,
+                    std::vector<double>& ar, std::vector<double>& ai);
+// The same from the moments h·I of the elements (real and imaginary parts),
+// formed once for all directions of a block.
+FarField FarFieldOfMoments(const Elements& el, const std::vector<double>& ar,
+                           const std::vector<double>& ai, double frequency, Plane plane,
+                           double thetaDeg, double phiDeg);
 
 // E (V/m) and H (A/m) at a point (metres); terms at R = 0 are left out.
 struct NearField {

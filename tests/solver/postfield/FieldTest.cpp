@@ -67,6 +67,16 @@ ElementTables Analysed(const std::filesystem::path& file) {
     return t;
 }
 
+// One element of 1 cm at the origin along u.
+Elements OneElement(const Vec3& u) {
+    Elements el;
+    el.point = {{0, 0, 0}};
+    el.dir = {u};
+    el.weight = {1e-2};
+    el.runs = {{0, 1}};
+    return el;
+}
+
 double Omega() {
     return 2 * kPi * kF;
 }
@@ -216,8 +226,8 @@ TEST(FarFieldFromCurrents, ImagesInPecAndPmcPlanes) {
         EXPECT_LE(std::abs(pec - 2 * std::cos(K() * h * c) * single), 1e-12) << th;
         EXPECT_LE(std::abs(pmc - Complex(0, 2 * std::sin(K() * h * c)) * single), 1e-12) << th;
     }
-    const Elements flat{{{0, 0, 0}}, {{1, 0, 0}}, {1e-2}};
-    const Elements upright{{{0, 0, 0}}, {{0, 0, 1}}, {1e-2}};
+    const Elements flat = OneElement({1, 0, 0});
+    const Elements upright = OneElement({0, 0, 1});
     const FarField a = FarFieldAt(flat, {1}, kF, Plane::PEC, 40, 10);
     const FarField b = FarFieldAt(upright, {1}, kF, Plane::PMC, 40, 10);
     EXPECT_EQ(std::abs(a.theta) + std::abs(a.phi) + std::abs(b.theta) + std::abs(b.phi), 0);
@@ -226,6 +236,36 @@ TEST(FarFieldFromCurrents, ImagesInPecAndPmcPlanes) {
          {NearFieldAt(flat, {1}, kF, Plane::PEC, p), NearFieldAt(upright, {1}, kF, Plane::PMC, p)})
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(std::abs(f.e[c]) + std::abs(f.h[c]), 0);
+}
+
+// The phases along an evenly stepped wire go by one rotation; the sums stay
+// those of the element-by-element evaluation.
+TEST(FarFieldFromCurrents, EvenWiresSumAsElementByElement) {
+    TempDir dir;
+    std::vector<Line> wire;
+    for (int i = 0; i < 9; ++i)
+        wire.push_back({1, 0.3 + 0.07 * i, -0.2, 0.05 + 0.11 * i, std::cos(0.4 * i), 0.1 * i});
+    wire.push_back({2, 0, 0, 0, 1, 0}); // too short to step
+    Write(dir / "e.current.dat", CurrentText({{4e8, wire}}));
+    Elements even = WeightedElements(Analysed(dir / "e.current.dat"));
+    ASSERT_TRUE(even.runs.at(0).even);
+    Elements plain = even;
+    plain.runs[0].even = false;
+    std::vector<Complex> I;
+    for (const Line& l : wire)
+        I.emplace_back(l.re, l.im);
+    for (Plane plane : {Plane::None, Plane::PEC, Plane::PMC})
+        for (double th : {0.0, 37.0, 90.0, 151.0})
+            for (double ph : {0.0, 100.0, 359.0}) {
+                const FarField a = FarFieldAt(even, I, 4e8, plane, th, ph);
+                const FarField b = FarFieldAt(plain, I, 4e8, plane, th, ph);
+                EXPECT_LE(std::abs(a.theta - b.theta) + std::abs(a.phi - b.phi),
+                          1e-13 * (std::abs(b.theta) + std::abs(b.phi) + 1e-3));
+            }
+    // Unevenly stepped points are summed one by one.
+    wire[4].z += 0.01;
+    Write(dir / "u.current.dat", CurrentText({{4e8, wire}}));
+    EXPECT_FALSE(WeightedElements(Analysed(dir / "u.current.dat")).runs.at(0).even);
 }
 
 // The near field of the one-segment dipole against the closed form, at 0.01 to
