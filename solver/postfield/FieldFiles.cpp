@@ -12,6 +12,8 @@ namespace postfield {
 
 std::vector<double> AngleValues(const AngleRange& range) {
     std::vector<double> values;
+    if (!((range.stop - range.start) / range.inc <= kMaxAxisValues))
+        return values;
     const int n = engine::AngleCount(range.start, range.stop, range.inc);
     for (int i = 0; i < n; ++i)
         values.push_back(range.start + i * range.inc);
@@ -20,6 +22,8 @@ std::vector<double> AngleValues(const AngleRange& range) {
 
 std::vector<double> AxisValues(const AxisRange& range) {
     std::vector<double> values;
+    if (!((range.stop - range.start) / range.inc <= kMaxAxisValues))
+        return values;
     const int n = engine::AxisPointCount(range.start, range.stop, range.inc);
     for (int i = 0; i < n; ++i)
         values.push_back(range.start + i * range.inc);
@@ -57,6 +61,14 @@ template <class LineOf> std::string BlockLines(int count, int threads, LineOf&& 
     for (const auto& part : parts)
         all += part;
     return all;
+}
+
+RunOutcome TooLarge(const FieldRun& run, const char* what) {
+    RunOutcome out;
+    out.end = RunEnd::Failed;
+    out.message = std::string("Too many ") + what + " for one block of \"" + run.outputFile +
+                  "\" (at most " + std::to_string(kMaxBlockLines) + "); nothing was written";
+    return out;
 }
 
 // Reads each block of the current file, checks it against the first, asks
@@ -130,14 +142,16 @@ RunOutcome ComputeFarFieldFile(const ElementTables& tables, const FieldRun& run,
                                const AngleRange& theta, const AngleRange& phi) {
     const Elements el = WeightedElements(tables);
     const std::vector<double> thetas = AngleValues(theta), phis = AngleValues(phi);
-    const int directions = static_cast<int>(thetas.size() * phis.size());
+    const double directions = static_cast<double>(thetas.size() * phis.size());
+    if (directions == 0 || directions > kMaxBlockLines)
+        return TooLarge(run, "directions");
     const int p = run.precision;
     return RunBlocks(
         tables, run, engine::ResultKind::FarField,
         [&](double frequency, const std::vector<Complex>& currents) {
             const double k = 2 * 3.141592653589793 * frequency / kLightSpeed;
             std::string text = engine::BlockMarker(engine::ResultKind::FarField, frequency, p);
-            text += BlockLines(directions, run.threads, [&](int d) {
+            text += BlockLines(static_cast<int>(directions), run.threads, [&](int d) {
                 const double th = thetas[static_cast<std::size_t>(d) / phis.size()];
                 const double ph = phis[static_cast<std::size_t>(d) % phis.size()];
                 const FarField f = FarFieldAt(el, currents, frequency, run.plane, th, ph);
@@ -161,7 +175,10 @@ RunOutcome ComputeNearFieldFile(const ElementTables& tables, const FieldRun& run
                                 const AxisRange& x, const AxisRange& y, const AxisRange& z) {
     const Elements el = WeightedElements(tables);
     const std::vector<double> xs = AxisValues(x), ys = AxisValues(y), zs = AxisValues(z);
-    const int points = static_cast<int>(xs.size() * ys.size() * zs.size());
+    const double points = static_cast<double>(xs.size()) * static_cast<double>(ys.size()) *
+                          static_cast<double>(zs.size());
+    if (points == 0 || points > kMaxBlockLines)
+        return TooLarge(run, "grid points");
     const int p = run.precision;
     return RunBlocks(
         tables, run, engine::ResultKind::NearField,
@@ -171,7 +188,7 @@ RunOutcome ComputeNearFieldFile(const ElementTables& tables, const FieldRun& run
                 throw std::runtime_error("The near field cannot be computed at the frequency " +
                                          engine::ResultNumber(frequency, 6) + " Hz");
             std::string text = engine::BlockMarker(engine::ResultKind::NearField, frequency, p);
-            text += BlockLines(points, run.threads, [&](int i) {
+            text += BlockLines(static_cast<int>(points), run.threads, [&](int i) {
                 const std::size_t iz = static_cast<std::size_t>(i) % zs.size();
                 const std::size_t iy = static_cast<std::size_t>(i) / zs.size() % ys.size();
                 const std::size_t ix = static_cast<std::size_t>(i) / zs.size() / ys.size();

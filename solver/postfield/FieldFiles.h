@@ -34,9 +34,15 @@ struct RunOutcome {
     std::string message; // why it failed
 };
 
+// Bounds that keep a block's text in memory: values of one axis or angle, and
+// lines of one block.
+inline constexpr double kMaxAxisValues = 1e8;
+inline constexpr int kMaxBlockLines = 20'000'000;
+
 // The directions: θ outer, φ inner, start + i·inc.
 std::vector<double> AngleValues(const AngleRange& range);
-// One axis of the near-field grid: start + i·inc up to stop + inc/2.
+// One axis of the near-field grid: start + i·inc up to stop + inc/2. Both
+// give no value for more than kMaxAxisValues steps.
 std::vector<double> AxisValues(const AxisRange& range);
 
 // rE of every direction of one block, θ outer, on `threads` threads.

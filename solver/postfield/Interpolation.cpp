@@ -81,6 +81,8 @@ std::string CheckInterpolationRange(const ColumnAnalysis& a, double start, doubl
         return "Stop X-value cannot be greater than stop X-value of original data file!";
     if (points < 2)
         return "Number of points must be atleast two!";
+    if (points > kMaxInterpolatedPoints)
+        return "Number of points must be at most " + std::to_string(kMaxInterpolatedPoints) + "!";
     return {};
 }
 

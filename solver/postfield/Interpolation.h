@@ -30,6 +30,9 @@ double InterpolateAt(const std::vector<double>& xs, const std::vector<double>& y
 std::string InterpolatedText(std::string_view contents, bool csv, const ColumnAnalysis& a,
                              double start, double stop, int points, int precision);
 
+// The most lines a resampled file gets.
+inline constexpr int kMaxInterpolatedPoints = 10'000'000;
+
 // The checks of "Create file...": the message, empty when the values fit.
 std::string CheckInterpolationRange(const ColumnAnalysis& a, double start, double stop, int points);
 

@@ -421,6 +421,16 @@ TEST(FieldFromCurrents, AnglesReachTheirStop) {
     EXPECT_DOUBLE_EQ(AngleValues({0, 0.3, 0.1}).back(), 0.3);
     EXPECT_EQ(AxisValues({0, 1, 0.3}).size(), 4u);
     EXPECT_EQ(AxisValues({0, 1, 0.1}).size(), 11u);
+    // A step too fine for memory gives nothing, and the computation says so.
+    EXPECT_TRUE(AngleValues({0, 90, 1e-9}).empty());
+    TempDir dir;
+    Write(dir / "d.current.dat", CurrentText({{kF, Dipole()}}));
+    const FieldRun run = MakeRun(dir / "d.current.dat", dir / "d.farfield.dat");
+    const RunOutcome out =
+        ComputeFarFieldFile(Analysed(dir / "d.current.dat"), run, {0, 90, 0.01}, {0, 360, 0.01});
+    EXPECT_EQ(out.end, RunEnd::Failed);
+    EXPECT_NE(out.message.find("Too many directions"), std::string::npos) << out.message;
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.farfield.dat"));
 }
 
 // RCS only when the project beside the file was plane-wave excited alone.
