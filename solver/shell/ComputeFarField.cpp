@@ -182,10 +182,12 @@ void TComputeFarField::SetFileSelected(bool selected) {
 void TComputeFarField::SetBusy(bool busy, const forms::Text& what) {
     busy_ = busy;
     for (QWidget* w : {static_cast<QWidget*>(BrowseBtn), static_cast<QWidget*>(CloseBtn),
-                       static_cast<QWidget*>(pecplane), static_cast<QWidget*>(pmcplane),
                        static_cast<QWidget*>(ComputeFarField),
                        static_cast<QWidget*>(ComputeNearField), FarFieldPanel, NearFieldPanel})
         w->setEnabled(!busy);
+    // The images need every element above the plane.
+    pecplane->setEnabled(!busy && tables_.allAboveGround);
+    pmcplane->setEnabled(!busy && tables_.allAboveGround);
     ComputeBtn->setVisible(!busy);
     AbortBtn->setVisible(busy);
     progresslabel->setText(what);
@@ -414,7 +416,6 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
                                  .defaultExt = "*.nearfield.dat"});
     if (!choice)
         return;
-    QApplication::processEvents();
     postfield::FieldRun run;
     run.currentFile = forms::S(CurrentFileName);
     run.outputFile = forms::S(choice->path());

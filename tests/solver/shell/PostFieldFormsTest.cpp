@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,43 @@ TEST(ComputeFarFieldForm, FileAnalysisComputationAndPower) {
     forms::CurrentScript().ExpectMessage().WithText("The specified file is not a current file");
     form.SelectFile(Q(dir / "x.dat"));
     EXPECT_FALSE(form.ComputeBtn->isEnabled());
+}
+
+// While computing only "Abort" lives and a close waits; "Abort" stops before
+// the next block, which leaves the earlier ones in the file.
+TEST(ComputeFarFieldForm, BusyStateAndAbort) {
+    TempDir dir;
+    const std::string lines = "0 1 0 0 0.095 0 0 0 0\n1 1 0 0 0.1 1 0 1 0\n2 1 0 0 0.105 0 0 0 0\n";
+    Write(dir / "d.current.dat", std::string(engine::CurrentHeader) + "\n-1 -1 1e8 0 0 0 0 0 0\n" +
+                                     lines + "-1 -1 2e8 0 0 0 0 0 0\n" + lines);
+    quill::SolverSettings settings;
+    TComputeFarField form(settings);
+    form.SelectFile(Q(dir / "d.current.dat"));
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        checked = true;
+        EXPECT_TRUE(form.Busy());
+        EXPECT_FALSE(form.CloseBtn->isEnabled());
+        EXPECT_FALSE(form.BrowseBtn->isEnabled());
+        EXPECT_FALSE(form.FarFieldPanel->isEnabled());
+        EXPECT_TRUE(form.AbortBtn->isVisibleTo(&form));
+        EXPECT_FALSE(form.close()); // waits
+        form.AbortBtn->click();
+    });
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.farfield.dat"));
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Computation aborted!")
+        .WithCaption("Computation done!");
+    form.ComputeBtnClick();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(form.Busy());
+    EXPECT_TRUE(form.CloseBtn->isEnabled());
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error));
+    EXPECT_EQ(data.blocks.size(), 0u); // the abort came before the first block
 }
 
 TEST(ComputeRadPowerForm, ListsAndSavesThePower) {
