@@ -158,6 +158,8 @@ void TComputeFarField::FormShow() {
 }
 
 bool TComputeFarField::FormCloseQuery() {
+    // A close asked for while computing comes when the computation has ended.
+    closeWhenDone_ = busy_;
     return !busy_;
 }
 
@@ -436,6 +438,11 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
         farField ? postfield::ComputeFarFieldFile(tables_, run, theta, phi)
                  : postfield::ComputeNearFieldFile(tables_, run, axes[0], axes[1], axes[2]);
     SetBusy(false, {});
+    if (closeWhenDone_) {
+        closeWhenDone_ = false;
+        close();
+        return;
+    }
     if (out.end == postfield::RunEnd::Aborted)
         forms::MessageBox(Tr("Computation aborted!", "Beräkningen avbröts!"),
                           Tr("Computation done!", "Beräkningen klar!"), forms::Icon::Information);

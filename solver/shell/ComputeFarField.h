@@ -69,4 +69,5 @@ private:
     const quill::SolverSettings& settings_;
     postfield::ElementTables tables_;
     bool busy_ = false;
+    bool closeWhenDone_ = false;
 };

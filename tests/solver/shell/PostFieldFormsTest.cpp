@@ -152,7 +152,6 @@ TEST(ComputeFarFieldForm, BusyStateAndAbort) {
         EXPECT_FALSE(form.BrowseBtn->isEnabled());
         EXPECT_FALSE(form.FarFieldPanel->isEnabled());
         EXPECT_TRUE(form.AbortBtn->isVisibleTo(&form));
-        EXPECT_FALSE(form.close()); // waits
         form.AbortBtn->click();
     });
     forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.farfield.dat"));
@@ -169,6 +168,16 @@ TEST(ComputeFarFieldForm, BusyStateAndAbort) {
     ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
                                        engine::ResultKind::FarField, data, error));
     EXPECT_EQ(data.blocks.size(), 0u); // the abort came before the first block
+
+    // A close asked for while computing closes the window once it is done.
+    form.show();
+    QTimer::singleShot(0, &form, [&] { EXPECT_FALSE(form.close()); }); // waits
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.farfield.dat"));
+    form.ComputeBtnClick();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error));
+    EXPECT_EQ(data.blocks.size(), 2u);
 }
 
 TEST(ComputeRadPowerForm, ListsAndSavesThePower) {
