@@ -1,4 +1,6 @@
 #include "platform/forms/Form.h"
+
+#include <QLayout>
 #include "platform/forms/Kit.h"
 
 #include "platform/forms/Controls.h"
@@ -269,6 +271,14 @@ void Form::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         EnsureCreated();
         FormShow();
+        // Qt gives a new window whose texts wrap at most two thirds of the
+        // screen, which on a small screen cuts the wrapped lines: the window
+        // takes the height its width needs.
+        if (QLayout* l = layout(); l && l->hasHeightForWidth() && isWindow()) {
+            const int need = l->totalHeightForWidth(width());
+            if (height() < need)
+                resize(width(), need);
+        }
     }
     QDialog::showEvent(event);
 }

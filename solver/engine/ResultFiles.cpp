@@ -202,4 +202,79 @@ bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, s
     return true;
 }
 
+bool ResultBlockStream::Open(const std::string& path, ResultKind kind, std::string& error) {
+    path_ = path;
+    fields_ = static_cast<std::size_t>(RowFields(kind));
+    lineNumber_ = 0;
+    haveMarker_ = false;
+    in_ = std::ifstream(path, std::ios::binary);
+    std::string line;
+    if (!in_ || !ReadLine(line)) {
+        error = "Cannot read \"" + path + "\"";
+        return false;
+    }
+    if (kind == ResultKind::SParameters || line != HeaderLine(kind)) {
+        error = "\"" + path + "\": line 1 is not the header \"" + HeaderLine(kind) + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool ResultBlockStream::ReadLine(std::string& line) {
+    if (!std::getline(in_, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    ++lineNumber_;
+    return true;
+}
+
+bool ResultBlockStream::Next(ResultBlock& block, std::string& error) {
+    error.clear();
+    block = {};
+    std::string line;
+    std::vector<double> values;
+    auto fail = [&](const std::string& why) {
+        error = "\"" + path_ + "\", line " + std::to_string(lineNumber_) + ": " + why;
+        return false;
+    };
+    bool open = haveMarker_;
+    if (open)
+        block = {pending_[2], pending_, {}};
+    haveMarker_ = false;
+    while (ReadLine(line)) {
+        if (base::TrimBlanks(line).empty()) {
+            // Only the very end may be blank.
+            const long long at = lineNumber_;
+            while (ReadLine(line))
+                if (!base::TrimBlanks(line).empty()) {
+                    lineNumber_ = at;
+                    return fail("empty line");
+                }
+            break;
+        }
+        if (!Numbers(line, values))
+            return fail("not a number");
+        if (values.size() != fields_)
+            return fail(std::to_string(values.size()) + " fields, " + std::to_string(fields_) +
+                        " expected");
+        if (IsMarker(values)) {
+            if (open) {
+                pending_ = values;
+                haveMarker_ = true;
+                return true;
+            }
+            block = {values[2], values, {}};
+            open = true;
+            continue;
+        }
+        if (!open)
+            return fail("data before the first block marker");
+        block.rows.push_back(values);
+    }
+    if (in_.bad())
+        return fail("read error");
+    return open;
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 // checked writes, and a small reader of the same layouts.
 #include "solver/engine/EngineState.h"
 
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,27 @@ struct ResultData {
 // its numbers in the single row). False with the line and the reason.
 bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error);
 bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error);
+
+// The same layouts (not the S-parameter file) one block at a time, for files
+// too large to hold whole. Lines are read whole, any length.
+class ResultBlockStream {
+public:
+    // False with the reason when the file cannot be opened or its first line
+    // is not the header of `kind`.
+    bool Open(const std::string& path, ResultKind kind, std::string& error);
+    // The next block, rows up to the next marker. False at the end (error
+    // empty) or at a line that breaks the layout (error names the line).
+    bool Next(ResultBlock& block, std::string& error);
+
+private:
+    bool ReadLine(std::string& line);
+
+    std::ifstream in_;
+    std::string path_;
+    std::size_t fields_ = 0;
+    long long lineNumber_ = 0;
+    bool haveMarker_ = false;
+    std::vector<double> pending_; // the marker that opens the next block
+};
 
 } // namespace engine

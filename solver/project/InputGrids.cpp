@@ -172,8 +172,10 @@ std::string ExactCellText(double value, char mark) {
     return GridForm(base::FormatG(value, 17), mark);
 }
 
-std::string FileNumber(double value) {
-    for (int digits = 6; digits < 17; ++digits) {
+std::string FileNumber(double value) { return FileNumber(value, 6); }
+
+std::string FileNumber(double value, int fewestDigits) {
+    for (int digits = fewestDigits; digits < 17; ++digits) {
         std::string s = base::FormatG(value, digits);
         if (base::ParseDouble(s, '.', true) == value)
             return s;

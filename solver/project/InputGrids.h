@@ -73,6 +73,8 @@ std::string ExactCellText(double value, char mark);
 // A number for a companion or project file: printf's "%g" form with the
 // fewest digits, six or more, that read back exactly ("." always).
 std::string FileNumber(double value);
+// The same from `fewestDigits` digits up.
+std::string FileNumber(double value, int fewestDigits);
 
 // Typing into a cell: the first decimal mark of the other kind becomes
 // `mark`; true when the text was changed (the grid then beeps).

@@ -3,6 +3,10 @@
 #include "platform/forms/Kit.h"
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
+#include "solver/shell/ComputeFarField.h"
+#include "solver/shell/ComputeRadPower.h"
+#include "solver/shell/FileConversionTimeToFreq.h"
+#include "solver/shell/Interpolate.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/SweepParam.h"
@@ -130,6 +134,32 @@ void ListSolverShellForms() {
          [] {
              auto* f = new TKavlo_HowToAdd;
              f->ModifyRadioBtn->setChecked(true);
+             return f;
+         }},
+        {"TComputeFarField",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TComputeFarField(settings);
+             f->ComputeNearField->setChecked(true);
+             return f;
+         }},
+        {"TComputeRadPower",
+         [] {
+             static quill::SolverSettings settings;
+             return new TComputeRadPower(settings);
+         }},
+        {"TInterpolate",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TInterpolate(settings);
+             f->OrgFileNameEdit->setText("/home/engineer/Quillex/Measurements/cable current 12.dat");
+             return f;
+         }},
+        {"TFileConversionTimeToFreq",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TFileConversionTimeToFreq(settings);
+             f->UhighFileName->setText("/home/engineer/Quillex/Measurements/u over 1 kohm.csv");
              return f;
          }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},

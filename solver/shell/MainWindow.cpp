@@ -16,6 +16,7 @@
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
+#include "solver/shell/PostFieldCommands.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
@@ -1002,9 +1003,13 @@ void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     util->addAction(Tr("Batch simulation...", "Satsvis simulering..."), this, &TMain::Batchsimulation1Click)
         ->setObjectName("Batchsimulation1");
     util->addSeparator();
-    AddLater(util, Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."));
-    AddLater(util,
-             Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."));
+    util->addAction(Tr("Compute near-field / far-field...", "Beräkna närfält / fjärrfält..."), this, [this] {
+        ShowComputeFarField(this, settings_, rescurrentfile->text(), resfarfieldfile->text(),
+                            resnearfieldfile->text());
+    })->setObjectName("Computefarfield1");
+    util->addAction(Tr("Compute radiated / scattered power...", "Beräkna utstrålad / spridd effekt..."), this,
+                    [this] { ShowComputeRadPower(this, settings_, resfarfieldfile->text()); })
+        ->setObjectName("Computeradiatedpower1");
 }
 
 // One checkable item per page, F1 to F12.
@@ -1050,8 +1055,12 @@ void TMain::BuildOptionMenus(QMenuBar* bar) {
     KavloMeny->setToolTipsVisible(true);
     KavloMeny->addAction(Tr("Define CAN-bus...", "Definiera CAN-buss..."), this, [this] { ShowTool(CanBus); })
         ->setObjectName("Definebus1");
-    AddLater(KavloMeny, Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."));
-    AddLater(KavloMeny, Tr("Interpolate data file...", "Interpolera datafil..."));
+    KavloMeny->addAction(Tr("Convert time domain files...", "Konvertera tidsdomänfiler..."), this,
+                         [this] { ShowTimeConversion(this, settings_); })
+        ->setObjectName("Convert1");
+    KavloMeny->addAction(Tr("Interpolate data file...", "Interpolera datafil..."), this,
+                         [this] { ShowInterpolate(this, settings_); })
+        ->setObjectName("Interpolatedatafile1");
     KavloMeny->menuAction()->setVisible(settings_.ShowKavloMeny);
 
     QMenu* help = bar->addMenu(Tr("Help", "Hjälp"));

@@ -1,0 +1,179 @@
+#include "solver/shell/ComputeRadPower.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using forms::Tr;
+
+namespace {
+
+void PowerMessage(const forms::Text& text) {
+    forms::MessageBox(text, Tr("Error", "Fel"), forms::Icon::Warning);
+}
+
+} // namespace
+
+TComputeRadPower::TComputeRadPower(const quill::SolverSettings& settings, QWidget* parent)
+    : Form(parent), settings_(settings) {
+    setObjectName("ComputeRadPower");
+    SetCaption(Tr("Compute radiated / scattered power", "Beräkna utstrålad / spridd effekt"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    fffile = forms::Make<QLabel>(this, "fffile");
+    BrowseBtn = forms::Make<QPushButton>(this, "BrowseBtn", Tr("Browse...", "Bläddra..."));
+    nofreqlabel = forms::Make<QLabel>(this, "nofreqlabel");
+    ResultMemo = forms::Make<QPlainTextEdit>(this, "ResultMemo");
+    ResultMemo->setReadOnly(true);
+    ResultMemo->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    MultiLineButton1 = forms::Make<QPushButton>(
+        this, "MultiLineButton1", Tr("Save result\nin file...", "Spara resultat\ni fil..."));
+    ComputeBtn = forms::Make<QPushButton>(this, "ComputeBtn", Tr("Compute", "Beräkna"));
+    CloseBtn = forms::Make<QPushButton>(this, "CloseBtn", Tr("Close", "Stäng"));
+    SetCancelButton(CloseBtn);
+    progresslabel = forms::Make<QLabel>(this, "progresslabel");
+    progresslabel->setVisible(false);
+
+    auto* v = new QVBoxLayout(this);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(
+        forms::Make<QLabel>(this, "Label1", Tr("Far-field file:", "Fjärrfältsfil:")));
+    fileRow->addWidget(fffile, 1);
+    fileRow->addWidget(BrowseBtn);
+    v->addLayout(fileRow);
+    v->addWidget(nofreqlabel);
+    auto* titles = new QHBoxLayout;
+    titles->addWidget(forms::Make<QLabel>(this, "Label2", Tr("Frequency [Hz]", "Frekvens [Hz]")));
+    titles->addStretch(1);
+    titles->addWidget(forms::Make<QLabel>(this, "Label3", Tr("Power [W]", "Effekt [W]")));
+    titles->addStretch(1);
+    v->addLayout(titles);
+    auto* body = new QHBoxLayout;
+    body->addWidget(ResultMemo, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(MultiLineButton1);
+    side->addStretch(1);
+    body->addLayout(side);
+    v->addLayout(body, 1);
+    v->addWidget(progresslabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ComputeBtn);
+    buttons->addWidget(CloseBtn);
+    v->addLayout(buttons);
+
+    connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseBtnClick(); });
+    connect(ComputeBtn, &QPushButton::clicked, this, [this] { ComputeBtnClick(); });
+    connect(MultiLineButton1, &QPushButton::clicked, this, [this] { MultiLineButton1Click(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+    FormShow();
+}
+
+void TComputeRadPower::FormShow() {
+    nofreqlabel->clear();
+    SetFileSelected(false);
+    ResultMemo->clear();
+    lines_.clear();
+}
+
+void TComputeRadPower::SetFileSelected(bool selected) {
+    ComputeBtn->setEnabled(selected);
+    nofreqlabel->setVisible(selected);
+    fffile->setText(selected ? fontMetrics().elidedText(QFileInfo(FarFieldFileName).fileName(),
+                                                        Qt::ElideRight,
+                                                        fontMetrics().averageCharWidth() * 30)
+                             : forms::Text(Tr("No file selected", "Ingen fil vald")).q());
+}
+
+void TComputeRadPower::SetBusy(bool busy, const forms::Text& what) {
+    busy_ = busy;
+    for (QPushButton* b : {BrowseBtn, ComputeBtn, MultiLineButton1, CloseBtn})
+        b->setEnabled(!busy);
+    progresslabel->setText(what);
+    progresslabel->setVisible(busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    QApplication::processEvents();
+}
+
+void TComputeRadPower::BrowseBtnClick() {
+    const auto choice =
+        forms::OpenFile({.caption = Tr("Select far-field file...", "Välj fjärrfältsfil..."),
+                         .filter = "Far-field file (*.farfield.dat)|*.farfield.dat|Data file "
+                                   "(*.dat)|*.dat|All files (*.*)|*.*",
+                         .folder = forms::Q(settings_.Projectfolder),
+                         .fileName = FarFieldFileName,
+                         .defaultExt = "*.farfield.dat"});
+    if (choice)
+        SelectFile(choice->path());
+}
+
+void TComputeRadPower::SelectFile(const QString& path) {
+    FarFieldFileName = path;
+    SetFileSelected(true);
+    SetBusy(true, Tr("Analysing file...", "Analyserar filen..."));
+    std::string error;
+    const bool read = postfield::AnalyseFarFieldFile(forms::S(path), counts_, error);
+    SetBusy(false, {});
+    if (!read) {
+        SetFileSelected(false);
+        PowerMessage(Tr("The specified file is not a far-field file",
+                        "Den angivna filen är ingen fjärrfältsfil"));
+        return;
+    }
+    const int n = counts_.noFrequencies;
+    nofreqlabel->setText((n == 1 ? QString("File contains one frequency")
+                                 : QString("File contains %1 frequencies").arg(n)) +
+                         QString(" and %1 directions").arg(counts_.NoDirections()));
+    if (n <= 0) {
+        SetFileSelected(false);
+        PowerMessage(
+            Tr("The specified far-field file is empty", "Den angivna fjärrfältsfilen är tom"));
+    } else if (counts_.noTheta <= 1 || counts_.noPhi <= 1) {
+        SetFileSelected(false);
+        PowerMessage(Tr(
+            "The specified far-field file doesn't contain a sufficient number of field directions",
+            "Den angivna fjärrfältsfilen innehåller för få fältriktningar"));
+    }
+}
+
+void TComputeRadPower::ComputeBtnClick() {
+    ResultMemo->clear();
+    SetBusy(true, Tr("Computing...", "Beräknar..."));
+    const postfield::PowerResult result =
+        postfield::ComputeRadiatedPower(forms::S(FarFieldFileName), counts_);
+    SetBusy(false, {});
+    lines_ = result.lines;
+    const char mark = QLocale().decimalPoint().at(0).toLatin1();
+    for (const auto& line : lines_)
+        ResultMemo->appendPlainText(forms::Q(" " + base::FloatToStr(line.frequency, mark) +
+                                             std::string(36, ' ') +
+                                             base::FloatToStr(line.power, mark)));
+    if (!result.message.empty())
+        PowerMessage(result.message);
+}
+
+void TComputeRadPower::MultiLineButton1Click() {
+    const auto choice =
+        forms::SaveFile({.caption = Tr("Save computed power as...", "Spara beräknad effekt som..."),
+                         .filter = "Data file (*.dat)|*.dat|Text file (*.txt)|*.txt",
+                         .folder = forms::Q(settings_.Projectfolder),
+                         .defaultExt = "*.dat"});
+    if (!choice)
+        return;
+    const std::string why = base::WriteFileAtomic(forms::S(choice->path()), SavedText());
+    if (!why.empty())
+        PowerMessage(forms::Q("Cannot write \"" + forms::S(choice->path()) + "\": " + why));
+}

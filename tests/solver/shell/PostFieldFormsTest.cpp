@@ -1,0 +1,269 @@
+// The field post-processing and data-file windows: opened from the main
+// window's menus with the result pages' files, and each run once through its
+// files with the dialogs answered.
+#include "common/NumEdit.h"
+#include "platform/forms/Script.h"
+#include "solver/engine/ResultFiles.h"
+#include "solver/project/FrequencyFiles.h"
+#include "solver/shell/ComputeFarField.h"
+#include "solver/shell/ComputeRadPower.h"
+#include "solver/shell/FileConversionTimeToFreq.h"
+#include "solver/shell/Interpolate.h"
+#include "solver/shell/MainWindow.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace postfieldforms {
+namespace {
+
+void Write(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+QString Q(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
+
+// A z-directed one-segment dipole (0, 1, 0 A over 10 mm) at 299.8 MHz.
+void WriteDipole(const std::filesystem::path& file) {
+    Write(file, std::string(engine::CurrentHeader) +
+                    "\n-1 -1 299800000 0 0 0 0 0 0\n0 1 0 0 0.095 0 0 0 0\n"
+                    "1 1 0 0 0.1 1 0 1 0\n2 1 0 0 0.105 0 0 0 0\n");
+}
+
+} // namespace
+
+TEST(PostFieldMenus, OpenTheirWindowsWithTheResultPagesFiles) {
+    quill::SolverSettings settings;
+    settings.ShowKavloMeny = true;
+    TMain w(settings);
+    for (const char* name :
+         {"Computefarfield1", "Computeradiatedpower1", "Convert1", "Interpolatedatafile1"}) {
+        QAction* a = w.findChild<QAction*>(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->isEnabled()) << name;
+    }
+    w.rescurrentfile->setText("/p/a.current.dat");
+    w.resfarfieldfile->setText("/p/a.farfield.dat");
+    w.resnearfieldfile->setText("/p/a.nearfield.dat");
+    w.findChild<QAction*>("Computefarfield1")->trigger();
+    w.findChild<QAction*>("Computeradiatedpower1")->trigger();
+    auto* field = w.findChild<TComputeFarField*>();
+    auto* power = w.findChild<TComputeRadPower*>();
+    ASSERT_TRUE(field && power);
+    EXPECT_EQ(field->CurrentFileName, "/p/a.current.dat");
+    EXPECT_EQ(field->NearFieldFileName, "/p/a.nearfield.dat");
+    EXPECT_EQ(power->FarFieldFileName, "/p/a.farfield.dat");
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_FALSE(field->ComputeBtn->isEnabled());
+    field->close();
+    power->close();
+}
+
+// A PEC geometry beside the file: the box is ticked, the far field of the
+// dipole and its image is written; the power of that file is listed; a PMC
+// choice asks first, and "No" writes nothing.
+TEST(ComputeFarFieldForm, FileAnalysisComputationAndPower) {
+    TempDir dir;
+    WriteDipole(dir / "d.current.dat");
+    Write(dir / "d.geo", "* dipole\n1\n");
+    quill::SolverSettings settings;
+    settings.FilePrecision = 12;
+    TComputeFarField form(settings);
+    form.SelectFile(Q(dir / "d.current.dat"));
+    EXPECT_EQ(form.nofreqlabel->text(), "File contains one frequency and 3 current elements");
+    EXPECT_EQ(form.gplabel->text(), "PEC ground plane is defined in geometry file");
+    EXPECT_TRUE(form.pecplane->isChecked());
+    EXPECT_TRUE(form.ComputeBtn->isEnabled());
+    EXPECT_EQ(form.FarFieldFileName, Q(dir / "d.farfield.dat"));
+
+    forms::CurrentScript()
+        .ExpectSaveFile()
+        .WithFileName(Q(dir / "d.farfield.dat"))
+        .Answer(Q(dir / "d.farfield.dat"));
+    form.ComputeBtnClick();
+    EXPECT_FALSE(form.Busy());
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error))
+        << error;
+    ASSERT_EQ(data.blocks.at(0).rows.size(), 31u * 121u);
+    // θ = 0: twice the free-space field of a vertical element is 0 there; at
+    // 90° the pair adds in phase: 2·ωμ0·Ih/(4π).
+    const auto& last = data.blocks[0].rows.back();
+    const double omega = 2 * M_PI * 299.8e6;
+    EXPECT_NEAR(last[2], 2 * omega * 4e-7 * M_PI * 5e-3 / (4 * M_PI), 1e-9);
+
+    form.pmcplane->click();
+    EXPECT_FALSE(form.pecplane->isChecked());
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .Containing("PMC plane")
+        .Answer(forms::mrNo);
+    std::filesystem::remove(dir / "d.farfield.dat");
+    form.ComputeBtnClick();
+    EXPECT_FALSE(std::filesystem::exists(dir / "d.farfield.dat"));
+
+    // Near field without a plane: the question, then a refused z-start.
+    form.pmcplane->click();
+    form.ComputeNearField->setChecked(true);
+    EXPECT_TRUE(form.NearFieldPanel->isVisibleTo(&form));
+    form.pecplane->click();
+    form.zstartt->setText("-0.1");
+    forms::CurrentScript().ExpectMessage().WithText("z-start should be greater or equal to 0");
+    form.ComputeBtnClick();
+
+    Write(dir / "x.dat", "n wire x y z\n");
+    forms::CurrentScript().ExpectMessage().WithText("The specified file is not a current file");
+    form.SelectFile(Q(dir / "x.dat"));
+    EXPECT_FALSE(form.ComputeBtn->isEnabled());
+}
+
+// While computing only "Abort" lives and a close waits; "Abort" stops before
+// the next block, which leaves the earlier ones in the file.
+TEST(ComputeFarFieldForm, BusyStateAndAbort) {
+    TempDir dir;
+    const std::string lines = "0 1 0 0 0.095 0 0 0 0\n1 1 0 0 0.1 1 0 1 0\n2 1 0 0 0.105 0 0 0 0\n";
+    Write(dir / "d.current.dat", std::string(engine::CurrentHeader) + "\n-1 -1 1e8 0 0 0 0 0 0\n" +
+                                     lines + "-1 -1 2e8 0 0 0 0 0 0\n" + lines);
+    quill::SolverSettings settings;
+    TComputeFarField form(settings);
+    form.SelectFile(Q(dir / "d.current.dat"));
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        checked = true;
+        EXPECT_TRUE(form.Busy());
+        EXPECT_FALSE(form.CloseBtn->isEnabled());
+        EXPECT_FALSE(form.BrowseBtn->isEnabled());
+        EXPECT_FALSE(form.FarFieldPanel->isEnabled());
+        EXPECT_TRUE(form.AbortBtn->isVisibleTo(&form));
+        form.AbortBtn->click();
+    });
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.farfield.dat"));
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Computation aborted!")
+        .WithCaption("Computation done!");
+    form.ComputeBtnClick();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(form.Busy());
+    EXPECT_TRUE(form.CloseBtn->isEnabled());
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error));
+    EXPECT_EQ(data.blocks.size(), 0u); // the abort came before the first block
+
+    // A close asked for while computing closes the window once it is done.
+    form.show();
+    QTimer::singleShot(0, &form, [&] { EXPECT_FALSE(form.close()); }); // waits
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.farfield.dat"));
+    form.ComputeBtnClick();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_TRUE(engine::ReadResultFile((dir / "d.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error));
+    EXPECT_EQ(data.blocks.size(), 2u);
+}
+
+TEST(ComputeRadPowerForm, ListsAndSavesThePower) {
+    TempDir dir;
+    std::string text = std::string(engine::FarFieldHeader) + "\n";
+    for (double f : {1e8, 2e8}) {
+        text += engine::BlockMarker(engine::ResultKind::FarField, f, 6);
+        for (int th = 0; th <= 180; th += 10)
+            for (int ph = 0; ph <= 360; ph += 10)
+                text += std::to_string(th) + ' ' + std::to_string(ph) + " 1 0 0 0 -300 -300\n";
+    }
+    Write(dir / "c.farfield.dat", text);
+    quill::SolverSettings settings;
+    TComputeRadPower form(settings);
+    form.SelectFile(Q(dir / "c.farfield.dat"));
+    EXPECT_EQ(form.nofreqlabel->text(), "File contains 2 frequencies and 703 directions");
+    form.ComputeBtnClick();
+    EXPECT_EQ(form.ResultMemo->document()->blockCount(), 2);
+    const std::string saved = form.SavedText();
+    EXPECT_EQ(saved.substr(0, 10), "100000000 ");
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "p.dat"));
+    form.MultiLineButton1Click();
+    std::ifstream in(dir / "p.dat", std::ios::binary);
+    std::string back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, saved);
+    // Δθ cot(Δθ/2)·2π/η for |E| = 1 on a 10° grid.
+    const double d = 10 * M_PI / 180, eta = std::sqrt(4e-7 * M_PI / 8.85415e-12);
+    EXPECT_NEAR(std::stod(saved.substr(10)), 2 * M_PI / eta * d / std::tan(d / 2), 1e-12);
+}
+
+TEST(InterpolateForm, CreatesTheResampledFile) {
+    TempDir dir;
+    Write(dir / "in.dat", "x y1 y2\n0 0 10\n1 10 20\n2 20 40\n");
+    quill::SolverSettings settings;
+    TInterpolate form(settings);
+    form.OrgFileNameEdit->setText(Q(dir / "in.dat"));
+    EXPECT_TRUE(form.Analyzed());
+    EXPECT_EQ(form.nocolslabel->text(), "3");
+    EXPECT_EQ(form.nocomlineslabel->text(), "1");
+    form.SetOrgXvaluesBtnClick();
+    EXPECT_EQ(form.StopXEdit->text(), "2");
+    form.NoPointsEdit->setText("5");
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "out.dat"));
+    form.CreateFileBtnClick();
+    std::ifstream in(dir / "out.dat", std::ios::binary);
+    std::string back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, "0 0 10\n0.5 5 15\n1 10 20\n1.5 15 30\n2 20 40\n");
+
+    form.StopXEdit->setText("3");
+    forms::CurrentScript().ExpectMessage().WithText(
+        "Stop X-value cannot be greater than stop X-value of original data file!");
+    form.CreateFileBtnClick();
+}
+
+TEST(TimeConversionForm, WritesBothFilesAndRefusesBadInput) {
+    TempDir dir;
+    std::string high = "t u\n", low = "t u\n";
+    for (int i = 0; i < 64; ++i) {
+        const double u = 0.5 + std::cos(2 * M_PI * 3 * i / 64.0);
+        high += std::to_string(i) + "e-9 " + std::to_string(u * 1000 / 1010) + "\n";
+        low += std::to_string(i) + "e-9 " + std::to_string(u * 50 / 60) + "\n";
+    }
+    Write(dir / "high.txt", high);
+    Write(dir / "low.txt", low);
+    quill::SolverSettings settings;
+    TFileConversionTimeToFreq form(settings);
+    form.UhighFileName->setText(Q(dir / "high.txt"));
+    form.UlowFileName->setText(Q(dir / "low.txt"));
+    forms::CurrentScript().ExpectSaveFile().WithFileName("Uo(f)").Answer(Q(dir / "u0.dat"));
+    forms::CurrentScript().ExpectSaveFile().WithFileName("Z(f)").Answer(Q(dir / "z.dat"));
+    form.Button4Click();
+    for (const char* name : {"u0.dat", "z.dat"}) {
+        const quill::FrequencyRange range = quill::ReadFrequencyFileRange(dir / name);
+        EXPECT_TRUE(range.valid) << name;
+        EXPECT_EQ(range.dataLines, 33) << name;
+    }
+
+    form.Rlowt->setText("1000");
+    forms::CurrentScript().ExpectMessage().WithText(
+        "The high resistance must be larger than the low");
+    form.Button4Click();
+    form.Rlowt->setText("50");
+    form.UlowFileName->setText(Q(dir / "missing.txt"));
+    forms::CurrentScript().ExpectMessage().WithText(
+        "The specified file for Ulow(t) couldn't be found");
+    form.Button4Click();
+}
+
+} // namespace postfieldforms
