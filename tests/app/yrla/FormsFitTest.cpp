@@ -7,6 +7,7 @@
 #include "cable/DefTra.h"
 #include "cable/editor/Forms.h"
 #include "canvas/Canvas.h"
+#include "circuit/editor/Forms.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/Forms.h"
@@ -158,6 +159,7 @@ protected:
         ListCableForms();
         ListCableEditorForms();
         ListSolverShellForms();
+        ListCircuitEditorForms();
         MakeWithProject();
         FirstActivationPending = false; // showing the window must not start a project
         form->resize(1280, 1000);

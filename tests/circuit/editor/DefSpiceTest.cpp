@@ -1,0 +1,146 @@
+// The circuit editor's window through its handlers: placing, the panels, the
+// file commands and "View plot", at pitch 60 in the window's drawing area.
+#include "circuit/editor/Forms.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/chart/Series.h"
+#include "platform/forms/Script.h"
+#include "platform/system/WorkingFolders.h"
+#include "results/forms/VisaGraf.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+using schematic::Tool;
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::WorkingFolders::UseRoot(dir.path());
+        CreateCircuitEditorForms();
+        e = DefSpice;
+        e->resize(1200, 800);
+        e->Mode = circuiteditor::Opening::StandAlone;
+        e->CurrentFile = base::LoadStr(0);
+        e->show();
+        e->Circuit.view.scrollX = e->Circuit.view.scrollY = 0;
+        e->Repaint();
+    }
+    void TearDown() override {
+        e->hide();
+        DeleteCircuitEditorForms();
+        sys::WorkingFolders::UseRoot({});
+    }
+    forms::Script& Script() { return forms::CurrentScript(); }
+    int Px(double x) const { return int(e->Circuit.view.PixelX(x)); }
+    int Py(double y) const { return int(e->Circuit.view.PixelY(y)); }
+    void Click(Tool tool, int x, int y, Qt::KeyboardModifiers keys = {}) {
+        if (e->ActiveTool() != tool)
+            e->ChooseTool(tool);
+        e->MouseMove(x, y);
+        e->MouseDown(Qt::LeftButton, keys, x, y);
+        e->MouseUp(x, y);
+    }
+    const std::vector<std::string>& Lines() const { return e->Circuit.Lines(); }
+
+    TempDir dir;
+    TDefSpice* e = nullptr;
+};
+
+TEST_F(Editor, PlacingOpensThePanelAndARejectedValueKeepsIt) {
+    Click(Tool::R, Px(2.5), Py(1) - 2);
+    ASSERT_EQ(Lines(), std::vector<std::string>{"R 2 1 3 1 100 R1"});
+    EXPECT_EQ(e->ActiveTool(), Tool::Pointer); // one placement, then the pointer
+    ASSERT_TRUE(e->PanelRLC->isVisibleTo(e));
+    EXPECT_EQ(e->rlcvalue->text(), "100");
+    e->rlcvalue->setText("-5");
+    Script().ExpectMessage().WithText(base::LoadStr(707)).Answer(forms::mrOk);
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(Lines()[0], "R 2 1 3 1 100 R1");
+    EXPECT_TRUE(e->PanelRLC->isVisibleTo(e));
+    e->rlcvalue->setText("150,5");
+    e->rlcname->setText("R in");
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(Lines()[0], "R 2 1 3 1 150.5 R_in");
+    EXPECT_FALSE(e->PanelRLC->isVisibleTo(e));
+}
+
+TEST_F(Editor, SaveAppliesTheOpenPanelFirstAndReadsBack) {
+    Click(Tool::L, Px(1.5), Py(1) - 2);
+    e->rlcvalue->setText("2E-6");
+    const std::string file = (dir / "c.ckt").string();
+    Script().ExpectSaveFile().Answer(file.c_str());
+    e->Spara1Click();
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(file, text, error));
+    EXPECT_EQ(text, "L 1 1 2 1 2E-6 0 L1");
+    EXPECT_EQ(e->CurrentFile, file);
+    // A fresh load gives the same circuit.
+    e->Circuit.Reset();
+    ASSERT_TRUE(e->LoadCircuit(file));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"L 1 1 2 1 2E-6 0 L1"});
+    EXPECT_FALSE(schematic::IsModified(e->Circuit.text, file));
+}
+
+TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheCurrentFile) {
+    Click(Tool::C, Px(1.5), Py(1) - 2);
+    e->ApplyPanels();
+    Script().ExpectSaveFile().Answer((dir / "none" / "c.ckt").string().c_str());
+    Script().ExpectMessage().Containing("c.ckt").Answer(forms::mrOk);
+    e->Spara1Click();
+    EXPECT_EQ(e->CurrentFile, base::LoadStr(0));
+}
+
+// The plot window's curve against the waveform's closed form.
+TEST_F(Editor, ViewPlot) {
+    struct Case {
+        const char* line;
+        double span;
+        std::function<double(double)> f; // nullptr: only the span is checked
+    } cases[] = {
+        {"V 1 1 1 2 1 1 2.47E-9 22.98E-9 0 0 0 V1", 229.8e-9,
+         [](double t) { return 1.300 * (std::exp(-4e7 * t) - std::exp(-6e8 * t)); }},
+        {"V 1 1 1 2 4 1 1E6 10 0 0 0 V1", 20e-6,
+         [](double t) { return std::exp(-M_PI * 1e5 * t) * std::cos(2 * M_PI * 1e6 * t); }},
+        {"V 1 1 1 2 9 2 50 0 0 0 0 V1", 40e-3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        e->Circuit.Reset({{}, {c.line}});
+        e->Circuit.Select(0);
+        e->Repaint();
+        ASSERT_TRUE(e->PanelGen->isVisibleTo(e));
+        e->VisaGrafBtnClick();
+        ASSERT_TRUE(e->PlotWindow);
+        chart::Chart& chart = *e->PlotWindow->Chart1;
+        const chart::Series& s = *chart.SeriesAt(chart.SeriesCount() - 1);
+        ASSERT_EQ(s.Count(), 1000);
+        EXPECT_NEAR(s.X(999), c.span, 1e-9 * c.span);
+        if (!c.f)
+            continue;
+        double peak = 0, worst = 0;
+        for (int i = 0; i < s.Count(); ++i)
+            peak = std::max(peak, std::abs(c.f(s.X(i))));
+        for (int i = 0; i < s.Count(); ++i)
+            worst = std::max(worst, std::abs(s.Y(i) - c.f(s.X(i))));
+        EXPECT_LT(worst, 0.01 * peak);
+    }
+    // Types without a plot are refused.
+    e->Circuit.Reset({{}, {"V 1 1 1 2 14 1 10 100 0 0 0 V1"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    Script().ExpectMessage().WithText(base::LoadStr(482)).Answer(forms::mrOk);
+    e->VisaGrafBtnClick();
+}
+
+} // namespace
