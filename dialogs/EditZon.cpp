@@ -1,5 +1,6 @@
 #include "dialogs/EditZon.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "dialogs/SetZonPos.h"
 #include "model/EditSession.h"
@@ -54,7 +55,8 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The initial-field and grounding-circuit dialogs are not in the program yet.
+    // The initial-field dialog is not in the program yet; the grounding
+    // circuit needs the circuit editor (see FormShow).
     for (QWidget* w : {static_cast<QWidget*>(Defmil), static_cast<QWidget*>(jordegenskaper)})
         MarkNotAvailable(w);
 
@@ -73,6 +75,7 @@ zon& TEditZon::Zone() const {
 
 void TEditZon::FormShow() {
     GroundingSyncOnly = false;
+    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
     const zon& z = Zone();
     // Lists are copied as they stand: a missing first file must not cost the others.
     undo_ = EditSnapshot<zon>(z);
@@ -167,8 +170,11 @@ void TEditZon::jordegenskaperClick() {
     SyncGroundingList(z.Notes, ZoneGroundedObjects(p, ZoneIndex));
     if (GroundingSyncOnly)
         return;
-    // The circuit editor is not in the program yet: as if it were cancelled.
-    if (wasEmpty)
+    // Cancel keeps the synced list, unless the zone had none before.
+    if (std::optional<TextList> edited =
+            circuitediting::EditList ? circuitediting::EditList(z.Notes, true) : std::nullopt)
+        z.Notes = std::move(*edited);
+    else if (wasEmpty)
         z.Notes.clear();
     OKBtn->setFocus();
 }

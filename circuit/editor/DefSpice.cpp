@@ -937,6 +937,7 @@ void TDefSpice::Repaint(bool fillPanel) {
     {
         PainterSurface surface(PaintBox1->Picture);
         surface.Resize(Circuit.view.width, Circuit.view.height);
+        const PainterSurface::Frame frame(surface);
         strips_ = schematic::DrawSchematic(surface, Circuit, DrawingOptions());
     }
     // The red strips along the edges with circuit beyond them.

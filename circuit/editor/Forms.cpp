@@ -1,5 +1,6 @@
 #include "circuit/editor/Forms.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
@@ -149,6 +150,18 @@ void DeleteCircuitEditorForms() {
 }
 
 void AddCircuitEditorForms() {
+    using circuiteditor::Opening;
+    circuitediting::EditList = [](const TextList& lines, bool grounding) {
+        return circuiteditor::EditCircuitList(lines,
+                                              grounding ? Opening::Grounding : Opening::Reference);
+    };
+    circuitediting::EditLines = [](const TextList& lines, const std::string& folder,
+                                   bool editable) {
+        return circuiteditor::EditCircuitLines(lines, folder, editable);
+    };
+    circuitediting::EditFile = [](const std::string& file, const std::string& folder) {
+        return circuiteditor::EditCircuitFile(file, folder);
+    };
     // The main window's menu item, on each main window the program makes.
     auto previous = AttachComputation;
     AttachComputation = [previous](forms::ProgramServices& program) {
