@@ -7,6 +7,7 @@
 #include "dialogs/CircuitEditing.h"
 #include "dialogs/EditAnslutNew.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/forms/Script.h"
 #include "tests/dialogs/DialogsFixture.h"
 
@@ -141,6 +142,29 @@ TEST_F(HandOver, TheLibraryCircuitOpenedInsideComesBackAndStays) {
     EXPECT_EQ(*lines, (TextList{"*lib", "C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1"}));
     EXPECT_TRUE(base::FileExists(library));
     EXPECT_FALSE(base::PathExists(privateFile));
+}
+
+TEST_F(HandOver, ZonePortFilterCircuit) {
+    eport& zp = Model().ZoneList[1].Ports[0];
+    zp.FilterCircuit = {"A 1 1 a1", "B 2 1 b1"};
+    EditZPort->ZoneIndex = 1;
+    EditZPort->PortIndex = 0;
+    Script().ExpectForm<TEditZPort>([&](TEditZPort& d) {
+        ASSERT_TRUE(d.DefCircuit->isEnabled());
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.Lines(), (TextList{"A 1 1 a1", "B 2 1 b1"}));
+            e.Circuit.Select(1);
+            e.DeleteKey();
+            forms::Click(e, "OkBtn");
+        });
+        // The lines stay, with the message that a side has no node.
+        Script().ExpectMessage().WithText(base::LoadStr(756)).Answer(forms::mrOk);
+        forms::Click(d, "DefCircuit");
+        EXPECT_EQ(zp.FilterCircuit, TextList{"A 1 1 a1"});
+        EXPECT_EQ(zp.FilterFile, base::LoadStr(0));
+        forms::Click(d, "OKBtn");
+    });
+    EditZPort->ShowModal();
 }
 
 TEST_F(HandOver, ThePrivateFileGoesOnCancel) {
