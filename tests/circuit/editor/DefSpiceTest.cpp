@@ -113,6 +113,18 @@ TEST_F(Editor, ViewPlot) {
         {"V 1 1 1 2 4 1 1E6 10 0 0 0 V1", 20e-6,
          [](double t) { return std::exp(-M_PI * 1e5 * t) * std::cos(2 * M_PI * 1e6 * t); }},
         {"V 1 1 1 2 9 2 50 0 0 0 0 V1", 40e-3, nullptr},
+        // Trapezoid: rise 1, flat 2, fall 1 µs after a 1 µs delay.
+        {"V 1 1 1 2 0 3 1E-6 2E-6 1E-6 1E-6 0 V1", 10e-6,
+         [](double t) {
+             const double u = t * 1e6;
+             return 3 * (u < 1 ? 0 : u < 2 ? u - 1 : u < 4 ? 1 : u < 5 ? 5 - u : 0);
+         }},
+        // Gauss of 1 µs: half width 1 µs about its peak at 1.5314 µs.
+        {"V 1 1 1 2 5 2 1E-6 0 0 0 0 V1", 4e-6,
+         [](double t) {
+             const double x = (t - 1.5314e-6) / 1e-6;
+             return 2 * std::exp(-4 * std::log(2.0) * x * x);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -134,6 +146,19 @@ TEST_F(Editor, ViewPlot) {
         for (int i = 0; i < s.Count(); ++i)
             worst = std::max(worst, std::abs(s.Y(i) - c.f(s.X(i))));
         EXPECT_LT(worst, 0.01 * peak);
+    }
+    // A Dirac pulse's area is its P1.
+    e->Circuit.Reset({{}, {"V 1 1 1 2 7 2E-9 1E-6 0 0 0 0 V1"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    e->VisaGrafBtnClick();
+    {
+        const chart::Series& s =
+            *e->PlotWindow->Chart1->SeriesAt(e->PlotWindow->Chart1->SeriesCount() - 1);
+        double area = 0;
+        for (int i = 1; i < s.Count(); ++i)
+            area += 0.5 * (s.Y(i) + s.Y(i - 1)) * (s.X(i) - s.X(i - 1));
+        EXPECT_NEAR(area, 2e-9, 0.02e-9);
     }
     // Types without a plot are refused.
     e->Circuit.Reset({{}, {"V 1 1 1 2 14 1 10 100 0 0 0 V1"}});
