@@ -204,7 +204,8 @@ TDefSpice::TDefSpice(QWidget* parent) : Form(parent) {
     PaintBox1->Release = [this](QMouseEvent* e) {
         MouseUp(int(e->position().x()), int(e->position().y()));
     };
-    PaintBox1->Resized = [this] { Repaint(); };
+    // A resize keeps what the open panel holds, applied or not.
+    PaintBox1->Resized = [this] { Repaint(false); };
     split->addWidget(PaintBox1);
     split->addWidget(BuildPanels());
     split->setStretchFactor(0, 1);
@@ -593,6 +594,10 @@ QWidget* TDefSpice::BuildPanels() {
             FdatName = Field(PanelFdat, "FdatName");
             t->addRow(forms::Make<QLabel>(PanelFdat, "FdatNameLabel", Tr("Name", "Namn")),
                       FdatName);
+            auto* plot =
+                forms::Make<QPushButton>(PanelFdat, "VisaFDatGraf", Tr("View plot", "Visa kurva"));
+            t->addRow(plot);
+            connect(plot, &QPushButton::clicked, this, &TDefSpice::VisaFDatGrafClick);
         }
         v->addWidget(PanelFdat);
         // The data-file parts' names follow the generator's name.
@@ -1546,15 +1551,7 @@ void TDefSpice::VisaGrafBtnClick() {
         forms::MessageBox(forms::Str(482), forms::Str(1), forms::Icon::Warning);
         return;
     }
-    if (!PlotWindow) {
-        PlotWindow = new TVisaGraf(this);
-        PlotWindow->Chart1->RemoveAllSeries();
-        PlotWindow->Chart1->titleLines = QStringList{QString()};
-        PlotWindow->Chart1->titleVisible = true;
-        PlotWindow->Chart1->BottomAxis().title = forms::Str(545);
-        PlotWindow->Chart1->LeftAxis().title = forms::Str(652);
-    }
-    chart::Series* s = PlotWindow->Chart1->AddSeries(UiText(plan.title));
+    chart::Series* s = Plot(545).Chart1->AddSeries(UiText(plan.title));
     s->AddXY(std::span<const double>(samples->t.data(), size_t(samples->t.size())),
              std::span<const double>(samples->z.data(), size_t(samples->z.size())));
     PlotWindow->Closed = false;
@@ -1564,6 +1561,39 @@ void TDefSpice::VisaGrafBtnClick() {
     Circuit.ClearSelection();
     Circuit.Select(size_t(row));
     Repaint();
+}
+
+TVisaGraf& TDefSpice::Plot(int bottomTitle) {
+    if (!PlotWindow) {
+        PlotWindow = new TVisaGraf(this);
+        PlotWindow->Chart1->RemoveAllSeries();
+        PlotWindow->Chart1->titleLines = QStringList{QString()};
+        PlotWindow->Chart1->titleVisible = true;
+        PlotWindow->Chart1->BottomAxis().title = forms::Str(bottomTitle);
+        PlotWindow->Chart1->LeftAxis().title = forms::Str(652);
+    }
+    return *PlotWindow;
+}
+
+void TDefSpice::VisaFDatGrafClick() {
+    const std::string file = base::FromWindowsPath(base::TrimBlanks(Text(FdatFileName)));
+    if (!base::FileExists(file))
+        return;
+    // A column text file of frequency, real and imaginary part; a MAT-file is
+    // not converted here.
+    if (mattyp::mlfMattyp(file) >= 0 || TVisaGraf::CheckColumnFile(Q(file)) <= 2) {
+        forms::MessageBox(forms::Str(379), forms::Str(1), forms::Icon::Warning);
+        return;
+    }
+    TVisaGraf& w = Plot(544);
+    for (const auto& [column, title] : {std::pair{2, "FDAT-Re"}, std::pair{3, "FDAT-Im"}}) {
+        w.AddCurveFromFile(1, column, Q(file));
+        w.Chart1->SeriesAt(w.Chart1->SeriesCount() - 1)->title = title;
+    }
+    w.Closed = false;
+    w.show();
+    w.raise();
+    w.AutoScale();
 }
 
 void TDefSpice::OkBtnClick() {

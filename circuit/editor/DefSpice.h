@@ -119,6 +119,7 @@ public:
     void centercircuitClick();
     void DeleteKey();
     void VisaGrafBtnClick();
+    void VisaFDatGrafClick();
     void OkBtnClick();
     void SetTextMode(schematic::TextMode mode);
 
@@ -198,6 +199,8 @@ private:
     schematic::GeneratorPanel GeneratorValues() const;
     schematic::ControlledSourcePanel ControlledSourceValues() const;
     void BrowseDataFile(QLineEdit* field, bool generator);
+    // The plot window, made on first use with these axis titles.
+    TVisaGraf& Plot(int bottomTitle);
 
     schematic::Tool tool_ = schematic::Tool::Pointer;
     bool toolLocked_ = false;

@@ -4,6 +4,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/chart/Series.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
@@ -166,6 +167,29 @@ TEST_F(Editor, ViewPlot) {
     e->Repaint();
     Script().ExpectMessage().WithText(base::LoadStr(482)).Answer(forms::mrOk);
     e->VisaGrafBtnClick();
+}
+
+TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
+    const std::string three = (dir / "f.dat").string(), two = (dir / "t.dat").string();
+    ASSERT_EQ(base::WriteFileAtomic(three, "1 2 3\n10 4 -5\n100 6 7\n"), "");
+    ASSERT_EQ(base::WriteFileAtomic(two, "0 1\n1 2\n"), "");
+    e->Circuit.Reset({{}, {"I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + three + "'"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    ASSERT_EQ(e->FdatFileName->text().toStdString(), three);
+    forms::Click(*e, "VisaFDatGraf");
+    ASSERT_TRUE(e->PlotWindow);
+    chart::Chart& chart = *e->PlotWindow->Chart1;
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(chart.SeriesAt(0)->title, "FDAT-Re");
+    EXPECT_EQ(chart.SeriesAt(1)->title, "FDAT-Im");
+    EXPECT_EQ(chart.SeriesAt(1)->Count(), 3);
+    EXPECT_EQ(chart.SeriesAt(1)->X(1), 10);
+    EXPECT_EQ(chart.SeriesAt(1)->Y(1), -5);
+    e->FdatFileName->setText(QString::fromStdString(two));
+    Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
+    forms::Click(*e, "VisaFDatGraf");
+    EXPECT_EQ(chart.SeriesCount(), 2);
 }
 
 } // namespace
