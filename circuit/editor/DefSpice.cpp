@@ -2,6 +2,7 @@
 
 #include "common/ListFiles.h"
 #include "excitation/DefEnterPlate.h"
+#include "excitation/DefTDatFile.h"
 #include "excitation/PulsParamConvert.h"
 #include "excitation/plotgenerator/Plotgenerator.h"
 #include "platform/base/Files.h"
@@ -558,6 +559,10 @@ QWidget* TDefSpice::BuildPanels() {
             t->addRow(browse);
             connect(browse, &QPushButton::clicked, this,
                     [this] { BrowseDataFile(TdatFileName, true); });
+            auto* define = forms::Make<QPushButton>(PanelTdat, "CreateTdatBtn",
+                                                    Tr("Define / inspect", "Definiera / granska"));
+            t->addRow(define);
+            connect(define, &QPushButton::clicked, this, &TDefSpice::CreateTdatBtnClick);
             TdatScale = Field(PanelTdat, "TdatScale");
             t->addRow(
                 forms::Make<QLabel>(PanelTdat, "TdatScaleLabel", Tr("Scale factor", "Skalfaktor")),
@@ -1573,6 +1578,28 @@ TVisaGraf& TDefSpice::Plot(int bottomTitle) {
         PlotWindow->Chart1->LeftAxis().title = forms::Str(652);
     }
     return *PlotWindow;
+}
+
+void TDefSpice::CreateTdatBtnClick() {
+    if (panelRow_ < 0 || !DefTDatFile)
+        return;
+    const int row = panelRow_;
+    const std::string file(base::TrimBlanks(Text(TdatFileName)));
+    const int loaded = DefTDatFile->LoadTimeFile(base::FromWindowsPath(file));
+    ShowGeneratorType(15, true);
+    DefTDatFile->FileLoaded = loaded == 1;
+    if (!loaded && !file.empty() && !forms::AskYesNo(forms::Str(372), forms::Str(4)))
+        return;
+    DefTDatFile->TdatFileName = file;
+    if (DefTDatFile->ShowModal() != forms::mrOk)
+        return;
+    TdatFileName->setText(Q(DefTDatFile->TdatFileName));
+    // The line takes the file the time-data editor read or saved.
+    if (base::FileExists(base::FromWindowsPath(DefTDatFile->TdatFileName)) &&
+        size_t(row) < Circuit.Size())
+        Circuit.text.lines[size_t(row)] =
+            schematic::WithFileName(Circuit.Lines()[size_t(row)], DefTDatFile->TdatFileName);
+    SyncList();
 }
 
 void TDefSpice::VisaFDatGrafClick() {

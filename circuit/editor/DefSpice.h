@@ -120,6 +120,7 @@ public:
     void DeleteKey();
     void VisaGrafBtnClick();
     void VisaFDatGrafClick();
+    void CreateTdatBtnClick();
     void OkBtnClick();
     void SetTextMode(schematic::TextMode mode);
 

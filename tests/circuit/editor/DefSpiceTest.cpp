@@ -1,6 +1,8 @@
 // The circuit editor's window through its handlers: placing, the panels, the
 // file commands and "View plot", at pitch 60 in the window's drawing area.
 #include "circuit/editor/Forms.h"
+#include "excitation/DefTDatFile.h"
+#include "excitation/Forms.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/chart/Series.h"
@@ -190,6 +192,29 @@ TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
     Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
     forms::Click(*e, "VisaFDatGraf");
     EXPECT_EQ(chart.SeriesCount(), 2);
+}
+
+TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
+    CreateExcitationForms();
+    const std::string file = (dir / "t.dat").string(), other = (dir / "u.dat").string();
+    ASSERT_EQ(base::WriteFileAtomic(file, "0 0\n1E-6 1\n2E-6 0\n"), "");
+    ASSERT_EQ(base::WriteFileAtomic(other, "0 0\n1E-6 2\n"), "");
+    e->Circuit.Reset({{}, {"V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + file + "'"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    Script().ExpectForm<TDefTDatFile>([&](TDefTDatFile& t) {
+        EXPECT_TRUE(t.FileLoaded);
+        EXPECT_EQ(t.LastTime, 2e-6);
+        t.TdatFileName = other; // as a save under another name leaves it
+        t.SetModalResult(forms::mrOk);
+    });
+    forms::Click(*e, "CreateTdatBtn");
+    EXPECT_EQ(Lines()[0], "V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + other + "'");
+    // A file that is not there: asked first, No ends it.
+    e->TdatFileName->setText("missing.dat");
+    Script().ExpectMessage().WithText(base::LoadStr(372)).Answer(forms::mrNo);
+    forms::Click(*e, "CreateTdatBtn");
+    DeleteExcitationForms();
 }
 
 } // namespace
