@@ -1,9 +1,13 @@
 #include "circuit/editor/DefSpice.h"
 
+#include "circuit/editor/SetComponentSize.h"
+#include "circuit/editor/SetSpiceStartUp.h"
+
 #include "common/ListFiles.h"
 #include "excitation/DefEnterPlate.h"
 #include "excitation/DefTDatFile.h"
 #include "excitation/PulsParamConvert.h"
+#include "excitation/SetDefaultGenPara.h"
 #include "excitation/plotgenerator/Plotgenerator.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -43,6 +47,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TDefSpice* DefSpice = nullptr;
 
@@ -357,7 +362,8 @@ void TDefSpice::BuildMenus() {
     unavailable(analysis, "Frekvens1", Tr("Frequency...", "Frekvens..."));
 
     QMenu* settings = menu("Instllningar1", Tr("Settings", "Inställningar"));
-    unavailable(settings, "Gridstorlek1", Tr("Grid size...", "Gridstorlek..."));
+    item(settings, "Gridstorlek1", Tr("Grid size...", "Gridstorlek..."),
+         &TDefSpice::Gridstorlek1Click);
     Visagridpunkter =
         item(settings, "Visagridpunkter", Tr("View grid points", "Visa gridpunkter"), [this] {
             Options.ShowGrid = Visagridpunkter->isChecked();
@@ -382,8 +388,8 @@ void TDefSpice::BuildMenus() {
         a->setCheckable(true);
         texts->addAction(a);
     }
-    unavailable(settings, "Standardinstllningar1",
-                Tr("Default settings...", "Standardinställningar..."));
+    item(settings, "Standardinstllningar1", Tr("Default settings...", "Standardinställningar..."),
+         &TDefSpice::Defaultinstllningar1Click);
 
     QMenu* results = menu("Resultatfnster1", Tr("Result window", "Resultatfönster"));
     unavailable(results, "Stngallaresultatfnster1",
@@ -795,6 +801,83 @@ QWidget* TDefSpice::BuildPanels() {
     return side;
 }
 
+void TDefSpice::SetGrid(int pitch) {
+    Circuit.view.pitch = std::clamp(pitch, 10, 200);
+    Repaint(false);
+}
+
+void TDefSpice::Gridstorlek1Click() {
+    TSetComponentSize dialog(this);
+    dialog.EnsureCreated();
+    dialog.UpDown1->setValue(Circuit.view.pitch);
+    if (dialog.ShowModal() == forms::mrOk)
+        SetGrid(dialog.UpDown1->value());
+    Repaint(false);
+}
+
+void TDefSpice::Defaultinstllningar1Click() {
+    TSetSpiceStartUp dialog(this);
+    dialog.EnsureCreated();
+    schematic::Defaults& d = Circuit.defaults;
+    dialog.rest->setText(Q(base::FloatToStr(d.res)));
+    dialog.indt->setText(Q(base::FloatToStr(d.ind)));
+    dialog.capt->setText(Q(base::FloatToStr(d.cap)));
+    dialog.mutualt->setText(Q(base::FloatToStr(d.mutual)));
+    dialog.UpDown1->setValue(Options.DefaultGrid);
+    dialog.showgrid->setChecked(Options.ShowGrid);
+    dialog.shownodlist->setChecked(Options.ShowNodList);
+    dialog.shownames->setChecked(Options.ShowName);
+    dialog.showvalues->setChecked(Options.ShowValue && !Options.ShowName);
+    dialog.showtimedomainresults->setChecked(Options.ShowTimeDomainResults);
+    dialog.showfrequencydomainresults->setChecked(Options.ShowFrequencyDomainResults);
+    dialog.ComboFormat->setCurrentIndex(Options.FreqPlotFormat - 1);
+    dialog.ComboFormat->setEnabled(Options.ShowFrequencyDomainResults);
+    dialog.dblclickforstaydown->setChecked(Options.DblClickForStayDown);
+    dialog.GenTypeCombo->setCurrentIndex(std::clamp(d.genType, 0, 12));
+    // The generator parameters are the dialog's own: taken on its OK.
+    dialog.ParametersChanged = [&d] { d.genP = SetDefaultGenPara->Values; };
+    if (dialog.ShowModal() != forms::mrOk)
+        return;
+    d.res = dialog.Res, d.ind = dialog.Ind, d.cap = dialog.Cap, d.mutual = dialog.Mutual;
+    Options.DefaultGrid = dialog.UpDown1->value();
+    Options.ShowGrid = dialog.showgrid->isChecked();
+    Options.ShowNodList = dialog.shownodlist->isChecked();
+    Options.ShowName = dialog.shownames->isChecked();
+    Options.ShowValue = dialog.showvalues->isChecked();
+    Options.ShowTimeDomainResults = dialog.showtimedomainresults->isChecked();
+    Options.ShowFrequencyDomainResults = dialog.showfrequencydomainresults->isChecked();
+    Options.FreqPlotFormat = dialog.ComboFormat->currentIndex() + 1;
+    Options.DblClickForStayDown = dialog.dblclickforstaydown->isChecked();
+    d.genType = dialog.GenTypeCombo->currentIndex();
+    Visagridpunkter->setChecked(Options.ShowGrid);
+    Visanodlista1->setChecked(Options.ShowNodList);
+    NodList->setVisible(Options.ShowNodList);
+    (Options.ShowName    ? Visakomponentnamn
+     : Options.ShowValue ? Visakomponentvarden
+                         : Visaingenting)
+        ->setChecked(true);
+    SetGrid(Options.DefaultGrid);
+    WriteSettings();
+}
+
+void TDefSpice::StepTool(bool next) {
+    static constexpr Tool kRing[] = {Tool::Pointer, Tool::R, Tool::L,    Tool::C, Tool::D,
+                                     Tool::S,       Tool::M, Tool::Lead, Tool::V, Tool::I,
+                                     Tool::Y,       Tool::A, Tool::B};
+    constexpr int n = int(std::size(kRing));
+    int at = 0;
+    while (at < n && kRing[at] != tool_)
+        ++at;
+    ChooseTool(kRing[(at + (next ? 1 : n - 1)) % n]);
+}
+
+void TDefSpice::wheelEvent(QWheelEvent* event) {
+    if (!Circuit.editable || event->angleDelta().y() == 0)
+        return Form::wheelEvent(event);
+    StepTool(event->angleDelta().y() < 0);
+    event->accept();
+}
+
 void TDefSpice::SetTextMode(schematic::TextMode mode) {
     Options.ShowName = mode == schematic::TextMode::Names;
     Options.ShowValue = mode == schematic::TextMode::Values;
@@ -837,6 +920,10 @@ void TDefSpice::ReadSettings() {
     Options.ShowName = r.ReadBool("Circuit", "ShowName", true);
     Options.ShowValue = r.ReadBool("Circuit", "ShowValue", false);
     Options.DblClickForStayDown = r.ReadBool("Circuit", "DblClickForStayDown", true);
+    Options.DeleteTempFile = r.ReadBool("Circuit", "DeleteTempFile", true);
+    Options.ShowTimeDomainResults = r.ReadBool("Circuit", "ShowTimeDomainResults", true);
+    Options.ShowFrequencyDomainResults = r.ReadBool("Circuit", "ShowFrequencyDomainResults", true);
+    Options.FreqPlotFormat = std::clamp(r.ReadInteger("Circuit", "FreqPlotFormat", 1), 1, 3);
     RecentFiles.clear();
     for (int k = 1; k <= 5; ++k)
         RecentFiles.push_back(r.ReadString("Circuit", "mru" + std::to_string(k), ""));
@@ -865,6 +952,11 @@ void TDefSpice::WriteSettings() const {
     r.WriteBool("Circuit", "ShowName", Options.ShowName);
     r.WriteBool("Circuit", "ShowValue", Options.ShowValue);
     r.WriteBool("Circuit", "DblClickForStayDown", Options.DblClickForStayDown);
+    r.WriteBool("Circuit", "DeleteTempFile", Options.DeleteTempFile);
+    r.WriteBool("Circuit", "ShowTimeDomainResults", Options.ShowTimeDomainResults);
+    r.WriteBool("Circuit", "ShowFrequencyDomainResults", Options.ShowFrequencyDomainResults);
+    r.WriteInteger("Circuit", "FreqPlotFormat", Options.FreqPlotFormat);
+    r.WriteInteger("Circuit", "DefaultGenType", d.genType);
     for (size_t k = 0; k < 5; ++k)
         r.WriteString("Circuit", "mru" + std::to_string(k + 1),
                       k < RecentFiles.size() ? RecentFiles[k] : "");

@@ -86,6 +86,8 @@ public:
         int DefaultGrid = 60;
         bool ShowGrid = true, ShowNodList = false, ShowName = true, ShowValue = false;
         bool DblClickForStayDown = true;
+        bool ShowTimeDomainResults = true, ShowFrequencyDomainResults = true, DeleteTempFile = true;
+        int FreqPlotFormat = 1;
     } Options;
     void ReadSettings();
     void WriteSettings() const;
@@ -123,6 +125,10 @@ public:
     void CreateTdatBtnClick();
     void OkBtnClick();
     void SetTextMode(schematic::TextMode mode);
+    void Gridstorlek1Click();
+    void Defaultinstllningar1Click();
+    // The mouse wheel steps through the tools: toward the user the next one.
+    void StepTool(bool next);
 
     // The mouse in the drawing area, in its pixels.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y);
@@ -179,6 +185,7 @@ protected:
     bool FormCloseQuery() override;
     void FormClose() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void BuildMenus();
@@ -191,6 +198,7 @@ private:
     bool ApplyGenerator(bool checkFile);
     bool Reject(const schematic::Applied& fault);
     void UpdateCaption();
+    void SetGrid(int pitch);
     void UpdateRecentItems();
     void EnableForMode();
     void SyncList();

@@ -1,5 +1,8 @@
 #include "circuit/editor/Forms.h"
 
+#include "circuit/editor/SetComponentSize.h"
+#include "circuit/editor/SetSpiceStartUp.h"
+
 #include "dialogs/CircuitEditing.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
@@ -173,6 +176,8 @@ void AddCircuitEditorForms() {
 
 void ListCircuitEditorForms() {
     forms::ListForms({
+        {"TSetSpiceStartUp", [] { return forms::Create<TSetSpiceStartUp>(); }},
+        {"TSetComponentSize", [] { return forms::Create<TSetComponentSize>(); }},
         {"TDefSpice",
          [] {
              auto* f = forms::Create<TDefSpice>();

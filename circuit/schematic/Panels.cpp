@@ -481,4 +481,29 @@ PlotPlan PlanPlot(std::string_view line, double axisMax) {
     return plan;
 }
 
+std::variant<DefaultValues, Rejection> CheckDefaults(std::string_view res, std::string_view ind,
+                                                     std::string_view cap,
+                                                     std::string_view mutual) {
+    DefaultValues v;
+    struct Field {
+        std::string_view text;
+        const char* focus;
+        int message; // when out of range
+        double* value;
+    } fields[] = {{res, "rest", 707, &v.res},
+                  {ind, "indt", 708, &v.ind},
+                  {cap, "capt", 709, &v.cap},
+                  {mutual, "mutualt", 689, &v.mutual}};
+    for (const Field& f : fields) {
+        const std::optional<double> x = ParseNumber(base::TrimBlanks(f.text));
+        if (!x)
+            return Reject(kInvalidFloat, f.focus);
+        const bool coupling = f.value == &v.mutual;
+        if (coupling ? std::abs(*x) > 1 : *x < 0)
+            return Reject(f.message, f.focus);
+        *f.value = *x;
+    }
+    return v;
+}
+
 } // namespace schematic

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace schematic {
 
@@ -103,5 +104,18 @@ struct PlotPlan {
     std::array<double, 6> p{};
 };
 PlotPlan PlanPlot(std::string_view line, double axisMax);
+
+} // namespace schematic
+
+namespace schematic {
+
+// The default-settings dialog's OK: resistance, inductance and capacitance
+// numbers of at least 0, a coupling factor of at most 1 in size; the fields
+// are "rest", "indt", "capt" and "mutualt". The values on success.
+struct DefaultValues {
+    double res = 0, ind = 0, cap = 0, mutual = 0;
+};
+std::variant<DefaultValues, Rejection> CheckDefaults(std::string_view res, std::string_view ind,
+                                                     std::string_view cap, std::string_view mutual);
 
 } // namespace schematic

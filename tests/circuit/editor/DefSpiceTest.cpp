@@ -1,6 +1,7 @@
 // The circuit editor's window through its handlers: placing, the panels, the
 // file commands and "View plot", at pitch 60 in the window's drawing area.
 #include "circuit/editor/Forms.h"
+#include "circuit/editor/SetSpiceStartUp.h"
 #include "excitation/DefTDatFile.h"
 #include "excitation/Forms.h"
 #include "platform/base/Files.h"
@@ -15,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <cmath>
 
@@ -215,6 +218,41 @@ TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
     Script().ExpectMessage().WithText(base::LoadStr(372)).Answer(forms::mrNo);
     forms::Click(*e, "CreateTdatBtn");
     DeleteExcitationForms();
+}
+
+TEST_F(Editor, DefaultSettings) {
+    Script().ExpectForm<TSetSpiceStartUp>([this](TSetSpiceStartUp& d) {
+        // A coupling factor beyond 1 is refused, -1 taken.
+        d.mutualt->setText("1.0001");
+        Script().ExpectMessage().WithText(base::LoadStr(689)).Answer(forms::mrOk);
+        forms::Click(d, "OkBtn");
+        EXPECT_TRUE(d.isVisible());
+        d.mutualt->setText("-1");
+        d.rest->setText("150,5");
+        d.GenTypeCombo->setCurrentIndex(10); // TDAT
+        d.UpDown1->setValue(40);
+        forms::Click(d, "OkBtn");
+    });
+    e->Defaultinstllningar1Click();
+    EXPECT_EQ(e->Circuit.defaults.mutual, -1);
+    EXPECT_EQ(e->Circuit.defaults.res, 150.5);
+    EXPECT_EQ(e->Circuit.view.pitch, 40);
+    e->Circuit.view.scrollX = e->Circuit.view.scrollY = 0;
+    Click(Tool::V, Px(2) + 1, Py(1.5));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(schematic::GetField(Lines()[0], 6), "15");
+    EXPECT_TRUE(e->PanelTdat->isVisibleTo(e));
+}
+
+TEST_F(Editor, TheWheelStepsThroughTheTools) {
+    e->ChooseTool(Tool::B);
+    e->StepTool(true);
+    EXPECT_EQ(e->ActiveTool(), Tool::Pointer);
+    e->StepTool(false);
+    EXPECT_EQ(e->ActiveTool(), Tool::B);
+    e->ChooseTool(Tool::C);
+    e->StepTool(true);
+    EXPECT_EQ(e->ActiveTool(), Tool::D);
 }
 
 } // namespace
