@@ -491,8 +491,8 @@ QWidget* TDefSpice::BuildPanels() {
             Tr("Read frequency data from file", "Läs frekvensdata från fil"));
         f->addRow(ReadResistanceFromFile);
         ResFileName = Field(PanelRLC, "ResFileName");
-        f->addRow(forms::Make<QLabel>(PanelRLC, "ResFileLabel", Tr("File name", "Filnamn")),
-                  ResFileName);
+        ResFileLabel = forms::Make<QLabel>(PanelRLC, "ResFileLabel", Tr("File name", "Filnamn"));
+        f->addRow(ResFileLabel, ResFileName);
         ResFileBrowse =
             forms::Make<QPushButton>(PanelRLC, "ResFileBrowse", Tr("Browse...", "Bläddra..."));
         f->addRow(ResFileBrowse);
@@ -501,7 +501,8 @@ QWidget* TDefSpice::BuildPanels() {
                 schematic::ResistanceFromFileValue(Text(rlcvalue), ticked, Circuit.defaults.res)));
             rlcvalue->setEnabled(!ticked);
             for (QWidget* w :
-                 {static_cast<QWidget*>(ResFileName), static_cast<QWidget*>(ResFileBrowse)})
+                 {static_cast<QWidget*>(ResFileLabel), static_cast<QWidget*>(ResFileName),
+                  static_cast<QWidget*>(ResFileBrowse)})
                 w->setVisible(ticked);
             if (ApplyRlc(false))
                 Repaint(false);
@@ -1066,6 +1067,12 @@ void TDefSpice::Repaint(bool fillPanel) {
 
 void TDefSpice::SyncList() {
     syncing_ = true;
+    // The notes as the circuit holds them (a load, New, a caller's list).
+    std::string notes;
+    for (size_t k = 0; k < Circuit.text.notes.size(); ++k)
+        notes += (k ? "\n" : "") + Circuit.text.notes[k];
+    if (S(Memo1->toPlainText()) != notes)
+        Memo1->setPlainText(Q(notes));
     NodList->clear();
     for (size_t i = 0; i < Circuit.Size(); ++i) {
         NodList->addItem(Q(Circuit.Lines()[i]));
@@ -1216,6 +1223,7 @@ void TDefSpice::FillPanel(int row) {
         ReadResistanceFromFile->setVisible(c == 'R');
         ReadResistanceFromFile->setChecked(file);
         ResFileName->setText(Q(schematic::GetItemFileName(line)));
+        ResFileLabel->setVisible(file);
         ResFileName->setVisible(file);
         ResFileBrowse->setVisible(file);
         rlcvalue->setEnabled(!file);

@@ -147,7 +147,8 @@ public:
     QGroupBox *PanelRLC = nullptr, *PanelM = nullptr, *PanelGen = nullptr, *PanelDiod = nullptr,
               *PanelSwitch = nullptr, *PanelControlledSource = nullptr;
     // The panels' fields.
-    QLabel *rlcvaluelabel = nullptr, *rlcinitlabel = nullptr, *mlabel = nullptr;
+    QLabel *rlcvaluelabel = nullptr, *rlcinitlabel = nullptr, *mlabel = nullptr,
+           *ResFileLabel = nullptr;
     QLineEdit *rlcvalue = nullptr, *rlcinitvalue = nullptr, *rlcname = nullptr,
               *ResFileName = nullptr;
     QCheckBox* ReadResistanceFromFile = nullptr;

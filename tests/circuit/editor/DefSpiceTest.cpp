@@ -69,6 +69,7 @@ TEST_F(Editor, PlacingOpensThePanelAndARejectedValueKeepsIt) {
     EXPECT_EQ(e->ActiveTool(), Tool::Pointer); // one placement, then the pointer
     ASSERT_TRUE(e->PanelRLC->isVisibleTo(e));
     EXPECT_EQ(e->rlcvalue->text(), "100");
+    EXPECT_FALSE(e->ResFileLabel->isVisibleTo(e)); // no file read
     e->rlcvalue->setText("-5");
     Script().ExpectMessage().WithText(base::LoadStr(707)).Answer(forms::mrOk);
     Click(Tool::Pointer, Px(6.5), Py(3));
