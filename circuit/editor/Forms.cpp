@@ -143,8 +143,11 @@ std::optional<std::string> EditCircuitFile(const std::string& file, const std::s
 } // namespace circuiteditor
 
 void CreateCircuitEditorForms() {
-    if (!DefSpice)
-        DefSpice = forms::Create<TDefSpice>(forms::MainWindow());
+    if (DefSpice)
+        return;
+    DefSpice = forms::Create<TDefSpice>(forms::MainWindow());
+    // The main window takes it along when it goes.
+    QObject::connect(DefSpice, &QObject::destroyed, [] { DefSpice = nullptr; });
 }
 
 void DeleteCircuitEditorForms() {
