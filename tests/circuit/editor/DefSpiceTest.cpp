@@ -9,6 +9,7 @@
 #include "platform/chart/Series.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
 #include "tests/support/TempFolder.h"
@@ -243,6 +244,24 @@ TEST_F(Editor, DefaultSettings) {
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(schematic::GetField(Lines()[0], 6), "15");
     EXPECT_TRUE(e->PanelTdat->isVisibleTo(e));
+}
+
+TEST_F(Editor, SettingsReadEitherDecimalMark) {
+    {
+        sys::Registry r;
+        r.WriteString("Circuit", "DefaultRes", "150,5");
+        r.WriteString("Circuit", "DefaultInd", "2.5e-6");
+        r.WriteString("Circuit", "DefaultCap", "not a number");
+        r.WriteInteger("Circuit", "DefaultGenType", 11);
+    }
+    e->ReadSettings();
+    EXPECT_EQ(e->Circuit.defaults.res, 150.5);
+    EXPECT_EQ(e->Circuit.defaults.ind, 2.5e-6);
+    EXPECT_EQ(e->Circuit.defaults.cap, 1e-11); // the default
+    e->Circuit.Reset();
+    Click(Tool::I, Px(2) + 1, Py(1.5));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(schematic::GetField(Lines()[0], 6), "13"); // DC
 }
 
 TEST_F(Editor, TheWheelStepsThroughTheTools) {
