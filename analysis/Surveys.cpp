@@ -2,6 +2,7 @@
 
 #include "analysis/Numbering.h"
 #include "analysis/TimeDataFile.h"
+#include "circuit/schematic/Lines.h"
 #include "core/kinds/GeneratorKinds.h"
 #include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Exception.h"
@@ -21,13 +22,6 @@ double Field(const std::string& line, int k) {
     return base::RealField(line, k, kNumbers);
 }
 
-// The text between the line's first "'" and its last character, trimmed.
-std::string QuotedFileName(const std::string& line) {
-    const size_t open = line.find('\'');
-    if (open == std::string::npos || line.size() < open + 2)
-        return {};
-    return std::string(base::TrimBlanks(line.substr(open + 1, line.size() - open - 2)));
-}
 
 // The lists both surveys walk, zone by zone.
 template <class Visit> bool ForEachList(const Project& project, Visit visit) {
@@ -154,11 +148,11 @@ void GrowWindow(const kinds::GeneratorKind& kind, const std::string& line,
         break;
     }
     case kinds::TimeWindow::TimeData:
-        if (const std::optional<double> last = LastTimeOf(QuotedFileName(line), files))
+        if (const std::optional<double> last = LastTimeOf(schematic::GetGeneratorFileName(line), files))
             n.Grow(1.1 * *last, 1.1 * *last);
         break;
     case kinds::TimeWindow::FrequencyData: {
-        const double g = EquivalentTimeOf(QuotedFileName(line), files);
+        const double g = EquivalentTimeOf(schematic::GetGeneratorFileName(line), files);
         n.Grow(g, g);
         break;
     }

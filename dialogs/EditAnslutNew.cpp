@@ -1,11 +1,14 @@
 #include "dialogs/EditAnslutNew.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "model/ZonePortEditor.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/Program.h"
+#include "platform/system/DataFiles.h"
 #include "shield/ShieldCon.h"
 
 #include <QComboBox>
@@ -121,13 +124,12 @@ TEditAnslutNew::TEditAnslutNew(QWidget* parent) : Form(parent) {
     Button1 = forms::AddButton(*this, column, "Button1", Tr("Delete con.", "Radera ansl."));
     Button2 = forms::AddButton(*this, column, "Button2", Tr("Connect all", "Anslut alla"));
     EkvBtn = forms::AddButton(*this, column, "EkvBtn", Tr("Show port", "Visa port"));
-    // Showing the port's circuit needs the circuit editor.
-    forms::MarkNotAvailable(EkvBtn);
 
     connect(SelCable, &QComboBox::currentIndexChanged, this, &TEditAnslutNew::SelCableChange);
     connect(OkBtn, &QPushButton::clicked, this, &TEditAnslutNew::OkBtnClick);
     connect(Button1, &QPushButton::clicked, this, &TEditAnslutNew::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TEditAnslutNew::Button2Click);
+    connect(EkvBtn, &QPushButton::clicked, this, &TEditAnslutNew::EkvBtnClick);
 }
 
 TEditAnslutNew::~TEditAnslutNew() = default;
@@ -161,7 +163,22 @@ int TEditAnslutNew::Open(const CableConnectionRequest& request) {
     return result;
 }
 
+void TEditAnslutNew::EkvBtnClick() {
+    if (!editor_ || !circuitediting::EditLines)
+        return;
+    const CableConnectionRequest& r = editor_->Request();
+    const auto& zones = EditedModel().ZoneList;
+    if (size_t(r.PortZone) >= zones.size() ||
+        size_t(r.UnitIndex) >= zones[size_t(r.PortZone)].FunctionUnits.size())
+        return;
+    const auto& ports = zones[size_t(r.PortZone)].FunctionUnits[size_t(r.UnitIndex)].Ports;
+    if (size_t(r.PortIndex) < ports.size())
+        circuitediting::EditLines(ports[size_t(r.PortIndex)].Circuit,
+                                  Services().LibraryFolders().PathPorts, false);
+}
+
 void TEditAnslutNew::FormShow() {
+    circuitediting::ShowAvailable(EkvBtn, bool(circuitediting::EditLines));
     ShowFilterNotes();
     if (!editor_)
         return;

@@ -48,6 +48,8 @@ public:
     void OkBtnClick();
     void Button1Click();
     void Button2Click();
+    // The port's circuit in the circuit editor, shown only.
+    void EkvBtnClick();
     void PBoxPaint(QPainter& painter);
     // Paint-box coordinates.
     void PBoxMouseDown(Qt::MouseButton button, int x, int y);

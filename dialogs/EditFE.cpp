@@ -1,5 +1,6 @@
 #include "dialogs/EditFE.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "dialogs/SetZonPos.h"
 #include "environment/DefRadEg.h"
@@ -108,6 +109,7 @@ fenhet& TEditFE::Unit() const {
 
 void TEditFE::FormShow() {
     GroundingSyncOnly = false;
+    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
     const fenhet& u = Unit();
     // Every list is kept as it stands: a first file that has gone (a moved
     // project) shows the box cleared, and only the user's click replaces the list.
@@ -206,8 +208,11 @@ void TEditFE::jordegenskaperClick() {
     SyncGroundingList(u.Notes, UnitGroundedObjects(u));
     if (GroundingSyncOnly)
         return;
-    // The circuit editor is not in the program yet: as if it were cancelled.
-    if (wasEmpty)
+    // Cancel keeps the synced list, unless the unit had none before.
+    if (std::optional<TextList> edited =
+            circuitediting::EditList ? circuitediting::EditList(u.Notes, false) : std::nullopt)
+        u.Notes = std::move(*edited);
+    else if (wasEmpty)
         u.Notes.clear();
     OKBtn->setFocus();
 }

@@ -1,4 +1,5 @@
 #include "dialogs/EditPort.h"
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "model/ObjectList.h"
 
@@ -195,8 +196,10 @@ void TEditPort::ShowInfo() {
     if (n > 1)
         text += "\nConnections in circuit: " + std::to_string(n);
     ShowInfoText(text);
-    egenskaper->setEnabled(IsEquivalentPort() && base::FileExists(Port().Circuit[1]) &&
-                           bool(ShowEquivalent));
+    // An equivalent is inspected, a circuit is edited in the circuit editor.
+    egenskaper->setEnabled(IsEquivalentPort()
+                               ? base::FileExists(Port().Circuit[1]) && bool(ShowEquivalent)
+                               : bool(circuitediting::EditLines));
     egenskaper->setToolTip(egenskaper->isEnabled() ? QString()
                                                    : forms::Q(forms::NotAvailableText()));
     const bool available = bool(CableConnection);
@@ -305,8 +308,18 @@ void TEditPort::ConnectionBtnClick() {
 
 void TEditPort::egenskaperClick() {
     // The port stays as it is whatever the equivalent dialog does.
-    if (IsEquivalentPort() && ShowEquivalent)
-        ShowEquivalent(Port().Circuit[1]);
+    if (IsEquivalentPort()) {
+        if (ShowEquivalent)
+            ShowEquivalent(Port().Circuit[1]);
+    } else if (circuitediting::EditLines) {
+        if (std::optional<TextList> lines = circuitediting::EditLines(
+                Port().Circuit, Services().LibraryFolders().PathPorts, true)) {
+            Port().Circuit = std::move(*lines);
+            if (!HasConnectionNodes())
+                forms::MessageBox(base::Msg(721), base::Msg(2), forms::Icon::Information);
+            FitConnectionTable();
+        }
+    }
     ShowInfo();
     OKBtn->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "common/ListFEZonPort.h"
 #include "common/ListFiles.h"
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditPort.h"
 #include "dialogs/EditorSupport.h"
 #include "platform/base/Files.h"
@@ -175,10 +176,10 @@ void TEditZPort::RefreshInfo() {
     for (QPushButton* b : {ConnectionInBtn, ConnectionOutBtn})
         b->setToolTip(wiring ? QString() : forms::Q(forms::NotAvailableText()));
     copyfromother->setEnabled(editor_->CanCopyFromOther());
-    // A measured filter's notes can be shown; the circuit editor comes later.
+    // A measured filter's notes are shown; a filter circuit is edited.
     const bool notes = ShowFilterInfo && editor_->MeasuredFilter();
-    DefCircuit->setEnabled(notes);
-    DefCircuit->setToolTip(notes ? QString() : forms::Q(forms::NotAvailableText()));
+    circuitediting::ShowAvailable(DefCircuit,
+                                  notes || (editor_->State.Filter && circuitediting::EditLines));
     std::string text;
     for (const std::string& line : editor_->InfoLines())
         text += (text.empty() ? "" : "\n") + line;
@@ -225,8 +226,25 @@ void TEditZPort::ReadFileClick() {
 
 void TEditZPort::DefCircuitClick() {
     OKBtn->setFocus();
-    if (ShowFilterInfo && editor_->MeasuredFilter())
-        ShowFilterInfo(Port().FilterFile, ReadFilterPortCount(Port().FilterFile));
+    // A measured filter goes on to a new circuit only by "Create new filter" (-1).
+    const bool measured = ShowFilterInfo && editor_->MeasuredFilter();
+    if ((!measured ||
+         ShowFilterInfo(Port().FilterFile, ReadFilterPortCount(Port().FilterFile)) == -1) &&
+        circuitediting::EditLines) {
+        if (std::optional<TextList> lines =
+                circuitediting::EditLines(measured ? TextList{} : Port().FilterCircuit,
+                                          Services().LibraryFolders().PathFilter, true)) {
+            eport& p = Port();
+            p.FilterFile = base::LoadStr(0);
+            p.FilterCircuit = std::move(*lines);
+            // The lines stay whatever they lack.
+            if (!editor_->HasFilterNodes())
+                ErrorInfo(721);
+            else if (const auto [a, b] = CountCircuitNodes(p.FilterCircuit); a == 0 || b == 0)
+                ErrorInfo(756);
+            editor_->ResizeTables();
+        }
+    }
     RefreshInfo();
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/EditZon.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "dialogs/SetZonPos.h"
 #include "environment/SetMil.h"
@@ -55,7 +56,7 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     grid->addWidget(RealSize, 5, 1);
     Fields->addLayout(grid);
 
-    // The grounding-circuit dialog is not in the program yet.
+    // The grounding circuit needs the circuit editor (see FormShow).
     MarkNotAvailable(jordegenskaper);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditZon::namnedChange);
@@ -81,6 +82,7 @@ zon& TEditZon::Zone() const {
 
 void TEditZon::FormShow() {
     GroundingSyncOnly = false;
+    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
     const zon& z = Zone();
     // Lists are copied as they stand: a missing first file must not cost the others.
     undo_ = EditSnapshot<zon>(z);
@@ -175,8 +177,11 @@ void TEditZon::jordegenskaperClick() {
     SyncGroundingList(z.Notes, ZoneGroundedObjects(p, ZoneIndex));
     if (GroundingSyncOnly)
         return;
-    // The circuit editor is not in the program yet: as if it were cancelled.
-    if (wasEmpty)
+    // Cancel keeps the synced list, unless the zone had none before.
+    if (std::optional<TextList> edited =
+            circuitediting::EditList ? circuitediting::EditList(z.Notes, true) : std::nullopt)
+        z.Notes = std::move(*edited);
+    else if (wasEmpty)
         z.Notes.clear();
     OKBtn->setFocus();
 }

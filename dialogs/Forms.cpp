@@ -1,6 +1,7 @@
 #include "dialogs/Forms.h"
 
 #include "common/MultiLineButton.h"
+#include "dialogs/CircuitEditing.h"
 
 #include "cable/editor/Forms.h"
 #include "dialogs/EditAnslutNew.h"
@@ -100,12 +101,11 @@ void AddDialogForms() {
              TEditZPort::ShowFilterInfo = [](const std::string& file, int count) {
                  ShowFilterInfo->FilterFile = file;
                  ShowFilterInfo->ConnectionCount = count;
-                 // A new filter is drawn in the circuit editor, which is not here yet.
-                 ShowFilterInfo->CreateNewBtn->setEnabled(false);
-                 ShowFilterInfo->CreateNewBtn->setToolTip(forms::Q(forms::NotAvailableText()));
+                 // A new filter is drawn in the circuit editor.
+                 circuitediting::ShowAvailable(ShowFilterInfo->CreateNewBtn,
+                                               bool(circuitediting::EditLines));
                  const int result = ShowFilterInfo->ShowModal();
-                 ShowFilterInfo->CreateNewBtn->setEnabled(true);
-                 ShowFilterInfo->CreateNewBtn->setToolTip(QString());
+                 circuitediting::ShowAvailable(ShowFilterInfo->CreateNewBtn, true);
                  return result;
              };
              return ShowFilterInfo;

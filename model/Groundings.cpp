@@ -1,5 +1,6 @@
 #include "model/Groundings.h"
 
+#include "circuit/schematic/Lines.h"
 #include "core/kinds/ElementKinds.h"
 #include "model/Deletion.h"
 #include "platform/base/Fields.h"
@@ -28,11 +29,7 @@ std::vector<int> GetLineColumns(const std::string& line) {
 }
 
 std::string GetLineName(const std::string& line) {
-    const std::string_view t = base::TrimBlanks(line);
-    if (!t.empty() && t[0] == 'X')
-        return {};
-    const auto f = base::SplitFields(t);
-    return f.empty() ? std::string() : std::string(f.back());
+    return schematic::GetItemName(line);
 }
 
 std::string SymbolName(const std::string& name) {

@@ -13,7 +13,8 @@
 // an integer makes the line occupy none.
 std::vector<int> GetLineColumns(const std::string& line);
 
-// Empty for a lead ("X"), else the last blank-separated field.
+// The name of a circuit line: its last field before an R, V or I line's data
+// file; empty for a lead ("X").
 std::string GetLineName(const std::string& line);
 
 // The name as a symbol carries it: blanks become "_", an empty or blank name "_".

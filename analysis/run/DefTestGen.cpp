@@ -3,6 +3,7 @@
 #include "analysis/TestGenerator.h"
 #include "analysis/run/AnslTestGen.h"
 #include "common/ListFiles.h"
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditorSupport.h"
 #include "model/PortConnections.h"
 #include "model/Project.h"
@@ -25,8 +26,6 @@ TDefTestGen::TDefTestGen(QWidget* parent) : Form(parent) {
     SetHelpContext(84);
     TestGenBtn = forms::Make<QPushButton>(this, "TestGenBtn", Tr("Define", "Definiera"));
     InspectGenBtn = forms::Make<QPushButton>(this, "InspectGenBtn", Tr("Inspect", "Granska"));
-    // It opens the circuit diagram editor, which comes later.
-    forms::MarkNotAvailable(InspectGenBtn);
     AnslBtn = forms::Make<QPushButton>(this, "AnslBtn", Tr("Connections", "Anslutning"));
     Label1 = forms::Make<QLabel>(this, "Label1", Tr("File name:", "Filnamn:"));
     FileNameLabel = forms::Make<QLabel>(this, "FileNameLabel");
@@ -50,6 +49,7 @@ TDefTestGen::TDefTestGen(QWidget* parent) : Form(parent) {
     // OK clears the connections of a generator that cannot be connected first.
     connect(OkBtn, &QPushButton::clicked, this, &TDefTestGen::OkBtnClick);
     connect(TestGenBtn, &QPushButton::clicked, this, &TDefTestGen::TestGenBtnClick);
+    connect(InspectGenBtn, &QPushButton::clicked, this, &TDefTestGen::InspectGenBtnClick);
     connect(AnslBtn, &QPushButton::clicked, this, &TDefTestGen::AnslBtnClick);
 }
 
@@ -91,6 +91,7 @@ void TDefTestGen::FormShow() {
         AnslBtn->setEnabled(false);
     }
     ShowFileName();
+    circuitediting::ShowAvailable(InspectGenBtn, bool(circuitediting::EditFile));
     OkBtn->setFocus();
 }
 
@@ -109,24 +110,42 @@ void TDefTestGen::TestGenBtnClick() {
     ListFiles->DefaultFile = base::LoadStr(0);
     const int result = ListFiles->ShowModal();
     OkBtn->setFocus();
-    std::vector<std::string> names;
-    if (result == forms::mrOk && DataFileExists(ListFiles->FileName) &&
-        analysis::GeneratorTerminalNames(ListFiles->FileName, names)) {
-        GeneratorFile = ListFiles->FileName;
-        if (names.empty()) {
-            NoTerminals();
-            AnslBtn->setEnabled(false);
-            ShowFileName();
-            return;
-        }
-        Port().resizeGenTable(int(names.size()) + 1, PortNodeCount);
-    }
+    if (result == forms::mrOk && !TakeGeneratorFile(ListFiles->FileName))
+        return;
     if (DataFileExists(GeneratorFile)) {
         AnslBtn->setEnabled(true);
     } else {
         GeneratorFile = base::LoadStr(0);
         AnslBtn->setEnabled(false);
     }
+    ShowFileName();
+}
+
+bool TDefTestGen::TakeGeneratorFile(const std::string& file) {
+    std::vector<std::string> names;
+    if (!DataFileExists(file) || !analysis::GeneratorTerminalNames(file, names))
+        return true;
+    GeneratorFile = file;
+    if (names.empty()) {
+        NoTerminals();
+        AnslBtn->setEnabled(false);
+        ShowFileName();
+        return false;
+    }
+    Port().resizeGenTable(int(names.size()) + 1, PortNodeCount);
+    return true;
+}
+
+void TDefTestGen::InspectGenBtnClick() {
+    OkBtn->setFocus();
+    if (!circuitediting::EditFile)
+        return;
+    // The editor may end on another file (Open, Save as): that one is the generator.
+    const std::optional<std::string> file =
+        circuitediting::EditFile(GeneratorFile, Services().LibraryFolders().PathTestgen);
+    if (!file || !TakeGeneratorFile(*file))
+        return;
+    AnslBtn->setEnabled(DataFileExists(GeneratorFile));
     ShowFileName();
 }
 

@@ -37,6 +37,7 @@ public:
     QPushButton* HelpBtn = nullptr;
 
     void TestGenBtnClick();
+    void InspectGenBtnClick();
     void AnslBtnClick();
     void OkBtnClick();
 
@@ -51,6 +52,8 @@ private:
     void ShowFileName();
     // Message 722 with the warning caption and the information icon.
     void NoTerminals();
+    // Takes a generator file that names its terminals; false (said) when it names none.
+    bool TakeGeneratorFile(const std::string& file);
 
     EditSnapshot<eport> saved_;
 };

@@ -2,6 +2,7 @@
 // into the user's folders, then start-up.
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
+#include "circuit/editor/Forms.h"
 #include "dialogs/Forms.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     AddDialogForms();
     AddCanvasForms();
     AddComputationForms();
+    AddCircuitEditorForms();
     return RunStartUp({});
 }

@@ -87,28 +87,67 @@ constexpr WaveformForm kFmForm{"fm", {"FM", "FM"},
 constexpr WaveformForm kDcForm{"dc", {"DC", "DC"}, {UiText{"DC-value", "DC-värde"}, kNone, kNone, kNone, kNone, kNone}, {}, false};
 constexpr WaveformForm kSweepForm{"ssin", {"SSIN", "SSIN"},
     {kPeak, UiText{"Start freq [Hz]", "Startfrekv [Hz]"}, UiText{"Stop freq [Hz]", "Stoppfrekv [Hz]"}, kNone, kNone, kNone}, kSweepChecks, true};
+
+// The circuit editor's generator panel: its own labels and checks.
+constexpr ParameterCheck kCircuitTrapezoidChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 692, 2}, {K::AtLeastZero, 3, 0, 0, 693, 3},
+    {K::AtLeastZero, 4, 0, 0, 694, 4}, {K::SumAboveZero, 0, 2, 4, 695, 4},
+    {K::AtLeastZero, 5, 0, 0, 691, 5}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+};
+constexpr ParameterCheck kCircuitExponentialChecks[] = {
+    {K::AboveZero, 2, 0, 0, 248, 2}, {K::AboveZero, 3, 0, 0, 249, 3},
+    {K::AtLeastZero, 4, 0, 0, 691, 4}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+    {K::AboveOther, 3, 2, 0, 250, 3},
+};
+constexpr ParameterCheck kCircuitDampedSineChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 733, 2}, {K::AboveZero, 3, 0, 0, 267, 3},
+    {K::AtLeastZero, 4, 0, 0, 691, 4}, {K::AtLeastZero, 6, 0, 0, 725, 6},
+};
+constexpr ParameterCheck kCircuitCosChecks[] = {
+    {K::AtLeastZero, 2, 0, 0, 733, 2}, {K::AtLeastZero, 3, 0, 0, 691, 3},
+};
+
+constexpr UiText kHalfTime{"Half width time [s]", "Halvvärdestid [s]"};
+constexpr UiText kScale{"Scale factor", "Skalfaktor"};
+constexpr WaveformForm kCircuitTrapezoid{"trapets", {"Pulse", "Trapets"},
+    {kPeak, UiText{"ta [s]", "ta [s]"}, UiText{"tb [s]", "tb [s]"}, UiText{"tc [s]", "tc [s]"}, kDelay, kRepetition},
+    kCircuitTrapezoidChecks, true};
+constexpr WaveformForm kCircuitDexp{"dexp", {"DEXP", "DEXP"}, {kPeak, kRise, kHalfTime, kDelay, kNone, kRepetition}, kCircuitExponentialChecks, true};
+constexpr WaveformForm kCircuitQexp{"qexp", {"QEXP", "QEXP"}, {kPeak, kRise, kHalfTime, kDelay, kNone, kRepetition}, kCircuitExponentialChecks, true};
+constexpr WaveformForm kCircuitDsin{"dsin", {"DSIN", "DSIN"}, {kPeak, kFrequency, kQ, kDelay, kNone, kRepetition}, kCircuitDampedSineChecks, true};
+constexpr WaveformForm kCircuitDcos{"dcos", {"DCOS", "DCOS"}, {kPeak, kFrequency, kQ, kDelay, kNone, kRepetition}, kCircuitDampedSineChecks, true};
+constexpr WaveformForm kCircuitCos{"sinus", {"COS", "COS"}, {kPeak, kFrequency, kDelay, kNone, kNone, kNone}, kCircuitCosChecks, true};
+constexpr WaveformForm kCircuitPm{"pm", {"PM", "PM"},
+    {kPeak, UiText{"PRF [Hz]", "PRF [Hz]"}, kWidth, UiText{"Carrier freq. [Hz]", "Bärvågsfrekv. [Hz]"}, kNone, kNone}, kPmChecks, true};
+constexpr WaveformForm kCircuitDc{"dc", {"DC", "DC"}, {UiText{"DC-value", "DC-värde"}, kNone, kNone, kNone, kNone, kNone}, {}, true};
+constexpr WaveformForm kCircuitSweep{"ssin", {"SSIN", "SSIN"},
+    {kPeak, UiText{"Start freq. [Hz]", "Startfrekv. [Hz]"}, UiText{"Stop freq. [Hz]", "Stoppfrekv. [Hz]"}, kNone, kNone, kNone}, kSweepChecks, true};
+constexpr WaveformForm kCircuitTdat{"fm", {"TDAT", "TDAT"}, {kScale, kNone, kDelay, kNone, kNone, kRepetition}, {}, true};
+constexpr WaveformForm kCircuitFdat{"am", {"FDAT", "FDAT"}, {kScale, kNone, kNone, kNone, kNone, kNone}, {}, true};
 // clang-format on
+
+using P = PlotSpan;
 
 // clang-format off
 constexpr GeneratorKind kGenerators[] = {
-//  code delay repetition   time window      count            description                                                    name         message  waveform dialog
-    {0,  11,   12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0, &kTrapezoidForm},
-    {1,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0, &kDexpForm},
-    {2,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0, &kQexpForm},
-    {3,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0, &kDsinForm},
-    {4,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0, &kDcosForm},
-    {5,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0, &kGaussForm},
-    {6,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0, &kDGaussForm},
-    {7,  8,    12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0, &kDiracForm},
-    {8,  0,    0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339, &kStepForm},
-    {9,  0,    8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0, &kCosForm},
-    {10, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0, &kPmForm},
-    {11, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0, &kAmForm},
-    {12, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0, &kFmForm},
-    {13, 0,    0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0, &kDcForm},
-    {14, 0,    0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0, &kSweepForm},
-    {15, 0,    0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0, nullptr},
-    {16, 0,    0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0, nullptr},
+//  code delay repetition   time window      count            description                                                    name         message  waveform dialog, circuit panel, plot
+    {0,  11,   12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0, &kTrapezoidForm, &kCircuitTrapezoid, P::Trapezoid},
+    {1,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0, &kDexpForm, &kCircuitDexp, P::Exponential},
+    {2,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0, &kQexpForm, &kCircuitQexp, P::Exponential},
+    {3,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0, &kDsinForm, &kCircuitDsin, P::DampedSine},
+    {4,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0, &kDcosForm, &kCircuitDcos, P::DampedSine},
+    {5,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0, &kGaussForm, &kGaussForm, P::Gauss},
+    {6,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0, &kDGaussForm, &kDGaussForm, P::Gauss},
+    {7,  8,    12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0, &kDiracForm, &kDiracForm, P::Dirac},
+    {8,  0,    0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339, &kStepForm, &kStepForm, P::Step},
+    {9,  0,    8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0, &kCosForm, &kCircuitCos, P::Cos},
+    {10, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0, &kPmForm, &kCircuitPm, P::None},
+    {11, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0, &kAmForm, nullptr, P::None},
+    {12, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0, &kFmForm, nullptr, P::None},
+    {13, 0,    0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0, &kDcForm, &kCircuitDc, P::Constant},
+    {14, 0,    0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0, &kSweepForm, &kCircuitSweep, P::None},
+    {15, 0,    0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0, nullptr, &kCircuitTdat, P::None},
+    {16, 0,    0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0, nullptr, &kCircuitFdat, P::None},
 };
 // clang-format on
 

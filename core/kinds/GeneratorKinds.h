@@ -64,6 +64,19 @@ enum class TimeWindow {
     FrequencyData, // the equivalent time of its data file
 };
 
+// How the circuit editor's "View plot" spans a generator's waveform (p1 … p6).
+enum class PlotSpan {
+    None,        // cannot be plotted
+    Trapezoid,   // 2 (p2 + p3 + p4 + p5)
+    Exponential, // 10 p3 + p4
+    DampedSine,  // 2 p3 / p2 + p4; not at frequency 0
+    Gauss,       // 4 p2 + p3
+    Dirac,       // 1.1 p2
+    Step,        // 4 p2, no repetition
+    Cos,         // two periods: the repetition is p2 / 2
+    Constant,    // the window's time axis, or 0.1 s
+};
+
 // What else the survey counts a generator as.
 enum class SurveyCount { None, Cos, Dc, Sweep, FrequencyData };
 
@@ -86,6 +99,11 @@ struct GeneratorKind {
     int nameMessage;
     // The waveform dialog's column; nullptr for the data-file codes it does not offer.
     const WaveformForm* waveform;
+    // The circuit editor's generator panel: its button, caption (the plot's
+    // curve title), labels (unused parameters are written 0) and checks;
+    // nullptr for the codes it does not offer.
+    const WaveformForm* circuitPanel;
+    PlotSpan plot;
 };
 
 // Every generator code, by code.

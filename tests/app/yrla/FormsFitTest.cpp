@@ -11,6 +11,7 @@
 #include "cable/ShowCablePar.h"
 #include "cable/editor/Forms.h"
 #include "canvas/Canvas.h"
+#include "circuit/editor/Forms.h"
 #include "common/ListFiles.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/Forms.h"
@@ -220,6 +221,7 @@ protected:
         ListCableForms();
         ListCableEditorForms();
         ListSolverShellForms();
+        ListCircuitEditorForms();
         MakeWithProject();
         FirstActivationPending = false; // showing the window must not start a project
         form->resize(1280, 1000);

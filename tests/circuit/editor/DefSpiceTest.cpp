@@ -1,0 +1,278 @@
+// The circuit editor's window through its handlers: placing, the panels, the
+// file commands and "View plot", at pitch 60 in the window's drawing area.
+#include "circuit/editor/Forms.h"
+#include "circuit/editor/SetSpiceStartUp.h"
+#include "excitation/DefTDatFile.h"
+#include "excitation/Forms.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/chart/Series.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
+#include "platform/system/WorkingFolders.h"
+#include "results/forms/VisaGraf.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+using schematic::Tool;
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sys::WorkingFolders::UseRoot(dir.path());
+        CreateCircuitEditorForms();
+        e = DefSpice;
+        e->resize(1200, 800);
+        e->Mode = circuiteditor::Opening::StandAlone;
+        e->CurrentFile = base::LoadStr(0);
+        e->show();
+        e->Circuit.view.scrollX = e->Circuit.view.scrollY = 0;
+        e->Repaint();
+    }
+    void TearDown() override {
+        e->hide();
+        DeleteCircuitEditorForms();
+        sys::WorkingFolders::UseRoot({});
+    }
+    forms::Script& Script() { return forms::CurrentScript(); }
+    int Px(double x) const { return int(e->Circuit.view.PixelX(x)); }
+    int Py(double y) const { return int(e->Circuit.view.PixelY(y)); }
+    void Click(Tool tool, int x, int y, Qt::KeyboardModifiers keys = {}) {
+        if (e->ActiveTool() != tool)
+            e->ChooseTool(tool);
+        e->MouseMove(x, y);
+        e->MouseDown(Qt::LeftButton, keys, x, y);
+        e->MouseUp(x, y);
+    }
+    const std::vector<std::string>& Lines() const { return e->Circuit.Lines(); }
+
+    TempDir dir;
+    TDefSpice* e = nullptr;
+};
+
+TEST_F(Editor, PlacingOpensThePanelAndARejectedValueKeepsIt) {
+    Click(Tool::R, Px(2.5), Py(1) - 2);
+    ASSERT_EQ(Lines(), std::vector<std::string>{"R 2 1 3 1 100 R1"});
+    EXPECT_EQ(e->ActiveTool(), Tool::Pointer); // one placement, then the pointer
+    ASSERT_TRUE(e->PanelRLC->isVisibleTo(e));
+    EXPECT_EQ(e->rlcvalue->text(), "100");
+    EXPECT_FALSE(e->ResFileLabel->isVisibleTo(e)); // no file read
+    e->rlcvalue->setText("-5");
+    Script().ExpectMessage().WithText(base::LoadStr(707)).Answer(forms::mrOk);
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(Lines()[0], "R 2 1 3 1 100 R1");
+    EXPECT_TRUE(e->PanelRLC->isVisibleTo(e));
+    e->rlcvalue->setText("150,5");
+    e->rlcname->setText("R in");
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(Lines()[0], "R 2 1 3 1 150.5 R_in");
+    EXPECT_FALSE(e->PanelRLC->isVisibleTo(e));
+}
+
+TEST_F(Editor, SaveAppliesTheOpenPanelFirstAndReadsBack) {
+    Click(Tool::L, Px(1.5), Py(1) - 2);
+    e->rlcvalue->setText("2E-6");
+    const std::string file = (dir / "c.ckt").string();
+    Script().ExpectSaveFile().Answer(file.c_str());
+    e->Spara1Click();
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(file, text, error));
+    EXPECT_EQ(text, "L 1 1 2 1 2E-6 0 L1");
+    EXPECT_EQ(e->CurrentFile, file);
+    // A fresh load gives the same circuit.
+    e->Circuit.Reset();
+    ASSERT_TRUE(e->LoadCircuit(file));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"L 1 1 2 1 2E-6 0 L1"});
+    EXPECT_FALSE(schematic::IsModified(e->Circuit.text, file));
+}
+
+TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheCurrentFile) {
+    Click(Tool::C, Px(1.5), Py(1) - 2);
+    e->ApplyPanels();
+    Script().ExpectSaveFile().Answer((dir / "none" / "c.ckt").string().c_str());
+    Script().ExpectMessage().Containing("c.ckt").Answer(forms::mrOk);
+    e->Spara1Click();
+    EXPECT_EQ(e->CurrentFile, base::LoadStr(0));
+}
+
+// The plot window's curve against the waveform's closed form.
+TEST_F(Editor, ViewPlot) {
+    struct Case {
+        const char* line;
+        double span;
+        std::function<double(double)> f; // nullptr: only the span is checked
+    } cases[] = {
+        {"V 1 1 1 2 1 1 2.47E-9 22.98E-9 0 0 0 V1", 229.8e-9,
+         [](double t) { return 1.300 * (std::exp(-4e7 * t) - std::exp(-6e8 * t)); }},
+        {"V 1 1 1 2 4 1 1E6 10 0 0 0 V1", 20e-6,
+         [](double t) { return std::exp(-M_PI * 1e5 * t) * std::cos(2 * M_PI * 1e6 * t); }},
+        {"V 1 1 1 2 9 2 50 0 0 0 0 V1", 40e-3, nullptr},
+        // Trapezoid: rise 1, flat 2, fall 1 µs after a 1 µs delay.
+        {"V 1 1 1 2 0 3 1E-6 2E-6 1E-6 1E-6 0 V1", 10e-6,
+         [](double t) {
+             const double u = t * 1e6;
+             return 3 * (u < 1 ? 0 : u < 2 ? u - 1 : u < 4 ? 1 : u < 5 ? 5 - u : 0);
+         }},
+        // Gauss of 1 µs: half width 1 µs about its peak at 1.5314 µs.
+        {"V 1 1 1 2 5 2 1E-6 0 0 0 0 V1", 4e-6,
+         [](double t) {
+             const double x = (t - 1.5314e-6) / 1e-6;
+             return 2 * std::exp(-4 * std::log(2.0) * x * x);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        e->Circuit.Reset({{}, {c.line}});
+        e->Circuit.Select(0);
+        e->Repaint();
+        ASSERT_TRUE(e->PanelGen->isVisibleTo(e));
+        e->VisaGrafBtnClick();
+        ASSERT_TRUE(e->PlotWindow);
+        chart::Chart& chart = *e->PlotWindow->Chart1;
+        const chart::Series& s = *chart.SeriesAt(chart.SeriesCount() - 1);
+        ASSERT_EQ(s.Count(), 1000);
+        EXPECT_NEAR(s.X(999), c.span, 1e-9 * c.span);
+        if (!c.f)
+            continue;
+        double peak = 0, worst = 0;
+        for (int i = 0; i < s.Count(); ++i)
+            peak = std::max(peak, std::abs(c.f(s.X(i))));
+        for (int i = 0; i < s.Count(); ++i)
+            worst = std::max(worst, std::abs(s.Y(i) - c.f(s.X(i))));
+        EXPECT_LT(worst, 0.01 * peak);
+    }
+    // A Dirac pulse's area is its P1.
+    e->Circuit.Reset({{}, {"V 1 1 1 2 7 2E-9 1E-6 0 0 0 0 V1"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    e->VisaGrafBtnClick();
+    {
+        const chart::Series& s =
+            *e->PlotWindow->Chart1->SeriesAt(e->PlotWindow->Chart1->SeriesCount() - 1);
+        double area = 0;
+        for (int i = 1; i < s.Count(); ++i)
+            area += 0.5 * (s.Y(i) + s.Y(i - 1)) * (s.X(i) - s.X(i - 1));
+        EXPECT_NEAR(area, 2e-9, 0.02e-9);
+    }
+    // Types without a plot are refused.
+    e->Circuit.Reset({{}, {"V 1 1 1 2 14 1 10 100 0 0 0 V1"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    Script().ExpectMessage().WithText(base::LoadStr(482)).Answer(forms::mrOk);
+    e->VisaGrafBtnClick();
+}
+
+TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
+    const std::string three = (dir / "f.dat").string(), two = (dir / "t.dat").string();
+    ASSERT_EQ(base::WriteFileAtomic(three, "1 2 3\n10 4 -5\n100 6 7\n"), "");
+    ASSERT_EQ(base::WriteFileAtomic(two, "0 1\n1 2\n"), "");
+    e->Circuit.Reset({{}, {"I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + three + "'"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    ASSERT_EQ(e->FdatFileName->text().toStdString(), three);
+    forms::Click(*e, "VisaFDatGraf");
+    ASSERT_TRUE(e->PlotWindow);
+    chart::Chart& chart = *e->PlotWindow->Chart1;
+    ASSERT_EQ(chart.SeriesCount(), 2);
+    EXPECT_EQ(chart.SeriesAt(0)->title, "FDAT-Re");
+    EXPECT_EQ(chart.SeriesAt(1)->title, "FDAT-Im");
+    EXPECT_EQ(chart.SeriesAt(1)->Count(), 3);
+    EXPECT_EQ(chart.SeriesAt(1)->X(1), 10);
+    EXPECT_EQ(chart.SeriesAt(1)->Y(1), -5);
+    e->FdatFileName->setText(QString::fromStdString(two));
+    Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
+    forms::Click(*e, "VisaFDatGraf");
+    EXPECT_EQ(chart.SeriesCount(), 2);
+}
+
+TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
+    CreateExcitationForms();
+    const std::string file = (dir / "t.dat").string(), other = (dir / "u.dat").string();
+    ASSERT_EQ(base::WriteFileAtomic(file, "0 0\n1E-6 1\n2E-6 0\n"), "");
+    ASSERT_EQ(base::WriteFileAtomic(other, "0 0\n1E-6 2\n"), "");
+    e->Circuit.Reset({{}, {"V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + file + "'"}});
+    e->Circuit.Select(0);
+    e->Repaint();
+    Script().ExpectForm<TDefTDatFile>([&](TDefTDatFile& t) {
+        EXPECT_TRUE(t.FileLoaded);
+        EXPECT_EQ(t.LastTime, 2e-6);
+        t.TdatFileName = other; // as a save under another name leaves it
+        t.SetModalResult(forms::mrOk);
+    });
+    forms::Click(*e, "CreateTdatBtn");
+    EXPECT_EQ(Lines()[0], "V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + other + "'");
+    // A file that is not there: asked first, No ends it.
+    e->TdatFileName->setText("missing.dat");
+    Script().ExpectMessage().WithText(base::LoadStr(372)).Answer(forms::mrNo);
+    forms::Click(*e, "CreateTdatBtn");
+    DeleteExcitationForms();
+}
+
+TEST_F(Editor, DefaultSettings) {
+    Script().ExpectForm<TSetSpiceStartUp>([this](TSetSpiceStartUp& d) {
+        // A coupling factor beyond 1 is refused, -1 taken.
+        d.mutualt->setText("1.0001");
+        Script().ExpectMessage().WithText(base::LoadStr(689)).Answer(forms::mrOk);
+        forms::Click(d, "OkBtn");
+        EXPECT_TRUE(d.isVisible());
+        d.mutualt->setText("-1");
+        d.rest->setText("150,5");
+        d.GenTypeCombo->setCurrentIndex(10); // TDAT
+        d.UpDown1->setValue(40);
+        forms::Click(d, "OkBtn");
+    });
+    e->Defaultinstllningar1Click();
+    EXPECT_EQ(e->Circuit.defaults.mutual, -1);
+    EXPECT_EQ(e->Circuit.defaults.res, 150.5);
+    EXPECT_EQ(e->Circuit.view.pitch, 40);
+    e->Circuit.view.scrollX = e->Circuit.view.scrollY = 0;
+    Click(Tool::V, Px(2) + 1, Py(1.5));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(schematic::GetField(Lines()[0], 6), "15");
+    EXPECT_TRUE(e->PanelTdat->isVisibleTo(e));
+}
+
+TEST_F(Editor, SettingsReadEitherDecimalMark) {
+    {
+        sys::Registry r;
+        r.WriteString("Circuit", "DefaultRes", "150,5");
+        r.WriteString("Circuit", "DefaultInd", "2.5e-6");
+        r.WriteString("Circuit", "DefaultCap", "not a number");
+        r.WriteInteger("Circuit", "DefaultGenType", 11);
+    }
+    e->ReadSettings();
+    EXPECT_EQ(e->Circuit.defaults.res, 150.5);
+    EXPECT_EQ(e->Circuit.defaults.ind, 2.5e-6);
+    EXPECT_EQ(e->Circuit.defaults.cap, 1e-11); // the default
+    e->Circuit.Reset();
+    Click(Tool::I, Px(2) + 1, Py(1.5));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(schematic::GetField(Lines()[0], 6), "13"); // DC
+}
+
+TEST_F(Editor, TheWheelStepsThroughTheTools) {
+    e->ChooseTool(Tool::B);
+    e->StepTool(true);
+    EXPECT_EQ(e->ActiveTool(), Tool::Pointer);
+    e->StepTool(false);
+    EXPECT_EQ(e->ActiveTool(), Tool::B);
+    e->ChooseTool(Tool::C);
+    e->StepTool(true);
+    EXPECT_EQ(e->ActiveTool(), Tool::D);
+}
+
+} // namespace

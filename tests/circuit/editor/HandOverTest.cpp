@@ -1,0 +1,205 @@
+// The dialogs that hand circuits to the editor and take them back: what
+// arrives, what comes back on OK and Cancel, and that the private file of a
+// hand-over never outlives it.
+#include "analysis/run/DefTestGen.h"
+#include "circuit/editor/Forms.h"
+#include "common/ListFiles.h"
+#include "dialogs/CircuitEditing.h"
+#include "dialogs/EditAnslutNew.h"
+#include "platform/base/Files.h"
+#include "platform/base/Messages.h"
+#include "platform/forms/Script.h"
+#include "tests/dialogs/DialogsFixture.h"
+
+#include <QAction>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HandOver : public DialogsTest {
+protected:
+    void SetUp() override {
+        DialogsTest::SetUp();
+        AddCircuitEditorForms();
+        CreateCircuitEditorForms();
+    }
+    void TearDown() override {
+        DeleteCircuitEditorForms();
+        circuitediting::EditList = nullptr;
+        circuitediting::EditLines = nullptr;
+        circuitediting::EditFile = nullptr;
+        DialogsTest::TearDown();
+    }
+    // Every file of the working folder.
+    std::vector<fs::path> WorkingFiles() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(form->WorkingFolder(), ec))
+            out.push_back(e.path());
+        return out;
+    }
+    eport& Port() { return Model().ZoneList[1].FunctionUnits[0].Ports[0]; }
+};
+
+TEST_F(HandOver, ZoneGroundingThroughTheEditor) {
+    zon& z = Model().ZoneList[1];
+    const std::vector<fs::path> before = WorkingFiles();
+    EditZon->ZoneIndex = 1;
+    Script().ExpectForm<TEditZon>([&](TEditZon& d) {
+        EXPECT_TRUE(d.jordegenskaper->isEnabled());
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.Lines(),
+                      (TextList{"J 1 1 -1 0 -1 U0", "X 1 0 1 1 0", "J 3 1 -1 1 -1 U1",
+                                "X 3 0 3 1 0", "J 5 1 -1 -1 0 zp", "X 5 0 5 1 0"}));
+            EXPECT_TRUE(e.ReferencePlaneMode);
+            EXPECT_TRUE(e.Caption().contains("Grounding"));
+            EXPECT_FALSE(e.Nytt1->isEnabled());
+            EXPECT_FALSE(e.Spara1->isEnabled());
+            for (QAction* a : e.RecentItems)
+                EXPECT_FALSE(a->isVisible());
+            // The first unit's lead becomes a resistor.
+            e.Circuit.ClearSelection();
+            e.Circuit.Select(1);
+            e.DeleteKey();
+            e.ChooseTool(schematic::Tool::R);
+            e.MouseMove(int(e.Circuit.view.PixelX(1)) + 1, int(e.Circuit.view.PixelY(0.5)));
+            e.MouseDown(Qt::LeftButton, {}, int(e.Circuit.view.PixelX(1)) + 1,
+                        int(e.Circuit.view.PixelY(0.5)));
+            forms::Click(e, "OkBtn");
+        });
+        d.jordegenskaperClick();
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditZon->ShowModal(), forms::mrOk);
+    EXPECT_EQ(z.Notes, (TextList{"J 1 1 -1 0 -1 U0", "J 3 1 -1 1 -1 U1", "X 3 0 3 1 0",
+                                 "J 5 1 -1 -1 0 zp", "X 5 0 5 1 0", "R 1 0 1 1 100 R1"}));
+    EXPECT_FALSE(DefSpice->ReferencePlaneMode);
+    EXPECT_EQ(WorkingFiles(), before); // no file written anywhere
+}
+
+TEST_F(HandOver, CancelOnAnEmptyGroundingLeavesItEmpty) {
+    zon& z = Model().ZoneList[1];
+    EditZon->ZoneIndex = 1;
+    Script().ExpectForm<TEditZon>([&](TEditZon& d) {
+        Script().ExpectForm<TDefSpice>([](TDefSpice& e) { forms::Click(e, "CancelBtn"); });
+        d.jordegenskaperClick();
+        EXPECT_TRUE(z.Notes.empty());
+        forms::Click(d, "OKBtn");
+    });
+    EditZon->ShowModal();
+    EXPECT_TRUE(z.Notes.empty());
+}
+
+TEST_F(HandOver, PortCircuitThroughAPrivateFile) {
+    Port().Circuit = {"*a port", "R 1 1 2 1 100 R1", "A 1 1 A1", "B 2 1 B1"};
+    EditPort->ZoneIndex = 1, EditPort->FunitIndex = 0, EditPort->PortIndex = 0;
+    fs::path privateFile;
+    Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+        EXPECT_TRUE(d.egenskaper->isEnabled());
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            privateFile = e.CurrentFile;
+            struct stat st {};
+            ASSERT_EQ(::stat(privateFile.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+            EXPECT_EQ(privateFile.parent_path(), form->WorkingFolder());
+            EXPECT_EQ(e.Circuit.text.notes, TextList{"a port"});
+            // An edit, never saved by the user.
+            e.Circuit.Select(0);
+            e.Repaint();
+            e.rlcvalue->setText("47");
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "egenskaper");
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditPort->ShowModal(), forms::mrOk);
+    EXPECT_EQ(Port().Circuit, (TextList{"*a port", "R 1 1 2 1 47 R1", "A 1 1 A1", "B 2 1 B1"}));
+    EXPECT_FALSE(base::PathExists(privateFile));
+}
+
+TEST_F(HandOver, TheLibraryCircuitOpenedInsideComesBackAndStays) {
+    const fs::path library = fs::path(root) / "ports" / "filter.ckt";
+    fs::create_directories(library.parent_path());
+    ASSERT_EQ(base::WriteFileAtomic(library, "*lib\r\nC 1 1 2 1 1E-9 0 C1\r\nA 1 1 A1\r\nB 2 1 B1"),
+              "");
+    Port().Circuit = {"R 1 1 2 1 100 R1"};
+    fs::path privateFile;
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        privateFile = e.CurrentFile;
+        Script().ExpectForm<TListFiles>([&](TListFiles& f) {
+            f.FileName = library.string();
+            f.SetModalResult(forms::mrOk);
+        });
+        e.ppna1Click();
+        // Closing asks nothing: the library file is as it was read.
+        forms::Click(e, "OkBtn");
+    });
+    const auto lines =
+        circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (TextList{"*lib", "C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1"}));
+    EXPECT_TRUE(base::FileExists(library));
+    EXPECT_FALSE(base::PathExists(privateFile));
+}
+
+TEST_F(HandOver, ZonePortFilterCircuit) {
+    eport& zp = Model().ZoneList[1].Ports[0];
+    zp.FilterCircuit = {"A 1 1 a1", "B 2 1 b1"};
+    EditZPort->ZoneIndex = 1;
+    EditZPort->PortIndex = 0;
+    Script().ExpectForm<TEditZPort>([&](TEditZPort& d) {
+        ASSERT_TRUE(d.DefCircuit->isEnabled());
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.Lines(), (TextList{"A 1 1 a1", "B 2 1 b1"}));
+            e.Circuit.Select(1);
+            e.DeleteKey();
+            forms::Click(e, "OkBtn");
+        });
+        // The lines stay, with the message that a side has no node.
+        Script().ExpectMessage().WithText(base::LoadStr(756)).Answer(forms::mrOk);
+        forms::Click(d, "DefCircuit");
+        EXPECT_EQ(zp.FilterCircuit, TextList{"A 1 1 a1"});
+        EXPECT_EQ(zp.FilterFile, base::LoadStr(0));
+        forms::Click(d, "OKBtn");
+    });
+    EditZPort->ShowModal();
+}
+
+TEST_F(HandOver, ThePrivateFileGoesOnCancel) {
+    fs::path privateFile;
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        privateFile = e.CurrentFile;
+        forms::Click(e, "CancelBtn");
+    });
+    EXPECT_FALSE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true));
+    EXPECT_FALSE(base::PathExists(privateFile));
+}
+
+TEST_F(HandOver, AFailedWriteBackKeepsTheEditorOpen) {
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        base::FailNthAtomicWrite(1);
+        Script().ExpectMessage().Containing("Input/output error").Answer(forms::mrOk);
+        forms::Click(e, "OkBtn");
+        EXPECT_TRUE(e.isVisible());
+        forms::Click(e, "OkBtn");
+    });
+    EXPECT_TRUE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true));
+}
+
+TEST_F(HandOver, ViewOnlyChangesNothing) {
+    Port().Circuit = {"R 1 1 2 1 100 R1"};
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        EXPECT_FALSE(e.Circuit.editable);
+        EXPECT_FALSE(e.ToolBar->isVisibleTo(&e));
+        e.Circuit.SelectAll();
+        e.DeleteKey();
+        EXPECT_EQ(e.Circuit.Size(), 1u);
+        forms::Click(e, "OkBtn");
+    });
+    EXPECT_FALSE(circuitediting::EditLines(Port().Circuit, "", false));
+    EXPECT_EQ(Port().Circuit, TextList{"R 1 1 2 1 100 R1"});
+}
+
+} // namespace

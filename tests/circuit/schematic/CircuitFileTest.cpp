@@ -1,0 +1,117 @@
+// The ".ckt" file: what is written, what reads back, what is refused whole.
+#include "circuit/schematic/CircuitFile.h"
+
+#include "platform/base/Files.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <sys/stat.h>
+
+namespace schematic {
+namespace {
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::string text, error;
+    EXPECT_TRUE(base::ReadFile(p, text, error)) << error;
+    return text;
+}
+
+TEST(CircuitFile, Format) {
+    EXPECT_EQ(FormatCircuit({}), "");
+    EXPECT_EQ(FormatCircuit({{"first", ""}, {}}), "*first\r\n*\r\n");
+    EXPECT_EQ(FormatCircuit({{"n"}, {"R 1 1 2 1 0,5 R1", "X 2 1 2 2 0"}}),
+              "*n\r\nR 1 1 2 1 0.5 R1\r\nX 2 1 2 2 0");
+}
+
+TEST(CircuitFile, Parse) {
+    const std::vector<std::string> two{"R 1 1 2 1 100 R1", "X 2 1 2 2 0"};
+    struct Case {
+        const char* text;
+        std::optional<CircuitText> circuit;
+    } cases[] = {
+        {"", CircuitText{}},
+        {"*a\n*b", CircuitText{{"a", "b"}, {}}},
+        {"*a\r\n*b\r\n", CircuitText{{"a", "b"}, {}}},
+        {"R 1 1 2 1 100 R1\nX 2 1 2 2 0", CircuitText{{}, two}},
+        {"R 1 1 2 1 100 R1\r\nX 2 1 2 2 0\r\n", CircuitText{{}, two}},
+        {"  R 1 1 2 1 100 R1\t\nX 2 1 2 2 0\n\n \n", CircuitText{{}, two}},
+        {"R 1 1 2 1 100 R1\n\nX 2 1 2 2 0", std::nullopt}, // a blank line inside
+        {"R 1 1 2 1 100 R1\nx 2 1 2 2 0", std::nullopt},   // lower case
+        {"R 1 1 2 1 100 R1\n*late note", std::nullopt},    // notes only lead
+        {"R 1 1 2 1 100 R1\nQ 1 1 2 1", std::nullopt},     // no such letter
+        {"*n\nR 1 1 2 1 100 R1\ngarbage", std::nullopt},   // a bad last line is no end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseCircuit(c.text), c.circuit) << c.text;
+}
+
+TEST(CircuitFile, LongLinesReadWhole) {
+    const std::string line = "R 1 1 2 1 100 " + std::string(400, 'n');
+    const std::optional<CircuitText> c = ParseCircuit(line);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->lines, std::vector<std::string>{line});
+}
+
+TEST(CircuitFile, SavedReadsBackByteIdenticalUnderACommaLocale) {
+    // The Swedish locale writes "," as its decimal mark; the file must not.
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string restore = old ? old : "C";
+    const bool comma = std::setlocale(LC_ALL, "sv_SE.utf8") != nullptr;
+    TempDir dir;
+    const CircuitText c{{"A filter", " with two notes"},
+                        {"R 1 1 2 1 0,5 R1", "L 2 1 3 1 1E-6 0 L1", "C 3 1 3 2 1E-11 0 C1",
+                         "V 1 0 1 1 15 1,5 0 0 0 0 0 V1 'data,1.dat'", "X 3 2 4 2 0"}};
+    ASSERT_EQ(SaveCircuit(dir / "a.ckt", c), "");
+    const LoadResult back = LoadCircuit(dir / "a.ckt");
+    ASSERT_EQ(back.failure, LoadFailure::None);
+    EXPECT_EQ(back.circuit.notes, c.notes);
+    EXPECT_EQ(back.circuit.lines[0], "R 1 1 2 1 0.5 R1");
+    EXPECT_EQ(back.circuit.lines[3], "V 1 0 1 1 15 1.5 0 0 0 0 0 V1 'data,1.dat'");
+    ASSERT_EQ(SaveCircuit(dir / "b.ckt", back.circuit), "");
+    EXPECT_EQ(Bytes(dir / "a.ckt"), Bytes(dir / "b.ckt"));
+    EXPECT_FALSE(IsModified(back.circuit, dir / "a.ckt"));
+    std::setlocale(LC_ALL, restore.c_str());
+    if (!comma)
+        GTEST_SKIP() << "no Swedish locale to check the decimal mark under";
+}
+
+TEST(CircuitFile, LoadFailuresLeaveNothing) {
+    TempDir dir;
+    EXPECT_EQ(LoadCircuit(dir / "none.ckt").failure, LoadFailure::Missing);
+    EXPECT_EQ(LoadCircuit(dir / "none.ckt").Message(), 30);
+    ASSERT_EQ(base::WriteFileAtomic(dir / "bad.ckt", "*n\nR 1 1 2 1 100 R1\n\nL 1 1 2 1 1 0 L1"),
+              "");
+    const LoadResult r = LoadCircuit(dir / "bad.ckt");
+    EXPECT_EQ(r.failure, LoadFailure::Unreadable);
+    EXPECT_EQ(r.Message(), 35);
+    // The lines before the bad one are not kept.
+    EXPECT_EQ(r.circuit, CircuitText{});
+}
+
+TEST(CircuitFile, FailedSaveSaysWhyAndKeepsTheFile) {
+    TempDir dir;
+    ASSERT_EQ(SaveCircuit(dir / "a.ckt", {{}, {"R 1 1 2 1 100 R1"}}), "");
+    base::FailNthAtomicWrite(1);
+    EXPECT_NE(SaveCircuit(dir / "a.ckt", {{}, {"R 1 1 2 1 200 R1"}}), "");
+    base::FailNthAtomicWrite(0);
+    EXPECT_EQ(Bytes(dir / "a.ckt"), "R 1 1 2 1 100 R1");
+    EXPECT_NE(SaveCircuit(dir / "no folder" / "a.ckt", {}), "");
+}
+
+TEST(CircuitFile, IsModified) {
+    TempDir dir;
+    const CircuitText c{{"n"}, {"R 1 1 2 1 100 R1"}};
+    EXPECT_TRUE(IsModified(c, dir / "a.ckt"));
+    ASSERT_EQ(SaveCircuit(dir / "a.ckt", c), "");
+    EXPECT_FALSE(IsModified(c, dir / "a.ckt"));
+    // A file written elsewhere with LF line ends holds the same lines.
+    ASSERT_EQ(base::WriteFileAtomic(dir / "b.ckt", "*n\nR 1 1 2 1 100 R1"), "");
+    EXPECT_FALSE(IsModified(c, dir / "b.ckt"));
+    EXPECT_TRUE(IsModified({{"n"}, {"R 1 1 2 1 101 R1"}}, dir / "a.ckt"));
+    EXPECT_TRUE(IsModified({{}, {"R 1 1 2 1 100 R1"}}, dir / "a.ckt"));
+}
+
+} // namespace
+} // namespace schematic

@@ -1,0 +1,5 @@
+// libFuzzer target on the circuit file reader (clang only).
+#include "tests/circuit/schematic/fuzz/CircuitFileCheck.h"
+#include "tests/support/FuzzTarget.h"
+
+YRLA_FUZZ_TARGET(cktcheck::Check)
