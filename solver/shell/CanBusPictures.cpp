@@ -43,19 +43,27 @@ QFont DrawingFont(const QWidget& w, int size = 12) {
 void SetUpPainter(QPainter& p, const QWidget& w) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(QPen(w.palette().color(QPalette::WindowText), 1.3));
+    p.setPen(QPen(w.palette().color(QPalette::WindowText), 1.3, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
 }
 
 // Circuit symbols on vertical branches, optionally mirrored left to right;
-// labels stay readable and move to the other side.
+// labels stay readable and move to the other side. The wires are stroked as
+// one path at the end, so that leads meeting end to end show no seam.
 class Sketch {
 public:
     Sketch(QPainter& p, double width, bool mirror) : p_(p), width_(width), mirror_(mirror) {}
+    ~Sketch() { p_.drawPath(wires_); }
+    Sketch(const Sketch&) = delete;
+    Sketch& operator=(const Sketch&) = delete;
 
     QPointF At(double x, double y) const { return {mirror_ ? width_ - x : x, y}; }
 
-    void Line(double x1, double y1, double x2, double y2) { p_.drawLine(At(x1, y1), At(x2, y2)); }
+    void Line(double x1, double y1, double x2, double y2) {
+        if (wires_.elementCount() == 0 || wires_.currentPosition() != At(x1, y1))
+            wires_.moveTo(At(x1, y1));
+        wires_.lineTo(At(x2, y2));
+    }
     void Dot(double x, double y) {
         const QBrush keep = p_.brush();
         p_.setBrush(p_.pen().color());
@@ -85,7 +93,7 @@ public:
         Line(x, y1, x, m - half);
         Line(x, m + half, x, y2);
         const QPointF a = At(x - 6, m - half), b = At(x + 6, m + half);
-        p_.drawRect(QRectF(a, b).normalized());
+        wires_.addRect(QRectF(a, b).normalized());
         Text(x + 11, m, name, Qt::AlignLeft);
     }
     void Inductor(double x, double y1, double y2, const QString& name) {
@@ -95,8 +103,9 @@ public:
         for (int k = 0; k < turns; ++k) {
             const QPointF c = At(x, top + r + 2 * r * k);
             // The right half of each loop (the left one when mirrored).
-            p_.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 90 * 16,
-                       mirror_ ? 180 * 16 : -180 * 16);
+            const QRectF loop(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            wires_.arcMoveTo(loop, 90);
+            wires_.arcTo(loop, 90, mirror_ ? 180 : -180);
         }
         Text(x + 11, m, name, Qt::AlignLeft);
     }
@@ -108,8 +117,8 @@ public:
         QPen plate = keep;
         plate.setWidthF(2);
         p_.setPen(plate);
-        Line(x - w, m - gap, x + w, m - gap);
-        Line(x - w, m + gap, x + w, m + gap);
+        for (double y : {m - gap, m + gap})
+            p_.drawLine(At(x - w, y), At(x + w, y));
         p_.setPen(keep);
         Text(x + 14, m, name, Qt::AlignLeft);
     }
@@ -118,7 +127,7 @@ public:
         const double m = (y1 + y2) / 2, r = 11;
         Line(x, y1, x, m - r);
         Line(x, m + r, x, y2);
-        p_.drawEllipse(At(x, m), r, r);
+        wires_.addEllipse(At(x, m), r, r);
         const double plus = plusTop ? m - 5 : m + 5, minus = plusTop ? m + 5 : m - 5;
         Line(x - 3, plus, x + 3, plus);
         Line(x, plus - 3, x, plus + 3);
@@ -158,6 +167,7 @@ private:
     QPainter& p_;
     double width_;
     bool mirror_;
+    QPainterPath wires_;
 };
 
 const QSizeF kCircuitSize(250, 250), kRxSize(284, 251), kSetUpSize(620, 220);
@@ -317,8 +327,8 @@ void TCanBusSetUp::paintEvent(QPaintEvent*) {
     p.setBrush(QColor(205, 210, 215));
     p.drawPolygon(plane, 4);
     p.setBrush(Qt::NoBrush);
-    p.drawText(QRectF(SetUpPoint(0.5, 0.2, 0) - QPointF(100, 10), QSizeF(200, 20)), Qt::AlignCenter,
-               Tr("Ground plane", "Jordplan"));
+    p.drawText(QRectF(SetUpPoint(0.42, 0.2, 0) - QPointF(100, 10), QSizeF(200, 20)),
+               Qt::AlignCenter, Tr("Ground plane", "Jordplan"));
 
     // Where each network stands on the plane, carried to the front edge for
     // the dimensions below it.
