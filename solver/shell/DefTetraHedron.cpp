@@ -16,7 +16,7 @@ TDefTetraHedron::TDefTetraHedron(QWidget* parent)
     for (std::size_t k = 0; k < 4; ++k)
         corners_[k] = AddPoint(forms::Text("Corner " + std::to_string(k + 1)),
                                {names[k][0], names[k][1], names[k][2]}, start[k]);
-    nstt = Counter("nstt", 1, 15, 1);
+    nstt = SubdivisionCounter("nstt", 15);
     AddRow(Tr("Number of triangles on each face", "Antal trianglar på varje sida"), nstt);
     AddStyleRows();
     Finish();

@@ -2,7 +2,6 @@
 
 #include "common/NumEdit.h"
 
-#include <QLabel>
 #include <QSpinBox>
 
 using forms::Tr;
@@ -14,11 +13,8 @@ TDefTriangle::TDefTriangle(QWidget* parent)
     corners_[1] = AddPoint(Tr("Corner 2", "Hörn 2"), {"x2t", "y2t", "z2t"}, {1, 0, 0});
     corners_[2] = AddPoint(Tr("Corner 3", "Hörn 3"), {"x3t", "y3t", "z3t"}, {1, 1, 0});
     AddStyleRows();
-    nstt = Counter("nstt", 1, 15, 1);
+    nstt = SubdivisionCounter("nstt", 15);
     AddRow(Tr("Number of triangles", "Antal trianglar"), nstt);
-    nstt2 = forms::Make<QLabel>(this, "nstt2", "1");
-    AddRow(Tr("Small triangles", "Små trianglar"), nstt2);
-    connect(nstt, &QSpinBox::valueChanged, this, [this](int n) { nstt2->setNum(n * n); });
     Finish();
 }
 

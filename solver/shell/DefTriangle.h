@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QLabel;
 class QSpinBox;
 
 class TDefTriangle : public TShapeDialog {
@@ -19,5 +18,4 @@ protected:
 public:
     std::array<std::array<TNumEdit*, 3>, 3> corners_{};
     QSpinBox* nstt = nullptr;
-    QLabel* nstt2 = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
+#include "solver/shell/CanBusPictures.h"
 #include "solver/shell/ConnectionMatrix.h"
 #include "solver/shell/CopyWires.h"
 #include "solver/shell/Kavlo_CAN_BUS.h"
@@ -130,6 +131,10 @@ void ListSolverShellForms() {
         {"TWireSurface", [] { return new TWireSurface; }},
         {"TConnectionMatrix", [] { return new TConnectionMatrix; }},
         {"TKavlo_CAN_BUS", [] { return new TKavlo_CAN_BUS; }},
+        {"TTermination1", [] { return new TTermination1; }},
+        {"TTx", [] { return new TTx; }},
+        {"TRx", [] { return new TRx; }},
+        {"TTermination2", [] { return new TTermination2; }},
         {"TKavlo_HowToAdd",
          [] {
              auto* f = new TKavlo_HowToAdd;

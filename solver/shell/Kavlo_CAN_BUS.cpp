@@ -3,6 +3,7 @@
 #include "common/NumEdit.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/CanBusPictures.h"
 #include "solver/shell/Kavlo_HowToAdd.h"
 
 #include <QFormLayout>
@@ -125,8 +126,25 @@ TKavlo_CAN_BUS::TKavlo_CAN_BUS(QWidget* parent) : Form(parent) {
     SetCancelButton(CloseBtn);
     connect(DefaultBtn, &QPushButton::clicked, this, [this] { DefaultBtnClick(); });
     connect(AddToStructureBtn, &QPushButton::clicked, this, [this] { AddToStructureBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { hide(); });
+    connect(CloseBtn, &QPushButton::clicked, this, [this] { close(); });
     HowToAdd = new TKavlo_HowToAdd(this);
+    Termination1 = new TTermination1(this);
+    Tx = new TTx(this);
+    Rx = new TRx(this);
+    Termination2 = new TTermination2(this);
+    Image1 = new TCanBusSetUp(this);
+    Image1->Clicked = [this](CanBusNetwork n) {
+        switch (n) {
+        case CanBusNetwork::Termination1:
+            return ImageTerm1Click();
+        case CanBusNetwork::Tx:
+            return ImageTxClick();
+        case CanBusNetwork::Rx:
+            return ImageRxClick();
+        case CanBusNetwork::Termination2:
+            return ImageTerm2Click();
+        }
+    };
 
     auto* grid = new QGridLayout;
     grid->addWidget(boxes[0], 0, 0, 1, 2);
@@ -141,6 +159,7 @@ TKavlo_CAN_BUS::TKavlo_CAN_BUS(QWidget* parent) : Form(parent) {
     bottom->addWidget(AddToStructureBtn);
     bottom->addWidget(CloseBtn);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(Image1);
     column->addLayout(grid);
     column->addLayout(bottom);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -208,4 +227,37 @@ void TKavlo_CAN_BUS::DefaultBtnClick() {
         Fields.at(f.name)->setText(f.initial);
     for (QLineEdit* e : {u1txt, z1txt, u2txt, z2txt})
         e->clear();
+}
+
+namespace {
+
+// Shows a circuit window without blocking, in front of the others.
+void ShowPicture(QWidget* picture) {
+    picture->show();
+    picture->raise();
+    picture->activateWindow();
+}
+
+} // namespace
+
+void TKavlo_CAN_BUS::ImageTerm1Click() {
+    ShowPicture(Termination1);
+}
+
+void TKavlo_CAN_BUS::ImageTxClick() {
+    ShowPicture(Tx);
+}
+
+void TKavlo_CAN_BUS::ImageRxClick() {
+    ShowPicture(Rx);
+}
+
+void TKavlo_CAN_BUS::ImageTerm2Click() {
+    ShowPicture(Termination2);
+}
+
+void TKavlo_CAN_BUS::FormClose() {
+    for (QWidget* picture : {Termination1, Tx, Rx, Termination2})
+        if (picture->isVisible())
+            picture->close();
 }

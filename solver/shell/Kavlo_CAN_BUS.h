@@ -14,6 +14,8 @@
 
 class QLineEdit;
 class QPushButton;
+class TCanBusPicture;
+class TCanBusSetUp;
 class TKavlo_HowToAdd;
 class TNumEdit;
 
@@ -32,9 +34,20 @@ public:
     QLineEdit *u1txt = nullptr, *z1txt = nullptr, *u2txt = nullptr, *z2txt = nullptr;
     QPushButton *DefaultBtn = nullptr, *AddToStructureBtn = nullptr, *CloseBtn = nullptr;
     TKavlo_HowToAdd* HowToAdd = nullptr;
+    // The set-up drawing; its hot spots open the circuit windows below.
+    TCanBusSetUp* Image1 = nullptr;
+    TCanBusPicture *Termination1 = nullptr, *Tx = nullptr, *Rx = nullptr, *Termination2 = nullptr;
 
     // The fields converted and checked, or nullopt after a message.
     std::optional<geo::CanBusInput> ReadAndCheckInput();
     void AddToStructureBtnClick();
     void DefaultBtnClick();
+    void ImageTerm1Click();
+    void ImageTxClick();
+    void ImageRxClick();
+    void ImageTerm2Click();
+
+protected:
+    // Closes the circuit windows that are open.
+    void FormClose() override;
 };

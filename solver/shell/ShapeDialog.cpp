@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using forms::Tr;
 
 TShapeDialog::TShapeDialog(QWidget* parent, const char* name, const Tr& caption, const char* tag)
@@ -48,6 +50,35 @@ QSpinBox* TShapeDialog::Counter(const char* name, int min, int max, int value) {
     auto* f = forms::Make<QSpinBox>(this, name);
     f->setRange(min, max);
     f->setValue(value);
+    return f;
+}
+
+namespace {
+
+// Holds n and shows n x n; its text is not typed.
+class SquareCounter : public QSpinBox {
+public:
+    explicit SquareCounter(QWidget* parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
+
+protected:
+    QString textFromValue(int n) const override { return QString::number(n * n); }
+    int valueFromText(const QString& text) const override {
+        return static_cast<int>(std::lround(std::sqrt(text.toDouble())));
+    }
+    QValidator::State validate(QString& text, int&) const override {
+        const int n = valueFromText(text);
+        return n >= minimum() && n <= maximum() && QString::number(n * n) == text
+                   ? QValidator::Acceptable
+                   : QValidator::Invalid;
+    }
+};
+
+} // namespace
+
+QSpinBox* TShapeDialog::SubdivisionCounter(const char* name, int max) {
+    auto* f = forms::Named<QSpinBox>(new SquareCounter(this), name);
+    f->setRange(1, max);
+    f->setValue(1);
     return f;
 }
 

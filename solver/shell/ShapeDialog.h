@@ -52,6 +52,9 @@ protected:
     TNumEdit* Integer(const char* name, const char* text, int min, int max);
     // A count within its range, set by its arrows or typed.
     QSpinBox* Counter(const char* name, int min, int max, int value);
+    // A face's subdivision n, set by its arrows, showing the n x n small
+    // triangles it cuts the face into.
+    QSpinBox* SubdivisionCounter(const char* name, int max);
     // A labelled row of the body's fields, and a row of three fields under
     // the coordinate headings.
     void AddRow(const forms::Text& label, QWidget* field);

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,28 @@ TEST(GeometryForms, GeneratedBoxRunsInTheCallerStartedProgram) {
     ASSERT_TRUE(run.waitForFinished(300000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     EXPECT_TRUE(std::filesystem::exists(dir / "box.current.dat"));
+}
+
+// The subdivision's arrows set n and show the n x n small triangles of a
+// face; the mesh is cut by n: 3n(n + 1)/2 wires for the triangle.
+TEST(GeometryForms, TheSubdivisionShowsItsSmallTriangles) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    for (const char* shape : {"DefTriangle", "DefTetraHedron"}) {
+        SCOPED_TRACE(shape);
+        auto* n = w.Shapes.at(shape)->findChild<QSpinBox*>("nstt");
+        ASSERT_TRUE(n);
+        EXPECT_EQ(n->text(), "1");
+        n->stepBy(2);
+        EXPECT_EQ(n->value(), 3);
+        EXPECT_EQ(n->text(), "9");
+        n->stepBy(20);
+        EXPECT_EQ(n->value(), 15);
+        EXPECT_EQ(n->text(), "225");
+        n->stepBy(-12);
+    }
+    w.Shapes.at("DefTriangle")->Button1Click();
+    EXPECT_EQ(quill::WireCount(w.Session.project.grids.WireGrid), 18);
 }
 
 // The CAN-bus on an empty window: 20 wires, 2 sources and 14 loads in a
