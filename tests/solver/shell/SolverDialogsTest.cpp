@@ -4,6 +4,7 @@
 #include "platform/base/Files.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
 #include "solver/engine/ResultFiles.h"
