@@ -4,13 +4,16 @@
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SettingsDialog.h"
+#include "solver/shell/StructureView.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 
-#include <QRadioButton>
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -83,6 +86,24 @@ void ListSolverShellForms() {
              f->radiotag->setChecked(true);
              return f;
          }},
+        {"quill::TView3D",
+         [] {
+             static quill::SolverProject project{quill::InputGrids(10, 4, 4, 4)};
+             project.grids.WireGrid[0] = {"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+             project.grids.VoltGrid[0] = {"1", "0.5", "1", "0"};
+             auto* view = new quill::TView3D;
+             view->Project = [] { return &project; };
+             view->ViewExtent = 0.25;
+             view->showsources->setChecked(true);
+             return view;
+         }},
+        {"quill::TPatternColorMap",
+         [] {
+             auto* f = new quill::TPatternColorMap;
+             f->ShowList();
+             return f;
+         }},
+        {"quill::TSelectFreq", [] { return new quill::TSelectFreq; }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},
         {"quill::TToolBox", [] { return new quill::TToolBox; }},
     });

@@ -23,6 +23,7 @@
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
 #include "solver/shell/Summary.h"
+#include "solver/shell/StructureView.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 
@@ -947,7 +948,13 @@ void TMain::BuildFileMenu(QMenuBar* bar) {
 void TMain::BuildWiresMenu(QMenuBar* bar) {
     QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
     wires->setToolTipsVisible(true);
-    AddLater(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
+    QAction* view3d = wires->addAction(Tr("3D view of structure", "3D-vy av strukturen"), this, [this] {
+        quill::TView3D* view = quill::AttachStructureView(*this);
+        view->show();
+        view->raise();
+    });
+    view3d->setObjectName("View3Dofstructure1");
+    view3d->setShortcut(QKeySequence("Shift+F1"));
     wires->addSeparator();
     QMenu* shapes = wires->addMenu(Tr("Shapes", "Former"));
     shapes->setToolTipsVisible(true);

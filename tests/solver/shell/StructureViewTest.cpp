@@ -1,0 +1,131 @@
+// The structure view on the main window: the menu command, the current
+// colouring of a computed dipole, the colour-map editor and the pictures.
+#include "solver/shell/StructureView.h"
+
+#include "platform/chart/Draw3D.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "solver/shell/MainWindow.h"
+#include "solver/shell/PatternColorMap.h"
+#include "solver/view3d/ColorMap.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using view3d::Primitive;
+
+namespace {
+
+// A copy of the shipped half-wave dipole, opened and computed.
+void OpenDipole(TMain& w, const fs::path& dir) {
+    const fs::path examples = fs::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+        fs::copy_file(examples / (std::string("Half-wave dipole") + ext),
+                      dir / (std::string("dipole") + ext));
+    w.OpenProject((dir / "dipole.wip").string());
+}
+
+std::vector<Primitive> Lines(const view3d::Scene& s) {
+    std::vector<Primitive> out;
+    for (const Primitive& p : s.Items)
+        if (p.Shape == Primitive::Kind::Line)
+            out.push_back(p);
+    return out;
+}
+
+} // namespace
+
+// The dipole's currents at 300 MHz (21 blocks, 200 to 400 MHz): the feed in
+// the top colour, both ends in colour 0.
+TEST(SolverStructureView, ColoursTheComputedDipoleAtTheChosenFrequency) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    OpenDipole(w, dir.path());
+    w.startsimulationClick();
+    ASSERT_TRUE(fs::exists(w.rescurrentfile->text().toStdString()))
+        << w.rescurrentfile->text().toStdString();
+
+    QAction* menu = w.findChild<QAction*>("View3Dofstructure1");
+    ASSERT_TRUE(menu && menu->isEnabled());
+    menu->trigger();
+    auto* view = w.findChild<quill::TView3D*>("View3D");
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_TRUE(view->plotcurrent->isEnabled());
+
+    bool asked = false;
+    forms::CurrentScript().ExpectForm<quill::TSelectFreq>([&](quill::TSelectFreq& f) {
+        asked = true;
+        EXPECT_EQ(f.combocurrfreq->count(), 21);
+        f.combocurrfreq->setCurrentIndex(f.combocurrfreq->findText("300"));
+        forms::Click(f, "OkBtn");
+    });
+    forms::Click(*view->plotcurrent);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(view->plotcurrent->isChecked());
+    view->showaxis->setChecked(false);
+    const auto lines = Lines(view->Scene(400, 300));
+    ASSERT_EQ(lines.size(), 83u); // N + 2 segments of the 81 basis functions
+    const std::vector<int> colors = quill::DefaultColorMap();
+    EXPECT_EQ(lines[41].Stroke.Color, colors.back()); // basis function 41 is fed
+    EXPECT_EQ(lines.front().Stroke.Color, colors.front());
+    EXPECT_EQ(lines.back().Stroke.Color, colors.front());
+
+    view->Draw3D1->resize(800, 600);
+    view->resize(800, 600);
+    view->Draw3D1->Picture().save(
+        QString::fromStdString((fs::temp_directory_path() / "quill_view3d_dipole.png").string()));
+    view->close();
+}
+
+// Every grid edit refreshes the connection marks while they show; a wire
+// being typed stops them there, without a message.
+TEST(SolverStructureView, GridEditsRefreshTheConnections) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    quill::TView3D* view = quill::AttachStructureView(w);
+    view->show();
+    forms::Click(*view->showconnections);
+    auto* wires = w.WireGrid->model();
+    const char* rows[2][8] = {{"0", "0", "0", "1", "0", "0", "0.001", "9"},
+                              {"1", "0", "0", "1", "1", "0", "0.001", "9"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 8; ++c)
+            wires->setData(wires->index(r, c + 1), rows[r][c], Qt::EditRole);
+    EXPECT_EQ(view->Marks.size(), 2u);
+    wires->setData(wires->index(1, 1), "1.", Qt::EditRole);
+    wires->setData(wires->index(1, 2), "-", Qt::EditRole);
+    EXPECT_EQ(view->Marks.size(), 0u);
+    view->close();
+}
+
+// The colour map's OK takes the edited table and range; Cancel keeps both.
+TEST(SolverStructureView, ColorMapEditorHandsBackTableAndRange) {
+    quill::TView3D view;
+    forms::CurrentScript().ExpectForm<quill::TPatternColorMap>([](quill::TPatternColorMap& f) {
+        EXPECT_FALSE(f.BackgroundBtn->isVisibleTo(&f));
+        f.DrawGrid1->setCurrentRow(0); // yellow, the top
+        f.SpeedButton3Click();
+        f.autoscale->setChecked(false);
+        f.autoscaleClick();
+        f.min->setText("0.5");
+        f.max->setText("2");
+        f.logscale->setChecked(true);
+        f.OkBtnClick();
+    });
+    view.colormapClick();
+    EXPECT_EQ(view.Currents.colors, (std::vector<int>{0, 16711680, 32768, 255}));
+    EXPECT_EQ(view.Currents.max, 2);
+    EXPECT_EQ(view.Currents.min, 0.5);
+    EXPECT_TRUE(view.Currents.logarithmic);
+}
