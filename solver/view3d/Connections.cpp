@@ -1,5 +1,6 @@
 #include "solver/view3d/Connections.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quill {
@@ -11,8 +12,10 @@ struct WireRow {
     int basis;
 };
 
-double Distance(const std::array<double, 3>& p, const std::array<double, 3>& q) {
-    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+// Compared squared: the rebuild runs on every grid edit and tests all pairs.
+double SquaredDistance(const std::array<double, 3>& p, const std::array<double, 3>& q) {
+    const double x = p[0] - q[0], y = p[1] - q[1], z = p[2] - q[2];
+    return x * x + y * y + z * z;
 }
 
 ConnectionMark Mark(const WireRow& w, bool atEnd1) {
@@ -60,6 +63,18 @@ std::vector<ConnectionMark> BuildConnectionMarks(const SolverProject& project, c
     const engine::GreensFunctionSettings& g = project.options.Greens;
     const double unit = project.grids.WireGridUnit;
     const std::array<double, 3> sides{g.CavityLx * unit, g.CavityLy * unit, g.CavityLz * unit};
+    struct EndX {
+        double x;
+        std::size_t wire;
+    };
+    std::vector<EndX> byX;
+    byX.reserve(2 * rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        byX.push_back({rows[k].a[0], k});
+        byX.push_back({rows[k].b[0], k});
+    }
+    std::sort(byX.begin(), byX.end(), [](const EndX& a, const EndX& b) { return a.x < b.x; });
+    std::vector<std::size_t> candidates;
     std::vector<ConnectionMark> marks;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const WireRow& w = rows[i];
@@ -76,11 +91,26 @@ std::vector<ConnectionMark> BuildConnectionMarks(const SolverProject& project, c
                 marks.push_back(Mark(w, false));
         }
         const double tolerance = 0.001 * w.radius;
-        for (std::size_t j = i + 1; j < rows.size(); ++j) {
+        const double tolerance2 = tolerance * tolerance;
+        if (!(tolerance > 0))
+            continue;
+        // Only later wires with an end within the tolerance in x can touch;
+        // they are tested in row order, as the marks are listed.
+        candidates.clear();
+        for (const std::array<double, 3>* end : {&w.a, &w.b}) {
+            auto from = std::lower_bound(byX.begin(), byX.end(), (*end)[0] - tolerance,
+                                         [](const EndX& e, double x) { return e.x < x; });
+            for (; from != byX.end() && from->x <= (*end)[0] + tolerance; ++from)
+                if (from->wire > i)
+                    candidates.push_back(from->wire);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const std::size_t j : candidates) {
             const WireRow& u = rows[j];
             for (const bool iStart : {true, false})
                 for (const bool jStart : {true, false})
-                    if (Distance(iStart ? w.a : w.b, jStart ? u.a : u.b) < tolerance) {
+                    if (SquaredDistance(iStart ? w.a : w.b, jStart ? u.a : u.b) < tolerance2) {
                         marks.push_back(Mark(w, iStart));
                         marks.push_back(Mark(u, jStart));
                     }
