@@ -4,6 +4,7 @@
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/StructureView.h"
@@ -104,6 +105,13 @@ void ListSolverShellForms() {
              return f;
          }},
         {"quill::TSelectFreq", [] { return new quill::TSelectFreq; }},
+        {"quill::TPattern3D",
+         [] {
+             auto* f = new quill::TPattern3D;
+             f->DirVector->setChecked(true);
+             f->DirVectorClick();
+             return f;
+         }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},
         {"quill::TToolBox", [] { return new quill::TToolBox; }},
     });

@@ -4,7 +4,9 @@
 // from colour-map files and stored as the caller's default.
 #include "platform/forms/Form.h"
 
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QCheckBox;

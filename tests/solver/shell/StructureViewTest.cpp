@@ -2,6 +2,7 @@
 // colouring of a computed dipole, the colour-map editor and the pictures.
 #include "solver/shell/StructureView.h"
 
+#include "common/NumEdit.h"
 #include "platform/chart/Draw3D.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
