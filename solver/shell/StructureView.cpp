@@ -9,6 +9,7 @@
 #include "platform/system/Registry.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SweepParam.h"
 #include "solver/view3d/ColorMap.h"
 #include "solver/view3d/Projection.h"
 
@@ -18,6 +19,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace quill {
@@ -516,6 +519,26 @@ TView3D* AttachStructureView(TMain& main) {
     for (QRadioButton* unit : {main.Meters, main.Centimeters, main.Millimeters})
         if (unit)
             QObject::connect(unit, &QRadioButton::toggled, view, &TView3D::StructureChanged);
+    if (TSweepParam* sweep = main.SweepParam) {
+        sweep->ViewShown = [view] { return view->isVisible(); };
+        // The sweep's steps drawn one after the other, nothing computed.
+        sweep->Preview = [&main, view, sweep](const SweepSpec& spec, const SweepHooks& hooks) {
+            SweepHooks steps = hooks;
+            steps.run = [view, sweep](const SolverProject&, bool, double) {
+                view->StructureChanged();
+                if (sweep->SlowSweepCheck->isChecked()) {
+                    QEventLoop wait;
+                    QTimer::singleShot(250, &wait, &QEventLoop::quit);
+                    wait.exec();
+                }
+                return engine::RunResult{};
+            };
+            const SweepOutcome outcome =
+                RunSweep(main.Session.project, spec, steps, CheckContext{});
+            view->StructureChanged();
+            return outcome;
+        };
+    }
     return view;
 }
 

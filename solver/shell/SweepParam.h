@@ -34,6 +34,11 @@ public:
     std::function<bool()> ValidateProject;
     // Runs the points; the grid is back as it was afterwards.
     std::function<quill::SweepOutcome(const quill::SweepSpec&, const quill::SweepHooks&)> Run;
+    // Set by the structure view: whether it is shown, and the steps played
+    // in it without simulating.
+    std::function<bool()> ViewShown;
+    std::function<quill::SweepOutcome(const quill::SweepSpec&, const quill::SweepHooks&)> Preview;
+    bool PreviewMode = false;
 
     QRadioButton *sweepmove = nullptr, *sweeprotate = nullptr, *sweepradius = nullptr,
                  *sweepnobas = nullptr, *sweeplength = nullptr;
@@ -52,6 +57,7 @@ public:
     // The sweep as typed, or nullopt after a message naming the field at fault.
     std::optional<quill::SweepSpec> ReadSpec();
     void ExecuteBtnClick();
+    void PreViewBtnClick();
     void Button3Click();
     void KindClick();
     void radiotagClick();
@@ -70,5 +76,6 @@ private:
     void BuildButtons();
     void LayOut(QGroupBox* kinds, QGroupBox* group, QHBoxLayout* points);
     void SetRunning(bool running);
+    void ShowPreview();
     bool running_ = false;
 };

@@ -8,12 +8,16 @@
 #include "platform/forms/Script.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SweepParam.h"
 #include "solver/view3d/ColorMap.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -129,4 +133,52 @@ TEST(SolverStructureView, ColorMapEditorHandsBackTableAndRange) {
     EXPECT_EQ(view.Currents.max, 2);
     EXPECT_EQ(view.Currents.min, 0.5);
     EXPECT_TRUE(view.Currents.logarithmic);
+}
+
+// A length sweep of three points previewed in the shown view: one paint a
+// step, nothing computed, no result file; no preview for a radius sweep or
+// with the view hidden.
+TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir.path() / "dipole.wip").string();
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    w.LoadControls();
+    quill::TView3D* view = quill::AttachStructureView(w);
+    TSweepParam& sweep = *w.SweepParam;
+    sweep.sweeplength->setChecked(true);
+    sweep.KindClick();
+    EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep)); // the view is hidden
+    view->show();
+    sweep.KindClick();
+    ASSERT_TRUE(sweep.PreViewBtn->isVisibleTo(&sweep));
+    sweep.nostepst->setText("3");
+    sweep.startt->setText("1");
+    sweep.stopt->setText("1");
+    sweep.dlengtht->setText("0.1");
+    std::vector<double> tops;
+    const auto paint = view->Draw3D1->OnPaint;
+    view->Draw3D1->OnPaint = [&](TCanvas3D& c) {
+        tops.push_back(std::stod(w.Session.project.grids.WireGrid[0][6]));
+        paint(c);
+    };
+    sweep.PreViewBtnClick();
+    // The three steps and the structure put back (the window may paint a
+    // step more than once).
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_NEAR(tops[1], 0.3, 1e-12);
+    EXPECT_NEAR(tops[2], 0.35, 1e-12);
+    EXPECT_NEAR(tops[3], 0.25, 1e-12);
+    EXPECT_EQ(w.Session.project.grids.WireGrid[0][6], "0.25");
+    EXPECT_FALSE(fs::exists(w.ResultNames().currentfile));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    sweep.sweepradius->setChecked(true);
+    sweep.KindClick();
+    EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep));
+    view->close();
 }
