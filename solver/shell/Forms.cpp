@@ -8,6 +8,7 @@
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/StructureView.h"
+#include "solver/shell/ViewOptionDialogs.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 
@@ -110,6 +111,14 @@ void ListSolverShellForms() {
              auto* f = new quill::TPattern3D;
              f->DirVector->setChecked(true);
              f->DirVectorClick();
+             return f;
+         }},
+        {"quill::TSetGPSize", [] { return new quill::TSetGPSize; }},
+        {"quill::TShowTagOptions", [] { return new quill::TShowTagOptions; }},
+        {"quill::TView3DColor",
+         [] {
+             auto* f = new quill::TView3DColor;
+             f->SetColors(quill::StructureColors{});
              return f;
          }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},

@@ -10,6 +10,7 @@
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SweepParam.h"
+#include "solver/shell/ViewOptionDialogs.h"
 #include "solver/view3d/ColorMap.h"
 #include "solver/view3d/Projection.h"
 
@@ -159,9 +160,6 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
         optionColumn->addWidget(b);
     }
     column->addWidget(options);
-    // The dialogs of these come with the display options.
-    for (QToolButton* b : {showidtagopt, SpeedButton2, Colors})
-        forms::MarkNotAvailable(b);
 
     PanelIdentify = forms::Named(new QWidget(p), "PanelIdentify");
     auto* idRow = new QHBoxLayout(PanelIdentify);
@@ -207,6 +205,9 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     connect(showconnections, &QToolButton::clicked, this, &TView3D::showconnectionsClick);
     connect(plotcurrent, &QToolButton::clicked, this, &TView3D::plotcurrentClick);
     connect(colormap, &QToolButton::clicked, this, &TView3D::colormapClick);
+    connect(showidtagopt, &QToolButton::clicked, this, &TView3D::showidtagoptClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TView3D::SpeedButton2Click);
+    connect(Colors, &QToolButton::clicked, this, &TView3D::ColorsClick);
     connect(useopengl, &QToolButton::clicked, this, &TView3D::useopenglClick);
     connect(Options, &QToolButton::clicked, this, &TView3D::OptionsClick);
     connect(StayOnTopBtn, &QToolButton::clicked, this, &TView3D::StayOnTopBtnClick);
@@ -239,22 +240,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
 
     // The colours and the current map: their stored defaults, if any.
     sys::Registry store(sys::kSolverKey);
-    StructureColors& c = Style.colors;
-    const std::pair<const char*, int*> colours[] = {{"Wire", &c.Wire},
-                                                    {"IdWire", &c.IdWire},
-                                                    {"Generator", &c.Generator},
-                                                    {"Impedance", &c.Impedance},
-                                                    {"Connection", &c.Connection},
-                                                    {"Basis1", &c.Basis1},
-                                                    {"Basis2", &c.Basis2},
-                                                    {"CoordSystem", &c.CoordSystem},
-                                                    {"NearFieldPtn", &c.NearField},
-                                                    {"Background", &c.Background},
-                                                    {"Groundplane", &c.Groundplane},
-                                                    {"Warning", &c.Warning}};
-    for (const auto& [name, field] : colours)
-        *field = store.ReadInteger("View3DColor", name, *field);
-    Draw3D1->Color = RgbColor(c.Background);
+    const auto fields = TView3DColor::Fields(Style.colors);
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        *fields[k] = store.ReadInteger("View3DColor", TView3DColor::Names()[k], *fields[k]);
+    Draw3D1->Color = RgbColor(Style.colors.Background);
     // Stay on top as chosen when the program last ran.
     const bool onTop = store.ReadInteger("Startup", "View3DStayOnTop", 1) != 0;
     StayOnTopBtn->setChecked(onTop);
@@ -300,6 +289,8 @@ void TView3D::ReadStyle() {
     Style.plotcurrent = plotcurrent->isChecked();
     Style.hideground = hideground->isChecked();
     Style.identifiedRow = PanelIdentify->isVisible() ? wireno->value() : 0;
+    if (TagOptions)
+        TagOptions->Read(Style.labels);
 }
 
 view3d::Scene TView3D::Scene(int xc, int yc) {
@@ -416,6 +407,38 @@ void TView3D::colormapClick() {
     RepaintView();
 }
 
+void TView3D::showidtagoptClick() {
+    if (!TagOptions) {
+        TagOptions = forms::Create<TShowTagOptions>(this);
+        TagOptions->OnChange = [this] { RepaintView(); };
+    }
+    TagOptions->show();
+    RepaintView();
+}
+
+void TView3D::SpeedButton2Click() {
+    if (!GPSize)
+        GPSize = forms::Create<TSetGPSize>(this);
+    GPSize->GPSizeX = Style.GroundPlaneSizeX;
+    GPSize->GPSizeY = Style.GroundPlaneSizeY;
+    if (GPSize->ShowModal() == forms::mrOk) {
+        Style.GroundPlaneSizeX = GPSize->GPSizeX;
+        Style.GroundPlaneSizeY = GPSize->GPSizeY;
+    }
+    RepaintView();
+}
+
+void TView3D::ColorsClick() {
+    if (!ColorDialog)
+        ColorDialog = forms::Create<TView3DColor>(this);
+    ColorDialog->SetColors(Style.colors);
+    if (ColorDialog->ShowModal() == forms::mrOk) {
+        ColorDialog->GetColors(Style.colors);
+        Draw3D1->Color = RgbColor(Style.colors.Background);
+    }
+    RepaintView();
+}
+
 void TView3D::useopenglClick() {
     Draw3D1->FullCircle = OpenGL();
     for (QToolButton* b : {savebtn, Copy, printbtn})
@@ -461,6 +484,11 @@ void TView3D::FormShow() {
     hideground->setChecked(false);
     FitExtent();
     RepaintView();
+}
+
+void TView3D::FormClose() {
+    if (TagOptions)
+        TagOptions->hide();
 }
 
 void TView3D::FormHide() {

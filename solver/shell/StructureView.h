@@ -22,6 +22,9 @@ namespace quill {
 
 class TPatternColorMap;
 class TSelectFreq;
+class TSetGPSize;
+class TShowTagOptions;
+class TView3DColor;
 
 class TView3D : public forms::Form, public ServedView3D {
     Q_OBJECT
@@ -54,6 +57,9 @@ public:
     std::vector<ConnectionMark> Marks;
     TPatternColorMap* ColorMapEditor = nullptr;
     TSelectFreq* SelectFreq = nullptr;
+    TShowTagOptions* TagOptions = nullptr;
+    TSetGPSize* GPSize = nullptr;
+    TView3DColor* ColorDialog = nullptr;
 
     // ServedView3D
     double ViewSpan() const override { return ViewExtent; }
@@ -73,6 +79,9 @@ public:
     void StructureChanged();
     void plotcurrentClick();
     void colormapClick();
+    void showidtagoptClick();
+    void SpeedButton2Click(); // ground-plane size
+    void ColorsClick();
     void useopenglClick();
     void OptionsClick();
     void StayOnTopBtnClick();
@@ -85,6 +94,7 @@ public:
 
 protected:
     void FormShow() override;
+    void FormClose() override;
     void FormHide() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
