@@ -6,9 +6,12 @@
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SelectFreq.h"
 #include "solver/shell/SettingsDialog.h"
 #include "solver/shell/StructureView.h"
-#include "solver/shell/ViewOptionDialogs.h"
+#include "solver/shell/SetGPSize.h"
+#include "solver/shell/ShowTagOptions.h"
+#include "solver/shell/View3DColor.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 

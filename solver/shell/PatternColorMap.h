@@ -62,12 +62,4 @@ private:
     QString savedMin_, savedMax_;
 };
 
-// "Select frequency": one block of a current file.
-class TSelectFreq : public forms::Form {
-    Q_OBJECT
-public:
-    explicit TSelectFreq(QWidget* parent = nullptr);
-    class QComboBox* combocurrfreq = nullptr;
-};
-
 } // namespace quill

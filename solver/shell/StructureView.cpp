@@ -9,8 +9,11 @@
 #include "platform/system/Registry.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SelectFreq.h"
+#include "solver/shell/SetGPSize.h"
+#include "solver/shell/ShowTagOptions.h"
 #include "solver/shell/SweepParam.h"
-#include "solver/shell/ViewOptionDialogs.h"
+#include "solver/shell/View3DColor.h"
 #include "solver/view3d/ColorMap.h"
 #include "solver/view3d/Projection.h"
 

@@ -8,6 +8,7 @@
 #include "platform/forms/Script.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SelectFreq.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/view3d/ColorMap.h"
 #include "tests/support/TempFolder.h"

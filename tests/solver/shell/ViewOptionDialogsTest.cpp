@@ -1,6 +1,8 @@
 // The structure view's display dialogs and the stored colour defaults of
 // both 3D views.
-#include "solver/shell/ViewOptionDialogs.h"
+#include "solver/shell/SetGPSize.h"
+#include "solver/shell/ShowTagOptions.h"
+#include "solver/shell/View3DColor.h"
 
 #include "common/NumEdit.h"
 #include "platform/forms/Controls.h"
