@@ -1508,8 +1508,15 @@ void TMain::FormActivate() {
     }
     if (!ok) {
         // What went wrong stays on the screen for the user; the program goes on.
+        // A negative wire count asks for the structure itself.
         showNormal();
-        checkgeoClick();
+        if (Caller.wireCount < 0) {
+            quill::TView3D* view = quill::AttachStructureView(*this);
+            view->show();
+            view->raise();
+        } else {
+            checkgeoClick();
+        }
         return;
     }
     quill::SolverSettings runSettings = settings_;

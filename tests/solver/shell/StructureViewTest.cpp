@@ -6,6 +6,7 @@
 #include "platform/chart/Draw3D.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SelectFreq.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using view3d::Primitive;
@@ -181,5 +183,42 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
     sweep.sweepradius->setChecked(true);
     sweep.KindClick();
     EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep));
+    view->close();
+}
+
+// The main program's start with a negative wire count: a project that fails
+// its checks shows the structure, not the geometry check's list.
+TEST(SolverStructureView, CallerWithNegativeWireCountSeesTheStructure) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    OpenDipole(w, dir.path());
+    {
+        std::ofstream geo(dir.path() / "dipole.geo", std::ios::binary);
+        geo << "0\r\n0 0 0.25 0 0 0.25 81 0.001 dipole\r\n"; // ends coincide
+    }
+    w.Caller = quill::ParseCallerArguments(
+        {"YRLAisCalling", (dir.path() / "dipole.wip").string(), "wsNormal", "CloseApp", "-1"});
+    w.FormActivate();
+    auto* view = w.findChild<quill::TView3D*>("View3D");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(w.CallerExitCode, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "dipole.current.dat"));
+    view->close();
+}
+
+// Opening another project while the view shows fits it anew.
+TEST(SolverStructureView, OpeningAProjectFitsTheView) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    quill::TView3D* view = quill::AttachStructureView(w);
+    view->show();
+    EXPECT_EQ(view->ViewExtent, 0);
+    view->Draw3D1->Options.Zoom = 300;
+    OpenDipole(w, dir.path());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
     view->close();
 }
