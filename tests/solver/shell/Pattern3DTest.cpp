@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPrinter>
 #include <QSvgRenderer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST(SolverPattern3D, PicturesOfBothViews) {
         save();
         QSvgRenderer svg(QString::fromStdString(base + ".svg"));
         EXPECT_TRUE(svg.isValid());
+    }
+    // Printed to a PDF file.
+    const std::pair<const char*, std::function<void()>> prints[] = {
+        {"pattern.pdf", [&] { pattern.printbtnClick(); }},
+        {"structure.pdf", [&] { structure.printbtnClick(); }}};
+    for (const auto& [name, print] : prints) {
+        const std::string pdf = (dir.path() / name).string();
+        forms::CurrentScript().ExpectPrintSetup().Accept([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+        });
+        print();
+        std::ifstream in(pdf, std::ios::binary);
+        std::string head(4, '\0');
+        in.read(head.data(), 4);
+        EXPECT_EQ(head, "%PDF") << name;
     }
     pattern.CopyClick();
     const QImage copied = QApplication::clipboard()->image();
