@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -221,4 +222,35 @@ TEST(SolverStructureView, OpeningAProjectFitsTheView) {
     EXPECT_EQ(view->ViewExtent, 0.25);
     EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
     view->close();
+}
+
+// "Id" highlights the wire of the typed row and shares its group with "Show
+// current"; the line width follows its edit.
+TEST(SolverStructureView, IdentifyAndLineWidth) {
+    static quill::SolverProject project{quill::InputGrids(4, 1, 1, 1)};
+    project.grids.WireGrid[0] = {"1", "0", "0", "0", "0", "0", "1", "0.001", "3"};
+    project.grids.WireGrid[1] = {"2", "0", "1", "0", "0", "1", "1", "0.001", "3"};
+    quill::TView3D view;
+    view.Project = [] { return &project; };
+    view.ViewExtent = 1;
+    view.showaxis->setChecked(false);
+    view.show();
+    forms::Click(*view.Identify);
+    EXPECT_TRUE(view.PanelIdentify->isVisible());
+    view.wireno->setValue(2);
+    forms::Click(*view.SetLine);
+    view.lw->setValue(3);
+    auto lines = Lines(view.Scene(400, 300));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Stroke, (view3d::Pen{view.Style.colors.Wire, 3}));
+    EXPECT_EQ(lines[1].Stroke, (view3d::Pen{view.Style.colors.IdWire, 5}));
+    view.plotcurrent->setEnabled(true);
+    forms::CurrentScript().ExpectMessage().WithCaption("Error").Answer(forms::mrOk);
+    forms::Click(*view.plotcurrent); // no current file: refused, released
+    EXPECT_FALSE(view.Identify->isChecked());
+    EXPECT_FALSE(view.PanelIdentify->isVisible());
+    EXPECT_FALSE(view.plotcurrent->isChecked());
+    lines = Lines(view.Scene(400, 300));
+    EXPECT_EQ(lines[1].Stroke.Color, view.Style.colors.Wire);
+    view.close();
 }
