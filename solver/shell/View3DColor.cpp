@@ -44,10 +44,9 @@ TView3DColor::TView3DColor(QWidget* parent) : Form(parent) {
         grid->addWidget(panels[std::size_t(k)], k % 6, 2 * (k / 6) + 1);
         connect(panels[std::size_t(k)], &QPushButton::clicked, this, [this, k] { PanelClick(k); });
     }
-    QPushButton* ok = nullptr;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    ok = forms::AddDialogButtons(*this, buttons, forms::OkButton | forms::CancelButton, "OkBtn").Ok;
+    forms::AddDialogButtons(*this, buttons, forms::OkButton | forms::CancelButton, "OkBtn");
     auto* def = forms::Make<QPushButton>(this, "DefaultBtn", "Set as default");
     buttons->insertWidget(1, def);
     connect(def, &QPushButton::clicked, this, &TView3DColor::DefaultBtnClick);
