@@ -1,6 +1,7 @@
 #include "canvas/View3D.h"
 
 #include "canvas/SetZon3DPos.h"
+#include "canvas/tools3d/PanelPictures.h"
 #include "canvas/tools3d/SetRotation.h"
 #include "model/Project.h"
 #include "platform/base/Messages.h"
@@ -363,27 +364,14 @@ void TView3D::GenCompFileClick() {
 }
 
 bool TView3D::PrintTo(QPrinter& printer) {
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize panel = Draw3D1->size();
-    const QSize fit =
-        pictures::PrintSize(panel.width(), panel.height(), page.width(), page.height());
-    QPainter painter;
-    if (fit.isEmpty() || !painter.begin(&printer))
-        return false;
-    painter.scale(double(fit.width()) / panel.width(), double(fit.height()) / panel.height());
-    Draw3D1->Bevel = false;
-    Draw3D1->Render(painter, panel);
-    Draw3D1->Bevel = true;
-    return painter.end();
+    return panelpictures::PrintPanel(*Draw3D1, printer);
 }
 
 void TView3D::PrintClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setColorMode(QPrinter::Color);
     // No printer set up: the page goes to a PDF file.
-    if (forms::Program())
-        pictures::UsePdfWithoutPrinter(printer, forms::Program()->UserFilesFolder() / "view3d.pdf");
-    forms::PrintPreview(printer, [this](QPrinter& p) { return PrintTo(p); });
+    panelpictures::PreviewPanel(*Draw3D1, forms::Program()
+                                              ? forms::Program()->UserFilesFolder() / "view3d.pdf"
+                                              : std::filesystem::path());
 }
 
 void TView3D::CopyClick() {
@@ -391,51 +379,13 @@ void TView3D::CopyClick() {
 }
 
 std::string TView3D::WritePictureFile(const std::string& name, int type) {
-    // Pictures keep the panel's colour, without the bevel.
-    Draw3D1->Bevel = false;
-    std::string reason;
-    if (type == 2) {
-        QByteArray svg;
-        const QSize size = Draw3D1->size();
-        reason = pictures::DrawSvg(
-            size, QRect(QPoint(0, 0), size), [&](QPainter& p) { Draw3D1->Render(p, size); }, svg);
-        if (reason.empty())
-            reason = pictures::WriteBytes(name, svg);
-        if (!reason.empty())
-            reason = "The file " + name + " could not be written: " + reason;
-    } else {
-        SaveBitmapToFile(Draw3D1->Picture(), name, type, &reason);
-    }
-    Draw3D1->Bevel = true;
-    return reason;
+    return panelpictures::WritePanel(*Draw3D1, name, type);
 }
 
 void TView3D::SaveinFileClick() {
-    const auto chosen = pictures::ChoosePictureFile(
-        {.Caption = Tr("Save picture i file...", "Spara bild i fil..."),
-         .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg",
-         .Extensions = {".gif", ".jpg", ".bmp", ".svg"},
-         .Folder = forms::Program()
-                       ? QString::fromStdString(forms::Program()->UserFilesFolder().string())
-                       : QString(),
-         .TypeOf = PictureType,
-         .RefuseType =
-             [] { forms::MessageBox("Wrong type of file", base::Msg(1), forms::Icon::Warning); },
-         .AskOverwrite =
-             [](const std::string& name) {
-                 return forms::MessageBox("The file " + name + ", already exists, overwrite?",
-                                          "Confirm", forms::Icon::Question,
-                                          forms::buttons::YesNoCancel);
-             }});
-    if (!chosen)
-        return;
-    std::string reason;
-    {
-        forms::BusyCursor busy;
-        reason = WritePictureFile(chosen->Name, chosen->Type);
-    }
-    if (!reason.empty())
-        forms::ErrorBox(reason);
+    panelpictures::SavePanel(*Draw3D1, Tr("Save picture i file...", "Spara bild i fil..."),
+                             forms::Program() ? forms::Program()->UserFilesFolder()
+                                              : std::filesystem::path());
 }
 
 void TView3D::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {

@@ -8,7 +8,14 @@
 #include "solver/shell/FileConversionTimeToFreq.h"
 #include "solver/shell/Interpolate.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/Pattern3D.h"
+#include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SelectFreq.h"
 #include "solver/shell/SettingsDialog.h"
+#include "solver/shell/StructureView.h"
+#include "solver/shell/SetGPSize.h"
+#include "solver/shell/ShowTagOptions.h"
+#include "solver/shell/View3DColor.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "solver/shell/CanBusPictures.h"
@@ -32,9 +39,10 @@
 #include "solver/shell/SetTag.h"
 #include "solver/shell/WireSurface.h"
 
-#include <QRadioButton>
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include <QRadioButton>
+#include <QToolButton>
 
 namespace {
 
@@ -165,6 +173,39 @@ void ListSolverShellForms() {
              static quill::SolverSettings settings;
              auto* f = new TFileConversionTimeToFreq(settings);
              f->UhighFileName->setText("/home/engineer/Quillex/Measurements/u over 1 kohm.csv");
+             return f;
+         }},
+        {"quill::TView3D",
+         [] {
+             static quill::SolverProject project{quill::InputGrids(10, 4, 4, 4)};
+             project.grids.WireGrid[0] = {"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+             project.grids.VoltGrid[0] = {"1", "0.5", "1", "0"};
+             auto* view = new quill::TView3D;
+             view->Project = [] { return &project; };
+             view->ViewExtent = 0.25;
+             view->showsources->setChecked(true);
+             return view;
+         }},
+        {"quill::TPatternColorMap",
+         [] {
+             auto* f = new quill::TPatternColorMap;
+             f->ShowList();
+             return f;
+         }},
+        {"quill::TSelectFreq", [] { return new quill::TSelectFreq; }},
+        {"quill::TPattern3D",
+         [] {
+             auto* f = new quill::TPattern3D;
+             f->DirVector->setChecked(true);
+             f->DirVectorClick();
+             return f;
+         }},
+        {"quill::TSetGPSize", [] { return new quill::TSetGPSize; }},
+        {"quill::TShowTagOptions", [] { return new quill::TShowTagOptions; }},
+        {"quill::TView3DColor",
+         [] {
+             auto* f = new quill::TView3DColor;
+             f->SetColors(quill::StructureColors{});
              return f;
          }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},

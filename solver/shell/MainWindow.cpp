@@ -24,6 +24,7 @@
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
 #include "solver/shell/Summary.h"
+#include "solver/shell/StructureView.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 
@@ -950,7 +951,13 @@ void TMain::BuildWiresMenu(QMenuBar* bar) {
     QMenu* wires = bar->addMenu(Tr("Wires", "Trådar"));
     wires->setObjectName("Wires1");
     wires->setToolTipsVisible(true);
-    AddLater(wires, Tr("3D view of structure", "3D-vy av strukturen"), "Shift+F1");
+    QAction* view3d = wires->addAction(Tr("3D view of structure", "3D-vy av strukturen"), this, [this] {
+        quill::TView3D* view = quill::AttachStructureView(*this);
+        view->show();
+        view->raise();
+    });
+    view3d->setObjectName("View3Dofstructure1");
+    view3d->setShortcut(QKeySequence("Shift+F1"));
     wires->addSeparator();
     // An item that shows the geometry window `form` (made later with the window).
     const auto tool = [this](QMenu* menu, const Tr& text, const char* item, std::string form) {
@@ -1524,8 +1531,15 @@ void TMain::FormActivate() {
     }
     if (!ok) {
         // What went wrong stays on the screen for the user; the program goes on.
+        // A negative wire count asks for the structure itself.
         showNormal();
-        checkgeoClick();
+        if (Caller.wireCount < 0) {
+            quill::TView3D* view = quill::AttachStructureView(*this);
+            view->show();
+            view->raise();
+        } else {
+            checkgeoClick();
+        }
         return;
     }
     quill::SolverSettings runSettings = settings_;

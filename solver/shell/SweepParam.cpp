@@ -202,6 +202,7 @@ void TSweepParam::BuildButtons() {
     SetDefaultButton(ExecuteBtn);
     SetCancelButton(CloseBtn);
     connect(ExecuteBtn, &QPushButton::clicked, this, [this] { ExecuteBtnClick(); });
+    connect(PreViewBtn, &QPushButton::clicked, this, [this] { PreViewBtnClick(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
 }
@@ -234,9 +235,24 @@ void TSweepParam::LayOut(QGroupBox* kinds, QGroupBox* group, QHBoxLayout* points
 
 void TSweepParam::FormShow() {
     status->setVisible(false);
-    // Preview plays the steps in the 3D view, which this program does not show yet.
-    PreViewBtn->setVisible(false);
-    SlowSweepCheck->setVisible(false);
+    PreviewMode = false;
+    ShowPreview();
+}
+
+void TSweepParam::ShowPreview() {
+    // The steps play in the structure view, so only while it shows; a radius
+    // does not show there.
+    const bool on = Preview && ViewShown && ViewShown() && !sweepradius->isChecked();
+    PreViewBtn->setVisible(on);
+    SlowSweepCheck->setVisible(on);
+}
+
+void TSweepParam::PreViewBtnClick() {
+    PreviewMode = true;
+    PreViewBtn->setEnabled(false);
+    ExecuteBtnClick();
+    PreviewMode = false;
+    PreViewBtn->setEnabled(true);
 }
 
 bool TSweepParam::FormCloseQuery() {
@@ -250,6 +266,7 @@ void TSweepParam::KindClick() {
     for (int k = 0; k < 5; ++k)
         if (kinds[k]->isChecked())
             kindPanels->setCurrentIndex(k);
+    ShowPreview();
 }
 
 void TSweepParam::radiotagClick() {
@@ -362,7 +379,9 @@ void TSweepParam::ExecuteBtnClick() {
     if (running_)
         return;
     const std::optional<quill::SweepSpec> spec = ReadSpec();
-    if (!spec || (ValidateProject && !ValidateProject()) || !Run)
+    const auto& run = PreviewMode ? Preview : Run;
+    // A preview computes nothing: nothing to check before it.
+    if (!spec || (!PreviewMode && ValidateProject && !ValidateProject()) || !run)
         return;
     const int n = std::max(spec->points, 1);
     AbortRequested = false;
@@ -382,7 +401,7 @@ void TSweepParam::ExecuteBtnClick() {
     {
         forms::BusyCursor busy;
         try {
-            outcome = Run(*spec, hooks);
+            outcome = run(*spec, hooks);
         } catch (const std::exception&) {
             failed = true;
         }

@@ -35,6 +35,11 @@ public:
     std::function<bool()> ValidateProject;
     // Runs the points; the grid is back as it was afterwards.
     std::function<quill::SweepOutcome(const quill::SweepSpec&, const quill::SweepHooks&)> Run;
+    // Set by the structure view: whether it is shown, and the steps played
+    // in it without simulating.
+    std::function<bool()> ViewShown;
+    std::function<quill::SweepOutcome(const quill::SweepSpec&, const quill::SweepHooks&)> Preview;
+    bool PreviewMode = false;
 
     QRadioButton *sweepmove = nullptr, *sweeprotate = nullptr, *sweepradius = nullptr,
                  *sweepnobas = nullptr, *sweeplength = nullptr;
@@ -53,6 +58,7 @@ public:
     // The sweep as typed, or nullopt after a message naming the field at fault.
     std::optional<quill::SweepSpec> ReadSpec();
     void ExecuteBtnClick();
+    void PreViewBtnClick();
     void Button3Click();
     void KindClick();
     void radiotagClick();
@@ -73,5 +79,6 @@ private:
     void SetRunning(bool running);
     // Reads three real fields in order; false after refusing the first in error.
     bool ReadTriple(const std::array<const char*, 3>& names, double* values, const forms::Text& invalid);
+    void ShowPreview();
     bool running_ = false;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The far-field surface of the pattern view: the mesh of points r(theta, phi)
+// in their directions, its extent, and the display list of one paint.
+#include "platform/view3d/Scene.h"
+
+#include <vector>
+
+namespace quill {
+
+struct PatternMesh {
+    int rows = 0, cols = 0;      // theta values, phi values
+    std::vector<double> X, Y, Z; // row-major: (i, j) at i * cols + j
+    double Scale = 0;            // largest |x|, |y| or |z|
+    double MaxRadius = 0;        // largest and smallest distance from the origin
+    double MinRadius = 1e99;
+
+    double x(int i, int j) const { return X[std::size_t(i * cols + j)]; }
+    double y(int i, int j) const { return Y[std::size_t(i * cols + j)]; }
+    double z(int i, int j) const { return Z[std::size_t(i * cols + j)]; }
+};
+
+// The surface of the amplitudes `r` (row-major, theta by phi, degrees).
+PatternMesh MeshFromAmplitudes(const std::vector<double>& thetas, const std::vector<double>& phis,
+                               const std::vector<double>& r);
+
+struct PatternStyle {
+    std::vector<int> colors;
+    double low = 0, high = 0; // the range the colours span
+    bool logarithmic = false;
+    bool showaxis = true;
+    bool dirvector = false;
+    double theta = 0, phi = 0; // of the direction vector, degrees
+};
+
+// The mesh lines, each coloured by the radius of its midpoint; nothing when
+// the range is empty. The axes cross and the direction vector in red.
+view3d::Scene PatternScene(const PatternMesh& mesh, const PatternStyle& style, int cx, int cy);
+
+} // namespace quill

@@ -1,0 +1,256 @@
+// The structure view on the main window: the menu command, the current
+// colouring of a computed dipole, the colour-map editor and the pictures.
+#include "solver/shell/StructureView.h"
+
+#include "common/NumEdit.h"
+#include "platform/chart/Draw3D.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "solver/project/CallerRun.h"
+#include "solver/shell/MainWindow.h"
+#include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SelectFreq.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/view3d/ColorMap.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using view3d::Primitive;
+
+namespace {
+
+// A copy of the shipped half-wave dipole, opened and computed.
+void OpenDipole(TMain& w, const fs::path& dir) {
+    const fs::path examples = fs::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+        fs::copy_file(examples / (std::string("Half-wave dipole") + ext),
+                      dir / (std::string("dipole") + ext));
+    w.OpenProject((dir / "dipole.wip").string());
+}
+
+std::vector<Primitive> Lines(const view3d::Scene& s) {
+    std::vector<Primitive> out;
+    for (const Primitive& p : s.Items)
+        if (p.Shape == Primitive::Kind::Line)
+            out.push_back(p);
+    return out;
+}
+
+} // namespace
+
+// The dipole's currents at 300 MHz (21 blocks, 200 to 400 MHz): the feed in
+// the top colour, both ends in colour 0.
+TEST(SolverStructureView, ColoursTheComputedDipoleAtTheChosenFrequency) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    OpenDipole(w, dir.path());
+    w.startsimulationClick();
+    ASSERT_TRUE(fs::exists(w.rescurrentfile->text().toStdString()))
+        << w.rescurrentfile->text().toStdString();
+
+    QAction* menu = w.findChild<QAction*>("View3Dofstructure1");
+    ASSERT_TRUE(menu && menu->isEnabled());
+    menu->trigger();
+    auto* view = w.findChild<quill::TView3D*>("View3D");
+    ASSERT_TRUE(view && view->isVisible());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_TRUE(view->plotcurrent->isEnabled());
+
+    bool asked = false;
+    forms::CurrentScript().ExpectForm<quill::TSelectFreq>([&](quill::TSelectFreq& f) {
+        asked = true;
+        EXPECT_EQ(f.combocurrfreq->count(), 21);
+        f.combocurrfreq->setCurrentIndex(f.combocurrfreq->findText("300"));
+        forms::Click(f, "OkBtn");
+    });
+    forms::Click(*view->plotcurrent);
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(view->plotcurrent->isChecked());
+    view->showaxis->setChecked(false);
+    const auto lines = Lines(view->Scene(400, 300));
+    ASSERT_EQ(lines.size(), 83u); // N + 2 segments of the 81 basis functions
+    const std::vector<int> colors = quill::DefaultColorMap();
+    EXPECT_EQ(lines[41].Stroke.Color, colors.back()); // basis function 41 is fed
+    EXPECT_EQ(lines.front().Stroke.Color, colors.front());
+    EXPECT_EQ(lines.back().Stroke.Color, colors.front());
+
+    view->Draw3D1->resize(800, 600);
+    view->resize(800, 600);
+    view->Draw3D1->Picture().save(
+        QString::fromStdString((fs::temp_directory_path() / "quill_view3d_dipole.png").string()));
+    view->close();
+}
+
+// Every grid edit refreshes the connection marks while they show; a wire
+// being typed stops them there, without a message.
+TEST(SolverStructureView, GridEditsRefreshTheConnections) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    quill::TView3D* view = quill::AttachStructureView(w);
+    view->show();
+    forms::Click(*view->showconnections);
+    auto* wires = w.WireGrid->model();
+    const char* rows[2][8] = {{"0", "0", "0", "1", "0", "0", "0.001", "9"},
+                              {"1", "0", "0", "1", "1", "0", "0.001", "9"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 8; ++c)
+            wires->setData(wires->index(r, c + 1), rows[r][c], Qt::EditRole);
+    EXPECT_EQ(view->Marks.size(), 2u);
+    wires->setData(wires->index(1, 1), "1.", Qt::EditRole);
+    wires->setData(wires->index(1, 2), "-", Qt::EditRole);
+    EXPECT_EQ(view->Marks.size(), 0u);
+    view->close();
+}
+
+// The colour map's OK takes the edited table and range; Cancel keeps both.
+TEST(SolverStructureView, ColorMapEditorHandsBackTableAndRange) {
+    quill::TView3D view;
+    forms::CurrentScript().ExpectForm<quill::TPatternColorMap>([](quill::TPatternColorMap& f) {
+        EXPECT_FALSE(f.BackgroundBtn->isVisibleTo(&f));
+        f.DrawGrid1->setCurrentRow(0); // yellow, the top
+        f.SpeedButton3Click();
+        f.autoscale->setChecked(false);
+        f.autoscaleClick();
+        f.min->setText("0.5");
+        f.max->setText("2");
+        f.logscale->setChecked(true);
+        f.OkBtnClick();
+    });
+    view.colormapClick();
+    EXPECT_EQ(view.Currents.colors, (std::vector<int>{0, 16711680, 32768, 255}));
+    EXPECT_EQ(view.Currents.max, 2);
+    EXPECT_EQ(view.Currents.min, 0.5);
+    EXPECT_TRUE(view.Currents.logarithmic);
+}
+
+// A length sweep of three points previewed in the shown view: one paint a
+// step, nothing computed, no result file; no preview for a radius sweep or
+// with the view hidden.
+TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.Session.ProjectFile = (dir.path() / "dipole.wip").string();
+    auto* wires = w.WireGrid->model();
+    const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+    for (int c = 0; c < 8; ++c)
+        wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    w.LoadControls();
+    quill::TView3D* view = quill::AttachStructureView(w);
+    TSweepParam& sweep = *w.SweepParam;
+    sweep.sweeplength->setChecked(true);
+    sweep.KindClick();
+    EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep)); // the view is hidden
+    view->show();
+    sweep.KindClick();
+    ASSERT_TRUE(sweep.PreViewBtn->isVisibleTo(&sweep));
+    sweep.nostepst->setText("3");
+    sweep.startt->setText("1");
+    sweep.stopt->setText("1");
+    sweep.dlengtht->setText("0.1");
+    std::vector<double> tops;
+    const auto paint = view->Draw3D1->OnPaint;
+    view->Draw3D1->OnPaint = [&](TCanvas3D& c) {
+        tops.push_back(std::stod(w.Session.project.grids.WireGrid[0][6]));
+        paint(c);
+    };
+    sweep.PreViewBtnClick();
+    // The three steps and the structure put back (the window may paint a
+    // step more than once).
+    tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+    ASSERT_EQ(tops.size(), 4u);
+    EXPECT_NEAR(tops[1], 0.3, 1e-12);
+    EXPECT_NEAR(tops[2], 0.35, 1e-12);
+    EXPECT_NEAR(tops[3], 0.25, 1e-12);
+    EXPECT_EQ(w.Session.project.grids.WireGrid[0][6], "0.25");
+    EXPECT_FALSE(fs::exists(w.ResultNames().currentfile));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    sweep.sweepradius->setChecked(true);
+    sweep.KindClick();
+    EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep));
+    view->close();
+}
+
+// The main program's start with a negative wire count: a project that fails
+// its checks shows the structure, not the geometry check's list.
+TEST(SolverStructureView, CallerWithNegativeWireCountSeesTheStructure) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    OpenDipole(w, dir.path());
+    {
+        std::ofstream geo(dir.path() / "dipole.geo", std::ios::binary);
+        geo << "0\r\n0 0 0.25 0 0 0.25 81 0.001 dipole\r\n"; // ends coincide
+    }
+    w.Caller = quill::ParseCallerArguments(
+        {"YRLAisCalling", (dir.path() / "dipole.wip").string(), "wsNormal", "CloseApp", "-1"});
+    w.FormActivate();
+    auto* view = w.findChild<quill::TView3D*>("View3D");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(w.CallerExitCode, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "dipole.current.dat"));
+    view->close();
+}
+
+// Opening another project while the view shows fits it anew.
+TEST(SolverStructureView, OpeningAProjectFitsTheView) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    quill::TView3D* view = quill::AttachStructureView(w);
+    view->show();
+    EXPECT_EQ(view->ViewExtent, 0);
+    view->Draw3D1->Options.Zoom = 300;
+    OpenDipole(w, dir.path());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
+    view->close();
+}
+
+// "Id" highlights the wire of the typed row and shares its group with "Show
+// current"; the line width follows its edit.
+TEST(SolverStructureView, IdentifyAndLineWidth) {
+    static quill::SolverProject project{quill::InputGrids(4, 1, 1, 1)};
+    project.grids.WireGrid[0] = {"1", "0", "0", "0", "0", "0", "1", "0.001", "3"};
+    project.grids.WireGrid[1] = {"2", "0", "1", "0", "0", "1", "1", "0.001", "3"};
+    quill::TView3D view;
+    view.Project = [] { return &project; };
+    view.ViewExtent = 1;
+    view.showaxis->setChecked(false);
+    view.show();
+    forms::Click(*view.Identify);
+    EXPECT_TRUE(view.PanelIdentify->isVisible());
+    view.wireno->setValue(2);
+    forms::Click(*view.SetLine);
+    view.lw->setValue(3);
+    auto lines = Lines(view.Scene(400, 300));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Stroke, (view3d::Pen{view.Style.colors.Wire, 3}));
+    EXPECT_EQ(lines[1].Stroke, (view3d::Pen{view.Style.colors.IdWire, 5}));
+    view.plotcurrent->setEnabled(true);
+    forms::CurrentScript().ExpectMessage().WithCaption("Error").Answer(forms::mrOk);
+    forms::Click(*view.plotcurrent); // no current file: refused, released
+    EXPECT_FALSE(view.Identify->isChecked());
+    EXPECT_FALSE(view.PanelIdentify->isVisible());
+    EXPECT_FALSE(view.plotcurrent->isChecked());
+    lines = Lines(view.Scene(400, 300));
+    EXPECT_EQ(lines[1].Stroke.Color, view.Style.colors.Wire);
+    view.close();
+}
