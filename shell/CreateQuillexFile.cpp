@@ -1,5 +1,6 @@
 #include "shell/CreateQuillexFile.h"
 
+#include "circuit/editor/CircuitSettings.h"
 #include "common/NumEdit.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Files.h"
@@ -233,12 +234,13 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
     connect(DefPulsBtn, &QPushButton::clicked, this, &TCreateQuillexFile::DefPulsBtnClick);
 
     ReadSettings();
-    // The circuit editor's default generator, as it reads it at start-up.
+    // The circuit editor's default generator, read as the editor reads it;
+    // the setting holds the index of its type list, not the waveform code.
     sys::Registry registry;
-    WaveformType = registry.ReadInteger("Circuit", "DefaultGenType", 0);
-    for (int k = 0; k < 6; ++k)
-        WaveformParams[size_t(k)] =
-            registry.ReadFloat("Circuit", "DefaultGenP" + std::to_string(k + 1), 0);
+    schematic::Defaults defaults;
+    circuitsettings::ReadDefaultGenerator(registry, defaults);
+    WaveformType = std::max(schematic::GenTypeCode(defaults.genType), 0);
+    WaveformParams = defaults.genP;
     ShowWaveformName();
 }
 

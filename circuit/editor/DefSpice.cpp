@@ -1,5 +1,6 @@
 #include "circuit/editor/DefSpice.h"
 
+#include "circuit/editor/CircuitSettings.h"
 #include "circuit/editor/SetComponentSize.h"
 #include "circuit/editor/SetSpiceStartUp.h"
 
@@ -897,11 +898,7 @@ schematic::DrawOptions TDefSpice::DrawingOptions() const {
 
 void TDefSpice::ReadSettings() {
     sys::Registry r;
-    auto real = [&](const char* name, double def) {
-        // Written with either decimal mark by earlier versions.
-        return schematic::ParseNumber(base::TrimBlanks(r.ReadString("Circuit", name, "")))
-            .value_or(def);
-    };
+    auto real = [&](const char* name, double def) { return circuitsettings::ReadReal(r, name, def); };
     Options.DefaultGrid = std::clamp(r.ReadInteger("Circuit", "DefaultGrid", 60), 10, 200);
     schematic::Defaults& d = Circuit.defaults;
     d.res = real("DefaultRes", 100);
@@ -913,9 +910,7 @@ void TDefSpice::ReadSettings() {
     d.rf = real("DefaultRf", 1.1);
     d.rr = real("DefaultRr", 1e7);
     d.rz = real("DefaultRz", 2);
-    d.genType = r.ReadInteger("Circuit", "DefaultGenType", 0);
-    for (int k = 0; k < 6; ++k)
-        d.genP[size_t(k)] = real(("DefaultGenP" + std::to_string(k + 1)).c_str(), 0);
+    circuitsettings::ReadDefaultGenerator(r, d);
     Options.ShowGrid = r.ReadBool("Circuit", "ShowGrid", true);
     Options.ShowNodList = r.ReadBool("Circuit", "ShowNodList", false);
     Options.ShowName = r.ReadBool("Circuit", "ShowName", true);
