@@ -6,6 +6,7 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "shell/CompInProgress.h"
+#include "platform/system/Registry.h"
 #include "shell/CreateQuillexFile.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/extractmomdata/CurrentFileText.h"
@@ -254,3 +255,30 @@ TEST_F(QuillexDialogTest, AZoneWithoutPortWiresRunsOnceWithoutLoad) {
     EXPECT_EQ(v.Get("Ifr").Cols(), 0);
     EXPECT_EQ(v.Get("vkod").Item(0).Text(), "0");
 }
+
+namespace {
+
+// The waveform starts as the circuit editor's default generator: the setting
+// holds the index of the editor's type list, which for TDAT, DC and SSIN is not
+// the waveform code, and its numbers may carry either decimal mark.
+TEST_F(QuillexDialogTest, WaveformStartsAsTheCircuitEditorsDefaultGenerator) {
+    const struct {
+        int index, code;
+    } cases[] = {{1, 1}, {9, 9}, {10, 15}, {11, 13}, {12, 14}, {99, 0}};
+    for (const auto& c : cases) {
+        {
+            sys::Registry r;
+            r.WriteInteger("Circuit", "DefaultGenType", c.index);
+            r.WriteString("Circuit", "DefaultGenP1", "2,5");
+            r.WriteString("Circuit", "DefaultGenP2", "1e-9");
+            ASSERT_EQ(r.Sync(), "");
+        }
+        TCreateQuillexFile d(form.get());
+        d.EnsureCreated();
+        EXPECT_EQ(d.WaveformType, c.code) << c.index;
+        EXPECT_EQ(d.WaveformParams[0], 2.5) << c.index;
+        EXPECT_EQ(d.WaveformParams[1], 1e-9) << c.index;
+    }
+}
+
+} // namespace
