@@ -64,7 +64,28 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     SetCaption(Tr("Egenskaper för elmiljöekvivalent", "Egenskaper för elmiljöekvivalent"));
     SetHelpContext(16);
 
-    // The top strip: wire count, kind, names and the two shortcuts.
+    // Made top to bottom: the order of making is the tab order.
+    QHBoxLayout* strip = BuildTopStrip();
+    QGridLayout* diagram = BuildDiagram();
+    QWidget* bottom = BuildBottom();
+    BuildStatusBar();
+
+    auto* body = new QVBoxLayout;
+    body->addLayout(strip);
+    body->addLayout(diagram, 1);
+    body->addWidget(bottom);
+    body->addWidget(StatusBar1);
+    BuildButtonColumn(forms::LayOutBeside(*this, body));
+    resize(725, 499);
+
+    ConnectHandlers();
+    for (QWidget* w : {DiracPanel, DexpPanel, QexpPanel, DsinPanel})
+        w->hide();
+    ClearSelection();
+}
+
+// The top strip: wire count, kind, names and the two shortcuts.
+QHBoxLayout* TDefEkvNew::BuildTopStrip() {
     auto* strip = new QHBoxLayout;
     strip->addWidget(forms::Make<QLabel>(this, "Label1", "Antal trådar exklusive referens"));
     // The up-down drives its own read-only field.
@@ -87,8 +108,11 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
                                                       SetOpenBtn, SetShortBtn})
         strip->addWidget(w);
     strip->addStretch();
+    return strip;
+}
 
-    // The diagram area with its scroll bars.
+// The diagram area with its scroll bars.
+QGridLayout* TDefEkvNew::BuildDiagram() {
     Panel4 = forms::Make<QWidget>(this, "Panel4");
     Panel4->setMinimumSize(200, 120);
     Panel4->setAutoFillBackground(true);
@@ -109,15 +133,23 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     diagram->addWidget(Panel4, 0, 0);
     diagram->addWidget(ScrollBar2, 0, 1);
     diagram->addWidget(ScrollBar1, 1, 0);
+    return diagram;
+}
 
-    // The bottom: the notes, or the panel of the chosen element.
+// The bottom: the notes, or the panel of the chosen element.
+QWidget* TDefEkvNew::BuildBottom() {
     auto* bottom = forms::Make<QWidget>(this, "Panel5");
     auto* stack = new QVBoxLayout(bottom);
     stack->setContentsMargins(0, 0, 0, 0);
     Memo1 = forms::Make<QPlainTextEdit>(bottom, "Memo1");
     Memo1->setMaximumHeight(Memo1->fontMetrics().lineSpacing() * 5 + 12);
     stack->addWidget(Memo1);
+    stack->addWidget(BuildImpedancePanel(bottom));
+    stack->addWidget(BuildGeneratorPanel(bottom));
+    return bottom;
+}
 
+QWidget* TDefEkvNew::BuildImpedancePanel(QWidget* bottom) {
     ImpedansPanel = forms::Make<QWidget>(bottom, "ImpedansPanel");
     ImpedansPanel->setAutoFillBackground(true);
     auto* imp = new QGridLayout(ImpedansPanel);
@@ -142,11 +174,20 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     imp->addWidget(rinf, 0, 4);
     imp->addWidget(linf, 1, 4);
     imp->setColumnStretch(5, 1);
-    stack->addWidget(ImpedansPanel);
+    return ImpedansPanel;
+}
 
+// The waveform choice beside the parameter panel of the chosen waveform.
+QWidget* TDefEkvNew::BuildGeneratorPanel(QWidget* bottom) {
     GeneratorPanel = forms::Make<QWidget>(bottom, "GeneratorPanel");
     GeneratorPanel->setAutoFillBackground(true);
     auto* gen = new QHBoxLayout(GeneratorPanel);
+    gen->addLayout(BuildWaveformChoice());
+    BuildPulsePanels(gen);
+    return GeneratorPanel;
+}
+
+QGridLayout* TDefEkvNew::BuildWaveformChoice() {
     auto* waves = new QGridLayout;
     auto* waveGroup = new QButtonGroup(this);
     const auto wave = [&](const char* name, const char* text, int row, int col) {
@@ -164,8 +205,11 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     trapets->setChecked(true);
     Button1 = forms::Make<QPushButton>(GeneratorPanel, "Button1", "Visa graf");
     waves->addWidget(Button1, 2, 1);
-    gen->addLayout(waves);
-    // The five parameter panels, one visible at a time.
+    return waves;
+}
+
+// The five parameter panels, one visible at a time.
+void TDefEkvNew::BuildPulsePanels(QHBoxLayout* gen) {
     const auto makePanel =
         [&](const char* name, const char* picture,
             std::vector<std::pair<TNumEdit**, std::pair<const char*, const char*>>> fields) {
@@ -210,8 +254,9 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
                            {&dsinfrekv, {"dsinfrekv", "Frekvens [Hz]"}},
                            {&dsindamp, {"dsindamp", "Q-värde"}},
                            {&dsindelay, {"dsindelay", "Fördröjning [s]"}}});
-    stack->addWidget(GeneratorPanel);
+}
 
+void TDefEkvNew::BuildStatusBar() {
     StatusBar1 = forms::Make<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     StatusPanel0 = forms::Make<QLabel>(StatusBar1, "StatusPanel0");
@@ -219,13 +264,9 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     StatusPanel1 = forms::Make<QLabel>(StatusBar1, "StatusPanel1");
     StatusBar1->addWidget(StatusPanel0);
     StatusBar1->addWidget(StatusPanel1, 1);
+}
 
-    auto* body = new QVBoxLayout;
-    body->addLayout(strip);
-    body->addLayout(diagram, 1);
-    body->addWidget(bottom);
-    body->addWidget(StatusBar1);
-    QBoxLayout* column = forms::LayOutBeside(*this, body);
+void TDefEkvNew::BuildButtonColumn(QBoxLayout* column) {
     const forms::DialogButtons b =
         forms::AddDialogButtons(*this, column, forms::AllButtons, "OkBtn");
     OkBtn = b.Ok;
@@ -238,8 +279,9 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     SammanStBtn = forms::AddButton(*this, column, "SammanStBtn", "Visa samman-\nställning");
     ConvBtn = forms::AddButton(*this, column, "ConvBtn", "Omvandlingar\nför dexp,qexp");
     column->addStretch();
-    resize(725, 499);
+}
 
+void TDefEkvNew::ConnectHandlers() {
     connect(NoTradUpDown, &QSpinBox::valueChanged, this, [this] { NoTradEditChange(); });
     for (QAbstractButton* w :
          std::initializer_list<QAbstractButton*>{Thevenin, Norton, Passiv, ShowNames})
@@ -253,10 +295,6 @@ TDefEkvNew::TDefEkvNew(QWidget* parent) : Form(parent) {
     connect(ConvBtn, &QPushButton::clicked, this, &TDefEkvNew::ConvBtnClick);
     connect(Button1, &QPushButton::clicked, this, &TDefEkvNew::Button1Click);
     connect(OkBtn, &QPushButton::clicked, this, &TDefEkvNew::OkBtnClick);
-
-    for (QWidget* w : {DiracPanel, DexpPanel, QexpPanel, DsinPanel})
-        w->hide();
-    ClearSelection();
 }
 
 TDefEkvNew::~TDefEkvNew() = default;

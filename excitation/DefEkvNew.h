@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <string>
 
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -97,6 +100,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in the order the widgets are made.
+    QHBoxLayout* BuildTopStrip();
+    QGridLayout* BuildDiagram();
+    QWidget* BuildBottom();
+    QWidget* BuildImpedancePanel(QWidget* bottom);
+    QWidget* BuildGeneratorPanel(QWidget* bottom);
+    QGridLayout* BuildWaveformChoice();
+    void BuildPulsePanels(QHBoxLayout* gen);
+    void BuildStatusBar();
+    void BuildButtonColumn(QBoxLayout* column);
+    void ConnectHandlers();
+
     void CommitPanel();
     void ClearSelection();
     // The notes, or the panel of the chosen element, below the diagram.

@@ -55,6 +55,19 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
     SetCaption(Tr("Excitation with plane wave", "Excitering med plan våg"));
     SetHelpContext(46);
 
+    // Made top to bottom: the order of making is the tab order.
+    auto* body = new QVBoxLayout;
+    body->addWidget(BuildGeometryBox());
+    body->addWidget(BuildAnglesBox());
+    body->addWidget(BuildShieldBox());
+    BuildButtonColumn(forms::LayOutBeside(*this, body));
+
+    ConnectHandlers();
+    alongxClick();
+}
+
+// The cable, the excited range along it and its direction.
+QGroupBox* TDefFaltExc::BuildGeometryBox() {
     auto* geometry = Make<QGroupBox>(this, "GroupBox1", Tr("Geometry", "Geometri"));
     auto* g = new QGridLayout(geometry);
     int row = 0;
@@ -105,8 +118,13 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
     g->addWidget(x, row, 1);
     g->addWidget(Label12, row, 2);
     g->addWidget(y, row++, 3);
-    // Height and ground pass through hidden: the network file takes them
-    // from the cable's cross-section.
+    BuildGroundFields(geometry);
+    return geometry;
+}
+
+// Height and ground pass through hidden: the network file takes them from the
+// cable's cross-section.
+void TDefFaltExc::BuildGroundFields(QGroupBox* geometry) {
     Label13 = Make<QLabel>(geometry, "Label13",
                            Tr("Height over ground plane (z=0):", "Höjd över jordplan (z=0):"));
     z = Make<QLineEdit>(geometry, "z");
@@ -131,7 +149,10 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
         if (w != Label14 && w != PEC)
             w->setEnabled(false);
     }
+}
 
+// The incidence angles, the polarisation and the waveform.
+QGroupBox* TDefFaltExc::BuildAnglesBox() {
     auto* angles =
         Make<QGroupBox>(this, "GroupBox2",
                         Tr("Incidence angle and polarization", "Infallsvinkel och polarisation"));
@@ -150,7 +171,10 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
     Button2 =
         Make<QPushButton>(angles, "Button2", Tr("Define pulse shape...", "Definiera kurvform..."));
     a->addRow(Button2);
+    return angles;
+}
 
+QGroupBox* TDefFaltExc::BuildShieldBox() {
     auto* shield =
         Make<QGroupBox>(this, "GroupBox3", Tr("Properties for shield", "Egenskaper för skärm"));
     auto* s = new QVBoxLayout(shield);
@@ -171,19 +195,19 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
     s->addWidget(NoShieldRadio);
     s->addWidget(ShieldRadio);
     s->addWidget(DefShieldProperties);
+    return shield;
+}
 
-    auto* body = new QVBoxLayout;
-    body->addWidget(geometry);
-    body->addWidget(angles);
-    body->addWidget(shield);
-    QBoxLayout* column = forms::LayOutBeside(*this, body);
+void TDefFaltExc::BuildButtonColumn(QBoxLayout* column) {
     const forms::DialogButtons b =
         forms::AddDialogButtons(*this, column, forms::AllButtons, "OkBtn");
     OkBtn = b.Ok;
     CancelBtn = b.Cancel;
     HelpBtn = b.Help;
     column->addStretch();
+}
 
+void TDefFaltExc::ConnectHandlers() {
     connect(alongx, &QRadioButton::toggled, this, &TDefFaltExc::alongxClick);
     connect(PEC, &QCheckBox::toggled, this, &TDefFaltExc::PECClick);
     connect(ComboBox1, &QComboBox::activated, this, &TDefFaltExc::ComboBox1Click);
@@ -192,7 +216,6 @@ TDefFaltExc::TDefFaltExc(QWidget* parent) : Form(parent) {
     connect(DefShieldProperties, &QPushButton::clicked, this,
             &TDefFaltExc::DefShieldPropertiesClick);
     connect(OkBtn, &QPushButton::clicked, this, &TDefFaltExc::OkBtnClick);
-    alongxClick();
 }
 
 kenhet* TDefFaltExc::Unit() const {

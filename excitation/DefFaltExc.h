@@ -6,8 +6,10 @@
 // editor fills the controls and reads them back after OK.
 #include "platform/forms/Form.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +53,14 @@ protected:
     void FormShow() override;
 
 private:
+    // The constructor's steps, in the order the widgets are made.
+    QGroupBox* BuildGeometryBox();
+    void BuildGroundFields(QGroupBox* geometry);
+    QGroupBox* BuildAnglesBox();
+    QGroupBox* BuildShieldBox();
+    void BuildButtonColumn(QBoxLayout* column);
+    void ConnectHandlers();
+
     kenhet* Unit() const;
 };
 

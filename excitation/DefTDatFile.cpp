@@ -40,11 +40,42 @@ std::string TimeDataFolder() {
     return program ? program->LibraryFolders().PathTimeData : std::string();
 }
 
+// A number field that takes any value.
+TNumEdit* NumberField(QWidget* parent, const char* name) {
+    auto* f = Make<TNumEdit>(parent, name);
+    f->SetFloatMin(-1e38);
+    f->SetFloatMax(1e38);
+    return f;
+}
+
 } // namespace
 
 TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     setObjectName("DefTDatFile");
     SetHelpContext(115);
+
+    // Made top to bottom: the order of making is the tab order.
+    BuildChart();
+    QGridLayout* axes = BuildAxisFields();
+    QGridLayout* point = BuildPointFields();
+    Memo1 = Make<QPlainTextEdit>(this, "Memo1");
+    Memo1->hide();
+
+    auto* strip = new QHBoxLayout;
+    strip->addLayout(axes);
+    strip->addWidget(Memo1, 1);
+    strip->addLayout(point);
+    auto* body = new QVBoxLayout;
+    body->addWidget(LabelWarning);
+    body->addWidget(Chart1, 1);
+    body->addLayout(strip);
+    BuildButtonColumn(forms::LayOutBeside(*this, body));
+
+    ConnectHandlers();
+}
+
+// The chart of the points, its marker switch and the out-of-view warning.
+void TDefTDatFile::BuildChart() {
     Chart1 = Make<chart::Chart>(this, "Chart1");
     Chart1->setMinimumSize(600, 200);
     Chart1->titleVisible = false;
@@ -72,17 +103,14 @@ TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     LabelWarning->setFlat(true);
     LabelWarning->setStyleSheet("color: red");
     LabelWarning->hide();
+}
 
-    const auto field = [this](const char* name) {
-        auto* f = Make<TNumEdit>(this, name);
-        f->SetFloatMin(-1e38);
-        f->SetFloatMax(1e38);
-        return f;
-    };
+// The axis limits and steps, and the grid switches.
+QGridLayout* TDefTDatFile::BuildAxisFields() {
     auto* axes = new QGridLayout;
     axes->addWidget(Make<QLabel>(this, "Label1", Tr("Axis (x,y)", "Axlar (x,y)")), 0, 0, 1, 4);
     const auto axisRow = [&](int row, const char* label, TNumEdit*& f, const char* name, int col) {
-        f = field(name);
+        f = NumberField(this, name);
         axes->addWidget(Make<QLabel>(this, (std::string(name) + "Label").c_str(), label), row, col);
         axes->addWidget(f, row, col + 1);
     };
@@ -97,7 +125,11 @@ TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     ShowMinor->setEnabled(false);
     axes->addWidget(ShowGrid, 4, 0, 1, 2);
     axes->addWidget(ShowMinor, 4, 2, 1, 2);
+    return axes;
+}
 
+// The selected point, its time and value, the draw modes and the notes switch.
+QGridLayout* TDefTDatFile::BuildPointFields() {
     auto* point = new QGridLayout;
     point->addWidget(Make<QLabel>(this, "Label2", Tr("Data point", "Datapunkt")), 0, 0, 1, 3);
     Label22 = Make<QLabel>(this, "Label22", Tr("Selected point:", "Markerad punkt:"));
@@ -110,8 +142,8 @@ TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     point->addWidget(DeleteMarked, 1, 3);
     Label20 = Make<QLabel>(this, "Label20", Tr("Time [s]", "Tid [s]"));
     Label21 = Make<QLabel>(this, "Label21", Tr("y-value", "y-värde"));
-    xvalue = field("xvalue");
-    yvalue = field("yvalue");
+    xvalue = NumberField(this, "xvalue");
+    yvalue = NumberField(this, "yvalue");
     point->addWidget(Label20, 2, 0);
     point->addWidget(xvalue, 2, 1, 1, 3);
     point->addWidget(Label21, 3, 0);
@@ -126,18 +158,10 @@ TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     point->addWidget(DefinePoint, 4, 0, 1, 2);
     point->addWidget(DeletePoint, 4, 2, 1, 2);
     point->addWidget(ShowNotes, 5, 0, 1, 4);
-    Memo1 = Make<QPlainTextEdit>(this, "Memo1");
-    Memo1->hide();
+    return point;
+}
 
-    auto* strip = new QHBoxLayout;
-    strip->addLayout(axes);
-    strip->addWidget(Memo1, 1);
-    strip->addLayout(point);
-    auto* body = new QVBoxLayout;
-    body->addWidget(LabelWarning);
-    body->addWidget(Chart1, 1);
-    body->addLayout(strip);
-    QBoxLayout* column = forms::LayOutBeside(*this, body);
+void TDefTDatFile::BuildButtonColumn(QBoxLayout* column) {
     const forms::DialogButtons b =
         forms::AddDialogButtons(*this, column, forms::AllButtons, "OkBtn");
     OkBtn = b.Ok;
@@ -146,7 +170,9 @@ TDefTDatFile::TDefTDatFile(QWidget* parent) : Form(parent) {
     ReadFileBtn = forms::AddButton(*this, column, "ReadFileBtn", Tr("Read file", "Läs från fil"));
     DeleteAllBtn = forms::AddButton(*this, column, "DeleteAllBtn", Tr("Delete all", "Radera allt"));
     column->addStretch();
+}
 
+void TDefTDatFile::ConnectHandlers() {
     connect(OkBtn, &QPushButton::clicked, this, &TDefTDatFile::OkBtnClick);
     connect(ReadFileBtn, &QPushButton::clicked, this, &TDefTDatFile::ReadFileBtnClick);
     connect(DeleteAllBtn, &QPushButton::clicked, this, &TDefTDatFile::DeleteAllBtnClick);

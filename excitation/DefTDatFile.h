@@ -11,7 +11,9 @@
 #include <string>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -95,6 +97,13 @@ protected:
     void FormClose() override;
 
 private:
+    // The constructor's steps, in the order the widgets are made.
+    void BuildChart();
+    QGridLayout* BuildAxisFields();
+    QGridLayout* BuildPointFields();
+    void BuildButtonColumn(QBoxLayout* column);
+    void ConnectHandlers();
+
     excitation::PlotLimits Limits() const;
     void SetLimits(const excitation::PlotLimits& lim);
     void ShowPoints();
