@@ -4,6 +4,8 @@
 #include "solver/results/ResultPages.h"
 
 #include "platform/base/Files.h"
+#include "tests/solver/results/fuzz/ResultPagesCheck.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +342,15 @@ TEST(SavedWires, DigitRunsAreTheNumbers) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SavedWireTexts(c.typed), c.want) << c.typed;
+}
+
+TEST(ResultPagesFuzzSeeds, EverySeedHoldsTogether) {
+    const auto files = fuzzseeds::Files("solver/results", "result_pages");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        const std::string bytes = fuzzseeds::Bytes(file);
+        EXPECT_TRUE(fuzzcheck::ResultPagesHoldTogether(
+            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            << file;
+    }
 }
