@@ -5,6 +5,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "results/forms/VisaGraf.h"
+#include "solver/shell/ResultViewers.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
@@ -871,7 +872,6 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
             edit->setText(c->path());
     });
     auto* load = forms::Make<QPushButton>(fileGroup, r.load, Tr("Load data", "Läs in data"));
-    forms::MarkNotAvailable(load);
     fg->addWidget(forms::Make<QLabel>(fileGroup, "ResultFileLabel", r.label), 0, 0, 1, 2);
     fg->addWidget(edit, 1, 0);
     fg->addWidget(browse, 1, 1);
@@ -892,6 +892,7 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     sg->addStretch(1);
     for (const auto& [name, text] : r.buttons) {
         auto* button = forms::Make<QPushButton>(selection, name, text);
+        // The viewers enable what they serve; the rest waits.
         forms::MarkNotAvailable(button);
         sg->addWidget(button);
     }
@@ -910,6 +911,8 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     v->addStretch(1);
     selection->setVisible(false);
     grid->setVisible(false);
+    if (k == 11)
+        ResultViewers = new TResultViewers(this, [this]() -> TVisaGraf& { return SolverPlot(); });
 }
 
 void TMain::BuildMenus() {
@@ -1677,14 +1680,19 @@ void TMain::AnalyzeFrequencyFile(quill::GridKind kind, int row) {
     ShowError->ShowList();
 }
 
-void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
-    const std::string file = FrequencyFileOf(kind, row);
-    if (!quill::ReadFrequencyFileRange(file).valid)
-        return;
+TVisaGraf& TMain::SolverPlot() {
     if (!VisaGraf) {
         VisaGraf = new TVisaGraf(this);
         SolverPlotWindowStart(*VisaGraf);
     }
+    return *VisaGraf;
+}
+
+void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
+    const std::string file = FrequencyFileOf(kind, row);
+    if (!quill::ReadFrequencyFileRange(file).valid)
+        return;
+    SolverPlot();
     // A plot window left open keeps its curves; a closed one starts empty.
     if (!VisaGraf->isVisible())
         VisaGraf->Chart1->RemoveAllSeries();
