@@ -139,6 +139,107 @@ int TChoiceDialog::Checked(const QButtonGroup* group) {
 
 // --- TResultViewers ---
 
+TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent) {
+    const std::string n(name);
+    if (n == "PlotSelection") {
+        auto* d = new TChoiceDialog("PlotSelection", "Plot selection", parent);
+        d->AddList("plotid", "Basis fcn. id.");
+        d->AddCheck("plotimpedance", "Plot 1/current, i.e. in Ohm");
+        d->AddRadios("X-axis", {{"basid", "Bas. fcn. id."},
+                                {"nobas", "0 .. no. of bas. fcns."},
+                                {"xm", "x [m]"},
+                                {"ym", "y [m]"},
+                                {"zm", "z [m]"}})
+            ->setObjectName("groupxaxis");
+        d->AddRadios("Y-axis", {{"abs", "abs [A]"},
+                                {"arg", "arg [deg]"},
+                                {"rep", "re-part [A]"},
+                                {"imp", "im-part [A]"}})
+            ->setObjectName("groupyaxis");
+        d->Finish();
+        return d;
+    }
+    const std::vector<std::pair<const char*, forms::Text>> farQuantities = {
+        {"ethetaabs", "abs(Etheta) [V]"}, {"ethetaarg", "arg(Etheta) [deg]"},
+        {"ephiabs", "abs(Ephi) [V]"},     {"ephiarg", "arg(Ephi) [deg]"},
+        {"gaindb", "gain [dBi]"},         {"rcsdb", "RCS [dB]"},
+        {"etotabs", "abs(Etot) [V]"}};
+    if (n == "PlotRadSelection") {
+        auto* d = new TChoiceDialog("PlotRadSelection", "Plot selection", parent);
+        auto* x = d->AddRadios("X-axis", {{"theta", "Theta [deg]"}, {"phi", "Phi [deg]"}});
+        x->setObjectName("groupxaxis");
+        d->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
+        d->AddList("combophi", "Phi cut:");
+        d->AddList("combotheta", "Theta cut:");
+        d->Finish();
+        // Only the cut list of the chosen axis is offered.
+        const auto showCut = [d, x] {
+            d->Lists["combophi"]->setEnabled(x->checkedId() == 0);
+            d->Lists["combotheta"]->setEnabled(x->checkedId() == 1);
+        };
+        QObject::connect(x, &QButtonGroup::idToggled, d, showCut);
+        showCut();
+        return d;
+    }
+    if (n == "PlotRadFreqSelection") {
+        auto* d = new TChoiceDialog("PlotRadFreqSelection", "Plot selection", parent);
+        d->AddList("combotheta", "Theta");
+        d->AddList("combophi", "Phi");
+        d->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
+        d->Finish();
+        return d;
+    }
+    const auto nearChoices = [](TChoiceDialog* d) {
+        d->AddRadios("Field", {{"efield", "E-field"}, {"hfield", "H-field"}})
+            ->setObjectName("groupfield");
+        d->AddRadios("Component",
+                     {{"xcomp", "x-comp."}, {"ycomp", "y-comp."}, {"zcomp", "z-comp."}})
+            ->setObjectName("groupcomp");
+        d->AddRadios(
+             "Part",
+             {{"abs", "abs"}, {"arg", "arg [deg.]"}, {"repart", "re-part"}, {"impart", "im-part"}})
+            ->setObjectName("grouppart");
+    };
+    if (n == "PlotNearFreqSelection") {
+        auto* d =
+            new TChoiceDialog("PlotNearFreqSelection", "Selection for near-field plot", parent);
+        d->AddList("combox", "x-coord.");
+        d->AddList("comboy", "y-coord.");
+        d->AddList("comboz", "z-coord.");
+        nearChoices(d);
+        d->Finish();
+        return d;
+    }
+    if (n != "PlotNearSelection")
+        return nullptr;
+    auto* d = new TChoiceDialog("PlotNearSelection", "Selection for near-field plot", parent);
+    auto* running =
+        d->AddRadios("Plot as a fcn. of:", {{"xfunc", "x"}, {"yfunc", "y"}, {"zfunc", "z"}});
+    running->setObjectName("grouprunning");
+    d->AddList("combox", "x-coord.");
+    d->AddList("comboy", "y-coord.");
+    d->AddList("comboz", "z-coord.");
+    nearChoices(d);
+    d->Finish();
+    // The running axis' list is off; the other two fix the line.
+    const auto enableFixed = [d, running] {
+        const char* names[] = {"combox", "comboy", "comboz"};
+        for (int a = 0; a < 3; ++a)
+            d->Lists[names[a]]->setEnabled(a != running->checkedId());
+    };
+    QObject::connect(running, &QButtonGroup::idToggled, d, enableFixed);
+    enableFixed();
+    d->AcceptCheck = [d, running] {
+        const char* names[] = {"combox", "comboy", "comboz"};
+        if (d->Lists[names[running->checkedId()]]->count() < 3) {
+            Warn("Too few points to plot");
+            return false;
+        }
+        return true;
+    };
+    return d;
+}
+
 TResultViewers::TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWindow)
     : QObject(root), root_(root), plotWindow_(std::move(plotWindow)) {
     const char* edits[] = {"rescurrentfile", "resfarfieldfile", "resnearfieldfile"};
@@ -161,87 +262,11 @@ TResultViewers::TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWi
 
     ReadProgress = new TReadProgress(root);
 
-    PlotSelection = new TChoiceDialog("PlotSelection", "Plot selection", root);
-    PlotSelection->AddList("plotid", "Basis fcn. id.");
-    PlotSelection->AddCheck("plotimpedance", "Plot 1/current, i.e. in Ohm");
-    PlotSelection
-        ->AddRadios("X-axis", {{"basid", "Bas. fcn. id."},
-                               {"nobas", "0 .. no. of bas. fcns."},
-                               {"xm", "x [m]"},
-                               {"ym", "y [m]"},
-                               {"zm", "z [m]"}})
-        ->setObjectName("groupxaxis");
-    PlotSelection
-        ->AddRadios("Y-axis", {{"abs", "abs [A]"},
-                               {"arg", "arg [deg]"},
-                               {"rep", "re-part [A]"},
-                               {"imp", "im-part [A]"}})
-        ->setObjectName("groupyaxis");
-    PlotSelection->Finish();
-
-    const std::vector<std::pair<const char*, forms::Text>> farQuantities = {
-        {"ethetaabs", "abs(Etheta) [V]"}, {"ethetaarg", "arg(Etheta) [deg]"},
-        {"ephiabs", "abs(Ephi) [V]"},     {"ephiarg", "arg(Ephi) [deg]"},
-        {"gaindb", "gain [dBi]"},         {"rcsdb", "RCS [dB]"},
-        {"etotabs", "abs(Etot) [V]"}};
-    PlotRadSelection = new TChoiceDialog("PlotRadSelection", "Plot selection", root);
-    PlotRadSelection->AddRadios("X-axis", {{"theta", "Theta [deg]"}, {"phi", "Phi [deg]"}})
-        ->setObjectName("groupxaxis");
-    PlotRadSelection->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
-    PlotRadSelection->AddList("combophi", "Phi cut:");
-    PlotRadSelection->AddList("combotheta", "Theta cut:");
-    PlotRadSelection->Finish();
-
-    PlotRadFreqSelection = new TChoiceDialog("PlotRadFreqSelection", "Plot selection", root);
-    PlotRadFreqSelection->AddList("combotheta", "Theta");
-    PlotRadFreqSelection->AddList("combophi", "Phi");
-    PlotRadFreqSelection->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
-    PlotRadFreqSelection->Finish();
-
-    const auto nearChoices = [](TChoiceDialog* d) {
-        d->AddRadios("Field", {{"efield", "E-field"}, {"hfield", "H-field"}})
-            ->setObjectName("groupfield");
-        d->AddRadios("Component",
-                     {{"xcomp", "x-comp."}, {"ycomp", "y-comp."}, {"zcomp", "z-comp."}})
-            ->setObjectName("groupcomp");
-        d->AddRadios(
-             "Part",
-             {{"abs", "abs"}, {"arg", "arg [deg.]"}, {"repart", "re-part"}, {"impart", "im-part"}})
-            ->setObjectName("grouppart");
-    };
-    PlotNearFreqSelection =
-        new TChoiceDialog("PlotNearFreqSelection", "Selection for near-field plot", root);
-    PlotNearFreqSelection->AddList("combox", "x-coord.");
-    PlotNearFreqSelection->AddList("comboy", "y-coord.");
-    PlotNearFreqSelection->AddList("comboz", "z-coord.");
-    nearChoices(PlotNearFreqSelection);
-    PlotNearFreqSelection->Finish();
-
-    PlotNearSelection =
-        new TChoiceDialog("PlotNearSelection", "Selection for near-field plot", root);
-    auto* running = PlotNearSelection->AddRadios("Plot as a fcn. of:",
-                                                 {{"xfunc", "x"}, {"yfunc", "y"}, {"zfunc", "z"}});
-    running->setObjectName("grouprunning");
-    PlotNearSelection->AddList("combox", "x-coord.");
-    PlotNearSelection->AddList("comboy", "y-coord.");
-    PlotNearSelection->AddList("comboz", "z-coord.");
-    nearChoices(PlotNearSelection);
-    PlotNearSelection->Finish();
-    const auto enableFixed = [this, running] {
-        const char* names[] = {"combox", "comboy", "comboz"};
-        for (int a = 0; a < 3; ++a)
-            PlotNearSelection->Lists[names[a]]->setEnabled(a != running->checkedId());
-    };
-    connect(running, &QButtonGroup::idToggled, this, enableFixed);
-    enableFixed();
-    PlotNearSelection->AcceptCheck = [this, running] {
-        const char* names[] = {"combox", "comboy", "comboz"};
-        if (PlotNearSelection->Lists[names[running->checkedId()]]->count() < 3) {
-            Warn("Too few points to plot");
-            return false;
-        }
-        return true;
-    };
+    PlotSelection = MakeResultDialog("PlotSelection", root);
+    PlotRadSelection = MakeResultDialog("PlotRadSelection", root);
+    PlotRadFreqSelection = MakeResultDialog("PlotRadFreqSelection", root);
+    PlotNearFreqSelection = MakeResultDialog("PlotNearFreqSelection", root);
+    PlotNearSelection = MakeResultDialog("PlotNearSelection", root);
 
     const auto click = [root, this](const char* name, void (TResultViewers::*handler)()) {
         if (auto* b = root->findChild<QPushButton*>(name)) {

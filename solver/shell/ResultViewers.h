@@ -56,6 +56,10 @@ private:
     class QVBoxLayout* body_ = nullptr;
 };
 
+// The pages' choice dialogs by name ("PlotSelection", "PlotRadSelection",
+// "PlotRadFreqSelection", "PlotNearFreqSelection", "PlotNearSelection").
+TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent = nullptr);
+
 class TResultViewers : public QObject {
     Q_OBJECT
 
