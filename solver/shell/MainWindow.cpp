@@ -5,6 +5,7 @@
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "results/forms/VisaGraf.h"
+#include "solver/shell/CurSaveOpt.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
@@ -371,7 +372,7 @@ void TMain::WireSweepParam() {
         quill::SweepHooks h = hooks;
         h.run = [&](const quill::SolverProject& project, bool newFiles, double value) {
             return quill::RunSweepPoint(project, settings_, names, Context(), observer, newFiles,
-                                        value);
+                                        value, CurSaveOpt->SavedWires());
         };
         SetRunning(true);
         quill::SweepOutcome outcome;
@@ -812,7 +813,8 @@ QGroupBox* TMain::ResultFilesGroup(QWidget* page) {
         rg->addWidget(browse, r++, 1);
     }
     auto* option = forms::Make<QPushButton>(files, "optioncur", Tr("Options...", "Alternativ..."));
-    forms::MarkNotAvailable(option);
+    CurSaveOpt = new TCurSaveOpt(this);
+    connect(option, &QPushButton::clicked, this, [this] { CurSaveOpt->Choose(); });
     rg->addWidget(option, r, 1);
     rg->setColumnStretch(0, 1);
     return files;
@@ -1196,6 +1198,7 @@ void TMain::New1Click() {
     if (running_)
         return;
     Session.New();
+    CurSaveOpt->Reset();
     LoadControls();
     ShowPage(0);
 }
@@ -1211,6 +1214,7 @@ void TMain::Openproject1Click() {
         return;
     // The question was answered already: the session must not ask again.
     Session.Modified = false;
+    CurSaveOpt->Reset();
     OpenProject(forms::S(choice->path()));
 }
 
@@ -1297,8 +1301,12 @@ void TMain::startsimulationClick() {
 }
 
 engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
-    const engine::SimulationInput in =
+    engine::SimulationInput in =
         quill::MakeSimulationInput(Session.project, runSettings, ResultNames(), Context());
+    if (const std::vector<int>* wires = CurSaveOpt->SavedWires()) {
+        in.SaveAll = false;
+        in.SavedWires = *wires;
+    }
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };

@@ -99,6 +99,7 @@ public:
     QMenu* KavloMeny = nullptr;
     TVisaGraf* VisaGraf = nullptr; // made on the first plot
     class TResultViewers* ResultViewers = nullptr;
+    class TCurSaveOpt* CurSaveOpt = nullptr; // wires whose currents a run saves
     // The plot window, made on first use.
     TVisaGraf& SolverPlot();
     // The shape generators and wire edit dialogs, by their form names

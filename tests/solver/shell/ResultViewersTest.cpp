@@ -3,14 +3,17 @@
 #include "solver/shell/MainWindow.h"
 
 #include "platform/chart/Chart.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
 #include "solver/shell/ResultViewers.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -133,4 +136,50 @@ TEST(ResultViewers, NearPageListsEOrHAndPlotsAlongALine) {
     EXPECT_EQ(s->XValues(), (std::vector<double>{-0.5, 0, 0.5}));
     EXPECT_EQ(s->YValues(), (std::vector<double>{std::hypot(0.5, 1), 1, std::hypot(0.5, 1)}));
     w.VisaGraf->close();
+}
+
+// The typed list "1 2 3 / 3, 4 / x7y" saves the currents of wires 1, 2, 3, 4
+// and 7 alone in the next run; Cancel keeps the earlier choice and File/New
+// goes back to all wires.
+TEST(ResultViewers, SavedWiresReachTheRun) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    for (int r = 0; r < 8; ++r) {
+        const std::string x = std::to_string(0.3 * r);
+        const std::string wire[] = {x, "0", "-0.25", x, "0", "0.25", "0.001", "5"};
+        for (int c = 0; c < 8; ++c)
+            wires->setData(wires->index(r, c + 1), QString::fromStdString(wire[c]), Qt::EditRole);
+    }
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    w.Session.ProjectFile = (dir / "eight.wip").string();
+    w.LoadControls();
+
+    forms::CurrentScript().ExpectForm("CurSaveOpt", [](forms::Form& f) {
+        forms::Find<QCheckBox>(f, "SaveAll").setChecked(false);
+        forms::Find<QPlainTextEdit>(f, "Memo1").setPlainText("1 2 3\n3, 4\nx7y");
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "optioncur");
+    forms::CurrentScript().ExpectForm("CurSaveOpt", [](forms::Form& f) {
+        forms::Find<QPlainTextEdit>(f, "Memo1").setPlainText("8");
+        forms::Click(f, "CancelBtn");
+    });
+    Click(w, "optioncur");
+    w.startsimulationClick();
+    solres::ResultData data;
+    ASSERT_EQ(solres::LoadResultFile((dir / "eight.current.dat").string(),
+                                     solres::ResultKind::Current, data, {})
+                  .status,
+              solres::LoadStatus::Loaded);
+    EXPECT_EQ(solres::WireNumbers(data), (std::vector<int>{1, 2, 3, 4, 7}));
+
+    w.New1Click();
+    EXPECT_TRUE(w.findChild<QCheckBox*>("SaveAll")->isChecked());
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
 }
