@@ -26,7 +26,8 @@ struct LoadOutcome {
 };
 
 // Reads the whole file with progress and abort. A file without any block is
-// Empty. `out` is left empty unless Loaded.
+// Empty (an S-parameter file keeps its port count then); `out` is left empty
+// otherwise unless Loaded.
 LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData& out,
                            const Progress& progress);
 // The page's message for a status ("" for Loaded and Aborted); `action` is

@@ -1000,7 +1000,8 @@ void TMain::BuildWiresMenu(QMenuBar* bar) {
 void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
     util->setToolTipsVisible(true);
-    AddLater(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
+    util->addAction(Tr("Plot S-parameters...", "Rita S-parametrar..."), this, &TMain::PlotSparameters1Click)
+        ->setObjectName("PlotSparameters1");
     util->addSeparator();
     util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
         ->setObjectName("Sweepparameter1");
@@ -1686,6 +1687,14 @@ void TMain::AnalyzeFrequencyFile(quill::GridKind kind, int row) {
     ShowError->Clear();
     ShowError->SetLines(quill::AnalyzeFrequencyFile(FrequencyFileOf(kind, row)));
     ShowError->ShowList();
+}
+
+void TMain::PlotSparameters1Click() {
+    if (!PlotSparam)
+        PlotSparam = new TPlotSparam([this]() -> TVisaGraf& { return SolverPlot(); }, this);
+    PlotSparam->FileName = forms::S(sparfile->text());
+    PlotSparam->Prepare();
+    PlotSparam->show();
 }
 
 TVisaGraf& TMain::SolverPlot() {

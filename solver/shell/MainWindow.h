@@ -100,6 +100,8 @@ public:
     TVisaGraf* VisaGraf = nullptr; // made on the first plot
     class TResultViewers* ResultViewers = nullptr;
     class TCurSaveOpt* CurSaveOpt = nullptr; // wires whose currents a run saves
+    class TPlotSparam* PlotSparam = nullptr; // made on first use
+    void PlotSparameters1Click();
     // The plot window, made on first use.
     TVisaGraf& SolverPlot();
     // The shape generators and wire edit dialogs, by their form names

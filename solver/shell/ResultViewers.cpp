@@ -25,6 +25,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QFontMetrics>
+
+#include <filesystem>
 #include <memory>
 
 using forms::Tr;
@@ -355,7 +358,11 @@ void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>&
 
 void TResultViewers::Plot(const solres::Curve& curve, const char* chartTitle,
                           const char* bottomTitle) {
-    TVisaGraf& w = plotWindow_();
+    PlotCurve(plotWindow_(), curve, chartTitle, bottomTitle);
+}
+
+void PlotCurve(TVisaGraf& w, const solres::Curve& curve, const char* chartTitle,
+               const char* bottomTitle) {
     if (!w.isVisible())
         w.Chart1->RemoveAllSeries();
     chart::Series* s = w.Chart1->AddSeries(QString::fromStdString(curve.title));
@@ -366,6 +373,131 @@ void TResultViewers::Plot(const solres::Curve& curve, const char* chartTitle,
     w.Chart1->LeftAxis().title.clear();
     w.show();
     w.AutoScale();
+}
+
+// --- S-parameters ---
+
+TPlotSparam::TPlotSparam(std::function<TVisaGraf&()> plotWindow, QWidget* parent)
+    : Form(parent), plotWindow_(std::move(plotWindow)) {
+    setObjectName("PlotSparam");
+    SetCaption("Plot S-parameters");
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    status = forms::Make<QLabel>(this, "status", "No file loaded");
+    LoadBtn = forms::Make<QPushButton>(this, "LoadBtn", Tr("Browse...", "Bläddra..."));
+    auto* label = forms::Make<QLabel>(this, "Label1", "Select S-parameter to plot:");
+    ComboBox1 = forms::Make<QComboBox>(this, "ComboBox1");
+    ComboBox1->addItem("S11");
+    label->setBuddy(ComboBox1);
+    Parts = new QButtonGroup(this);
+    auto* parts = new QHBoxLayout;
+    int id = 0;
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"abs", "abs"}, {"arg", "arg [deg]"}, {"repart", "re-part"}, {"impart", "im-part"}}) {
+        auto* b = forms::Make<QRadioButton>(this, name, text);
+        Parts->addButton(b, id++);
+        parts->addWidget(b);
+    }
+    Parts->button(0)->setChecked(true);
+    db = forms::Make<QCheckBox>(this, "db", "dB");
+    parts->addWidget(db);
+    parts->addStretch(1);
+    Button1 = forms::Make<QPushButton>(this, "Button1", "Add to plot");
+    Button2 = forms::Make<QPushButton>(this, "Button2", "Close");
+    SetDefaultButton(Button2);
+    SetCancelButton(Button2);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(status, 1);
+    top->addWidget(LoadBtn);
+    v->addLayout(top);
+    v->addWidget(label);
+    v->addWidget(ComboBox1);
+    v->addLayout(parts);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(Button1);
+    row->addWidget(Button2);
+    v->addLayout(row);
+    connect(Parts, &QButtonGroup::idToggled, this,
+            [this] { db->setEnabled(Parts->checkedId() == 0); });
+    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { hide(); });
+    SetFileLoaded(false);
+}
+
+bool TPlotSparam::LoadSparamFile(const std::string& name) {
+    solres::ResultData data;
+    const auto outcome = solres::LoadResultFile(name, ResultKind::SParameters, data, {});
+    // A port count line alone is still a file to choose from.
+    const bool loaded = outcome.status == solres::LoadStatus::Loaded ||
+                        (outcome.status == solres::LoadStatus::Empty && data.ports > 0);
+    if (loaded) {
+        ComboBox1->clear();
+        for (const auto& n : solres::SParameterNames(data.ports))
+            ComboBox1->addItem(QString::fromStdString(n));
+        ComboBox1->setCurrentIndex(0);
+    }
+    SetFileLoaded(loaded);
+    return loaded;
+}
+
+void TPlotSparam::SetFileLoaded(bool loaded) {
+    for (QWidget* c : std::initializer_list<QWidget*>{findChild<QLabel*>("Label1"), ComboBox1,
+                                                      Parts->button(0), Parts->button(1),
+                                                      Parts->button(2), Parts->button(3), Button1})
+        c->setEnabled(loaded);
+    db->setEnabled(loaded && Parts->checkedId() == 0);
+    if (!loaded) {
+        status->setText("No file loaded");
+        return;
+    }
+    const QString name =
+        QString::fromStdString(std::filesystem::path(FileName).filename().string());
+    const QFontMetrics metrics(status->font());
+    QString shown = "File: " + name;
+    for (QString cut = name; metrics.horizontalAdvance(shown) > 150 && !cut.isEmpty();) {
+        cut.chop(1);
+        shown = "File: " + cut + "...";
+    }
+    status->setText(shown);
+}
+
+void TPlotSparam::Prepare() {
+    ComboBox1->setCurrentIndex(0);
+    Parts->button(0)->setChecked(true);
+    LoadSparamFile(FileName);
+}
+
+void TPlotSparam::LoadBtnClick() {
+    const auto c =
+        forms::OpenFile({.caption = "Open S-parameter file...",
+                         .filter = "S-parameters (*.sparam.dat)|*.sparam.dat|All files (*.*)|*.*",
+                         .defaultExt = "sparam.dat"});
+    if (!c)
+        return;
+    FileName = c->path().toStdString();
+    if (!LoadSparamFile(FileName))
+        Warn("The specified file is not a S-parameter file");
+}
+
+void TPlotSparam::Button1Click() {
+    solres::ResultData data;
+    const auto outcome = solres::LoadResultFile(FileName, ResultKind::SParameters, data, {});
+    if (outcome.status != solres::LoadStatus::Loaded && outcome.status != solres::LoadStatus::Empty)
+        return Warn("The specified file is not a S-parameter file");
+    if (data.blocks.size() < 2)
+        return Warn("Not enough number of frequencies to plot");
+    static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
+                                        CurrentPart::Im};
+    const int entry = ComboBox1->currentIndex();
+    if (entry < 0 || entry >= data.ports * data.ports)
+        return;
+    forms::BusyCursor busy;
+    PlotCurve(plotWindow_(),
+              solres::SParameterCurve(data, entry, parts[Parts->checkedId()],
+                                      db->isChecked() && db->isEnabled()),
+              "Scattering parameters", "Frequency [Hz]");
 }
 
 // --- Currents ---

@@ -60,6 +60,37 @@ private:
 // "PlotRadFreqSelection", "PlotNearFreqSelection", "PlotNearSelection").
 TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent = nullptr);
 
+// One more curve in the plot window: a hidden window drops its curves first.
+void PlotCurve(TVisaGraf& window, const solres::Curve& curve, const char* chartTitle,
+               const char* bottomTitle);
+
+// "Plot S-parameters": any entry of an S-parameter file against frequency.
+class TPlotSparam : public forms::Form {
+    Q_OBJECT
+
+public:
+    TPlotSparam(std::function<TVisaGraf&()> plotWindow, QWidget* parent = nullptr);
+    std::string FileName;
+    class QLabel* status = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QButtonGroup* Parts = nullptr; // abs, arg, repart, impart
+    QCheckBox* db = nullptr;
+    QPushButton* LoadBtn = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    // Reads the header and port count; false leaves nothing to choose.
+    bool LoadSparamFile(const std::string& name);
+    void SetFileLoaded(bool loaded);
+    // Selects the first entry and abs, then loads FileName (no message).
+    void Prepare();
+    void LoadBtnClick();
+    void Button1Click();
+
+private:
+    std::function<TVisaGraf&()> plotWindow_;
+};
+
 class TResultViewers : public QObject {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -182,4 +183,38 @@ TEST(ResultViewers, SavedWiresReachTheRun) {
     w.New1Click();
     EXPECT_TRUE(w.findChild<QCheckBox*>("SaveAll")->isChecked());
     EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
+}
+
+// "Plot S-parameters..." reads the output page's file: S21 in dB leaves the
+// zero magnitude out; a port count the lines do not hold is refused.
+TEST(ResultViewers, SParametersFromTheUtilitiesMenu) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.sparfile->setText(QString::fromStdString(Write(dir, "a.sparam.dat",
+                                                     "freq s11Re s11Im s12Re s12Im...\n2\n"
+                                                     "1e8 0 0 0 0 0.6 0.8 0 0\n"
+                                                     "2e8 0 0 0 0 0 -0.1 0 0\n"
+                                                     "3e8 0 0 0 0 -1 0 0 0\n"
+                                                     "4e8 0 0 0 0 0 0 0 0\n")));
+    w.PlotSparameters1Click();
+    ASSERT_NE(w.PlotSparam, nullptr);
+    EXPECT_EQ(w.PlotSparam->ComboBox1->count(), 4);
+    EXPECT_EQ(w.PlotSparam->status->text(), "File: a.sparam.dat");
+    w.PlotSparam->ComboBox1->setCurrentIndex(2);
+    w.PlotSparam->db->setChecked(true);
+    w.PlotSparam->Button1Click();
+    ASSERT_NE(w.VisaGraf, nullptr);
+    const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
+    EXPECT_EQ(s->title, "abs(S21)");
+    ASSERT_EQ(s->Count(), 3);
+    EXPECT_NEAR(s->Y(1), -20, 1e-12);
+    w.VisaGraf->close();
+
+    w.sparfile->setText(QString::fromStdString(
+        Write(dir, "b.sparam.dat", "freq s11Re s11Im s12Re s12Im...\n2\n1e8 0 0\n2e8 0 0\n")));
+    w.PlotSparameters1Click();
+    EXPECT_EQ(w.PlotSparam->status->text(), "No file loaded");
+    EXPECT_FALSE(w.PlotSparam->Button1->isEnabled());
+    w.PlotSparam->close();
 }
