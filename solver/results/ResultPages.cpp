@@ -163,7 +163,7 @@ std::vector<int> WireNumbers(const ResultData& data) {
     std::vector<int> wires;
     for (const auto& b : data.blocks)
         for (const auto& r : b.rows)
-            if (r[1] > 0 && r[1] <= std::numeric_limits<int>::max())
+            if (r[1] >= 1 && r[1] <= std::numeric_limits<int>::max())
                 wires.push_back(static_cast<int>(r[1]));
     std::sort(wires.begin(), wires.end());
     wires.erase(std::unique(wires.begin(), wires.end()), wires.end());
@@ -213,8 +213,11 @@ std::vector<int> BasisIds(const ResultData& data) {
     if (data.blocks.empty())
         return ids;
     for (const auto& r : data.blocks.front().rows) {
+        // Ids beyond an int cannot be chosen; they stay out of the list.
+        if (!(r[0] >= 0 && r[0] <= std::numeric_limits<int>::max()))
+            continue;
         const int id = static_cast<int>(r[0]);
-        if (r[0] >= 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     }
     return ids;
