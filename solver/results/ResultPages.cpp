@@ -47,6 +47,13 @@ const char* FileWord(ResultKind kind) {
     return "";
 }
 
+LoadOutcome Refused(ResultData& out, const std::string& error) {
+    out = {};
+    if (error.find("before the first block marker") != std::string::npos)
+        return {LoadStatus::Empty, {}};
+    return {LoadStatus::Unreadable, error};
+}
+
 bool ValidBlock(const ResultData& data, int block) {
     return block >= 0 && block < static_cast<int>(data.blocks.size());
 }
@@ -75,7 +82,7 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     for (;;) {
         const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
         text.append(chunk.data(), got);
-        if (progress && !progress(text.size(), total)) {
+        if (progress && !progress(text.size(), 2 * total)) {
             aborted = true;
             break;
         }
@@ -91,12 +98,36 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     const auto lines = base::LineViews(std::string_view(text).substr(0, text.find('\n') + 1));
     if (lines.empty() || lines[0] != engine::HeaderLine(kind))
         return {LoadStatus::WrongHeader, {}};
+    // Parsed in slices that start at marker lines, so that the bar moves and
+    // "Abort" answers while the numbers are read too.
     std::string error;
-    if (!engine::ReadResultText(text, kind, out, error)) {
-        out = {};
-        if (error.find("before the first block marker") != std::string::npos)
-            return {LoadStatus::Empty, {}};
-        return {LoadStatus::Unreadable, error};
+    const std::size_t body = text.find('\n') + 1;
+    if (kind == ResultKind::SParameters || body == 0) {
+        if (!engine::ReadResultText(text, kind, out, error))
+            return Refused(out, error);
+        return out.blocks.empty() ? LoadOutcome{LoadStatus::Empty, {}} : LoadOutcome{};
+    }
+    const std::string header(text, 0, body);
+    constexpr std::size_t sliceBytes = 1 << 20;
+    std::size_t start = body;
+    while (start < text.size()) {
+        // About a slice's bytes, extended to the next line that opens a block:
+        // every slice but the first starts with its marker.
+        std::size_t end = std::min(text.size(), start + sliceBytes);
+        if (end < text.size()) {
+            const std::size_t line = text.find("\n-1 -1 ", end - 1);
+            end = line == std::string::npos ? text.size() : line + 1;
+        }
+        ResultData part;
+        if (!engine::ReadResultText(header + text.substr(start, end - start), kind, part, error))
+            return Refused(out, error);
+        out.blocks.insert(out.blocks.end(), std::make_move_iterator(part.blocks.begin()),
+                          std::make_move_iterator(part.blocks.end()));
+        start = end;
+        if (progress && !progress(total + start, 2 * total)) {
+            out = {};
+            return {LoadStatus::Aborted, {}};
+        }
     }
     if (out.blocks.empty())
         return {LoadStatus::Empty, {}};

@@ -15,7 +15,8 @@ namespace solres {
 using engine::ResultData;
 using engine::ResultKind;
 
-// Bytes done of bytes total; false asks to stop.
+// Work done of work total (each byte once read, once parsed); false asks to
+// stop.
 using Progress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 enum class LoadStatus { Loaded, Missing, WrongHeader, Empty, Unreadable, Aborted };

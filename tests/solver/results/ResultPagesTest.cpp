@@ -78,17 +78,23 @@ TEST_F(ResultPages, LoadOutcomesAndMessages) {
               "Unable to list data, file doesn't exist");
 }
 
-TEST_F(ResultPages, ProgressReachesTheSizeAndAbortStops) {
+// Read and parsed in slices, the file gives the whole-file reader's blocks;
+// the bar only moves forward and ends full; "Abort" stops either stage.
+TEST_F(ResultPages, ProgressAbortAndSlicesAgreeWithTheWholeFile) {
     std::string text = "Theta Phi EThetaAmp EThetaArg EPhiAmp EPhiArg GaindB RCSdB\n";
-    text += "-1 -1 1e8 1 0 0 0 0\n";
-    while (text.size() < 3u << 18)
-        text += "90 0 1.5 0 0 0 2.15 0\n";
+    for (int b = 0; text.size() < 3u << 20; ++b) {
+        text += "-1 -1 " + std::to_string(1e8 + b) + " 1 0 0 0 0\n";
+        for (int k = 0; k < 997; ++k)
+            text += std::to_string(k) + " 0 1.5 0 0 0 2.15 " + std::to_string(b) + "\n";
+    }
     const std::string path = Write("big.dat", text);
-    ResultData data;
+    ResultData whole, data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultText(text, ResultKind::FarField, whole, error));
     std::uint64_t last = 0, calls = 0;
     EXPECT_EQ(LoadResultFile(path, ResultKind::FarField, data,
                              [&](std::uint64_t done, std::uint64_t total) {
-                                 EXPECT_EQ(total, text.size());
+                                 EXPECT_EQ(total, 2 * text.size());
                                  EXPECT_GE(done, last);
                                  last = done;
                                  ++calls;
@@ -96,13 +102,22 @@ TEST_F(ResultPages, ProgressReachesTheSizeAndAbortStops) {
                              })
                   .status,
               LoadStatus::Loaded);
-    EXPECT_EQ(last, text.size());
-    EXPECT_GE(calls, 3u);
-    EXPECT_EQ(LoadResultFile(path, ResultKind::FarField, data,
-                             [](std::uint64_t, std::uint64_t) { return false; })
-                  .status,
-              LoadStatus::Aborted);
-    EXPECT_TRUE(data.blocks.empty());
+    EXPECT_EQ(last, 2 * text.size());
+    EXPECT_GE(calls, 6u);
+    ASSERT_EQ(data.blocks.size(), whole.blocks.size());
+    for (std::size_t b = 0; b < whole.blocks.size(); ++b) {
+        EXPECT_EQ(data.blocks[b].marker, whole.blocks[b].marker);
+        EXPECT_EQ(data.blocks[b].rows, whole.blocks[b].rows) << b;
+    }
+    for (const double stopAt : {0.25, 0.75}) {
+        EXPECT_EQ(LoadResultFile(path, ResultKind::FarField, data,
+                                 [&](std::uint64_t done, std::uint64_t total) {
+                                     return double(done) < stopAt * double(total);
+                                 })
+                      .status,
+                  LoadStatus::Aborted);
+        EXPECT_TRUE(data.blocks.empty());
+    }
 }
 
 TEST_F(ResultPages, CurrentListsKeepEachBlockByOrdinal) {
