@@ -95,6 +95,13 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
         return {LoadStatus::Aborted, {}};
     if (failed)
         return {LoadStatus::Unreadable, "read error"};
+    return ParseResultText(text, kind, out, progress, total);
+}
+
+LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
+                            const Progress& progress, std::uint64_t done, std::size_t sliceBytes) {
+    out = {};
+    const std::uint64_t total = text.size();
     const auto lines = base::LineViews(std::string_view(text).substr(0, text.find('\n') + 1));
     if (lines.empty() || lines[0] != engine::HeaderLine(kind))
         return {LoadStatus::WrongHeader, {}};
@@ -108,7 +115,6 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
         return out.blocks.empty() ? LoadOutcome{LoadStatus::Empty, {}} : LoadOutcome{};
     }
     const std::string header(text, 0, body);
-    constexpr std::size_t sliceBytes = 1 << 20;
     std::size_t start = body;
     while (start < text.size()) {
         // About a slice's bytes, extended to the next line that opens a block:
@@ -121,10 +127,18 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
         ResultData part;
         if (!engine::ReadResultText(header + text.substr(start, end - start), kind, part, error))
             return Refused(out, error);
+        // A slice may end in a blank line only where the file does.
+        if (end < text.size()) {
+            const std::size_t from = text.rfind('\n', end - 2) + 1;
+            if (base::TrimBlanks(
+                    base::LineViews(std::string_view(text).substr(from, end - from)).front())
+                    .empty())
+                return Refused(out, "empty line");
+        }
         out.blocks.insert(out.blocks.end(), std::make_move_iterator(part.blocks.begin()),
                           std::make_move_iterator(part.blocks.end()));
         start = end;
-        if (progress && !progress(total + start, 2 * total)) {
+        if (progress && !progress(done + start, done + total)) {
             out = {};
             return {LoadStatus::Aborted, {}};
         }

@@ -19,8 +19,20 @@ inline bool ResultPagesHoldTogether(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     ResultData d;
     std::string error;
-    if (!engine::ReadResultText(text, kind, d, error) || d.blocks.empty())
+    const bool read = engine::ReadResultText(text, kind, d, error) && !d.blocks.empty();
+    // Parsed in small slices the text gives the whole-text reader's blocks.
+    ResultData sliced;
+    const auto outcome = ParseResultText(std::string(text), kind, sliced, {}, 0, 16);
+    if ((outcome.status == LoadStatus::Loaded) != read)
+        return false;
+    if (!read)
         return true;
+    if (sliced.blocks.size() != d.blocks.size())
+        return false;
+    for (std::size_t b = 0; b < d.blocks.size(); ++b)
+        if (sliced.blocks[b].rows != d.blocks[b].rows ||
+            sliced.blocks[b].marker != d.blocks[b].marker)
+            return false;
     const auto items = FrequencyItems(d);
     if (items.size() != d.blocks.size())
         return false;
