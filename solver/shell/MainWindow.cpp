@@ -5,8 +5,6 @@
 #include "platform/forms/Kit.h"
 #include "platform/system/Registry.h"
 #include "results/forms/VisaGraf.h"
-#include "solver/shell/CurSaveOpt.h"
-#include "solver/shell/ResultViewers.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
 #include "solver/project/CallerRun.h"
@@ -18,6 +16,8 @@
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
+#include "solver/shell/CurSaveOpt.h"
+#include "solver/shell/ResultViewers.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
@@ -1000,7 +1000,8 @@ void TMain::BuildWiresMenu(QMenuBar* bar) {
 void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
     util->setToolTipsVisible(true);
-    util->addAction(Tr("Plot S-parameters...", "Rita S-parametrar..."), this, &TMain::PlotSparameters1Click)
+    util->addAction(Tr("Plot S-parameters...", "Rita S-parametrar..."), this,
+                    &TMain::PlotSparameters1Click)
         ->setObjectName("PlotSparameters1");
     util->addSeparator();
     util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
