@@ -186,10 +186,15 @@ SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const Sweep
 
 engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
                                 const ResultNames& names, const CheckContext& context,
-                                engine::SimulationObserver& observer, bool newFiles, double value) {
+                                engine::SimulationObserver& observer, bool newFiles, double value,
+                                const std::vector<int>* savedWires) {
     SolverSettings runSettings = settings;
     runSettings.Showsummary = runSettings.Showtime = false;
-    const engine::SimulationInput in = MakeSimulationInput(project, runSettings, names, context);
+    engine::SimulationInput in = MakeSimulationInput(project, runSettings, names, context);
+    if (savedWires) {
+        in.SaveAll = false;
+        in.SavedWires = *savedWires;
+    }
     return engine::RunEngine(in, observer, true, newFiles, value);
 }
 

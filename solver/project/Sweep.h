@@ -67,7 +67,8 @@ SweepOutcome RunSweep(SolverProject& project, const SweepSpec& spec, const Sweep
 // window names): the project's start frequency, its block marked `value`.
 engine::RunResult RunSweepPoint(const SolverProject& project, const SolverSettings& settings,
                                 const ResultNames& names, const CheckContext& context,
-                                engine::SimulationObserver& observer, bool newFiles, double value);
+                                engine::SimulationObserver& observer, bool newFiles, double value,
+                                const std::vector<int>* savedWires = nullptr);
 
 // The result files among `names` that a sweep of `project` writes and that
 // exist already: its first point replaces them, so the user is asked first.

@@ -39,8 +39,11 @@
 #include "solver/shell/SetTag.h"
 #include "solver/shell/WireSurface.h"
 
+#include "solver/shell/ResultViewers.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -95,6 +98,23 @@ void ListSolverShellForms() {
                           "Simulation aborted..."});
              return f;
          }},
+        {"TReadProgress",
+         [] {
+             auto* f = new TReadProgress;
+             f->ProgressBar1->setValue(400);
+             return f;
+         }},
+        {"TPlotSelection", [] { return MakeResultDialog("PlotSelection"); }},
+        {"TPlotRadSelection",
+         [] {
+             auto* f = MakeResultDialog("PlotRadSelection");
+             for (const char* v : {"0", "90", "180", "270", "360"})
+                 f->Lists["combophi"]->addItem(v);
+             return f;
+         }},
+        {"TPlotRadFreqSelection", [] { return MakeResultDialog("PlotRadFreqSelection"); }},
+        {"TPlotNearFreqSelection", [] { return MakeResultDialog("PlotNearFreqSelection"); }},
+        {"TPlotNearSelection", [] { return MakeResultDialog("PlotNearSelection"); }},
         {"TSettingsDialog",
          [] {
              static quill::SolverSettings settings;

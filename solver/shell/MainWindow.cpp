@@ -16,7 +16,9 @@
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
+#include "solver/shell/CurSaveOpt.h"
 #include "solver/shell/PostFieldCommands.h"
+#include "solver/shell/ResultViewers.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
@@ -372,7 +374,7 @@ void TMain::WireSweepParam() {
         quill::SweepHooks h = hooks;
         h.run = [&](const quill::SolverProject& project, bool newFiles, double value) {
             return quill::RunSweepPoint(project, settings_, names, Context(), observer, newFiles,
-                                        value);
+                                        value, CurSaveOpt->SavedWires());
         };
         SetRunning(true);
         quill::SweepOutcome outcome;
@@ -813,7 +815,8 @@ QGroupBox* TMain::ResultFilesGroup(QWidget* page) {
         rg->addWidget(browse, r++, 1);
     }
     auto* option = forms::Make<QPushButton>(files, "optioncur", Tr("Options...", "Alternativ..."));
-    forms::MarkNotAvailable(option);
+    CurSaveOpt = new TCurSaveOpt(this);
+    connect(option, &QPushButton::clicked, this, [this] { CurSaveOpt->Choose(); });
     rg->addWidget(option, r, 1);
     rg->setColumnStretch(0, 1);
     return files;
@@ -873,7 +876,6 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
             edit->setText(c->path());
     });
     auto* load = forms::Make<QPushButton>(fileGroup, r.load, Tr("Load data", "Läs in data"));
-    forms::MarkNotAvailable(load);
     fg->addWidget(forms::Make<QLabel>(fileGroup, "ResultFileLabel", r.label), 0, 0, 1, 2);
     fg->addWidget(edit, 1, 0);
     fg->addWidget(browse, 1, 1);
@@ -894,6 +896,7 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     sg->addStretch(1);
     for (const auto& [name, text] : r.buttons) {
         auto* button = forms::Make<QPushButton>(selection, name, text);
+        // The viewers enable what they serve; the rest waits.
         forms::MarkNotAvailable(button);
         sg->addWidget(button);
     }
@@ -912,6 +915,8 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     v->addStretch(1);
     selection->setVisible(false);
     grid->setVisible(false);
+    if (k == 11)
+        ResultViewers = new TResultViewers(this, [this]() -> TVisaGraf& { return SolverPlot(); });
 }
 
 void TMain::BuildMenus() {
@@ -1003,7 +1008,9 @@ void TMain::BuildWiresMenu(QMenuBar* bar) {
 void TMain::BuildUtilitiesMenu(QMenuBar* bar) {
     QMenu* util = bar->addMenu(Tr("Utilities", "Verktyg"));
     util->setToolTipsVisible(true);
-    AddLater(util, Tr("Plot S-parameters...", "Rita S-parametrar..."));
+    util->addAction(Tr("Plot S-parameters...", "Rita S-parametrar..."), this,
+                    &TMain::PlotSparameters1Click)
+        ->setObjectName("PlotSparameters1");
     util->addSeparator();
     util->addAction(Tr("Sweep parameter...", "Svep parameter..."), this, &TMain::Sweepparameter1Click)
         ->setObjectName("Sweepparameter1");
@@ -1209,6 +1216,7 @@ void TMain::New1Click() {
     if (running_)
         return;
     Session.New();
+    CurSaveOpt->Reset();
     LoadControls();
     ShowPage(0);
 }
@@ -1224,6 +1232,7 @@ void TMain::Openproject1Click() {
         return;
     // The question was answered already: the session must not ask again.
     Session.Modified = false;
+    CurSaveOpt->Reset();
     OpenProject(forms::S(choice->path()));
 }
 
@@ -1310,8 +1319,12 @@ void TMain::startsimulationClick() {
 }
 
 engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
-    const engine::SimulationInput in =
+    engine::SimulationInput in =
         quill::MakeSimulationInput(Session.project, runSettings, ResultNames(), Context());
+    if (const std::vector<int>* wires = CurSaveOpt->SavedWires()) {
+        in.SaveAll = false;
+        in.SavedWires = *wires;
+    }
     TSimulObserver observer(Summary, ShowPower);
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
@@ -1700,14 +1713,27 @@ void TMain::AnalyzeFrequencyFile(quill::GridKind kind, int row) {
     ShowError->ShowList();
 }
 
-void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
-    const std::string file = FrequencyFileOf(kind, row);
-    if (!quill::ReadFrequencyFileRange(file).valid)
-        return;
+void TMain::PlotSparameters1Click() {
+    if (!PlotSparam)
+        PlotSparam = new TPlotSparam([this]() -> TVisaGraf& { return SolverPlot(); }, this);
+    PlotSparam->FileName = forms::S(sparfile->text());
+    PlotSparam->Prepare();
+    PlotSparam->show();
+}
+
+TVisaGraf& TMain::SolverPlot() {
     if (!VisaGraf) {
         VisaGraf = new TVisaGraf(this);
         SolverPlotWindowStart(*VisaGraf);
     }
+    return *VisaGraf;
+}
+
+void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {
+    const std::string file = FrequencyFileOf(kind, row);
+    if (!quill::ReadFrequencyFileRange(file).valid)
+        return;
+    SolverPlot();
     // A plot window left open keeps its curves; a closed one starts empty.
     if (!VisaGraf->isVisible())
         VisaGraf->Chart1->RemoveAllSeries();

@@ -97,7 +97,13 @@ public:
     quill::TToolBox* ToolBox = nullptr;
     quill::TAboutBox* AboutBox = nullptr;
     QMenu* KavloMeny = nullptr;
-    TVisaGraf* VisaGraf = nullptr; // made on the first "Plot file..."
+    TVisaGraf* VisaGraf = nullptr; // made on the first plot
+    class TResultViewers* ResultViewers = nullptr;
+    class TCurSaveOpt* CurSaveOpt = nullptr; // wires whose currents a run saves
+    class TPlotSparam* PlotSparam = nullptr; // made on first use
+    void PlotSparameters1Click();
+    // The plot window, made on first use.
+    TVisaGraf& SolverPlot();
     // The shape generators and wire edit dialogs, by their form names
     // ("DefTriangle", "MoveWires"...); made with the window.
     std::map<std::string, TShapeDialog*> Shapes;

@@ -5,6 +5,7 @@
 #include "platform/forms/Script.h"
 #include "solver/project/GreensChoice.h"
 
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <gtest/gtest.h>

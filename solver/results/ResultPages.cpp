@@ -1,0 +1,579 @@
+#include "solver/results/ResultPages.h"
+
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+namespace solres {
+
+namespace {
+
+constexpr double Deg = 57.29577951308232;
+
+double ArgDegrees(double re, double im) {
+    return re == 0 && im == 0 ? 0 : std::atan2(im, re) * Deg;
+}
+
+double PartValue(double re, double im, CurrentPart part) {
+    switch (part) {
+    case CurrentPart::Re:
+        return re;
+    case CurrentPart::Im:
+        return im;
+    case CurrentPart::Abs:
+        return std::sqrt(re * re + im * im);
+    case CurrentPart::Arg:
+        return ArgDegrees(re, im);
+    }
+    return 0;
+}
+
+const char* FileWord(ResultKind kind) {
+    switch (kind) {
+    case ResultKind::Current:
+        return "current";
+    case ResultKind::FarField:
+        return "far-field";
+    case ResultKind::NearField:
+        return "near-field";
+    case ResultKind::SParameters:
+        return "S-parameter";
+    }
+    return "";
+}
+
+LoadOutcome Refused(ResultData& out, const std::string& error) {
+    out = {};
+    if (error.find("before the first block marker") != std::string::npos)
+        return {LoadStatus::Empty, {}};
+    return {LoadStatus::Unreadable, error};
+}
+
+bool ValidBlock(const ResultData& data, int block) {
+    return block >= 0 && block < static_cast<int>(data.blocks.size());
+}
+
+} // namespace
+
+LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData& out,
+                           const Progress& progress) {
+    out = {};
+    std::error_code ec;
+    if (!base::FileExists(path))
+        return {LoadStatus::Missing, {}};
+    const std::uint64_t total = std::filesystem::file_size(path, ec);
+    if (ec)
+        return {LoadStatus::Unreadable, ec.message()};
+    if (total > base::MaxFileBytes(base::FileKind::Data))
+        return {LoadStatus::Unreadable, "the file is larger than the data-file bound"};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return {LoadStatus::Unreadable, "cannot open the file"};
+    std::string text;
+    text.reserve(static_cast<std::size_t>(total));
+    // Chunks small enough for the bar to move and "Abort" to answer.
+    std::vector<char> chunk(1 << 18);
+    bool aborted = false;
+    for (;;) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
+        text.append(chunk.data(), got);
+        if (progress && !progress(text.size(), 2 * total)) {
+            aborted = true;
+            break;
+        }
+        if (got < chunk.size())
+            break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (aborted)
+        return {LoadStatus::Aborted, {}};
+    if (failed)
+        return {LoadStatus::Unreadable, "read error"};
+    return ParseResultText(text, kind, out, progress, total);
+}
+
+LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
+                            const Progress& progress, std::uint64_t done, std::size_t sliceBytes) {
+    out = {};
+    const std::uint64_t total = text.size();
+    const auto lines = base::LineViews(std::string_view(text).substr(0, text.find('\n') + 1));
+    if (lines.empty() || lines[0] != engine::HeaderLine(kind))
+        return {LoadStatus::WrongHeader, {}};
+    // Parsed in slices that start at marker lines, so that the bar moves and
+    // "Abort" answers while the numbers are read too.
+    std::string error;
+    const std::size_t body = text.find('\n') + 1;
+    if (kind == ResultKind::SParameters || body == 0) {
+        if (!engine::ReadResultText(text, kind, out, error))
+            return Refused(out, error);
+        return out.blocks.empty() ? LoadOutcome{LoadStatus::Empty, {}} : LoadOutcome{};
+    }
+    const std::string header(text, 0, body);
+    std::size_t start = body;
+    while (start < text.size()) {
+        // About a slice's bytes, extended to the next line that opens a block:
+        // every slice but the first starts with its marker.
+        std::size_t end = std::min(text.size(), start + sliceBytes);
+        if (end < text.size()) {
+            const std::size_t line = text.find("\n-1 -1 ", end - 1);
+            end = line == std::string::npos ? text.size() : line + 1;
+        }
+        ResultData part;
+        if (!engine::ReadResultText(header + text.substr(start, end - start), kind, part, error))
+            return Refused(out, error);
+        // A slice may end in a blank line only where the file does.
+        if (end < text.size()) {
+            const std::size_t from = text.rfind('\n', end - 2) + 1;
+            if (base::TrimBlanks(
+                    base::LineViews(std::string_view(text).substr(from, end - from)).front())
+                    .empty())
+                return Refused(out, "empty line");
+        }
+        out.blocks.insert(out.blocks.end(), std::make_move_iterator(part.blocks.begin()),
+                          std::make_move_iterator(part.blocks.end()));
+        start = end;
+        if (progress && !progress(done + start, done + total)) {
+            out = {};
+            return {LoadStatus::Aborted, {}};
+        }
+    }
+    if (out.blocks.empty())
+        return {LoadStatus::Empty, {}};
+    return {LoadStatus::Loaded, {}};
+}
+
+std::string LoadMessage(LoadStatus status, ResultKind kind, const char* action) {
+    switch (status) {
+    case LoadStatus::Loaded:
+    case LoadStatus::Aborted:
+        return {};
+    case LoadStatus::Missing:
+        return std::string("Unable to ") + action + " data, file doesn't exist";
+    case LoadStatus::WrongHeader:
+        return std::string("The specified file is not a ") + FileWord(kind) +
+               (kind == ResultKind::SParameters ? " file" : " data file");
+    case LoadStatus::Empty:
+        return kind == ResultKind::SParameters ? "Not enough number of frequencies to plot"
+                                               : "The file is empty!";
+    case LoadStatus::Unreadable:
+        return kind == ResultKind::SParameters
+                   ? "The specified file is not a S-parameter file"
+                   : std::string("Error reading ") + FileWord(kind) + " data file";
+    }
+    return {};
+}
+
+std::string ListText(double value) {
+    return base::FloatToStr(value);
+}
+
+std::vector<BlockItem> FrequencyItems(const ResultData& data) {
+    std::vector<BlockItem> out;
+    out.reserve(data.blocks.size());
+    const double scale = data.ports > 0 ? 1 : 1e-6;
+    for (std::size_t b = 0; b < data.blocks.size(); ++b) {
+        const double v = data.blocks[b].value * scale;
+        out.push_back({static_cast<int>(b), v, ListText(v)});
+    }
+    return out;
+}
+
+void Curve::Add(double px, double py) {
+    if (x.size() >= 2 && x.back() == px)
+        return;
+    x.push_back(px);
+    y.push_back(py);
+}
+
+// --- Currents ---
+
+const char* CurrentXTitle(CurrentX axis) {
+    static const char* const titles[] = {"Basis function id.", "Index", "x-coordinate [m]",
+                                         "y-coordinate [m]", "z-coordinate [m]"};
+    return titles[static_cast<int>(axis)];
+}
+
+const char* CurrentPartHead(CurrentPart part) {
+    static const char* const heads[] = {"re-part", "im-part", "abs", "arg"};
+    return heads[static_cast<int>(part)];
+}
+
+std::vector<int> WireNumbers(const ResultData& data) {
+    std::vector<int> wires;
+    for (const auto& b : data.blocks)
+        for (const auto& r : b.rows)
+            if (r[1] >= 1 && r[1] <= std::numeric_limits<int>::max())
+                wires.push_back(static_cast<int>(r[1]));
+    std::sort(wires.begin(), wires.end());
+    wires.erase(std::unique(wires.begin(), wires.end()), wires.end());
+    return wires;
+}
+
+std::vector<std::vector<double>> CurrentRows(const ResultData& data, int block, int wire) {
+    std::vector<std::vector<double>> rows;
+    if (!ValidBlock(data, block))
+        return rows;
+    for (const auto& r : data.blocks[static_cast<std::size_t>(block)].rows)
+        if (r[1] == wire)
+            rows.push_back(r);
+    return rows;
+}
+
+Curve CurrentAlongWire(const std::vector<std::vector<double>>& rows, CurrentX axis,
+                       CurrentPart part, const std::string& wireText, const std::string& freqText) {
+    Curve c;
+    c.title = std::string(CurrentPartHead(part)) + ", w" + wireText + ", " + freqText + " MHz";
+    // Columns of a row: n wire x y z re im abs arg.
+    static const int yColumn[] = {5, 6, 7, 8};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        double x = 0;
+        switch (axis) {
+        case CurrentX::BasisId:
+            x = rows[r][0];
+            break;
+        case CurrentX::Index:
+            x = static_cast<double>(r);
+            break;
+        case CurrentX::X:
+        case CurrentX::Y:
+        case CurrentX::Z:
+            x = rows[r][2 + static_cast<int>(axis) - static_cast<int>(CurrentX::X)];
+            break;
+        }
+        // Every listed row is drawn, also where positions repeat.
+        c.x.push_back(x);
+        c.y.push_back(rows[r][static_cast<std::size_t>(yColumn[static_cast<int>(part)])]);
+    }
+    return c;
+}
+
+std::vector<int> BasisIds(const ResultData& data) {
+    std::vector<int> ids;
+    if (data.blocks.empty())
+        return ids;
+    for (const auto& r : data.blocks.front().rows) {
+        // Ids beyond an int cannot be chosen; they stay out of the list.
+        if (!(r[0] >= 0 && r[0] <= std::numeric_limits<int>::max()))
+            continue;
+        const int id = static_cast<int>(r[0]);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::vector<double> CurrentValues(double re, double im, double abs, double arg, bool reciprocal) {
+    if (!reciprocal)
+        return {re, im, abs, arg};
+    if (abs < 1e-20)
+        return {1e20, 0, 1e20, 0};
+    const double n = re * re + im * im;
+    return {re / n, -im / n, 1 / abs, -arg};
+}
+
+Curve CurrentAgainstFrequency(const ResultData& data, int id, CurrentPart part, bool reciprocal) {
+    Curve c;
+    c.title = std::string(CurrentPartHead(part)) + ", bas. id. " + std::to_string(id);
+    for (const auto& b : data.blocks)
+        for (const auto& r : b.rows)
+            if (r[0] == id) {
+                const auto v = CurrentValues(r[5], r[6], r[7], r[8], reciprocal);
+                c.Add(b.value, v[static_cast<std::size_t>(part)]);
+            }
+    return c;
+}
+
+// --- Far field ---
+
+const char* FarQuantityHead(FarQuantity q) {
+    static const char* const heads[] = {"abs(Etheta)", "arg(Etheta)", "abs(Ephi)", "arg(Ephi)",
+                                        "gain [dBi]",  "rcs [dB]",    "abs(Etot)"};
+    return heads[static_cast<int>(q)];
+}
+
+double FarValue(const std::vector<double>& row, FarQuantity q) {
+    if (q == FarQuantity::EtotAbs)
+        return std::hypot(row[2], row[4]);
+    return row[2 + static_cast<std::size_t>(q)];
+}
+
+FarCuts FarFieldCuts(const ResultData& data) {
+    FarCuts cuts;
+    double maxTheta = -1, maxPhi = -1;
+    for (const auto& b : data.blocks)
+        for (const auto& r : b.rows) {
+            if (r[0] > maxTheta) {
+                maxTheta = r[0];
+                cuts.theta.push_back(r[0]);
+            }
+            if (r[1] > maxPhi) {
+                maxPhi = r[1];
+                cuts.phi.push_back(r[1]);
+            }
+        }
+    return cuts;
+}
+
+Curve FarFieldCut(const ResultData& data, int block, FarQuantity q, bool againstTheta, double cut,
+                  const std::string& freqText) {
+    Curve c;
+    c.title = std::string(FarQuantityHead(q)) + (againstTheta ? ", phi=" : ", theta=") +
+              ListText(cut) + ", " + freqText + " MHz";
+    if (!ValidBlock(data, block))
+        return c;
+    const std::size_t xc = againstTheta ? 0 : 1, cc = againstTheta ? 1 : 0;
+    for (const auto& r : data.blocks[static_cast<std::size_t>(block)].rows)
+        if (r[cc] == cut) {
+            c.x.push_back(r[xc]);
+            c.y.push_back(FarValue(r, q));
+        }
+    return c;
+}
+
+Curve FarFieldAgainstFrequency(const ResultData& data, FarQuantity q, double theta, double phi) {
+    Curve c;
+    c.title = std::string(FarQuantityHead(q)) + ", th=" + ListText(theta) + ", ph=" + ListText(phi);
+    for (const auto& b : data.blocks)
+        for (const auto& r : b.rows)
+            if (r[0] == theta && r[1] == phi)
+                c.Add(b.value, FarValue(r, q));
+    return c;
+}
+
+// --- Near field ---
+
+double NearValue(const std::vector<double>& row, NearQuantity q) {
+    const std::size_t re = 3 + (q.magnetic ? 6 : 0) + 2 * static_cast<std::size_t>(q.component);
+    return PartValue(row[re], row[re + 1], q.part);
+}
+
+std::string NearTag(NearQuantity q) {
+    static const char* const axes = "xyz";
+    return std::string(CurrentPartHead(q.part)) + "(" + (q.magnetic ? "H" : "E") +
+           axes[q.component] + ")";
+}
+
+std::array<std::vector<double>, 3> CoordinateLists(const std::vector<std::vector<double>>& rows) {
+    std::array<std::vector<double>, 3> lists;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t a = 0; a < 3; ++a)
+            if (r == 0 || rows[r][a] > lists[a].back())
+                lists[a].push_back(rows[r][a]);
+    return lists;
+}
+
+Curve NearAgainstFrequency(const ResultData& data, NearQuantity q, double x0, double y0,
+                           double z0) {
+    Curve c;
+    c.title = NearTag(q) + ", (" + ListText(x0) + ";" + ListText(y0) + ";" + ListText(z0) + ")";
+    for (const auto& b : data.blocks)
+        for (const auto& r : b.rows)
+            if (r[0] == x0 && r[1] == y0 && r[2] == z0)
+                c.Add(b.value, NearValue(r, q));
+    return c;
+}
+
+Curve NearAlongLine(const ResultData& data, int block, NearQuantity q, int axis,
+                    const std::array<double, 3>& fixed, const std::string& freqText) {
+    static const char* const names[] = {"x", "y", "z"};
+    Curve c;
+    c.title = NearTag(q);
+    for (int a = 0; a < 3; ++a)
+        if (a != axis)
+            c.title += std::string(", ") + names[a] + "=" + ListText(fixed[a]);
+    c.title += ", " + freqText + " MHz";
+    if (!ValidBlock(data, block) || axis < 0 || axis > 2)
+        return c;
+    for (const auto& r : data.blocks[static_cast<std::size_t>(block)].rows) {
+        bool on = true;
+        for (std::size_t a = 0; a < 3; ++a)
+            if (static_cast<int>(a) != axis && r[a] != fixed[a])
+                on = false;
+        if (on)
+            c.Add(r[static_cast<std::size_t>(axis)], NearValue(r, q));
+    }
+    return c;
+}
+
+std::array<bool, 3> MapPlanes(const std::array<std::vector<double>, 3>& lists) {
+    const bool x = lists[0].size() >= 2, y = lists[1].size() >= 2, z = lists[2].size() >= 2;
+    return {x && y, x && z, y && z};
+}
+
+bool BuildNearMap(const ResultData& data, int block, NearQuantity q, int plane,
+                  const std::array<std::vector<double>, 3>& lists, double cut,
+                  const std::string& freqText, NearMap& out) {
+    out = {};
+    static const int axis1[] = {0, 0, 1}, axis2[] = {1, 2, 2}, cutAxis[] = {2, 1, 0};
+    static const char* const heads[] = {"xy-plane, z=", "xz-plane, y=", "yz-plane, x="};
+    static const char* const names[] = {"x-position", "y-position", "z-position"};
+    if (plane < 0 || plane > 2 || !ValidBlock(data, block))
+        return false;
+    const auto a1 = static_cast<std::size_t>(axis1[plane]),
+               a2 = static_cast<std::size_t>(axis2[plane]),
+               ac = static_cast<std::size_t>(cutAxis[plane]);
+    out.n1 = static_cast<int>(lists[a1].size());
+    out.n2 = static_cast<int>(lists[a2].size());
+    if (out.n1 < 2 || out.n2 < 2)
+        return false;
+    const auto& rows = data.blocks[static_cast<std::size_t>(block)].rows;
+    double min1 = 1e99, max1 = -1e99, min2 = 1e99, max2 = -1e99;
+    for (const auto& r : rows)
+        if (r[ac] == cut) {
+            min1 = std::min(min1, r[a1]);
+            max1 = std::max(max1, r[a1]);
+            min2 = std::min(min2, r[a2]);
+            max2 = std::max(max2, r[a2]);
+        }
+    const double d1 = (max1 - min1) / (out.n1 - 1), d2 = (max2 - min2) / (out.n2 - 1);
+    // A point belongs to the lattice only within a millionth of a step; a
+    // flat extent (d = 0) places nothing.
+    const auto index = [](double c, double lo, double d, int n) {
+        int found = -1;
+        if (!(d > 0))
+            return found;
+        for (int k = 0; k < n; ++k)
+            if (std::abs(c - (k * d + lo)) < 1e-6 * d)
+                found = k;
+        return found;
+    };
+    double vmin = 1e99, vmax = -1e99;
+    for (const auto& r : rows) {
+        if (r[ac] != cut)
+            continue;
+        const int i = index(r[a1], min1, d1, out.n1), j = index(r[a2], min2, d2, out.n2);
+        if (i < 0 || j < 0)
+            continue;
+        const double v = NearValue(r, q);
+        vmin = std::min(vmin, v);
+        vmax = std::max(vmax, v);
+        out.i.push_back(i);
+        out.j.push_back(j);
+        out.value.push_back(v);
+    }
+    if (out.value.empty())
+        return false;
+    out.min1 = min1;
+    out.max1 = max1;
+    out.min2 = min2;
+    out.max2 = max2;
+    for (std::size_t k = 0; k < out.levels.size(); ++k)
+        out.levels[k] = vmin + static_cast<double>(k) * (vmax - vmin) / 15;
+    out.title = NearTag(q) + ", " + heads[plane] + ListText(cut) + ", " + freqText + " MHz";
+    out.bottomTitle = std::string(names[a1]) + " (" + ListText(min1) + " - " + ListText(max1) + ")";
+    out.leftTitle = std::string(names[a2]) + " (" + ListText(min2) + " - " + ListText(max2) + ")";
+    return true;
+}
+
+std::vector<Segment> Isolines(const std::vector<std::vector<double>>& v, double level) {
+    std::vector<Segment> out;
+    const std::size_t n1 = v.size();
+    if (n1 < 2)
+        return out;
+    const std::size_t n2 = v[0].size();
+    for (std::size_t i = 0; i + 1 < n1; ++i)
+        for (std::size_t j = 0; j + 1 < n2; ++j) {
+            // Corners counter-clockwise: (i,j) (i+1,j) (i+1,j+1) (i,j+1).
+            const double cx[4] = {double(i), double(i + 1), double(i + 1), double(i)};
+            const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
+            const double cv[4] = {v[i][j], v[i + 1][j], v[i + 1][j + 1], v[i][j + 1]};
+            int mask = 0;
+            for (int k = 0; k < 4; ++k)
+                if (cv[k] >= level)
+                    mask |= 1 << k;
+            if (mask == 0 || mask == 15)
+                continue;
+            // Crossing on edge k (corner k to k+1).
+            const auto cross = [&](int k, double& x, double& y) {
+                const int m = (k + 1) % 4;
+                const double t = (level - cv[k]) / (cv[m] - cv[k]);
+                x = cx[k] + t * (cx[m] - cx[k]);
+                y = cy[k] + t * (cy[m] - cy[k]);
+            };
+            std::vector<int> edges;
+            for (int k = 0; k < 4; ++k)
+                if (((mask >> k) & 1) != ((mask >> ((k + 1) % 4)) & 1))
+                    edges.push_back(k);
+            if (edges.size() == 2) {
+                Segment s{};
+                cross(edges[0], s.x1, s.y1);
+                cross(edges[1], s.x2, s.y2);
+                out.push_back(s);
+                continue;
+            }
+            // Saddle: the mean decides whether the high corners join.
+            const bool high = (cv[0] + cv[1] + cv[2] + cv[3]) / 4 >= level;
+            const bool corner0High = (mask & 1) != 0;
+            // Pair edges around a corner that is cut off from the others.
+            const int pairs[2][2] = {{3, 0}, {1, 2}};    // around corners 0 and 2
+            const int pairsAlt[2][2] = {{0, 1}, {2, 3}}; // around corners 1 and 3
+            const auto& use = (corner0High == high) ? pairsAlt : pairs;
+            for (const auto& p : use) {
+                Segment s{};
+                cross(p[0], s.x1, s.y1);
+                cross(p[1], s.x2, s.y2);
+                out.push_back(s);
+            }
+        }
+    return out;
+}
+
+// --- S-parameters ---
+
+std::vector<std::string> SParameterNames(int ports) {
+    std::vector<std::string> names;
+    for (int r = 1; r <= ports; ++r)
+        for (int c = 1; c <= ports; ++c)
+            names.push_back("S" + std::to_string(r) + std::to_string(c));
+    return names;
+}
+
+Curve SParameterCurve(const ResultData& data, int entry, CurrentPart part, bool dB) {
+    static const char* const heads[] = {"re-part(", "im-part(", "abs(", "arg("};
+    Curve c;
+    const int ports = data.ports;
+    if (entry < 0 || entry >= ports * ports)
+        return c;
+    c.title = std::string(heads[static_cast<int>(part)]) +
+              SParameterNames(ports)[static_cast<std::size_t>(entry)] + ")";
+    for (const auto& b : data.blocks) {
+        const auto& r = b.rows.front();
+        const double re = r[1 + 2 * static_cast<std::size_t>(entry)];
+        const double im = r[2 + 2 * static_cast<std::size_t>(entry)];
+        double v = PartValue(re, im, part);
+        if (part == CurrentPart::Abs && dB) {
+            if (v == 0)
+                continue;
+            v = 20 * std::log10(v);
+        }
+        c.Add(r[0], v);
+    }
+    return c;
+}
+
+std::vector<std::string> SavedWireTexts(const std::string& typed) {
+    std::vector<std::string> out;
+    std::size_t k = 0;
+    while (k < typed.size()) {
+        if (typed[k] < '0' || typed[k] > '9') {
+            ++k;
+            continue;
+        }
+        std::size_t e = k;
+        while (e < typed.size() && typed[e] >= '0' && typed[e] <= '9')
+            ++e;
+        const std::string run = typed.substr(k, e - k);
+        if (base::ParseInt(run) && std::find(out.begin(), out.end(), run) == out.end())
+            out.push_back(run);
+        k = e;
+    }
+    return out;
+}
+
+} // namespace solres

@@ -1,0 +1,724 @@
+#include "solver/shell/ResultViewers.h"
+
+#include "platform/base/Numbers.h"
+#include "platform/chart/Chart.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
+#include "results/forms/VisaGraf.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <QFontMetrics>
+
+#include <filesystem>
+#include <memory>
+
+using forms::Tr;
+using solres::CurrentPart;
+using solres::ResultKind;
+
+namespace {
+
+void Warn(const std::string& message) {
+    if (!message.empty())
+        forms::MessageBox(message, "Error", forms::Icon::Warning);
+}
+
+QString Num(double v) {
+    return QString::fromStdString(solres::ListText(v));
+}
+
+} // namespace
+
+// --- TReadProgress ---
+
+TReadProgress::TReadProgress(QWidget* parent) : Form(parent) {
+    setObjectName("ReadProgress");
+    SetCaption("Reading...");
+    setWindowModality(Qt::ApplicationModal);
+    ProgressBar1 = forms::Make<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setRange(0, 1000);
+    AbortBtn = forms::Make<QPushButton>(this, "AbortBtn", Tr("Abort", "Avbryt"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(ProgressBar1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(AbortBtn);
+    v->addLayout(row);
+    connect(AbortBtn, &QPushButton::clicked, this, [this] { Aborted = true; });
+}
+
+solres::Progress TReadProgress::Hook() {
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    return [this, timer](std::uint64_t done, std::uint64_t total) {
+        if (timer->elapsed() >= 30 || done == total) {
+            timer->restart();
+            ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
+                                         : 0);
+            QApplication::processEvents();
+        }
+        return !Aborted;
+    };
+}
+
+// --- TChoiceDialog ---
+
+TChoiceDialog::TChoiceDialog(const char* name, const forms::Text& caption, QWidget* parent)
+    : Form(parent) {
+    setObjectName(name);
+    SetCaption(caption);
+    body_ = new QVBoxLayout(this);
+}
+
+QComboBox* TChoiceDialog::AddList(const char* name, const forms::Text& label) {
+    auto* row = new QHBoxLayout;
+    auto* list = forms::Make<QComboBox>(this, name);
+    auto* caption = new QLabel(label.q(), this);
+    caption->setBuddy(list);
+    row->addWidget(caption);
+    row->addWidget(list, 1);
+    body_->addLayout(row);
+    Lists[name] = list;
+    return list;
+}
+
+QButtonGroup*
+TChoiceDialog::AddRadios(const forms::Text& title,
+                         const std::vector<std::pair<const char*, forms::Text>>& buttons) {
+    auto* box = new QGroupBox(title.q(), this);
+    auto* v = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    int id = 0;
+    for (const auto& [name, text] : buttons) {
+        auto* b = forms::Make<QRadioButton>(box, name, text.q());
+        group->addButton(b, id++);
+        v->addWidget(b);
+    }
+    group->button(0)->setChecked(true);
+    body_->addWidget(box);
+    return group;
+}
+
+QCheckBox* TChoiceDialog::AddCheck(const char* name, const forms::Text& text) {
+    auto* c = forms::Make<QCheckBox>(this, name, text.q());
+    body_->addWidget(c);
+    return c;
+}
+
+void TChoiceDialog::Finish() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto buttons = forms::AddDialogButtons(*this, row, forms::OkButton | forms::CancelButton);
+    body_->addLayout(row);
+    // OK runs the check first; a refusal keeps the dialog open.
+    forms::SetButtonResult(buttons.Ok, forms::mrNone);
+    connect(buttons.Ok, &QPushButton::clicked, this, [this] {
+        if (!AcceptCheck || AcceptCheck())
+            SetModalResult(forms::mrOk);
+    });
+}
+
+int TChoiceDialog::Checked(const QButtonGroup* group) {
+    return group->checkedId();
+}
+
+// --- TResultViewers ---
+
+TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent) {
+    const std::string n(name);
+    if (n == "PlotSelection") {
+        auto* d = new TChoiceDialog("PlotSelection", "Plot selection", parent);
+        d->AddList("plotid", "Basis fcn. id.");
+        d->AddCheck("plotimpedance", "Plot 1/current, i.e. in Ohm");
+        d->AddRadios("X-axis", {{"basid", "Bas. fcn. id."},
+                                {"nobas", "0 .. no. of bas. fcns."},
+                                {"xm", "x [m]"},
+                                {"ym", "y [m]"},
+                                {"zm", "z [m]"}})
+            ->setObjectName("groupxaxis");
+        d->AddRadios("Y-axis", {{"abs", "abs [A]"},
+                                {"arg", "arg [deg]"},
+                                {"rep", "re-part [A]"},
+                                {"imp", "im-part [A]"}})
+            ->setObjectName("groupyaxis");
+        d->Finish();
+        return d;
+    }
+    const std::vector<std::pair<const char*, forms::Text>> farQuantities = {
+        {"ethetaabs", "abs(Etheta) [V]"}, {"ethetaarg", "arg(Etheta) [deg]"},
+        {"ephiabs", "abs(Ephi) [V]"},     {"ephiarg", "arg(Ephi) [deg]"},
+        {"gaindb", "gain [dBi]"},         {"rcsdb", "RCS [dB]"},
+        {"etotabs", "abs(Etot) [V]"}};
+    if (n == "PlotRadSelection") {
+        auto* d = new TChoiceDialog("PlotRadSelection", "Plot selection", parent);
+        auto* x = d->AddRadios("X-axis", {{"theta", "Theta [deg]"}, {"phi", "Phi [deg]"}});
+        x->setObjectName("groupxaxis");
+        d->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
+        d->AddList("combophi", "Phi cut:");
+        d->AddList("combotheta", "Theta cut:");
+        d->Finish();
+        // Only the cut list of the chosen axis is offered.
+        const auto showCut = [d, x] {
+            d->Lists["combophi"]->setEnabled(x->checkedId() == 0);
+            d->Lists["combotheta"]->setEnabled(x->checkedId() == 1);
+        };
+        QObject::connect(x, &QButtonGroup::idToggled, d, showCut);
+        showCut();
+        return d;
+    }
+    if (n == "PlotRadFreqSelection") {
+        auto* d = new TChoiceDialog("PlotRadFreqSelection", "Plot selection", parent);
+        d->AddList("combotheta", "Theta");
+        d->AddList("combophi", "Phi");
+        d->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
+        d->Finish();
+        return d;
+    }
+    const auto nearChoices = [](TChoiceDialog* d) {
+        d->AddRadios("Field", {{"efield", "E-field"}, {"hfield", "H-field"}})
+            ->setObjectName("groupfield");
+        d->AddRadios("Component",
+                     {{"xcomp", "x-comp."}, {"ycomp", "y-comp."}, {"zcomp", "z-comp."}})
+            ->setObjectName("groupcomp");
+        d->AddRadios(
+             "Part",
+             {{"abs", "abs"}, {"arg", "arg [deg.]"}, {"repart", "re-part"}, {"impart", "im-part"}})
+            ->setObjectName("grouppart");
+    };
+    if (n == "PlotNearFreqSelection") {
+        auto* d =
+            new TChoiceDialog("PlotNearFreqSelection", "Selection for near-field plot", parent);
+        d->AddList("combox", "x-coord.");
+        d->AddList("comboy", "y-coord.");
+        d->AddList("comboz", "z-coord.");
+        nearChoices(d);
+        d->Finish();
+        return d;
+    }
+    if (n != "PlotNearSelection")
+        return nullptr;
+    auto* d = new TChoiceDialog("PlotNearSelection", "Selection for near-field plot", parent);
+    auto* running =
+        d->AddRadios("Plot as a fcn. of:", {{"xfunc", "x"}, {"yfunc", "y"}, {"zfunc", "z"}});
+    running->setObjectName("grouprunning");
+    d->AddList("combox", "x-coord.");
+    d->AddList("comboy", "y-coord.");
+    d->AddList("comboz", "z-coord.");
+    nearChoices(d);
+    d->Finish();
+    // The running axis' list is off; the other two fix the line.
+    const auto enableFixed = [d, running] {
+        const char* names[] = {"combox", "comboy", "comboz"};
+        for (int a = 0; a < 3; ++a)
+            d->Lists[names[a]]->setEnabled(a != running->checkedId());
+    };
+    QObject::connect(running, &QButtonGroup::idToggled, d, enableFixed);
+    enableFixed();
+    d->AcceptCheck = [d, running] {
+        const char* names[] = {"combox", "comboy", "comboz"};
+        if (d->Lists[names[running->checkedId()]]->count() < 3) {
+            Warn("Too few points to plot");
+            return false;
+        }
+        return true;
+    };
+    return d;
+}
+
+TResultViewers::TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWindow)
+    : QObject(root), root_(root), plotWindow_(std::move(plotWindow)) {
+    const char* edits[] = {"rescurrentfile", "resfarfieldfile", "resnearfieldfile"};
+    const char* groups[] = {"groupcurrselection", "groupfarfieldselection", "groupnearselection"};
+    const char* grids[] = {"currentgrid", "farfieldgrid", "neargrid"};
+    const char* freqs[] = {"combocurrfreq", "combofarfieldfreq", "combonearfreq"};
+    const ResultKind kinds[] = {ResultKind::Current, ResultKind::FarField, ResultKind::NearField};
+    for (std::size_t k = 0; k < 3; ++k) {
+        Page& p = pages_[k];
+        p.kind = kinds[k];
+        p.edit = root->findChild<QLineEdit*>(edits[k]);
+        p.group = root->findChild<QWidget*>(groups[k]);
+        p.grid = root->findChild<QTableView*>(grids[k]);
+        p.freq = root->findChild<QComboBox*>(freqs[k]);
+    }
+    wires_ = root->findChild<QComboBox*>("combowireid");
+    listE_ = root->findChild<QRadioButton*>("listefield");
+    if (listE_)
+        listE_->setChecked(true);
+
+    ReadProgress = new TReadProgress(root);
+
+    PlotSelection = MakeResultDialog("PlotSelection", root);
+    PlotRadSelection = MakeResultDialog("PlotRadSelection", root);
+    PlotRadFreqSelection = MakeResultDialog("PlotRadFreqSelection", root);
+    PlotNearFreqSelection = MakeResultDialog("PlotNearFreqSelection", root);
+    PlotNearSelection = MakeResultDialog("PlotNearSelection", root);
+
+    const auto click = [root, this](const char* name, void (TResultViewers::*handler)()) {
+        if (auto* b = root->findChild<QPushButton*>(name)) {
+            b->setEnabled(true);
+            b->setToolTip({});
+            connect(b, &QPushButton::clicked, this, handler);
+        }
+    };
+    click("loadcurrentfile", &TResultViewers::loadcurrentfileClick);
+    click("plotcurrent", &TResultViewers::plotcurrentClick);
+    click("plotif", &TResultViewers::plotifClick);
+    click("loadfarfieldfile", &TResultViewers::loadfarfieldfileClick);
+    click("plotfarfield", &TResultViewers::plotfarfieldClick);
+    click("plotfarfieldoff", &TResultViewers::plotfarfieldoffClick);
+    click("loadresnearfield", &TResultViewers::loadresnearfieldClick);
+    click("plotnearoffreq", &TResultViewers::plotnearoffreqClick);
+    click("plotnearofx", &TResultViewers::plotnearofxClick);
+    const auto relist = [this](QComboBox* list, void (TResultViewers::*handler)()) {
+        if (list)
+            connect(list, &QComboBox::currentIndexChanged, this, handler);
+    };
+    relist(pages_[0].freq, &TResultViewers::listcurrentClick);
+    relist(wires_, &TResultViewers::listcurrentClick);
+    relist(pages_[1].freq, &TResultViewers::listfarfieldClick);
+    relist(pages_[2].freq, &TResultViewers::listnearClick);
+    if (listE_)
+        connect(listE_, &QRadioButton::toggled, this, &TResultViewers::listnearClick);
+}
+
+bool TResultViewers::Load(Page& page) {
+    const std::string path = page.edit->text().toStdString();
+    solres::ResultData data;
+    solres::LoadOutcome outcome;
+    {
+        forms::BusyCursor busy;
+        ReadProgress->Aborted = false;
+        ReadProgress->ProgressBar1->setValue(0);
+        ReadProgress->show();
+        QApplication::processEvents();
+        outcome = solres::LoadResultFile(path, page.kind, data, ReadProgress->Hook());
+        ReadProgress->hide();
+    }
+    if (outcome.status == solres::LoadStatus::Aborted)
+        return false;
+    if (outcome.status != solres::LoadStatus::Loaded) {
+        Warn(solres::LoadMessage(outcome.status, page.kind));
+        return false;
+    }
+    page.data = std::move(data);
+    page.loadedPath = path;
+    {
+        const QSignalBlocker block(page.freq);
+        page.freq->clear();
+        for (const auto& item : solres::FrequencyItems(page.data))
+            page.freq->addItem(QString::fromStdString(item.text), item.block);
+        page.freq->setCurrentIndex(0);
+    }
+    page.group->setVisible(true);
+    page.grid->setVisible(true);
+    return true;
+}
+
+int TResultViewers::ChosenBlock(const Page& page) const {
+    const int i = page.freq->currentIndex();
+    return i < 0 ? -1 : page.freq->itemData(i).toInt();
+}
+
+std::string TResultViewers::FreqText(const Page& page) const {
+    return page.freq->currentText().toStdString();
+}
+
+void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>& rows,
+                             int firstColumn, int columns) {
+    auto* model = static_cast<QStandardItemModel*>(page.grid->model());
+    model->setRowCount(0);
+    model->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t field =
+                static_cast<std::size_t>(c < 3 || firstColumn == 0 ? c : c - 3 + firstColumn);
+            auto* item = new QStandardItem(Num(rows[static_cast<std::size_t>(r)][field]));
+            item->setEditable(false);
+            model->setItem(r, c, item);
+        }
+}
+
+void TResultViewers::Plot(const solres::Curve& curve, const char* chartTitle,
+                          const char* bottomTitle) {
+    PlotCurve(plotWindow_(), curve, chartTitle, bottomTitle);
+}
+
+void PlotCurve(TVisaGraf& w, const solres::Curve& curve, const char* chartTitle,
+               const char* bottomTitle) {
+    if (!w.isVisible())
+        w.Chart1->RemoveAllSeries();
+    chart::Series* s = w.Chart1->AddSeries(QString::fromStdString(curve.title));
+    s->SetXY(curve.x, curve.y);
+    w.Chart1->titleLines = QStringList{chartTitle};
+    w.Chart1->titleVisible = true;
+    w.Chart1->BottomAxis().title = bottomTitle;
+    w.Chart1->LeftAxis().title.clear();
+    w.show();
+    w.AutoScale();
+}
+
+// --- S-parameters ---
+
+TPlotSparam::TPlotSparam(std::function<TVisaGraf&()> plotWindow, QWidget* parent)
+    : Form(parent), plotWindow_(std::move(plotWindow)) {
+    setObjectName("PlotSparam");
+    SetCaption("Plot S-parameters");
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    status = forms::Make<QLabel>(this, "status", "No file loaded");
+    LoadBtn = forms::Make<QPushButton>(this, "LoadBtn", Tr("Browse...", "Bläddra..."));
+    auto* label = forms::Make<QLabel>(this, "Label1", "Select S-parameter to plot:");
+    ComboBox1 = forms::Make<QComboBox>(this, "ComboBox1");
+    ComboBox1->addItem("S11");
+    label->setBuddy(ComboBox1);
+    Parts = new QButtonGroup(this);
+    auto* parts = new QHBoxLayout;
+    int id = 0;
+    for (const auto& [name, text] : std::vector<std::pair<const char*, const char*>>{
+             {"abs", "abs"}, {"arg", "arg [deg]"}, {"repart", "re-part"}, {"impart", "im-part"}}) {
+        auto* b = forms::Make<QRadioButton>(this, name, text);
+        Parts->addButton(b, id++);
+        parts->addWidget(b);
+    }
+    Parts->button(0)->setChecked(true);
+    db = forms::Make<QCheckBox>(this, "db", "dB");
+    parts->addWidget(db);
+    parts->addStretch(1);
+    Button1 = forms::Make<QPushButton>(this, "Button1", "Add to plot");
+    Button2 = forms::Make<QPushButton>(this, "Button2", "Close");
+    SetDefaultButton(Button2);
+    SetCancelButton(Button2);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(status, 1);
+    top->addWidget(LoadBtn);
+    v->addLayout(top);
+    v->addWidget(label);
+    v->addWidget(ComboBox1);
+    v->addLayout(parts);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(Button1);
+    row->addWidget(Button2);
+    v->addLayout(row);
+    connect(Parts, &QButtonGroup::idToggled, this,
+            [this] { db->setEnabled(Parts->checkedId() == 0); });
+    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { hide(); });
+    SetFileLoaded(false);
+}
+
+bool TPlotSparam::LoadSparamFile(const std::string& name) {
+    solres::ResultData data;
+    const auto outcome = solres::LoadResultFile(name, ResultKind::SParameters, data, {});
+    // A port count line alone is still a file to choose from.
+    const bool loaded = outcome.status == solres::LoadStatus::Loaded ||
+                        (outcome.status == solres::LoadStatus::Empty && data.ports > 0);
+    if (loaded) {
+        ComboBox1->clear();
+        for (const auto& n : solres::SParameterNames(data.ports))
+            ComboBox1->addItem(QString::fromStdString(n));
+        ComboBox1->setCurrentIndex(0);
+    }
+    SetFileLoaded(loaded);
+    return loaded;
+}
+
+void TPlotSparam::SetFileLoaded(bool loaded) {
+    for (QWidget* c : std::initializer_list<QWidget*>{findChild<QLabel*>("Label1"), ComboBox1,
+                                                      Parts->button(0), Parts->button(1),
+                                                      Parts->button(2), Parts->button(3), Button1})
+        c->setEnabled(loaded);
+    db->setEnabled(loaded && Parts->checkedId() == 0);
+    if (!loaded) {
+        status->setText("No file loaded");
+        return;
+    }
+    const QString name =
+        QString::fromStdString(std::filesystem::path(FileName).filename().string());
+    const QFontMetrics metrics(status->font());
+    QString shown = "File: " + name;
+    for (QString cut = name; metrics.horizontalAdvance(shown) > 150 && !cut.isEmpty();) {
+        cut.chop(1);
+        shown = "File: " + cut + "...";
+    }
+    status->setText(shown);
+}
+
+void TPlotSparam::Prepare() {
+    ComboBox1->setCurrentIndex(0);
+    Parts->button(0)->setChecked(true);
+    LoadSparamFile(FileName);
+}
+
+void TPlotSparam::LoadBtnClick() {
+    const auto c =
+        forms::OpenFile({.caption = "Open S-parameter file...",
+                         .filter = "S-parameters (*.sparam.dat)|*.sparam.dat|All files (*.*)|*.*",
+                         .defaultExt = "sparam.dat"});
+    if (!c)
+        return;
+    FileName = c->path().toStdString();
+    if (!LoadSparamFile(FileName))
+        Warn("The specified file is not a S-parameter file");
+}
+
+void TPlotSparam::Button1Click() {
+    solres::ResultData data;
+    const auto outcome = solres::LoadResultFile(FileName, ResultKind::SParameters, data, {});
+    if (outcome.status != solres::LoadStatus::Loaded && outcome.status != solres::LoadStatus::Empty)
+        return Warn("The specified file is not a S-parameter file");
+    if (data.blocks.size() < 2)
+        return Warn("Not enough number of frequencies to plot");
+    static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
+                                        CurrentPart::Im};
+    const int entry = ComboBox1->currentIndex();
+    if (entry < 0 || entry >= data.ports * data.ports)
+        return;
+    forms::BusyCursor busy;
+    PlotCurve(plotWindow_(),
+              solres::SParameterCurve(data, entry, parts[Parts->checkedId()],
+                                      db->isChecked() && db->isEnabled()),
+              "Scattering parameters", "Frequency [Hz]");
+}
+
+// --- Currents ---
+
+void TResultViewers::loadcurrentfileClick() {
+    Page& p = pages_[0];
+    if (!Load(p))
+        return;
+    const QSignalBlocker block(wires_);
+    wires_->clear();
+    for (int w : solres::WireNumbers(p.data))
+        wires_->addItem(QString::number(w), w);
+    wires_->setCurrentIndex(0);
+    listcurrentClick();
+}
+
+void TResultViewers::listcurrentClick() {
+    Page& p = pages_[0];
+    listedCurrent_.clear();
+    if (ChosenBlock(p) >= 0 && wires_->currentIndex() >= 0)
+        listedCurrent_ = solres::CurrentRows(p.data, ChosenBlock(p), wires_->currentData().toInt());
+    std::vector<std::vector<double>> shown;
+    for (const auto& r : listedCurrent_)
+        shown.push_back({r[0], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
+    SetRows(p, shown, 0, 8);
+}
+
+void TResultViewers::plotcurrentClick() {
+    if (listedCurrent_.empty())
+        return Warn("Unsufficient number of data points to plot");
+    auto* x = PlotSelection->findChild<QButtonGroup*>("groupxaxis");
+    auto* y = PlotSelection->findChild<QButtonGroup*>("groupyaxis");
+    PlotSelection->Lists["plotid"]->setEnabled(false);
+    PlotSelection->findChild<QCheckBox*>("plotimpedance")->setEnabled(false);
+    const int result = PlotSelection->ShowModal();
+    PlotSelection->Lists["plotid"]->setEnabled(true);
+    PlotSelection->findChild<QCheckBox*>("plotimpedance")->setEnabled(true);
+    if (result != forms::mrOk)
+        return;
+    static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
+                                        CurrentPart::Im};
+    const auto axis = static_cast<solres::CurrentX>(x->checkedId());
+    Plot(solres::CurrentAlongWire(listedCurrent_, axis, parts[y->checkedId()],
+                                  wires_->currentText().toStdString(), FreqText(pages_[0])),
+         "Total current", solres::CurrentXTitle(axis));
+}
+
+void TResultViewers::plotifClick() {
+    Page& p = pages_[0];
+    if (p.data.blocks.size() < 2)
+        return Warn("Not enough number of frequencies to plot");
+    QComboBox* ids = PlotSelection->Lists["plotid"];
+    ids->clear();
+    for (int id : solres::BasisIds(p.data))
+        ids->addItem(QString::number(id), id);
+    QWidget* xGroup =
+        PlotSelection->findChild<QButtonGroup*>("groupxaxis")->buttons().front()->parentWidget();
+    auto* reciprocal = PlotSelection->findChild<QCheckBox*>("plotimpedance");
+    auto* y = PlotSelection->findChild<QButtonGroup*>("groupyaxis");
+    reciprocal->setChecked(false);
+    xGroup->setVisible(false);
+    const int result = PlotSelection->ShowModal();
+    const bool inverse = reciprocal->isChecked();
+    reciprocal->setChecked(false);
+    xGroup->setVisible(true);
+    if (result != forms::mrOk || ids->currentIndex() < 0)
+        return;
+    static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
+                                        CurrentPart::Im};
+    forms::BusyCursor busy;
+    Plot(solres::CurrentAgainstFrequency(p.data, ids->currentData().toInt(), parts[y->checkedId()],
+                                         inverse),
+         inverse ? "1/Total current in basis function" : "Total current in basis function",
+         "Frequency [Hz]");
+}
+
+// --- Far field ---
+
+void TResultViewers::loadfarfieldfileClick() {
+    Page& p = pages_[1];
+    if (!Load(p))
+        return;
+    const auto cuts = solres::FarFieldCuts(p.data);
+    QComboBox* phi = PlotRadSelection->Lists["combophi"];
+    QComboBox* theta = PlotRadSelection->Lists["combotheta"];
+    phi->clear();
+    theta->clear();
+    for (double v : cuts.phi)
+        phi->addItem(Num(v), v);
+    for (double v : cuts.theta)
+        theta->addItem(Num(v), v);
+    listfarfieldClick();
+}
+
+void TResultViewers::listfarfieldClick() {
+    Page& p = pages_[1];
+    const int b = ChosenBlock(p);
+    listedFar_ = b >= 0 ? p.data.blocks[static_cast<std::size_t>(b)].rows
+                        : std::vector<std::vector<double>>{};
+    SetRows(p, listedFar_, 0, 8);
+}
+
+void TResultViewers::plotfarfieldClick() {
+    if (listedFar_.empty())
+        return Warn("Unsufficient number of data points to plot");
+    if (PlotRadSelection->ShowModal() != forms::mrOk)
+        return;
+    const bool againstTheta =
+        PlotRadSelection->findChild<QButtonGroup*>("groupxaxis")->checkedId() == 0;
+    QComboBox* cut = PlotRadSelection->Lists[againstTheta ? "combophi" : "combotheta"];
+    if (cut->currentIndex() < 0)
+        return;
+    const auto q = static_cast<solres::FarQuantity>(
+        PlotRadSelection->findChild<QButtonGroup*>("groupyaxis")->checkedId());
+    Plot(solres::FarFieldCut(pages_[1].data, ChosenBlock(pages_[1]), q, againstTheta,
+                             cut->currentData().toDouble(), FreqText(pages_[1])),
+         "Normalised far-field", "Angle [deg]");
+}
+
+void TResultViewers::plotfarfieldoffClick() {
+    Page& p = pages_[1];
+    if (p.data.blocks.size() < 2)
+        return Warn("Not enough number of frequencies to plot");
+    const auto cuts = solres::FarFieldCuts(p.data);
+    QComboBox* theta = PlotRadFreqSelection->Lists["combotheta"];
+    QComboBox* phi = PlotRadFreqSelection->Lists["combophi"];
+    theta->clear();
+    phi->clear();
+    for (double v : cuts.theta)
+        theta->addItem(Num(v), v);
+    for (double v : cuts.phi)
+        phi->addItem(Num(v), v);
+    if (PlotRadFreqSelection->ShowModal() != forms::mrOk || theta->currentIndex() < 0 ||
+        phi->currentIndex() < 0)
+        return;
+    const auto q = static_cast<solres::FarQuantity>(
+        PlotRadFreqSelection->findChild<QButtonGroup*>("groupyaxis")->checkedId());
+    forms::BusyCursor busy;
+    Plot(solres::FarFieldAgainstFrequency(p.data, q, theta->currentData().toDouble(),
+                                          phi->currentData().toDouble()),
+         "Normalised far-field", "Frequency [Hz]");
+}
+
+// --- Near field ---
+
+void TResultViewers::loadresnearfieldClick() {
+    if (Load(pages_[2]))
+        listnearClick();
+}
+
+void TResultViewers::listnearClick() {
+    Page& p = pages_[2];
+    const int b = ChosenBlock(p);
+    listedNear_ = b >= 0 ? p.data.blocks[static_cast<std::size_t>(b)].rows
+                         : std::vector<std::vector<double>>{};
+    const bool e = !listE_ || listE_->isChecked();
+    auto* model = static_cast<QStandardItemModel*>(p.grid->model());
+    static const char* const heads[] = {"x-re", "x-im", "y-re", "y-im", "z-re", "z-im"};
+    for (int c = 0; c < 6; ++c)
+        model->setHeaderData(3 + c, Qt::Horizontal,
+                             QString(e ? "E" : "H") + heads[c] + (e ? " [V/m]" : " [A/m]"));
+    SetRows(p, listedNear_, e ? 3 : 9, 9);
+}
+
+namespace {
+
+solres::NearQuantity NearChoice(const TChoiceDialog* d) {
+    static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
+                                        CurrentPart::Im};
+    solres::NearQuantity q;
+    q.magnetic = d->findChild<QButtonGroup*>("groupfield")->checkedId() == 1;
+    q.component = d->findChild<QButtonGroup*>("groupcomp")->checkedId();
+    q.part = parts[d->findChild<QButtonGroup*>("grouppart")->checkedId()];
+    return q;
+}
+
+void FillCoordinates(TChoiceDialog* d, const std::vector<std::vector<double>>& rows) {
+    const auto lists = solres::CoordinateLists(rows);
+    const char* names[] = {"combox", "comboy", "comboz"};
+    for (std::size_t a = 0; a < 3; ++a) {
+        QComboBox* c = d->Lists[names[a]];
+        c->clear();
+        for (double v : lists[a])
+            c->addItem(Num(v), v);
+        c->setCurrentIndex(0);
+    }
+}
+
+double Chosen(TChoiceDialog* d, const char* name) {
+    return d->Lists[name]->currentData().toDouble();
+}
+
+} // namespace
+
+void TResultViewers::plotnearoffreqClick() {
+    Page& p = pages_[2];
+    if (p.data.blocks.size() < 2)
+        return Warn("Not enough number of frequencies to plot");
+    FillCoordinates(PlotNearFreqSelection, listedNear_);
+    if (listedNear_.empty() || PlotNearFreqSelection->ShowModal() != forms::mrOk)
+        return;
+    forms::BusyCursor busy;
+    Plot(solres::NearAgainstFrequency(
+             p.data, NearChoice(PlotNearFreqSelection), Chosen(PlotNearFreqSelection, "combox"),
+             Chosen(PlotNearFreqSelection, "comboy"), Chosen(PlotNearFreqSelection, "comboz")),
+         "Near-field", "Frequency [Hz]");
+}
+
+void TResultViewers::plotnearofxClick() {
+    Page& p = pages_[2];
+    if (listedNear_.empty())
+        return Warn("Not enough number of points to plot");
+    FillCoordinates(PlotNearSelection, listedNear_);
+    if (PlotNearSelection->ShowModal() != forms::mrOk)
+        return;
+    const int axis = PlotNearSelection->findChild<QButtonGroup*>("grouprunning")->checkedId();
+    forms::BusyCursor busy;
+    Plot(solres::NearAlongLine(p.data, ChosenBlock(p), NearChoice(PlotNearSelection), axis,
+                               {Chosen(PlotNearSelection, "combox"),
+                                Chosen(PlotNearSelection, "comboy"),
+                                Chosen(PlotNearSelection, "comboz")},
+                               FreqText(p)),
+         "Near-Field", "Coordinate");
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The three result pages' loads, lists and plots, and the small dialogs they
+// ask their choices in. The numbers come from the Qt-free result library;
+// these classes only show them and forward the choices.
+#include "platform/forms/Form.h"
+#include "solver/results/ResultPages.h"
+
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TVisaGraf;
+
+// "Reading...": the bar and "Abort" while a result file loads. Shown
+// application-modal, so only "Abort" answers meanwhile.
+class TReadProgress : public forms::Form {
+    Q_OBJECT
+
+public:
+    explicit TReadProgress(QWidget* parent = nullptr);
+    QProgressBar* ProgressBar1 = nullptr;
+    QPushButton* AbortBtn = nullptr;
+    bool Aborted = false;
+    // The load's progress hook: moves the bar at most every 30 ms.
+    solres::Progress Hook();
+};
+
+// A choice dialog of drop-down lists, radio groups and check boxes, each
+// named as its page expects, above OK and Cancel.
+class TChoiceDialog : public forms::Form {
+    Q_OBJECT
+
+public:
+    TChoiceDialog(const char* name, const forms::Text& caption, QWidget* parent = nullptr);
+    QComboBox* AddList(const char* name, const forms::Text& label);
+    // Radio buttons of one group; the first is checked.
+    QButtonGroup* AddRadios(const forms::Text& title,
+                            const std::vector<std::pair<const char*, forms::Text>>& buttons);
+    QCheckBox* AddCheck(const char* name, const forms::Text& text);
+    void Finish();
+    // Checked button's index in its group.
+    static int Checked(const QButtonGroup* group);
+    std::map<std::string, QComboBox*> Lists;
+    std::function<bool()> AcceptCheck; // false keeps the dialog open
+
+private:
+    class QVBoxLayout* body_ = nullptr;
+};
+
+// The pages' choice dialogs by name ("PlotSelection", "PlotRadSelection",
+// "PlotRadFreqSelection", "PlotNearFreqSelection", "PlotNearSelection").
+TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent = nullptr);
+
+// One more curve in the plot window: a hidden window drops its curves first.
+void PlotCurve(TVisaGraf& window, const solres::Curve& curve, const char* chartTitle,
+               const char* bottomTitle);
+
+// "Plot S-parameters": any entry of an S-parameter file against frequency.
+class TPlotSparam : public forms::Form {
+    Q_OBJECT
+
+public:
+    TPlotSparam(std::function<TVisaGraf&()> plotWindow, QWidget* parent = nullptr);
+    std::string FileName;
+    class QLabel* status = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QButtonGroup* Parts = nullptr; // abs, arg, repart, impart
+    QCheckBox* db = nullptr;
+    QPushButton* LoadBtn = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    // Reads the header and port count; false leaves nothing to choose.
+    bool LoadSparamFile(const std::string& name);
+    void SetFileLoaded(bool loaded);
+    // Selects the first entry and abs, then loads FileName (no message).
+    void Prepare();
+    void LoadBtnClick();
+    void Button1Click();
+
+private:
+    std::function<TVisaGraf&()> plotWindow_;
+};
+
+class TResultViewers : public QObject {
+    Q_OBJECT
+
+public:
+    // `root` holds the pages' controls by name; `plotWindow` makes or gives
+    // the solver's plot window.
+    TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWindow);
+
+    TReadProgress* ReadProgress = nullptr;
+    TChoiceDialog* PlotSelection = nullptr;
+    TChoiceDialog* PlotRadSelection = nullptr;
+    TChoiceDialog* PlotRadFreqSelection = nullptr;
+    TChoiceDialog* PlotNearFreqSelection = nullptr;
+    TChoiceDialog* PlotNearSelection = nullptr;
+
+    void loadcurrentfileClick();
+    void listcurrentClick();
+    void plotcurrentClick();
+    void plotifClick();
+    void loadfarfieldfileClick();
+    void listfarfieldClick();
+    void plotfarfieldClick();
+    void plotfarfieldoffClick();
+    void loadresnearfieldClick();
+    void listnearClick();
+    void plotnearoffreqClick();
+    void plotnearofxClick();
+
+private:
+    struct Page {
+        solres::ResultKind kind;
+        class QLineEdit* edit = nullptr;
+        QWidget* group = nullptr;
+        QTableView* grid = nullptr;
+        QComboBox* freq = nullptr;
+        solres::ResultData data;
+        std::string loadedPath;
+    };
+    bool Load(Page& page);
+    int ChosenBlock(const Page& page) const;
+    std::string FreqText(const Page& page) const;
+    void SetRows(Page& page, const std::vector<std::vector<double>>& rows, int firstColumn,
+                 int columns);
+    void Plot(const solres::Curve& curve, const char* chartTitle, const char* bottomTitle);
+
+    QWidget* root_;
+    std::function<TVisaGraf&()> plotWindow_;
+    std::array<Page, 3> pages_;
+    QComboBox* wires_ = nullptr;
+    QRadioButton* listE_ = nullptr;
+    std::vector<std::vector<double>> listedNear_, listedFar_, listedCurrent_;
+};

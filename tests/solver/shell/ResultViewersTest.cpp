@@ -1,0 +1,220 @@
+// The result pages through their own buttons: loads, lists by block and the
+// curves they hand the plot window, on hand-written result files.
+#include "solver/shell/MainWindow.h"
+
+#include "platform/chart/Chart.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Script.h"
+#include "results/forms/VisaGraf.h"
+#include "solver/shell/ResultViewers.h"
+#include "tests/support/TempFolder.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::string Write(const TempDir& dir, const char* name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+QString Cell(TMain& w, const char* grid, int r, int c) {
+    auto* m = w.findChild<QTableView*>(grid)->model();
+    return m->data(m->index(r, c)).toString();
+}
+
+void Click(TMain& w, const char* name) {
+    w.findChild<QPushButton*>(name)->click();
+}
+
+} // namespace
+
+TEST(ResultViewers, CurrentPageListsEachBlockAndPlotsReciprocalAgainstFrequency) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    // The last two values differ only beyond the 16th digit.
+    const std::string file = Write(dir, "a.current.dat",
+                                   "n wire x y z re im abs arg\n"
+                                   "-1 -1 300000000 0 0 0 0 0 0\n"
+                                   "0 1 0 0 -0.1 1 0 1 0\n"
+                                   "1 2 0 0 0 3 4 5 53.13\n"
+                                   "-1 -1 300000000.00000006 0 0 0 0 0 0\n"
+                                   "0 1 0 0 -0.1 2 0 2 0\n"
+                                   "1 2 0 0 0 6 8 10 53.13\n"
+                                   "-1 -1 400000000 0 0 0 0 0 0\n"
+                                   "0 1 0 0 -0.1 4 0 4 0\n"
+                                   "1 2 0 0 0 0 0 0 0\n");
+    w.findChild<QLineEdit*>("rescurrentfile")->setText(QString::fromStdString(file));
+    Click(w, "loadcurrentfile");
+    auto* freq = w.findChild<QComboBox*>("combocurrfreq");
+    auto* wires = w.findChild<QComboBox*>("combowireid");
+    ASSERT_EQ(freq->count(), 3);
+    EXPECT_EQ(wires->count(), 2);
+    EXPECT_TRUE(!w.findChild<QWidget*>("currentgrid")->isHidden());
+    EXPECT_EQ(Cell(w, "currentgrid", 0, 4), "1");
+    freq->setCurrentIndex(1);
+    EXPECT_EQ(Cell(w, "currentgrid", 0, 4), "2");
+    wires->setCurrentIndex(1);
+    EXPECT_EQ(Cell(w, "currentgrid", 0, 6), "10");
+
+    forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
+        forms::Find<QComboBox>(f, "plotid").setCurrentIndex(1);
+        forms::Find<QCheckBox>(f, "plotimpedance").setChecked(true);
+        forms::Find<QRadioButton>(f, "rep").setChecked(true);
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "plotif");
+    ASSERT_NE(w.VisaGraf, nullptr);
+    ASSERT_EQ(w.VisaGraf->Chart1->SeriesCount(), 1);
+    const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
+    EXPECT_EQ(s->title, "re-part, bas. id. 1");
+    ASSERT_EQ(s->Count(), 3);
+    EXPECT_NEAR(s->Y(0), 0.12, 1e-15);
+    EXPECT_NEAR(s->Y(1), 0.06, 1e-15);
+    EXPECT_EQ(s->Y(2), 1e20);
+    w.VisaGraf->close();
+}
+
+TEST(ResultViewers, LoadRefusesWithThePagesMessages) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto* edit = w.findChild<QLineEdit*>("resnearfieldfile");
+    edit->setText(QString::fromStdString((dir / "none.dat").string()));
+    forms::CurrentScript().ExpectMessage().WithCaption("Error").Containing(
+        "Unable to load data, file doesn't exist");
+    Click(w, "loadresnearfield");
+    edit->setText(QString::fromStdString(Write(dir, "b.dat", "x y z\n")));
+    forms::CurrentScript().ExpectMessage().Containing(
+        "The specified file is not a near-field data file");
+    Click(w, "loadresnearfield");
+    EXPECT_TRUE(w.findChild<QWidget*>("neargrid")->isHidden());
+}
+
+TEST(ResultViewers, NearPageListsEOrHAndPlotsAlongALine) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    std::string text = "x y z ExRe ExIm EyRe EyIm EzRe EzIm HxRe HxIm HyRe HyIm HzRe HzIm\n"
+                       "-1 -1 3e8 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (const char* x : {"-0.5", "0", "0.5"})
+        text += std::string(x) + " 0.1 0 " + x + " 1 0 0 0 0 7 0 0 0 0 0\n";
+    w.findChild<QLineEdit*>("resnearfieldfile")
+        ->setText(QString::fromStdString(Write(dir, "c.nearfield.dat", text)));
+    Click(w, "loadresnearfield");
+    EXPECT_EQ(Cell(w, "neargrid", 2, 3), "0.5");
+    w.findChild<QRadioButton*>("listhfield")->setChecked(true);
+    EXPECT_EQ(Cell(w, "neargrid", 2, 3), "7");
+    auto* grid = w.findChild<QTableView*>("neargrid")->model();
+    EXPECT_EQ(grid->headerData(3, Qt::Horizontal).toString(), "Hx-re [A/m]");
+
+    // A running axis of fewer than three values keeps the dialog open.
+    forms::CurrentScript().ExpectForm("PlotNearSelection", [](forms::Form& f) {
+        forms::Find<QRadioButton>(f, "yfunc").setChecked(true);
+        forms::CurrentScript().ExpectMessage().Containing("Too few points to plot");
+        forms::Click(f, "OKBtn");
+        EXPECT_EQ(f.ModalResult(), forms::mrNone);
+        forms::Find<QRadioButton>(f, "xfunc").setChecked(true);
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "plotnearofx");
+    ASSERT_NE(w.VisaGraf, nullptr);
+    const auto* s = w.VisaGraf->Chart1->SeriesAt(w.VisaGraf->Chart1->SeriesCount() - 1);
+    EXPECT_EQ(s->title, "abs(Ex), y=0.1, z=0, 300 MHz");
+    EXPECT_EQ(s->XValues(), (std::vector<double>{-0.5, 0, 0.5}));
+    EXPECT_EQ(s->YValues(), (std::vector<double>{std::hypot(0.5, 1), 1, std::hypot(0.5, 1)}));
+    w.VisaGraf->close();
+}
+
+// The typed list "1 2 3 / 3, 4 / x7y" saves the currents of wires 1, 2, 3, 4
+// and 7 alone in the next run; Cancel keeps the earlier choice and File/New
+// goes back to all wires.
+TEST(ResultViewers, SavedWiresReachTheRun) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    auto* wires = w.WireGrid->model();
+    for (int r = 0; r < 8; ++r) {
+        const std::string x = std::to_string(0.3 * r);
+        const std::string wire[] = {x, "0", "-0.25", x, "0", "0.25", "0.001", "5"};
+        for (int c = 0; c < 8; ++c)
+            wires->setData(wires->index(r, c + 1), QString::fromStdString(wire[c]), Qt::EditRole);
+    }
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+    w.Session.ProjectFile = (dir / "eight.wip").string();
+    w.LoadControls();
+
+    forms::CurrentScript().ExpectForm("CurSaveOpt", [](forms::Form& f) {
+        forms::Find<QCheckBox>(f, "SaveAll").setChecked(false);
+        forms::Find<QPlainTextEdit>(f, "Memo1").setPlainText("1 2 3\n3, 4\nx7y");
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "optioncur");
+    forms::CurrentScript().ExpectForm("CurSaveOpt", [](forms::Form& f) {
+        forms::Find<QPlainTextEdit>(f, "Memo1").setPlainText("8");
+        forms::Click(f, "CancelBtn");
+    });
+    Click(w, "optioncur");
+    w.startsimulationClick();
+    solres::ResultData data;
+    ASSERT_EQ(solres::LoadResultFile((dir / "eight.current.dat").string(),
+                                     solres::ResultKind::Current, data, {})
+                  .status,
+              solres::LoadStatus::Loaded);
+    EXPECT_EQ(solres::WireNumbers(data), (std::vector<int>{1, 2, 3, 4, 7}));
+
+    w.New1Click();
+    EXPECT_TRUE(w.findChild<QCheckBox*>("SaveAll")->isChecked());
+    EXPECT_TRUE(w.findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
+}
+
+// "Plot S-parameters..." reads the output page's file: S21 in dB leaves the
+// zero magnitude out; a port count the lines do not hold is refused.
+TEST(ResultViewers, SParametersFromTheUtilitiesMenu) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.sparfile->setText(QString::fromStdString(Write(dir, "a.sparam.dat",
+                                                     "freq s11Re s11Im s12Re s12Im...\n2\n"
+                                                     "1e8 0 0 0 0 0.6 0.8 0 0\n"
+                                                     "2e8 0 0 0 0 0 -0.1 0 0\n"
+                                                     "3e8 0 0 0 0 -1 0 0 0\n"
+                                                     "4e8 0 0 0 0 0 0 0 0\n")));
+    w.PlotSparameters1Click();
+    ASSERT_NE(w.PlotSparam, nullptr);
+    EXPECT_EQ(w.PlotSparam->ComboBox1->count(), 4);
+    EXPECT_EQ(w.PlotSparam->status->text(), "File: a.sparam.dat");
+    w.PlotSparam->ComboBox1->setCurrentIndex(2);
+    w.PlotSparam->db->setChecked(true);
+    w.PlotSparam->Button1Click();
+    ASSERT_NE(w.VisaGraf, nullptr);
+    const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
+    EXPECT_EQ(s->title, "abs(S21)");
+    ASSERT_EQ(s->Count(), 3);
+    EXPECT_NEAR(s->Y(1), -20, 1e-12);
+    w.VisaGraf->close();
+
+    w.sparfile->setText(QString::fromStdString(
+        Write(dir, "b.sparam.dat", "freq s11Re s11Im s12Re s12Im...\n2\n1e8 0 0\n2e8 0 0\n")));
+    w.PlotSparameters1Click();
+    EXPECT_EQ(w.PlotSparam->status->text(), "No file loaded");
+    EXPECT_FALSE(w.PlotSparam->Button1->isEnabled());
+    w.PlotSparam->close();
+}
