@@ -188,6 +188,35 @@ QLineEdit* Field(QWidget* parent, const char* name) {
     return forms::Make<QLineEdit>(parent, name);
 }
 
+// A menu of the bar, kept in the window's list of menus.
+QMenu* AddMenu(QMenuBar* bar, std::vector<QMenu*>& menus, const char* name, const Tr& title) {
+    QMenu* m = bar->addMenu(title);
+    m->setObjectName(name);
+    menus.push_back(m);
+    return m;
+}
+
+template <class Handler>
+QAction* AddItem(TDefSpice* form, QMenu* m, const char* name, const Tr& text, Handler handler,
+                 const char* key = "") {
+    QAction* a = m->addAction(text);
+    a->setObjectName(name);
+    if (*key)
+        a->setShortcut(QKeySequence(key));
+    QObject::connect(a, &QAction::triggered, form, handler);
+    return a;
+}
+
+// An item shown greyed, with the reason in its hints.
+QAction* AddUnavailable(QMenu* m, const char* name, const Tr& text) {
+    QAction* a = m->addAction(text);
+    a->setObjectName(name);
+    a->setEnabled(false);
+    a->setStatusTip(Q(forms::NotAvailableText()));
+    a->setToolTip(Q(forms::NotAvailableText()));
+    return a;
+}
+
 } // namespace
 
 TDefSpice::TDefSpice(QWidget* parent) : Form(parent) {
@@ -246,45 +275,33 @@ TDefSpice::~TDefSpice() = default;
 void TDefSpice::BuildMenus() {
     auto* bar = forms::Make<QMenuBar>(this, "MainMenu1");
     static_cast<QVBoxLayout*>(QWidget::layout())->setMenuBar(bar);
-    auto menu = [&](const char* name, const Tr& title) {
-        QMenu* m = bar->addMenu(title);
-        m->setObjectName(name);
-        Menus.push_back(m);
-        return m;
-    };
-    auto item = [&](QMenu* m, const char* name, const Tr& text, auto handler,
-                    const char* key = "") {
-        QAction* a = m->addAction(text);
-        a->setObjectName(name);
-        if (*key)
-            a->setShortcut(QKeySequence(key));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    auto unavailable = [&](QMenu* m, const char* name, const Tr& text) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(name);
-        a->setEnabled(false);
-        a->setStatusTip(Q(forms::NotAvailableText()));
-        a->setToolTip(Q(forms::NotAvailableText()));
-        return a;
-    };
+    BuildFileMenu(bar);
+    BuildEditMenu(bar);
+    BuildToolsMenu(bar);
+    BuildAnalysisMenu(bar);
+    BuildSettingsMenu(bar);
+    BuildResultsMenu(bar);
+    BuildToolKeys();
+}
 
-    QMenu* file = menu("Arkiv1", Tr("File", "Arkiv"));
-    Nytt1 = item(file, "Nytt1", Tr("New", "Ny"), &TDefSpice::Nytt1Click);
-    ppna1 = item(file, "ppna1", Tr("Open...", "Öppna..."), &TDefSpice::ppna1Click);
-    Spara1 = item(file, "Spara1", Tr("Save", "Spara"), &TDefSpice::Spara1Click, "Ctrl+S");
-    Sparasom1 =
-        item(file, "Sparasom1", Tr("Save as...", "Spara som..."), [this] { Sparasom1Click(); });
-    SavePicture1 = item(file, "Sparabild1",
-                        Tr("Save circuit as picture in file...", "Spara kretsen som bild i fil..."),
-                        &TDefSpice::SavePictureClick);
-    item(file, "Skrivarinstllningar1", Tr("Printer setup...", "Skrivarinställningar..."), [] {
-        if (forms::Program())
-            forms::Program()->PrinterSetup();
-    });
-    Skrivut1 =
-        item(file, "Skrivut1", Tr("Print...", "Skriv ut..."), &TDefSpice::Skrivut1Click, "Ctrl+P");
+void TDefSpice::BuildFileMenu(QMenuBar* bar) {
+    QMenu* file = AddMenu(bar, Menus, "Arkiv1", Tr("File", "Arkiv"));
+    Nytt1 = AddItem(this, file, "Nytt1", Tr("New", "Ny"), &TDefSpice::Nytt1Click);
+    ppna1 = AddItem(this, file, "ppna1", Tr("Open...", "Öppna..."), &TDefSpice::ppna1Click);
+    Spara1 = AddItem(this, file, "Spara1", Tr("Save", "Spara"), &TDefSpice::Spara1Click, "Ctrl+S");
+    Sparasom1 = AddItem(this, file, "Sparasom1", Tr("Save as...", "Spara som..."),
+                        [this] { Sparasom1Click(); });
+    SavePicture1 =
+        AddItem(this, file, "Sparabild1",
+                Tr("Save circuit as picture in file...", "Spara kretsen som bild i fil..."),
+                &TDefSpice::SavePictureClick);
+    AddItem(this, file, "Skrivarinstllningar1", Tr("Printer setup...", "Skrivarinställningar..."),
+            [] {
+                if (forms::Program())
+                    forms::Program()->PrinterSetup();
+            });
+    Skrivut1 = AddItem(this, file, "Skrivut1", Tr("Print...", "Skriv ut..."),
+                       &TDefSpice::Skrivut1Click, "Ctrl+P");
     file->addSeparator();
     for (int k = 0; k < 5; ++k) {
         QAction* a = file->addAction(QString());
@@ -294,15 +311,17 @@ void TDefSpice::BuildMenus() {
         RecentItems.push_back(a);
     }
     file->addSeparator();
-    item(file, "Stng1", Tr("Close", "Stäng"), [this] {
+    AddItem(this, file, "Stng1", Tr("Close", "Stäng"), [this] {
         OkBtnClick();
         if (ModalResult() == forms::mrNone && !ShownModally())
             close();
     });
+}
 
-    QMenu* edit = menu("Redigera1", Tr("Edit", "Redigera"));
-    item(
-        edit, "Markeramsesidiginduktans1",
+void TDefSpice::BuildEditMenu(QMenuBar* bar) {
+    QMenu* edit = AddMenu(bar, Menus, "Redigera1", Tr("Edit", "Redigera"));
+    AddItem(
+        this, edit, "Markeramsesidiginduktans1",
         Tr("Select mutual inductance", "Markera ömsesidig induktans"),
         [this] {
             HidePanels();
@@ -310,95 +329,108 @@ void TDefSpice::BuildMenus() {
             Repaint();
         },
         "Ctrl+Alt+M");
-    item(
-        edit, "Markerasnedledare1", Tr("Select oblique lead", "Markera sned ledare"),
+    AddItem(
+        this, edit, "Markerasnedledare1", Tr("Select oblique lead", "Markera sned ledare"),
         [this] {
             HidePanels();
             Circuit.SelectNext('X');
             Repaint();
         },
         "Ctrl+Alt+X");
-    item(
-        edit, "Markeraalla1", Tr("Select all", "Markera alla"),
+    AddItem(
+        this, edit, "Markeraalla1", Tr("Select all", "Markera alla"),
         [this] {
             HidePanels();
             Circuit.SelectAll();
             Repaint();
         },
         "Ctrl+A");
-    item(edit, "Kopierabildtillklippbord1",
-         Tr("Copy picture to clipboard", "Kopiera bild till urklipp"),
-         &TDefSpice::Kopierabildtillklippbord1Click);
+    AddItem(this, edit, "Kopierabildtillklippbord1",
+            Tr("Copy picture to clipboard", "Kopiera bild till urklipp"),
+            &TDefSpice::Kopierabildtillklippbord1Click);
+}
 
-    QMenu* tools = menu("Verktyg1", Tr("Tools", "Verktyg"));
-    unavailable(tools, "KonverteratillSpicefil1",
-                Tr("Convert to Spice-file...", "Konvertera till Spice-fil..."));
-    item(tools, "Omvandlingarfrdexpqexp1",
-         Tr("Conversions for pulses...", "Omvandlingar för pulser..."), [] {
-             if (PulsParamConvert) {
-                 PulsParamConvert->show();
-                 PulsParamConvert->raise();
-             }
-         });
-    item(tools, "Berknainduktansfrintagsplt1",
-         Tr("Compute inductance for intake plate...", "Beräkna induktans för intagsplåt..."), [] {
-             if (DefEnterPlate) {
-                 DefEnterPlate->show();
-                 DefEnterPlate->raise();
-             }
-         });
-    item(tools, "Sorteranodlistaibokstavsordning1", Tr("Sort node list", "Sortera nodlistan"),
-         [this] {
-             if (!ApplyPanels())
-                 return;
-             Circuit.Sort();
-             Repaint();
-         });
+void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
+    QMenu* tools = AddMenu(bar, Menus, "Verktyg1", Tr("Tools", "Verktyg"));
+    AddUnavailable(tools, "KonverteratillSpicefil1",
+                   Tr("Convert to Spice-file...", "Konvertera till Spice-fil..."));
+    AddItem(this, tools, "Omvandlingarfrdexpqexp1",
+            Tr("Conversions for pulses...", "Omvandlingar för pulser..."), [] {
+                if (PulsParamConvert) {
+                    PulsParamConvert->show();
+                    PulsParamConvert->raise();
+                }
+            });
+    AddItem(this, tools, "Berknainduktansfrintagsplt1",
+            Tr("Compute inductance for intake plate...", "Beräkna induktans för intagsplåt..."),
+            [] {
+                if (DefEnterPlate) {
+                    DefEnterPlate->show();
+                    DefEnterPlate->raise();
+                }
+            });
+    AddItem(this, tools, "Sorteranodlistaibokstavsordning1",
+            Tr("Sort node list", "Sortera nodlistan"), [this] {
+                if (!ApplyPanels())
+                    return;
+                Circuit.Sort();
+                Repaint();
+            });
+}
 
-    QMenu* analysis = menu("Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
-    unavailable(analysis, "Definieraberkningspunkter1",
-                Tr("Definie computation points...", "Definiera beräkningspunkter..."));
-    unavailable(analysis, "Berkna1", Tr("Compute...", "Beräkna..."));
-    unavailable(analysis, "Tid1", Tr("Time...", "Tid..."));
-    unavailable(analysis, "Frekvens1", Tr("Frequency...", "Frekvens..."));
+void TDefSpice::BuildAnalysisMenu(QMenuBar* bar) {
+    QMenu* analysis = AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
+    AddUnavailable(analysis, "Definieraberkningspunkter1",
+                   Tr("Definie computation points...", "Definiera beräkningspunkter..."));
+    AddUnavailable(analysis, "Berkna1", Tr("Compute...", "Beräkna..."));
+    AddUnavailable(analysis, "Tid1", Tr("Time...", "Tid..."));
+    AddUnavailable(analysis, "Frekvens1", Tr("Frequency...", "Frekvens..."));
+}
 
-    QMenu* settings = menu("Instllningar1", Tr("Settings", "Inställningar"));
-    item(settings, "Gridstorlek1", Tr("Grid size...", "Gridstorlek..."),
-         &TDefSpice::Gridstorlek1Click);
-    Visagridpunkter =
-        item(settings, "Visagridpunkter", Tr("View grid points", "Visa gridpunkter"), [this] {
-            Options.ShowGrid = Visagridpunkter->isChecked();
-            Repaint();
-        });
+void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
+    QMenu* settings = AddMenu(bar, Menus, "Instllningar1", Tr("Settings", "Inställningar"));
+    AddItem(this, settings, "Gridstorlek1", Tr("Grid size...", "Gridstorlek..."),
+            &TDefSpice::Gridstorlek1Click);
+    Visagridpunkter = AddItem(this, settings, "Visagridpunkter",
+                              Tr("View grid points", "Visa gridpunkter"), [this] {
+                                  Options.ShowGrid = Visagridpunkter->isChecked();
+                                  Repaint();
+                              });
     Visagridpunkter->setCheckable(true);
-    Visanodlista1 = item(settings, "Visanodlista1", Tr("View node list", "Visa nodlista"), [this] {
-        Options.ShowNodList = Visanodlista1->isChecked();
-        NodList->setVisible(Options.ShowNodList);
-    });
+    Visanodlista1 =
+        AddItem(this, settings, "Visanodlista1", Tr("View node list", "Visa nodlista"), [this] {
+            Options.ShowNodList = Visanodlista1->isChecked();
+            NodList->setVisible(Options.ShowNodList);
+        });
     Visanodlista1->setCheckable(true);
     auto* texts = new QActionGroup(this);
-    Visakomponentnamn =
-        item(settings, "Visakomponentnamn", Tr("View component names", "Visa komponentnamn"),
-             [this] { SetTextMode(schematic::TextMode::Names); });
-    Visakomponentvarden =
-        item(settings, "Visakomponentvarden", Tr("View component values", "Visa komponentvärden"),
-             [this] { SetTextMode(schematic::TextMode::Values); });
-    Visaingenting = item(settings, "Visaingenting", Tr("Don't show", "Visa inte"),
-                         [this] { SetTextMode(schematic::TextMode::None); });
+    Visakomponentnamn = AddItem(this, settings, "Visakomponentnamn",
+                                Tr("View component names", "Visa komponentnamn"),
+                                [this] { SetTextMode(schematic::TextMode::Names); });
+    Visakomponentvarden = AddItem(this, settings, "Visakomponentvarden",
+                                  Tr("View component values", "Visa komponentvärden"),
+                                  [this] { SetTextMode(schematic::TextMode::Values); });
+    Visaingenting = AddItem(this, settings, "Visaingenting", Tr("Don't show", "Visa inte"),
+                            [this] { SetTextMode(schematic::TextMode::None); });
     for (QAction* a : {Visakomponentnamn, Visakomponentvarden, Visaingenting}) {
         a->setCheckable(true);
         texts->addAction(a);
     }
-    item(settings, "Standardinstllningar1", Tr("Default settings...", "Standardinställningar..."),
-         &TDefSpice::Defaultinstllningar1Click);
+    AddItem(this, settings, "Standardinstllningar1",
+            Tr("Default settings...", "Standardinställningar..."),
+            &TDefSpice::Defaultinstllningar1Click);
+}
 
-    QMenu* results = menu("Resultatfnster1", Tr("Result window", "Resultatfönster"));
-    unavailable(results, "Stngallaresultatfnster1",
-                Tr("Close all result windows", "Stäng alla resultatfönster"));
-    unavailable(results, "Visadoldaresultatfnster1",
-                Tr("View hidden result windows", "Visa dolda resultatfönster"));
+void TDefSpice::BuildResultsMenu(QMenuBar* bar) {
+    QMenu* results = AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
+    AddUnavailable(results, "Stngallaresultatfnster1",
+                   Tr("Close all result windows", "Stäng alla resultatfönster"));
+    AddUnavailable(results, "Visadoldaresultatfnster1",
+                   Tr("View hidden result windows", "Visa dolda resultatfönster"));
+}
 
-    // The tools' keys, which work without a menu of their own.
+// The tools' keys, which work without a menu of their own.
+void TDefSpice::BuildToolKeys() {
     for (const ToolInfo& t : ToolTable()) {
         if (!*t.key)
             continue;
@@ -473,317 +505,16 @@ QWidget* TDefSpice::BuildPanels() {
     auto* col = new QVBoxLayout(side);
     col->setContentsMargins(0, 0, 0, 0);
 
-    // Resistor, inductor, capacitor.
-    PanelRLC = forms::Make<QGroupBox>(side, "PanelRLC");
-    {
-        auto* f = new QFormLayout(PanelRLC);
-        rlcvaluelabel = forms::Make<QLabel>(PanelRLC, "rlcvaluelabel",
-                                            Tr("Resistance [ohm]", "Resistans [ohm]"));
-        rlcvalue = Field(PanelRLC, "rlcvalue");
-        f->addRow(rlcvaluelabel, rlcvalue);
-        rlcinitlabel = forms::Make<QLabel>(PanelRLC, "rlcinitlabel",
-                                           Tr("Initial value [A]", "Initialvärde [A]"));
-        rlcinitvalue = Field(PanelRLC, "rlcinitvalue");
-        f->addRow(rlcinitlabel, rlcinitvalue);
-        rlcname = Field(PanelRLC, "rlcname");
-        f->addRow(forms::Make<QLabel>(PanelRLC, "rlcnamelabel", Tr("Name", "Namn")), rlcname);
-        ReadResistanceFromFile = forms::Make<QCheckBox>(
-            PanelRLC, "ReadResistanceFromFile",
-            Tr("Read frequency data from file", "Läs frekvensdata från fil"));
-        f->addRow(ReadResistanceFromFile);
-        ResFileName = Field(PanelRLC, "ResFileName");
-        ResFileLabel = forms::Make<QLabel>(PanelRLC, "ResFileLabel", Tr("File name", "Filnamn"));
-        f->addRow(ResFileLabel, ResFileName);
-        ResFileBrowse =
-            forms::Make<QPushButton>(PanelRLC, "ResFileBrowse", Tr("Browse...", "Bläddra..."));
-        f->addRow(ResFileBrowse);
-        connect(ReadResistanceFromFile, &QCheckBox::clicked, this, [this](bool ticked) {
-            rlcvalue->setText(Q(
-                schematic::ResistanceFromFileValue(Text(rlcvalue), ticked, Circuit.defaults.res)));
-            rlcvalue->setEnabled(!ticked);
-            for (QWidget* w :
-                 {static_cast<QWidget*>(ResFileLabel), static_cast<QWidget*>(ResFileName),
-                  static_cast<QWidget*>(ResFileBrowse)})
-                w->setVisible(ticked);
-            if (ApplyRlc(false))
-                Repaint(false);
-        });
-        connect(ResFileBrowse, &QPushButton::clicked, this,
-                [this] { BrowseDataFile(ResFileName, false); });
-    }
-    col->addWidget(PanelRLC);
-
-    PanelM = forms::Make<QGroupBox>(side, "PanelM");
-    {
-        auto* f = new QFormLayout(PanelM);
-        mlabel = forms::Make<QLabel>(PanelM, "mlabel", Tr("Coupling factor", "Kopplingsfaktor"));
-        mvalue = Field(PanelM, "mvalue");
-        f->addRow(mlabel, mvalue);
-        mname = Field(PanelM, "mname");
-        f->addRow(forms::Make<QLabel>(PanelM, "mnamelabel", Tr("Name", "Namn")), mname);
-    }
-    col->addWidget(PanelM);
-
-    PanelGen = forms::Make<QGroupBox>(side, "PanelGen");
-    {
-        auto* v = new QVBoxLayout(PanelGen);
-        auto* grid = new QGridLayout;
-        auto* group = new QButtonGroup(PanelGen);
-        int k = 0;
-        for (const kinds::GeneratorKind& g : kinds::Generators()) {
-            if (!g.circuitPanel)
-                continue;
-            auto* r =
-                forms::Make<QRadioButton>(PanelGen, std::string(g.circuitPanel->button).c_str(),
-                                          UiText(g.circuitPanel->caption));
-            group->addButton(r);
-            grid->addWidget(r, k / 3, k % 3);
-            ++k;
-            const int code = g.code;
-            connect(r, &QRadioButton::clicked, this,
-                    [this, code] { ShowGeneratorType(code, true); });
-            GenTypes[code] = r;
-        }
-        v->addLayout(grid);
-        auto* f = new QFormLayout;
-        for (int p = 0; p < 6; ++p) {
-            const std::string n = std::to_string(p + 1);
-            GenLabels[p] = forms::Make<QLabel>(PanelGen, ("Labelp" + n).c_str());
-            GenValues[p] = Field(PanelGen, ("p" + n + "value").c_str());
-            f->addRow(GenLabels[p], GenValues[p]);
-        }
-        genname = Field(PanelGen, "genname");
-        f->addRow(forms::Make<QLabel>(PanelGen, "gennamelabel", Tr("Name", "Namn")), genname);
-        v->addLayout(f);
-        PanelTdat = forms::Make<QWidget>(PanelGen, "PanelTdat");
-        {
-            auto* t = new QFormLayout(PanelTdat);
-            t->setContentsMargins(0, 0, 0, 0);
-            TdatFileName = Field(PanelTdat, "TdatFileName");
-            t->addRow(forms::Make<QLabel>(PanelTdat, "TdatFileLabel", Tr("File name", "Filnamn")),
-                      TdatFileName);
-            auto* browse =
-                forms::Make<QPushButton>(PanelTdat, "BrowseTdatBtn", Tr("Browse...", "Bläddra..."));
-            t->addRow(browse);
-            connect(browse, &QPushButton::clicked, this,
-                    [this] { BrowseDataFile(TdatFileName, true); });
-            auto* define = forms::Make<QPushButton>(PanelTdat, "CreateTdatBtn",
-                                                    Tr("Define / inspect", "Definiera / granska"));
-            t->addRow(define);
-            connect(define, &QPushButton::clicked, this, &TDefSpice::CreateTdatBtnClick);
-            TdatScale = Field(PanelTdat, "TdatScale");
-            t->addRow(
-                forms::Make<QLabel>(PanelTdat, "TdatScaleLabel", Tr("Scale factor", "Skalfaktor")),
-                TdatScale);
-            TdatDelay = Field(PanelTdat, "TdatDelay");
-            t->addRow(forms::Make<QLabel>(PanelTdat, "TdatDelayLabel",
-                                          Tr("Delay [s]", "Fördröjning [s]")),
-                      TdatDelay);
-            TdatRep = Field(PanelTdat, "TdatRep");
-            t->addRow(forms::Make<QLabel>(PanelTdat, "TdatRepLabel",
-                                          Tr("Repetition [Hz]", "Repetition [Hz]")),
-                      TdatRep);
-            TdatName = Field(PanelTdat, "TdatName");
-            t->addRow(forms::Make<QLabel>(PanelTdat, "TdatNameLabel", Tr("Name", "Namn")),
-                      TdatName);
-        }
-        v->addWidget(PanelTdat);
-        PanelFdat = forms::Make<QWidget>(PanelGen, "PanelFdat");
-        {
-            auto* t = new QFormLayout(PanelFdat);
-            t->setContentsMargins(0, 0, 0, 0);
-            FdatFileName = Field(PanelFdat, "FdatFileName");
-            t->addRow(forms::Make<QLabel>(PanelFdat, "FdatFileLabel", Tr("File name", "Filnamn")),
-                      FdatFileName);
-            auto* browse =
-                forms::Make<QPushButton>(PanelFdat, "BrowseFdatBtn", Tr("Browse...", "Bläddra..."));
-            t->addRow(browse);
-            connect(browse, &QPushButton::clicked, this,
-                    [this] { BrowseDataFile(FdatFileName, true); });
-            FdatScale = Field(PanelFdat, "FdatScale");
-            t->addRow(
-                forms::Make<QLabel>(PanelFdat, "FdatScaleLabel", Tr("Scale factor", "Skalfaktor")),
-                FdatScale);
-            FdatName = Field(PanelFdat, "FdatName");
-            t->addRow(forms::Make<QLabel>(PanelFdat, "FdatNameLabel", Tr("Name", "Namn")),
-                      FdatName);
-            auto* plot =
-                forms::Make<QPushButton>(PanelFdat, "VisaFDatGraf", Tr("View plot", "Visa kurva"));
-            t->addRow(plot);
-            connect(plot, &QPushButton::clicked, this, &TDefSpice::VisaFDatGrafClick);
-        }
-        v->addWidget(PanelFdat);
-        // The data-file parts' names follow the generator's name.
-        for (QLineEdit* e : {TdatName, FdatName})
-            connect(e, &QLineEdit::textEdited, this,
-                    [this](const QString& t) { genname->setText(t); });
-    }
-    col->addWidget(PanelGen);
+    col->addWidget(BuildRlcPanel(side));
+    col->addWidget(BuildCouplingPanel(side));
+    col->addWidget(BuildGeneratorPanel(side));
     VisaGrafBtn = forms::Make<QPushButton>(side, "VisaGrafBtn", Tr("View plot", "Visa kurva"));
     connect(VisaGrafBtn, &QPushButton::clicked, this, &TDefSpice::VisaGrafBtnClick);
     col->addWidget(VisaGrafBtn);
 
-    PanelDiod = forms::Make<QGroupBox>(side, "PanelDiod");
-    {
-        auto* f = new QFormLayout(PanelDiod);
-        auto add = [&](QLineEdit*& e, const char* name, const Tr& label) {
-            e = Field(PanelDiod, name);
-            f->addRow(forms::Make<QLabel>(PanelDiod, (std::string(name) + "label").c_str(), label),
-                      e);
-        };
-        add(vfvalue, "vfvalue", Tr("Forward voltage drop [V]", "Spänningsfall framriktning [V]"));
-        add(vzvalue, "vzvalue", Tr("Zener voltage [V]", "Zenerspänning [V]"));
-        add(rfvalue, "rfvalue",
-            Tr("Resistance in forward dir. [ohm]", "Resistans framriktning [ohm]"));
-        add(rrvalue, "rrvalue",
-            Tr("Resistance in reverse dir. [ohm]", "Resistans backriktning [ohm]"));
-        add(rzvalue, "rzvalue", Tr("Zener resistance [ohm]", "Zenerresistans [ohm]"));
-        add(diodname, "diodname", Tr("Name", "Namn"));
-        zenercheck =
-            forms::Make<QCheckBox>(PanelDiod, "zenercheck", Tr("Zener diode", "Zenerdiod"));
-        f->addRow(zenercheck);
-        auto* flip =
-            forms::Make<QPushButton>(PanelDiod, "Button1", Tr("Flip direction", "Vänd diod"));
-        f->addRow(flip);
-        connect(zenercheck, &QCheckBox::toggled, this, [this](bool on) {
-            vzvalue->setEnabled(on);
-            rzvalue->setEnabled(on);
-            if (filling_)
-                return;
-            schematic::SetZener(Circuit, panelRow_, on);
-            Repaint(false);
-        });
-        connect(flip, &QPushButton::clicked, this, [this] {
-            schematic::FlipDiode(Circuit, panelRow_);
-            Repaint(false);
-        });
-    }
-    col->addWidget(PanelDiod);
-
-    PanelSwitch = forms::Make<QGroupBox>(side, "PanelSwitch");
-    {
-        auto* v = new QVBoxLayout(PanelSwitch);
-        typetime =
-            forms::Make<QRadioButton>(PanelSwitch, "typetime", Tr("Time triggered", "Tidsstyrd"));
-        typevoltage = forms::Make<QRadioButton>(PanelSwitch, "typevoltage",
-                                                Tr("Voltage triggered", "Spänningsstyrd"));
-        typecurrent = forms::Make<QRadioButton>(PanelSwitch, "typecurrent",
-                                                Tr("Current triggered", "Strömstyrd"));
-        for (QRadioButton* r : {typetime, typevoltage, typecurrent})
-            v->addWidget(r);
-        PanelTimeTrig = forms::Make<QWidget>(PanelSwitch, "PanelTimeTrig");
-        {
-            auto* f = new QFormLayout(PanelTimeTrig);
-            taction = Field(PanelTimeTrig, "taction");
-            f->addRow(forms::Make<QLabel>(PanelTimeTrig, "tactionlabel",
-                                          Tr("Activate at T [s]", "Aktivera vid T [s]")),
-                      taction);
-            auto* g = new QButtonGroup(PanelTimeTrig);
-            opensw = forms::Make<QRadioButton>(PanelTimeTrig, "opensw",
-                                               Tr("Open switch at T", "Öppna brytaren vid T"));
-            closesw = forms::Make<QRadioButton>(PanelTimeTrig, "closesw",
-                                                Tr("Close switch at T", "Stäng brytaren vid T"));
-            g->addButton(opensw);
-            g->addButton(closesw);
-            f->addRow(opensw);
-            f->addRow(closesw);
-        }
-        PanelVoltTrig = forms::Make<QWidget>(PanelSwitch, "PanelVoltTrig");
-        {
-            auto* f = new QFormLayout(PanelVoltTrig);
-            f->addRow(
-                forms::Make<QLabel>(PanelVoltTrig, "voltlabel",
-                                    Tr("Switch is normally open", "Brytaren är normalt öppen")));
-            uclose = Field(PanelVoltTrig, "uclose");
-            f->addRow(forms::Make<QLabel>(
-                          PanelVoltTrig, "ucloselabel",
-                          Tr("Close switch when |U| >= [V]", "Stäng brytaren då |U| >= [V]")),
-                      uclose);
-            iopen = Field(PanelVoltTrig, "iopen");
-            f->addRow(forms::Make<QLabel>(
-                          PanelVoltTrig, "iopenlabel",
-                          Tr("Open switch when |I| <= [A]", "Öppna brytaren då |I| <= [A]")),
-                      iopen);
-        }
-        PanelCurrTrig = forms::Make<QWidget>(PanelSwitch, "PanelCurrTrig");
-        {
-            auto* f = new QFormLayout(PanelCurrTrig);
-            f->addRow(
-                forms::Make<QLabel>(PanelCurrTrig, "currlabel",
-                                    Tr("Switch is normally closed", "Brytaren är normalt sluten")));
-            iopen2 = Field(PanelCurrTrig, "iopen2");
-            f->addRow(forms::Make<QLabel>(
-                          PanelCurrTrig, "iopen2label",
-                          Tr("Open switch when |I| >= [A]", "Öppna brytaren då |I| >= [A]")),
-                      iopen2);
-        }
-        for (QWidget* w : {PanelTimeTrig, PanelVoltTrig, PanelCurrTrig})
-            v->addWidget(w);
-        auto* f = new QFormLayout;
-        switchname = Field(PanelSwitch, "switchname");
-        f->addRow(forms::Make<QLabel>(PanelSwitch, "switchnamelabel", Tr("Name", "Namn")),
-                  switchname);
-        v->addLayout(f);
-        connect(typetime, &QRadioButton::clicked, this, [this] { ShowSwitchKind(1); });
-        connect(typevoltage, &QRadioButton::clicked, this, [this] { ShowSwitchKind(2); });
-        connect(typecurrent, &QRadioButton::clicked, this, [this] { ShowSwitchKind(3); });
-    }
-    col->addWidget(PanelSwitch);
-
-    PanelControlledSource = forms::Make<QGroupBox>(side, "PanelControlledSource");
-    {
-        auto* v = new QVBoxLayout(PanelControlledSource);
-        auto* g = new QButtonGroup(PanelControlledSource);
-        const Tr kinds[] = {
-            Tr("Voltage controlled voltage source", "Spänningsstyrd spänningskälla"),
-            Tr("Current controlled voltage source", "Strömstyrd spänningskälla"),
-            Tr("Voltage controlled current source", "Spänningsstyrd strömkälla"),
-            Tr("Current controlled current source", "Strömstyrd strömkälla")};
-        for (int k = 0; k < 4; ++k) {
-            vcgentype[k] = forms::Make<QRadioButton>(
-                PanelControlledSource, ("vcgentype" + std::to_string(k + 1)).c_str(), kinds[k]);
-            g->addButton(vcgentype[k]);
-            v->addWidget(vcgentype[k]);
-        }
-        auto* f = new QFormLayout;
-        cgengain = Field(PanelControlledSource, "cgengain");
-        f->addRow(
-            forms::Make<QLabel>(PanelControlledSource, "cgengainlabel", Tr("Gain", "Förstärkning")),
-            cgengain);
-        auto spin = [&](QSpinBox*& s, const char* name) {
-            s = forms::Make<QSpinBox>(PanelControlledSource, name);
-            s->setRange(0, 1000);
-            connect(s, &QSpinBox::valueChanged, this, [this] {
-                if (filling_)
-                    return;
-                schematic::UpdateControlledSourceLine(Circuit, ControlledSourceValues());
-                Repaint(false);
-            });
-        };
-        spin(x4t, "x4t");
-        spin(y4t, "y4t");
-        spin(x3t, "x3t");
-        spin(y3t, "y3t");
-        auto pair = [&](QSpinBox* x, QSpinBox* y) {
-            auto* h = new QHBoxLayout;
-            h->addWidget(forms::Make<QLabel>(PanelControlledSource, "xlabel", Tr("X", "X")));
-            h->addWidget(x);
-            h->addWidget(forms::Make<QLabel>(PanelControlledSource, "ylabel", Tr("Y", "Y")));
-            h->addWidget(y);
-            return h;
-        };
-        f->addRow(forms::Make<QLabel>(PanelControlledSource, "posnodelabel",
-                                      Tr("Positive node", "Positiv nod")),
-                  pair(x4t, y4t));
-        f->addRow(forms::Make<QLabel>(PanelControlledSource, "negnodelabel",
-                                      Tr("Negative node", "Negativ nod")),
-                  pair(x3t, y3t));
-        cgenname = Field(PanelControlledSource, "cgenname");
-        f->addRow(forms::Make<QLabel>(PanelControlledSource, "cgennamelabel", Tr("Name", "Namn")),
-                  cgenname);
-        v->addLayout(f);
-    }
-    col->addWidget(PanelControlledSource);
+    col->addWidget(BuildDiodePanel(side));
+    col->addWidget(BuildSwitchPanel(side));
+    col->addWidget(BuildControlledSourcePanel(side));
 
     NodList = forms::Make<QListWidget>(side, "NodList");
     NodList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -801,6 +532,306 @@ QWidget* TDefSpice::BuildPanels() {
     col->addWidget(Memo1);
     col->addStretch();
     return side;
+}
+
+// Resistor, inductor, capacitor.
+QGroupBox* TDefSpice::BuildRlcPanel(QWidget* parent) {
+    PanelRLC = forms::Make<QGroupBox>(parent, "PanelRLC");
+    auto* f = new QFormLayout(PanelRLC);
+    rlcvaluelabel =
+        forms::Make<QLabel>(PanelRLC, "rlcvaluelabel", Tr("Resistance [ohm]", "Resistans [ohm]"));
+    rlcvalue = Field(PanelRLC, "rlcvalue");
+    f->addRow(rlcvaluelabel, rlcvalue);
+    rlcinitlabel =
+        forms::Make<QLabel>(PanelRLC, "rlcinitlabel", Tr("Initial value [A]", "Initialvärde [A]"));
+    rlcinitvalue = Field(PanelRLC, "rlcinitvalue");
+    f->addRow(rlcinitlabel, rlcinitvalue);
+    rlcname = Field(PanelRLC, "rlcname");
+    f->addRow(forms::Make<QLabel>(PanelRLC, "rlcnamelabel", Tr("Name", "Namn")), rlcname);
+    ReadResistanceFromFile =
+        forms::Make<QCheckBox>(PanelRLC, "ReadResistanceFromFile",
+                               Tr("Read frequency data from file", "Läs frekvensdata från fil"));
+    f->addRow(ReadResistanceFromFile);
+    ResFileName = Field(PanelRLC, "ResFileName");
+    ResFileLabel = forms::Make<QLabel>(PanelRLC, "ResFileLabel", Tr("File name", "Filnamn"));
+    f->addRow(ResFileLabel, ResFileName);
+    ResFileBrowse =
+        forms::Make<QPushButton>(PanelRLC, "ResFileBrowse", Tr("Browse...", "Bläddra..."));
+    f->addRow(ResFileBrowse);
+    connect(ReadResistanceFromFile, &QCheckBox::clicked, this, [this](bool ticked) {
+        rlcvalue->setText(
+            Q(schematic::ResistanceFromFileValue(Text(rlcvalue), ticked, Circuit.defaults.res)));
+        rlcvalue->setEnabled(!ticked);
+        for (QWidget* w : {static_cast<QWidget*>(ResFileLabel), static_cast<QWidget*>(ResFileName),
+                           static_cast<QWidget*>(ResFileBrowse)})
+            w->setVisible(ticked);
+        if (ApplyRlc(false))
+            Repaint(false);
+    });
+    connect(ResFileBrowse, &QPushButton::clicked, this,
+            [this] { BrowseDataFile(ResFileName, false); });
+    return PanelRLC;
+}
+
+QGroupBox* TDefSpice::BuildCouplingPanel(QWidget* parent) {
+    PanelM = forms::Make<QGroupBox>(parent, "PanelM");
+    auto* f = new QFormLayout(PanelM);
+    mlabel = forms::Make<QLabel>(PanelM, "mlabel", Tr("Coupling factor", "Kopplingsfaktor"));
+    mvalue = Field(PanelM, "mvalue");
+    f->addRow(mlabel, mvalue);
+    mname = Field(PanelM, "mname");
+    f->addRow(forms::Make<QLabel>(PanelM, "mnamelabel", Tr("Name", "Namn")), mname);
+    return PanelM;
+}
+
+QGroupBox* TDefSpice::BuildGeneratorPanel(QWidget* parent) {
+    PanelGen = forms::Make<QGroupBox>(parent, "PanelGen");
+    auto* v = new QVBoxLayout(PanelGen);
+    auto* grid = new QGridLayout;
+    auto* group = new QButtonGroup(PanelGen);
+    int k = 0;
+    for (const kinds::GeneratorKind& g : kinds::Generators()) {
+        if (!g.circuitPanel)
+            continue;
+        auto* r = forms::Make<QRadioButton>(PanelGen, std::string(g.circuitPanel->button).c_str(),
+                                            UiText(g.circuitPanel->caption));
+        group->addButton(r);
+        grid->addWidget(r, k / 3, k % 3);
+        ++k;
+        const int code = g.code;
+        connect(r, &QRadioButton::clicked, this, [this, code] { ShowGeneratorType(code, true); });
+        GenTypes[code] = r;
+    }
+    v->addLayout(grid);
+    auto* f = new QFormLayout;
+    for (int p = 0; p < 6; ++p) {
+        const std::string n = std::to_string(p + 1);
+        GenLabels[p] = forms::Make<QLabel>(PanelGen, ("Labelp" + n).c_str());
+        GenValues[p] = Field(PanelGen, ("p" + n + "value").c_str());
+        f->addRow(GenLabels[p], GenValues[p]);
+    }
+    genname = Field(PanelGen, "genname");
+    f->addRow(forms::Make<QLabel>(PanelGen, "gennamelabel", Tr("Name", "Namn")), genname);
+    v->addLayout(f);
+    v->addWidget(BuildTimeDataPart(PanelGen));
+    v->addWidget(BuildFrequencyDataPart(PanelGen));
+    // The data-file parts' names follow the generator's name.
+    for (QLineEdit* e : {TdatName, FdatName})
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { genname->setText(t); });
+    return PanelGen;
+}
+
+QWidget* TDefSpice::BuildTimeDataPart(QWidget* parent) {
+    PanelTdat = forms::Make<QWidget>(parent, "PanelTdat");
+    auto* t = new QFormLayout(PanelTdat);
+    t->setContentsMargins(0, 0, 0, 0);
+    TdatFileName = Field(PanelTdat, "TdatFileName");
+    t->addRow(forms::Make<QLabel>(PanelTdat, "TdatFileLabel", Tr("File name", "Filnamn")),
+              TdatFileName);
+    auto* browse =
+        forms::Make<QPushButton>(PanelTdat, "BrowseTdatBtn", Tr("Browse...", "Bläddra..."));
+    t->addRow(browse);
+    connect(browse, &QPushButton::clicked, this, [this] { BrowseDataFile(TdatFileName, true); });
+    auto* define = forms::Make<QPushButton>(PanelTdat, "CreateTdatBtn",
+                                            Tr("Define / inspect", "Definiera / granska"));
+    t->addRow(define);
+    connect(define, &QPushButton::clicked, this, &TDefSpice::CreateTdatBtnClick);
+    TdatScale = Field(PanelTdat, "TdatScale");
+    t->addRow(forms::Make<QLabel>(PanelTdat, "TdatScaleLabel", Tr("Scale factor", "Skalfaktor")),
+              TdatScale);
+    TdatDelay = Field(PanelTdat, "TdatDelay");
+    t->addRow(forms::Make<QLabel>(PanelTdat, "TdatDelayLabel", Tr("Delay [s]", "Fördröjning [s]")),
+              TdatDelay);
+    TdatRep = Field(PanelTdat, "TdatRep");
+    t->addRow(
+        forms::Make<QLabel>(PanelTdat, "TdatRepLabel", Tr("Repetition [Hz]", "Repetition [Hz]")),
+        TdatRep);
+    TdatName = Field(PanelTdat, "TdatName");
+    t->addRow(forms::Make<QLabel>(PanelTdat, "TdatNameLabel", Tr("Name", "Namn")), TdatName);
+    return PanelTdat;
+}
+
+QWidget* TDefSpice::BuildFrequencyDataPart(QWidget* parent) {
+    PanelFdat = forms::Make<QWidget>(parent, "PanelFdat");
+    auto* t = new QFormLayout(PanelFdat);
+    t->setContentsMargins(0, 0, 0, 0);
+    FdatFileName = Field(PanelFdat, "FdatFileName");
+    t->addRow(forms::Make<QLabel>(PanelFdat, "FdatFileLabel", Tr("File name", "Filnamn")),
+              FdatFileName);
+    auto* browse =
+        forms::Make<QPushButton>(PanelFdat, "BrowseFdatBtn", Tr("Browse...", "Bläddra..."));
+    t->addRow(browse);
+    connect(browse, &QPushButton::clicked, this, [this] { BrowseDataFile(FdatFileName, true); });
+    FdatScale = Field(PanelFdat, "FdatScale");
+    t->addRow(forms::Make<QLabel>(PanelFdat, "FdatScaleLabel", Tr("Scale factor", "Skalfaktor")),
+              FdatScale);
+    FdatName = Field(PanelFdat, "FdatName");
+    t->addRow(forms::Make<QLabel>(PanelFdat, "FdatNameLabel", Tr("Name", "Namn")), FdatName);
+    auto* plot = forms::Make<QPushButton>(PanelFdat, "VisaFDatGraf", Tr("View plot", "Visa kurva"));
+    t->addRow(plot);
+    connect(plot, &QPushButton::clicked, this, &TDefSpice::VisaFDatGrafClick);
+    return PanelFdat;
+}
+
+QGroupBox* TDefSpice::BuildDiodePanel(QWidget* parent) {
+    PanelDiod = forms::Make<QGroupBox>(parent, "PanelDiod");
+    auto* f = new QFormLayout(PanelDiod);
+    auto add = [&](QLineEdit*& e, const char* name, const Tr& label) {
+        e = Field(PanelDiod, name);
+        f->addRow(forms::Make<QLabel>(PanelDiod, (std::string(name) + "label").c_str(), label), e);
+    };
+    add(vfvalue, "vfvalue", Tr("Forward voltage drop [V]", "Spänningsfall framriktning [V]"));
+    add(vzvalue, "vzvalue", Tr("Zener voltage [V]", "Zenerspänning [V]"));
+    add(rfvalue, "rfvalue", Tr("Resistance in forward dir. [ohm]", "Resistans framriktning [ohm]"));
+    add(rrvalue, "rrvalue", Tr("Resistance in reverse dir. [ohm]", "Resistans backriktning [ohm]"));
+    add(rzvalue, "rzvalue", Tr("Zener resistance [ohm]", "Zenerresistans [ohm]"));
+    add(diodname, "diodname", Tr("Name", "Namn"));
+    zenercheck = forms::Make<QCheckBox>(PanelDiod, "zenercheck", Tr("Zener diode", "Zenerdiod"));
+    f->addRow(zenercheck);
+    auto* flip = forms::Make<QPushButton>(PanelDiod, "Button1", Tr("Flip direction", "Vänd diod"));
+    f->addRow(flip);
+    connect(zenercheck, &QCheckBox::toggled, this, [this](bool on) {
+        vzvalue->setEnabled(on);
+        rzvalue->setEnabled(on);
+        if (filling_)
+            return;
+        schematic::SetZener(Circuit, panelRow_, on);
+        Repaint(false);
+    });
+    connect(flip, &QPushButton::clicked, this, [this] {
+        schematic::FlipDiode(Circuit, panelRow_);
+        Repaint(false);
+    });
+    return PanelDiod;
+}
+
+QGroupBox* TDefSpice::BuildSwitchPanel(QWidget* parent) {
+    PanelSwitch = forms::Make<QGroupBox>(parent, "PanelSwitch");
+    auto* v = new QVBoxLayout(PanelSwitch);
+    typetime =
+        forms::Make<QRadioButton>(PanelSwitch, "typetime", Tr("Time triggered", "Tidsstyrd"));
+    typevoltage = forms::Make<QRadioButton>(PanelSwitch, "typevoltage",
+                                            Tr("Voltage triggered", "Spänningsstyrd"));
+    typecurrent = forms::Make<QRadioButton>(PanelSwitch, "typecurrent",
+                                            Tr("Current triggered", "Strömstyrd"));
+    for (QRadioButton* r : {typetime, typevoltage, typecurrent})
+        v->addWidget(r);
+    // A braced list builds in order, which keeps the tab order.
+    for (QWidget* w : {BuildTimeTriggerPart(PanelSwitch), BuildVoltageTriggerPart(PanelSwitch),
+                       BuildCurrentTriggerPart(PanelSwitch)})
+        v->addWidget(w);
+    auto* f = new QFormLayout;
+    switchname = Field(PanelSwitch, "switchname");
+    f->addRow(forms::Make<QLabel>(PanelSwitch, "switchnamelabel", Tr("Name", "Namn")), switchname);
+    v->addLayout(f);
+    connect(typetime, &QRadioButton::clicked, this, [this] { ShowSwitchKind(1); });
+    connect(typevoltage, &QRadioButton::clicked, this, [this] { ShowSwitchKind(2); });
+    connect(typecurrent, &QRadioButton::clicked, this, [this] { ShowSwitchKind(3); });
+    return PanelSwitch;
+}
+
+QWidget* TDefSpice::BuildTimeTriggerPart(QWidget* parent) {
+    PanelTimeTrig = forms::Make<QWidget>(parent, "PanelTimeTrig");
+    auto* f = new QFormLayout(PanelTimeTrig);
+    taction = Field(PanelTimeTrig, "taction");
+    f->addRow(forms::Make<QLabel>(PanelTimeTrig, "tactionlabel",
+                                  Tr("Activate at T [s]", "Aktivera vid T [s]")),
+              taction);
+    auto* g = new QButtonGroup(PanelTimeTrig);
+    opensw = forms::Make<QRadioButton>(PanelTimeTrig, "opensw",
+                                       Tr("Open switch at T", "Öppna brytaren vid T"));
+    closesw = forms::Make<QRadioButton>(PanelTimeTrig, "closesw",
+                                        Tr("Close switch at T", "Stäng brytaren vid T"));
+    g->addButton(opensw);
+    g->addButton(closesw);
+    f->addRow(opensw);
+    f->addRow(closesw);
+    return PanelTimeTrig;
+}
+
+QWidget* TDefSpice::BuildVoltageTriggerPart(QWidget* parent) {
+    PanelVoltTrig = forms::Make<QWidget>(parent, "PanelVoltTrig");
+    auto* f = new QFormLayout(PanelVoltTrig);
+    f->addRow(forms::Make<QLabel>(PanelVoltTrig, "voltlabel",
+                                  Tr("Switch is normally open", "Brytaren är normalt öppen")));
+    uclose = Field(PanelVoltTrig, "uclose");
+    f->addRow(
+        forms::Make<QLabel>(PanelVoltTrig, "ucloselabel",
+                            Tr("Close switch when |U| >= [V]", "Stäng brytaren då |U| >= [V]")),
+        uclose);
+    iopen = Field(PanelVoltTrig, "iopen");
+    f->addRow(
+        forms::Make<QLabel>(PanelVoltTrig, "iopenlabel",
+                            Tr("Open switch when |I| <= [A]", "Öppna brytaren då |I| <= [A]")),
+        iopen);
+    return PanelVoltTrig;
+}
+
+QWidget* TDefSpice::BuildCurrentTriggerPart(QWidget* parent) {
+    PanelCurrTrig = forms::Make<QWidget>(parent, "PanelCurrTrig");
+    auto* f = new QFormLayout(PanelCurrTrig);
+    f->addRow(forms::Make<QLabel>(PanelCurrTrig, "currlabel",
+                                  Tr("Switch is normally closed", "Brytaren är normalt sluten")));
+    iopen2 = Field(PanelCurrTrig, "iopen2");
+    f->addRow(
+        forms::Make<QLabel>(PanelCurrTrig, "iopen2label",
+                            Tr("Open switch when |I| >= [A]", "Öppna brytaren då |I| >= [A]")),
+        iopen2);
+    return PanelCurrTrig;
+}
+
+QGroupBox* TDefSpice::BuildControlledSourcePanel(QWidget* parent) {
+    PanelControlledSource = forms::Make<QGroupBox>(parent, "PanelControlledSource");
+    auto* v = new QVBoxLayout(PanelControlledSource);
+    auto* g = new QButtonGroup(PanelControlledSource);
+    const Tr kinds[] = {Tr("Voltage controlled voltage source", "Spänningsstyrd spänningskälla"),
+                        Tr("Current controlled voltage source", "Strömstyrd spänningskälla"),
+                        Tr("Voltage controlled current source", "Spänningsstyrd strömkälla"),
+                        Tr("Current controlled current source", "Strömstyrd strömkälla")};
+    for (int k = 0; k < 4; ++k) {
+        vcgentype[k] = forms::Make<QRadioButton>(
+            PanelControlledSource, ("vcgentype" + std::to_string(k + 1)).c_str(), kinds[k]);
+        g->addButton(vcgentype[k]);
+        v->addWidget(vcgentype[k]);
+    }
+    auto* f = new QFormLayout;
+    cgengain = Field(PanelControlledSource, "cgengain");
+    f->addRow(
+        forms::Make<QLabel>(PanelControlledSource, "cgengainlabel", Tr("Gain", "Förstärkning")),
+        cgengain);
+    auto spin = [&](QSpinBox*& s, const char* name) {
+        s = forms::Make<QSpinBox>(PanelControlledSource, name);
+        s->setRange(0, 1000);
+        connect(s, &QSpinBox::valueChanged, this, [this] {
+            if (filling_)
+                return;
+            schematic::UpdateControlledSourceLine(Circuit, ControlledSourceValues());
+            Repaint(false);
+        });
+    };
+    spin(x4t, "x4t");
+    spin(y4t, "y4t");
+    spin(x3t, "x3t");
+    spin(y3t, "y3t");
+    auto pair = [&](QSpinBox* x, QSpinBox* y) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(forms::Make<QLabel>(PanelControlledSource, "xlabel", Tr("X", "X")));
+        h->addWidget(x);
+        h->addWidget(forms::Make<QLabel>(PanelControlledSource, "ylabel", Tr("Y", "Y")));
+        h->addWidget(y);
+        return h;
+    };
+    f->addRow(forms::Make<QLabel>(PanelControlledSource, "posnodelabel",
+                                  Tr("Positive node", "Positiv nod")),
+              pair(x4t, y4t));
+    f->addRow(forms::Make<QLabel>(PanelControlledSource, "negnodelabel",
+                                  Tr("Negative node", "Negativ nod")),
+              pair(x3t, y3t));
+    cgenname = Field(PanelControlledSource, "cgenname");
+    f->addRow(forms::Make<QLabel>(PanelControlledSource, "cgennamelabel", Tr("Name", "Namn")),
+              cgenname);
+    v->addLayout(f);
+    return PanelControlledSource;
 }
 
 void TDefSpice::SetGrid(int pitch) {

@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -189,9 +190,29 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // The window's parts, each built in the order it shows (the order of the
+    // children is the tab order).
     void BuildMenus();
+    void BuildFileMenu(QMenuBar* bar);
+    void BuildEditMenu(QMenuBar* bar);
+    void BuildToolsMenu(QMenuBar* bar);
+    void BuildAnalysisMenu(QMenuBar* bar);
+    void BuildSettingsMenu(QMenuBar* bar);
+    void BuildResultsMenu(QMenuBar* bar);
+    void BuildToolKeys();
     QWidget* BuildToolBar();
     QWidget* BuildPanels();
+    QGroupBox* BuildRlcPanel(QWidget* parent);
+    QGroupBox* BuildCouplingPanel(QWidget* parent);
+    QGroupBox* BuildGeneratorPanel(QWidget* parent);
+    QWidget* BuildTimeDataPart(QWidget* parent);
+    QWidget* BuildFrequencyDataPart(QWidget* parent);
+    QGroupBox* BuildDiodePanel(QWidget* parent);
+    QGroupBox* BuildSwitchPanel(QWidget* parent);
+    QWidget* BuildTimeTriggerPart(QWidget* parent);
+    QWidget* BuildVoltageTriggerPart(QWidget* parent);
+    QWidget* BuildCurrentTriggerPart(QWidget* parent);
+    QGroupBox* BuildControlledSourcePanel(QWidget* parent);
     void FillPanel(int row);
     void ShowGeneratorType(int code, bool write);
     void ShowSwitchKind(int kind);
