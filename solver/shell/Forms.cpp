@@ -66,6 +66,117 @@ TMain* GridPage(int page) {
     return f;
 }
 
+// The wire-grid editing and shape generator windows.
+void ListGeometryForms() {
+    forms::ListForms({
+        {"TDefTriangle", [] { return new TDefTriangle; }},
+        {"TDefBilinearSurface", [] { return new TDefBilinearSurface; }},
+        {"TDefEllipse", [] { return new TDefEllipse; }},
+        {"TDefTetraHedron", [] { return new TDefTetraHedron; }},
+        {"TDefBox", [] { return new TDefBox; }},
+        {"TDefCylinder", [] { return new TDefCylinder; }},
+        {"TDefSphere", [] { return new TDefSphere; }},
+        {"TDefHelix", [] { return new TDefHelix; }},
+        {"TRemoveWires", [] { return new TRemoveWires; }},
+        {"TMoveWires",
+         [] {
+             auto* f = new TMoveWires;
+             f->radiotag->setChecked(true);
+             f->tagt->setText("Helix 1");
+             return f;
+         }},
+        {"TRotateWires", [] { return new TRotateWires; }},
+        {"TCopyWires", [] { return new TCopyWires; }},
+        {"TEditRadius", [] { return new TEditRadius; }},
+        {"TEditBas", [] { return new TEditBas; }},
+        {"TSetTag", [] { return new TSetTag; }},
+        {"TWireSurface", [] { return new TWireSurface; }},
+        {"TConnectionMatrix", [] { return new TConnectionMatrix; }},
+        {"TKavlo_CAN_BUS", [] { return new TKavlo_CAN_BUS; }},
+        {"TTermination1", [] { return new TTermination1; }},
+        {"TTx", [] { return new TTx; }},
+        {"TRx", [] { return new TRx; }},
+        {"TTermination2", [] { return new TTermination2; }},
+        {"TKavlo_HowToAdd",
+         [] {
+             auto* f = new TKavlo_HowToAdd;
+             f->ModifyRadioBtn->setChecked(true);
+             return f;
+         }},
+    });
+}
+
+// The field post-processing and data-file utilities.
+void ListPostFieldForms() {
+    forms::ListForms({
+        {"TComputeFarField",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TComputeFarField(settings);
+             f->ComputeNearField->setChecked(true);
+             return f;
+         }},
+        {"TComputeRadPower",
+         [] {
+             static quill::SolverSettings settings;
+             return new TComputeRadPower(settings);
+         }},
+        {"TInterpolate",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TInterpolate(settings);
+             f->OrgFileNameEdit->setText("/home/engineer/Quillex/Measurements/cable current 12.dat");
+             return f;
+         }},
+        {"TFileConversionTimeToFreq",
+         [] {
+             static quill::SolverSettings settings;
+             auto* f = new TFileConversionTimeToFreq(settings);
+             f->UhighFileName->setText("/home/engineer/Quillex/Measurements/u over 1 kohm.csv");
+             return f;
+         }},
+    });
+}
+
+// The 3D views and their option dialogs.
+void ListViewForms() {
+    forms::ListForms({
+        {"quill::TView3D",
+         [] {
+             static quill::SolverProject project{quill::InputGrids(10, 4, 4, 4)};
+             project.grids.WireGrid[0] = {"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
+             project.grids.VoltGrid[0] = {"1", "0.5", "1", "0"};
+             auto* view = new quill::TView3D;
+             view->Project = [] { return &project; };
+             view->ViewExtent = 0.25;
+             view->showsources->setChecked(true);
+             return view;
+         }},
+        {"quill::TPatternColorMap",
+         [] {
+             auto* f = new quill::TPatternColorMap;
+             f->ShowList();
+             return f;
+         }},
+        {"quill::TSelectFreq", [] { return new quill::TSelectFreq; }},
+        {"quill::TPattern3D",
+         [] {
+             auto* f = new quill::TPattern3D;
+             f->DirVector->setChecked(true);
+             f->DirVectorClick();
+             return f;
+         }},
+        {"quill::TSetGPSize", [] { return new quill::TSetGPSize; }},
+        {"quill::TShowTagOptions", [] { return new quill::TShowTagOptions; }},
+        {"quill::TView3DColor",
+         [] {
+             auto* f = new quill::TView3DColor;
+             f->SetColors(quill::StructureColors{});
+             return f;
+         }},
+    });
+}
+
 } // namespace
 
 void ListSolverShellForms() {
@@ -135,100 +246,10 @@ void ListSolverShellForms() {
              f->radiotag->setChecked(true);
              return f;
          }},
-        {"TDefTriangle", [] { return new TDefTriangle; }},
-        {"TDefBilinearSurface", [] { return new TDefBilinearSurface; }},
-        {"TDefEllipse", [] { return new TDefEllipse; }},
-        {"TDefTetraHedron", [] { return new TDefTetraHedron; }},
-        {"TDefBox", [] { return new TDefBox; }},
-        {"TDefCylinder", [] { return new TDefCylinder; }},
-        {"TDefSphere", [] { return new TDefSphere; }},
-        {"TDefHelix", [] { return new TDefHelix; }},
-        {"TRemoveWires", [] { return new TRemoveWires; }},
-        {"TMoveWires",
-         [] {
-             auto* f = new TMoveWires;
-             f->radiotag->setChecked(true);
-             f->tagt->setText("Helix 1");
-             return f;
-         }},
-        {"TRotateWires", [] { return new TRotateWires; }},
-        {"TCopyWires", [] { return new TCopyWires; }},
-        {"TEditRadius", [] { return new TEditRadius; }},
-        {"TEditBas", [] { return new TEditBas; }},
-        {"TSetTag", [] { return new TSetTag; }},
-        {"TWireSurface", [] { return new TWireSurface; }},
-        {"TConnectionMatrix", [] { return new TConnectionMatrix; }},
-        {"TKavlo_CAN_BUS", [] { return new TKavlo_CAN_BUS; }},
-        {"TTermination1", [] { return new TTermination1; }},
-        {"TTx", [] { return new TTx; }},
-        {"TRx", [] { return new TRx; }},
-        {"TTermination2", [] { return new TTermination2; }},
-        {"TKavlo_HowToAdd",
-         [] {
-             auto* f = new TKavlo_HowToAdd;
-             f->ModifyRadioBtn->setChecked(true);
-             return f;
-         }},
-        {"TComputeFarField",
-         [] {
-             static quill::SolverSettings settings;
-             auto* f = new TComputeFarField(settings);
-             f->ComputeNearField->setChecked(true);
-             return f;
-         }},
-        {"TComputeRadPower",
-         [] {
-             static quill::SolverSettings settings;
-             return new TComputeRadPower(settings);
-         }},
-        {"TInterpolate",
-         [] {
-             static quill::SolverSettings settings;
-             auto* f = new TInterpolate(settings);
-             f->OrgFileNameEdit->setText("/home/engineer/Quillex/Measurements/cable current 12.dat");
-             return f;
-         }},
-        {"TFileConversionTimeToFreq",
-         [] {
-             static quill::SolverSettings settings;
-             auto* f = new TFileConversionTimeToFreq(settings);
-             f->UhighFileName->setText("/home/engineer/Quillex/Measurements/u over 1 kohm.csv");
-             return f;
-         }},
-        {"quill::TView3D",
-         [] {
-             static quill::SolverProject project{quill::InputGrids(10, 4, 4, 4)};
-             project.grids.WireGrid[0] = {"1", "0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
-             project.grids.VoltGrid[0] = {"1", "0.5", "1", "0"};
-             auto* view = new quill::TView3D;
-             view->Project = [] { return &project; };
-             view->ViewExtent = 0.25;
-             view->showsources->setChecked(true);
-             return view;
-         }},
-        {"quill::TPatternColorMap",
-         [] {
-             auto* f = new quill::TPatternColorMap;
-             f->ShowList();
-             return f;
-         }},
-        {"quill::TSelectFreq", [] { return new quill::TSelectFreq; }},
-        {"quill::TPattern3D",
-         [] {
-             auto* f = new quill::TPattern3D;
-             f->DirVector->setChecked(true);
-             f->DirVectorClick();
-             return f;
-         }},
-        {"quill::TSetGPSize", [] { return new quill::TSetGPSize; }},
-        {"quill::TShowTagOptions", [] { return new quill::TShowTagOptions; }},
-        {"quill::TView3DColor",
-         [] {
-             auto* f = new quill::TView3DColor;
-             f->SetColors(quill::StructureColors{});
-             return f;
-         }},
         {"quill::TAboutBox", [] { return new quill::TAboutBox; }},
         {"quill::TToolBox", [] { return new quill::TToolBox; }},
     });
+    ListGeometryForms();
+    ListPostFieldForms();
+    ListViewForms();
 }
