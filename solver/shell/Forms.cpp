@@ -3,26 +3,11 @@
 #include "platform/forms/Kit.h"
 #include "solver/shell/AboutBox.h"
 #include "solver/shell/BatchSimul.h"
+#include "solver/shell/CanBusPictures.h"
 #include "solver/shell/ComputeFarField.h"
 #include "solver/shell/ComputeRadPower.h"
-#include "solver/shell/FileConversionTimeToFreq.h"
-#include "solver/shell/Interpolate.h"
-#include "solver/shell/MainWindow.h"
-#include "solver/shell/Pattern3D.h"
-#include "solver/shell/PatternColorMap.h"
-#include "solver/shell/SelectFreq.h"
-#include "solver/shell/SettingsDialog.h"
-#include "solver/shell/StructureView.h"
-#include "solver/shell/SetGPSize.h"
-#include "solver/shell/ShowTagOptions.h"
-#include "solver/shell/View3DColor.h"
-#include "solver/shell/SweepParam.h"
-#include "solver/shell/ToolBox.h"
-#include "solver/shell/CanBusPictures.h"
 #include "solver/shell/ConnectionMatrix.h"
 #include "solver/shell/CopyWires.h"
-#include "solver/shell/Kavlo_CAN_BUS.h"
-#include "solver/shell/Kavlo_HowToAdd.h"
 #include "solver/shell/DefBilinearSurface.h"
 #include "solver/shell/DefBox.h"
 #include "solver/shell/DefCylinder.h"
@@ -33,10 +18,25 @@
 #include "solver/shell/DefTriangle.h"
 #include "solver/shell/EditBas.h"
 #include "solver/shell/EditRadius.h"
+#include "solver/shell/FileConversionTimeToFreq.h"
+#include "solver/shell/Interpolate.h"
+#include "solver/shell/Kavlo_CAN_BUS.h"
+#include "solver/shell/Kavlo_HowToAdd.h"
+#include "solver/shell/MainWindow.h"
 #include "solver/shell/MoveWires.h"
+#include "solver/shell/Pattern3D.h"
+#include "solver/shell/PatternColorMap.h"
 #include "solver/shell/RemoveWires.h"
 #include "solver/shell/RotateWires.h"
+#include "solver/shell/SelectFreq.h"
+#include "solver/shell/SetGPSize.h"
 #include "solver/shell/SetTag.h"
+#include "solver/shell/SettingsDialog.h"
+#include "solver/shell/ShowTagOptions.h"
+#include "solver/shell/StructureView.h"
+#include "solver/shell/SweepParam.h"
+#include "solver/shell/ToolBox.h"
+#include "solver/shell/View3DColor.h"
 #include "solver/shell/WireSurface.h"
 
 #include "solver/shell/ResultViewers.h"
@@ -125,7 +125,8 @@ void ListPostFieldForms() {
          [] {
              static quill::SolverSettings settings;
              auto* f = new TInterpolate(settings);
-             f->OrgFileNameEdit->setText("/home/engineer/Quillex/Measurements/cable current 12.dat");
+             f->OrgFileNameEdit->setText(
+                 "/home/engineer/Quillex/Measurements/cable current 12.dat");
              return f;
          }},
         {"TFileConversionTimeToFreq",
