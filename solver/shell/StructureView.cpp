@@ -96,11 +96,35 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     Draw3D1->OnPaint = [this](TCanvas3D& c) { Draw3D1Paint(c); };
     Draw3D1->OnViewChanged = [this] { RepaintView(); };
 
+    BuildButtonPanel();
+    resize(683, 512);
+
+    ConnectNavigation();
+    ConnectButtons();
+    ReadStoredLook();
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// The floating panel over the drawing: the tool buttons, the option toggles
+// and the two hidden boxes, top to bottom.
+void TView3D::BuildButtonPanel() {
     ButtonPanel = forms::Named(new QWidget(Draw3D1), "Panel1");
     ButtonPanel->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(ButtonPanel);
     column->setContentsMargins(3, 3, 3, 3);
     column->setSpacing(1);
+    BuildToolButtons(column);
+    BuildOptionButtons(column);
+    BuildIdentifyPanel(column);
+    BuildLineWidthPanel(column);
+    ButtonPanel->adjustSize();
+    ButtonPanel->move(2, 2);
+}
+
+// The navigation and output buttons, in a grid of four rows.
+void TView3D::BuildToolButtons(QVBoxLayout* column) {
     QWidget* p = ButtonPanel;
     SpeedButton1 = Button(p, "SpeedButton1", "Reset", {}, QStyle::SP_BrowserReload);
     ZoomIn = Button(p, "ZoomIn", "Zoom in (+)", "+");
@@ -134,8 +158,11 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
             if (rows[r][c])
                 grid->addWidget(rows[r][c], r, c);
     column->addLayout(grid);
+}
 
-    auto* options = forms::Named(new QWidget(p), "OptionButtons");
+// The display toggles and option buttons, one column.
+void TView3D::BuildOptionButtons(QVBoxLayout* column) {
+    auto* options = forms::Named(new QWidget(ButtonPanel), "OptionButtons");
     auto* optionColumn = new QVBoxLayout(options);
     optionColumn->setContentsMargins(0, 0, 0, 0);
     optionColumn->setSpacing(1);
@@ -163,8 +190,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
         optionColumn->addWidget(b);
     }
     column->addWidget(options);
+}
 
-    PanelIdentify = forms::Named(new QWidget(p), "PanelIdentify");
+void TView3D::BuildIdentifyPanel(QVBoxLayout* column) {
+    PanelIdentify = forms::Named(new QWidget(ButtonPanel), "PanelIdentify");
     auto* idRow = new QHBoxLayout(PanelIdentify);
     idRow->setContentsMargins(0, 0, 0, 0);
     idRow->addWidget(new QLabel("Wire no. to identify", PanelIdentify));
@@ -173,7 +202,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     idRow->addWidget(wireno);
     PanelIdentify->hide();
     column->addWidget(PanelIdentify);
-    PanelLineWidth = forms::Named(new QWidget(p), "PanelLineWidth");
+}
+
+void TView3D::BuildLineWidthPanel(QVBoxLayout* column) {
+    PanelLineWidth = forms::Named(new QWidget(ButtonPanel), "PanelLineWidth");
     auto* lwRow = new QHBoxLayout(PanelLineWidth);
     lwRow->setContentsMargins(0, 0, 0, 0);
     lwRow->addWidget(new QLabel("Line width", PanelLineWidth));
@@ -182,10 +214,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     lwRow->addWidget(lw);
     PanelLineWidth->hide();
     column->addWidget(PanelLineWidth);
-    ButtonPanel->adjustSize();
-    ButtonPanel->move(2, 2);
-    resize(683, 512);
+}
 
+// Held buttons move the view while pressed.
+void TView3D::ConnectNavigation() {
     auto navigation = [this](QToolButton* b, TView3DTools::Action action) {
         connect(b, &QToolButton::pressed, this, [this, action] {
             Tools().Start(action, QApplication::keyboardModifiers() & Qt::ShiftModifier);
@@ -202,6 +234,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     navigation(RotPos, TView3DTools::RotPos);
     navigation(ElevNeg, TView3DTools::ElevNeg);
     navigation(ElevPos, TView3DTools::ElevPos);
+}
+
+// The groups first: a pressed toggle releases its partner before its own handlers run.
+void TView3D::ConnectButtons() {
     OneGroup(Identify, plotcurrent);
     OneGroup(SetLine, showplanewave);
     connect(SpeedButton1, &QToolButton::clicked, this, &TView3D::SpeedButton1Click);
@@ -240,8 +276,10 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     for (QToolButton* b :
          {showaxis, showsources, showloads, shownearfields, showbasis, hideground, showplanewave})
         connect(b, &QToolButton::clicked, this, &TView3D::RepaintView);
+}
 
-    // The colours and the current map: their stored defaults, if any.
+// The colours, the current map and stay-on-top: their stored defaults, if any.
+void TView3D::ReadStoredLook() {
     sys::Registry store(sys::kSolverKey);
     const auto fields = TView3DColor::Fields(Style.colors);
     for (std::size_t k = 0; k < fields.size(); ++k)
@@ -256,9 +294,6 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
             return std::nullopt;
         return store.ReadInteger("View3DPatternColor", name, 0);
     });
-
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
 }
 
 TView3D::~TView3D() {

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QSpinBox;
+class QVBoxLayout;
 class QToolButton;
 class TCanvas3D;
 class TDraw3D;
@@ -99,6 +100,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in the order they run.
+    void BuildButtonPanel();
+    void BuildToolButtons(QVBoxLayout* column);
+    void BuildOptionButtons(QVBoxLayout* column);
+    void BuildIdentifyPanel(QVBoxLayout* column);
+    void BuildLineWidthPanel(QVBoxLayout* column);
+    void ConnectNavigation();
+    void ConnectButtons();
+    void ReadStoredLook();
+
     TView3DTools& Tools();
     void ReadStyle();
     void FitExtent();
