@@ -27,7 +27,7 @@
 TEditPort* EditPort = nullptr;
 std::function<int(CableConnectionRequest&)> TEditPort::CableConnection;
 std::function<bool(const std::string&, EquivalentTexts&)> TEditPort::ReadEquivalentTexts;
-std::function<void(const std::string&)> TEditPort::ShowEquivalent;
+std::function<int(const std::string&, const forms::Text&)> TEditPort::ShowEquivalent;
 
 namespace editors {
 
@@ -307,13 +307,19 @@ void TEditPort::ConnectionBtnClick() {
 }
 
 void TEditPort::egenskaperClick() {
-    // The port stays as it is whatever the equivalent dialog does.
+    // An equivalent is inspected; its Cancel offers a new circuit in its place.
+    // The reference goes only when the new circuit is taken.
+    TextList start = Port().Circuit;
+    bool edit = bool(circuitediting::EditLines);
     if (IsEquivalentPort()) {
-        if (ShowEquivalent)
-            ShowEquivalent(Port().Circuit[1]);
-    } else if (circuitediting::EditLines) {
-        if (std::optional<TextList> lines = circuitediting::EditLines(
-                Port().Circuit, Services().LibraryFolders().PathPorts, true)) {
+        edit = ShowEquivalent &&
+               ShowEquivalent(Port().Circuit[1], Tr("Create new", "Skapa ny")) == forms::mrCancel &&
+               edit;
+        start.clear();
+    }
+    if (edit) {
+        if (std::optional<TextList> lines =
+                circuitediting::EditLines(start, Services().LibraryFolders().PathPorts, true)) {
             Port().Circuit = std::move(*lines);
             if (!HasConnectionNodes())
                 forms::MessageBox(base::Msg(721), base::Msg(2), forms::Icon::Information);

@@ -7,6 +7,7 @@
 #include "dialogs/ObjectEditor.h"
 #include "model/EditSession.h"
 #include "model/PortConnections.h"
+#include "platform/forms/Text.h"
 
 #include <QString>
 #include <functional>
@@ -49,9 +50,11 @@ public:
     // equivalent counts as unreadable.
     static std::function<bool(const std::string& matFile, EquivalentTexts& texts)>
         ReadEquivalentTexts;
-    // Shows an equivalent in the equivalent dialog. Unset, "Define / inspect"
-    // stays disabled.
-    static std::function<void(const std::string& matFile)> ShowEquivalent;
+    // Shows an equivalent in the equivalent dialog, its Cancel named
+    // `cancelText`; returns how it closed, mrNone when it could not be shown.
+    // Unset, "Define / inspect" stays disabled.
+    static std::function<int(const std::string& matFile, const forms::Text& cancelText)>
+        ShowEquivalent;
 
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* ReadEkvBtn = nullptr;

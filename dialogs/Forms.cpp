@@ -4,6 +4,7 @@
 #include "dialogs/CircuitEditing.h"
 
 #include "cable/editor/Forms.h"
+#include "common/ListFiles.h"
 #include "dialogs/EditAnslutNew.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
@@ -24,7 +25,6 @@
 #include "environment/Forms.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Kit.h"
-#include "common/ListFiles.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/StartUpForms.h"
 #include "shield/Forms.h"
@@ -81,9 +81,8 @@ void AddDialogForms() {
              TEditPort::ReadEquivalentTexts = [](const std::string& mat, EquivalentTexts& t) {
                  return VisaEkvInfo && VisaEkvInfo->ReadForPort(mat, t);
              };
-             TEditPort::ShowEquivalent = [](const std::string& mat) {
-                 if (VisaEkvInfo)
-                     VisaEkvInfo->Review(mat);
+             TEditPort::ShowEquivalent = [](const std::string& mat, const forms::Text& cancel) {
+                 return VisaEkvInfo ? VisaEkvInfo->Review(mat, cancel) : forms::mrNone;
              };
              return VisaEkvInfo;
          }},

@@ -163,7 +163,7 @@ bool TVisaEkvInfo::WriteEquivalentTexts(const std::string& notesFile,
         [] {}, forms::MatlabPrintHandler);
 }
 
-void TVisaEkvInfo::Review(const std::string& matFile) {
+int TVisaEkvInfo::Review(const std::string& matFile, const forms::Text& cancelText) {
     std::error_code ec;
     auto removeExchangeFiles = [&] {
         for (const fs::path& f : {NotesFile(), InfoFile(), NodeNamesFile()})
@@ -174,11 +174,16 @@ void TVisaEkvInfo::Review(const std::string& matFile) {
     double fmax = 0;
     if (!ReadEquivalentTexts(matFile, NotesFile().string(), InfoFile().string(),
                              NodeNamesFile().string(), type, nodes, frequencies, fmax))
-        return;
+        return forms::mrNone;
     IsNewEquivalent = false;
     EquivalentFile = matFile;
-    ShowModal();
+    const QString cancel = CancelBtn->text();
+    if (!cancelText.q().isEmpty())
+        CancelBtn->setText(cancelText);
+    const int result = ShowModal();
+    CancelBtn->setText(cancel);
     removeExchangeFiles();
+    return result;
 }
 
 bool TVisaEkvInfo::ReadForPort(const std::string& matFile, EquivalentTexts& texts) {

@@ -4,6 +4,7 @@
 // class also carries the text exchange between an equivalent's matrix file
 // and the working folder's text files, which other parts of the program call.
 #include "platform/forms/Form.h"
+#include "platform/forms/Text.h"
 
 #include <filesystem>
 #include <string>
@@ -56,8 +57,9 @@ public:
 
     // Reviews an existing equivalent file in this dialog, the working
     // folder's exchange files removed before and after; nothing is shown when
-    // its texts cannot be read.
-    void Review(const std::string& matFile);
+    // its texts cannot be read. `cancelText` names Cancel for this show only.
+    // Returns how the dialog closed, mrNone when it was not shown.
+    int Review(const std::string& matFile, const forms::Text& cancelText = {});
     // What the port editor reads of an equivalent: type, node count, names.
     bool ReadForPort(const std::string& matFile, EquivalentTexts& texts);
 

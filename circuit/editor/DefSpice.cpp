@@ -16,11 +16,14 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
+#include "platform/matrix/Module.h"
 #include "platform/paint/PainterSurface.h"
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
+#include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
+#include "results/queries/matdata/Matdata.h"
 #include "results/queries/mattyp/Mattyp.h"
 
 #include "platform/system/DataFiles.h"
@@ -222,6 +225,7 @@ QAction* AddUnavailable(QMenu* m, const char* name, const Tr& text) {
 TDefSpice::TDefSpice(QWidget* parent) : Form(parent) {
     setObjectName("DefSpice");
     SetCaption(Tr("Graphic circuit definition", "Grafisk kretsdefinition"));
+    SetHelpContext(92);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* root = new QVBoxLayout(this);
@@ -929,7 +933,9 @@ schematic::DrawOptions TDefSpice::DrawingOptions() const {
 
 void TDefSpice::ReadSettings() {
     sys::Registry r;
-    auto real = [&](const char* name, double def) { return circuitsettings::ReadReal(r, name, def); };
+    auto real = [&](const char* name, double def) {
+        return circuitsettings::ReadReal(r, name, def);
+    };
     Options.DefaultGrid = std::clamp(r.ReadInteger("Circuit", "DefaultGrid", 60), 10, 200);
     schematic::Defaults& d = Circuit.defaults;
     d.res = real("DefaultRes", 100);
@@ -1615,7 +1621,7 @@ void TDefSpice::Skrivut1Click() {
     printer.setColorMode(QPrinter::Color);
     if (forms::Program())
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->PrintFile());
-    if (!forms::PrintSetup(printer, {}, true))
+    if (!forms::PrintSetup(printer, base::LoadStr(75), true))
         return;
     forms::BusyCursor busy;
     // Fitted to the page, whatever its proportions.
@@ -1732,15 +1738,35 @@ void TDefSpice::VisaFDatGrafClick() {
     const std::string file = base::FromWindowsPath(base::TrimBlanks(Text(FdatFileName)));
     if (!base::FileExists(file))
         return;
-    // A column text file of frequency, real and imaginary part; a MAT-file is
-    // not converted here.
-    if (mattyp::mlfMattyp(file) >= 0 || TVisaGraf::CheckColumnFile(Q(file)) <= 2) {
+    // Columns of frequency, real and imaginary part; a MAT-file is written as
+    // such a text file first, which goes again however the plot ends.
+    struct Converted {
+        std::filesystem::path path;
+        ~Converted() {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove(path, ec);
+        }
+    } converted;
+    int count = 0;
+    if (mattyp::mlfMattyp(file) >= 0) {
+        converted.path = (forms::Program() ? forms::Program()->WorkingFolder()
+                                           : sys::WorkingFolders::BinFolder()) /
+                         "~td.dat";
+        if (!matrix::RunModule([] {}, [&] { count = matdata::mlfMatdata(file, converted.path); },
+                               [] {}, forms::MatlabPrintHandler))
+            return; // the module's own message has been shown
+    } else {
+        count = TVisaGraf::CheckColumnFile(Q(file));
+    }
+    if (count <= 2) {
         forms::MessageBox(forms::Str(379), forms::Str(1), forms::Icon::Warning);
         return;
     }
+    const QString columns = converted.path.empty() ? Q(file) : Q(converted.path.string());
     TVisaGraf& w = Plot(544);
     for (const auto& [column, title] : {std::pair{2, "FDAT-Re"}, std::pair{3, "FDAT-Im"}}) {
-        w.AddCurveFromFile(1, column, Q(file));
+        w.AddCurveFromFile(1, column, columns);
         w.Chart1->SeriesAt(w.Chart1->SeriesCount() - 1)->title = title;
     }
     w.Closed = false;

@@ -93,13 +93,20 @@ void ShowStandAlone() {
     ShowState state;
     DefSpice->Mode = Opening::StandAlone;
     DefSpice->CurrentFile = base::LoadStr(0);
-    if (forms::Program()) {
-        DefSpice->DefaultFolder = forms::Program()->LibraryFolders().PathCircuit;
-        forms::Program()->MinimizeResultWindows();
+    forms::ProgramServices* program = forms::Program();
+    // The main window comes back as it was, maximised included.
+    Qt::WindowStates mainState;
+    if (program) {
+        DefSpice->DefaultFolder = program->LibraryFolders().PathCircuit;
+        program->MinimizeResultWindows();
+        mainState = program->Window().windowState();
+        program->Window().setWindowState(mainState | Qt::WindowMinimized);
     }
     DefSpice->ShowModal();
-    if (forms::Program())
-        forms::Program()->RestoreResultWindows();
+    if (program) {
+        program->Window().setWindowState(mainState);
+        program->RestoreResultWindows();
+    }
 }
 
 std::optional<std::vector<std::string>> EditCircuitLines(const std::vector<std::string>& lines,

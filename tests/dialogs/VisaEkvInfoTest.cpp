@@ -3,6 +3,7 @@
 // dialog open with every file as it was.
 #include "dialogs/VisaEkvInfo.h"
 
+#include "dialogs/CircuitEditing.h"
 #include "dialogs/EditPort.h"
 
 #include "platform/base/Files.h"
@@ -200,7 +201,9 @@ TEST_F(VisaEkvInfoTest, PortEditorCountsTheNodesAndInspectsWithoutChange) {
     TEditPort::ReadEquivalentTexts = [this](const std::string& m, EquivalentTexts& t) {
         return info->ReadForPort(m, t);
     };
-    TEditPort::ShowEquivalent = [this](const std::string& m) { info->Review(m); };
+    TEditPort::ShowEquivalent = [this](const std::string& m, const forms::Text& cancel) {
+        return info->Review(m, cancel);
+    };
     auto* editor = forms::Create<TEditPort>();
     editor->ZoneIndex = 0;
     editor->FunitIndex = 0;
@@ -221,6 +224,60 @@ TEST_F(VisaEkvInfoTest, PortEditorCountsTheNodesAndInspectsWithoutChange) {
     EXPECT_EQ(p.ZoneList[0].FunctionUnits[0].Ports[0].Circuit, (TextList{"E", mat.string()}));
     delete editor;
     TEditPort::ReadEquivalentTexts = nullptr;
+    TEditPort::ShowEquivalent = nullptr;
+}
+
+// Cancel of the equivalent dialog reads "Create new" for the port editor; the
+// equivalent gives way only when the circuit editor returns a circuit.
+TEST_F(VisaEkvInfoTest, PortEditorCreatesANewCircuitInPlaceOfTheEquivalent) {
+    const fs::path mat = Reviewed();
+    Project& p = form->Model;
+    fenhet unit(p, 0, 200, 100, 700, 100, 0);
+    unit.Ports.resize(1);
+    p.ZoneList[0].FunctionUnits.push_back(unit);
+    eport& port = p.ZoneList[0].FunctionUnits[0].Ports[0];
+    const TextList equivalent{"E", mat.string()}, drawn{"R 1 1 2 1 100 R1"};
+    TEditPort::ShowEquivalent = [this](const std::string& m, const forms::Text& cancel) {
+        return info->Review(m, cancel);
+    };
+    std::vector<TextList> handed;
+    std::optional<TextList> answer;
+    circuitediting::EditLines = [&](const TextList& lines, const std::string&, bool editable) {
+        EXPECT_TRUE(editable);
+        handed.push_back(lines);
+        return answer;
+    };
+    auto* editor = forms::Create<TEditPort>();
+    editor->ZoneIndex = editor->FunitIndex = editor->PortIndex = 0;
+    struct Case {
+        const char* button;
+        std::optional<TextList> editorAnswer;
+        size_t editorShows;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"OkBtn", drawn, 0, false}, Case{"CancelBtn", std::nullopt, 1, false},
+                          Case{"CancelBtn", drawn, 1, true}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.editorAnswer ? " drawn" : " cancelled"));
+        port.Circuit = equivalent;
+        answer = c.editorAnswer;
+        handed.clear();
+        Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+            forms::Click(d, "egenskaper");
+            forms::Click(d, "OKBtn");
+        });
+        ExpectShow([&](TVisaEkvInfo& d) {
+            EXPECT_EQ(d.CancelBtn->text(), "Create new");
+            forms::Click(d, c.button);
+        });
+        if (c.replaced) // the drawn circuit has no connection nodes
+            Script().ExpectMessage().Answer(forms::mrOk);
+        EXPECT_EQ(editor->ShowModal(), forms::mrOk);
+        EXPECT_EQ(info->CancelBtn->text(), "Cancel");
+        EXPECT_EQ(handed, std::vector<TextList>(c.editorShows, TextList{}));
+        EXPECT_EQ(port.Circuit, c.replaced ? drawn : equivalent);
+    }
+    delete editor;
+    circuitediting::EditLines = nullptr;
     TEditPort::ShowEquivalent = nullptr;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/base/Messages.h"
 #include "platform/chart/Series.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Script.h"
+#include "platform/matrix/MatFile.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
@@ -59,6 +61,21 @@ protected:
         e->MouseUp(x, y);
     }
     const std::vector<std::string>& Lines() const { return e->Circuit.Lines(); }
+    // "View plot" of a current generator on frequency data `file`: the chart
+    // with its real and imaginary curves, or null when they are not there.
+    chart::Chart* PlotFrequencyData(const std::string& file) {
+        e->Circuit.Reset({{}, {"I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + file + "'"}});
+        e->Circuit.Select(0);
+        e->Repaint();
+        EXPECT_EQ(e->FdatFileName->text().toStdString(), file);
+        forms::Click(*e, "VisaFDatGraf");
+        if (!e->PlotWindow || e->PlotWindow->Chart1->SeriesCount() != 2)
+            return nullptr;
+        chart::Chart& chart = *e->PlotWindow->Chart1;
+        EXPECT_EQ(chart.SeriesAt(0)->title, "FDAT-Re");
+        EXPECT_EQ(chart.SeriesAt(1)->title, "FDAT-Im");
+        return &chart;
+    }
 
     TempDir dir;
     TDefSpice* e = nullptr;
@@ -180,16 +197,9 @@ TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
     const std::string three = (dir / "f.dat").string(), two = (dir / "t.dat").string();
     ASSERT_EQ(base::WriteFileAtomic(three, "1 2 3\n10 4 -5\n100 6 7\n"), "");
     ASSERT_EQ(base::WriteFileAtomic(two, "0 1\n1 2\n"), "");
-    e->Circuit.Reset({{}, {"I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + three + "'"}});
-    e->Circuit.Select(0);
-    e->Repaint();
-    ASSERT_EQ(e->FdatFileName->text().toStdString(), three);
-    forms::Click(*e, "VisaFDatGraf");
-    ASSERT_TRUE(e->PlotWindow);
-    chart::Chart& chart = *e->PlotWindow->Chart1;
-    ASSERT_EQ(chart.SeriesCount(), 2);
-    EXPECT_EQ(chart.SeriesAt(0)->title, "FDAT-Re");
-    EXPECT_EQ(chart.SeriesAt(1)->title, "FDAT-Im");
+    chart::Chart* plotted = PlotFrequencyData(three);
+    ASSERT_TRUE(plotted);
+    chart::Chart& chart = *plotted;
     EXPECT_EQ(chart.SeriesAt(1)->Count(), 3);
     EXPECT_EQ(chart.SeriesAt(1)->X(1), 10);
     EXPECT_EQ(chart.SeriesAt(1)->Y(1), -5);
@@ -197,6 +207,43 @@ TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
     Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
     forms::Click(*e, "VisaFDatGraf");
     EXPECT_EQ(chart.SeriesCount(), 2);
+}
+
+// A MAT-file goes through its column text, which is gone afterwards; one whose
+// frequency axis is stored gives magnitudes only and is refused.
+TEST_F(Editor, FrequencyDataFromAMatFile) {
+    using matrix::MatValue;
+    Eigen::MatrixXcd u0(3, 1);
+    u0 << std::complex<double>(3, 4), std::complex<double>(0, -2), std::complex<double>(1, 0);
+    Eigen::MatrixXd f(1, 3);
+    f << 0, 1e6, 2e6;
+    const std::string good = (dir / "g.mat").string(), magnitudes = (dir / "m.mat").string();
+    matrix::SaveMat(good,
+                    {{"typ", MatValue::Text("fdata")},
+                     {"nf", MatValue::Scalar(3)},
+                     {"fmax", MatValue::Scalar(2e6)},
+                     {"U0", MatValue::Complex(u0)}},
+                    matrix::MatSaveMode::Write);
+    matrix::SaveMat(magnitudes,
+                    {{"typ", MatValue::Text("FDAT")},
+                     {"f", MatValue::Double(f)},
+                     {"U0", MatValue::Complex(u0)}},
+                    matrix::MatSaveMode::Write);
+    const std::filesystem::path converted = sys::WorkingFolders::BinFolder() / "~td.dat";
+    chart::Chart* plotted = PlotFrequencyData(good);
+    ASSERT_TRUE(plotted);
+    chart::Chart& chart = *plotted;
+    ASSERT_EQ(chart.SeriesAt(1)->Count(), 3);
+    EXPECT_EQ(chart.SeriesAt(0)->X(2), 2e6);
+    EXPECT_EQ(chart.SeriesAt(0)->Y(0), 3);
+    EXPECT_EQ(chart.SeriesAt(1)->Y(0), 4);
+    EXPECT_EQ(chart.SeriesAt(1)->Y(1), -2);
+    EXPECT_FALSE(std::filesystem::exists(converted));
+    e->FdatFileName->setText(QString::fromStdString(magnitudes));
+    Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
+    forms::Click(*e, "VisaFDatGraf");
+    EXPECT_EQ(chart.SeriesCount(), 2);
+    EXPECT_FALSE(std::filesystem::exists(converted));
 }
 
 TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
@@ -220,6 +267,12 @@ TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
     Script().ExpectMessage().WithText(base::LoadStr(372)).Answer(forms::mrNo);
     forms::Click(*e, "CreateTdatBtn");
     DeleteExcitationForms();
+}
+
+TEST_F(Editor, HelpAndPrintNameTheCircuitWindow) {
+    EXPECT_EQ(forms::HelpContextFor(&forms::Find<QPushButton>(*e, "HelpBtn")), 92);
+    Script().ExpectPrintSetup().WithCaption("Print - Circuit diagram").Cancel();
+    e->Skrivut1Click();
 }
 
 TEST_F(Editor, DefaultSettings) {

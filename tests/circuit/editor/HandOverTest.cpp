@@ -202,4 +202,17 @@ TEST_F(HandOver, ViewOnlyChangesNothing) {
     EXPECT_EQ(Port().Circuit, TextList{"R 1 1 2 1 100 R1"});
 }
 
+TEST_F(HandOver, StandAloneMinimisesTheMainWindowAndRestoresItAsItWas) {
+    QWidget& main = forms::Program()->Window();
+    main.setWindowState(Qt::WindowMaximized);
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        EXPECT_TRUE(main.isMinimized());
+        EXPECT_TRUE(e.ReturnToYrlaBtn->isVisibleTo(&e));
+        EXPECT_FALSE(e.OkBtn->isVisibleTo(&e));
+        forms::Click(e, "ReturnToYrlaBtn");
+    });
+    circuiteditor::ShowStandAlone();
+    EXPECT_EQ(main.windowState(), Qt::WindowMaximized);
+}
+
 } // namespace
