@@ -1750,9 +1750,18 @@ void TDefSpice::VisaFDatGrafClick() {
     } converted;
     int count = 0;
     if (mattyp::mlfMattyp(file) >= 0) {
-        converted.path = (forms::Program() ? forms::Program()->WorkingFolder()
-                                           : sys::WorkingFolders::BinFolder()) /
-                         "~td.dat";
+        // A unique private file: two windows never share a fixed name.
+        std::string error;
+        converted.path =
+            base::NewTemporaryFile(((forms::Program() ? forms::Program()->WorkingFolder()
+                                                      : sys::WorkingFolders::BinFolder()) /
+                                    "td")
+                                       .string(),
+                                   error);
+        if (converted.path.empty()) {
+            forms::ErrorBox(Q(error));
+            return;
+        }
         if (!matrix::RunModule([] {}, [&] { count = matdata::mlfMatdata(file, converted.path); },
                                [] {}, forms::MatlabPrintHandler))
             return; // the module's own message has been shown

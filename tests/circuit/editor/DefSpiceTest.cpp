@@ -229,7 +229,15 @@ TEST_F(Editor, FrequencyDataFromAMatFile) {
                      {"f", MatValue::Double(f)},
                      {"U0", MatValue::Complex(u0)}},
                     matrix::MatSaveMode::Write);
-    const std::filesystem::path converted = sys::WorkingFolders::BinFolder() / "~td.dat";
+    // The converted text file is private and goes however the plot ends.
+    const auto leftover = [] {
+        std::error_code ec;
+        for (const auto& e :
+             std::filesystem::directory_iterator(sys::WorkingFolders::BinFolder(), ec))
+            if (e.path().filename().string().rfind("td", 0) == 0)
+                return true;
+        return false;
+    };
     chart::Chart* plotted = PlotFrequencyData(good);
     ASSERT_TRUE(plotted);
     chart::Chart& chart = *plotted;
@@ -238,12 +246,12 @@ TEST_F(Editor, FrequencyDataFromAMatFile) {
     EXPECT_EQ(chart.SeriesAt(0)->Y(0), 3);
     EXPECT_EQ(chart.SeriesAt(1)->Y(0), 4);
     EXPECT_EQ(chart.SeriesAt(1)->Y(1), -2);
-    EXPECT_FALSE(std::filesystem::exists(converted));
+    EXPECT_FALSE(leftover());
     e->FdatFileName->setText(QString::fromStdString(magnitudes));
     Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
     forms::Click(*e, "VisaFDatGraf");
     EXPECT_EQ(chart.SeriesCount(), 2);
-    EXPECT_FALSE(std::filesystem::exists(converted));
+    EXPECT_FALSE(leftover());
 }
 
 TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
