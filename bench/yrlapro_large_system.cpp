@@ -12,6 +12,12 @@
 // Counters: peak_MB, the process's peak resident memory so far (run one
 // configuration per process to read it for that one). The 100-frequency
 // sizes are the whole system on a shorter axis, for shared machines.
+//
+// Measured on a shared 8-core machine (load average in brackets), real time:
+// 1000 frequencies, before the worker threads: 1 thread 58.6 s (15.7; 23.0 s
+// CPU), 100 frequencies 1.60 s (6.6) on 1 and on 8 threads; peak 29 MB.
+// With them: 1000 frequencies 21.4 s on 1 (6.7), 8.75 s on 2 (8.1), 5.84 s
+// on 8 threads (9.6), peak 29 / 35 / 75 MB; time run 0.20 s, 31 MB, unchanged.
 #include "analysis/NetworkWriter.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"

@@ -41,14 +41,15 @@ protected:
         SetInkabel({});
         RunFixture::TearDown();
     }
-    // The result file's bytes of a run on `threads` threads, or the error.
+    // The result file's bytes of a run on `threads` threads after its
+    // 128-byte header (whose text holds the time it was written), or the error.
     std::string RunOn(int threads, const std::string& file, std::string& error) {
         matrix::SetWorkerThreads(threads);
         error = Run(file);
         std::string bytes, readError;
         if (error.empty())
             EXPECT_TRUE(base::ReadFile(result_, bytes, readError)) << readError;
-        return bytes;
+        return bytes.size() > 128 ? bytes.substr(128) : std::string();
     }
 };
 
@@ -56,6 +57,7 @@ TEST_F(ParallelFrequenciesTest, ResultFileIsTheOneThreadFileToTheByte) {
     std::string error;
     const std::string serial = RunOn(1, CableSystem(), error);
     ASSERT_EQ(error, "");
+    ASSERT_FALSE(serial.empty());
     // The run is not trivial: the far end of the cable sees the source.
     const Eigen::MatrixXcd Vf = Result().Get("Vf").ComplexValues();
     ASSERT_EQ(Vf.rows(), 61);
