@@ -5,12 +5,15 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
+#include "platform/matrix/Parallel.h"
 
 #include <Eigen/SparseLU>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <tuple>
+#include <vector>
 
 namespace somnaber {
 
@@ -371,10 +374,19 @@ Eigen::MatrixXcd SweepResponse(const Circuit& c, const Eigen::VectorXcd& jw, con
     std::vector<Eigen::VectorXcd> Z;
     for (const FileResistor& r : c.fileResistors)
         Z.push_back(FileValues(c, r.file, jw));
-    Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
-    bool analysed = false;
+    // Frequencies are independent: each thread keeps its own factorisation
+    // (the pattern is the same at every frequency but DC), each frequency
+    // writes its own row.
+    struct Workspace {
+        Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu;
+        bool analysed = false;
+    };
+    const int threads = int(std::min<Index>(matrix::ResolvedWorkerThreads(), nf));
+    std::vector<Workspace> spaces(size_t(std::max(threads, 1)));
     Eigen::MatrixXcd out(nf, Index(c.points.size()));
-    for (Index k = 0; k < nf; ++k) {
+    matrix::ParallelForWorkers(int(nf), threads, [&](int ki, int worker) {
+        const Index k = ki;
+        auto& [lu, analysed] = spaces[size_t(worker)];
         const bool dc = zeroAsDc && jw(k) == 0.0;
         Eigen::SparseMatrix<cd> Y = dc ? DcMatrix(c) : Eigen::SparseMatrix<cd>(R + jw(k) * LC);
         if (!c.fileResistors.empty()) {
@@ -413,7 +425,7 @@ Eigen::MatrixXcd SweepResponse(const Circuit& c, const Eigen::VectorXcd& jw, con
         }
         if (out.cols() > 0) // a row of an empty matrix points at nothing
             out.row(k) = PointColumns(c, Eigen::MatrixXcd(x.transpose()));
-    }
+    });
     return out;
 }
 

@@ -5,11 +5,13 @@
 #include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Numerics.h"
+#include "platform/matrix/Parallel.h"
 
 #include <Eigen/LU>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <set>
 
@@ -46,6 +48,14 @@ void StoreRow(const Eigen::VectorXcd& U, const NetworkMatrices& m,
         Uut.row(i) = row;
     for (size_t k = 0; k < m.berIrader.size(); ++k)
         Iut(i, Eigen::Index(k)) = U(m.berIrader[k]);
+}
+
+// One solver per worker thread, made in place (a solver does not copy).
+std::deque<SparseSolver<cd>> Solvers(int threads, double sveng) {
+    std::deque<SparseSolver<cd>> solvers;
+    for (int t = 0; t < std::max(threads, 1); ++t)
+        solvers.emplace_back(sveng);
+    return solvers;
 }
 
 SparseMatrixC System(const NetworkMatrices& m, cd s) {
@@ -418,8 +428,13 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
     FreqResult r;
     r.Uut = Eigen::MatrixXcd::Zero(nf, masks.Columns());
     r.Iut = Eigen::MatrixXcd::Zero(nf, Eigen::Index(m.berIrader.size()));
-    SparseSolver<cd> lu(ctx.sveng);
-    for (Eigen::Index l = 0; l < nf; ++l) {
+    // Frequencies are independent: each thread keeps its own solver, each
+    // frequency writes its own row.
+    const int threads = std::min<int>(matrix::ResolvedWorkerThreads(), int(nf));
+    std::deque<SparseSolver<cd>> solvers = Solvers(threads, ctx.sveng);
+    matrix::ParallelForWorkers(int(nf), threads, [&](int li, int worker) {
+        const Eigen::Index l = li;
+        SparseSolver<cd>& lu = solvers[size_t(worker)];
         SparseMatrixC A = System(m, jw(l));
         for (const FrequencyBlock& b : blocks)
             AddBlock(A, b, l);
@@ -440,7 +455,7 @@ FreqResult bertrans(const std::vector<int>& tV, const std::vector<int>& tI,
         lu.Factor(A, where, true);
         const Eigen::VectorXcd U = lu.Solve(Iin, where);
         StoreRow(U, m, bernoder, masks, r.Uut, r.Iut, l);
-    }
+    });
     return r;
 }
 
@@ -571,8 +586,11 @@ RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Ire
             data = CableDataAt(*lines, group, lineOf, Krepet, fr, fHz, fk);
         Eigen::MatrixXcd Uut = Eigen::MatrixXcd::Zero(nh, masks.Columns());
         Eigen::MatrixXcd Iut = Eigen::MatrixXcd::Zero(nh, Eigen::Index(m.berIrader.size()));
-        SparseSolver<cd> lu(ctx.sveng);
-        for (Eigen::Index k = 0; k < nh; ++k) {
+        const int threads = int(std::min<Eigen::Index>(matrix::ResolvedWorkerThreads(), nh));
+        std::deque<SparseSolver<cd>> solvers = Solvers(threads, ctx.sveng);
+        matrix::ParallelForWorkers(int(nh), threads, [&](int ki, int worker) {
+            const Eigen::Index k = ki;
+            SparseSolver<cd>& lu = solvers[size_t(worker)];
             const cd s(0, kTwoPi * fk(k));
             SparseMatrixC A = System(m, s);
             for (const MeasuredFilter& pf : PFdata)
@@ -596,7 +614,7 @@ RepResult berRepet(const std::vector<bool>& Vrepet, const std::vector<bool>& Ire
             lu.Factor(A, where, true);
             const Eigen::VectorXcd U = lu.Solve(Iin, where);
             StoreRow(U, m, bernoder, masks, Uut, Iut, k);
-        }
+        });
         r.Vper.push_back(Uut);
         r.Iper.push_back(Iut);
     }

@@ -1,13 +1,22 @@
 #include "platform/matrix/Module.h"
 
 #include <exception>
+#include <mutex>
 #include <optional>
 
 namespace matrix {
 
 namespace {
 
-// Modules run on the GUI thread only; one last error for the process.
+// A module runs on one thread, but its frequency loops may warn from worker
+// threads: the handler and the last error are read and written under this lock,
+// and warnings reach the handler one at a time.
+std::mutex& StateMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// One last error for the process.
 std::string& LastError() {
     static std::string text;
     return text;
@@ -41,11 +50,13 @@ void mlfError(const std::string& text) {
 }
 
 void mlfWarning(const std::string& text) {
+    const std::lock_guard<std::mutex> lock(StateMutex());
     if (const PrintHandler* print = WarningHandler(); print && *print)
         (*print)("Warning: " + text);
 }
 
 void WarningsOff() {
+    const std::lock_guard<std::mutex> lock(StateMutex());
     WarningHandler() = nullptr;
 }
 
@@ -69,12 +80,19 @@ void UndefinedValue(std::string_view name) {
 bool RunModule(const std::function<void()>& initialise, const std::function<void()>& entry,
                const std::function<void()>& terminate, const PrintHandler& print) {
     // Modules may call modules: the outer run's warnings come back after the inner one.
-    const PrintHandler* outerWarnings = WarningHandler();
-    WarningHandler() = &print;
+    const PrintHandler* outerWarnings = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(StateMutex());
+        outerWarnings = WarningHandler();
+        WarningHandler() = &print;
+    }
     std::optional<std::string> error = RunStep(initialise);
     if (!error)
         error = RunStep(entry);
-    WarningHandler() = outerWarnings;
+    {
+        const std::lock_guard<std::mutex> lock(StateMutex());
+        WarningHandler() = outerWarnings;
+    }
     // terminate releases what initialise made, whatever happened before; the
     // first failure is the one the user needs to see.
     std::optional<std::string> terminateError = RunStep(terminate);
@@ -82,13 +100,17 @@ bool RunModule(const std::function<void()>& initialise, const std::function<void
         error = std::move(terminateError);
     if (!error)
         return true;
-    LastError() = *error;
+    {
+        const std::lock_guard<std::mutex> lock(StateMutex());
+        LastError() = *error;
+    }
     if (print)
         print(*error);
     return false;
 }
 
 std::string mlfLasterr() {
+    const std::lock_guard<std::mutex> lock(StateMutex());
     return LastError();
 }
 

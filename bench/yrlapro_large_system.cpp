@@ -1,0 +1,239 @@
+// A large system through the network description file and the simulation
+// module: per zone four units and eight cables of 3 to 10 conductors, every
+// unit port a circuit of R, L and C to each terminal, the first unit's port
+// driven by a step source behind R and L. Every third cable is shielded (a
+// tube, a braid or a transfer-impedance file by turn), the others are given
+// by their L and C matrices. 50 zones make 200 units and 400 cables. (No cable
+// is lit by a field yet: round wires lit through a coupling unit make this
+// system's equations singular at 10 kHz, which is still to be looked into.)
+//
+// FrequencyRun: 1000 log-spaced frequencies, 10 kHz to 1 GHz. TimeRun: 10,001
+// steps of the same system. Arguments: zones, frequencies or steps, worker threads.
+// Counters: peak_MB, the process's peak resident memory so far (run one
+// configuration per process to read it for that one). The 100-frequency
+// sizes are the whole system on a shorter axis, for shared machines.
+//
+// Measured on a shared 8-core machine (load average in brackets), real time:
+// 1000 frequencies, before the worker threads: 1 thread 58.6 s (15.7; 23.0 s
+// CPU), 100 frequencies 1.60 s (6.6) on 1 and on 8 threads; peak 29 MB.
+// With them: 1000 frequencies 21.4 s on 1 (6.7), 8.75 s on 2 (8.1), 5.84 s
+// on 8 threads (9.6), peak 29 / 35 / 75 MB; time run 0.20 s, 31 MB, unchanged.
+#include "analysis/NetworkWriter.h"
+#include "core/yrlapro/Yrlapro.h"
+#include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
+#include "platform/matrix/MatFile.h"
+#include "platform/matrix/Parallel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUnitsPerZone = 4, kCablesPerZone = 8, kTerminals = 10;
+
+std::string Num(double v) {
+    return base::FormatShortest(v);
+}
+
+// The port circuit: terminal j (node j) loaded by R, C and, on every second
+// terminal, L to the ground; the first unit's first terminal is driven.
+TextList PortCircuit(bool driven) {
+    TextList c;
+    if (driven) {
+        c.push_back("V 11 0 11 1 8 1 1e-08 0 0 0 0 V1");
+        c.push_back("R 11 1 12 1 50 RS");
+        c.push_back("L 12 1 1 1 1e-08 0 LS");
+    }
+    for (int j = 1; j <= kTerminals; ++j) {
+        const std::string n = std::to_string(j);
+        c.push_back("R " + n + " 1 " + n + " 0 " + Num(50 + 10 * j) + " R" + n);
+        c.push_back("C " + n + " 1 " + n + " 0 1e-11 0 C" + n);
+        if (j % 2 == 0)
+            c.push_back("L " + n + " 1 " + n + " 0 1e-05 0 L" + n);
+    }
+    for (int j = 1; j <= kTerminals; ++j)
+        c.push_back("A " + std::to_string(j) + " 1 A" + std::to_string(j));
+    return c;
+}
+
+// n conductors over the ground given by L and C per metre: neighbours coupled.
+TextList MatrixCable(int n) {
+    TextList d{"Matrisdata", "LC"};
+    for (int r = 0; r < n; ++r) {
+        std::string row;
+        for (int c = 0; c < n; ++c)
+            row += (c ? " " : "") + Num(r == c ? 5e-7 : std::abs(r - c) == 1 ? 1e-7 : 2e-8);
+        d.push_back(row);
+    }
+    for (int r = 0; r < n; ++r) {
+        std::string row;
+        for (int c = 0; c < n; ++c)
+            row += (c ? " " : "") + Num(r == c ? 1e-10 : std::abs(r - c) == 1 ? -2e-11 : -4e-12);
+        d.push_back(row);
+    }
+    d.push_back("Topologi");
+    d.push_back(std::to_string(n));
+    d.push_back(std::to_string(n) + " 5");
+    for (int k = 1; k <= n; ++k)
+        d.push_back("3 1 " + std::to_string(k) + " 3 0 L" + std::to_string(k));
+    return d;
+}
+
+// A shield 1 cm over the ground around n − 1 inner wires; `kind` 1 a tube,
+// 2 a braid, 3 its transfer impedance from shield.ztr.
+TextList ShieldedCable(int n, int kind) {
+    TextList d{"Geometridata", "1 1 1e9 0 Ground", "0 0 1 " + std::to_string(n - 1)};
+    const std::string common = "0 0.01 0.004 0.0005 0.0005 2.2 0 2.2 1 5.8e7 ";
+    if (kind == 1)
+        d.push_back(common + "1 Tube");
+    else if (kind == 2)
+        d.push_back(common + "2 0.0001 30 16 8 Braid");
+    else {
+        d.push_back(common + "3 Ztr");
+        d.push_back("shield.ztr");
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        const double a = 6.283185307179586 * k / (n - 1);
+        d.push_back(Num(0.002 * std::cos(a)) + " " + Num(0.01 + 0.002 * std::sin(a)) +
+                    " 0.0003 0 2.2 1 5.8e7 W" + std::to_string(k + 1));
+    }
+    return d;
+}
+
+Project LargeSystem(int zones) {
+    Project p;
+    for (int z = 0; z < zones; ++z) {
+        zon zone;
+        zone.Name = "Z" + std::to_string(z);
+        zone.ParentZone = z == 0 ? -1 : 0;
+        if (z > 0)
+            p.ZoneList[0].ChildZones.push_back(z);
+        for (int u = 0; u < kUnitsPerZone; ++u) {
+            eport port;
+            port.Name = "P";
+            port.FilterFile = "Not defined";
+            port.Circuit = PortCircuit(u == 0);
+            // Conductor j of every cable at the port on terminal j.
+            port.OuterConnections.resize(kTerminals, kTerminals + 1,
+                                         2 * kCablesPerZone / kUnitsPerZone);
+            for (int layer = 1; layer <= 2 * kCablesPerZone / kUnitsPerZone; ++layer)
+                for (int j = 1; j <= kTerminals; ++j)
+                    port.OuterConnections(j, j, layer) = 1;
+            fenhet unit;
+            unit.Name = "U" + std::to_string(u);
+            unit.Ports.push_back(port);
+            zone.FunctionUnits.push_back(unit);
+        }
+        for (int c = 0; c < kCablesPerZone; ++c) {
+            const int index = z * kCablesPerZone + c;
+            const int n = 3 + index % 8;
+            senhet cable;
+            cable.Name = "K" + std::to_string(c);
+            cable.WireCount = n + 1;
+            cable.Length = 1 + 0.5 * (index % 7);
+            cable.Owner1 = c % kUnitsPerZone;
+            cable.Port1 = 1;
+            cable.Owner2 = (c + 1) % kUnitsPerZone;
+            cable.Port2 = 1;
+            if (index % 3 == 2) {
+                cable.CableData = ShieldedCable(n, 1 + (index / 3) % 3);
+            } else {
+                cable.CableData = MatrixCable(n);
+            }
+            zone.Cables.push_back(cable);
+        }
+        p.ZoneList.push_back(zone);
+    }
+    return p;
+}
+
+double PeakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// Writes the network file of the system and runs the module on it for
+// `analysis` / `data`; the result file's rows, or −1 with the error set.
+void Run(benchmark::State& state, const std::string& analysis, const std::string& data) {
+    const int zones = int(state.range(0));
+    matrix::SetWorkerThreads(int(state.range(2)));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("bench-yrlapro-large-" + analysis + "-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string table = "* 10 mOhm/m + jw 1 nH/m\r\n";
+    for (double f : {1e3, 1e5, 1e7, 1e9, 1e10})
+        table += Num(f) + " 0.01 " + Num(6.283185307179586 * f * 1e-9) + "\r\n";
+    const fs::path in = dir / "stsp.pkt", out = dir / "result.mat";
+    if (!base::WriteFileAtomic(dir / "shield.ztr", table).empty()) {
+        state.SkipWithError("cannot write the transfer-impedance file");
+        return;
+    }
+    Project p = LargeSystem(zones);
+    analysis::NetworkWriter w(p);
+    analysis::NetworkRun run;
+    run.AnalysisLine = analysis;
+    run.AnalysisData = data;
+    run.PointZone = 0;
+    run.PointUnit = 0;
+    run.PointPort = 0;
+    if (!w.WriteNetworkFile(in, run)) {
+        std::string memo;
+        for (const std::string& m : w.Numbers.ErrorMemo)
+            memo += m + "; ";
+        state.SkipWithError(("the network file was not written: " + memo).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        try {
+            yrlapro::InitializeModule_yrlapro();
+            yrlapro::mlfYrlapro(in, out);
+            yrlapro::TerminateModule_yrlapro();
+        } catch (const std::exception& e) {
+            yrlapro::TerminateModule_yrlapro();
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+    matrix::SetWorkerThreads(0);
+    fs::remove_all(dir);
+}
+
+void BM_FrequencyRun(benchmark::State& state) {
+    Run(state, "flog", "10000 1e9 " + std::to_string(state.range(1)));
+}
+void BM_TimeRun(benchmark::State& state) {
+    Run(state, "tid", "1e-06 " + std::to_string(state.range(1)));
+}
+
+BENCHMARK(BM_FrequencyRun)
+    ->ArgNames({"zones", "f", "threads"})
+    ->Args({2, 20, 1})
+    ->Args({2, 20, 2})
+    ->Args({50, 100, 1})
+    ->Args({50, 100, 2})
+    ->Args({50, 100, 8})
+    ->Args({50, 1000, 1})
+    ->Args({50, 1000, 2})
+    ->Args({50, 1000, 8})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_TimeRun)
+    ->ArgNames({"zones", "steps", "threads"})
+    ->Args({2, 101, 1})
+    ->Args({50, 10001, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+} // namespace
