@@ -186,6 +186,30 @@ std::string FormatShortest(double value) {
     return std::string(buf.data(), ptr);
 }
 
+namespace {
+
+// The significant digits `mantissa` of a value 10^exponent in fixed notation.
+void AppendFixed(std::string& out, const std::string& mantissa, int exponent, char sep) {
+    if (exponent < 0) {
+        out += '0';
+        out += sep;
+        out.append(size_t(-exponent - 1), '0');
+        out += mantissa;
+        return;
+    }
+    const size_t intDigits = size_t(exponent) + 1;
+    if (mantissa.size() <= intDigits) {
+        out += mantissa;
+        out.append(intDigits - mantissa.size(), '0');
+    } else {
+        out += mantissa.substr(0, intDigits);
+        out += sep;
+        out += mantissa.substr(intDigits);
+    }
+}
+
+} // namespace
+
 std::string FloatToStr(double value, char sep) {
     if (std::isnan(value))
         return "NAN";
@@ -213,22 +237,7 @@ std::string FloatToStr(double value, char sep) {
     std::string out = negative ? "-" : "";
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e-5 && exponent < 15) {
-        if (exponent < 0) {
-            out += '0';
-            out += sep;
-            out.append(size_t(-exponent - 1), '0');
-            out += mantissa;
-        } else {
-            const size_t intDigits = size_t(exponent) + 1;
-            if (mantissa.size() <= intDigits) {
-                out += mantissa;
-                out.append(intDigits - mantissa.size(), '0');
-            } else {
-                out += mantissa.substr(0, intDigits);
-                out += sep;
-                out += mantissa.substr(intDigits);
-            }
-        }
+        AppendFixed(out, mantissa, exponent, sep);
     } else {
         out += mantissa[0];
         if (mantissa.size() > 1) {
@@ -264,22 +273,7 @@ std::string FloatToStrGeneral(double value, int digits, char sep) {
     // The rounded value decides: 9.99996e-6 rounds to 1E-05 and is shown fixed.
     const bool fixed = exponent < digits && exponent >= -5;
     if (fixed) {
-        if (exponent < 0) {
-            out += '0';
-            out += sep;
-            out.append(size_t(-exponent - 1), '0');
-            out += mantissa;
-        } else {
-            const size_t intDigits = size_t(exponent) + 1;
-            if (mantissa.size() <= intDigits) {
-                out += mantissa;
-                out.append(intDigits - mantissa.size(), '0');
-            } else {
-                out += mantissa.substr(0, intDigits);
-                out += sep;
-                out += mantissa.substr(intDigits);
-            }
-        }
+        AppendFixed(out, mantissa, exponent, sep);
         return out;
     }
     out += mantissa[0];
