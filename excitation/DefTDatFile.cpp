@@ -503,7 +503,7 @@ void TDefTDatFile::Chart1MouseUp() {
         if (bandShown_)
             ToggleBand();
         const QPoint d = bandEnd_ - bandStart_;
-        // As the chart pack did: a band drawn down to the right zooms into it,
+        // The usual chart gestures: a band drawn down to the right zooms into it,
         // one drawn up to the left undoes the zoom; a small one is a click.
         if (d.x() >= 6 && d.y() >= 6) {
             Chart1->ZoomToRect(QRect(bandStart_, bandEnd_));
