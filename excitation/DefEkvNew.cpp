@@ -117,6 +117,10 @@ QGridLayout* TDefEkvNew::BuildDiagram() {
     Panel4->setMinimumSize(200, 120);
     Panel4->setAutoFillBackground(true);
     PBox = forms::Make<QWidget>(Panel4, "PBox");
+    // The paint box fills the panel; the diagram is painted at its place in it.
+    auto* boxLayout = new QGridLayout(Panel4);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(PBox, 0, 0);
     PBox->installEventFilter(this);
     Panel4->installEventFilter(this);
     ScrollBar1 = forms::Make<QScrollBar>(this, "ScrollBar1");
@@ -670,13 +674,13 @@ void TDefEkvNew::PlaceBox() {
     ScrollBar2->setVisible(p.VerticalBar);
     // The terminal texts ("Ref.", "Jord") stand right of W: the box is two
     // cells wider so that they show whole.
-    PBox->setGeometry(p.Left, p.Top, size.W + 2 * excitation::kCellWidth, size.Hb);
+    diagram_ = QRect(p.Left, p.Top, size.W + 2 * excitation::kCellWidth, size.Hb);
     PBox->update();
 }
 
 void TDefEkvNew::PaintBox() {
     PainterSurface surface;
-    surface.Resize(PBox->width(), PBox->height());
+    surface.Resize(diagram_.width(), diagram_.height());
     surface.Image.fill(PBox->palette().color(QPalette::Window));
     {
         PainterSurface::Frame frame(surface);
@@ -684,7 +688,8 @@ void TDefEkvNew::PaintBox() {
         excitation::PaintDiagram(surface, View());
     }
     QPainter painter(PBox);
-    painter.drawImage(0, 0, surface.Image);
+    painter.fillRect(PBox->rect(), PBox->palette().color(QPalette::Window));
+    painter.drawImage(diagram_.topLeft(), surface.Image);
 }
 
 bool TDefEkvNew::eventFilter(QObject* watched, QEvent* event) {
@@ -693,7 +698,8 @@ bool TDefEkvNew::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == PBox && event->type() == QEvent::MouseButtonPress) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QPoint at =
+            static_cast<QMouseEvent*>(event)->position().toPoint() - diagram_.topLeft();
         PBoxMouseDown(at.x(), at.y());
         return true;
     }

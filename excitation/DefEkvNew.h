@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 
 #include <QPointer>
+#include <QRect>
 #include <string>
 
 class QBoxLayout;
@@ -119,6 +120,7 @@ private:
     void SetWireCount(int n);
     void UpdateFileStatus();
     void PlaceBox();
+    QRect diagram_; // where the diagram stands in the paint box
     void PaintBox();
     void SyncNotesToModel();
     bool changingCount_ = false;
