@@ -53,28 +53,28 @@ void TView3DTools::Tick(Action action) {
         view_->SetViewSpan(view_->ViewSpan() * 1.1);
         break;
     case MoveLeft:
-        o.HorizOffset -= 5;
+        view3d::StepView(o, view3d::ViewStep::Left, full);
         break;
     case MoveRight:
-        o.HorizOffset += 5;
+        view3d::StepView(o, view3d::ViewStep::Right, full);
         break;
     case MoveUp:
-        o.VertOffset -= 5;
+        view3d::StepView(o, view3d::ViewStep::Up, full);
         break;
     case MoveDown:
-        o.VertOffset += 5;
+        view3d::StepView(o, view3d::ViewStep::Down, full);
         break;
     case RotNeg:
-        o.Rotation = view3d::StepAngleDown(o.Rotation, full);
+        view3d::StepView(o, view3d::ViewStep::RotNeg, full);
         break;
     case RotPos:
-        o.Rotation = view3d::StepAngleUp(o.Rotation, full);
+        view3d::StepView(o, view3d::ViewStep::RotPos, full);
         break;
     case ElevNeg:
-        o.Elevation = view3d::StepAngleDown(o.Elevation, full);
+        view3d::StepView(o, view3d::ViewStep::ElevNeg, full);
         break;
     case ElevPos:
-        o.Elevation = view3d::StepAngleUp(o.Elevation, full);
+        view3d::StepView(o, view3d::ViewStep::ElevPos, full);
         break;
     }
     view_->RepaintView();

@@ -57,6 +57,35 @@ int StepAngleUp(int angle, bool fullCircle) {
     return angle < 360 ? angle + 1 : angle;
 }
 
+void StepView(ViewOptions& o, ViewStep step, bool fullCircle) {
+    switch (step) {
+    case ViewStep::Left:
+        o.HorizOffset -= 5;
+        break;
+    case ViewStep::Right:
+        o.HorizOffset += 5;
+        break;
+    case ViewStep::Up:
+        o.VertOffset -= 5;
+        break;
+    case ViewStep::Down:
+        o.VertOffset += 5;
+        break;
+    case ViewStep::RotNeg:
+        o.Rotation = StepAngleDown(o.Rotation, fullCircle);
+        break;
+    case ViewStep::RotPos:
+        o.Rotation = StepAngleUp(o.Rotation, fullCircle);
+        break;
+    case ViewStep::ElevNeg:
+        o.Elevation = StepAngleDown(o.Elevation, fullCircle);
+        break;
+    case ViewStep::ElevPos:
+        o.Elevation = StepAngleUp(o.Elevation, fullCircle);
+        break;
+    }
+}
+
 int StepAngle(int angle, int steps, bool fullCircle) {
     for (; steps > 0; --steps)
         angle = StepAngleUp(angle, fullCircle);

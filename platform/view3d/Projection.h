@@ -54,6 +54,10 @@ int StepAngleDown(int angle, bool fullCircle);
 int StepAngleUp(int angle, bool fullCircle);
 // `steps` steps up (positive) or down (negative), as a mouse drag of that many pixels.
 int StepAngle(int angle, int steps, bool fullCircle);
+// One tick of the 3D views' move and turn buttons (each view zooms its own way):
+// 5 pixels of offset or one degree of rotation or elevation.
+enum class ViewStep { Left, Right, Up, Down, RotNeg, RotPos, ElevNeg, ElevPos };
+void StepView(ViewOptions& o, ViewStep step, bool fullCircle);
 
 // What the typed angles of the rotation dialog break, as a message number of
 // the message table: 0 when both are within their limits (both ends

@@ -177,28 +177,28 @@ void TPattern3D::Tick(Action action) {
             o.Zoom -= 10;
         break;
     case Left:
-        o.HorizOffset -= 5;
+        view3d::StepView(o, view3d::ViewStep::Left, full);
         break;
     case Right:
-        o.HorizOffset += 5;
+        view3d::StepView(o, view3d::ViewStep::Right, full);
         break;
     case Up:
-        o.VertOffset -= 5;
+        view3d::StepView(o, view3d::ViewStep::Up, full);
         break;
     case Down:
-        o.VertOffset += 5;
+        view3d::StepView(o, view3d::ViewStep::Down, full);
         break;
     case ElevNeg:
-        o.Elevation = view3d::StepAngleDown(o.Elevation, full);
+        view3d::StepView(o, view3d::ViewStep::ElevNeg, full);
         break;
     case ElevPos:
-        o.Elevation = view3d::StepAngleUp(o.Elevation, full);
+        view3d::StepView(o, view3d::ViewStep::ElevPos, full);
         break;
     case RotNeg:
-        o.Rotation = view3d::StepAngleDown(o.Rotation, full);
+        view3d::StepView(o, view3d::ViewStep::RotNeg, full);
         break;
     case RotPos:
-        o.Rotation = view3d::StepAngleUp(o.Rotation, full);
+        view3d::StepView(o, view3d::ViewStep::RotPos, full);
         break;
     }
     Draw3D1->Repaint();
