@@ -1,6 +1,7 @@
 #include "canvas/View3D.h"
 
 #include "canvas/SetZon3DPos.h"
+#include "canvas/tools3d/PanelButtons.h"
 #include "canvas/tools3d/PanelPictures.h"
 #include "canvas/tools3d/SetRotation.h"
 #include "model/Project.h"
@@ -37,29 +38,6 @@ Project* Model() {
     return forms::Program() ? &forms::Program()->EditedProject() : nullptr;
 }
 
-QToolButton* Button(QWidget* parent, const char* name, const Tr& hint, const QString& text,
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* b = forms::Make<QToolButton>(parent, name);
-    b->setToolTip(hint);
-    b->setStatusTip(hint);
-    b->setAutoRaise(true);
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    else
-        b->setText(text);
-    return b;
-}
-
-QToolButton* Toggle(QWidget* parent, const char* name, const Tr& caption, const Tr& hint,
-                    bool down) {
-    QToolButton* b = Button(parent, name, hint, caption);
-    b->setCheckable(true);
-    b->setChecked(down);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
 } // namespace
 
 TView3D::TView3D(QWidget* parent) : Form(parent) {
@@ -85,24 +63,34 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     QWidget* p = ToolPanel;
-    SpeedButton1 =
-        Button(p, "SpeedButton1", Tr("Reset", "Återställ"), {}, QStyle::SP_BrowserReload);
-    ZoomIn = Button(p, "ZoomIn", Tr("Zoom in (+)", "Zoom in (+)"), "+");
-    ZoomOut = Button(p, "ZoomOut", Tr("Zoom out (-)", "Zoom ut (-)"), "-");
-    MoveUp = Button(p, "MoveUp", Tr("Move up", "Flytta uppåt"), {}, QStyle::SP_ArrowUp);
-    MoveDown = Button(p, "MoveDown", Tr("Move down", "Flytta nedåt"), {}, QStyle::SP_ArrowDown);
-    MoveLeft = Button(p, "MoveLeft", Tr("Move left", "Flytta vänster"), {}, QStyle::SP_ArrowLeft);
-    MoveRight = Button(p, "MoveRight", Tr("Move right", "Flytta höger"), {}, QStyle::SP_ArrowRight);
-    RotNeg = Button(p, "RotNeg", Tr("Rotation, negative (z)", "Rotation, negativ (z)"), "R-");
-    RotPos = Button(p, "RotPos", Tr("Rotation, positive (x)", "Rotation, positiv (x)"), "R+");
-    ElevNeg = Button(p, "ElevNeg", Tr("Elevation, negative (n)", "Elevation, negativ (n)"), "E-");
-    ElevPos = Button(p, "ElevPos", Tr("Elevation, positive (m)", "Elevation, positiv (m)"), "E+");
-    Print =
-        Button(p, "Print", Tr("Print...", "Skriv ut..."), {}, QStyle::SP_FileDialogContentsView);
-    Copy = Button(p, "Copy", Tr("Copy picture to clipboard", "Kopiera bild till klippbord"), {},
-                  QStyle::SP_FileDialogDetailedView);
-    SaveinFile = Button(p, "SaveinFile", Tr("Save picture in file...", "Spara bild i fil..."), {},
-                        QStyle::SP_DialogSaveButton);
+    SpeedButton1 = view3dtools::PanelButton(p, "SpeedButton1", Tr("Reset", "Återställ"), {},
+                                            QStyle::SP_BrowserReload);
+    ZoomIn = view3dtools::PanelButton(p, "ZoomIn", Tr("Zoom in (+)", "Zoom in (+)"), "+");
+    ZoomOut = view3dtools::PanelButton(p, "ZoomOut", Tr("Zoom out (-)", "Zoom ut (-)"), "-");
+    MoveUp = view3dtools::PanelButton(p, "MoveUp", Tr("Move up", "Flytta uppåt"), {},
+                                      QStyle::SP_ArrowUp);
+    MoveDown = view3dtools::PanelButton(p, "MoveDown", Tr("Move down", "Flytta nedåt"), {},
+                                        QStyle::SP_ArrowDown);
+    MoveLeft = view3dtools::PanelButton(p, "MoveLeft", Tr("Move left", "Flytta vänster"), {},
+                                        QStyle::SP_ArrowLeft);
+    MoveRight = view3dtools::PanelButton(p, "MoveRight", Tr("Move right", "Flytta höger"), {},
+                                         QStyle::SP_ArrowRight);
+    RotNeg = view3dtools::PanelButton(p, "RotNeg",
+                                      Tr("Rotation, negative (z)", "Rotation, negativ (z)"), "R-");
+    RotPos = view3dtools::PanelButton(p, "RotPos",
+                                      Tr("Rotation, positive (x)", "Rotation, positiv (x)"), "R+");
+    ElevNeg = view3dtools::PanelButton(
+        p, "ElevNeg", Tr("Elevation, negative (n)", "Elevation, negativ (n)"), "E-");
+    ElevPos = view3dtools::PanelButton(
+        p, "ElevPos", Tr("Elevation, positive (m)", "Elevation, positiv (m)"), "E+");
+    Print = view3dtools::PanelButton(p, "Print", Tr("Print...", "Skriv ut..."), {},
+                                     QStyle::SP_FileDialogContentsView);
+    Copy = view3dtools::PanelButton(p, "Copy",
+                                    Tr("Copy picture to clipboard", "Kopiera bild till klippbord"),
+                                    {}, QStyle::SP_FileDialogDetailedView);
+    SaveinFile = view3dtools::PanelButton(p, "SaveinFile",
+                                          Tr("Save picture in file...", "Spara bild i fil..."), {},
+                                          QStyle::SP_DialogSaveButton);
     QToolButton* rows[3][5] = {{SpeedButton1, ZoomIn, ZoomOut, Print, Copy},
                                {MoveLeft, MoveRight, MoveUp, MoveDown, SaveinFile},
                                {RotNeg, RotPos, ElevNeg, ElevPos, nullptr}};
@@ -111,33 +99,37 @@ TView3D::TView3D(QWidget* parent) : Form(parent) {
             if (rows[r][c])
                 grid->addWidget(rows[r][c], r, c);
     column->addLayout(grid);
-    VisaAxlar = Toggle(p, "VisaAxlar", Tr("Show xyz-axes", "Visa xyz-axlar"),
-                       Tr("Show coordinate system", "Visa koordinatsystem"), false);
-    useopengl = Toggle(p, "useopengl", Tr("OpenGL", "OpenGL"),
-                       Tr("Use OpenGL", "Använd OpenGL för 3D visning"), false);
-    SpeedButton2 =
-        Button(p, "SpeedButton2", Tr("Set rotation angles...", "Sätt vridningsvinklar..."),
-               Tr("Specify...", "Specificera..."));
+    VisaAxlar =
+        view3dtools::PanelToggle(p, "VisaAxlar", Tr("Show xyz-axes", "Visa xyz-axlar"),
+                                 Tr("Show coordinate system", "Visa koordinatsystem"), false);
+    useopengl = view3dtools::PanelToggle(p, "useopengl", Tr("OpenGL", "OpenGL"),
+                                         Tr("Use OpenGL", "Använd OpenGL för 3D visning"), false);
+    SpeedButton2 = view3dtools::PanelButton(
+        p, "SpeedButton2", Tr("Set rotation angles...", "Sätt vridningsvinklar..."),
+        Tr("Specify...", "Specificera..."));
     SpeedButton2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    VisaOrigo =
-        Toggle(p, "VisaOrigo", Tr("Show origin in zone", "Visa origo i zon"),
-               Tr("Show placement of origin in zone", "Visa placering av origo i zon"), false);
-    VisaZon =
-        Toggle(p, "VisaZon", Tr("Show zones", "Visa zoner"), Tr("Show zones", "Visa zoner"), true);
-    VisaFE = Toggle(p, "VisaFE", Tr("Show F-units", "Visa F-enheter"),
-                    Tr("Show functional units", "Visa funktionsenheter"), true);
-    VisaPort = Toggle(p, "VisaPort", Tr("Show ports", "Visa portar"),
-                      Tr("Show ports", "Visa portar"), true);
-    VisaKabel = Toggle(p, "VisaKabel", Tr("Show cables", "Visa kablar"),
-                       Tr("Show cables", "Visa kablar"), true);
-    VisaKabelNod = Toggle(p, "VisaKabelNod", Tr("Show cable nodes", "Visa kabelnod"),
-                          Tr("Show cable nodes", "Visa kabelnoder"), true);
-    VisaNamn = Toggle(p, "VisaNamn", Tr("Show names", "Visa namn"),
-                      Tr("Show object names", "Visa objektnamn"), false);
-    SetZonPos = Button(p, "SetZonPos", Tr("Show position for zone...", "Sätt position för zon..."),
-                       Tr("Object position...", "Objektposition..."));
-    GenCompFile = Button(p, "GenCompFile", Tr("Run MoM computation...", "Kör MoM beräkning..."),
-                         Tr("Compute...", "Beräkna..."));
+    VisaOrigo = view3dtools::PanelToggle(
+        p, "VisaOrigo", Tr("Show origin in zone", "Visa origo i zon"),
+        Tr("Show placement of origin in zone", "Visa placering av origo i zon"), false);
+    VisaZon = view3dtools::PanelToggle(p, "VisaZon", Tr("Show zones", "Visa zoner"),
+                                       Tr("Show zones", "Visa zoner"), true);
+    VisaFE = view3dtools::PanelToggle(p, "VisaFE", Tr("Show F-units", "Visa F-enheter"),
+                                      Tr("Show functional units", "Visa funktionsenheter"), true);
+    VisaPort = view3dtools::PanelToggle(p, "VisaPort", Tr("Show ports", "Visa portar"),
+                                        Tr("Show ports", "Visa portar"), true);
+    VisaKabel = view3dtools::PanelToggle(p, "VisaKabel", Tr("Show cables", "Visa kablar"),
+                                         Tr("Show cables", "Visa kablar"), true);
+    VisaKabelNod =
+        view3dtools::PanelToggle(p, "VisaKabelNod", Tr("Show cable nodes", "Visa kabelnod"),
+                                 Tr("Show cable nodes", "Visa kabelnoder"), true);
+    VisaNamn = view3dtools::PanelToggle(p, "VisaNamn", Tr("Show names", "Visa namn"),
+                                        Tr("Show object names", "Visa objektnamn"), false);
+    SetZonPos = view3dtools::PanelButton(
+        p, "SetZonPos", Tr("Show position for zone...", "Sätt position för zon..."),
+        Tr("Object position...", "Objektposition..."));
+    GenCompFile = view3dtools::PanelButton(p, "GenCompFile",
+                                           Tr("Run MoM computation...", "Kör MoM beräkning..."),
+                                           Tr("Compute...", "Beräkna..."));
     for (QToolButton* b : {VisaAxlar, useopengl, SpeedButton2, VisaOrigo, VisaZon, VisaFE, VisaPort,
                            VisaKabel, VisaKabelNod, VisaNamn, SetZonPos, GenCompFile}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "solver/shell/StructureView.h"
 
+#include "canvas/tools3d/PanelButtons.h"
 #include "canvas/tools3d/PanelPictures.h"
 #include "common/NumEdit.h"
 #include "platform/chart/Draw3D.h"
@@ -44,28 +45,6 @@ QColor RgbColor(int c) {
 }
 
 namespace {
-
-QToolButton* Button(QWidget* parent, const char* name, const QString& hint, const QString& text,
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
-    auto* b = forms::Make<QToolButton>(parent, name);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(parent->style()->standardIcon(icon));
-    else
-        b->setText(text);
-    return b;
-}
-
-QToolButton* Toggle(QWidget* parent, const char* name, const QString& caption, const QString& hint,
-                    bool down) {
-    QToolButton* b = Button(parent, name, hint, caption);
-    b->setCheckable(true);
-    b->setChecked(down);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
 
 // Two toggles of one group: pressing one releases the other, without the
 // released one's handler.
@@ -126,27 +105,31 @@ void TView3D::BuildButtonPanel() {
 // The navigation and output buttons, in a grid of four rows.
 void TView3D::BuildToolButtons(QVBoxLayout* column) {
     QWidget* p = ButtonPanel;
-    SpeedButton1 = Button(p, "SpeedButton1", "Reset", {}, QStyle::SP_BrowserReload);
-    ZoomIn = Button(p, "ZoomIn", "Zoom in (+)", "+");
-    ZoomOut = Button(p, "ZoomOut", "Zoom out (-)", "-");
-    MoveLeft = Button(p, "MoveLeft", "Move left", {}, QStyle::SP_ArrowLeft);
-    MoveRight = Button(p, "MoveRight", "Move right", {}, QStyle::SP_ArrowRight);
-    MoveUp = Button(p, "MoveUp", "Move up", {}, QStyle::SP_ArrowUp);
-    MoveDown = Button(p, "MoveDown", "Move down", {}, QStyle::SP_ArrowDown);
-    RotNeg = Button(p, "RotNeg", "Rotation, negative (z)", "R-");
-    RotPos = Button(p, "RotPos", "Rotation, positive (x)", "R+");
-    ElevNeg = Button(p, "ElevNeg", "Elevation, negative (n)", "E-");
-    ElevPos = Button(p, "ElevPos", "Elevation, positive (m)", "E+");
-    Identify = Button(p, "Identify", "Identify wire...", "Id");
+    SpeedButton1 =
+        view3dtools::PanelButton(p, "SpeedButton1", "Reset", {}, QStyle::SP_BrowserReload);
+    ZoomIn = view3dtools::PanelButton(p, "ZoomIn", "Zoom in (+)", "+");
+    ZoomOut = view3dtools::PanelButton(p, "ZoomOut", "Zoom out (-)", "-");
+    MoveLeft = view3dtools::PanelButton(p, "MoveLeft", "Move left", {}, QStyle::SP_ArrowLeft);
+    MoveRight = view3dtools::PanelButton(p, "MoveRight", "Move right", {}, QStyle::SP_ArrowRight);
+    MoveUp = view3dtools::PanelButton(p, "MoveUp", "Move up", {}, QStyle::SP_ArrowUp);
+    MoveDown = view3dtools::PanelButton(p, "MoveDown", "Move down", {}, QStyle::SP_ArrowDown);
+    RotNeg = view3dtools::PanelButton(p, "RotNeg", "Rotation, negative (z)", "R-");
+    RotPos = view3dtools::PanelButton(p, "RotPos", "Rotation, positive (x)", "R+");
+    ElevNeg = view3dtools::PanelButton(p, "ElevNeg", "Elevation, negative (n)", "E-");
+    ElevPos = view3dtools::PanelButton(p, "ElevPos", "Elevation, positive (m)", "E+");
+    Identify = view3dtools::PanelButton(p, "Identify", "Identify wire...", "Id");
     Identify->setCheckable(true);
-    SetLine = Button(p, "SetLine", "Set line width...", "Lw");
+    SetLine = view3dtools::PanelButton(p, "SetLine", "Set line width...", "Lw");
     SetLine->setCheckable(true);
-    Options = Button(p, "Options", "Options...", "Op");
+    Options = view3dtools::PanelButton(p, "Options", "Options...", "Op");
     Options->setCheckable(true);
     Options->setChecked(true);
-    Copy = Button(p, "Copy", "Copy to clipboard", {}, QStyle::SP_FileDialogDetailedView);
-    printbtn = Button(p, "printbtn", "Print...", {}, QStyle::SP_FileDialogContentsView);
-    savebtn = Button(p, "savebtn", "Save in file...", {}, QStyle::SP_DialogSaveButton);
+    Copy = view3dtools::PanelButton(p, "Copy", "Copy to clipboard", {},
+                                    QStyle::SP_FileDialogDetailedView);
+    printbtn =
+        view3dtools::PanelButton(p, "printbtn", "Print...", {}, QStyle::SP_FileDialogContentsView);
+    savebtn =
+        view3dtools::PanelButton(p, "savebtn", "Save in file...", {}, QStyle::SP_DialogSaveButton);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     QToolButton* rows[4][5] = {{SpeedButton1, ZoomIn, ZoomOut, Identify, SetLine},
@@ -167,21 +150,28 @@ void TView3D::BuildOptionButtons(QVBoxLayout* column) {
     optionColumn->setContentsMargins(0, 0, 0, 0);
     optionColumn->setSpacing(1);
     QWidget* o = options;
-    showaxis = Toggle(o, "showaxis", "Axis", "Show coordinate system", true);
-    showsources = Toggle(o, "showsources", "Sources", "Show voltage & current sources", false);
-    showloads = Toggle(o, "showloads", "Loads", "Show impedance elements", false);
-    showidtagopt = Button(o, "showidtagopt", "Id no. / tags...", "Id no. / tags...");
-    showconnections = Toggle(o, "showconnections", "Connections", "Connections", false);
-    showbasis = Toggle(o, "showbasis", "Basis fcns.", "Basis fcns.", false);
-    shownearfields = Toggle(o, "shownearfields", "Near-field pnts.", "Near-field pnts.", false);
-    showplanewave = Toggle(o, "showplanewave", "Inc. plane wave", "Inc. plane wave", false);
-    plotcurrent = Toggle(o, "plotcurrent", "Show current", "Show current", false);
-    hideground = Toggle(o, "hideground", "Hide groundplane", "Hide groundplane", false);
-    SpeedButton2 = Button(o, "SpeedButton2", "Groundplane size", "Groundplane size");
-    Colors = Button(o, "Colors", "Colors", "Colors");
-    colormap = Button(o, "colormap", "Colormap", "Colormap");
-    useopengl = Toggle(o, "useopengl", "Use OpenGL", "Use OpenGL", false);
-    StayOnTopBtn = Toggle(o, "StayOnTopBtn", "Stay on top", "Stay on top", true);
+    showaxis = view3dtools::PanelToggle(o, "showaxis", "Axis", "Show coordinate system", true);
+    showsources = view3dtools::PanelToggle(o, "showsources", "Sources",
+                                           "Show voltage & current sources", false);
+    showloads = view3dtools::PanelToggle(o, "showloads", "Loads", "Show impedance elements", false);
+    showidtagopt =
+        view3dtools::PanelButton(o, "showidtagopt", "Id no. / tags...", "Id no. / tags...");
+    showconnections =
+        view3dtools::PanelToggle(o, "showconnections", "Connections", "Connections", false);
+    showbasis = view3dtools::PanelToggle(o, "showbasis", "Basis fcns.", "Basis fcns.", false);
+    shownearfields = view3dtools::PanelToggle(o, "shownearfields", "Near-field pnts.",
+                                              "Near-field pnts.", false);
+    showplanewave =
+        view3dtools::PanelToggle(o, "showplanewave", "Inc. plane wave", "Inc. plane wave", false);
+    plotcurrent = view3dtools::PanelToggle(o, "plotcurrent", "Show current", "Show current", false);
+    hideground =
+        view3dtools::PanelToggle(o, "hideground", "Hide groundplane", "Hide groundplane", false);
+    SpeedButton2 =
+        view3dtools::PanelButton(o, "SpeedButton2", "Groundplane size", "Groundplane size");
+    Colors = view3dtools::PanelButton(o, "Colors", "Colors", "Colors");
+    colormap = view3dtools::PanelButton(o, "colormap", "Colormap", "Colormap");
+    useopengl = view3dtools::PanelToggle(o, "useopengl", "Use OpenGL", "Use OpenGL", false);
+    StayOnTopBtn = view3dtools::PanelToggle(o, "StayOnTopBtn", "Stay on top", "Stay on top", true);
     for (QToolButton* b : {showaxis, showsources, showloads, showidtagopt, showconnections,
                            showbasis, shownearfields, showplanewave, plotcurrent, hideground,
                            SpeedButton2, Colors, colormap, useopengl, StayOnTopBtn}) {

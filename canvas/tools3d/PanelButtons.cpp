@@ -1,0 +1,32 @@
+#include "canvas/tools3d/PanelButtons.h"
+
+#include "platform/forms/Kit.h"
+
+#include <QToolButton>
+
+namespace view3dtools {
+
+QToolButton* PanelButton(QWidget* parent, const char* name, const forms::Text& hint,
+                         const QString& text, QStyle::StandardPixmap icon) {
+    auto* b = forms::Make<QToolButton>(parent, name);
+    b->setToolTip(hint.q());
+    b->setStatusTip(hint.q());
+    b->setAutoRaise(true);
+    if (icon != QStyle::SP_CustomBase)
+        b->setIcon(parent->style()->standardIcon(icon));
+    else
+        b->setText(text);
+    return b;
+}
+
+QToolButton* PanelToggle(QWidget* parent, const char* name, const forms::Text& caption,
+                         const forms::Text& hint, bool down) {
+    QToolButton* b = PanelButton(parent, name, hint, caption.q());
+    b->setCheckable(true);
+    b->setChecked(down);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+} // namespace view3dtools

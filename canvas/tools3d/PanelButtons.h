@@ -1,0 +1,20 @@
+#pragma once
+// The buttons of the 3D views' side panel, for both programs' views.
+#include "platform/forms/Text.h"
+
+#include <QString>
+#include <QStyle>
+
+class QToolButton;
+class QWidget;
+
+namespace view3dtools {
+
+// A flat tool button with its hint, showing `icon` or else `text`.
+QToolButton* PanelButton(QWidget* parent, const char* name, const forms::Text& hint,
+                         const QString& text, QStyle::StandardPixmap icon = QStyle::SP_CustomBase);
+// A toggle with its caption as text, as wide as the panel.
+QToolButton* PanelToggle(QWidget* parent, const char* name, const forms::Text& caption,
+                         const forms::Text& hint, bool down);
+
+} // namespace view3dtools
