@@ -59,7 +59,9 @@ PowerResult ComputeRadiatedPower(const std::string& path, const FarFieldCounts& 
     for (int b = 0; stream.Next(block, error); ++b) {
         if (b == 0)
             first = block;
-        bool same = block.rows.size() == directions && first.rows.size() == directions;
+        // A first block whose angles never rise counts no directions: nothing to sum.
+        bool same = directions > 0 && block.rows.size() == directions &&
+                    first.rows.size() == directions;
         for (std::size_t i = 0; same && i < directions; ++i)
             same = block.rows[i][0] == first.rows[i][0] && block.rows[i][1] == first.rows[i][1];
         if (!same) {

@@ -123,6 +123,12 @@ TEST(RadiatedPower, BlocksOfOtherDirectionsGetNoLine) {
     std::string error;
     EXPECT_TRUE(AnalyseFarFieldFile((dir / "e.farfield.dat").string(), counts, error));
     EXPECT_EQ(counts.noFrequencies, 0);
+    // Angles below the first expected value count no direction; no power, no fault.
+    Write(dir / "n.farfield.dat", std::string(engine::FarFieldHeader) +
+                                      "\n-1 -1 1e8 0 0 0 -300 -300\n");
+    EXPECT_TRUE(AnalyseFarFieldFile((dir / "n.farfield.dat").string(), counts, error));
+    EXPECT_EQ(counts.NoDirections(), 0);
+    EXPECT_TRUE(PowerOf(dir / "n.farfield.dat", counts).lines.empty());
     Write(dir / "x.farfield.dat", "Theta Phi\n");
     EXPECT_FALSE(AnalyseFarFieldFile((dir / "x.farfield.dat").string(), counts, error));
 }
