@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     };
     main.SettingsDialog->RecentCleared = save;
     RestoreMainBounds(store, main);
-    RestoreStayOnTop(store); // the plot window reads its own when it opens
+    // The plot window reads its own when it opens; the 3D views take theirs.
+    main.StayOnTopAtStart = RestoreStayOnTop(store);
     main.show();
     if (splash)
         splash->raise(); // also where no window manager keeps it on top

@@ -26,6 +26,7 @@
 #include "solver/shell/MoveWires.h"
 #include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/PatternLaunch.h"
 #include "solver/shell/RemoveWires.h"
 #include "solver/shell/RotateWires.h"
 #include "solver/shell/SelectFreq.h"
@@ -46,6 +47,9 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -165,8 +169,21 @@ void ListViewForms() {
              auto* f = new quill::TPattern3D;
              f->DirVector->setChecked(true);
              f->DirVectorClick();
+             // A short dipole's gain, so that the picture shows a surface.
+             std::vector<double> thetas, phis, r;
+             for (int t = 0; t <= 180; t += 10)
+                 thetas.push_back(t);
+             for (int p = 0; p <= 360; p += 20)
+                 phis.push_back(p);
+             for (const double t : thetas)
+                 for (std::size_t j = 0; j < phis.size(); ++j)
+                     r.push_back(1.5 * std::pow(std::sin(t * std::numbers::pi / 180), 2));
+             f->Pattern = quill::MeshFromAmplitudes(thetas, phis, r);
+             f->PatternColorLow = 0;
+             f->PatternColorHigh = 1.5;
              return f;
          }},
+        {"TPlot3DSelection", [] { return new TPlot3DSelection; }},
         {"quill::TSetGPSize", [] { return new quill::TSetGPSize; }},
         {"quill::TShowTagOptions", [] { return new quill::TShowTagOptions; }},
         {"quill::TView3DColor",

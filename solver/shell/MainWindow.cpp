@@ -915,8 +915,10 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     v->addStretch(1);
     selection->setVisible(false);
     grid->setVisible(false);
-    if (k == 11)
+    if (k == 11) {
         ResultViewers = new TResultViewers(this, [this]() -> TVisaGraf& { return SolverPlot(); });
+        WirePatternPlot();
+    }
 }
 
 void TMain::BuildMenus() {
@@ -1632,6 +1634,7 @@ void TMain::closeEvent(QCloseEvent* event) {
     }
     if (VisaGraf)
         SolverPlotWindowClose(*VisaGraf);
+    StoreViewsStayOnTop();
     event->accept();
 }
 

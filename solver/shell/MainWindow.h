@@ -101,6 +101,12 @@ public:
     class TResultViewers* ResultViewers = nullptr;
     class TCurSaveOpt* CurSaveOpt = nullptr; // wires whose currents a run saves
     class TPlotSparam* PlotSparam = nullptr; // made on first use
+    class TPlot3DSelection* Plot3DSelection = nullptr;
+    // "3D plot" of the far-field page: the listed block in the pattern view.
+    void PlotRad3DClick();
+    // The stay-on-top choices read at the start (View3D, VisaGraf, VisaPolar,
+    // Pattern3D, Plot2D); the 3D views take theirs when they are made.
+    std::array<bool, 5> StayOnTopAtStart{};
     void PlotSparameters1Click();
     // The plot window, made on first use.
     TVisaGraf& SolverPlot();
@@ -233,6 +239,9 @@ private:
     void WireBatchSimul();
     void WireSweepParam();
     void WireGeometryDialogs();
+    void WirePatternPlot();
+    // Written when the window closes: the 3D views' stay-on-top choices.
+    void StoreViewsStayOnTop();
     // The file named in a row of the voltage-source or load grid, trimmed,
     // relative names under the project's folder.
     std::string FrequencyFileOf(quill::GridKind kind, int row) const;

@@ -139,15 +139,40 @@ TPattern3D::TPattern3D(QWidget* parent) : Form(parent) {
             return store.ReadInteger("PatternColor", name, 0);
         });
     }
-    const bool onTop = store.ReadInteger("Startup", "Pattern3DStayOnTop", 1) != 0;
-    StayOnTopBtn->setChecked(onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
 
 bool TPattern3D::LogScale() const {
-    return ColorMapEditor && ColorMapEditor->logscale->isChecked();
+    return ColorMapEditor && ColorMapEditor->LogScale();
+}
+
+TPatternColorMap& TPattern3D::Editor() {
+    if (!ColorMapEditor)
+        ColorMapEditor = forms::Create<TPatternColorMap>(this);
+    return *ColorMapEditor;
+}
+
+void TPattern3D::SetStayOnTop(bool onTop) {
+    StayOnTopBtn->setChecked(onTop);
+    StayOnTopBtnClick();
+}
+
+void TPattern3D::FitColorRange() {
+    PatternColorLow = Pattern.MinRadius;
+    PatternColorHigh = Pattern.MaxRadius;
+    if (LogScale() && !(PatternColorLow > 0))
+        PatternColorLow = 0.001 * PatternColorHigh;
+}
+
+void TPattern3D::ShowPattern(PatternMesh mesh) {
+    Pattern = std::move(mesh);
+    // A window left open would colour a new pattern by the old one's range.
+    if (isVisible())
+        FitColorRange();
+    show();
+    raise();
+    Draw3D1->Repaint();
 }
 
 view3d::Scene TPattern3D::Scene(int cx, int cy) const {
@@ -223,10 +248,7 @@ void TPattern3D::useopenglClick() {
 }
 
 void TPattern3D::FormShow() {
-    PatternColorLow = Pattern.MinRadius;
-    PatternColorHigh = Pattern.MaxRadius;
-    if (LogScale() && !(PatternColorLow > 0))
-        PatternColorLow = 0.001 * PatternColorHigh;
+    FitColorRange();
     Draw3D1->Repaint();
 }
 
@@ -236,22 +258,11 @@ void TPattern3D::FormClose() {
 }
 
 void TPattern3D::ColorsClick() {
-    if (!ColorMapEditor)
-        ColorMapEditor = forms::Create<TPatternColorMap>(this);
-    TPatternColorMap& e = *ColorMapEditor;
-    e.MapCaller = "Pattern3D";
-    e.MapDataMin = Pattern.MinRadius;
-    e.MapDataMax = Pattern.MaxRadius;
-    e.min->SetText(QString::number(PatternColorLow, 'g', 15));
-    e.max->SetText(QString::number(PatternColorHigh, 'g', 15));
     const QColor bg = Draw3D1->Color;
-    e.MapBackground = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
-    e.MapColors = PatternColors;
-    if (e.ShowModal() == forms::mrOk && !e.MapColors.empty()) {
-        PatternColors = e.MapColors;
-        Draw3D1->Color = RgbColor(e.MapBackground);
-    }
-    e.ReadRange(PatternColorLow, PatternColorHigh);
+    int background = bg.red() | (bg.green() << 8) | (bg.blue() << 16);
+    if (Editor().Edit(kPatternCaller, Pattern.MinRadius, Pattern.MaxRadius, PatternColors,
+                      &background, PatternColorLow, PatternColorHigh))
+        Draw3D1->Color = RgbColor(background);
     Draw3D1->Repaint();
 }
 
@@ -285,8 +296,6 @@ void TPattern3D::savebtnClick() {
 }
 
 void TPattern3D::StayOnTopBtnClick() {
-    sys::Registry store(sys::kSolverKey);
-    store.WriteBool("Startup", "Pattern3DStayOnTop", StayOnTopBtn->isChecked());
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTopBtn->isChecked());
     if (visible)

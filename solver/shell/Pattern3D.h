@@ -44,6 +44,14 @@ public:
     TPatternColorMap* ColorMapEditor = nullptr;
     std::function<std::filesystem::path()> UserFolder;
 
+    // The launch's pattern shown: the colour range follows its radii as at
+    // a show, also when the window is open already.
+    void ShowPattern(PatternMesh mesh);
+    // The stay-on-top button and the window's style.
+    void SetStayOnTop(bool onTop);
+    // The colour-map editor, the program's shared one when it was given.
+    TPatternColorMap& Editor();
+
     // The display list of one paint with the centre at (cx, cy).
     view3d::Scene Scene(int cx, int cy) const;
     // One step of an action (a timer's tick), then a repaint.
@@ -67,6 +75,7 @@ protected:
 
 private:
     bool LogScale() const;
+    void FitColorRange();
     std::array<QTimer*, 10> timers_{};
 };
 

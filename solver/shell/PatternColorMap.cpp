@@ -8,13 +8,17 @@
 #include "solver/view3d/ColorMap.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <optional>
 
 namespace quill {
 
@@ -25,19 +29,43 @@ QColor Rgb(int c) {
 int WinRgb(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
-QString General(double v) {
-    return QString::fromStdString(base::FormatG(v, 15));
-}
+
+constexpr int kRowHeight = 16, kColumnWidth = 80, kMargin = 10, kDot = 8;
+
+// A row of the colour list: white, the colour up to a margin at the right,
+// and in that margin a black dot on the current row.
+class ColorRow : public QStyledItemDelegate {
+public:
+    explicit ColorRow(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QRect r = option.rect;
+        p->fillRect(r, Qt::white);
+        p->fillRect(r.adjusted(0, 0, -kMargin, 0), Rgb(index.data(Qt::UserRole).toInt()));
+        if (index.row() == list_->currentRow())
+            p->fillRect(QRect(r.right() - kDot, r.top() + 4, kDot, kDot), Qt::black);
+    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kColumnWidth, kRowHeight};
+    }
+
+private:
+    QListWidget* list_;
+};
 } // namespace
 
 TPatternColorMap::TPatternColorMap(QWidget* parent) : Form(parent) {
     setObjectName("PatternColorMap");
     SetCaption("Color mapping");
-    MapColors = DefaultColorMap();
     DrawGrid1 = forms::Named(new QListWidget(this), "DrawGrid1");
     DrawGrid1->setToolTip("Change order by dragging with the mouse or use arrow buttons.");
     DrawGrid1->setDragDropMode(QAbstractItemView::InternalMove);
-    DrawGrid1->setFixedWidth(100);
+    DrawGrid1->setItemDelegate(new ColorRow(DrawGrid1));
+    DrawGrid1->setUniformItemSizes(true);
+    DrawGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DrawGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DrawGrid1->setFixedWidth(kColumnWidth + 2 * DrawGrid1->frameWidth() +
+                             DrawGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     SpeedButton1 = forms::Make<QPushButton>(this, "SpeedButton1", "Move up");
     SpeedButton2 = forms::Make<QPushButton>(this, "SpeedButton2", "Move down");
     SpeedButton3 = forms::Make<QPushButton>(this, "SpeedButton3", "Delete color");
@@ -49,24 +77,20 @@ TPatternColorMap::TPatternColorMap(QWidget* parent) : Form(parent) {
     LoadBtn = forms::Make<QPushButton>(this, "LoadBtn", "Load from file");
     DefaultBtn = forms::Make<QPushButton>(this, "DefaultBtn", "Set as default");
     max = forms::Named(new TNumEdit(this), "max");
-    max->setText("1");
     max->SetFloatMin(0);
     max->SetGreaterThanMin(true);
     max->SetFloatMax(1e38);
     max->SetSmallerThanMax(true);
     max->SetRangeCheck(true);
     min = forms::Named(new TNumEdit(this), "min");
-    min->setText("0");
     min->SetFloatMin(0);
     min->SetGreaterThanMin(false);
     min->SetFloatMax(1e38);
     min->SetSmallerThanMax(true);
     min->SetRangeCheck(true);
-    max->setEnabled(false);
-    min->setEnabled(false);
     autoscale = forms::Make<QCheckBox>(this, "autoscale", "Auto scale");
-    autoscale->setChecked(true);
     logscale = forms::Make<QCheckBox>(this, "logscale", "Log scale");
+    Push();
     SetDefaultButton(OkBtn);
     forms::SetButtonResult(CancelBtn, forms::mrCancel);
     SetCancelButton(CancelBtn);
@@ -105,141 +129,166 @@ TPatternColorMap::TPatternColorMap(QWidget* parent) : Form(parent) {
     connect(LoadBtn, &QPushButton::clicked, this, &TPatternColorMap::LoadBtnClick);
     connect(DefaultBtn, &QPushButton::clicked, this, &TPatternColorMap::DefaultBtnClick);
     connect(autoscale, &QCheckBox::clicked, this, &TPatternColorMap::autoscaleClick);
-    // A row dragged to another place moves its colour there.
-    connect(DrawGrid1->model(), &QAbstractItemModel::rowsMoved, this, [this] {
-        std::vector<int> colors;
-        for (int r = DrawGrid1->count() - 1; r >= 0; --r)
-            colors.push_back(DrawGrid1->item(r)->data(Qt::UserRole).toInt());
-        MapColors = colors;
-    });
+    connect(DrawGrid1, &QListWidget::currentRowChanged, this, [this](int r) { Map.row = r; });
+    // A row dragged onto another moves its colour there.
+    connect(DrawGrid1->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int destination) {
+                Map.Drag(start, destination > start ? destination - 1 : destination);
+                DrawGrid1->viewport()->update();
+            });
 }
 
-void TPatternColorMap::ShowList(int selected) {
+void TPatternColorMap::Pull() {
+    Map.autoscale = autoscale->isChecked();
+    Map.logscale = logscale->isChecked();
+    Map.minText = forms::S(min->text());
+    Map.maxText = forms::S(max->text());
+}
+
+void TPatternColorMap::Push() {
+    autoscale->setChecked(Map.autoscale);
+    logscale->setChecked(Map.logscale);
+    min->setText(forms::Q(Map.minText));
+    max->setText(forms::Q(Map.maxText));
+    min->setEnabled(!Map.autoscale);
+    max->setEnabled(!Map.autoscale);
+}
+
+void TPatternColorMap::Select(int row) {
+    if (Map.Rows() > 0)
+        DrawGrid1->setCurrentRow(std::clamp(row, 0, Map.Rows() - 1));
+}
+
+void TPatternColorMap::ShowList() {
+    const int selected = Map.row;
+    const QSignalBlocker quiet(DrawGrid1);
     DrawGrid1->clear();
-    const int n = int(MapColors.size());
-    // Row r shows colour N-1-r: the highest beside "High".
-    for (int r = 0; r < n; ++r) {
-        const int c = MapColors[std::size_t(n - 1 - r)];
-        QPixmap swatch(70, 14);
-        swatch.fill(Rgb(c));
-        auto* item = new QListWidgetItem(QIcon(swatch), QString(), DrawGrid1);
-        item->setData(Qt::UserRole, c);
+    for (int r = 0; r < Map.Rows(); ++r) {
+        auto* item = new QListWidgetItem(DrawGrid1);
+        item->setData(Qt::UserRole, Map.ColorAt(r));
+        item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
     }
-    DrawGrid1->setIconSize(QSize(70, 14));
-    if (n > 0)
-        DrawGrid1->setCurrentRow(std::clamp(selected, 0, n - 1));
+    Map.row = selected;
+    Select(selected);
+    DrawGrid1->viewport()->update();
 }
 
-int TPatternColorMap::Current() const {
-    return int(MapColors.size()) - 1 - DrawGrid1->currentRow();
+bool TPatternColorMap::Edit(const char* caller, double dataMin, double dataMax,
+                            std::vector<int>& colors, int* background, double& low, double& high) {
+    Pull();
+    Map.caller = caller;
+    Map.dataMin = dataMin;
+    Map.dataMax = dataMax;
+    Map.colors = colors;
+    if (background) {
+        // The pattern view shows its present range in the fields.
+        Map.background = *background;
+        Map.minText = base::FormatG(low, 15);
+        Map.maxText = base::FormatG(high, 15);
+    }
+    BackgroundBtn->setVisible(background != nullptr);
+    Push();
+    const bool ok = ShowModal() == forms::mrOk;
+    if (ok && !Map.colors.empty()) {
+        colors = Map.colors;
+        if (background)
+            *background = Map.background;
+    }
+    ReadRange(low, high);
+    return ok;
+}
+
+void TPatternColorMap::ReadRange(double& low, double& high) const {
+    std::tie(low, high) =
+        ColorMapEditor::CallerRange(min->GetFloatValue(), max->GetFloatValue(), LogScale());
+}
+
+void TPatternColorMap::SetDataRange(double dataMin, double dataMax) {
+    Pull();
+    Map.dataMin = dataMin;
+    Map.dataMax = dataMax;
+    if (Map.autoscale) {
+        Map.minText = base::FormatG(dataMin, 15);
+        Map.maxText = base::FormatG(dataMax, 15);
+    }
+    Push();
+}
+
+bool TPatternColorMap::LogScale() const {
+    return logscale->isChecked();
 }
 
 void TPatternColorMap::FormShow() {
-    savedAuto_ = autoscale->isChecked();
-    savedMin_ = min->text();
-    savedMax_ = max->text();
-    if (autoscale->isChecked()) {
-        min->setText(General(MapDataMin));
-        max->setText(General(MapDataMax));
-    }
-    BackgroundBtn->setVisible(MapCaller == "Pattern3D");
-    ShowList(0);
+    Pull();
+    Map.Show();
+    Push();
+    ShowList();
     DrawGrid1->setFocus();
 }
 
 void TPatternColorMap::FormClose() {
-    if (ModalResult() != forms::mrOk) {
-        autoscale->setChecked(savedAuto_);
-        min->setText(savedMin_);
-        max->setText(savedMax_);
-        autoscaleClick();
-    }
-    if (autoscale->isChecked()) {
-        min->setText(General(MapDataMin));
-        max->setText(General(MapDataMax));
-    }
-}
-
-void TPatternColorMap::ReadRange(double& low, double& high) const {
-    low = min->GetFloatValue();
-    high = max->GetFloatValue();
-    if (logscale->isChecked() && !(low > 0))
-        low = 0.001 * high;
+    Pull();
+    Map.Close(ModalResult() == forms::mrOk);
+    Push();
 }
 
 void TPatternColorMap::SpeedButton1Click() {
-    const int r = DrawGrid1->currentRow(), n = int(MapColors.size());
-    if (r > 0) {
-        std::swap(MapColors[std::size_t(n - 1 - r)], MapColors[std::size_t(n - r)]);
-        ShowList(r - 1);
-    }
+    Map.row = DrawGrid1->currentRow();
+    if (Map.MoveUp())
+        ShowList();
 }
 
 void TPatternColorMap::SpeedButton2Click() {
-    const int r = DrawGrid1->currentRow(), n = int(MapColors.size());
-    if (r >= 0 && r < n - 1) {
-        std::swap(MapColors[std::size_t(n - 1 - r)], MapColors[std::size_t(n - 2 - r)]);
-        ShowList(r + 1);
-    }
+    Map.row = DrawGrid1->currentRow();
+    if (Map.MoveDown())
+        ShowList();
 }
 
 void TPatternColorMap::SpeedButton3Click() {
-    // The last colour stays: a table needs one.
-    if (MapColors.size() <= 1 || DrawGrid1->currentRow() < 0)
-        return;
-    const int r = DrawGrid1->currentRow();
-    MapColors.erase(MapColors.begin() + Current());
-    ShowList(std::min(r, int(MapColors.size()) - 1));
+    Map.row = DrawGrid1->currentRow();
+    if (Map.Delete())
+        ShowList();
 }
 
 void TPatternColorMap::AddBtnClick() {
-    if (MapColors.size() >= std::size_t(kMaxColors))
-        return;
     QColor chosen = Qt::black;
-    if (!forms::ColourBox(chosen))
-        return;
-    MapColors.insert(MapColors.begin(), WinRgb(chosen));
-    ShowList(int(MapColors.size()) - 1);
+    if (forms::ColourBox(chosen) && Map.Add(WinRgb(chosen)))
+        ShowList();
 }
 
 void TPatternColorMap::BackgroundBtnClick() {
-    QColor chosen = Rgb(MapBackground);
+    QColor chosen = Rgb(Map.background);
     if (forms::ColourBox(chosen))
-        MapBackground = WinRgb(chosen);
+        Map.background = WinRgb(chosen);
 }
 
 void TPatternColorMap::autoscaleClick() {
-    min->setEnabled(!autoscale->isChecked());
-    max->setEnabled(!autoscale->isChecked());
+    Pull();
+    Push();
 }
 
 void TPatternColorMap::OkBtnClick() {
-    if (autoscale->isChecked()) {
-        min->setText(General(MapDataMin));
-        max->setText(General(MapDataMax));
-    } else {
-        const double low = min->GetFloatValue();
+    Pull();
+    std::optional<double> low, high;
+    std::string lowError, highError;
+    if (!Map.autoscale) {
+        low = min->GetFloatValue();
         if (min->ErrorFlag) {
-            forms::MessageBox(min->ErrorText, "Error !", forms::Icon::Warning);
-            return;
+            low.reset();
+            lowError = forms::S(min->ErrorText);
         }
-        const double high = max->GetFloatValue();
+        high = max->GetFloatValue();
         if (max->ErrorFlag) {
-            forms::MessageBox(max->ErrorText, "Error !", forms::Icon::Warning);
-            return;
+            high.reset();
+            highError = forms::S(max->ErrorText);
         }
-        if (!(low < high)) {
-            forms::MessageBox("High value should be larger than low", "Error !",
-                              forms::Icon::Warning);
-            max->setFocus();
-            return;
-        }
-        if (logscale->isChecked() && !(low > 0)) {
-            forms::MessageBox("Low value should be larger than zero when logarithmic scale is used",
-                              "Error !", forms::Icon::Warning);
-            min->setFocus();
-            return;
-        }
+    }
+    const ColorMapEditor::Verdict verdict = Map.CheckOk(low, lowError, high, highError);
+    Push();
+    if (!verdict.ok) {
+        forms::MessageBox(verdict.message, "Error !", forms::Icon::Warning);
+        (verdict.focus == ColorMapEditor::Field::Low ? min : max)->setFocus();
+        return;
     }
     SetModalResult(forms::mrOk);
 }
@@ -252,7 +301,7 @@ void TPatternColorMap::SaveBtnClick() {
                          .defaultExt = "col"});
     if (!chosen)
         return;
-    const std::string failed = WriteColorMapFile(forms::S(chosen->path()), MapColors);
+    const std::string failed = WriteColorMapFile(forms::S(chosen->path()), Map.colors);
     if (!failed.empty())
         forms::ErrorBox(failed);
 }
@@ -265,24 +314,29 @@ void TPatternColorMap::LoadBtnClick() {
                          .defaultExt = "col"});
     if (!chosen)
         return;
+    std::vector<int> table;
     std::string message;
-    if (!ReadColorMapFile(forms::S(chosen->path()), MapColors, message)) {
+    if (!ReadColorMapFile(forms::S(chosen->path()), table, message)) {
         forms::MessageBox(message, "Error", forms::Icon::Warning);
         return;
     }
-    ShowList(0);
+    Map.Load(std::move(table));
+    ShowList();
 }
 
 void TPatternColorMap::DefaultBtnClick() {
     sys::Registry store(sys::kSolverKey);
-    const bool pattern = MapCaller == "Pattern3D";
-    const char* section = pattern ? "PatternColor" : "View3DPatternColor";
+    const char* section = Map.DefaultSection();
     // Erased first, so that a shorter table leaves no colours of a longer one.
     store.EraseSection(section);
-    if (pattern)
-        store.WriteInteger(section, "Background", MapBackground);
-    for (const auto& [name, value] : ColorMapValues(MapColors))
+    for (const auto& [name, value] : Map.DefaultValues())
         store.WriteInteger(section, name, value);
+}
+
+TPatternColorMap& SharedColorMap(QWidget& owner) {
+    if (auto* f = owner.findChild<TPatternColorMap*>("PatternColorMap", Qt::FindDirectChildrenOnly))
+        return *f;
+    return *forms::Create<TPatternColorMap>(&owner);
 }
 
 } // namespace quill

@@ -1,8 +1,13 @@
 #pragma once
 // "Color mapping": the colour table of a 3D view's values and the range it
 // spans, edited on a copy and handed back on OK; tables saved to and loaded
-// from colour-map files and stored as the caller's default.
+// from colour-map files and stored as the caller's default. One instance
+// serves both 3D views: its range fields and its "Auto scale" and "Log
+// scale" boxes are theirs to share.
 #include "platform/forms/Form.h"
+#ifndef Q_MOC_RUN
+#include "solver/view3d/ColorMapEditor.h"
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -28,19 +33,26 @@ public:
     TNumEdit *max = nullptr, *min = nullptr;
     QCheckBox *autoscale = nullptr, *logscale = nullptr;
 
-    // Set by the caller before each show: "Pattern3D" or "View3D".
-    std::string MapCaller = "View3D";
-    double MapDataMin = 0, MapDataMax = 1;
-    std::vector<int> MapColors;
-    int MapBackground = 0xFFFFFF;
+    // The working state: the caller, its data range, the table and the
+    // background (set by the caller before each show).
+    ColorMapEditor Map;
 
-    // The range as the caller reads it back: the two fields, with the
+    // Shows the caller's table and range modally (the background button only
+    // for the pattern view); true on OK, when `colors` and `background` take
+    // the edited ones. Whatever the answer, `low` and `high` are read back
+    // from the range fields (see ReadRange).
+    bool Edit(const char* caller, double dataMin, double dataMax, std::vector<int>& colors,
+              int* background, double& low, double& high);
+    // The range as a caller reads it back: the two fields, with the
     // logarithmic scale's repair of a low end not above 0.
     void ReadRange(double& low, double& high) const;
-    // Where "Load"/"Save" start, and where "Set as default" writes.
+    // Auto scale: a caller's new data range shown at once in the fields.
+    void SetDataRange(double dataMin, double dataMax);
+    bool LogScale() const;
+    // Where "Load"/"Save" start.
     std::function<std::filesystem::path()> Folder;
 
-    void ShowList(int selected = 0);
+    void ShowList();
     void SpeedButton1Click(); // move up
     void SpeedButton2Click(); // move down
     void SpeedButton3Click(); // delete
@@ -57,9 +69,12 @@ protected:
     void FormClose() override;
 
 private:
-    int Current() const; // the colour index of the selected row
-    bool savedAuto_ = true;
-    QString savedMin_, savedMax_;
+    void Pull(); // the fields and boxes into Map
+    void Push(); // Map into the fields and boxes
+    void Select(int row);
 };
+
+// The one colour-map editor of the program, made under `owner` on first use.
+TPatternColorMap& SharedColorMap(QWidget& owner);
 
 } // namespace quill

@@ -118,6 +118,8 @@ public:
     void listnearClick();
     void plotnearoffreqClick();
     void plotnearofxClick();
+    // The rows of the far-field block listed now.
+    const std::vector<std::vector<double>>& ListedFarField() const { return listedFar_; }
 
 private:
     struct Page {

@@ -268,17 +268,13 @@ void TView3D::ConnectButtons() {
         connect(b, &QToolButton::clicked, this, &TView3D::RepaintView);
 }
 
-// The colours, the current map and stay-on-top: their stored defaults, if any.
+// The colours and the current map: their stored defaults, if any.
 void TView3D::ReadStoredLook() {
     sys::Registry store(sys::kSolverKey);
     const auto fields = TView3DColor::Fields(Style.colors);
     for (std::size_t k = 0; k < fields.size(); ++k)
         *fields[k] = store.ReadInteger("View3DColor", TView3DColor::Names()[k], *fields[k]);
     Draw3D1->Color = RgbColor(Style.colors.Background);
-    // Stay on top as chosen when the program last ran.
-    const bool onTop = store.ReadInteger("Startup", "View3DStayOnTop", 1) != 0;
-    StayOnTopBtn->setChecked(onTop);
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     Currents.colors = StoredColorMap([&store](const std::string& name) -> std::optional<int> {
         if (!store.ValueExists("View3DPatternColor", name))
             return std::nullopt;
@@ -326,6 +322,9 @@ view3d::Scene TView3D::Scene(int xc, int yc) {
     const SolverProject* p = Project ? Project() : nullptr;
     if (!p)
         return {};
+    // The shared editor's "Log scale" holds at every paint.
+    if (ColorMapEditor)
+        Currents.logarithmic = ColorMapEditor->LogScale();
     if (Currents.logarithmic && Style.plotcurrent)
         LogScaleRange(Currents.min, Currents.max);
     return StructureScene(*p, Style, ViewExtent, xc, yc, Marks, Currents, '.');
@@ -399,16 +398,11 @@ bool TView3D::LoadCurrents() {
         forms::BusyCursor busy;
         TakeCurrentBlock(file, block, Currents.values, low, high);
     }
-    if (!ColorMapEditor)
-        ColorMapEditor = forms::Create<TPatternColorMap>(this);
-    ColorMapEditor->MapDataMin = low;
-    ColorMapEditor->MapDataMax = high;
-    if (ColorMapEditor->autoscale->isChecked()) {
-        ColorMapEditor->min->SetText(QString::number(low, 'g', 15));
-        ColorMapEditor->max->SetText(QString::number(high, 'g', 15));
-    }
-    ColorMapEditor->ReadRange(Currents.min, Currents.max);
-    Currents.logarithmic = ColorMapEditor->logscale->isChecked();
+    CurrentDataMin = low;
+    CurrentDataMax = high;
+    Editor().SetDataRange(low, high);
+    Editor().ReadRange(Currents.min, Currents.max);
+    Currents.logarithmic = Editor().LogScale();
     showconnections->setChecked(false);
     showbasis->setChecked(false);
     return true;
@@ -422,16 +416,16 @@ void TView3D::plotcurrentClick() {
     RepaintView();
 }
 
-void TView3D::colormapClick() {
+TPatternColorMap& TView3D::Editor() {
     if (!ColorMapEditor)
         ColorMapEditor = forms::Create<TPatternColorMap>(this);
-    ColorMapEditor->MapCaller = "View3D";
-    ColorMapEditor->MapBackground = Style.colors.Background;
-    ColorMapEditor->MapColors = Currents.colors;
-    if (ColorMapEditor->ShowModal() == forms::mrOk && !ColorMapEditor->MapColors.empty())
-        Currents.colors = ColorMapEditor->MapColors;
-    ColorMapEditor->ReadRange(Currents.min, Currents.max);
-    Currents.logarithmic = ColorMapEditor->logscale->isChecked();
+    return *ColorMapEditor;
+}
+
+void TView3D::colormapClick() {
+    Editor().Edit(kStructureCaller, CurrentDataMin, CurrentDataMax, Currents.colors, nullptr,
+                  Currents.min, Currents.max);
+    Currents.logarithmic = Editor().LogScale();
     RepaintView();
 }
 
@@ -479,9 +473,12 @@ void TView3D::OptionsClick() {
     ButtonPanel->adjustSize();
 }
 
+void TView3D::SetStayOnTop(bool onTop) {
+    StayOnTopBtn->setChecked(onTop);
+    StayOnTopBtnClick();
+}
+
 void TView3D::StayOnTopBtnClick() {
-    sys::Registry store(sys::kSolverKey);
-    store.WriteBool("Startup", "View3DStayOnTop", StayOnTopBtn->isChecked());
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTopBtn->isChecked());
     if (visible)
@@ -553,6 +550,8 @@ TView3D* AttachStructureView(TMain& main) {
     if (auto* view = main.findChild<TView3D*>("View3D"))
         return view;
     auto* view = forms::Create<TView3D>(&main);
+    view->ColorMapEditor = &SharedColorMap(main);
+    view->SetStayOnTop(main.StayOnTopAtStart[0]);
     view->Project = [&main] { return &main.Session.project; };
     view->CurrentFileName = [&main] {
         return main.rescurrentfile ? forms::S(main.rescurrentfile->text().trimmed())

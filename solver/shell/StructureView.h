@@ -57,6 +57,8 @@ public:
     CurrentDisplay Currents;
     std::vector<ConnectionMark> Marks;
     TPatternColorMap* ColorMapEditor = nullptr;
+    // The loaded block's range, which "Auto scale" of the colour map takes.
+    double CurrentDataMin = 0, CurrentDataMax = 1;
     TSelectFreq* SelectFreq = nullptr;
     TShowTagOptions* TagOptions = nullptr;
     TSetGPSize* GPSize = nullptr;
@@ -86,6 +88,10 @@ public:
     void useopenglClick();
     void OptionsClick();
     void StayOnTopBtnClick();
+    // The stay-on-top button and the window's style.
+    void SetStayOnTop(bool onTop);
+    // The colour-map editor, the program's shared one when it was given.
+    TPatternColorMap& Editor();
     void CopyClick();
     void printbtnClick();
     void savebtnClick();

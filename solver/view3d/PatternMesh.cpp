@@ -31,11 +31,87 @@ PatternMesh MeshFromAmplitudes(const std::vector<double>& thetas, const std::vec
             m.Y[at] = y;
             m.Z[at] = z;
             m.Scale = std::max({m.Scale, std::fabs(x), std::fabs(y), std::fabs(z)});
-            const double rho = std::sqrt(x * x + y * y + z * z);
+            const double rho = std::hypot(x, y, z);
             m.MaxRadius = std::max(m.MaxRadius, rho);
             m.MinRadius = std::min(m.MinRadius, rho);
         }
     return m;
+}
+
+std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, int& thetaCount,
+                                int& phiCount) {
+    thetaCount = phiCount = 0;
+    if (rows.empty())
+        return kTooFewPatternPoints;
+    for (const auto& row : rows)
+        if (row.size() < 7)
+            return kNotAPatternLattice;
+    double thetaMax = rows[0][0], phiMax = rows[0][1];
+    int nt = 1, np = 1;
+    for (const auto& row : rows) {
+        if (row[0] > thetaMax) {
+            thetaMax = row[0];
+            ++nt;
+        }
+        if (row[1] > phiMax) {
+            phiMax = row[1];
+            ++np;
+        }
+    }
+    if (nt < 2 || np < 2)
+        return kTooFewPatternPoints;
+    // Read by index, the rows must be the whole lattice in order.
+    if (rows.size() != std::size_t(nt) * std::size_t(np))
+        return kNotAPatternLattice;
+    for (int i = 0; i < nt; ++i)
+        for (int j = 0; j < np; ++j) {
+            const auto& row = rows[std::size_t(i) * std::size_t(np) + std::size_t(j)];
+            const double theta = rows[std::size_t(i) * std::size_t(np)][0];
+            const double phi = rows[std::size_t(j)][1];
+            if (row[0] != theta || row[1] != phi)
+                return kNotAPatternLattice;
+            if ((i > 0 && !(theta > rows[std::size_t(i - 1) * std::size_t(np)][0])) ||
+                (j > 0 && !(phi > rows[std::size_t(j - 1)][1])))
+                return kNotAPatternLattice;
+        }
+    thetaCount = nt;
+    phiCount = np;
+    return {};
+}
+
+bool PatternFromFarField(const std::vector<std::vector<double>>& rows, PatternAmplitude amplitude,
+                         PatternMesh& out, std::string& message) {
+    int nt = 0, np = 0;
+    message = CheckPatternLattice(rows, nt, np);
+    if (!message.empty())
+        return false;
+    std::vector<double> thetas, phis, r;
+    for (int i = 0; i < nt; ++i)
+        thetas.push_back(rows[std::size_t(i) * std::size_t(np)][0]);
+    for (int j = 0; j < np; ++j)
+        phis.push_back(rows[std::size_t(j)][1]);
+    for (const auto& row : rows) {
+        switch (amplitude) {
+        case PatternAmplitude::Etheta:
+            r.push_back(row[2]);
+            break;
+        case PatternAmplitude::Ephi:
+            r.push_back(row[4]);
+            break;
+        case PatternAmplitude::Etot:
+            r.push_back(std::sqrt(row[2] * row[2] + row[4] * row[4]));
+            break;
+        case PatternAmplitude::Gain:
+            r.push_back(std::pow(10.0, row[6] / 10));
+            break;
+        }
+        if (!std::isfinite(r.back())) {
+            message = "Unable to plot, a listed value is out of range";
+            return false;
+        }
+    }
+    out = MeshFromAmplitudes(thetas, phis, r);
+    return true;
 }
 
 view3d::Scene PatternScene(const PatternMesh& mesh, const PatternStyle& style, int cx, int cy) {

@@ -3,6 +3,7 @@
 // in their directions, its extent, and the display list of one paint.
 #include "platform/view3d/Scene.h"
 
+#include <string>
 #include <vector>
 
 namespace quill {
@@ -22,6 +23,25 @@ struct PatternMesh {
 // The surface of the amplitudes `r` (row-major, theta by phi, degrees).
 PatternMesh MeshFromAmplitudes(const std::vector<double>& thetas, const std::vector<double>& phis,
                                const std::vector<double>& r);
+
+// What the 3D plot of a listed far-field block shows in each direction.
+enum class PatternAmplitude { Etheta, Ephi, Etot, Gain };
+
+inline constexpr const char* kTooFewPatternPoints = "Unsufficient number of data points to plot";
+inline constexpr const char* kNotAPatternLattice =
+    "Unable to plot, the listed directions don't form a full theta-phi lattice";
+
+// The lattice of listed far-field rows (theta, phi, |Etheta|, arg, |Ephi|,
+// arg, gain dBi, ...): theta and phi counted as they rise from the first
+// row. Empty when it can be plotted, else the message: fewer than two theta
+// or phi values, or rows that are not the full lattice in the engine's order
+// (theta outer, phi inner, both ascending).
+std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, int& thetaCount,
+                                int& phiCount);
+// The rows as a closed surface of the chosen amplitude (gain as a power
+// ratio); false with the message and `out` unchanged.
+bool PatternFromFarField(const std::vector<std::vector<double>>& rows, PatternAmplitude amplitude,
+                         PatternMesh& out, std::string& message);
 
 struct PatternStyle {
     std::vector<int> colors;

@@ -708,9 +708,9 @@ TEST(ResultPages, NavigationHidesTheSelectionAndNamesTheFiles) {
             item = a;
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isChecked());
-    // Loading is there; the 3D pattern waits for its view.
+    // Loading and the 3D pattern are there.
     EXPECT_TRUE(w.findChild<QPushButton*>("loadfarfieldfile")->isEnabled());
-    EXPECT_FALSE(w.findChild<QPushButton*>("PlotRad3D")->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton*>("PlotRad3D")->isEnabled());
 }
 
 // Started in the normal state, the caller's run shows the summary even when

@@ -155,22 +155,22 @@ TEST(SolverViewDialogs, StoredColourTables) {
 TEST(SolverViewDialogs, ColourMapEditorEdits) {
     TempDir dir;
     quill::TPatternColorMap f;
-    f.MapColors = {1, 2, 3};
+    f.Map.colors = {1, 2, 3};
     f.ShowList();
     forms::CurrentScript().ExpectColour().Answer(QColor(0, 0, 255));
     f.AddBtnClick();
-    EXPECT_EQ(f.MapColors, (std::vector<int>{0xFF0000, 1, 2, 3}));
+    EXPECT_EQ(f.Map.colors, (std::vector<int>{0xFF0000, 1, 2, 3}));
     EXPECT_EQ(f.DrawGrid1->currentRow(), 3); // the new bottom row
 
     // Dragging the top row (3) onto the bottom row.
     f.DrawGrid1->model()->moveRow(QModelIndex(), 0, QModelIndex(), 4);
-    EXPECT_EQ(f.MapColors, (std::vector<int>{3, 0xFF0000, 1, 2}));
+    EXPECT_EQ(f.Map.colors, (std::vector<int>{3, 0xFF0000, 1, 2}));
 
     const auto file = dir.path() / "map.col";
     ASSERT_EQ(quill::WriteColorMapFile(file, {7, 8}), "");
     forms::CurrentScript().ExpectOpenFile().Answer(QString::fromStdString(file.string()));
     f.LoadBtnClick();
-    EXPECT_EQ(f.MapColors, (std::vector<int>{7, 8}));
+    EXPECT_EQ(f.Map.colors, (std::vector<int>{7, 8}));
     EXPECT_EQ(f.DrawGrid1->item(1)->data(Qt::UserRole).toInt(), 7); // bottom row
 
     const struct {
@@ -182,8 +182,8 @@ TEST(SolverViewDialogs, ColourMapEditorEdits) {
         f.logscale->setChecked(r.log);
         f.min->setText("9");
         f.max->setText("10");
-        f.MapDataMin = r.dataMin;
-        f.MapDataMax = 4;
+        f.Map.dataMin = r.dataMin;
+        f.Map.dataMax = 4;
         f.OkBtnClick();
         double low = 0, high = 0;
         f.ReadRange(low, high);
