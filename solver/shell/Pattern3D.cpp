@@ -1,5 +1,6 @@
 #include "solver/shell/Pattern3D.h"
 
+#include "canvas/tools3d/PanelButtons.h"
 #include "canvas/tools3d/PanelPictures.h"
 #include "canvas/tools3d/View3DTools.h"
 #include "common/NumEdit.h"
@@ -24,12 +25,11 @@
 namespace quill {
 
 namespace {
+// A panel button as the structure view's; toggles stay down while on.
 QToolButton* Button(QWidget* parent, const char* name, const QString& hint, const QString& text,
-                    bool toggle = false, bool down = false) {
-    auto* b = forms::Make<QToolButton>(parent, name);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setText(text);
+                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase, bool toggle = false,
+                    bool down = false) {
+    QToolButton* b = view3dtools::PanelButton(parent, name, forms::Text(hint), text, icon);
     b->setCheckable(toggle);
     b->setChecked(down);
     return b;
@@ -57,25 +57,26 @@ TPattern3D::TPattern3D(QWidget* parent) : Form(parent) {
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
     QWidget* p = Panel1;
-    SpeedButton1 = Button(p, "SpeedButton1", "Reset", "Reset");
+    SpeedButton1 = Button(p, "SpeedButton1", "Reset", {}, QStyle::SP_BrowserReload);
     ZoomInBtn = Button(p, "ZoomIn", "Zoom in (+)", "+");
     ZoomOutBtn = Button(p, "ZoomOut", "Zoom out (-)", "-");
     ElevNegBtn = Button(p, "ElevNeg", "Elevation, negative (n)", "E-");
     ElevPosBtn = Button(p, "ElevPos", "Elevation, positive (m)", "E+");
     RotNegBtn = Button(p, "RotNeg", "Rotation, negative (z)", "R-");
     RotPosBtn = Button(p, "RotPos", "Rotation, positive (x)", "R+");
-    MoveLeft = Button(p, "MoveLeft", "Move left", "<");
-    MoveRight = Button(p, "MoveRight", "Move right", ">");
-    MoveUp = Button(p, "MoveUp", "Move up", "^");
-    MoveDown = Button(p, "MoveDown", "Move down", "v");
-    savebtn = Button(p, "savebtn", "Save in file...", "Save");
-    printbtn = Button(p, "printbtn", "Print...", "Print");
-    Copy = Button(p, "Copy", "Copy to clipboard", "Copy");
-    showaxis = Button(p, "showaxis", "Coord. system", "Axis", true, true);
-    DirVector = Button(p, "DirVector", "Direction vector", "Dir", true);
-    useopengl = Button(p, "useopengl", "Use OpenGL", "GL", true);
+    MoveLeft = Button(p, "MoveLeft", "Move left", {}, QStyle::SP_ArrowLeft);
+    MoveRight = Button(p, "MoveRight", "Move right", {}, QStyle::SP_ArrowRight);
+    MoveUp = Button(p, "MoveUp", "Move up", {}, QStyle::SP_ArrowUp);
+    MoveDown = Button(p, "MoveDown", "Move down", {}, QStyle::SP_ArrowDown);
+    savebtn = Button(p, "savebtn", "Save in file...", {}, QStyle::SP_DialogSaveButton);
+    printbtn = Button(p, "printbtn", "Print...", {}, QStyle::SP_FileDialogContentsView);
+    Copy = Button(p, "Copy", "Copy to clipboard", {}, QStyle::SP_FileDialogDetailedView);
+    showaxis = Button(p, "showaxis", "Coord. system", "Axis", QStyle::SP_CustomBase, true, true);
+    DirVector = Button(p, "DirVector", "Direction vector", "Dir", QStyle::SP_CustomBase, true);
+    useopengl = Button(p, "useopengl", "Use OpenGL", "GL", QStyle::SP_CustomBase, true);
     Colors = Button(p, "Colors", "Change color mapping", "Col");
-    StayOnTopBtn = Button(p, "StayOnTopBtn", "Stay on top", "Top", true, true);
+    StayOnTopBtn =
+        Button(p, "StayOnTopBtn", "Stay on top", "Top", QStyle::SP_CustomBase, true, true);
     QToolButton* rows[4][5] = {{SpeedButton1, ZoomInBtn, ZoomOutBtn, showaxis, DirVector},
                                {MoveLeft, MoveRight, MoveUp, MoveDown, Colors},
                                {RotNegBtn, RotPosBtn, ElevNegBtn, ElevPosBtn, useopengl},
