@@ -88,6 +88,9 @@ TPatternColorMap::TPatternColorMap(QWidget* parent) : Form(parent) {
     min->SetFloatMax(1e38);
     min->SetSmallerThanMax(true);
     min->SetRangeCheck(true);
+    // Room for a range of 15 digits.
+    for (TNumEdit* e : {min, max})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance("-1.23456789012345e-300") + 12);
     autoscale = forms::Make<QCheckBox>(this, "autoscale", "Auto scale");
     logscale = forms::Make<QCheckBox>(this, "logscale", "Log scale");
     Push();
