@@ -86,6 +86,18 @@ void Plot(TMain& w, const char* choice, bool ok = true) {
     w.findChild<QPushButton*>("PlotRad3D")->click();
 }
 
+// The colour map as a caller shows it: with or without "Background" and the
+// range it shows; answered by setting "Log scale" and OK.
+void ExpectColourMap(bool background, const char* low, const char* high, bool log) {
+    forms::CurrentScript().ExpectForm<quill::TPatternColorMap>([=](quill::TPatternColorMap& f) {
+        EXPECT_EQ(f.BackgroundBtn->isVisibleTo(&f), background);
+        EXPECT_EQ(f.min->text(), low);
+        EXPECT_EQ(f.max->text(), high);
+        f.logscale->setChecked(log);
+        f.OkBtnClick();
+    });
+}
+
 } // namespace
 
 // The short dipole's numeric gain: the largest radius 1.5 broadside, 0 on the
@@ -186,13 +198,7 @@ TEST(SolverPatternLaunch, BothViewsShareOneColourMapEditor) {
 
     Load(w, ShortDipoleFile(own.dir.path(), 30, {0, 90, 180}));
     Plot(w, "etheta");
-    forms::CurrentScript().ExpectForm<quill::TPatternColorMap>([](quill::TPatternColorMap& f) {
-        EXPECT_TRUE(f.BackgroundBtn->isVisibleTo(&f));
-        EXPECT_EQ(f.min->text(), "0");
-        EXPECT_EQ(f.max->text(), "1");
-        f.logscale->setChecked(true);
-        f.OkBtnClick();
-    });
+    ExpectColourMap(true, "0", "1", true);
     pattern->ColorsClick();
     EXPECT_NEAR(pattern->PatternColorLow, 0.001, 1e-15); // log: 0.001 of the top
 
@@ -202,13 +208,7 @@ TEST(SolverPatternLaunch, BothViewsShareOneColourMapEditor) {
 
     structure->CurrentDataMin = 0.25;
     structure->CurrentDataMax = 0.75;
-    forms::CurrentScript().ExpectForm<quill::TPatternColorMap>([](quill::TPatternColorMap& f) {
-        EXPECT_FALSE(f.BackgroundBtn->isVisibleTo(&f));
-        EXPECT_EQ(f.min->text(), "0.25");
-        EXPECT_EQ(f.max->text(), "0.75");
-        f.logscale->setChecked(false);
-        f.OkBtnClick();
-    });
+    ExpectColourMap(false, "0.25", "0.75", false);
     structure->colormapClick();
     EXPECT_EQ(structure->Currents.min, 0.25);
     EXPECT_EQ(structure->Currents.max, 0.75);
