@@ -1295,6 +1295,10 @@ quill::CheckContext TMain::Context() const {
     return context;
 }
 
+std::string TMain::ProjectFolder() const {
+    return Context().projectFolder;
+}
+
 void TMain::startsimulationClick() {
     if (running_)
         return;

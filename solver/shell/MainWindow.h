@@ -142,6 +142,8 @@ public:
     // decomposition or conjugate gradients for the runs of this program.
     void Solutionmethod1Click();
 
+    // The project's folder; before a project has a file, the settings' one.
+    std::string ProjectFolder() const;
     // The result files as the simulation page names them.
     quill::ResultNames ResultNames() const;
     // The numeric field named `name` ("startfreq"...).

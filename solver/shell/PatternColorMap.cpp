@@ -8,6 +8,7 @@
 #include "solver/view3d/ColorMap.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -339,7 +340,12 @@ void TPatternColorMap::DefaultBtnClick() {
 TPatternColorMap& SharedColorMap(QWidget& owner) {
     if (auto* f = owner.findChild<TPatternColorMap*>("PatternColorMap", Qt::FindDirectChildrenOnly))
         return *f;
-    return *forms::Create<TPatternColorMap>(&owner);
+    auto* f = forms::Create<TPatternColorMap>(&owner);
+    // Colour maps are kept beside the program.
+    f->Folder = [] {
+        return std::filesystem::path(forms::S(QCoreApplication::applicationDirPath()));
+    };
+    return *f;
 }
 
 } // namespace quill

@@ -34,6 +34,7 @@ TPattern3D* AttachPatternView(TMain& main) {
     auto* view = forms::Create<TPattern3D>(&main);
     view->ColorMapEditor = &SharedColorMap(main);
     view->SetStayOnTop(main.StayOnTopAtStart[3]);
+    view->UserFolder = [&main] { return std::filesystem::path(main.ProjectFolder()); };
     return view;
 }
 

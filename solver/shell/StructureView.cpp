@@ -552,6 +552,7 @@ TView3D* AttachStructureView(TMain& main) {
     auto* view = forms::Create<TView3D>(&main);
     view->ColorMapEditor = &SharedColorMap(main);
     view->SetStayOnTop(main.StayOnTopAtStart[0]);
+    view->UserFolder = [&main] { return std::filesystem::path(main.ProjectFolder()); };
     view->Project = [&main] { return &main.Session.project; };
     view->CurrentFileName = [&main] {
         return main.rescurrentfile ? forms::S(main.rescurrentfile->text().trimmed())
