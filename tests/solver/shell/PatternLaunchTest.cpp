@@ -104,7 +104,7 @@ void ExpectColourMap(bool background, const char* low, const char* high, bool lo
 // axis; equator lines in the top colour, polar ones in colour 0. Seen along x
 // (rotation and elevation 360) without axes, the drawn lobe spans 200 pixels
 // either side of the centre and 1.5 (2/3)/sqrt(3) * 200/1.5 = 77 up and down.
-TEST(SolverPatternLaunch, FarFieldPageFillsThePatternView) {
+TEST(SolverPatternPlot, FarFieldPageFillsThePatternView) {
     OwnStore own;
     quill::SolverSettings settings;
     TMain w(settings);
@@ -154,7 +154,7 @@ TEST(SolverPatternLaunch, FarFieldPageFillsThePatternView) {
 
 // A cut is refused before the question and makes no window; Cancel keeps the
 // pattern; a new pattern in the open window takes its own colour range.
-TEST(SolverPatternLaunch, RefusedCancelledAndRepeated) {
+TEST(SolverPatternPlot, RefusedCancelledAndRepeated) {
     OwnStore own;
     quill::SolverSettings settings;
     TMain w(settings);
@@ -186,7 +186,7 @@ TEST(SolverPatternLaunch, RefusedCancelledAndRepeated) {
 // Both views open one editor: "Log scale" ticked for the pattern holds for
 // the structure view's next paint, and "Auto scale" shows each caller its
 // own data range; only the pattern view sees "Background".
-TEST(SolverPatternLaunch, BothViewsShareOneColourMapEditor) {
+TEST(SolverPatternPlot, BothViewsShareOneColourMapEditor) {
     OwnStore own;
     quill::SolverSettings settings;
     TMain w(settings);
@@ -218,7 +218,7 @@ TEST(SolverPatternLaunch, BothViewsShareOneColourMapEditor) {
 // Row 1 of the list is current: white behind a margin of 10 pixels at the
 // right, where its 8 x 8 black dot stands 4 pixels below the row's top; the
 // other rows have none.
-TEST(SolverPatternLaunch, ColourListMarksTheCurrentRow) {
+TEST(SolverPatternPlot, ColourListMarksTheCurrentRow) {
     quill::TPatternColorMap f;
     f.Map.colors = kDefault;
     f.show();
@@ -243,7 +243,7 @@ TEST(SolverPatternLaunch, ColourListMarksTheCurrentRow) {
 
 // The views take the choices read at the start; a click changes the window
 // only; closing the main window stores both.
-TEST(SolverPatternLaunch, StayOnTopStoredWhenTheMainWindowCloses) {
+TEST(SolverPatternPlot, StayOnTopStoredWhenTheMainWindowCloses) {
     OwnStore own;
     quill::SolverSettings settings;
     TMain w(settings);
