@@ -59,9 +59,9 @@ TEST(SolverPattern3D, ShowsTheSurfaceAndKeepsItsZoomFloor) {
     EXPECT_EQ(w.Pattern.rows, 0); // closing empties the pattern
 }
 
-// Both views: a name without extension takes the filter's, another type is
-// refused, an upper-case GIF reads back as the panel, SVG parses, the copy
-// is on white, and the buttons are off under OpenGL.
+// Both views: a name without extension takes the filter's (and "No" to
+// replacing it asks again, keeping the file), another type is refused, an upper-case GIF reads back
+// as the panel, SVG parses, the copy is on white, and the buttons are off under OpenGL.
 TEST(SolverPattern3D, PicturesOfBothViews) {
     TempDir dir;
     quill::TPattern3D pattern;
@@ -81,6 +81,18 @@ TEST(SolverPattern3D, PicturesOfBothViews) {
         forms::CurrentScript().ExpectSaveFile().Answer(base, 2);
         save();
         EXPECT_TRUE(fs::exists(base + ".jpg"));
+        // Again without extension: "No" opens the dialog anew and keeps the file.
+        std::ofstream(base + ".jpg", std::ios::binary) << "kept";
+        forms::CurrentScript().ExpectSaveFile().Answer(base, 2);
+        forms::CurrentScript()
+            .ExpectMessage()
+            .WithCaption("Confirm")
+            .Containing("already exists, overwrite?")
+            .Answer(forms::mrNo);
+        forms::CurrentScript().ExpectSaveFile().Cancel();
+        save();
+        std::ifstream kept(base + ".jpg", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 
         forms::CurrentScript().ExpectSaveFile().Answer(base + ".png", 1);
         forms::CurrentScript().ExpectMessage().Containing("Wrong type of file").Answer(forms::mrOk);
