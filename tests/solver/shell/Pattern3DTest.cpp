@@ -60,8 +60,9 @@ TEST(SolverPattern3D, ShowsTheSurfaceAndKeepsItsZoomFloor) {
 }
 
 // Both views: a name without extension takes the filter's (and "No" to
-// replacing it asks again, keeping the file), another type is refused, an upper-case GIF reads back
-// as the panel, SVG parses, the copy is on white, and the buttons are off under OpenGL.
+// replacing it asks again, keeping the file), another type is refused, an
+// upper-case GIF reads back as the panel, SVG parses, the copy is on white,
+// and the buttons are off under OpenGL.
 TEST(SolverPattern3D, PicturesOfBothViews) {
     TempDir dir;
     quill::TPattern3D pattern;
