@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -108,6 +109,55 @@ TEST(SolverPatternLaunch, BlocksThatAreNoLatticeAreRefused) {
     EXPECT_FALSE(quill::PatternFromFarField(Lattice({0, 90}, {0, 90}, 1, 0, 4000),
                                             quill::PatternAmplitude::Gain, m, message));
     EXPECT_EQ(m.rows, 0);
+}
+
+// Lattices of two or three angles each, half of them with one angle changed
+// at random (NaN among the values), a row dropped or cut short: whatever is
+// accepted is the whole lattice, every point read from its own row.
+TEST(SolverPatternLaunch, DisturbedLatticesAreReadOnlyWhenWhole) {
+    const double values[] = {0, 30, 60, std::nan("")};
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % n;
+    };
+    int accepted = 0, refused = 0;
+    for (int trial = 0; trial < 5000; ++trial) {
+        Rows rows = Lattice(next(2) ? std::vector<double>{0, 30} : std::vector<double>{0, 30, 60},
+                            next(2) ? std::vector<double>{0, 30} : std::vector<double>{0, 30, 60});
+        for (auto& row : rows)
+            row[2] = double(next(3));
+        switch (next(6)) {
+        case 0:
+            rows[next(std::uint32_t(rows.size()))][next(2)] = values[next(4)];
+            break;
+        case 1:
+            rows.erase(rows.begin() + next(std::uint32_t(rows.size())));
+            break;
+        case 2:
+            rows[next(std::uint32_t(rows.size()))].resize(next(8));
+            break;
+        default:
+            break;
+        }
+        quill::PatternMesh m;
+        std::string message;
+        if (!quill::PatternFromFarField(rows, quill::PatternAmplitude::Etheta, m, message)) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        ASSERT_EQ(std::size_t(m.rows) * std::size_t(m.cols), rows.size());
+        for (int i = 0; i < m.rows; ++i)
+            for (int j = 0; j < m.cols; ++j) {
+                const auto& row = rows[std::size_t(i * m.cols + j)];
+                EXPECT_EQ(row[0], rows[std::size_t(i * m.cols)][0]);
+                EXPECT_EQ(row[1], rows[std::size_t(j)][1]);
+                EXPECT_NEAR(m.z(i, j), row[2] * std::cos(row[0] * std::numbers::pi / 180), 1e-12);
+            }
+    }
+    EXPECT_GT(accepted, 2000);
+    EXPECT_GT(refused, 1000);
 }
 
 // Row r of the list shows colour N-1-r; moving, deleting and dragging.
