@@ -1,5 +1,7 @@
 #include "platform/chart/Chart.h"
 
+#include "platform/chart/Drawing.h"
+
 #include "platform/pictures/Pictures.h"
 
 #include <QFileInfo>
@@ -20,57 +22,8 @@ namespace {
 constexpr int legendEntryWidth = 130;
 constexpr int checkBoxSize = 10;
 
-Qt::PenStyle ToQt(LineStyle s) {
-    switch (s) {
-    case LineStyle::Dash:
-        return Qt::DashLine;
-    case LineStyle::Dot:
-        return Qt::DotLine;
-    case LineStyle::DashDot:
-        return Qt::DashDotLine;
-    case LineStyle::DashDotDot:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 bool IsVertical(AxisId id) {
     return id == AxisId::Left || id == AxisId::Right;
-}
-
-void DrawMarker(QPainter& p, QPointF c, MarkerStyle style, double r) {
-    switch (style) {
-    case MarkerStyle::Circle:
-        p.drawEllipse(c, r, r);
-        break;
-    case MarkerStyle::Triangle:
-        p.drawPolygon(QPolygonF({c + QPointF(0, -r), c + QPointF(r, r), c + QPointF(-r, r)}));
-        break;
-    case MarkerStyle::DownTriangle:
-        p.drawPolygon(QPolygonF({c + QPointF(0, r), c + QPointF(r, -r), c + QPointF(-r, -r)}));
-        break;
-    case MarkerStyle::Cross:
-        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
-        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
-        break;
-    case MarkerStyle::DiagCross:
-        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-        break;
-    case MarkerStyle::Star:
-        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
-        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
-        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-        break;
-    case MarkerStyle::Diamond:
-        p.drawPolygon(QPolygonF(
-            {c + QPointF(0, -r), c + QPointF(r, 0), c + QPointF(0, r), c + QPointF(-r, 0)}));
-        break;
-    default:
-        p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-    }
 }
 
 // Plain square root: std::hypot's care for overflow costs much per point.
@@ -116,7 +69,18 @@ Chart::Chart(QWidget* parent) : QWidget(parent) {
 Chart::~Chart() = default;
 
 Series* Chart::AddSeries(const QString& title) {
-    auto s = std::make_unique<Series>();
+    return Adopt(std::make_unique<Series>(), title);
+}
+
+PolarSeries* Chart::AddPolarSeries(const QString& title) {
+    return static_cast<PolarSeries*>(Adopt(std::make_unique<PolarSeries>(), title));
+}
+
+ContourSeries* Chart::AddContourSeries(const QString& title) {
+    return static_cast<ContourSeries*>(Adopt(std::make_unique<ContourSeries>(), title));
+}
+
+Series* Chart::Adopt(std::unique_ptr<Series> s, const QString& title) {
     s->title = title;
     s->color = DefaultColors().front();
     for (const QColor& c : DefaultColors()) {
@@ -167,7 +131,8 @@ void Chart::UpdateAutomaticAxes() {
             const bool vertical = IsVertical(AxisId(id));
             if ((vertical && int(s->vertAxis) != id) || (!vertical && int(s->horizAxis) != id))
                 continue;
-            const Range r = vertical ? s->YRange(axis.logarithmic) : s->XRange(axis.logarithmic);
+            const Range r =
+                vertical ? s->VerticalRange(axis.logarithmic) : s->XRange(axis.logarithmic);
             if (!r.valid)
                 continue;
             total = total.valid
@@ -176,6 +141,9 @@ void Chart::UpdateAutomaticAxes() {
         }
         if (!total.valid)
             total = axis.logarithmic ? Range{1, 10, true} : Range{0, 1, true};
+        // A polar chart's radius starts at its centre.
+        if (id == int(AxisId::Left) && !axis.logarithmic && total.min > 0 && IsPolar())
+            total.min = 0;
         if (total.min == total.max) {
             if (axis.logarithmic)
                 total = {total.min / 10, total.max * 10, true};
@@ -193,12 +161,20 @@ QRect Chart::LegendRectFor(const QRect& area) const {
                  area.height() - 10);
 }
 
+std::vector<int> Chart::LegendEntries() const {
+    std::vector<int> entries;
+    for (int i = 0; i < SeriesCount(); ++i)
+        if (legendChecks || series_[size_t(i)]->active)
+            entries.push_back(i);
+    return entries;
+}
+
 int Chart::LegendRowsShown() const {
     if (!legendVisible)
         return 0;
     const QRect legend = LegendRectFor(rect());
     const int row = QFontMetrics(legendFont).height() + 2;
-    return std::min(SeriesCount(), std::max(0, legend.height() / row));
+    return std::min(int(LegendEntries().size()), std::max(0, legend.height() / row));
 }
 
 QRect Chart::PlotRectFor(const QRect& area) const {
@@ -269,9 +245,12 @@ HitResult Chart::HitTest(QPoint pos) const {
     if (legend.contains(pos)) {
         const int row = QFontMetrics(legendFont).height() + 2;
         const int index = (pos.y() - legend.top()) / row;
-        if (index < LegendRowsShown())
-            return {HitKind::Legend, index, -1, AxisId::Left};
+        if (!FirstContour() && index < LegendRowsShown())
+            return {HitKind::Legend, LegendEntries()[size_t(index)], -1, AxisId::Left};
     }
+    if (IsPolar())
+        return PlotRect().contains(pos) ? HitResult{HitKind::Plot, -1, -1, AxisId::Left}
+                                        : HitResult{};
     const QRect plot = PlotRect();
     if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
         return {HitKind::Title, -1, -1, AxisId::Left};
@@ -281,7 +260,7 @@ HitResult Chart::HitTest(QPoint pos) const {
     double best = 4.5;
     for (int i = 0; i < SeriesCount(); ++i) {
         const Series& s = *series_[size_t(i)];
-        if (!s.active)
+        if (!s.active || dynamic_cast<const ContourSeries*>(&s))
             continue;
         double x0, x1;
         std::tie(x0, x1) = Span(s.horizAxis, plot);
@@ -517,6 +496,8 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
 }
 
 void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
+    if (const auto* contour = dynamic_cast<const ContourSeries*>(&s))
+        return DrawContour(p, plot, *contour);
     const auto [x0, x1] = Span(s.horizAxis, plot);
     const auto [y0, y1] = Span(s.vertAxis, plot);
     const Axis& ax = GetAxis(s.horizAxis);
@@ -611,25 +592,33 @@ void Chart::DrawLegend(QPainter& p, const QRect& area) {
     if (legend.isNull())
         return;
     p.setFont(legendFont);
+    if (const ContourSeries* contour = FirstContour())
+        return DrawLevelLegend(p, legend, *contour);
     const QFontMetrics fm(legendFont);
     const int row = fm.height() + 2;
-    const int rows = std::min(SeriesCount(), std::max(0, legend.height() / row));
+    const std::vector<int> entries = LegendEntries();
+    const int rows = std::min(int(entries.size()), std::max(0, legend.height() / row));
     for (int i = 0; i < rows; ++i) {
-        const Series& s = *series_[size_t(i)];
+        const Series& s = *series_[size_t(entries[size_t(i)])];
         const int y = legend.top() + i * row;
-        const QRect box(legend.left(), y + (row - checkBoxSize) / 2, checkBoxSize, checkBoxSize);
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        if (s.active) {
-            p.drawLine(box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8));
-            p.drawLine(box.topLeft() + QPoint(4, 8), box.topLeft() + QPoint(8, 2));
+        QRect box(legend.left(), y + (row - checkBoxSize) / 2, checkBoxSize, checkBoxSize);
+        if (legendChecks) {
+            p.setPen(Qt::black);
+            p.setBrush(Qt::white);
+            p.drawRect(box);
+            if (s.active) {
+                p.drawLine(box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8));
+                p.drawLine(box.topLeft() + QPoint(4, 8), box.topLeft() + QPoint(8, 2));
+            }
+        } else {
+            box.setWidth(0);
         }
         p.setPen(QPen(s.color, 2));
         p.drawLine(box.right() + 4, y + row / 2, box.right() + 14, y + row / 2);
         p.setPen(Qt::black);
-        p.drawText(QRect(box.right() + 18, y, legend.width() - 28, row), Qt::AlignVCenter,
-                   fm.elidedText(s.title, Qt::ElideRight, legend.width() - 28));
+        const int text = legend.right() - box.right() - 18;
+        p.drawText(QRect(box.right() + 18, y, text, row), Qt::AlignVCenter,
+                   fm.elidedText(s.title, Qt::ElideRight, text));
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -659,10 +648,18 @@ void Chart::DrawContent(QPainter& p, const QRect& area) {
         p.setFont(titleFont);
         p.setPen(Qt::black);
         const int line = QFontMetrics(titleFont).height();
+        // Centred over the plot, or over all left of the legend on a polar chart.
+        const int right = IsPolar()
+                              ? area.right() - (LegendRectFor(area).isNull() ? 0 : legendEntryWidth)
+                              : plot.right();
         for (int i = 0; i < titleLines.size(); ++i)
-            p.drawText(
-                QRect(area.left(), area.top() + 5 + i * line, plot.right() - area.left(), line),
-                Qt::AlignHCenter, titleLines[i]);
+            p.drawText(QRect(area.left(), area.top() + 5 + i * line, right - area.left(), line),
+                       Qt::AlignHCenter, titleLines[i]);
+    }
+    if (IsPolar()) {
+        DrawPolar(p, area);
+        DrawLegend(p, area);
+        return;
     }
     for (AxisId id : {AxisId::Bottom, AxisId::Top, AxisId::Left, AxisId::Right})
         DrawAxis(p, plot, id);
@@ -789,6 +786,10 @@ void Chart::mousePressEvent(QMouseEvent* e) {
     emit MousePressed(e);
     switch (hit.kind) {
     case HitKind::Legend:
+        if (!legendChecks) {
+            emit LegendClicked(hit.series, e->button());
+            break;
+        }
         // The whole entry works as its check box, for any button.
         if (Series* s = SeriesAt(hit.series)) {
             s->active = !s->active;
