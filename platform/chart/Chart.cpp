@@ -4,10 +4,16 @@
 
 #include "platform/pictures/Pictures.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -736,14 +742,54 @@ QImage Chart::ToImage(QSize size) {
     return image;
 }
 
-QString Chart::Export(const QString& file, QSize size) {
+namespace {
+
+// One page of `size` in points with the chart drawn 1:1.
+std::string DrawPdf(Chart& chart, QSize size, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly); // in memory: the file is written atomically after
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(size, QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return "the PDF could not be started";
+    chart.Render(painter, QRect(QPoint(0, 0), size));
+    painter.end();
+    return {};
+}
+
+} // namespace
+
+void Chart::CopyToClipboard(bool vector) {
+    const QSize size = this->size();
+    const QRect area(QPoint(0, 0), size);
+    auto* data = new QMimeData;
+    QByteArray svg;
+    if (vector && pictures::DrawSvg(
+                      size, area, [&](QPainter& p) { Render(p, area); }, svg)
+                      .empty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+    data->setImageData(ToImage(size));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+QString Chart::Export(const QString& file, QSize size, const QString& format) {
     if (!size.isValid())
         size = this->size();
-    const QString ext = QFileInfo(file).suffix().toLower();
+    const QString ext = format.isEmpty() ? QFileInfo(file).suffix().toLower() : format;
     const auto failed = [&](const std::string& reason) {
         return QStringLiteral("The file %1 could not be written: %2")
             .arg(file, QString::fromStdString(reason));
     };
+    if (ext == QLatin1String("pdf")) {
+        QByteArray bytes;
+        std::string reason = DrawPdf(*this, size, bytes);
+        if (reason.empty())
+            reason = pictures::WriteBytes(file.toStdString(), bytes);
+        return reason.empty() ? QString() : failed(reason);
+    }
     if (ext == QLatin1String("svg")) {
         QByteArray bytes;
         const QRect area(QPoint(0, 0), size);

@@ -122,9 +122,13 @@ public:
     // The whole chart into a painter's rectangle (printing, export).
     void Render(QPainter& painter, const QRect& target);
     QImage ToImage(QSize size);
-    // PNG, JPEG, BMP, GIF or SVG by the file's extension. Empty text on
-    // success, else the reason.
-    QString Export(const QString& file, QSize size = {});
+    // PNG, JPEG, BMP, GIF, SVG or PDF (one page of the chart's size in
+    // points) by the file's extension, or by `format` when given. Empty text
+    // on success, else the reason.
+    QString Export(const QString& file, QSize size = {}, const QString& format = {});
+    // The chart to the clipboard as a picture; `vector` adds it as SVG, the
+    // form that stands in for a metafile.
+    void CopyToClipboard(bool vector);
 
     // Content changed: the cached picture is redrawn, the overlays cleared.
     void Invalidate();
