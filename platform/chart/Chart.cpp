@@ -732,6 +732,20 @@ void Chart::Render(QPainter& painter, const QRect& target) {
     painter.restore();
 }
 
+void Chart::RenderFitted(QPainter& painter, const QRect& area) {
+    const QSize chart = size();
+    const QSize fit =
+        pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
+    if (fit.isEmpty())
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
+    painter.setClipRect(QRect(QPoint(0, 0), chart));
+    Render(painter, QRect(QPoint(0, 0), chart));
+    painter.restore();
+}
+
 QImage Chart::ToImage(QSize size) {
     if (!size.isValid())
         size = this->size();

@@ -122,6 +122,9 @@ public:
     // The whole chart into a painter's rectangle (printing, export).
     void Render(QPainter& painter, const QRect& target);
     QImage ToImage(QSize size);
+    // The chart as on screen, scaled to fit `area` with its proportions kept
+    // (a printed page).
+    void RenderFitted(QPainter& painter, const QRect& area);
     // PNG, JPEG, BMP, GIF, SVG or PDF (one page of the chart's size in
     // points) by the file's extension, or by `format` when given. Empty text
     // on success, else the reason.

@@ -111,17 +111,7 @@ void TVisaGraf::PrintClick() {
 void TVisaGraf::PrintTo(QPainter& painter, const QRect& page) {
     const QRect area(page.left() + int(page.width() * 0.15), page.top() + int(page.height() * 0.24),
                      int(page.width() * 0.70), int(page.height() * 0.52));
-    const QSize chart = Chart1->size();
-    const QSize fit =
-        pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
-    if (fit.isEmpty())
-        return;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
-    painter.setClipRect(QRect(QPoint(0, 0), chart));
-    Chart1->Render(painter, QRect(QPoint(0, 0), chart));
-    painter.restore();
+    Chart1->RenderFitted(painter, area);
 }
 
 void TVisaGraf::CopytoclipboardClick() {
