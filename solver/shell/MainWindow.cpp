@@ -18,7 +18,9 @@
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/CurSaveOpt.h"
 #include "solver/shell/PostFieldCommands.h"
+#include "solver/shell/Plot2D.h"
 #include "solver/shell/ResultViewers.h"
+#include "solver/shell/VisaPolar.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
@@ -915,8 +917,11 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     v->addStretch(1);
     selection->setVisible(false);
     grid->setVisible(false);
-    if (k == 11)
+    if (k == 11) {
         ResultViewers = new TResultViewers(this, [this]() -> TVisaGraf& { return SolverPlot(); });
+        ResultViewers->PolarWindow = [this]() -> TVisaPolar& { return SolverPolar(); };
+        ResultViewers->MapWindow = [this]() -> TPlot2D& { return SolverMap(); };
+    }
 }
 
 void TMain::BuildMenus() {
@@ -1632,6 +1637,12 @@ void TMain::closeEvent(QCloseEvent* event) {
     }
     if (VisaGraf)
         SolverPlotWindowClose(*VisaGraf);
+    if (VisaPolar) {
+        VisaPolar->close();
+        VisaPolar->WriteStayOnTop();
+    }
+    if (Plot2D)
+        Plot2D->WriteStayOnTop();
     event->accept();
 }
 
@@ -1727,6 +1738,22 @@ TVisaGraf& TMain::SolverPlot() {
         SolverPlotWindowStart(*VisaGraf);
     }
     return *VisaGraf;
+}
+
+TVisaPolar& TMain::SolverPolar() {
+    if (!VisaPolar) {
+        VisaPolar = new TVisaPolar(this);
+        VisaPolar->ReadStayOnTop();
+    }
+    return *VisaPolar;
+}
+
+TPlot2D& TMain::SolverMap() {
+    if (!Plot2D) {
+        Plot2D = new TPlot2D(this);
+        Plot2D->ReadStayOnTop();
+    }
+    return *Plot2D;
 }
 
 void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {

@@ -1,0 +1,62 @@
+#include "solver/shell/Plot2D.h"
+
+TPlot2D::TPlot2D(QWidget* parent) : TSolverChartWindow("Plot2DStayOnTop", parent) {
+    setObjectName("Plot2D");
+    SetCaption("Near-field 2D-plot");
+    resize(607, 398);
+    move(687, 159);
+    Chart1->BevelInner = chart::Bevel::Lowered;
+    Chart1->titleVisible = false;
+    for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
+        axis->grid = false;
+        axis->labelsVisible = false;
+    }
+    Series1 = Chart1->AddContourSeries("Series1");
+    Series1->penWidth = 2;
+    for (const QColor& c : LevelColors())
+        Series1->levels.push_back({0, c});
+    AddItem("Linewidth1", "Increase line width", [this] { Linewidth1Click(); });
+    AddItem("Decreaselinewidth1", "Decrease line width", [this] { Decreaselinewidth1Click(); });
+    AddSeparator("N1");
+    AddItem("Copytoclipboardasmetafile1", "Copy to clipboard as metafile",
+            [this] { Copytoclipboardasmetafile1Click(); });
+    AddItem("Copytoclipboardasbitmap1", "Copy to clipboard as bitmap",
+            [this] { Copytoclipboardasbitmap1Click(); });
+    AddSeparator("N2");
+    AddItem("Print1", "Print...", [this] { Print1Click(); });
+    AddSeparator("N3");
+    AddStayOnTopItem();
+}
+
+const std::array<QColor, 16>& TPlot2D::LevelColors() {
+    static const std::array<QColor, 16> colors = {
+        QColor(0, 0, 255),    QColor(16, 32, 223),  QColor(32, 64, 191),  QColor(48, 96, 159),
+        QColor(64, 128, 127), QColor(80, 159, 96),  QColor(96, 191, 64),  QColor(112, 223, 32),
+        QColor(128, 255, 0),  QColor(144, 223, 0),  QColor(160, 191, 0),  QColor(176, 159, 0),
+        QColor(192, 127, 0),  QColor(207, 96, 0),   QColor(223, 64, 0),   QColor(239, 32, 0)};
+    return colors;
+}
+
+void TPlot2D::Linewidth1Click() {
+    if (Series1->penWidth < 10)
+        ++Series1->penWidth;
+    Chart1->Invalidate();
+}
+
+void TPlot2D::Decreaselinewidth1Click() {
+    if (Series1->penWidth > 1)
+        --Series1->penWidth;
+    Chart1->Invalidate();
+}
+
+void TPlot2D::Copytoclipboardasmetafile1Click() {
+    CopyChart(true);
+}
+
+void TPlot2D::Copytoclipboardasbitmap1Click() {
+    CopyChart(false);
+}
+
+void TPlot2D::Print1Click() {
+    PrintChart(QMarginsF(15, 20, 15, 20));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// "Near-field 2D-plot": the near-field page's map of a plane cut, one
+// contour series with 16 fixed level colours and a legend colour bar of the
+// level values. The page refills it on every map; the window keeps its line
+// width, stay-on-top choice and place between maps.
+#include "solver/shell/ChartWindow.h"
+
+#include <array>
+
+class TPlot2D : public TSolverChartWindow {
+    Q_OBJECT
+
+public:
+    explicit TPlot2D(QWidget* parent = nullptr);
+
+    chart::ContourSeries* Series1 = nullptr;
+    // The levels' colours, lowest value first.
+    static const std::array<QColor, 16>& LevelColors();
+
+    void Linewidth1Click();
+    void Decreaselinewidth1Click();
+    void Copytoclipboardasmetafile1Click();
+    void Copytoclipboardasbitmap1Click();
+    void Print1Click();
+};
