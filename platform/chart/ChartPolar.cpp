@@ -125,7 +125,8 @@ void Chart::DrawPolar(QPainter& p, const QRect& area) {
             p.drawText(f.centre + QPointF(3, -r * f.ry - 2), radial.Label(v));
         }
     }
-    // The curves, clipped to the frame's square.
+    // The curves as sharp as the cartesian ones, clipped to the frame's square.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setClipRect(
         QRectF(f.centre.x() - f.rx - 2, f.centre.y() - f.ry - 2, 2 * f.rx + 4, 2 * f.ry + 4));
     for (const auto& sp : series_) {
