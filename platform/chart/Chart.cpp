@@ -163,8 +163,15 @@ void Chart::UpdateAutomaticAxes() {
 QRect Chart::LegendRectFor(const QRect& area) const {
     if (!legendVisible || series_.empty())
         return {};
-    return QRect(area.right() - legendEntryWidth, area.top() + 5, legendEntryWidth - 5,
-                 area.height() - 10);
+    int width = legendEntryWidth;
+    if (legendFitsTitles) {
+        // The widest title beside its line, within a third of the chart.
+        const QFontMetrics fm(legendFont);
+        for (int i : LegendEntries())
+            width = std::max(width, fm.horizontalAdvance(series_[size_t(i)]->title) + 33);
+        width = std::max(legendEntryWidth, std::min(width, area.width() / 3));
+    }
+    return QRect(area.right() - width, area.top() + 5, width - 5, area.height() - 10);
 }
 
 std::vector<int> Chart::LegendEntries() const {
@@ -189,7 +196,8 @@ QRect Chart::PlotRectFor(const QRect& area) const {
     const bool right = axes_[int(AxisId::Right)].visible ||
                        std::any_of(series_.begin(), series_.end(),
                                    [](const auto& s) { return s->vertAxis == AxisId::Right; });
-    const int legend = LegendRectFor(area).isNull() ? 0 : legendEntryWidth;
+    const QRect legendRect = LegendRectFor(area);
+    const int legend = legendRect.isNull() ? 0 : legendRect.width() + 5;
     // The vertical axes take what their labels and titles need, at least the
     // standard margins, so a title never sits over the tick labels.
     const double span = std::max(10, area.height() - top - 45);
@@ -655,9 +663,10 @@ void Chart::DrawContent(QPainter& p, const QRect& area) {
         p.setPen(Qt::black);
         const int line = QFontMetrics(titleFont).height();
         // Centred over the plot, or over all left of the legend on a polar chart.
-        const int right = IsPolar()
-                              ? area.right() - (LegendRectFor(area).isNull() ? 0 : legendEntryWidth)
-                              : plot.right();
+        const int right =
+            IsPolar()
+                ? (LegendRectFor(area).isNull() ? area.right() : LegendRectFor(area).left() - 5)
+                : plot.right();
         for (int i = 0; i < titleLines.size(); ++i)
             p.drawText(QRect(area.left(), area.top() + 5 + i * line, right - area.left(), line),
                        Qt::AlignHCenter, titleLines[i]);

@@ -80,6 +80,8 @@ public:
     // an entry per active curve only, a press reports it. A chart holding a
     // contour series shows its levels instead.
     bool legendChecks = true;
+    // The legend widens to its longest title, up to a third of the chart.
+    bool legendFitsTitles = false;
     // The panel's frames at its edge and one pixel inside; drawn wherever the
     // chart is drawn, so pictures switch them off.
     Bevel BevelOuter = Bevel::None;

@@ -116,14 +116,20 @@ void Chart::DrawPolar(QPainter& p, const QRect& area) {
             p.drawText(QRectF(at.x() - w / 2, at.y() - h / 2, w, h), Qt::AlignCenter, text);
         }
     }
+    // Radii just below their circles, clear of the angle labels above the frame.
     if (radial.labelsVisible) {
         p.setFont(radial.labelFont);
         for (double v : ticks) {
             const double r = radial.CalcPos(v, 0, 1);
             if (!(r > 0 && r <= 1 + 1e-9))
                 continue;
-            p.drawText(f.centre + QPointF(3, -r * f.ry - 2), radial.Label(v));
+            p.drawText(f.centre + QPointF(3, -r * f.ry + rm.ascent() + 1), radial.Label(v));
         }
+        // The frame's radius too, when the last tick leaves room for it.
+        const double last =
+            ticks.empty() ? 0 : std::clamp(radial.CalcPos(ticks.back(), 0, 1), 0.0, 1.0);
+        if ((1 - last) * f.ry > rm.height())
+            p.drawText(f.centre + QPointF(3, -f.ry + rm.ascent() + 1), radial.Label(radial.Max()));
     }
     // The curves as sharp as the cartesian ones, clipped to the frame's square.
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -37,7 +37,6 @@ int ChartPictureType(const std::string& name) {
 TSolverChartWindow::TSolverChartWindow(const char* stayOnTopValue, QWidget* parent)
     : Form(parent), stayOnTopValue_(stayOnTopValue) {
     setWindowFlag(Qt::Window, true);
-    setSizeGripEnabled(true);
     Chart1 = new chart::Chart(this);
     Chart1->setObjectName("Chart1");
     auto* layout = new QVBoxLayout(this);
@@ -144,12 +143,12 @@ void TSolverChartWindow::SaveChart() {
          .TypeOf = ChartPictureType,
          .RefuseType =
              [] { forms::MessageBox("Wrong type of file", "Error !", forms::Icon::Warning); },
-         .AskOverwrite = [](const std::string& name) {
-             return forms::MessageBox(forms::Str(664) + QString::fromStdString(name) +
-                                          forms::Str(665),
-                                      forms::Str(4), forms::Icon::Question,
-                                      forms::buttons::YesNoCancel);
-         }});
+         .AskOverwrite =
+             [](const std::string& name) {
+                 return forms::MessageBox(
+                     forms::Str(664) + QString::fromStdString(name) + forms::Str(665),
+                     forms::Str(4), forms::Icon::Question, forms::buttons::YesNoCancel);
+             }});
     if (!chosen)
         return;
     std::string reason;

@@ -17,10 +17,9 @@
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/CurSaveOpt.h"
-#include "solver/shell/PostFieldCommands.h"
 #include "solver/shell/Plot2D.h"
+#include "solver/shell/PostFieldCommands.h"
 #include "solver/shell/ResultViewers.h"
-#include "solver/shell/VisaPolar.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/SettingsDialog.h"
@@ -31,6 +30,7 @@
 #include "solver/shell/StructureView.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
+#include "solver/shell/VisaPolar.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

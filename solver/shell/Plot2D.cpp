@@ -10,6 +10,7 @@ TPlot2D::TPlot2D(QWidget* parent) : TSolverChartWindow("Plot2DStayOnTop", parent
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
         axis->grid = false;
         axis->labelsVisible = false;
+        axis->ticksVisible = false; // lattice indices mean nothing to the user
     }
     Series1 = Chart1->AddContourSeries("Series1");
     Series1->penWidth = 2;
@@ -30,10 +31,10 @@ TPlot2D::TPlot2D(QWidget* parent) : TSolverChartWindow("Plot2DStayOnTop", parent
 
 const std::array<QColor, 16>& TPlot2D::LevelColors() {
     static const std::array<QColor, 16> colors = {
-        QColor(0, 0, 255),    QColor(16, 32, 223),  QColor(32, 64, 191),  QColor(48, 96, 159),
-        QColor(64, 128, 127), QColor(80, 159, 96),  QColor(96, 191, 64),  QColor(112, 223, 32),
-        QColor(128, 255, 0),  QColor(144, 223, 0),  QColor(160, 191, 0),  QColor(176, 159, 0),
-        QColor(192, 127, 0),  QColor(207, 96, 0),   QColor(223, 64, 0),   QColor(239, 32, 0)};
+        QColor(0, 0, 255),    QColor(16, 32, 223), QColor(32, 64, 191), QColor(48, 96, 159),
+        QColor(64, 128, 127), QColor(80, 159, 96), QColor(96, 191, 64), QColor(112, 223, 32),
+        QColor(128, 255, 0),  QColor(144, 223, 0), QColor(160, 191, 0), QColor(176, 159, 0),
+        QColor(192, 127, 0),  QColor(207, 96, 0),  QColor(223, 64, 0),  QColor(239, 32, 0)};
     return colors;
 }
 

@@ -11,6 +11,7 @@ TVisaPolar::TVisaPolar(QWidget* parent) : TSolverChartWindow("VisaPolarStayOnTop
     resize(639, 465);
     Chart1->titleLines = {"TChart"};
     Chart1->legendChecks = false;
+    Chart1->legendFitsTitles = true;
     chart::Axis& angle = Chart1->BottomAxis();
     angle.visible = false;
     angle.labelsVisible = false;

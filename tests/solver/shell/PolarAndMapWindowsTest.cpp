@@ -51,8 +51,10 @@ std::string DipoleFarField() {
         for (int t = 0; t <= 180; t += 15)
             for (int p : {0, 90}) {
                 const double th = t * M_PI / 180;
-                const double e = t == 0 || t == 180 ? 0 : std::cos(M_PI / 2 * std::cos(th)) / std::sin(th);
-                text += std::to_string(t) + " " + std::to_string(p) + " " + FileNumber(e) + " 0 0 0 0 0\n";
+                const double e =
+                    t == 0 || t == 180 ? 0 : std::cos(M_PI / 2 * std::cos(th)) / std::sin(th);
+                text += std::to_string(t) + " " + std::to_string(p) + " " + FileNumber(e) +
+                        " 0 0 0 0 0\n";
             }
     }
     return text;
@@ -207,7 +209,8 @@ TEST_F(PolarAndMap, NearFieldPlaneGoesToTheMapWindow) {
                        "-1 -1 300000000 0 0 0 0 0 0 0 0 0 0 0 0\n";
     for (double x : {-0.5, 0.0, 0.5})
         for (double z : {-0.5, 0.0, 0.5})
-            text += FileNumber(x) + " 0.1 " + FileNumber(z) + " " + FileNumber(x + 2 * z) + " 0 0 0 0 0 0 0 0 0 0 0\n";
+            text += FileNumber(x) + " 0.1 " + FileNumber(z) + " " + FileNumber(x + 2 * z) +
+                    " 0 0 0 0 0 0 0 0 0 0 0\n";
     w.findChild<QLineEdit*>("resnearfieldfile")
         ->setText(QString::fromStdString(WriteResult(dir, "m.nearfield.dat", text)));
     Click(w, "loadresnearfield");
