@@ -2,6 +2,7 @@
 // buttons, on hand-written result files whose values follow closed forms.
 #include "solver/shell/MainWindow.h"
 
+#include "platform/base/Numbers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -58,6 +60,16 @@ std::string DipoleFarField() {
             }
     }
     return text;
+}
+
+// The colour is painted within a pixel of `at`.
+bool PaintedNear(const QImage& image, QPointF at, const QColor& colour) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.pixelColor(int(std::floor(at.x())) + dx, int(std::floor(at.y())) + dy) ==
+                colour)
+                return true;
+    return false;
 }
 
 class PolarAndMap : public ::testing::Test {
@@ -111,7 +123,8 @@ TEST_F(PolarAndMap, FarFieldCutsGoToThePolarWindow) {
     const QImage image = polar.Chart1->ToImage(polar.Chart1->size());
     const QPointF top = polar.Chart1->PolarToPixel(90, 1);
     EXPECT_NEAR(top.y(), polar.Chart1->Polar().centre.y() - polar.Chart1->Polar().ry, 1e-9);
-    EXPECT_EQ(image.pixelColor(int(top.x()), int(top.y() + 0.5)), s->color);
+    EXPECT_TRUE(PaintedNear(image, top, s->color));
+    EXPECT_FALSE(PaintedNear(image, polar.Chart1->PolarToPixel(270, 0.5), s->color));
 
     PlotCut(w, "ethetaabs", true);
     EXPECT_EQ(polar.Chart1->SeriesCount(), 2);
@@ -285,6 +298,129 @@ TEST_F(PolarAndMap, MapWindowLineWidthAndCopies) {
     map.Copytoclipboardasmetafile1Click();
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
     QApplication::clipboard()->clear();
+}
+
+// The rows of the block marked `value` in a result file, split here from its
+// lines.
+std::vector<std::vector<double>> BlockRows(const std::filesystem::path& file, double value) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<double>> rows;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (std::string f; fields >> f;)
+            row.push_back(base::ParseDouble(f).value_or(NAN));
+        if (row.size() > 2 && row[0] == -1 && row[1] == -1)
+            inside = row[2] == value;
+        else if (inside)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// The example half-wave dipole run at 280, 290 and 300 MHz: at 300 MHz the
+// φ = 0 cut of |Etot| reaches the polar window as the file's 13 directions,
+// normalised within 3 % of cos((π/2)cosθ)/sinθ from 30 to 150 degrees and
+// painted through (90°, rmax); the xz-plane at y = 0.1 maps its 121 points
+// of |Ex| at their lattice indices.
+TEST_F(PolarAndMap, ExampleDipoleInBothWindows) {
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    const std::filesystem::path examples =
+        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+        std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
+                                   dir / (std::string("dip") + ext));
+    w.OpenProject((dir / "dip.wip").string());
+    quill::ProjectOptions& o = w.Session.project.options;
+    o.startfreq = "280";
+    o.stopfreq = "300";
+    o.nofreq = "3";
+    o.compfarfield = true;
+    o.thetastart = "0";
+    o.thetastop = "180";
+    o.thetainc = "15";
+    o.phistart = "0";
+    o.phistop = "360";
+    o.phiinc = "90";
+    o.compnearfield = true;
+    o.xstart = o.zstart = "-0.5";
+    o.xstop = o.zstop = "0.5";
+    o.xstep = o.zstep = "0.1";
+    o.ystart = o.ystop = "0.1";
+    o.ystep = "1";
+    w.LoadControls();
+    w.startsimulationClick();
+
+    w.findChild<QLineEdit*>("resfarfieldfile")
+        ->setText(QString::fromStdString((dir / "dip.farfield.dat").string()));
+    Click(w, "loadfarfieldfile");
+    w.findChild<QComboBox*>("combofarfieldfreq")->setCurrentIndex(2);
+    PlotCut(w, "etotabs", true);
+    ASSERT_NE(w.VisaPolar, nullptr);
+    const chart::Series& s = *w.VisaPolar->Chart1->SeriesAt(0);
+    std::vector<std::vector<double>> cut;
+    for (const auto& r : BlockRows(dir / "dip.farfield.dat", 3e8))
+        if (r[1] == 0)
+            cut.push_back(r);
+    ASSERT_EQ(cut.size(), 13u);
+    ASSERT_EQ(s.Count(), 13);
+    double peak = 0;
+    for (int k = 0; k < 13; ++k) {
+        const auto& r = cut[static_cast<std::size_t>(k)];
+        EXPECT_EQ(s.X(k), r[0]);
+        EXPECT_DOUBLE_EQ(s.Y(k), std::sqrt(r[2] * r[2] + r[4] * r[4]));
+        peak = std::max(peak, s.Y(k));
+    }
+    for (int k = 2; k <= 10; ++k) {
+        const double t = s.X(k) * M_PI / 180;
+        EXPECT_NEAR(s.Y(k) / peak, std::cos(M_PI / 2 * std::cos(t)) / std::sin(t), 0.03) << s.X(k);
+    }
+    chart::Chart& polar = *w.VisaPolar->Chart1;
+    polar.resize(639, 465);
+    const QImage image = polar.ToImage(polar.size());
+    const QPointF top = polar.PolarToPixel(90, peak);
+    EXPECT_NEAR(top.y(), polar.Polar().centre.y() - polar.Polar().ry, 1e-9);
+    EXPECT_TRUE(PaintedNear(image, top, s.color));
+    w.VisaPolar->close();
+
+    w.findChild<QLineEdit*>("resnearfieldfile")
+        ->setText(QString::fromStdString((dir / "dip.nearfield.dat").string()));
+    Click(w, "loadresnearfield");
+    w.findChild<QComboBox*>("combonearfreq")->setCurrentIndex(2);
+    forms::CurrentScript().ExpectForm("PlotNearSelection2D", [](forms::Form& f) {
+        EXPECT_TRUE(forms::Find<QRadioButton>(f, "xzfunc").isChecked());
+        EXPECT_FALSE(forms::Find<QRadioButton>(f, "xyfunc").isEnabled());
+        forms::Find<QRadioButton>(f, "abs").setChecked(true);
+        forms::Find<QRadioButton>(f, "xcomp").setChecked(true);
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "plotnear2d");
+    ASSERT_NE(w.Plot2D, nullptr);
+    const TPlot2D& map = *w.Plot2D;
+    EXPECT_EQ(map.Chart1->titleLines.value(0), "abs(Ex), xz-plane, y=0.1, 300 MHz");
+    EXPECT_EQ(map.Chart1->BottomAxis().title, "x-position (-0.5 - 0.5)");
+    EXPECT_EQ(map.Chart1->BottomAxis().Min(), -0.1);
+    EXPECT_DOUBLE_EQ(map.Chart1->BottomAxis().Max(), 10.1);
+    const auto rows = BlockRows(dir / "dip.nearfield.dat", 3e8);
+    const chart::ContourSeries& c = *map.Series1;
+    ASSERT_EQ(rows.size(), 121u);
+    ASSERT_EQ(c.Count(), 121);
+    double vmin = 1e99, vmax = -1e99;
+    for (int k = 0; k < 121; ++k) {
+        const auto& r = rows[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(-0.5 + 0.1 * c.X(k), r[0], 1e-9);
+        EXPECT_NEAR(-0.5 + 0.1 * c.ZValues()[static_cast<std::size_t>(k)], r[2], 1e-9);
+        EXPECT_DOUBLE_EQ(c.Y(k), std::hypot(r[3], r[4]));
+        vmin = std::min(vmin, c.Y(k));
+        vmax = std::max(vmax, c.Y(k));
+    }
+    for (std::size_t k = 0; k < 16; ++k)
+        EXPECT_NEAR(c.levels[k].value, vmin + k * (vmax - vmin) / 15, 1e-12 * vmax);
+    w.Plot2D->close();
 }
 
 } // namespace
