@@ -11,6 +11,7 @@
 #include "solver/shell/Plot2D.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/VisaPolar.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -329,12 +330,7 @@ std::vector<std::vector<double>> BlockRows(const std::filesystem::path& file, do
 TEST_F(PolarAndMap, ExampleDipoleInBothWindows) {
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
-    const std::filesystem::path examples =
-        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
-    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
-        std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
-                                   dir / (std::string("dip") + ext));
-    w.OpenProject((dir / "dip.wip").string());
+    OpenExample(w, dir.path());
     quill::ProjectOptions& o = w.Session.project.options;
     o.startfreq = "280";
     o.stopfreq = "300";

@@ -9,6 +9,7 @@
 #include "results/forms/VisaGraf.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/SweepParam.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractItemModel>
@@ -232,12 +233,7 @@ TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
     settings.Projectfolder = dir.path().string();
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
-    const std::filesystem::path examples =
-        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
-    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
-        std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
-                                   dir / (std::string("dip") + ext));
-    w.OpenProject((dir / "dip.wip").string());
+    OpenExample(w, dir.path());
     TSweepParam& sweep = *w.SweepParam;
     sweep.nostepst->setText("3");
     sweep.sweeplength->setChecked(true);
