@@ -1,5 +1,9 @@
 #include "solver/shell/Plot2D.h"
 
+#include <QMouseEvent>
+
+#include <cmath>
+
 TPlot2D::TPlot2D(QWidget* parent) : TSolverChartWindow("Plot2DStayOnTop", parent) {
     setObjectName("Plot2D");
     SetCaption("Near-field 2D-plot");
@@ -27,6 +31,60 @@ TPlot2D::TPlot2D(QWidget* parent) : TSolverChartWindow("Plot2DStayOnTop", parent
     AddItem("Print1", "Print...", [this] { Print1Click(); });
     AddSeparator("N3");
     AddStayOnTopItem();
+    connect(Chart1, &chart::Chart::MousePressed, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            Chart1MouseDown(e->position().toPoint());
+    });
+    connect(Chart1, &chart::Chart::MouseMoved, this,
+            [this](QMouseEvent* e) { Chart1MouseMove(e->position().toPoint()); });
+    connect(Chart1, &chart::Chart::MouseReleased, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            Chart1MouseUp(e->position().toPoint());
+    });
+}
+
+void TPlot2D::SetLatticeRanges(int n1, int n2) {
+    n1_ = n1;
+    n2_ = n2;
+    Chart1->BottomAxis().SetMinMax(-0.1, n1 - 0.9);
+    Chart1->LeftAxis().SetMinMax(-0.1, n2 - 0.9);
+    Chart1->Invalidate();
+}
+
+void TPlot2D::ToggleBand() {
+    Chart1->ToggleOverlay({chart::Overlay::Band, QRect(bandStart_, bandEnd_), QColor(64, 0, 64)});
+}
+
+void TPlot2D::Chart1MouseDown(QPoint pos) {
+    banding_ = Chart1->PlotRect().contains(pos);
+    bandShown_ = false;
+    bandStart_ = bandEnd_ = pos;
+}
+
+void TPlot2D::Chart1MouseMove(QPoint pos) {
+    if (!banding_)
+        return;
+    if (bandShown_)
+        ToggleBand();
+    bandEnd_ = pos;
+    ToggleBand();
+    bandShown_ = true;
+}
+
+void TPlot2D::Chart1MouseUp(QPoint pos) {
+    if (!banding_)
+        return;
+    banding_ = false;
+    if (bandShown_)
+        ToggleBand();
+    bandEnd_ = pos;
+    const QPoint d = bandEnd_ - bandStart_;
+    if (std::abs(d.x()) < 6 || std::abs(d.y()) < 6)
+        return;
+    if (d.x() > 0 && d.y() > 0)
+        Chart1->ZoomToRect(QRect(bandStart_, bandEnd_));
+    else if (d.x() < 0 && d.y() < 0)
+        SetLatticeRanges(n1_, n2_);
 }
 
 const std::array<QColor, 16>& TPlot2D::LevelColors() {

@@ -17,9 +17,24 @@ public:
     // The levels' colours, lowest value first.
     static const std::array<QColor, 16>& LevelColors();
 
+    // Fixes the axes to a lattice of n1 × n2 points, each just inside the
+    // frame, and forgets any zoom.
+    void SetLatticeRanges(int n1, int n2);
+    // A drag down and to the right zooms to its rectangle; one up and to the
+    // left goes back to the lattice's ranges.
+    void Chart1MouseDown(QPoint pos);
+    void Chart1MouseMove(QPoint pos);
+    void Chart1MouseUp(QPoint pos);
+
     void Linewidth1Click();
     void Decreaselinewidth1Click();
     void Copytoclipboardasmetafile1Click();
     void Copytoclipboardasbitmap1Click();
     void Print1Click();
+
+private:
+    void ToggleBand();
+    QPoint bandStart_, bandEnd_;
+    bool banding_ = false, bandShown_ = false;
+    int n1_ = 2, n2_ = 2;
 };

@@ -806,8 +806,6 @@ void TResultViewers::plotnear2dClick() {
     w.Chart1->titleVisible = true;
     w.Chart1->BottomAxis().title = QString::fromStdString(map.bottomTitle);
     w.Chart1->LeftAxis().title = QString::fromStdString(map.leftTitle);
-    w.Chart1->BottomAxis().SetMinMax(-0.1, map.n1 - 0.9);
-    w.Chart1->LeftAxis().SetMinMax(-0.1, map.n2 - 0.9);
-    w.Chart1->Invalidate();
+    w.SetLatticeRanges(map.n1, map.n2);
     w.show();
 }

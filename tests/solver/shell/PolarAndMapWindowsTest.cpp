@@ -280,7 +280,7 @@ TEST_F(PolarAndMap, ALineOfPointsIsNoMap) {
 }
 
 // The isoline width stays within 1 to 10; a copy leaves out the bevel and
-// the window shows it again after.
+// the window shows it again after; the zoom.
 TEST_F(PolarAndMap, MapWindowLineWidthAndCopies) {
     TPlot2D map;
     map.resize(607, 398);
@@ -297,6 +297,26 @@ TEST_F(PolarAndMap, MapWindowLineWidthAndCopies) {
     EXPECT_EQ(map.Chart1->BevelInner, chart::Bevel::Lowered);
     EXPECT_NE(map.Chart1->ToImage(map.Chart1->size()).pixelColor(1, 1), QColor(Qt::white));
     map.Copytoclipboardasmetafile1Click();
+    // A drag down and to the right zooms to the lattice cells under it; one
+    // up and to the left goes back.
+    map.SetLatticeRanges(11, 11);
+    chart::Chart& c = *map.Chart1;
+    const auto pixel = [&](double i, double j) {
+        return QPoint(int(std::lround(c.ValueToPixel(chart::AxisId::Bottom, i))),
+                      int(std::lround(c.ValueToPixel(chart::AxisId::Left, j))));
+    };
+    const QPoint from = pixel(2, 8), to = pixel(6, 2);
+    map.Chart1MouseDown(from);
+    map.Chart1MouseMove(to);
+    map.Chart1MouseUp(to);
+    EXPECT_NEAR(c.BottomAxis().Min(), 2, 0.05);
+    EXPECT_NEAR(c.BottomAxis().Max(), 6, 0.05);
+    EXPECT_NEAR(c.LeftAxis().Min(), 2, 0.05);
+    EXPECT_NEAR(c.LeftAxis().Max(), 8, 0.05);
+    map.Chart1MouseDown(to);
+    map.Chart1MouseUp(from);
+    EXPECT_EQ(c.BottomAxis().Min(), -0.1);
+    EXPECT_DOUBLE_EQ(c.LeftAxis().Max(), 10.1);
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
     QApplication::clipboard()->clear();
 }
