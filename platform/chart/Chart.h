@@ -97,6 +97,8 @@ public:
     // radius (an automatic one from 0 when no radius is negative), the
     // bottom axis's increment the spokes' step (30 when not above 0).
     bool IsPolar() const;
+    // Drawn polar even without a polar curve (an emptied polar window).
+    bool polar = false;
     PolarFrame Polar() const { return PolarFrameFor(rect()); }
     // The pixel of a point at `angle` degrees and `radius`; a radius below
     // the axis's minimum sits at the centre.

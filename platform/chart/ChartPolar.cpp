@@ -28,7 +28,7 @@ QString AngleText(double degrees) {
 } // namespace
 
 bool Chart::IsPolar() const {
-    return std::any_of(series_.begin(), series_.end(), [](const auto& s) {
+    return polar || std::any_of(series_.begin(), series_.end(), [](const auto& s) {
         return dynamic_cast<const PolarSeries*>(s.get()) != nullptr;
     });
 }

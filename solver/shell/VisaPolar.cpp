@@ -10,6 +10,7 @@ TVisaPolar::TVisaPolar(QWidget* parent) : TSolverChartWindow("VisaPolarStayOnTop
     SetCaption("Polarplot");
     resize(639, 465);
     Chart1->titleLines = {"TChart"};
+    Chart1->polar = true;
     Chart1->legendChecks = false;
     Chart1->legendFitsTitles = true;
     chart::Axis& angle = Chart1->BottomAxis();

@@ -131,6 +131,7 @@ TEST_F(PolarAndMap, FarFieldCutsGoToThePolarWindow) {
     EXPECT_EQ(polar.Chart1->SeriesCount(), 2);
     polar.close();
     EXPECT_EQ(polar.Chart1->SeriesCount(), 0);
+    EXPECT_TRUE(polar.Chart1->IsPolar()); // an empty window still shows its circles
     PlotCut(w, "gaindb", true);
     EXPECT_EQ(polar.Chart1->SeriesCount(), 1);
     // A phase greys the box out: ticked, it still gives a cartesian curve.
