@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -189,6 +190,17 @@ TEST_F(PolarAndMap, PolarPictureTakesTheChosenTypeOrRefusesOthers) {
     script.ExpectSaveFile().Answer(QString::fromStdString((dir / "plot.svg").string()), 1);
     polar.Saveinfile1Click();
     EXPECT_TRUE(std::filesystem::exists(dir / "plot.svg"));
+    // Printing goes through the preview onto one page.
+    const std::string pdf = (dir / "print.pdf").string();
+    script.ExpectPrintSetup().Accept([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf));
+    });
+    polar.Print1Click();
+    std::ifstream printed(pdf, std::ios::binary);
+    std::string head(4, '\0');
+    printed.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF");
 }
 
 // Each window takes its stored tick when it is made, and the main window's
