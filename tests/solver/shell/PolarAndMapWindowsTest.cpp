@@ -276,6 +276,36 @@ TEST_F(PolarAndMap, NearFieldPlaneGoesToTheMapWindow) {
     map.close();
 }
 
+// A cut whose values are all equal: all 16 levels take that value and no
+// isoline is drawn.
+TEST_F(PolarAndMap, EqualValuesGiveEqualLevelsAndNoIsoline) {
+    TMain w(settings);
+    std::string text = "x y z ExRe ExIm EyRe EyIm EzRe EzIm HxRe HxIm HyRe HyIm HzRe HzIm\n"
+                       "-1 -1 300000000 0 0 0 0 0 0 0 0 0 0 0 0\n";
+    for (const char* x : {"-0.5", "0", "0.5"})
+        for (const char* z : {"-0.5", "0", "0.5"})
+            text += std::string(x) + " 0.1 " + z + " 0.25 0 0 0 0 0 0 0 0 0 0 0\n";
+    w.findChild<QLineEdit*>("resnearfieldfile")
+        ->setText(QString::fromStdString(WriteResult(dir, "f.nearfield.dat", text)));
+    Click(w, "loadresnearfield");
+    forms::CurrentScript().ExpectForm("PlotNearSelection2D",
+                                      [](forms::Form& f) { forms::Click(f, "OKBtn"); });
+    Click(w, "plotnear2d");
+    ASSERT_NE(w.Plot2D, nullptr);
+    chart::Chart& c = *w.Plot2D->Chart1;
+    for (const auto& level : w.Plot2D->Series1->levels)
+        EXPECT_EQ(level.value, 0.25);
+    c.resize(607, 398);
+    const QImage image = c.ToImage(c.size());
+    const QRect inside = c.PlotRect().adjusted(2, 2, -2, -2);
+    int coloured = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            coloured += image.pixelColor(x, y) != QColor(Qt::white);
+    EXPECT_EQ(coloured, 0);
+    w.Plot2D->close();
+}
+
 // Points along one axis alone give no plane: a message and no window.
 TEST_F(PolarAndMap, ALineOfPointsIsNoMap) {
     TMain w(settings);
