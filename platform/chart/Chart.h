@@ -100,9 +100,10 @@ public:
     // Drawn polar even without a polar curve (an emptied polar window).
     bool polar = false;
     PolarFrame Polar() const { return PolarFrameFor(rect()); }
-    // The pixel of a point at `angle` degrees and `radius`; a radius below
-    // the axis's minimum sits at the centre.
-    QPointF PolarToPixel(double angle, double radius) const;
+    // The pixel of a point at `angle` degrees and `radius` as the next draw
+    // puts it (automatic axes brought up to date first); a radius below the
+    // axis's minimum sits at the centre.
+    QPointF PolarToPixel(double angle, double radius);
 
     // Automatic axes take the range of the active series on them; called by
     // every draw and by whoever needs the ranges before one.
@@ -188,6 +189,7 @@ private:
     double SpokeStep() const;
     void DrawPolar(QPainter& painter, const QRect& area);
     const ContourSeries* FirstContour() const;
+    const PolarSeries* FirstPolar() const;
     Series* Adopt(std::unique_ptr<Series> series, const QString& title);
     void DrawOverlays(QPainter& painter);
     std::pair<double, double> Span(AxisId id, const QRect& plot) const;

@@ -13,36 +13,31 @@ namespace chart {
 
 namespace {
 
-const PolarSeries* FirstPolar(const std::vector<const Series*>& all) {
-    for (const Series* s : all)
-        if (const auto* p = dynamic_cast<const PolarSeries*>(s))
-            return p;
-    return nullptr;
-}
-
-// The text of an angle: whole degrees without decimals.
+// The text of an angle in general format: "30", "22.5".
 QString AngleText(double degrees) {
     return QString::number(degrees, 'g', 6);
 }
 
 } // namespace
 
+const PolarSeries* Chart::FirstPolar() const {
+    for (const auto& s : series_)
+        if (const auto* p = dynamic_cast<const PolarSeries*>(s.get()))
+            return p;
+    return nullptr;
+}
+
 bool Chart::IsPolar() const {
-    return polar || std::any_of(series_.begin(), series_.end(), [](const auto& s) {
-        return dynamic_cast<const PolarSeries*>(s.get()) != nullptr;
-    });
+    return polar || FirstPolar();
 }
 
 double Chart::SpokeStep() const {
     const double step = axes_[int(AxisId::Bottom)].increment;
-    return step > 0 && 360 / step <= 360 ? step : 30;
+    return step >= 1 ? step : 30; // at most 360 spokes
 }
 
 PolarFrame Chart::PolarFrameFor(const QRect& area) const {
-    std::vector<const Series*> all;
-    for (const auto& s : series_)
-        all.push_back(s.get());
-    const PolarSeries* first = FirstPolar(all);
+    const PolarSeries* first = FirstPolar();
     const bool labels = !first || first->circleLabels;
     const QFontMetrics fm(axes_[int(AxisId::Bottom)].labelFont);
     const int line = QFontMetrics(titleFont).height();
@@ -69,8 +64,8 @@ QPointF Chart::PolarPoint(const PolarFrame& f, double angle, double radius) cons
     return f.centre + QPointF(r * f.rx * std::cos(a), -r * f.ry * std::sin(a));
 }
 
-QPointF Chart::PolarToPixel(double angle, double radius) const {
-    const_cast<Chart*>(this)->UpdateAutomaticAxes();
+QPointF Chart::PolarToPixel(double angle, double radius) {
+    UpdateAutomaticAxes();
     return PolarPoint(Polar(), angle, radius);
 }
 
@@ -78,10 +73,7 @@ void Chart::DrawPolar(QPainter& p, const QRect& area) {
     const PolarFrame f = PolarFrameFor(area);
     const Axis& radial = axes_[int(AxisId::Left)];
     const Axis& angular = axes_[int(AxisId::Bottom)];
-    std::vector<const Series*> all;
-    for (const auto& s : series_)
-        all.push_back(s.get());
-    const PolarSeries* first = FirstPolar(all);
+    const PolarSeries* first = FirstPolar();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     // Circles at the radial ticks and spokes at the angle step.
