@@ -1,8 +1,8 @@
 #include "platform/chart/Isolines.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 
 namespace chart {
@@ -20,6 +20,7 @@ public:
     double At(std::size_t i, std::size_t j) const {
         return i < n1_ && j < v_[i].size() ? v_[i][j] : NAN;
     }
+    std::size_t EdgeCount() const { return n1_ * n2_ * 2; }
     // Horizontal edge (i, j)-(i+1, j) or vertical edge (i, j)-(i, j+1).
     std::size_t Edge(std::size_t i, std::size_t j, bool vertical) const {
         return (i * n2_ + j) * 2 + (vertical ? 1 : 0);
@@ -100,25 +101,26 @@ std::vector<std::vector<IsoPoint>> IsolinePaths(const std::vector<std::vector<do
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
     lattice.Pieces([&](std::size_t a, std::size_t b) { pieces.emplace_back(a, b); });
     // Every edge belongs to two cells at most and each cell uses it once, so
-    // an edge ends one or two pieces.
-    std::unordered_map<std::size_t, std::vector<std::size_t>> at;
+    // an edge ends one or two pieces: the pieces at each edge, by edge.
+    constexpr std::size_t none = std::size_t(-1);
+    std::vector<std::array<std::size_t, 2>> at(lattice.EdgeCount(), {none, none});
+    const auto link = [&](std::size_t edge, std::size_t piece) {
+        at[edge][at[edge][0] == none ? 0 : 1] = piece;
+    };
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        at[pieces[k].first].push_back(k);
-        at[pieces[k].second].push_back(k);
+        link(pieces[k].first, k);
+        link(pieces[k].second, k);
     }
     std::vector<bool> used(pieces.size(), false);
     std::vector<std::vector<IsoPoint>> paths;
-    const auto follow = [&](std::size_t start, std::size_t edge) {
+    const auto follow = [&](std::size_t k, std::size_t edge) {
         std::vector<IsoPoint> path{lattice.Point(edge)};
-        for (std::size_t k = start; k < pieces.size() && !used[k];) {
+        while (k != none && !used[k]) {
             used[k] = true;
             edge = pieces[k].first == edge ? pieces[k].second : pieces[k].first;
             path.push_back(lattice.Point(edge));
-            std::size_t next = pieces.size();
-            for (std::size_t other : at[edge])
-                if (!used[other])
-                    next = other;
-            k = next;
+            const auto [a, b] = at[edge];
+            k = a != none && !used[a] ? a : b != none && !used[b] ? b : none;
         }
         paths.push_back(std::move(path));
     };
@@ -126,7 +128,7 @@ std::vector<std::vector<IsoPoint>> IsolinePaths(const std::vector<std::vector<do
     // piece only); what is left then are closed lines.
     for (std::size_t k = 0; k < pieces.size(); ++k)
         for (std::size_t end : {pieces[k].first, pieces[k].second})
-            if (!used[k] && at[end].size() == 1)
+            if (!used[k] && at[end][1] == none)
                 follow(k, end);
     for (std::size_t k = 0; k < pieces.size(); ++k)
         if (!used[k])
