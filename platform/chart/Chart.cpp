@@ -1,11 +1,19 @@
 #include "platform/chart/Chart.h"
 
+#include "platform/chart/Drawing.h"
+
 #include "platform/pictures/Pictures.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -20,57 +28,8 @@ namespace {
 constexpr int legendEntryWidth = 130;
 constexpr int checkBoxSize = 10;
 
-Qt::PenStyle ToQt(LineStyle s) {
-    switch (s) {
-    case LineStyle::Dash:
-        return Qt::DashLine;
-    case LineStyle::Dot:
-        return Qt::DotLine;
-    case LineStyle::DashDot:
-        return Qt::DashDotLine;
-    case LineStyle::DashDotDot:
-        return Qt::DashDotDotLine;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
 bool IsVertical(AxisId id) {
     return id == AxisId::Left || id == AxisId::Right;
-}
-
-void DrawMarker(QPainter& p, QPointF c, MarkerStyle style, double r) {
-    switch (style) {
-    case MarkerStyle::Circle:
-        p.drawEllipse(c, r, r);
-        break;
-    case MarkerStyle::Triangle:
-        p.drawPolygon(QPolygonF({c + QPointF(0, -r), c + QPointF(r, r), c + QPointF(-r, r)}));
-        break;
-    case MarkerStyle::DownTriangle:
-        p.drawPolygon(QPolygonF({c + QPointF(0, r), c + QPointF(r, -r), c + QPointF(-r, -r)}));
-        break;
-    case MarkerStyle::Cross:
-        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
-        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
-        break;
-    case MarkerStyle::DiagCross:
-        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-        break;
-    case MarkerStyle::Star:
-        p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
-        p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
-        p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
-        p.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
-        break;
-    case MarkerStyle::Diamond:
-        p.drawPolygon(QPolygonF(
-            {c + QPointF(0, -r), c + QPointF(r, 0), c + QPointF(0, r), c + QPointF(-r, 0)}));
-        break;
-    default:
-        p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-    }
 }
 
 // Plain square root: std::hypot's care for overflow costs much per point.
@@ -116,7 +75,18 @@ Chart::Chart(QWidget* parent) : QWidget(parent) {
 Chart::~Chart() = default;
 
 Series* Chart::AddSeries(const QString& title) {
-    auto s = std::make_unique<Series>();
+    return Adopt(std::make_unique<Series>(), title);
+}
+
+PolarSeries* Chart::AddPolarSeries(const QString& title) {
+    return static_cast<PolarSeries*>(Adopt(std::make_unique<PolarSeries>(), title));
+}
+
+ContourSeries* Chart::AddContourSeries(const QString& title) {
+    return static_cast<ContourSeries*>(Adopt(std::make_unique<ContourSeries>(), title));
+}
+
+Series* Chart::Adopt(std::unique_ptr<Series> s, const QString& title) {
     s->title = title;
     s->color = DefaultColors().front();
     for (const QColor& c : DefaultColors()) {
@@ -167,7 +137,8 @@ void Chart::UpdateAutomaticAxes() {
             const bool vertical = IsVertical(AxisId(id));
             if ((vertical && int(s->vertAxis) != id) || (!vertical && int(s->horizAxis) != id))
                 continue;
-            const Range r = vertical ? s->YRange(axis.logarithmic) : s->XRange(axis.logarithmic);
+            const Range r =
+                vertical ? s->VerticalRange(axis.logarithmic) : s->XRange(axis.logarithmic);
             if (!r.valid)
                 continue;
             total = total.valid
@@ -176,6 +147,9 @@ void Chart::UpdateAutomaticAxes() {
         }
         if (!total.valid)
             total = axis.logarithmic ? Range{1, 10, true} : Range{0, 1, true};
+        // A polar chart's radius starts at its centre.
+        if (id == int(AxisId::Left) && !axis.logarithmic && total.min > 0 && IsPolar())
+            total.min = 0;
         if (total.min == total.max) {
             if (axis.logarithmic)
                 total = {total.min / 10, total.max * 10, true};
@@ -189,8 +163,23 @@ void Chart::UpdateAutomaticAxes() {
 QRect Chart::LegendRectFor(const QRect& area) const {
     if (!legendVisible || series_.empty())
         return {};
-    return QRect(area.right() - legendEntryWidth, area.top() + 5, legendEntryWidth - 5,
-                 area.height() - 10);
+    int width = legendEntryWidth;
+    if (legendFitsTitles) {
+        // The widest title beside its line, within a third of the chart.
+        const QFontMetrics fm(legendFont);
+        for (int i : LegendEntries())
+            width = std::max(width, fm.horizontalAdvance(series_[size_t(i)]->title) + 33);
+        width = std::max(legendEntryWidth, std::min(width, area.width() / 3));
+    }
+    return QRect(area.right() - width, area.top() + 5, width - 5, area.height() - 10);
+}
+
+std::vector<int> Chart::LegendEntries() const {
+    std::vector<int> entries;
+    for (int i = 0; i < SeriesCount(); ++i)
+        if (legendChecks || series_[size_t(i)]->active)
+            entries.push_back(i);
+    return entries;
 }
 
 int Chart::LegendRowsShown() const {
@@ -198,7 +187,7 @@ int Chart::LegendRowsShown() const {
         return 0;
     const QRect legend = LegendRectFor(rect());
     const int row = QFontMetrics(legendFont).height() + 2;
-    return std::min(SeriesCount(), std::max(0, legend.height() / row));
+    return std::min(int(LegendEntries().size()), std::max(0, legend.height() / row));
 }
 
 QRect Chart::PlotRectFor(const QRect& area) const {
@@ -207,7 +196,8 @@ QRect Chart::PlotRectFor(const QRect& area) const {
     const bool right = axes_[int(AxisId::Right)].visible ||
                        std::any_of(series_.begin(), series_.end(),
                                    [](const auto& s) { return s->vertAxis == AxisId::Right; });
-    const int legend = LegendRectFor(area).isNull() ? 0 : legendEntryWidth;
+    const QRect legendRect = LegendRectFor(area);
+    const int legend = legendRect.isNull() ? 0 : legendRect.width() + 5;
     // The vertical axes take what their labels and titles need, at least the
     // standard margins, so a title never sits over the tick labels.
     const double span = std::max(10, area.height() - top - 45);
@@ -269,9 +259,12 @@ HitResult Chart::HitTest(QPoint pos) const {
     if (legend.contains(pos)) {
         const int row = QFontMetrics(legendFont).height() + 2;
         const int index = (pos.y() - legend.top()) / row;
-        if (index < LegendRowsShown())
-            return {HitKind::Legend, index, -1, AxisId::Left};
+        if (!FirstContour() && index < LegendRowsShown())
+            return {HitKind::Legend, LegendEntries()[size_t(index)], -1, AxisId::Left};
     }
+    if (IsPolar())
+        return PlotRect().contains(pos) ? HitResult{HitKind::Plot, -1, -1, AxisId::Left}
+                                        : HitResult{};
     const QRect plot = PlotRect();
     if (titleVisible && !titleLines.isEmpty() && pos.y() < plot.top() - 5)
         return {HitKind::Title, -1, -1, AxisId::Left};
@@ -281,7 +274,7 @@ HitResult Chart::HitTest(QPoint pos) const {
     double best = 4.5;
     for (int i = 0; i < SeriesCount(); ++i) {
         const Series& s = *series_[size_t(i)];
-        if (!s.active)
+        if (!s.active || dynamic_cast<const ContourSeries*>(&s))
             continue;
         double x0, x1;
         std::tie(x0, x1) = Span(s.horizAxis, plot);
@@ -517,6 +510,8 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
 }
 
 void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
+    if (const auto* contour = dynamic_cast<const ContourSeries*>(&s))
+        return DrawContour(p, plot, *contour);
     const auto [x0, x1] = Span(s.horizAxis, plot);
     const auto [y0, y1] = Span(s.vertAxis, plot);
     const Axis& ax = GetAxis(s.horizAxis);
@@ -611,25 +606,33 @@ void Chart::DrawLegend(QPainter& p, const QRect& area) {
     if (legend.isNull())
         return;
     p.setFont(legendFont);
+    if (const ContourSeries* contour = FirstContour())
+        return DrawLevelLegend(p, legend, *contour);
     const QFontMetrics fm(legendFont);
     const int row = fm.height() + 2;
-    const int rows = std::min(SeriesCount(), std::max(0, legend.height() / row));
+    const std::vector<int> entries = LegendEntries();
+    const int rows = std::min(int(entries.size()), std::max(0, legend.height() / row));
     for (int i = 0; i < rows; ++i) {
-        const Series& s = *series_[size_t(i)];
+        const Series& s = *series_[size_t(entries[size_t(i)])];
         const int y = legend.top() + i * row;
-        const QRect box(legend.left(), y + (row - checkBoxSize) / 2, checkBoxSize, checkBoxSize);
-        p.setPen(Qt::black);
-        p.setBrush(Qt::white);
-        p.drawRect(box);
-        if (s.active) {
-            p.drawLine(box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8));
-            p.drawLine(box.topLeft() + QPoint(4, 8), box.topLeft() + QPoint(8, 2));
+        QRect box(legend.left(), y + (row - checkBoxSize) / 2, checkBoxSize, checkBoxSize);
+        if (legendChecks) {
+            p.setPen(Qt::black);
+            p.setBrush(Qt::white);
+            p.drawRect(box);
+            if (s.active) {
+                p.drawLine(box.topLeft() + QPoint(2, 5), box.topLeft() + QPoint(4, 8));
+                p.drawLine(box.topLeft() + QPoint(4, 8), box.topLeft() + QPoint(8, 2));
+            }
+        } else {
+            box.setWidth(0);
         }
         p.setPen(QPen(s.color, 2));
         p.drawLine(box.right() + 4, y + row / 2, box.right() + 14, y + row / 2);
         p.setPen(Qt::black);
-        p.drawText(QRect(box.right() + 18, y, legend.width() - 28, row), Qt::AlignVCenter,
-                   fm.elidedText(s.title, Qt::ElideRight, legend.width() - 28));
+        const int text = legend.right() - box.right() - 18;
+        p.drawText(QRect(box.right() + 18, y, text, row), Qt::AlignVCenter,
+                   fm.elidedText(s.title, Qt::ElideRight, text));
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -659,10 +662,19 @@ void Chart::DrawContent(QPainter& p, const QRect& area) {
         p.setFont(titleFont);
         p.setPen(Qt::black);
         const int line = QFontMetrics(titleFont).height();
+        // Centred over the plot, or over all left of the legend on a polar chart.
+        const int right =
+            IsPolar()
+                ? (LegendRectFor(area).isNull() ? area.right() : LegendRectFor(area).left() - 5)
+                : plot.right();
         for (int i = 0; i < titleLines.size(); ++i)
-            p.drawText(
-                QRect(area.left(), area.top() + 5 + i * line, plot.right() - area.left(), line),
-                Qt::AlignHCenter, titleLines[i]);
+            p.drawText(QRect(area.left(), area.top() + 5 + i * line, right - area.left(), line),
+                       Qt::AlignHCenter, titleLines[i]);
+    }
+    if (IsPolar()) {
+        DrawPolar(p, area);
+        DrawLegend(p, area);
+        return;
     }
     for (AxisId id : {AxisId::Bottom, AxisId::Top, AxisId::Left, AxisId::Right})
         DrawAxis(p, plot, id);
@@ -729,6 +741,20 @@ void Chart::Render(QPainter& painter, const QRect& target) {
     painter.restore();
 }
 
+void Chart::RenderFitted(QPainter& painter, const QRect& area) {
+    const QSize chart = size();
+    const QSize fit =
+        pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
+    if (fit.isEmpty())
+        return;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
+    painter.setClipRect(QRect(QPoint(0, 0), chart));
+    Render(painter, QRect(QPoint(0, 0), chart));
+    painter.restore();
+}
+
 QImage Chart::ToImage(QSize size) {
     if (!size.isValid())
         size = this->size();
@@ -739,14 +765,54 @@ QImage Chart::ToImage(QSize size) {
     return image;
 }
 
-QString Chart::Export(const QString& file, QSize size) {
+namespace {
+
+// One page of `size` in points with the chart drawn 1:1.
+std::string DrawPdf(Chart& chart, QSize size, QByteArray& bytes) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly); // in memory: the file is written atomically after
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(72);
+    pdf.setPageSize(QPageSize(size, QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return "the PDF could not be started";
+    chart.Render(painter, QRect(QPoint(0, 0), size));
+    painter.end();
+    return {};
+}
+
+} // namespace
+
+void Chart::CopyToClipboard(bool vector) {
+    const QSize size = this->size();
+    const QRect area(QPoint(0, 0), size);
+    auto* data = new QMimeData;
+    QByteArray svg;
+    if (vector && pictures::DrawSvg(
+                      size, area, [&](QPainter& p) { Render(p, area); }, svg)
+                      .empty())
+        data->setData(QStringLiteral("image/svg+xml"), svg);
+    data->setImageData(ToImage(size));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+QString Chart::Export(const QString& file, QSize size, const QString& format) {
     if (!size.isValid())
         size = this->size();
-    const QString ext = QFileInfo(file).suffix().toLower();
+    const QString ext = format.isEmpty() ? QFileInfo(file).suffix().toLower() : format;
     const auto failed = [&](const std::string& reason) {
         return QStringLiteral("The file %1 could not be written: %2")
             .arg(file, QString::fromStdString(reason));
     };
+    if (ext == QLatin1String("pdf")) {
+        QByteArray bytes;
+        std::string reason = DrawPdf(*this, size, bytes);
+        if (reason.empty())
+            reason = pictures::WriteBytes(file.toStdString(), bytes);
+        return reason.empty() ? QString() : failed(reason);
+    }
     if (ext == QLatin1String("svg")) {
         QByteArray bytes;
         const QRect area(QPoint(0, 0), size);
@@ -789,6 +855,10 @@ void Chart::mousePressEvent(QMouseEvent* e) {
     emit MousePressed(e);
     switch (hit.kind) {
     case HitKind::Legend:
+        if (!legendChecks) {
+            emit LegendClicked(hit.series, e->button());
+            break;
+        }
         // The whole entry works as its check box, for any button.
         if (Series* s = SeriesAt(hit.series)) {
             s->active = !s->active;

@@ -4,6 +4,8 @@
 // zoom and pan reported as signals, overlays drawn over a cached picture of
 // the content, rendering to any painter and export to picture files.
 #include "platform/chart/Axis.h"
+#include "platform/chart/ContourSeries.h"
+#include "platform/chart/PolarSeries.h"
 #include "platform/chart/Series.h"
 
 #include <QPixmap>
@@ -33,6 +35,12 @@ struct Overlay {
     QColor color = Qt::black;
 };
 
+// The round frame of a polar chart in pixels.
+struct PolarFrame {
+    QPointF centre;
+    double rx = 0, ry = 0; // equal when circled
+};
+
 // A one-pixel frame of the chart's panel.
 enum class Bevel { None, Lowered, Raised };
 
@@ -48,6 +56,8 @@ public:
     static void SetDefaultColors(std::vector<QColor> colors);
 
     Series* AddSeries(const QString& title = {});
+    PolarSeries* AddPolarSeries(const QString& title = {});
+    ContourSeries* AddContourSeries(const QString& title = {});
     int SeriesCount() const { return int(series_.size()); }
     Series* SeriesAt(int index) const;
     int IndexOf(const Series* series) const;
@@ -66,6 +76,12 @@ public:
     QFont titleFont;
     bool legendVisible = true;
     QFont legendFont;
+    // true: an entry with a check box per curve, a press toggles it; false:
+    // an entry per active curve only, a press reports it. A chart holding a
+    // contour series shows its levels instead.
+    bool legendChecks = true;
+    // The legend widens to its longest title, up to a third of the chart.
+    bool legendFitsTitles = false;
     // The panel's frames at its edge and one pixel inside; drawn wherever the
     // chart is drawn, so pictures switch them off.
     Bevel BevelOuter = Bevel::None;
@@ -73,7 +89,21 @@ public:
 
     // Number of legend rows that fit, and whether some entries are not shown.
     int LegendRowsShown() const;
-    bool LegendTruncated() const { return LegendRowsShown() < SeriesCount(); }
+    bool LegendTruncated() const { return LegendRowsShown() < int(LegendEntries().size()); }
+    // The curves the legend lists, in order.
+    std::vector<int> LegendEntries() const;
+
+    // A chart holding a polar curve is drawn polar: the left axis is the
+    // radius (an automatic one from 0 when no radius is negative), the
+    // bottom axis's increment the spokes' step (30 when not above 0).
+    bool IsPolar() const;
+    // Drawn polar even without a polar curve (an emptied polar window).
+    bool polar = false;
+    PolarFrame Polar() const { return PolarFrameFor(rect()); }
+    // The pixel of a point at `angle` degrees and `radius` as the next draw
+    // puts it (automatic axes brought up to date first); a radius below the
+    // axis's minimum sits at the centre.
+    QPointF PolarToPixel(double angle, double radius);
 
     // Automatic axes take the range of the active series on them; called by
     // every draw and by whoever needs the ranges before one.
@@ -97,9 +127,16 @@ public:
     // The whole chart into a painter's rectangle (printing, export).
     void Render(QPainter& painter, const QRect& target);
     QImage ToImage(QSize size);
-    // PNG, JPEG, BMP, GIF or SVG by the file's extension. Empty text on
-    // success, else the reason.
-    QString Export(const QString& file, QSize size = {});
+    // The chart as on screen, scaled to fit `area` with its proportions kept
+    // (a printed page).
+    void RenderFitted(QPainter& painter, const QRect& area);
+    // PNG, JPEG, BMP, GIF, SVG or PDF (one page of the chart's size in
+    // points) by the file's extension, or by `format` when given. Empty text
+    // on success, else the reason.
+    QString Export(const QString& file, QSize size = {}, const QString& format = {});
+    // The chart to the clipboard as a picture; `vector` adds it as SVG, the
+    // form that stands in for a metafile.
+    void CopyToClipboard(bool vector);
 
     // Content changed: the cached picture is redrawn, the overlays cleared.
     void Invalidate();
@@ -145,6 +182,15 @@ private:
     void DrawAxis(QPainter& painter, const QRect& plot, AxisId id);
     void DrawSeries(QPainter& painter, const QRect& plot, const Series& s);
     void DrawLegend(QPainter& painter, const QRect& area);
+    void DrawLevelLegend(QPainter& painter, const QRect& legend, const ContourSeries& c);
+    void DrawContour(QPainter& painter, const QRect& plot, const ContourSeries& c);
+    PolarFrame PolarFrameFor(const QRect& area) const;
+    QPointF PolarPoint(const PolarFrame& frame, double angle, double radius) const;
+    double SpokeStep() const;
+    void DrawPolar(QPainter& painter, const QRect& area);
+    const ContourSeries* FirstContour() const;
+    const PolarSeries* FirstPolar() const;
+    Series* Adopt(std::unique_ptr<Series> series, const QString& title);
     void DrawOverlays(QPainter& painter);
     std::pair<double, double> Span(AxisId id, const QRect& plot) const;
 

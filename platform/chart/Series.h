@@ -29,6 +29,8 @@ struct Range {
 
 class Series {
 public:
+    virtual ~Series() = default;
+
     QString title;
     QColor color = Qt::blue;
     int penWidth = 1;
@@ -47,7 +49,7 @@ public:
     void SetX(int index, double x);
     void SetY(int index, double y);
     void Delete(int index);
-    void Clear();
+    virtual void Clear();
 
     int Count() const { return int(x_.size()); }
     double X(int index) const { return x_.at(size_t(index)); }
@@ -58,11 +60,15 @@ public:
     // Smallest and largest x or y; positiveOnly skips values ≤ 0 (log axes).
     Range XRange(bool positiveOnly) const;
     Range YRange(bool positiveOnly) const;
+    // What the vertical axis spans: y here; a contour series' depth.
+    virtual Range VerticalRange(bool positiveOnly) const { return YRange(positiveOnly); }
     // x never falls from one point to the next (no NaN): searches may bisect.
     bool XAscending() const;
 
-private:
+protected:
     void Changed() { cacheValid_ = false; }
+
+private:
     void UpdateCache() const;
 
     std::vector<double> x_, y_;

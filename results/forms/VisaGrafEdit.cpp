@@ -1,4 +1,5 @@
 // The plot window's side of its axis, curve-style, title and deletion dialogs.
+#include "results/forms/ChartEdits.h"
 #include "results/forms/VisaGraf.h"
 #include "results/forms/VisaGrafAxis.h"
 #include "results/forms/VisaGrafLineStyle.h"
@@ -32,11 +33,11 @@ void TVisaGraf::EditRightYaxisClick() {
     EditAxis(chart::AxisId::Right, 846);
 }
 
-void TVisaGraf::EditAxis(chart::AxisId id, int caption) {
-    chart::Axis& axis = Chart1->GetAxis(id);
-    Chart1->UpdateAutomaticAxes();
+void chartedit::EditAxis(chart::Chart& chart, chart::AxisId id, const forms::Text& caption) {
+    chart::Axis& axis = chart.GetAxis(id);
+    chart.UpdateAutomaticAxes();
     TVisaGrafAxis& d = VisaGrafAxis();
-    d.SetCaption(base::Msg(caption));
+    d.SetCaption(caption);
     d.mint->SetText(QString::fromStdString(base::FormatG(axis.Min(), 5)));
     d.maxt->SetText(QString::fromStdString(base::FormatG(axis.Max(), 5)));
     d.stept->SetText(QString::fromStdString(base::FormatG(axis.increment, 5)));
@@ -60,12 +61,12 @@ void TVisaGraf::EditAxis(chart::AxisId id, int caption) {
     axis.minorGrid = d.CheckBox4->isChecked();
     axis.logarithmic = d.CheckBox1->isChecked();
     axis.minorTickCount = axis.logarithmic ? 8 : 9;
-    Chart1->Invalidate();
+    chart.Invalidate();
 }
 
-void TVisaGraf::EditCurveStyle(int index) {
-    chart::Series* s = Chart1->SeriesAt(index);
-    if (index < 0 || index >= Chart1->SeriesCount() || !s)
+void chartedit::EditCurve(chart::Chart& chart, int index) {
+    chart::Series* s = chart.SeriesAt(index);
+    if (!s)
         return;
     TVisaGrafLineStyle& d = VisaGrafLineStyle();
     d.lwidth->setText(QString::number(s->penWidth));
@@ -85,23 +86,35 @@ void TVisaGraf::EditCurveStyle(int index) {
     s->markerVisible = d.mvisible->isChecked();
     s->title = d.namn->text();
     if (d.DeleteCurve)
-        Chart1->RemoveSeries(index);
-    Chart1->Invalidate();
+        chart.RemoveSeries(index);
+    chart.Invalidate();
+}
+
+void chartedit::EditTitle(chart::Chart& chart) {
+    TVisaGrafTitle& d = VisaGrafTitle();
+    d.Edit1->setText(chart.titleLines.value(0));
+    if (d.ShowModal() != forms::mrOk)
+        return;
+    if (chart.titleLines.isEmpty())
+        chart.titleLines.append(d.Edit1->text());
+    else
+        chart.titleLines[0] = d.Edit1->text();
+    chart.Invalidate();
+}
+
+void TVisaGraf::EditAxis(chart::AxisId id, int caption) {
+    chartedit::EditAxis(*Chart1, id, base::Msg(caption));
+}
+
+void TVisaGraf::EditCurveStyle(int index) {
+    chartedit::EditCurve(*Chart1, index);
 }
 
 void TVisaGraf::Chart1ClickTitle() {
     if (ScreenReaderOn() || DataReaderOn())
         return;
     bandActive_ = false;
-    TVisaGrafTitle& d = VisaGrafTitle();
-    d.Edit1->setText(Chart1->titleLines.value(0));
-    if (d.ShowModal() != forms::mrOk)
-        return;
-    if (Chart1->titleLines.isEmpty())
-        Chart1->titleLines.append(d.Edit1->text());
-    else
-        Chart1->titleLines[0] = d.Edit1->text();
-    Chart1->Invalidate();
+    chartedit::EditTitle(*Chart1);
 }
 
 void TVisaGraf::Deletecurves1Click() {

@@ -11,14 +11,8 @@
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QDir>
-#include <QMimeData>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -59,22 +53,6 @@ private:
     chart::Chart& chart_;
 };
 
-// One page of the chart's size in points with the chart drawn 1:1.
-std::string DrawPdf(chart::Chart& chart, QByteArray& bytes) {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly); // in memory: the file is written atomically after
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(72);
-    pdf.setPageSize(QPageSize(chart.size(), QPageSize::Point));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return "the PDF could not be started";
-    chart.Render(painter, QRect(QPoint(0, 0), chart.size()));
-    painter.end();
-    return {};
-}
-
 } // namespace
 
 QString TVisaGraf::UserFilesFolder() {
@@ -87,13 +65,8 @@ QString TVisaGraf::UserFilesFolder() {
 
 std::string TVisaGraf::WritePlotPicture(const std::string& file, int type) {
     PictureBevels bevels(*Chart1);
-    if (type != 5)
-        return forms::S(Chart1->Export(forms::Q(file)));
-    QByteArray bytes;
-    std::string reason = DrawPdf(*Chart1, bytes);
-    if (reason.empty())
-        reason = pictures::WriteBytes(file, bytes);
-    return reason.empty() ? reason : "The file " + file + " could not be written: " + reason;
+    return forms::S(
+        Chart1->Export(forms::Q(file), {}, type == 5 ? QStringLiteral("pdf") : QString()));
 }
 
 void TVisaGraf::SavePlotinFileClick() {
@@ -138,34 +111,15 @@ void TVisaGraf::PrintClick() {
 void TVisaGraf::PrintTo(QPainter& painter, const QRect& page) {
     const QRect area(page.left() + int(page.width() * 0.15), page.top() + int(page.height() * 0.24),
                      int(page.width() * 0.70), int(page.height() * 0.52));
-    const QSize chart = Chart1->size();
-    const QSize fit =
-        pictures::PrintSize(chart.width(), chart.height(), area.width(), area.height());
-    if (fit.isEmpty())
-        return;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(double(fit.width()) / chart.width(), double(fit.height()) / chart.height());
-    painter.setClipRect(QRect(QPoint(0, 0), chart));
-    Chart1->Render(painter, QRect(QPoint(0, 0), chart));
-    painter.restore();
+    Chart1->RenderFitted(painter, area);
 }
 
 void TVisaGraf::CopytoclipboardClick() {
     PictureBevels bevels(*Chart1);
-    const QSize size = Chart1->size();
-    QByteArray svg;
-    const QRect area(QPoint(0, 0), size);
-    auto* data = new QMimeData;
-    if (pictures::DrawSvg(
-            size, area, [&](QPainter& p) { Chart1->Render(p, area); }, svg)
-            .empty())
-        data->setData(QStringLiteral("image/svg+xml"), svg);
-    data->setImageData(Chart1->ToImage(size));
-    QApplication::clipboard()->setMimeData(data);
+    Chart1->CopyToClipboard(true);
 }
 
 void TVisaGraf::Copytoclipboardasbitmap1Click() {
     PictureBevels bevels(*Chart1);
-    QApplication::clipboard()->setImage(Chart1->ToImage(Chart1->size()));
+    Chart1->CopyToClipboard(false);
 }

@@ -471,59 +471,6 @@ bool BuildNearMap(const ResultData& data, int block, NearQuantity q, int plane,
     return true;
 }
 
-std::vector<Segment> Isolines(const std::vector<std::vector<double>>& v, double level) {
-    std::vector<Segment> out;
-    const std::size_t n1 = v.size();
-    if (n1 < 2)
-        return out;
-    const std::size_t n2 = v[0].size();
-    for (std::size_t i = 0; i + 1 < n1; ++i)
-        for (std::size_t j = 0; j + 1 < n2; ++j) {
-            // Corners counter-clockwise: (i,j) (i+1,j) (i+1,j+1) (i,j+1).
-            const double cx[4] = {double(i), double(i + 1), double(i + 1), double(i)};
-            const double cy[4] = {double(j), double(j), double(j + 1), double(j + 1)};
-            const double cv[4] = {v[i][j], v[i + 1][j], v[i + 1][j + 1], v[i][j + 1]};
-            int mask = 0;
-            for (int k = 0; k < 4; ++k)
-                if (cv[k] >= level)
-                    mask |= 1 << k;
-            if (mask == 0 || mask == 15)
-                continue;
-            // Crossing on edge k (corner k to k+1).
-            const auto cross = [&](int k, double& x, double& y) {
-                const int m = (k + 1) % 4;
-                const double t = (level - cv[k]) / (cv[m] - cv[k]);
-                x = cx[k] + t * (cx[m] - cx[k]);
-                y = cy[k] + t * (cy[m] - cy[k]);
-            };
-            std::vector<int> edges;
-            for (int k = 0; k < 4; ++k)
-                if (((mask >> k) & 1) != ((mask >> ((k + 1) % 4)) & 1))
-                    edges.push_back(k);
-            if (edges.size() == 2) {
-                Segment s{};
-                cross(edges[0], s.x1, s.y1);
-                cross(edges[1], s.x2, s.y2);
-                out.push_back(s);
-                continue;
-            }
-            // Saddle: the mean decides whether the high corners join.
-            const bool high = (cv[0] + cv[1] + cv[2] + cv[3]) / 4 >= level;
-            const bool corner0High = (mask & 1) != 0;
-            // Pair edges around a corner that is cut off from the others.
-            const int pairs[2][2] = {{3, 0}, {1, 2}};    // around corners 0 and 2
-            const int pairsAlt[2][2] = {{0, 1}, {2, 3}}; // around corners 1 and 3
-            const auto& use = (corner0High == high) ? pairsAlt : pairs;
-            for (const auto& p : use) {
-                Segment s{};
-                cross(p[0], s.x1, s.y1);
-                cross(p[1], s.x2, s.y2);
-                out.push_back(s);
-            }
-        }
-    return out;
-}
-
 // --- S-parameters ---
 
 std::vector<std::string> SParameterNames(int ports) {

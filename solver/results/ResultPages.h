@@ -125,13 +125,6 @@ bool BuildNearMap(const ResultData& data, int block, NearQuantity q, int plane,
                   const std::array<std::vector<double>, 3>& lists, double cut,
                   const std::string& freqText, NearMap& out);
 
-// Isolines at a level over a lattice of values v[i][j] (marching squares;
-// a saddle is decided by the cell's mean). Segments in lattice coordinates.
-struct Segment {
-    double x1, y1, x2, y2;
-};
-std::vector<Segment> Isolines(const std::vector<std::vector<double>>& v, double level);
-
 // --- S-parameters ---
 std::vector<std::string> SParameterNames(int ports);
 // part: abs (in dB with `dB`, zero magnitudes then left out), arg, re, im.

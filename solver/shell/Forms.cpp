@@ -27,6 +27,7 @@
 #include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/PatternLaunch.h"
+#include "solver/shell/Plot2D.h"
 #include "solver/shell/RemoveWires.h"
 #include "solver/shell/RotateWires.h"
 #include "solver/shell/SelectFreq.h"
@@ -38,6 +39,7 @@
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "solver/shell/View3DColor.h"
+#include "solver/shell/VisaPolar.h"
 #include "solver/shell/WireSurface.h"
 
 #include "solver/shell/ResultViewers.h"
@@ -244,6 +246,48 @@ void ListSolverShellForms() {
         {"TPlotRadFreqSelection", [] { return MakeResultDialog("PlotRadFreqSelection"); }},
         {"TPlotNearFreqSelection", [] { return MakeResultDialog("PlotNearFreqSelection"); }},
         {"TPlotNearSelection", [] { return MakeResultDialog("PlotNearSelection"); }},
+        {"TPlotNearSelection2D",
+         [] {
+             auto* f = MakeResultDialog("PlotNearSelection2D");
+             for (const char* v : {"-0.5", "-0.4", "0.1"})
+                 f->Lists["comboy"]->addItem(v);
+             f->findChild<QRadioButton*>("xzfunc")->setChecked(true);
+             return f;
+         }},
+        {"TVisaPolar",
+         [] {
+             // The half-wave dipole's pattern in two cuts.
+             auto* f = new TVisaPolar;
+             for (double phase : {0.0, 0.4}) {
+                 chart::PolarSeries* s = f->AddCurve(phase == 0 ? "abs(Etot), phi=0, 300 MHz"
+                                                                : "abs(Etheta), phi=90, 290 MHz");
+                 for (int t = 0; t <= 180; t += 15) {
+                     const double th = t * M_PI / 180;
+                     s->AddXY(t, t == 0 || t == 180
+                                     ? 0
+                                     : 59.96 * (1 - phase / 4) * std::cos(M_PI / 2 * std::cos(th)) /
+                                           std::sin(th));
+                 }
+             }
+             return f;
+         }},
+        {"TPlot2D",
+         [] {
+             // A field falling off from a source at the lattice's middle.
+             auto* f = new TPlot2D;
+             for (int i = 0; i < 11; ++i)
+                 for (int j = 0; j < 11; ++j)
+                     f->Series1->AddXYZ(i, 1 / (0.1 + std::hypot(i - 5.0, j - 5.0) / 10), j);
+             for (std::size_t k = 0; k < 16; ++k)
+                 f->Series1->levels[k].value = 0.667 + k * (10 - 0.667) / 15;
+             f->Chart1->titleLines = {"abs(Ex), xz-plane, y=0.1, 300 MHz"};
+             f->Chart1->titleVisible = true;
+             f->Chart1->BottomAxis().title = "x-position (-0.5 - 0.5)";
+             f->Chart1->LeftAxis().title = "z-position (-0.5 - 0.5)";
+             f->Chart1->BottomAxis().SetMinMax(-0.1, 10.1);
+             f->Chart1->LeftAxis().SetMinMax(-0.1, 10.1);
+             return f;
+         }},
         {"TSettingsDialog",
          [] {
              static quill::SolverSettings settings;

@@ -17,6 +17,7 @@
 #include "solver/shell/BatchSimul.h"
 #include "solver/shell/CellGridModel.h"
 #include "solver/shell/CurSaveOpt.h"
+#include "solver/shell/Plot2D.h"
 #include "solver/shell/PostFieldCommands.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/SelectSolution.h"
@@ -29,6 +30,7 @@
 #include "solver/shell/StructureView.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
+#include "solver/shell/VisaPolar.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -918,6 +920,8 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     if (k == 11) {
         ResultViewers = new TResultViewers(this, [this]() -> TVisaGraf& { return SolverPlot(); });
         WirePatternPlot();
+        ResultViewers->PolarWindow = [this]() -> TVisaPolar& { return SolverPolar(); };
+        ResultViewers->MapWindow = [this]() -> TPlot2D& { return SolverMap(); };
     }
 }
 
@@ -1639,6 +1643,12 @@ void TMain::closeEvent(QCloseEvent* event) {
     if (VisaGraf)
         SolverPlotWindowClose(*VisaGraf);
     StoreViewsStayOnTop();
+    if (VisaPolar) {
+        VisaPolar->close();
+        VisaPolar->WriteStayOnTop();
+    }
+    if (Plot2D)
+        Plot2D->WriteStayOnTop();
     event->accept();
 }
 
@@ -1734,6 +1744,22 @@ TVisaGraf& TMain::SolverPlot() {
         SolverPlotWindowStart(*VisaGraf);
     }
     return *VisaGraf;
+}
+
+TVisaPolar& TMain::SolverPolar() {
+    if (!VisaPolar) {
+        VisaPolar = new TVisaPolar(this);
+        VisaPolar->ReadStayOnTop();
+    }
+    return *VisaPolar;
+}
+
+TPlot2D& TMain::SolverMap() {
+    if (!Plot2D) {
+        Plot2D = new TPlot2D(this);
+        Plot2D->ReadStayOnTop();
+    }
+    return *Plot2D;
 }
 
 void TMain::PlotFrequencyFile(quill::GridKind kind, int row) {

@@ -110,6 +110,12 @@ public:
     void PlotSparameters1Click();
     // The plot window, made on first use.
     TVisaGraf& SolverPlot();
+    // The polar and 2D map windows, each made on first use with its stored
+    // stay-on-top tick, which the window's close stores again.
+    class TVisaPolar* VisaPolar = nullptr;
+    class TPlot2D* Plot2D = nullptr;
+    TVisaPolar& SolverPolar();
+    TPlot2D& SolverMap();
     // The shape generators and wire edit dialogs, by their form names
     // ("DefTriangle", "MoveWires"...); made with the window.
     std::map<std::string, TShapeDialog*> Shapes;

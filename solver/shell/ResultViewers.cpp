@@ -6,6 +6,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/VisaGraf.h"
+#include "solver/shell/Plot2D.h"
+#include "solver/shell/VisaPolar.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -171,7 +173,14 @@ TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent) {
         auto* d = new TChoiceDialog("PlotRadSelection", "Plot selection", parent);
         auto* x = d->AddRadios("X-axis", {{"theta", "Theta [deg]"}, {"phi", "Phi [deg]"}});
         x->setObjectName("groupxaxis");
-        d->AddRadios("Y-axis", farQuantities)->setObjectName("groupyaxis");
+        auto* y = d->AddRadios("Y-axis", farQuantities);
+        y->setObjectName("groupyaxis");
+        // Every quantity but the two phases may be drawn polar.
+        QCheckBox* polar = d->AddCheck("plotpolar", "Plot as polar plot");
+        QObject::connect(y, &QButtonGroup::idToggled, d, [polar](int id, bool on) {
+            if (on)
+                polar->setEnabled(id != 1 && id != 3);
+        });
         d->AddList("combophi", "Phi cut:");
         d->AddList("combotheta", "Theta cut:");
         d->Finish();
@@ -211,6 +220,27 @@ TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent) {
         d->AddList("comboz", "z-coord.");
         nearChoices(d);
         d->Finish();
+        return d;
+    }
+    if (n == "PlotNearSelection2D") {
+        auto* d =
+            new TChoiceDialog("PlotNearSelection2D", "Selection for near-field 2D-plot", parent);
+        auto* plane = d->AddRadios("Plot as a fcn. of:",
+                                   {{"xyfunc", "xy"}, {"xzfunc", "xz"}, {"yzfunc", "yz"}});
+        plane->setObjectName("groupplane");
+        d->AddList("combox", "x-coord.");
+        d->AddList("comboy", "y-coord.");
+        d->AddList("comboz", "z-coord.");
+        nearChoices(d);
+        d->Finish();
+        // The cut's axis alone is chosen: z for xy, y for xz, x for yz.
+        const auto enableCut = [d, plane] {
+            const char* names[] = {"combox", "comboy", "comboz"};
+            for (int a = 0; a < 3; ++a)
+                d->Lists[names[a]]->setEnabled(a == 2 - plane->checkedId());
+        };
+        QObject::connect(plane, &QButtonGroup::idToggled, d, enableCut);
+        enableCut();
         return d;
     }
     if (n != "PlotNearSelection")
@@ -270,6 +300,7 @@ TResultViewers::TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWi
     PlotRadFreqSelection = MakeResultDialog("PlotRadFreqSelection", root);
     PlotNearFreqSelection = MakeResultDialog("PlotNearFreqSelection", root);
     PlotNearSelection = MakeResultDialog("PlotNearSelection", root);
+    PlotNearSelection2D = MakeResultDialog("PlotNearSelection2D", root);
 
     const auto click = [root, this](const char* name, void (TResultViewers::*handler)()) {
         if (auto* b = root->findChild<QPushButton*>(name)) {
@@ -287,6 +318,7 @@ TResultViewers::TResultViewers(QWidget* root, std::function<TVisaGraf&()> plotWi
     click("loadresnearfield", &TResultViewers::loadresnearfieldClick);
     click("plotnearoffreq", &TResultViewers::plotnearoffreqClick);
     click("plotnearofx", &TResultViewers::plotnearofxClick);
+    click("plotnear2d", &TResultViewers::plotnear2dClick);
     const auto relist = [this](QComboBox* list, void (TResultViewers::*handler)()) {
         if (list)
             connect(list, &QComboBox::currentIndexChanged, this, handler);
@@ -612,9 +644,19 @@ void TResultViewers::plotfarfieldClick() {
         return;
     const auto q = static_cast<solres::FarQuantity>(
         PlotRadSelection->findChild<QButtonGroup*>("groupyaxis")->checkedId());
-    Plot(solres::FarFieldCut(pages_[1].data, ChosenBlock(pages_[1]), q, againstTheta,
-                             cut->currentData().toDouble(), FreqText(pages_[1])),
-         "Normalised far-field", "Angle [deg]");
+    const solres::Curve curve =
+        solres::FarFieldCut(pages_[1].data, ChosenBlock(pages_[1]), q, againstTheta,
+                            cut->currentData().toDouble(), FreqText(pages_[1]));
+    // A ticked box that is greyed out gives the cartesian plot.
+    const auto* polar = PlotRadSelection->findChild<QCheckBox*>("plotpolar");
+    if (!polar->isChecked() || !polar->isEnabled() || !PolarWindow)
+        return Plot(curve, "Normalised far-field", "Angle [deg]");
+    TVisaPolar& w = PolarWindow();
+    if (!w.isVisible())
+        w.ClearCurves();
+    w.AddCurve(QString::fromStdString(curve.title))->SetXY(curve.x, curve.y);
+    w.show();
+    w.Chart1->Invalidate();
 }
 
 void TResultViewers::plotfarfieldoffClick() {
@@ -721,4 +763,49 @@ void TResultViewers::plotnearofxClick() {
                                 Chosen(PlotNearSelection, "comboz")},
                                FreqText(p)),
          "Near-Field", "Coordinate");
+}
+
+void TResultViewers::plotnear2dClick() {
+    Page& p = pages_[2];
+    const auto lists = solres::CoordinateLists(listedNear_);
+    const auto planes = solres::MapPlanes(lists);
+    // Two axes of two values at least, or no plane to map.
+    if (listedNear_.empty() || !(planes[0] || planes[1] || planes[2]))
+        return Warn("Not enough number of points to plot");
+    TChoiceDialog* d = PlotNearSelection2D;
+    FillCoordinates(d, listedNear_);
+    auto* plane = d->findChild<QButtonGroup*>("groupplane");
+    for (int k = 0; k < 3; ++k)
+        plane->button(k)->setEnabled(planes[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+        if (planes[static_cast<std::size_t>(k)]) {
+            plane->button(k)->setChecked(true);
+            break;
+        }
+    if (d->ShowModal() != forms::mrOk || !MapWindow)
+        return;
+    const int chosen = plane->checkedId();
+    const char* cutList[] = {"comboz", "comboy", "combox"};
+    solres::NearMap map;
+    bool placed = false;
+    {
+        forms::BusyCursor busy;
+        placed = solres::BuildNearMap(p.data, ChosenBlock(p), NearChoice(d), chosen, lists,
+                                      Chosen(d, cutList[chosen]), FreqText(p), map);
+    }
+    if (!placed)
+        return Warn("Not enough number of points to plot");
+    TPlot2D& w = MapWindow();
+    chart::ContourSeries& s = *w.Series1;
+    s.Clear();
+    for (std::size_t k = 0; k < map.value.size(); ++k)
+        s.AddXYZ(map.i[k], map.value[k], map.j[k]);
+    for (std::size_t k = 0; k < s.levels.size() && k < map.levels.size(); ++k)
+        s.levels[k].value = map.levels[k];
+    w.Chart1->titleLines = {QString::fromStdString(map.title)};
+    w.Chart1->titleVisible = true;
+    w.Chart1->BottomAxis().title = QString::fromStdString(map.bottomTitle);
+    w.Chart1->LeftAxis().title = QString::fromStdString(map.leftTitle);
+    w.SetLatticeRanges(map.n1, map.n2);
+    w.show();
 }

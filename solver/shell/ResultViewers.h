@@ -18,7 +18,9 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class TPlot2D;
 class TVisaGraf;
+class TVisaPolar;
 
 // "Reading...": the bar and "Abort" while a result file loads. Shown
 // application-modal, so only "Abort" answers meanwhile.
@@ -57,7 +59,8 @@ private:
 };
 
 // The pages' choice dialogs by name ("PlotSelection", "PlotRadSelection",
-// "PlotRadFreqSelection", "PlotNearFreqSelection", "PlotNearSelection").
+// "PlotRadFreqSelection", "PlotNearFreqSelection", "PlotNearSelection",
+// "PlotNearSelection2D").
 TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent = nullptr);
 
 // One more curve in the plot window: a hidden window drops its curves first.
@@ -105,6 +108,10 @@ public:
     TChoiceDialog* PlotRadFreqSelection = nullptr;
     TChoiceDialog* PlotNearFreqSelection = nullptr;
     TChoiceDialog* PlotNearSelection = nullptr;
+    TChoiceDialog* PlotNearSelection2D = nullptr;
+    // Make or give the polar window and the 2D map window.
+    std::function<TVisaPolar&()> PolarWindow;
+    std::function<TPlot2D&()> MapWindow;
 
     void loadcurrentfileClick();
     void listcurrentClick();
@@ -120,6 +127,7 @@ public:
     void plotnearofxClick();
     // The rows of the far-field block listed now.
     const std::vector<std::vector<double>>& ListedFarField() const { return listedFar_; }
+    void plotnear2dClick();
 
 private:
     struct Page {

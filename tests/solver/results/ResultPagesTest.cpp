@@ -265,49 +265,6 @@ TEST_F(ResultPages, NearMapPlacesTheLatticeAndSpreadsLevels) {
     EXPECT_EQ(map.value.size(), 2u);
 }
 
-TEST(Isolines, PlaneGivesStraightLinesOnTheirLevels) {
-    // v = x + 2z on a 5 x 4 lattice.
-    std::vector<std::vector<double>> v(5, std::vector<double>(4));
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 4; ++j)
-            v[i][j] = i + 2 * j;
-    for (double level : {0.5, 3.25, 6.0, 9.75}) {
-        const auto segs = Isolines(v, level);
-        ASSERT_FALSE(segs.empty()) << level;
-        for (const auto& s : segs) {
-            EXPECT_NEAR(s.x1 + 2 * s.y1, level, 1e-12);
-            EXPECT_NEAR(s.x2 + 2 * s.y2, level, 1e-12);
-            // All on one line of slope -1/2.
-            if (s.x2 != s.x1)
-                EXPECT_NEAR((s.y2 - s.y1) / (s.x2 - s.x1), -0.5, 1e-12);
-        }
-    }
-    std::vector<std::vector<double>> flat(3, std::vector<double>(3, 2.0));
-    EXPECT_TRUE(Isolines(flat, 2.0).empty());
-}
-
-TEST(Isolines, SaddleGivesTwoSegmentsThatDoNotCross) {
-    // High corners (0,0) and (1,1) at 1, low ones at `low`, level 0.5: a mean
-    // at or above the level joins the high corners and cuts off the low ones.
-    for (double low : {0.2, -0.4}) {
-        const std::vector<std::vector<double>> v = {{1, low}, {low, 1}};
-        const auto segs = Isolines(v, 0.5);
-        ASSERT_EQ(segs.size(), 2u) << low;
-        const bool highJoined = (2 + 2 * low) / 4 >= 0.5;
-        for (const auto& s : segs) {
-            // The corner a segment cuts off is the one nearest its midpoint.
-            const double mx = (s.x1 + s.x2) / 2, my = (s.y1 + s.y2) / 2;
-            const bool nearLowCorner = std::abs(mx - my) > std::abs(mx + my - 1);
-            EXPECT_EQ(nearLowCorner, highJoined) << low;
-        }
-        // Both segments cut off opposite corners: their midpoints lie on
-        // opposite sides of the cell centre, so they cannot cross.
-        const double m0x = (segs[0].x1 + segs[0].x2) / 2 - 0.5,
-                     m1x = (segs[1].x1 + segs[1].x2) / 2 - 0.5;
-        EXPECT_LT(m0x * m1x, 0) << low;
-    }
-}
-
 TEST_F(ResultPages, SParameterParts) {
     const std::string text = "freq s11Re s11Im s12Re s12Im...\n2\n"
                              "1e8 0 0 0 0 0.6 0.8 0 0\n"

@@ -17,6 +17,7 @@
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/WireEditDialog.h"
 #include "tests/solver/project/GridRows.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -198,16 +199,6 @@ TEST(GeometryForms, MenuShowsTheTools) {
 }
 
 namespace {
-
-// The example dipole in a folder of its own, open in the window.
-void OpenExample(TMain& w, const std::filesystem::path& dir) {
-    const std::filesystem::path examples =
-        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
-    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
-        std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
-                                   dir / (std::string("dip") + ext));
-    w.OpenProject((dir / "dip.wip").string());
-}
 
 std::vector<double> Markers(const std::filesystem::path& file) {
     engine::ResultData data;

@@ -2,11 +2,14 @@
 // curves they hand the plot window, on hand-written result files.
 #include "solver/shell/MainWindow.h"
 
+#include "platform/base/Numbers.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
 #include "solver/shell/ResultViewers.h"
+#include "solver/shell/SweepParam.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractItemModel>
@@ -20,7 +23,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -217,4 +222,69 @@ TEST(ResultViewers, SParametersFromTheUtilitiesMenu) {
     EXPECT_EQ(w.PlotSparam->status->text(), "No file loaded");
     EXPECT_FALSE(w.PlotSparam->Button1->isEnabled());
     w.PlotSparam->close();
+}
+
+// A three-point length sweep of the example dipole (dL 0.1 m) writes the
+// blocks 0, 0.1 and 0.2 (listed in MHz); each list item shows its own block, row for row as
+// the test splits the file's lines itself.
+TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    OpenExample(w, dir.path());
+    TSweepParam& sweep = *w.SweepParam;
+    sweep.nostepst->setText("3");
+    sweep.sweeplength->setChecked(true);
+    sweep.dlengtht->setText("0.1");
+    sweep.ExecuteBtnClick();
+
+    std::ifstream in(dir / "dip.current.dat");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    std::vector<double> markers;
+    std::vector<std::vector<std::vector<double>>> blocks;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (std::string f; fields >> f;)
+            row.push_back(base::ParseDouble(f).value_or(NAN));
+        ASSERT_EQ(row.size(), 9u) << line;
+        if (row[0] == -1 && row[1] == -1) {
+            markers.push_back(row[2]);
+            blocks.emplace_back();
+        } else {
+            ASSERT_FALSE(blocks.empty());
+            blocks.back().push_back(row);
+        }
+    }
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0], 0);
+    EXPECT_DOUBLE_EQ(markers[1], 0.1);
+    EXPECT_DOUBLE_EQ(markers[2], 0.2);
+    // The wire grows: its last point moves from block to block.
+    EXPECT_LT(blocks[0].back()[4], blocks[1].back()[4]);
+    EXPECT_LT(blocks[1].back()[4], blocks[2].back()[4]);
+
+    w.findChild<QLineEdit*>("rescurrentfile")
+        ->setText(QString::fromStdString((dir / "dip.current.dat").string()));
+    Click(w, "loadcurrentfile");
+    auto* freq = w.findChild<QComboBox*>("combocurrfreq");
+    ASSERT_EQ(freq->count(), 3);
+    EXPECT_EQ(freq->itemText(1).toStdString(), "1E-7"); // the framework's general float text
+    auto* grid = w.findChild<QTableView*>("currentgrid")->model();
+    for (int k = 2; k >= 0; --k) {
+        freq->setCurrentIndex(k);
+        const auto& rows = blocks[static_cast<std::size_t>(k)];
+        ASSERT_EQ(grid->rowCount(), static_cast<int>(rows.size())) << k;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const auto& want = rows[static_cast<std::size_t>(r)];
+            const double shown[] = {want[0], want[2], want[3], want[4],
+                                    want[5], want[6], want[7], want[8]};
+            for (int c = 0; c < 8; ++c)
+                EXPECT_EQ(base::ParseDouble(Cell(w, "currentgrid", r, c).toStdString()), shown[c])
+                    << "item " << k << " row " << r << " column " << c;
+        }
+    }
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The shipped half-wave dipole copied into a test's folder as "dip" and
+// opened in the window.
+#include "solver/shell/MainWindow.h"
+
+#include <filesystem>
+#include <string>
+
+inline void OpenExample(TMain& w, const std::filesystem::path& dir) {
+    const std::filesystem::path examples =
+        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+        std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
+                                   dir / (std::string("dip") + ext));
+    w.OpenProject((dir / "dip.wip").string());
+}
