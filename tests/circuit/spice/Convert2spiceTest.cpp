@@ -21,13 +21,6 @@ using ::testing::HasSubstr;
 const std::vector<std::string> kRc = {"*step response", "V 1 0 1 1 8 1 0 0 0 0 0 V1",
                                       "R 1 1 2 1 1000 R1", "C 2 0 2 1 1E-6 0 C1", "v(C1)"};
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;)
-        w.push_back(s);
-    return w;
-}
 
 // The deck line whose first word is `name`, "" for none.
 std::string LineOf(const std::string& deck, const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,15 @@ protected:
 // The deck's lines.
 inline std::vector<std::string> Lines(const std::string& text) {
     return base::SplitLines(text);
+}
+
+// The blank-separated words of a deck line.
+inline std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;)
+        w.push_back(s);
+    return w;
 }
 
 } // namespace convert2spice::test
