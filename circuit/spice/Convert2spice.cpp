@@ -112,6 +112,7 @@ private:
     std::set<size_t> written_;               // records whose ends are on two nodes
     std::vector<std::string> elements_, couplings_, comments_;
     std::vector<std::string> unexported_;
+    bool initialValues_ = false; // an IC= was written
 };
 
 double Converter::Number(const Rec& r, size_t k) const {
@@ -507,6 +508,7 @@ void Converter::Element(size_t e) {
             elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v));
         } else {
             const double i0 = Number(r, 6);
+            initialValues_ = initialValues_ || i0 != 0;
             elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v) +
                                 (i0 != 0 ? " IC=" + Num(i0) : ""));
         }
@@ -515,6 +517,7 @@ void Converter::Element(size_t e) {
     }
     case 'C': {
         const double v = Number(r, 5), u0 = Number(r, 6);
+        initialValues_ = initialValues_ || u0 != 0;
         const std::string name = Unique('C', r.name);
         spiceName_[e] = name;
         elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v) +
@@ -662,6 +665,8 @@ Netlist Converter::Run(const std::vector<std::string>& lines) {
         return empty();
     Netlist out;
     out.text = "* Circuit\n";
+    if (initialValues_) // the module starts from them; SPICE only with UIC
+        out.text += "* IC= values hold with UIC on the .tran line\n";
     for (const auto* part : {&elements_, &couplings_, &comments_})
         for (const std::string& s : *part)
             out.text += s + "\n";

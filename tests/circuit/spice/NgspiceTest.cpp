@@ -16,6 +16,8 @@
 namespace convert2spice::test {
 namespace {
 
+using ::testing::HasSubstr;
+
 bool HaveNgspice() {
     return std::system("command -v ngspice > /dev/null 2>&1") == 0;
 }
@@ -66,7 +68,7 @@ protected:
     // put before ".end": the voltage across each named element, from the end
     // the deck writes first to the other (the module's node 2 to node 1).
     Waves Spice(const std::vector<std::string>& lines, const std::vector<std::string>& names,
-                double tstep, double T, double tmax) {
+                double tstep, double T, double tmax, const std::string& options = "") {
         const Netlist n = Deck(lines);
         EXPECT_TRUE(n.unexported.empty());
         std::map<std::string, std::array<std::string, 2>> ends;
@@ -86,7 +88,7 @@ protected:
                 }
         }
         std::string run = ".tran " + base::FormatShortest(tstep) + " " + base::FormatShortest(T) +
-                          " 0 " + base::FormatShortest(tmax) + "\n.control\nrun\nwrdata " +
+                          " 0 " + base::FormatShortest(tmax) + options + "\n.control\nrun\nwrdata " +
                           (dir_ / "out.txt").string();
         for (const std::string& node : nodes)
             run += " v(" + node + ")";
@@ -266,6 +268,33 @@ TEST_F(SourceKinds, SignAndValueOfEachKindMatch) {
         const Waves s = Spice(c.lines, {"R4"}, 1e-7, 1e-6, 1e-7);
         EXPECT_NEAR(s.v(s.v.rows() - 1, 0), c.expected, 1e-6);
     }
+}
+
+// Initial values, each across or through an element between two nodes, so
+// that their sign shows: the module's start is SPICE's start with UIC.
+TEST_F(SourceKinds, InitialValuesKeepTheirSign) {
+    REQUIRE_NGSPICE();
+    const struct {
+        std::string title, element;
+        double T, dt, tau, v0; // v(R2) = v0 e^(−t/tau)
+    } cases[] = {
+        // 5 V from C1's left end to its right one, discharged through 2 kOhm
+        {"capacitor", "C 1 1 2 1 1E-6 5 C1", 5e-3, 1e-6, 2e-3, 2.5},
+        // 1 mA from L1's right end through it to its left one, into R1
+        {"inductor", "L 1 1 2 1 0.001 0.001 L1", 5e-6, 1e-9, 0.5e-6, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::vector<std::string> lines = {c.element, "R 1 0 1 1 1000 R1", "R 2 0 2 1 1000 R2"};
+        auto exact = [&](double t) { return c.v0 * std::exp(-t / c.tau); };
+        const Waves m = Module(lines, {"R2"}, c.T, c.dt);
+        EXPECT_LT(MaxDiff(m, exact), 3e-3 * std::fabs(c.v0));
+        const Waves s = Spice(lines, {"R2"}, c.dt / 1000, c.T, c.dt, " UIC");
+        for (Eigen::Index k = 0; k < s.t.size(); k += 50)
+            ASSERT_NEAR(s.v(k, 0), exact(s.t(k)), 1e-4 * std::fabs(c.v0)) << s.t(k);
+    }
+    EXPECT_THAT(Deck({"C 1 1 2 1 1E-6 5 C1", "R 1 0 1 1 1000 R1", "R 2 0 2 1 1000 R2"}).text,
+                HasSubstr("C1 2 1 1e-06 IC=5\n"));
 }
 
 TEST_F(SourceKinds, ADeckWhoseFirstElementIsR1KeepsR1) {
