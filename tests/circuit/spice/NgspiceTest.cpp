@@ -162,7 +162,7 @@ StepCase Rlc() {
             {"V 1 0 1 1 8 1 0 0 0 0 0 V1", "R 1 1 2 1 10 R1", "L 2 1 3 1 0.001 0 L1",
              "C 3 0 3 1 1E-6 0 C1"},
             "C1",
-            2e-4,
+            1.2e-4, // past the first overshoot
             1e-8,
             [=](double t) { return 1 - std::exp(-a * t) * (std::cos(wd * t) + a / wd * std::sin(wd * t)); }};
 }
@@ -183,7 +183,7 @@ StepCase Pair() {
             {"V 1 0 1 1 8 1 0 0 0 0 0 V1", "R 1 1 2 1 1 Rs", "L 2 0 2 1 0.001 0 L1",
              "L 3 0 3 1 0.004 0 L2", "R 3 1 4 1 100 RL", "X 4 1 4 0 1", "M L1 L2 0.9 M1"},
             "RL",
-            5e-5,
+            3e-5, // four time constants of the fast mode
             2.5e-9,
             [=](double t) {
                 // i(t) = S (e^(Λt) − 1) S⁻¹ A⁻¹ b; RL's voltage from its right end to its left
