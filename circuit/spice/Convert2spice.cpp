@@ -49,10 +49,11 @@ struct Rec {
     int line = 0; // line number in the file, for messages
     char type = 0;
     std::vector<std::string> f;
-    std::string file; // data-file part
-    std::string name; // last field
+    std::string file;            // data-file part
+    std::string name;            // last field
     std::vector<GridPoint> ends; // in the line's order
-    std::array<long long, 2> grid{}; // grid nodes of the ends, ground end first, else the smaller point
+    std::array<long long, 2>
+        grid{}; // grid nodes of the ends, ground end first, else the smaller point
     bool alive = true;
 };
 
@@ -100,16 +101,17 @@ private:
     bool sv_;
     std::vector<Rec> recs_;
     std::vector<Control> ctrls_;
-    std::map<GridPoint, long long> nodeOf_;  // grid node of a point off ground
-    std::vector<long long> parent_;          // lead merging, by grid node
-    std::map<long long, long long> final_;   // merged grid node → deck node
+    std::map<GridPoint, long long> nodeOf_; // grid node of a point off ground
+    std::vector<long long> parent_;         // lead merging, by grid node
+    std::map<long long, long long> final_;  // merged grid node → deck node
     long long nextNode_ = 0;
-    std::set<std::string> used_;             // names given, upper case
+    std::set<std::string> used_;              // names given, upper case
     std::map<size_t, std::string> spiceName_; // record → its element's name
-    std::map<size_t, std::string> sense_;    // controlling record → the source that senses it
-    std::map<size_t, long long> senseNode_;  // controlling record → the node inserted before its sense source
-    std::set<size_t> senseLeads_;            // leads that carry a control current
-    std::set<size_t> written_;               // records whose ends are on two nodes
+    std::map<size_t, std::string> sense_;     // controlling record → the source that senses it
+    std::map<size_t, long long>
+        senseNode_; // controlling record → the node inserted before its sense source
+    std::set<size_t> senseLeads_; // leads that carry a control current
+    std::set<size_t> written_;    // records whose ends are on two nodes
     std::vector<std::string> elements_, couplings_, comments_;
     std::vector<std::string> unexported_;
     bool initialValues_ = false; // an IC= was written
@@ -400,8 +402,8 @@ std::optional<std::string> Converter::Waveform(const Rec& r) const {
     if (code == 13)
         return "DC " + Num(A);
     if (code == 0) { // rise, width, fall, delay, repetition
-        std::string s = "PULSE(0 " + Num(A) + " " + Num(p[5]) + " " + Num(p[2]) + " " +
-                        Num(p[4]) + " " + Num(p[3]);
+        std::string s = "PULSE(0 " + Num(A) + " " + Num(p[5]) + " " + Num(p[2]) + " " + Num(p[4]) +
+                        " " + Num(p[3]);
         if (p[6] > 0)
             s += " " + Num(1 / p[6]);
         return s + ")";
@@ -418,8 +420,8 @@ std::optional<std::string> Converter::Waveform(const Rec& r) const {
     if (code == 1 && p[6] == 0) {
         pulses::PulseRates rates;
         try {
-            rates = pulses::trth2alfbet(p[2], p[3], pulses::kRateAccuracy, pulses::kRateIterations,
-                                        0);
+            rates =
+                pulses::trth2alfbet(p[2], p[3], pulses::kRateAccuracy, pulses::kRateIterations, 0);
         } catch (const matrix::ModuleError&) {
             return std::nullopt;
         }
@@ -462,8 +464,8 @@ std::string Converter::SenseFor(size_t e) {
     if (auto it = sense_.find(e); it != sense_.end())
         return it->second;
     const Rec& r = recs_[e];
-    const std::string name = Unique('V', "Vsense_" + (r.type == 'X' ? "X" + std::to_string(r.line)
-                                                                      : Sanitized(r.name)));
+    const std::string name =
+        Unique('V', "Vsense_" + (r.type == 'X' ? "X" + std::to_string(r.line) : Sanitized(r.name)));
     sense_[e] = name;
     if (r.type != 'X')
         senseNode_[e] = ++nextNode_;
@@ -565,8 +567,8 @@ void Converter::ControlledSource(const Control& y) {
             Unexported(r);
             return;
         }
-        const bool isSource =
-            it != spiceName_.end() && std::toupper(static_cast<unsigned char>(it->second[0])) == 'V';
+        const bool isSource = it != spiceName_.end() &&
+                              std::toupper(static_cast<unsigned char>(it->second[0])) == 'V';
         if (isSource)
             control = it->second;
         else if (sense_.count(*y.by))
@@ -590,7 +592,8 @@ void Converter::Coupling(const Rec& r) {
         for (size_t e = 0; e < recs_.size(); ++e)
             if (recs_[e].type == 'L' && recs_[e].name == n) {
                 const auto it = spiceName_.find(e);
-                if (it == spiceName_.end() || std::toupper(static_cast<unsigned char>(it->second[0])) != 'L')
+                if (it == spiceName_.end() ||
+                    std::toupper(static_cast<unsigned char>(it->second[0])) != 'L')
                     return std::nullopt;
                 return it->second;
             }

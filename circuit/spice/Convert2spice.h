@@ -29,8 +29,7 @@ void InitializeModule_convert2spice();
 // failure leaves an existing `filut` as it was. Returns the names of the
 // elements written as "*" lines.
 std::vector<std::string> mlfConvert2spice(const std::filesystem::path& filin,
-                                          const std::filesystem::path& filut,
-                                          bool swedish = false);
+                                          const std::filesystem::path& filut, bool swedish = false);
 void TerminateModule_convert2spice();
 
 } // namespace convert2spice

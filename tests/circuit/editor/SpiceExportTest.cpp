@@ -122,8 +122,8 @@ TEST_F(SpiceExport, AFailedSaveOfTheInputRunsNoModule) {
 }
 
 TEST_F(SpiceExport, ComponentsWithoutASpiceFormAreNamedAfterTheExport) {
-    Use({"V 1 0 1 1 13 1 0 0 0 0 0 V1", "D 1 1 2 1 0.7 0 0.1 1E6 0 0 0 D1", "S 2 1 3 1 0 0 0 1 0 0 S1",
-         "R 3 0 3 1 10 R1"});
+    Use({"V 1 0 1 1 13 1 0 0 0 0 0 V1", "D 1 1 2 1 0.7 0 0.1 1E6 0 0 0 D1",
+         "S 2 1 3 1 0 0 0 1 0 0 S1", "R 3 0 3 1 10 R1"});
     const fs::path cir = dir / "d.cir";
     Script().ExpectMessage().Containing("D1, S1").Answer(forms::mrOk);
     EXPECT_TRUE(e->ExportSpiceNetlist(cir));

@@ -21,7 +21,6 @@ using ::testing::HasSubstr;
 const std::vector<std::string> kRc = {"*step response", "V 1 0 1 1 8 1 0 0 0 0 0 V1",
                                       "R 1 1 2 1 1000 R1", "C 2 0 2 1 1E-6 0 C1", "v(C1)"};
 
-
 // The deck line whose first word is `name`, "" for none.
 std::string LineOf(const std::string& deck, const std::string& name) {
     for (const std::string& l : Lines(deck))
@@ -46,7 +45,7 @@ TEST_F(Dialect, ValuesArePlainNumbersNeverSuffixes) {
     // SPICE reads "1M" as a milli: every value is written as a plain number.
     const struct {
         std::string stored, written;
-    } cases[] = {{"1000000", "1e+06"}, {"1E6", "1e+06"}, {"0.001", "0.001"},
+    } cases[] = {{"1000000", "1e+06"}, {"1E6", "1e+06"},      {"0.001", "0.001"},
                  {"1E-3", "0.001"},    {"4.7E-9", "4.7e-09"}, {"250", "250"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -70,7 +69,8 @@ TEST_F(Dialect, NamesAreUniqueAfterTheNameRule) {
         std::string name = Words(l)[0];
         std::transform(name.begin(), name.end(), name.begin(), ::toupper);
         EXPECT_TRUE(seen.insert(name).second) << l;
-        EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"), std::string::npos);
+        EXPECT_EQ(name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+                  std::string::npos);
     }
     EXPECT_EQ(LineOf(n.text, "R1"), "R1 2 1 10");
     EXPECT_EQ(LineOf(n.text, "R_4"), "R_4 4 0 10"); // "/" is no SPICE name character
@@ -84,9 +84,9 @@ TEST_F(Dialect, ZeroOhmResistorIsAZeroVoltSource) {
 }
 
 TEST_F(Dialect, CouplingAboveOneIsRefusedNamingTheLine) {
-    const std::vector<std::string> pair = {"V 1 0 1 1 13 1 0 0 0 0 0 V1", "L 2 0 2 1 0.001 0 L1",
-                                           "X 1 1 2 1 1", "L 3 0 3 1 0.004 0 L2",
-                                           "R 3 1 4 1 100 R1", "X 4 0 4 1 2"};
+    const std::vector<std::string> pair = {
+        "V 1 0 1 1 13 1 0 0 0 0 0 V1", "L 2 0 2 1 0.001 0 L1", "X 1 1 2 1 1",
+        "L 3 0 3 1 0.004 0 L2",        "R 3 1 4 1 100 R1",     "X 4 0 4 1 2"};
     std::vector<std::string> lines = pair;
     lines.push_back("M L1 L2 1.2 M1");
     const std::string error = ErrorOf(lines);
@@ -98,8 +98,8 @@ TEST_F(Dialect, CouplingAboveOneIsRefusedNamingTheLine) {
 }
 
 TEST_F(Dialect, CouplingNamesFollowTheInductorsNames) {
-    const Netlist n = Deck({"V 1 0 1 1 13 1 0 0 0 0 0 V1", "L 1 1 2 1 0.001 0 1", "L 2 0 2 1 0.004 0 L2",
-                            "M 1 L2 0.5 1"});
+    const Netlist n = Deck({"V 1 0 1 1 13 1 0 0 0 0 0 V1", "L 1 1 2 1 0.001 0 1",
+                            "L 2 0 2 1 0.004 0 L2", "M 1 L2 0.5 1"});
     EXPECT_EQ(LineOf(n.text, "K1"), "K1 L1 L2 0.5");
 }
 
@@ -122,12 +122,13 @@ TEST_F(Dialect, DexpIsAnExpWithNonZeroDelaysAndTheModulesShape) {
         // The SPICE shape against the module's waveform of the same generator.
         const double td = std::stod(delay);
         Eigen::VectorXd t = Eigen::VectorXd::LinSpaced(2001, 0, 4e-4);
-        const Eigen::VectorXd ours = pulses::tgenerator(
-            t, {1, 3, 1e-6, 5e-5, td, 0, 0}, {}, pulses::Variant::Circuit);
+        const Eigen::VectorXd ours =
+            pulses::tgenerator(t, {1, 3, 1e-6, 5e-5, td, 0, 0}, {}, pulses::Variant::Circuit);
         for (Eigen::Index k = 0; k < t.size(); ++k) {
-            const double s = t(k) < p[2] ? 0
-                                         : p[1] * (std::exp(-(t(k) - p[4]) / p[5]) -
-                                                   std::exp(-(t(k) - p[2]) / p[3]));
+            const double s =
+                t(k) < p[2]
+                    ? 0
+                    : p[1] * (std::exp(-(t(k) - p[4]) / p[5]) - std::exp(-(t(k) - p[2]) / p[3]));
             ASSERT_NEAR(s, ours(k), 3e-5) << t(k);
         }
     }
@@ -172,8 +173,8 @@ TEST_F(Dialect, SourcesSpiceHasAreSourceStatements) {
 
 TEST_F(Dialect, WhatSpiceCannotTakeIsACommentNamedInTheResult) {
     const Netlist n = Deck({"V 1 0 1 1 5 1 1E-6 0 0 0 0 V1", "D 1 1 2 1 0.7 0 0.1 1E6 0 0 0 D1",
-                            "S 2 1 3 1 0 0 0 1 0 0 S1", "R 3 0 3 1 10 R1", "R 2 0 2 1 -50 R2 'z.dat'",
-                            "A 3 1 A1"});
+                            "S 2 1 3 1 0 0 0 1 0 0 S1", "R 3 0 3 1 10 R1",
+                            "R 2 0 2 1 -50 R2 'z.dat'", "A 3 1 A1"});
     EXPECT_THAT(n.unexported, ElementsAre("V1", "D1", "S1", "R2"));
     const std::vector<std::string> lines = Lines(n.text);
     ASSERT_GE(lines.size(), 3u);

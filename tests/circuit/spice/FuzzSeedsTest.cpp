@@ -13,8 +13,8 @@ namespace {
 TEST(Convert2spiceFuzzSeeds, EveryCircuitFileGivesADeckOrAMessage) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(
-             fs::path(YRLA_SOURCE_DIR) / "tests/circuit/spice/fuzz/seeds/convert2spice"))
+    for (const auto& entry : fs::directory_iterator(fs::path(YRLA_SOURCE_DIR) /
+                                                    "tests/circuit/spice/fuzz/seeds/convert2spice"))
         files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     ASSERT_GE(files.size(), 8u);

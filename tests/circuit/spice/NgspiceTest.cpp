@@ -26,7 +26,6 @@ bool HaveNgspice() {
     if (!HaveNgspice())                                                                            \
     GTEST_SKIP() << "ngspice is not installed (scripts/setup installs it)"
 
-
 struct Waves {
     Eigen::VectorXd t;
     Eigen::MatrixXd v; // one column per point
@@ -88,8 +87,8 @@ protected:
                 }
         }
         std::string run = ".tran " + base::FormatShortest(tstep) + " " + base::FormatShortest(T) +
-                          " 0 " + base::FormatShortest(tmax) + options + "\n.control\nrun\nwrdata " +
-                          (dir_ / "out.txt").string();
+                          " 0 " + base::FormatShortest(tmax) + options +
+                          "\n.control\nrun\nwrdata " + (dir_ / "out.txt").string();
         for (const std::string& node : nodes)
             run += " v(" + node + ")";
         run += "\n.endc\n";
@@ -164,7 +163,9 @@ StepCase Rlc() {
             "C1",
             1.2e-4, // past the first overshoot
             1e-8,
-            [=](double t) { return 1 - std::exp(-a * t) * (std::cos(wd * t) + a / wd * std::sin(wd * t)); }};
+            [=](double t) {
+                return 1 - std::exp(-a * t) * (std::cos(wd * t) + a / wd * std::sin(wd * t));
+            }};
 }
 
 StepCase Pair() {
@@ -231,8 +232,12 @@ struct SourceCase {
 // (50 Ohm each) in series to ground; its control points are R2's ends. A
 // voltage output U gives v(R4) = U/2, a current output I gives 50 Ohm · I.
 std::vector<std::string> WithControlled(const std::string& y) {
-    return {"V 1 0 1 1 13 2 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "R 2 0 2 1 1000 R2", y,
-            "R 3 1 4 1 50 R3", "R 4 0 4 1 50 R4"};
+    return {"V 1 0 1 1 13 2 0 0 0 0 0 V1",
+            "R 1 1 2 1 1000 R1",
+            "R 2 0 2 1 1000 R2",
+            y,
+            "R 3 1 4 1 50 R3",
+            "R 4 0 4 1 50 R4"};
 }
 
 class SourceKinds : public Simulator {};
@@ -245,11 +250,14 @@ TEST_F(SourceKinds, SignAndValueOfEachKindMatch) {
          {"I 1 1 2 1 13 0.002 0 0 0 0 0 I1", "R 1 0 1 1 1000 R0", "R 2 0 2 1 500 R1",
           "R 2 1 3 1 250 R3", "R 3 0 3 1 250 R4"},
          0.25}, // 2 mA into 500 Ohm || 500 Ohm, halved by R3 and R4
-        {"voltage controlled voltage source, gain 3", WithControlled("Y 3 0 3 1 2 0 2 1 1 3 Y1"), 1.5},
+        {"voltage controlled voltage source, gain 3", WithControlled("Y 3 0 3 1 2 0 2 1 1 3 Y1"),
+         1.5},
         {"current controlled voltage source, 1000 Ohm",
          WithControlled("Y 3 0 3 1 2 0 2 1 2 1000 Y1"), 0.5},
-        {"voltage controlled current source, 0.01 S", WithControlled("Y 3 0 3 1 2 0 2 1 3 0.01 Y1"), 0.5},
-        {"current controlled current source, gain 5", WithControlled("Y 3 0 3 1 2 0 2 1 4 5 Y1"), 0.25},
+        {"voltage controlled current source, 0.01 S", WithControlled("Y 3 0 3 1 2 0 2 1 3 0.01 Y1"),
+         0.5},
+        {"current controlled current source, gain 5", WithControlled("Y 3 0 3 1 2 0 2 1 4 5 Y1"),
+         0.25},
         // controlled by the source's own current, which flows up through it: −1 mA
         {"current controlled voltage source on a voltage source",
          WithControlled("Y 3 0 3 1 1 0 1 1 2 1000 Y1"), -0.5},
@@ -285,7 +293,8 @@ TEST_F(SourceKinds, InitialValuesKeepTheirSign) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const std::vector<std::string> lines = {c.element, "R 1 0 1 1 1000 R1", "R 2 0 2 1 1000 R2"};
+        const std::vector<std::string> lines = {c.element, "R 1 0 1 1 1000 R1",
+                                                "R 2 0 2 1 1000 R2"};
         auto exact = [&](double t) { return c.v0 * std::exp(-t / c.tau); };
         const Waves m = Module(lines, {"R2"}, c.T, c.dt);
         EXPECT_LT(MaxDiff(m, exact), 3e-3 * std::fabs(c.v0));
