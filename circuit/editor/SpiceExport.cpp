@@ -30,7 +30,6 @@ void TDefSpice::KonverteratillSpicefil1Click() {
 }
 
 bool TDefSpice::ExportSpiceNetlist(const std::filesystem::path& path) {
-    forms::BusyCursor busy;
     // A unique private file: two windows never share a fixed name.
     struct WorkingFile {
         std::filesystem::path path;
@@ -52,12 +51,21 @@ bool TDefSpice::ExportSpiceNetlist(const std::filesystem::path& path) {
         return false;
     }
     std::vector<std::string> unexported;
-    const bool swedish = base::SwedishUI;
-    if (!matrix::RunModule(
+    std::string failure;
+    bool done = false;
+    {
+        forms::BusyCursor busy; // while the module runs, not while a box waits
+        const bool swedish = base::SwedishUI;
+        done = matrix::RunModule(
             [] { convert2spice::InitializeModule_convert2spice(); },
             [&] { unexported = convert2spice::mlfConvert2spice(input.path, path, swedish); },
-            [] { convert2spice::TerminateModule_convert2spice(); }, forms::MatlabPrintHandler))
-        return false; // the module's own message has been shown
+            [] { convert2spice::TerminateModule_convert2spice(); },
+            [&](const std::string& text) { failure = text; });
+    }
+    if (!done) {
+        forms::MatlabPrintHandler(failure);
+        return false;
+    }
     if (!unexported.empty()) {
         std::string names;
         for (const std::string& n : unexported)

@@ -2,6 +2,7 @@
 #include "SpiceFixture.h"
 
 #include "core/pulses/Generators.h"
+#include "platform/base/Numbers.h"
 
 #include <gmock/gmock.h>
 
@@ -214,6 +215,82 @@ TEST_F(Dialect, LeadsJoinNodesAndALeadToGroundMakesNodeZero) {
     EXPECT_EQ(LineOf(n.text, "R2"), "R2 0 2 10");
     // R3 sits across R1's two nodes through leads
     EXPECT_EQ(LineOf(n.text, "R3"), "R3 1 2 10");
+}
+
+// SPICE's PULSE, SIN and DC at time t; a zero rise or fall is a jump.
+double SpiceSource(const std::string& statement, double t) {
+    const std::string kind = statement.substr(0, statement.find_first_of("( "));
+    std::string args = statement.substr(kind.size() + 1);
+    if (!args.empty() && args.back() == ')')
+        args.pop_back();
+    std::vector<double> p;
+    for (const std::string& w : Words(args))
+        p.push_back(std::stod(w));
+    if (kind == "DC")
+        return p[0];
+    if (kind == "SIN")
+        return p[0] + p[1] * std::sin(2 * M_PI * p[2] * (t - p[3]) + p[5] * M_PI / 180);
+    // PULSE(V1 V2 TD TR TF PW [PER])
+    double x = t - p[2];
+    if (x < 0)
+        return p[0];
+    if (p.size() > 6)
+        x = std::fmod(x, p[6]);
+    // a width not given lasts the whole run
+    const double tr = p[3], tf = p[4], pw = p.size() > 5 ? p[5] : INFINITY;
+    if (x < tr)
+        return p[0] + (p[1] - p[0]) * x / tr;
+    if (x <= tr + pw)
+        return p[1];
+    if (x < tr + pw + tf)
+        return p[1] + (p[0] - p[1]) * (x - tr - pw) / tf;
+    return p[0];
+}
+
+TEST_F(Dialect, SourceStatementsFollowTheModulesWaveforms) {
+    // Corners on the module's time points, where its waveforms are exact.
+    const double dt = 1e-7;
+    const Eigen::VectorXd t = Eigen::VectorXd::LinSpaced(1001, 0, 1000 * dt);
+    const std::vector<double> rows[] = {
+        {0, 2, 1e-6, 3e-6, 2e-6, 1e-6, 0},      // trapezoid
+        {0, -1.5, 5e-6, 1e-5, 4e-6, 2e-6, 4e4}, // repeated every 25 us
+        {8, 3, 2e-6, 0, 0, 0, 0},               // step
+        {9, 2, 2e4, 7e-6, 0, 0, 0},             // cosine with a delay
+        {13, -4, 0, 0, 0, 0, 0},                // DC
+    };
+    for (const std::vector<double>& row : rows) {
+        std::string wave;
+        for (double v : row)
+            wave += base::FormatShortest(v) + " ";
+        SCOPED_TRACE(wave);
+        const std::string line =
+            LineOf(Deck({"V 1 0 1 1 " + wave + "V1", "R 1 1 1 0 50 R1"}).text, "V1");
+        ASSERT_EQ(line.rfind("V1 1 0 ", 0), 0u);
+        const std::string statement = line.substr(7);
+        const Eigen::VectorXd ours = pulses::tgenerator(t, row, {}, pulses::Variant::Circuit);
+        for (Eigen::Index k = 0; k < t.size(); ++k)
+            ASSERT_NEAR(SpiceSource(statement, t(k)), ours(k), 1e-9 * 4)
+                << statement << " at " << t(k);
+    }
+}
+
+TEST_F(Dialect, TheModuleReadsAFileAndWritesTheDeckAtomically) {
+    const fs::path in = Write("in.ckt", "*note\r\nV 1 0 1 1 13 1 0 0 0 0 0 V1\r\nR 1 1 1 0 50 R1");
+    const fs::path out = Write("out.cir", "old");
+    InitializeModule_convert2spice();
+    EXPECT_TRUE(mlfConvert2spice(in, out).empty());
+    TerminateModule_convert2spice();
+    EXPECT_EQ(Read(out), "* Circuit\nV1 1 0 DC 1\nR1 1 0 50\n.end\n");
+    // A file that cannot be read names itself; the old deck stays.
+    const fs::path gone = dir_ / "gone.ckt";
+    std::string error;
+    Write("out.cir", "old");
+    const bool ok = matrix::RunModule(
+        [] { InitializeModule_convert2spice(); }, [&] { mlfConvert2spice(gone, out); },
+        [] { TerminateModule_convert2spice(); }, [&](const std::string& t) { error = t; });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Filen '" + gone.string() + "' gick inte att öppna");
+    EXPECT_EQ(Read(out), "old");
 }
 
 } // namespace
