@@ -82,6 +82,9 @@ private:
     bool Prune();
     void NumberNodes();
     void MergeLeads();
+    void DropLostControls();
+    void SenseCurrents();
+    void WriteRows();
     long long Node(const Rec& r, int end) const;
     std::string Unique(char letter, const std::string& name);
     std::string Comment(const Rec& r);
@@ -91,6 +94,7 @@ private:
     }
     std::string SenseFor(size_t e);
     void Element(size_t e);
+    void Passive(size_t e);
     void Generator(const Rec& r);
     void ControlledSource(const Control& y);
     void Coupling(const Rec& r);
@@ -472,61 +476,53 @@ std::string Converter::SenseFor(size_t e) {
     return name;
 }
 
+// R, L and C from node 2 to node 1, so that an initial voltage or current has
+// the module's sign and a coupling the module's dots.
+void Converter::Passive(size_t e) {
+    const Rec& r = recs_[e];
+    const std::string s1 = std::to_string(Node(r, 0)), s2 = std::to_string(Node(r, 1));
+    const double v = Number(r, 5);
+    if (v < 0 && r.type == 'R') { // resistance over frequency from a data file
+        Unexported(r);
+        return;
+    }
+    if (v == 0 &&
+        r.type != 'C') { // a short whose current the module knows; SPICE makes R = 0 small
+        const std::string name = Unique('V', r.name);
+        spiceName_[e] = name;
+        elements_.push_back(name + " " + s2 + " " + s1 + " 0");
+        return;
+    }
+    const double initial = r.type == 'R' ? 0 : Number(r, 6);
+    initialValues_ = initialValues_ || initial != 0;
+    const std::string name = Unique(r.type, r.name);
+    spiceName_[e] = name;
+    // An element sensed for a controlled source ends on its own node, the sense source follows.
+    const auto sensed = senseNode_.find(e);
+    const std::string end1 = sensed != senseNode_.end() ? std::to_string(sensed->second) : s1;
+    elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v) +
+                        (initial != 0 ? " IC=" + Num(initial) : ""));
+    if (sensed != senseNode_.end())
+        elements_.push_back(sense_.at(e) + " " + end1 + " " + s1 + " 0");
+}
+
 void Converter::Element(size_t e) {
     const Rec& r = recs_[e];
     const long long n1 = Node(r, 0), n2 = Node(r, 1);
     if (n1 == n2)
         return; // both ends on one node
     written_.insert(e);
-    const std::string s1 = std::to_string(n1), s2 = std::to_string(n2);
-    // An element sensed for a controlled source ends on its own node, the sense source follows.
-    const auto sensed = senseNode_.find(e);
-    const std::string end1 = sensed != senseNode_.end() ? std::to_string(sensed->second) : s1;
-    auto sense = [&] {
-        if (sensed != senseNode_.end())
-            elements_.push_back(sense_.at(e) + " " + end1 + " " + s1 + " 0");
-    };
     switch (r.type) {
     case 'X':
         if (senseLeads_.count(e))
-            elements_.push_back(sense_.at(e) + " " + s2 + " " + s1 + " 0");
+            elements_.push_back(sense_.at(e) + " " + std::to_string(n2) + " " + std::to_string(n1) +
+                                " 0");
         return;
     case 'R':
-    case 'L': {
-        const double v = Number(r, 5);
-        if (v < 0 && r.type == 'R') { // resistance over frequency from a data file
-            Unexported(r);
-            return;
-        }
-        if (v == 0) { // a short whose current the module knows: SPICE makes R = 0 small
-            const std::string name = Unique('V', r.name);
-            spiceName_[e] = name;
-            elements_.push_back(name + " " + s2 + " " + s1 + " 0");
-            return;
-        }
-        const std::string name = Unique(r.type, r.name);
-        spiceName_[e] = name;
-        if (r.type == 'R') {
-            elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v));
-        } else {
-            const double i0 = Number(r, 6);
-            initialValues_ = initialValues_ || i0 != 0;
-            elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v) +
-                                (i0 != 0 ? " IC=" + Num(i0) : ""));
-        }
-        sense();
+    case 'L':
+    case 'C':
+        Passive(e);
         return;
-    }
-    case 'C': {
-        const double v = Number(r, 5), u0 = Number(r, 6);
-        initialValues_ = initialValues_ || u0 != 0;
-        const std::string name = Unique('C', r.name);
-        spiceName_[e] = name;
-        elements_.push_back(name + " " + s2 + " " + end1 + " " + Num(v) +
-                            (u0 != 0 ? " IC=" + Num(u0) : ""));
-        sense();
-        return;
-    }
     case 'V':
     case 'I':
         Generator(r);
@@ -605,38 +601,31 @@ void Converter::Coupling(const Rec& r) {
     couplings_.push_back(Unique('K', r.name) + " " + *a + " " + *b + " " + Num(Number(r, 3)));
 }
 
-Netlist Converter::Run(const std::vector<std::string>& lines) {
-    Read(lines);
-    ReadControls();
-    const auto empty = [] { return Netlist{"* Tom nodlista\n.end\n", {}}; };
-    if (!Prune())
-        return empty();
-    NumberNodes();
-    // Controls whose element or control point left with the pruning go with it.
+// Controls whose element or control point left with the pruning go with it.
+void Converter::DropLostControls() {
     std::vector<Control> live;
+    auto touched = [&](const GridPoint& p) {
+        return p[1] == 0 || std::any_of(recs_.begin(), recs_.end(), [&](const Rec& r) {
+                   return r.alive && std::find(r.ends.begin(), r.ends.end(), p) != r.ends.end();
+               });
+    };
     for (const Control& y : ctrls_) {
         if (!recs_[y.out].alive)
             continue;
-        bool ok = true;
-        if (y.by)
-            ok = recs_[*y.by].alive;
-        else
-            for (const GridPoint& p : y.cp)
-                ok = ok && (p[1] == 0 || std::any_of(recs_.begin(), recs_.end(), [&](const Rec& r) {
-                                return r.alive &&
-                                       std::find(r.ends.begin(), r.ends.end(), p) != r.ends.end();
-                            }));
-        if (!ok) {
+        if (y.by ? !recs_[*y.by].alive : !(touched(y.cp[0]) && touched(y.cp[1]))) {
             recs_[y.out].alive = false;
             continue;
         }
         if ((y.kind == 2 || y.kind == 4) && recs_[*y.by].type == 'X')
-            senseLeads_.insert(*y.by);
+            senseLeads_.insert(*y.by); // a lead that carries a control current stays a branch
         live.push_back(y);
     }
     ctrls_ = live;
-    MergeLeads();
-    // Elements a current control senses through an inserted 0 V source.
+}
+
+// Elements whose current controls a source get a 0 V source in series;
+// voltage sources (and shorts written as such) are named directly.
+void Converter::SenseCurrents() {
     for (const Control& y : ctrls_) {
         if (y.kind != 2 && y.kind != 4)
             continue;
@@ -645,6 +634,11 @@ Netlist Converter::Run(const std::vector<std::string>& lines) {
         if ((b.type == 'X' || b.type == 'R' || b.type == 'L' || b.type == 'C') && v > 0)
             SenseFor(*y.by);
     }
+}
+
+// Element lines in circuit order, then the controlled sources and couplings
+// that refer to them, then the connection points.
+void Converter::WriteRows() {
     std::map<size_t, const Control*> ctrlOf;
     for (const Control& y : ctrls_)
         ctrlOf[y.out] = &y;
@@ -657,15 +651,26 @@ Netlist Converter::Run(const std::vector<std::string>& lines) {
             continue;
         if (r.type == 'Y' && ctrlOf.count(e))
             ControlledSource(*ctrlOf[e]);
-        else if (r.type == 'Y')
-            Unexported(r);
         else if (r.type == 'M')
             Coupling(r);
         else if ((r.type == 'A' || r.type == 'B' || r.type == 'J') && Node(r, 0) != 0)
             comments_.push_back(Comment(r));
     }
+}
+
+Netlist Converter::Run(const std::vector<std::string>& lines) {
+    Read(lines);
+    ReadControls();
+    const Netlist empty{"* Tom nodlista\n.end\n", {}};
+    if (!Prune())
+        return empty;
+    NumberNodes();
+    DropLostControls();
+    MergeLeads();
+    SenseCurrents();
+    WriteRows();
     if (elements_.empty() && couplings_.empty() && comments_.empty())
-        return empty();
+        return empty;
     Netlist out;
     out.text = "* Circuit\n";
     if (initialValues_) // the module starts from them; SPICE only with UIC
