@@ -350,10 +350,11 @@ std::string Converter::Unique(char letter, const std::string& name) {
 
 // A "*" line: the name, the nodes and the stored values, the data file quoted.
 std::string Converter::Comment(const Rec& r) {
-    std::string s = "*" + std::string(1, r.type == 'M' ? 'K' : r.type) + Sanitized(r.name);
-    if (std::toupper(static_cast<unsigned char>(Sanitized(r.name)[0])) ==
-        (r.type == 'M' ? 'K' : r.type))
-        s = "*" + Sanitized(r.name);
+    const char letter = r.type == 'M' ? 'K' : r.type;
+    std::string name = Sanitized(r.name);
+    if (std::toupper(static_cast<unsigned char>(name[0])) != letter)
+        name = letter + name;
+    std::string s = "*" + name;
     const size_t first = r.type == 'M' ? 1 : 1 + 2 * r.ends.size();
     for (size_t k = 0; k < r.ends.size(); ++k)
         s += " " + std::to_string(Node(r, int(k)));

@@ -217,6 +217,15 @@ TEST_F(Dialect, LeadsJoinNodesAndALeadToGroundMakesNodeZero) {
     EXPECT_EQ(LineOf(n.text, "R3"), "R3 1 2 10");
 }
 
+TEST_F(Dialect, ACircuitWithoutGroundTakesItsFirstSourcesFirstNode) {
+    // as the circuit module does; SPICE needs a node 0
+    const Netlist n =
+        Deck({"V 1 1 1 2 13 1 0 0 0 0 0 V1", "R 1 2 2 2 10 R1", "R 2 1 2 2 10 R2", "X 1 1 2 1 1"});
+    EXPECT_EQ(LineOf(n.text, "V1"), "V1 1 0 DC 1");
+    EXPECT_EQ(LineOf(n.text, "R1"), "R1 2 1 10");
+    EXPECT_EQ(LineOf(n.text, "R2"), "R2 2 0 10");
+}
+
 // SPICE's PULSE, SIN and DC at time t; a zero rise or fall is a jump.
 double SpiceSource(const std::string& statement, double t) {
     const std::string kind = statement.substr(0, statement.find_first_of("( "));
