@@ -356,8 +356,9 @@ void TDefSpice::BuildEditMenu(QMenuBar* bar) {
 
 void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
     QMenu* tools = AddMenu(bar, Menus, "Verktyg1", Tr("Tools", "Verktyg"));
-    AddUnavailable(tools, "KonverteratillSpicefil1",
-                   Tr("Convert to Spice-file...", "Konvertera till Spice-fil..."));
+    AddItem(this, tools, "KonverteratillSpicefil1",
+            Tr("Convert to Spice-file...", "Konvertera till Spice-fil..."),
+            &TDefSpice::KonverteratillSpicefil1Click);
     AddItem(this, tools, "Omvandlingarfrdexpqexp1",
             Tr("Conversions for pulses...", "Omvandlingar för pulser..."), [] {
                 if (PulsParamConvert) {

@@ -123,6 +123,11 @@ public:
     void DeleteKey();
     void VisaGrafBtnClick();
     void VisaFDatGrafClick();
+    // "Tools" → "Convert to Spice-file...": asks for the netlist file and exports.
+    void KonverteratillSpicefil1Click();
+    // Writes the circuit as a SPICE netlist to `path`; true when the module
+    // finished. A failure leaves an existing file as it was.
+    bool ExportSpiceNetlist(const std::filesystem::path& path);
     void CreateTdatBtnClick();
     void OkBtnClick();
     void SetTextMode(schematic::TextMode mode);
