@@ -122,21 +122,6 @@ QString PageMenuCaption(int k) {
     return k >= 9 ? QString(Page(k).heading) : k == 3 ? QString(Page(3).heading) : QString(Page(k).item);
 }
 
-void NotAvailable(QAction* action) {
-    action->setEnabled(false);
-    action->setToolTip(forms::Q(forms::NotAvailableText()));
-    action->setStatusTip(forms::Q(forms::NotAvailableText()));
-}
-
-// A command whose window comes later: in its menu, disabled with a hint.
-QAction* AddLater(QMenu* menu, const Tr& text, const char* key = nullptr) {
-    QAction* a = menu->addAction(text);
-    if (key)
-        a->setShortcut(QKeySequence(key));
-    NotAvailable(a);
-    return a;
-}
-
 QString NearLabel(char axis, const char* what, int unit) {
     static const char* units[] = {"m", "cm", "mm"};
     return QString("%1-%2 [%3]").arg(QChar(axis)).arg(what).arg(units[unit - 1]);

@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QToolButton>
 
 TPlot3DSelection::TPlot3DSelection(QWidget* parent)
     : TChoiceDialog("Plot3DSelection", "3D radiation pattern", parent) {

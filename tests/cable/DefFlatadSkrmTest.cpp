@@ -79,7 +79,7 @@ TEST_F(DefFlatadSkrmTest, ChecksRefuseWithTheirMessageAndFocus) {
 
 TEST_F(DefFlatadSkrmTest, OkStaysOpenOnAnOverfilledBraid) {
     Braid(2.6, "0.127", "30", "16", "7");
-    CurrentScript().ExpectForm<TDefFlatadSkrm>([this](TDefFlatadSkrm& d) {
+    CurrentScript().ExpectForm<TDefFlatadSkrm>([](TDefFlatadSkrm& d) {
         CurrentScript().ExpectMessage().WithText(base::LoadStr(951));
         forms::Click(d, "Button1");
         EXPECT_EQ(d.ModalResult(), forms::mrNone);

@@ -3,6 +3,7 @@
 #include "solver/shell/MainWindow.h"
 
 #include "platform/base/Numbers.h"
+#include "common/NumEdit.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
