@@ -14,6 +14,13 @@ set(YRLA_QT_PCH_HEADERS
 # and unoptimised they compile in about half the time. Their precompiled
 # headers must be made with the same flag.
 set(YRLA_TEST_COMPILE_OPTIONS -O0)
+# In the sanitizer build the tests' own code needs no coverage feedback: only
+# the fuzz targets use it, from the libraries' objects. A tenth of a test unit's
+# compile.
+if(YRLA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND YRLA_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link
+    -Wno-unused-command-line-argument)
+endif()
 
 # yrla_shared_pch(<name> <library> <headers...>): object libraries <name>, whose
 # precompiled headers libraries reuse, and <name>_test, the same with GoogleTest

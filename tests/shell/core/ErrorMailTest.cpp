@@ -120,7 +120,7 @@ TEST(ErrorMailAddresses, OnlyOnePlainAddressIsTaken) {
         EXPECT_EQ(AddressRefusal(c.address).empty(), c.ok) << c.address;
     // Refused before anything is connected.
     ErrorReport report{"a@b.se\r\nx", "dev@x.se", "s", "b", {}};
-    const SendResult r = SendErrorReport({"127.0.0.1:1"}, report);
+    const SendResult r = SendErrorReport(MailServer{.Host = "127.0.0.1:1"}, report);
     EXPECT_FALSE(r.Sent);
     EXPECT_FALSE(r.Connected);
 }
