@@ -4,6 +4,7 @@
 #include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/FormRunDialogs.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/SystemAnalysis.h"
 #include "circuit/analysis/CircuitComputation.h"
 #include "circuit/analysis/DefSpiceBerPkt.h"
 #include "circuit/editor/Forms.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -464,6 +467,121 @@ TEST_F(CircuitRun, FailuresShowOneBoxAndWriteNothingStale) {
     Script().ExpectMessage().WithCaption("Error !").Containing("one");
     e->Utfrberkning1Click();
     EXPECT_FALSE(base::FileExists(File()));
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> Items(const QListWidget& list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list.count(); ++i)
+        items.push_back(list.item(i)->text().toStdString());
+    return items;
+}
+
+// The system computation's dialogs are the circuit computation's: what one
+// keeps with "Use the same values next time" the other shows.
+TEST_F(CircuitRun, OneFrequencyDialogForTheCircuitAndTheSystemRun) {
+    auto* system = new TSystemAnalysis(*program);
+    Use({"V 1 0 1 1 14 1 1E3 1E6 0 0 0 V1", "R 1 1 2 1 50 R1", "C 2 0 2 1 1E-6 0 C1"});
+    Script().ExpectForm<TDefSpiceFreq>([&](TDefSpiceFreq& f) {
+        EXPECT_EQ(&f, &system->Dialogs.DefSpiceFreq());
+        f.fstart->SetText("2000");
+        f.fstop->SetText("5E5");
+        f.fantal->SetText("100");
+        f.NoSuggestion->setChecked(true);
+        f.log->setChecked(true);
+        forms::Click(f, "OkBtn");
+    });
+    e->Utfrberkning1Click();
+    EXPECT_EQ(AnalysisLine(), "flog 2000 500000 100");
+    // The system run proposes others; the kept values are shown.
+    Script().ExpectForm<TDefSpiceFreq>([](TDefSpiceFreq& f) {
+        EXPECT_EQ(f.fstart->GetFloatValue(), 2000);
+        EXPECT_EQ(f.fstop->GetFloatValue(), 5e5);
+        EXPECT_EQ(f.fantal->GetIntValue(), 100);
+        f.fantal->SetText("64");
+        forms::Click(f, "OkBtn");
+    });
+    const analysis::FrequencyChoice c = system->Dialogs.Frequencies(512, 0, 1e9);
+    ASSERT_TRUE(c.Ok);
+    EXPECT_EQ(c.Count, 64);
+    EXPECT_EQ(c.Spacing, analysis::FrequencyChoice::Logarithmic);
+    // And back: the circuit's next run shows what the system run kept.
+    Script().ExpectForm<TDefSpiceFreq>([](TDefSpiceFreq& f) {
+        EXPECT_EQ(f.fantal->GetIntValue(), 64);
+        forms::Click(f, "OkBtn");
+    });
+    e->Utfrberkning1Click();
+    EXPECT_EQ(AnalysisLine(), "flog 2000 500000 64");
+    // The time points too.
+    Use(kExample);
+    Script().ExpectForm<TSetSampl>([&](TSetSampl& f) {
+        EXPECT_EQ(&f, &system->Dialogs.SetSampl());
+        forms::Click(f, "CancelBtn");
+    });
+    e->Utfrberkning1Click();
+}
+
+TEST_F(CircuitRun, PointsDialog) {
+    Use(kExample, {});
+    Script().ExpectForm<TDefSpiceBerPkt>([](TDefSpiceBerPkt& f) {
+        EXPECT_EQ(Items(*f.AvailList),
+                  (Points{"v(R1)", "v(C1)", "v(V1)", "i(R1)", "i(C1)", "i(V1)"}));
+        EXPECT_TRUE(Items(*f.DefList).empty());
+        f.AvailList->item(3)->setSelected(true);
+        f.AvailList->item(1)->setSelected(true);
+        forms::Click(f, "toright");
+        EXPECT_EQ(Items(*f.DefList), (Points{"v(C1)", "i(R1)"}));
+        EXPECT_TRUE(f.DefList->item(0)->isSelected() && f.DefList->item(1)->isSelected());
+        EXPECT_EQ(Items(*f.AvailList), (Points{"v(R1)", "v(V1)", "i(C1)", "i(V1)"}));
+        // A drop is taken only from the other list.
+        EXPECT_FALSE(f.AvailListDragOver(f.AvailList));
+        EXPECT_TRUE(f.AvailListDragOver(f.DefList));
+        EXPECT_FALSE(f.DefListDragOver(f.DefList));
+        EXPECT_TRUE(f.DefListDragOver(f.AvailList));
+        forms::Click(f, "CancelBtn");
+    });
+    e->Definieraberkningspunkter1Click();
+    // Cancel keeps the moves; a renamed component loses its point.
+    EXPECT_EQ(Run().Points().DefinedPoints(), kPoints);
+    Lines renamed = kExample;
+    renamed[1] = "R 1 1 2 1 50 R5";
+    Script().ExpectForm<TDefSpiceBerPkt>([](TDefSpiceBerPkt& f) {
+        EXPECT_EQ(Items(*f.DefList), Points{"v(C1)"});
+        EXPECT_EQ(Items(*f.AvailList), (Points{"v(R5)", "v(V1)", "i(R5)", "i(C1)", "i(V1)"}));
+        // "<" puts a point back at the end; ">>" gives the standard order.
+        f.DefList->item(0)->setSelected(true);
+        forms::Click(f, "toleft");
+        EXPECT_EQ(Items(*f.AvailList).back(), "v(C1)");
+        forms::Click(f, "alltoright");
+        EXPECT_TRUE(Items(*f.AvailList).empty());
+        EXPECT_EQ(Items(*f.DefList),
+                  (Points{"v(R5)", "v(C1)", "v(V1)", "i(R5)", "i(C1)", "i(V1)"}));
+        forms::Click(f, "OKBtn");
+    });
+    e->Circuit.Reset({{}, renamed});
+    e->Definieraberkningspunkter1Click();
+    EXPECT_EQ(Run().Points().DefinedPoints().size(), 6u);
+
+    // The columns follow the longest name and the list's width.
+    TDefSpiceBerPkt& f = Run().Points();
+    f.RefreshPoints({"R 1 1 2 1 50 R_load_12", "C 2 0 2 1 1E-6 0 C1"});
+    f.alltoleftClick();
+    f.show();
+    f.resize(f.minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(f.Columns(), 0);
+    f.resize(1600, 400);
+    QApplication::processEvents();
+    EXPECT_GE(f.Columns(), 2);
+    f.hide();
+
+    // The editor closing empties both lists.
+    Run().Closing(nullptr);
+    EXPECT_TRUE(f.Points.Avail.empty());
+    EXPECT_TRUE(f.DefinedPoints().empty());
 }
 
 } // namespace
