@@ -3,6 +3,7 @@
 #include "platform/forms/Kit.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,7 @@ TSpiceResTabell::TSpiceResTabell(QWidget* parent) : Form(parent) {
     Tabell->horizontalHeader()->setDefaultSectionSize(110);
     Tabell->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Tabell->verticalHeader()->hide();
+    Tabell->viewport()->installEventFilter(this);
     auto* side = new QVBoxLayout;
     OkBtn = forms::Make<QPushButton>(this, "OkBtn", Tr("Close", "Stäng"));
     SetDefaultButton(OkBtn);
@@ -63,7 +65,9 @@ void TSpiceResTabell::FormResize() {
         Tabell->setColumnWidth(k, each);
 }
 
-void TSpiceResTabell::resizeEvent(QResizeEvent* event) {
-    Form::resizeEvent(event);
-    FormResize();
+// The grid's own size counts, which the layout sets after the window's.
+bool TSpiceResTabell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Tabell->viewport() && event->type() == QEvent::Resize)
+        FormResize();
+    return Form::eventFilter(watched, event);
 }

@@ -23,5 +23,5 @@ public:
 
 protected:
     void FormShow() override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -49,9 +49,8 @@ class CircuitRun : public ::testing::Test {
 public:
     void SetUp() override {
         sys::WorkingFolders::UseRoot(dir.path());
-        program.emplace(dir.path());
-        fs::create_directories(program->workingFolder);
-        program->SharedRunDialogs = [this] { return &dialogs; };
+        fs::create_directories(program.workingFolder);
+        program.SharedRunDialogs = [this] { return &dialogs; };
         CreateCircuitEditorForms();
         e = DefSpice;
         e->Options = {};
@@ -59,7 +58,6 @@ public:
     }
     void TearDown() override {
         DeleteCircuitEditorForms();
-        program.reset();
         sys::WorkingFolders::UseRoot({});
     }
     forms::Script& Script() { return forms::CurrentScript(); }
@@ -72,7 +70,7 @@ public:
         p.RefreshPoints(lines);
         ASSERT_EQ(p.DefinedPoints(), chosen);
     }
-    fs::path File() const { return program->workingFolder / "~t.~kt"; }
+    fs::path File() const { return program.workingFolder / "~t.~kt"; }
     // The computation file's analysis line, or "" when none was written.
     std::string AnalysisLine() const {
         std::string text, error;
@@ -103,7 +101,7 @@ public:
     }
 
     TempDir dir;
-    std::optional<testsupport::StubProgram> program;
+    testsupport::StubProgram program{dir.path()};
     analysis::FormRunDialogs dialogs;
     TDefSpice* e = nullptr;
 };
@@ -360,7 +358,7 @@ TEST_F(CircuitRun, FrequencyWindowsByFormat) {
     e->Utfrberkning1Click();
     EXPECT_FALSE(v->isVisible());
     EXPECT_EQ(c.SeriesCount(), 0);
-    EXPECT_FALSE(base::FileExists(program->workingFolder / "CirVfreq.dat"));
+    EXPECT_FALSE(base::FileExists(program.workingFolder / "CirVfreq.dat"));
 }
 
 // The example in the frequency domain through the time-points dialog.
@@ -443,7 +441,7 @@ TEST_F(CircuitRun, FailuresShowOneBoxAndWriteNothingStale) {
     e->Utfrberkning1Click();
     EXPECT_EQ(Run().TimeVoltageWindow, nullptr);
     EXPECT_EQ(Run().FreqVoltageWindow, nullptr);
-    EXPECT_FALSE(base::FileExists(program->workingFolder / "CircuitRes.mat"));
+    EXPECT_FALSE(base::FileExists(program.workingFolder / "CircuitRes.mat"));
     // The computation file stays with DeleteTempFile off, also after a failure;
     // with it on, it goes.
     EXPECT_TRUE(base::FileExists(File()));
@@ -460,7 +458,7 @@ TEST_F(CircuitRun, FailuresShowOneBoxAndWriteNothingStale) {
     e->Utfrberkning1Click();
     base::FailNthAtomicWrite(0);
     EXPECT_EQ(Run().FreqVoltageWindow, nullptr);
-    EXPECT_FALSE(base::FileExists(program->workingFolder / "CircuitRes.mat"));
+    EXPECT_FALSE(base::FileExists(program.workingFolder / "CircuitRes.mat"));
 
     // A generator value that is no number ends the command with its text.
     Use({"V 1 0 1 1 8 one 0 0 0 0 0 V1", "R 1 1 2 1 50 R1", "C 2 0 2 1 1E-6 0 C1"});
@@ -483,7 +481,7 @@ std::vector<std::string> Items(const QListWidget& list) {
 // The system computation's dialogs are the circuit computation's: what one
 // keeps with "Use the same values next time" the other shows.
 TEST_F(CircuitRun, OneFrequencyDialogForTheCircuitAndTheSystemRun) {
-    auto* system = new TSystemAnalysis(*program);
+    auto* system = new TSystemAnalysis(program);
     Use({"V 1 0 1 1 14 1 1E3 1E6 0 0 0 V1", "R 1 1 2 1 50 R1", "C 2 0 2 1 1E-6 0 C1"});
     Script().ExpectForm<TDefSpiceFreq>([&](TDefSpiceFreq& f) {
         EXPECT_EQ(&f, &system->Dialogs.DefSpiceFreq());
