@@ -583,3 +583,31 @@ TEST_F(CircuitRun, PointsDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// A result file whose curves do not match the chosen points adds no curve
+// (not even an empty one); a matching one adds its curves after the others.
+TEST_F(CircuitRun, CurvesMustMatchTheChosenPoints) {
+    Use(kExample, {"v(C1)", "i(R1)"});
+    const fs::path file = program.workingFolder / "CirVtime.dat";
+    ASSERT_EQ(base::WriteFileAtomic(file, "  0.000000e+00   1.000000e+00   2.000000e+00\n"
+                                          "  1.000000e-06   3.000000e+00   4.000000e+00"),
+              "");
+    Run().ShowTimeResults(true, file, 2);
+    EXPECT_TRUE(Run().TimeVoltageWindow == nullptr ||
+                Run().TimeVoltageWindow->Chart1->SeriesCount() == 0);
+    Use(kExample, {"v(C1)", "v(R1)"});
+    Run().ShowTimeResults(true, file, 2);
+    ASSERT_NE(Run().TimeVoltageWindow, nullptr);
+    chart::Chart& c = *Run().TimeVoltageWindow->Chart1;
+    ASSERT_EQ(c.SeriesCount(), 2);
+    EXPECT_EQ(c.SeriesAt(1)->title, "v(R1)");
+    EXPECT_EQ(c.SeriesAt(1)->YValues(), (std::vector<double>{2, 4}));
+    // A missing result file shows nothing and leaves the text files alone.
+    Run().ShowCircuitResults({});
+    EXPECT_TRUE(base::FileExists(file));
+    EXPECT_EQ(c.SeriesCount(), 2);
+}
+
+} // namespace
