@@ -196,24 +196,34 @@ void CircuitComputation::Show(TVisaGraf& w) {
     w.AutoScale();
 }
 
-void CircuitComputation::ShowTimeResults(bool voltage, const fs::path& file, int count) {
-    if (count <= 0 || !base::FileExists(file))
-        return;
-    const std::vector<std::string> points = PointsOfKind(voltage);
+std::optional<circuitrun::ResultColumns>
+CircuitComputation::ReadResults(bool voltage, const fs::path& file, int count, int numbersPerPoint,
+                                std::vector<std::string>& points) const {
+    if (count < 1 || !base::FileExists(file))
+        return std::nullopt;
+    points = PointsOfKind(voltage);
     // Curves that do not match the points would carry the wrong names.
     if (int(points.size()) != count)
-        return;
+        return std::nullopt;
     std::string text, error;
     if (!base::ReadFile(file, text, error)) {
         forms::ErrorBox(Q(error));
-        return;
+        return std::nullopt;
     }
-    const circuitrun::ResultColumns columns = circuitrun::ParseResultColumns(text, count);
+    return circuitrun::ParseResultColumns(text, numbersPerPoint * count);
+}
+
+void CircuitComputation::ShowTimeResults(bool voltage, const fs::path& file, int count) {
+    std::vector<std::string> points;
+    const std::optional<circuitrun::ResultColumns> columns =
+        ReadResults(voltage, file, count, 1, points);
+    if (!columns)
+        return;
     TVisaGraf& w = MakeWindow(voltage, true);
     for (int k = 0; k < count; ++k)
         w.Chart1->AddSeries(Q(points[size_t(k)]))
-            ->AddXY(std::span<const double>(columns.x),
-                    std::span<const double>(columns.values[size_t(k)]));
+            ->AddXY(std::span<const double>(columns->x),
+                    std::span<const double>(columns->values[size_t(k)]));
     if (!voltage)
         Place(w, {TimeVoltageWindow});
     Show(w);
@@ -221,7 +231,10 @@ void CircuitComputation::ShowTimeResults(bool voltage, const fs::path& file, int
 
 void CircuitComputation::ShowFrequencyResults(bool voltage, const fs::path& file, int count,
                                               int format) {
-    if (count < 1 || !base::FileExists(file))
+    std::vector<std::string> points;
+    const std::optional<circuitrun::ResultColumns> columns =
+        ReadResults(voltage, file, count, 2, points);
+    if (!columns)
         return;
     TVisaGraf& w = MakeWindow(voltage, false);
     chart::Chart& c = *w.Chart1;
@@ -231,31 +244,22 @@ void CircuitComputation::ShowFrequencyResults(bool voltage, const fs::path& file
         c.RightAxis().visible = true;
         c.RightAxis().title = Text(845);
     }
-    const std::vector<std::string> points = PointsOfKind(voltage);
-    if (int(points.size()) != count)
-        return;
-    std::string text, error;
-    if (!base::ReadFile(file, text, error)) {
-        forms::ErrorBox(Q(error));
-        return;
-    }
-    const circuitrun::ResultColumns columns = circuitrun::ParseResultColumns(text, 2 * count);
     const int curves = circuitrun::CurvesPerPoint(format);
-    const size_t n = columns.x.size();
+    const size_t n = columns->x.size();
     for (int k = 0; k < count; ++k) {
         const std::vector<std::string> titles =
             circuitrun::FrequencyCurveTitles(format, points[size_t(k)]);
         std::vector<std::vector<double>> y(size_t(curves), std::vector<double>(n, 0.0));
         for (size_t j = 0; j < n; ++j) {
             double out[2];
-            circuitrun::FrequencyCurveValues(format, columns.values[size_t(2 * k)][j],
-                                             columns.values[size_t(2 * k + 1)][j], out);
+            circuitrun::FrequencyCurveValues(format, columns->values[size_t(2 * k)][j],
+                                             columns->values[size_t(2 * k + 1)][j], out);
             for (int m = 0; m < curves; ++m)
                 y[size_t(m)][j] = out[m];
         }
         for (int m = 0; m < curves; ++m) {
             chart::Series* s = c.AddSeries(Q(titles[size_t(m)]));
-            s->AddXY(std::span<const double>(columns.x), std::span<const double>(y[size_t(m)]));
+            s->AddXY(std::span<const double>(columns->x), std::span<const double>(y[size_t(m)]));
             if (format == 3 && m == 1)
                 s->vertAxis = chart::AxisId::Right;
         }

@@ -4,8 +4,10 @@
 // and the four result windows the results are plotted in. The editor owns
 // one and forwards its commands; the rules are circuit/run's.
 #include "circuit/run/Choice.h"
+#include "circuit/run/ResultText.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,13 @@ private:
     // The result window after the ones of `before` that exist, 100 pixels
     // right of and below the last of them.
     void Place(TVisaGraf& w, std::initializer_list<TVisaGraf*> before);
+    // The columns of a result text file with `count` points of one kind, each
+    // `numbersPerPoint` numbers a line, and those points; nullopt when the
+    // file is missing, unreadable (said in a box) or its count is not theirs.
+    std::optional<circuitrun::ResultColumns> ReadResults(bool voltage,
+                                                         const std::filesystem::path& file,
+                                                         int count, int numbersPerPoint,
+                                                         std::vector<std::string>& points) const;
     // The chosen points of one kind, in order.
     std::vector<std::string> PointsOfKind(bool voltage) const;
     static void Show(TVisaGraf& w);

@@ -55,8 +55,11 @@ public:
     }
     bool OnlySweepAndData() const { return s_.SsinCount + s_.FdatCount == s_.ActiveCount; }
 
-    // The mixes the module refuses, before anything is asked.
-    bool Mixes() {
+    // No excitation, and the mixes the module refuses, before anything is
+    // asked; `charges` whether charged capacitors and inductors excite.
+    bool Runnable(bool charges) {
+        if (s_.ActiveCount == 0 && (!charges || s_.InitialCount == 0))
+            return Fail(739);
         if (s_.SsinCount > 0 && !OnlySweepAndData())
             return Fail(751);
         if (s_.FdatCount > 0 && !OnlySweepAndData())
@@ -108,11 +111,7 @@ public:
     }
 
     std::optional<AnalysisLine> Compute() {
-        if (s_.ActiveCount == 0 && s_.InitialCount == 0) {
-            Fail(739);
-            return std::nullopt;
-        }
-        if (!Mixes())
+        if (!Runnable(true))
             return std::nullopt;
         std::optional<AnalysisLine> line;
         const bool uncharged = s_.InitialCount == 0;
@@ -143,11 +142,7 @@ public:
     }
 
     std::optional<AnalysisLine> Time() {
-        if (s_.ActiveCount == 0 && s_.InitialCount == 0) {
-            Fail(739);
-            return std::nullopt;
-        }
-        if (!Mixes())
+        if (!Runnable(true))
             return std::nullopt;
         std::optional<AnalysisLine> line;
         // Charges alone excite only a time run; a steady state of a circuit
@@ -161,11 +156,7 @@ public:
     }
 
     std::optional<AnalysisLine> Frequency() {
-        if (s_.ActiveCount == 0) {
-            Fail(739);
-            return std::nullopt;
-        }
-        if (!Mixes())
+        if (!Runnable(false))
             return std::nullopt;
         std::optional<AnalysisLine> line;
         if (OnlySteady())
