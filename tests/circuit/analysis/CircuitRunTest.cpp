@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
@@ -608,6 +610,32 @@ TEST_F(CircuitRun, CurvesMustMatchTheChosenPoints) {
     Run().ShowCircuitResults({});
     EXPECT_TRUE(base::FileExists(file));
     EXPECT_EQ(c.SeriesCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The tool buttons apply an open property panel first; a rejected value
+// keeps the panel and starts nothing.
+TEST_F(CircuitRun, ToolButtonsApplyTheOpenPanelFirst) {
+    Use(kExample);
+    e->Circuit.Select(1);
+    e->Repaint();
+    ASSERT_TRUE(e->PanelRLC->isVisibleTo(e));
+    e->rlcvalue->setText("-5");
+    Script().ExpectMessage().WithText(base::LoadStr(707));
+    e->compautoClick();
+    EXPECT_EQ(AnalysisLine(), "");
+    EXPECT_TRUE(e->PanelRLC->isVisibleTo(e));
+    // An accepted value goes into the line the run writes.
+    e->rlcvalue->setText("100");
+    AnswerTimePoints(512, 1e-3, true);
+    e->compautoClick();
+    EXPECT_EQ(AnalysisLine(), "tid 0.001 512");
+    EXPECT_NE(FileText().find("R 1 1 2 1 100 R1\n"), std::string::npos);
+    Script().ExpectForm<TDefSpiceBerPkt>([](TDefSpiceBerPkt& f) { forms::Click(f, "OKBtn"); });
+    e->defberpointsClick();
 }
 
 } // namespace
