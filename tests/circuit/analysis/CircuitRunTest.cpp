@@ -323,6 +323,7 @@ TEST_F(CircuitRun, FrequencyWindowsByFormat) {
     chart::Chart& c = ChartOf(v);
     EXPECT_EQ(c.BottomAxis().title, "Frequency [Hz]");
     EXPECT_EQ(c.RightAxis().title, "Phase angle");
+    EXPECT_FALSE(c.RightAxis().otherSide); // at the right, where its room is
     ASSERT_EQ(c.SeriesCount(), 2);
     EXPECT_EQ(c.SeriesAt(0)->title, "abs(v(C1))");
     EXPECT_EQ(c.SeriesAt(1)->title, "arg(v(C1))");
