@@ -115,6 +115,73 @@ TEST(SurveyTest, CountsAndTheProposedSpan) {
     EXPECT_FALSE(HasNonlinearParts({"R 1 1 2 1 50 d1", "s 1 1 1 2 0 0 0 1 0 0 S1"}));
 }
 
+// Dialogs that answer as told and count what was asked.
+struct ScriptedDialogs : analysis::RunDialogs {
+    std::vector<std::string> errors;
+    int samplings = 0, frequencies = 0;
+    analysis::SamplingChoice sampling{true, true, 512, 1e-3};
+    analysis::FrequencyChoice frequency;
+    void Error(const std::string& text) override { errors.push_back(text); }
+    bool Question(const std::string&) override { return false; }
+    analysis::SamplingChoice Sampling(bool, bool, bool, int, double) override {
+        ++samplings;
+        return sampling;
+    }
+    analysis::FrequencyChoice Frequencies(int, double, double) override {
+        ++frequencies;
+        return frequency;
+    }
+    void ErrorList(const std::vector<std::string>&) override {}
+    bool WarningList(const std::vector<std::string>&) override { return false; }
+};
+
+TEST(ChoiceTest, FrequencyDataAndLists) {
+    const std::string R = "R 1 1 2 1 50 R1", C = "C 2 0 2 1 1E-6 0 C1";
+    const std::string ssin = "V 1 0 1 1 14 1 1E3 1E6 0 0 0 V1";
+    const std::string fdat = "I 2 0 2 1 16 1 0 0 0 0 0 I1 'spectrum.dat'";
+    const struct {
+        const char* what;
+        Lines lines;
+        Command command;
+        int samplings, frequencies;
+        const char* line;
+    } cases[] = {
+        {"SSIN and FDAT: no dialog", {ssin, fdat, R, C}, Command::Compute, 0, 0, "fdat"},
+        {"FDAT and a charge: time points asked, not used",
+         {fdat, R, "C 2 0 2 1 1E-6 5 C1"},
+         Command::Compute,
+         1,
+         0,
+         "fdat"},
+        {"FDAT by Time...", {fdat, R, C}, Command::Time, 1, 0, "fdat"},
+        {"FDAT by Frequency...", {fdat, R, C}, Command::Frequency, 0, 1, "fdat"},
+        {"a list by Frequency...",
+         {"V 1 0 1 1 8 1 0 0 0 0 0 V1", R, C},
+         Command::Frequency,
+         0,
+         1,
+         "flist 1000 2500 1000000"},
+        {"DC by Frequency...",
+         {"V 1 0 1 1 13 1 0 0 0 0 0 V1", R, C},
+         Command::Frequency,
+         0,
+         0,
+         "flist"},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs d;
+        d.frequency.Ok = true;
+        d.frequency.Spacing = analysis::FrequencyChoice::List;
+        d.frequency.ListText = "1e3 2.5e3 1000000";
+        const auto line = ChooseAnalysis(c.command, c.lines, 1, d);
+        ASSERT_TRUE(line) << c.what;
+        EXPECT_EQ(LineText(*line), c.line) << c.what;
+        EXPECT_EQ(d.samplings, c.samplings) << c.what;
+        EXPECT_EQ(d.frequencies, c.frequencies) << c.what;
+        EXPECT_TRUE(d.errors.empty()) << c.what;
+    }
+}
+
 TEST(ResultTextTest, LinesReadWholeWithEitherDecimalMark) {
     // A line far beyond 16383 characters: 2000 points of one kind.
     std::string line = "  1.000000e-06";
