@@ -233,6 +233,8 @@ TEST_F(CircuitRun, AutomaticChoice) {
 // results: v(C1) = 1 - exp(-t / RC) with RC = 50 us.
 TEST_F(CircuitRun, ExampleEndToEnd) {
     Use(kExample);
+    // Notes stay out of the computation file.
+    e->Circuit.Reset({{"A step into an RC"}, kExample});
     AnswerTimePoints(512, 1e-3, true);
     e->Utfrberkning1Click();
     EXPECT_EQ(FileText(), "EN\ntid 0.001 512\nV 1 0 1 1 8 1 0 0 0 0 0 V1\nR 1 1 2 1 50 R1\n"
