@@ -220,6 +220,11 @@ void ScanCircuitGenerators(const TextList& lines, GeneratorScan& scan,
         } else if (x == 'S') {
             const double g = 2 * Field(line, 6);
             n.Grow(g, g);
+        } else if (x == 'C' || x == 'L') {
+            // A value that is no number charges nothing; the reader names it.
+            const std::optional<double> v = base::ParseDouble(base::Field(line, 7, kNumbers));
+            if (v && *v != 0)
+                ++scan.InitialCount;
         }
     }
     if (n.F > 0)

@@ -20,6 +20,8 @@ struct GeneratorScan {
     double SweepMinFrequency = 1e17;
     double SweepMaxFrequency = 0;
     double TimeWindow = 0;
+    // Capacitors and inductors of circuit lists with a non-zero initial value.
+    int InitialCount = 0;
 };
 
 // What the survey asks of data files; a query without an answer adds nothing.

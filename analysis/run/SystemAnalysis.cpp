@@ -126,6 +126,9 @@ TSystemAnalysis::TSystemAnalysis(forms::ProgramServices& form)
         if (self)
             self->RunAnalysisAtPoint(x, y, diffVoltage, computeEquivalent);
     };
+    form.SharedRunDialogs = [self]() -> analysis::RunDialogs* {
+        return self ? &self->Dialogs : nullptr;
+    };
     form.TestGeneratorAt = [self](int zone, int unit, int port) {
         if (self)
             EditTestGenerator(self->DefTestGen(), self->form_.EditedProject(), zone, unit, port);

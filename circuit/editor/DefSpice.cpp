@@ -1,5 +1,8 @@
 #include "circuit/editor/DefSpice.h"
 
+#include "circuit/analysis/CircuitComputation.h"
+#include "circuit/run/Choice.h"
+
 #include "circuit/editor/CircuitSettings.h"
 #include "circuit/editor/SetComponentSize.h"
 #include "circuit/editor/SetSpiceStartUp.h"
@@ -272,6 +275,7 @@ TDefSpice::TDefSpice(QWidget* parent) : Form(parent) {
     ReadSettings();
     Circuit.view.pitch = Options.DefaultGrid;
     HidePanels();
+    Analysis = std::make_unique<circuitanalysis::CircuitComputation>(*this);
 }
 
 TDefSpice::~TDefSpice() = default;
@@ -385,11 +389,17 @@ void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
 
 void TDefSpice::BuildAnalysisMenu(QMenuBar* bar) {
     QMenu* analysis = AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
-    AddUnavailable(analysis, "Definieraberkningspunkter1",
-                   Tr("Definie computation points...", "Definiera beräkningspunkter..."));
-    AddUnavailable(analysis, "Berkna1", Tr("Compute...", "Beräkna..."));
-    AddUnavailable(analysis, "Tid1", Tr("Time...", "Tid..."));
-    AddUnavailable(analysis, "Frekvens1", Tr("Frequency...", "Frekvens..."));
+    AddItem(this, analysis, "Definieraberkningspunkter1",
+            Tr("Definie computation points...", "Definiera beräkningspunkter..."),
+            &TDefSpice::Definieraberkningspunkter1Click);
+    AddItem(this, analysis, "Utfrberkning1", Tr("Compute...", "Beräkna..."),
+            &TDefSpice::Utfrberkning1Click);
+    QMenu* manual = analysis->addMenu(Tr("Manual choise", "Manuellt val"));
+    manual->setObjectName("Avanceradberkning1");
+    connect(manual, &QMenu::aboutToShow, this, &TDefSpice::Avanceradberkning1Click);
+    AddItem(this, manual, "Tid1", Tr("Time...", "Tid..."), &TDefSpice::Tid1Click);
+    Frekvens1 = AddItem(this, manual, "Frekvens1", Tr("Frequency...", "Frekvens..."),
+                        &TDefSpice::Frekvens1Click);
 }
 
 void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
@@ -428,10 +438,12 @@ void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
 
 void TDefSpice::BuildResultsMenu(QMenuBar* bar) {
     QMenu* results = AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
-    AddUnavailable(results, "Stngallaresultatfnster1",
-                   Tr("Close all result windows", "Stäng alla resultatfönster"));
-    AddUnavailable(results, "Visadoldaresultatfnster1",
-                   Tr("View hidden result windows", "Visa dolda resultatfönster"));
+    AddItem(this, results, "Stngallaresultatfnster1",
+            Tr("Close all result windows", "Stäng alla resultatfönster"),
+            &TDefSpice::Stngallaresultatfnster1Click);
+    AddItem(this, results, "Visadoldaresultatfnster1",
+            Tr("View hidden result windows", "Visa dolda resultatfönster"),
+            &TDefSpice::ShowResWindowMenuClick);
 }
 
 // The tools' keys, which work without a menu of their own.
@@ -490,17 +502,14 @@ QWidget* TDefSpice::BuildToolBar() {
     button("centercircuit", Tr("Centre", "Centrera"),
            Tr("Centre circuit in window", "Centrera kretsen i fönstret"),
            &TDefSpice::centercircuitClick);
-    for (auto [name, text, hint] :
-         {std::tuple{"DefComputationPoints", Tr("Points", "Punkter"),
-                     Tr("Define computation points...", "Definiera beräkningspunkter...")},
-          std::tuple{"StartComputation", Tr("Compute", "Beräkna"),
-                     Tr("Start computation...", "Starta beräkning...")}}) {
-        auto* b = forms::Make<QToolButton>(bar, name);
-        b->setText(text);
-        b->setToolTip(hint);
-        forms::MarkNotAvailable(b);
-        row->addWidget(b);
-    }
+    button("defberpoints", Tr("Points", "Punkter"),
+           Tr("Define computation points...", "Definiera beräkningspunkter..."),
+           &TDefSpice::defberpointsClick);
+    button("compauto", Tr("Compute", "Beräkna"), Tr("Start computation...", "Starta beräkning..."),
+           &TDefSpice::compautoClick);
+    button("ShowResWindowBtn", Tr("Results", "Resultat"),
+           Tr("View hidden result windows", "Visa dolda resultatfönster"),
+           &TDefSpice::ShowResWindowBtnClick);
     row->addStretch();
     return bar;
 }
@@ -1883,5 +1892,83 @@ void TDefSpice::FormClose() {
         PlotWindow->Chart1->RemoveAllSeries();
         PlotWindow->hide();
     }
+    Analysis->Closing(PlotWindow);
     WriteSettings();
+}
+
+bool TDefSpice::PointerToolLeavesNoPanel() {
+    ChooseTool(Tool::Pointer);
+    for (const QWidget* w :
+         {static_cast<QWidget*>(PanelRLC), static_cast<QWidget*>(PanelM),
+          static_cast<QWidget*>(PanelGen), static_cast<QWidget*>(PanelDiod),
+          static_cast<QWidget*>(PanelSwitch), static_cast<QWidget*>(PanelControlledSource)})
+        if (w->isVisibleTo(this))
+            return false;
+    return true;
+}
+
+namespace {
+
+circuitanalysis::RunSettings RunSettingsOf(const TDefSpice::Settings& o) {
+    return {o.ShowTimeDomainResults, o.ShowFrequencyDomainResults, o.DeleteTempFile,
+            o.FreqPlotFormat};
+}
+
+bool SwedishRun() {
+    return forms::Program() ? forms::Program()->SwedishUI : base::SwedishUI;
+}
+
+} // namespace
+
+void TDefSpice::Definieraberkningspunkter1Click() {
+    Analysis->DefinePoints(Circuit.Lines());
+}
+
+void TDefSpice::defberpointsClick() {
+    if (PointerToolLeavesNoPanel())
+        Definieraberkningspunkter1Click();
+}
+
+void TDefSpice::Utfrberkning1Click() {
+    Analysis->Compute(circuitrun::Command::Compute, Circuit.Lines(), SwedishRun(),
+                      RunSettingsOf(Options));
+}
+
+void TDefSpice::compautoClick() {
+    if (PointerToolLeavesNoPanel())
+        Utfrberkning1Click();
+}
+
+bool TDefSpice::HasNonlinearParts() const {
+    return circuitrun::HasNonlinearParts(Circuit.Lines());
+}
+
+void TDefSpice::Avanceradberkning1Click() {
+    Frekvens1->setEnabled(!HasNonlinearParts());
+}
+
+void TDefSpice::Tid1Click() {
+    Analysis->Compute(circuitrun::Command::Time, Circuit.Lines(), SwedishRun(),
+                      RunSettingsOf(Options));
+}
+
+void TDefSpice::Frekvens1Click() {
+    // The module has no frequency analysis of diodes and switches.
+    if (HasNonlinearParts())
+        return;
+    Analysis->Compute(circuitrun::Command::Frequency, Circuit.Lines(), SwedishRun(),
+                      RunSettingsOf(Options));
+}
+
+void TDefSpice::Stngallaresultatfnster1Click() {
+    Analysis->CloseResultWindows(PlotWindow);
+}
+
+void TDefSpice::ShowResWindowMenuClick() {
+    Analysis->ShowHiddenResultWindows(PlotWindow);
+}
+
+void TDefSpice::ShowResWindowBtnClick() {
+    ChooseTool(Tool::Pointer);
+    ShowResWindowMenuClick();
 }

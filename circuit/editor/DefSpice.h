@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class QRadioButton;
 class QSpinBox;
 class QToolButton;
 class TVisaGraf;
+namespace circuitanalysis {
+class CircuitComputation;
+}
 
 namespace circuiteditor {
 
@@ -136,6 +140,22 @@ public:
     // The mouse wheel steps through the tools: toward the user the next one.
     void StepTool(bool next);
 
+    // Circuit analysis: the computation points, the automatic and the manual
+    // choice of analysis, and the result windows.
+    void Definieraberkningspunkter1Click();
+    void defberpointsClick();
+    void Utfrberkning1Click();
+    void compautoClick();
+    void Avanceradberkning1Click();
+    void Tid1Click();
+    void Frekvens1Click();
+    void Stngallaresultatfnster1Click();
+    void ShowResWindowMenuClick();
+    void ShowResWindowBtnClick();
+    bool HasNonlinearParts() const;
+    // The computation with its points dialog and result windows.
+    std::unique_ptr<circuitanalysis::CircuitComputation> Analysis;
+
     // The mouse in the drawing area, in its pixels.
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y);
     void MouseMove(int x, int y);
@@ -182,7 +202,7 @@ public:
     QAction *Nytt1 = nullptr, *ppna1 = nullptr, *Spara1 = nullptr, *Sparasom1 = nullptr,
             *Skrivut1 = nullptr, *SavePicture1 = nullptr, *Visagridpunkter = nullptr,
             *Visanodlista1 = nullptr, *Visakomponentnamn = nullptr, *Visakomponentvarden = nullptr,
-            *Visaingenting = nullptr;
+            *Visaingenting = nullptr, *Frekvens1 = nullptr;
     std::vector<QAction*> RecentItems;
     std::vector<QMenu*> Menus;
     TVisaGraf* PlotWindow = nullptr;
@@ -237,6 +257,8 @@ private:
     void BrowseDataFile(QLineEdit* field, bool generator);
     // The plot window, made on first use with these axis titles.
     TVisaGraf& Plot(int bottomTitle);
+    // The pointer tool first: false when a property panel stays open.
+    bool PointerToolLeavesNoPanel();
 
     schematic::Tool tool_ = schematic::Tool::Pointer;
     bool toolLocked_ = false;

@@ -397,6 +397,8 @@ constexpr MessageEntry kTable[] = {
     {532, "SNR - BEP"},
     {544, "Frequency [Hz]"},
     {545, "Time [s]"},
+    {546, "Amplitude [V]"},
+    {547, "Amplitude [A]"},
     {550, "Field stress"},
     {551, "Braided shield"},
     {552, "Number of conductors must be at least two"},

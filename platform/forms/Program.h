@@ -17,6 +17,9 @@ struct DataLibraryFolders;
 class QAction;
 class QDockWidget;
 class QString;
+namespace analysis {
+class RunDialogs;
+}
 
 // The program is still starting: cleared just before the message loop runs.
 extern bool StartingUp;
@@ -78,6 +81,10 @@ public:
     // test generator dialog of a function-unit port.
     std::function<void(int x, int y, bool diffVoltage, bool computeEquivalent)> AnalysisAtPoint;
     std::function<void(int zone, int unit, int port)> TestGeneratorAt;
+    // The system computation's time-points and frequency dialogs, one of each
+    // for the program, which the circuit computation shows too (nullptr while
+    // no computation is attached).
+    std::function<analysis::RunDialogs*()> SharedRunDialogs;
 
     // ---- the project and its folders
     virtual Project& EditedProject() = 0;

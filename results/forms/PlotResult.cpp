@@ -249,7 +249,8 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
     const double s = physical && (format == 1 || format == 3) ? scale : 1;
     if (format == 3) {
         c.RightAxis().Assign(c.LeftAxis());
-        c.RightAxis().otherSide = true;
+        // The left axis's settings, drawn at the right where its room is.
+        c.RightAxis().otherSide = false;
         c.RightAxis().visible = true;
         c.RightAxis().title = Msg(845);
     }

@@ -32,10 +32,11 @@ public:
                       int& nI);
     int MatToTableFile(const QString& matFile, const QString& vFile, const QString& iFile, int& nV,
                        int& nI);
-    int CircuitMatToTimeFile(const QString& matFile, const QString& vFile, const QString& iFile,
-                             int& nV, int& nI);
-    int CircuitMatToFreqFile(const QString& matFile, const QString& vFile, const QString& iFile,
-                             int& nV, int& nI);
+    // The circuit editor converts without a presentation of its own.
+    static int CircuitMatToTimeFile(const QString& matFile, const QString& vFile,
+                                    const QString& iFile, int& nV, int& nI);
+    static int CircuitMatToFreqFile(const QString& matFile, const QString& vFile,
+                                    const QString& iFile, int& nV, int& nI);
     double GetPhysicalScale(const QString& matFile);
 
     void ShowTimePlots(const QString& file, int count, bool shortNames, bool voltage,

@@ -11,6 +11,7 @@
 #include "cable/ShowCablePar.h"
 #include "cable/editor/Forms.h"
 #include "canvas/Canvas.h"
+#include "circuit/analysis/Forms.h"
 #include "circuit/editor/Forms.h"
 #include "common/ListFiles.h"
 #include "dialogs/EditFE.h"
@@ -222,6 +223,7 @@ protected:
         ListCableEditorForms();
         ListSolverShellForms();
         ListCircuitEditorForms();
+        ListCircuitAnalysisForms();
         MakeWithProject();
         FirstActivationPending = false; // showing the window must not start a project
         form->resize(1280, 1000);

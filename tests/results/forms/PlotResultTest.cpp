@@ -89,6 +89,8 @@ TEST_F(PlotResult, FrequencyFormatsAndPhases) {
     EXPECT_EQ(c.SeriesAt(4)->title.toStdString(), "abs(b)");
     EXPECT_EQ(c.SeriesAt(5)->title.toStdString(), "arg(b)");
     EXPECT_EQ(c.SeriesAt(5)->vertAxis, chart::AxisId::Right);
+    // The phase axis stands at the right of the plot, not over the left axis.
+    EXPECT_FALSE(c.RightAxis().otherSide);
     EXPECT_DOUBLE_EQ(c.SeriesAt(5)->Y(0), std::numbers::pi);
     EXPECT_DOUBLE_EQ(c.SeriesAt(3)->Y(1), 0);
     EXPECT_DOUBLE_EQ(c.SeriesAt(4)->Y(1), 40);

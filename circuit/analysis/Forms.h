@@ -1,0 +1,3 @@
+#pragma once
+// The circuit computation's dialogs, for the test that opens every form.
+void ListCircuitAnalysisForms();

@@ -1,0 +1,5 @@
+// libFuzzer target on the circuit result text reader (clang only).
+#include "tests/circuit/run/fuzz/ResultsCheck.h"
+#include "tests/support/FuzzTarget.h"
+
+YRLA_FUZZ_TARGET(resultscheck::Check)
