@@ -213,16 +213,6 @@ QAction* AddItem(TDefSpice* form, QMenu* m, const char* name, const Tr& text, Ha
     return a;
 }
 
-// An item shown greyed, with the reason in its hints.
-QAction* AddUnavailable(QMenu* m, const char* name, const Tr& text) {
-    QAction* a = m->addAction(text);
-    a->setObjectName(name);
-    a->setEnabled(false);
-    a->setStatusTip(Q(forms::NotAvailableText()));
-    a->setToolTip(Q(forms::NotAvailableText()));
-    return a;
-}
-
 } // namespace
 
 TDefSpice::TDefSpice(QWidget* parent) : Form(parent) {

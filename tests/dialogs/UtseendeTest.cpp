@@ -114,7 +114,7 @@ TEST_F(UtseendeTest, LineWidthIsShownAndReturnedWithinItsRange) {
         ASSERT_TRUE(EditAppearance(Z()));
         EXPECT_EQ(Z().LineWidth, shown);
     }
-    Script().ExpectForm<TUtseende>([this](TUtseende& u) {
+    Script().ExpectForm<TUtseende>([](TUtseende& u) {
         u.TrackLineWidth->setValue(9);
         EXPECT_EQ(u.PanelLineWidth->height(), 9);
         forms::Click(u, "Button1");
