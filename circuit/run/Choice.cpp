@@ -8,8 +8,19 @@ namespace circuitrun {
 
 ExcitationSurvey SurveyExcitation(const std::vector<std::string>& lines,
                                   const analysis::GeneratorFileQueries& files) {
+    // The editor proposes its time span from the generators alone: a switch's
+    // action time and an FDAT file's length (frequency data, no time axis
+    // here) widen the system's proposal, not this one.
+    std::vector<std::string> generators;
+    for (const std::string& line : lines) {
+        const std::string_view t = schematic::TrimLine(line);
+        if (t.empty() || t[0] != 'S')
+            generators.push_back(line);
+    }
+    analysis::GeneratorFileQueries queries = files;
+    queries.EquivalentMaxTime = [](const std::string&) { return 0.0; };
     analysis::GeneratorScan scan;
-    analysis::ScanCircuitGenerators(lines, scan, files);
+    analysis::ScanCircuitGenerators(generators, scan, queries);
     ExcitationSurvey s;
     s.ActiveCount = scan.GeneratorCount;
     s.InitialCount = scan.InitialCount;

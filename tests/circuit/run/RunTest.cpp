@@ -107,6 +107,14 @@ TEST(SurveyTest, CountsAndTheProposedSpan) {
         EXPECT_EQ(s.SsinCount, c.ssin) << c.lines[0];
         EXPECT_NEAR(s.TimeSpan, c.span, 1e-9 * c.span) << c.lines[0];
     }
+    // Neither a switch's action time nor an FDAT file's length widens the span.
+    analysis::GeneratorFileQueries files;
+    files.EquivalentMaxTime = [](const std::string&) { return 1.0; };
+    EXPECT_NEAR(SurveyExcitation({"V 1 0 1 1 8 1 1E-6 0 0 0 0 V1", "S 1 1 1 2 5E-3 0 0 1 0 0 S1",
+                                  "I 1 0 1 1 16 1 0 0 0 0 0 'f.dat' I1"},
+                                 files)
+                    .TimeSpan,
+                4e-6, 1e-12);
     const ExcitationSurvey s =
         SurveyExcitation({"V 1 0 1 1 14 1 1E3 1E6 0 0 0 V1", "I 1 0 1 1 14 1 500 2E5 0 0 0 I1"});
     EXPECT_EQ(s.SsinStart, 500);
