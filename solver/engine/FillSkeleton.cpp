@@ -138,9 +138,14 @@ private:
         }
         const bool pec = s.Simul.PecGroundPlane != 0;
         imaged_.resize(all_.size());
-        for (std::size_t i = 0; i < all_.size(); ++i)
-            // A ground junction under PEC already holds its image.
-            imaged_[i] = images_ && !(pec && all_[i].terminal);
+        testWeight_.resize(all_.size());
+        for (std::size_t i = 0; i < all_.size(); ++i) {
+            // A ground junction under PEC already holds its image; as a test
+            // function it sees the field on both halves, twice the real one.
+            const bool grounded = images_ && pec && all_[i].terminal;
+            imaged_[i] = images_ && !grounded;
+            testWeight_[i] = grounded ? 2.0 : 1.0;
+        }
     }
 
     Complex Value(int test, int source, int plane) const {
@@ -276,7 +281,14 @@ private:
                 Complex ts, st;
                 kernel_.CurrentPair(all_[j], all_[c], imaged_[j], imaged_[c], ts, st);
                 z(j, c) = ts + cphi * Scalar(table, j, c, false);
-                if (c != j)
+                if (c == j)
+                    continue;
+                // Reciprocity: the transposed entry is the same up to the test
+                // weights, a power of two, so the matrix is symmetric to the
+                // bit after them (the solver relies on it).
+                if (reciprocal_)
+                    z(c, j) = z(j, c) * (testWeight_[c] / testWeight_[j]);
+                else
                     z(c, j) = st + cphi * Scalar(table, c, j, true);
             }
     }
@@ -290,6 +302,7 @@ private:
     std::vector<ChargeSite> sites_;
     std::vector<Ends> ends_; // charge points of each unknown
     std::vector<char> imaged_;
+    std::vector<double> testWeight_;
 };
 
 } // namespace

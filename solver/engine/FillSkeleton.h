@@ -39,7 +39,8 @@ public:
     // times this.
     virtual Complex PointKernel(Vec3 p, Vec3 q, bool image) const = 0;
     // Whether PointKernel is exactly symmetric in p and q: the fill then
-    // computes and keeps one value per pair of points.
+    // computes and keeps one value per pair of points, and one entry per
+    // pair of basis functions (reciprocity).
     virtual bool Reciprocal() const { return false; }
     // Potential at p of the charge segment `source` (or its image) where p
     // lies on it. The directions of the test and source basis functions
