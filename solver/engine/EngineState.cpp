@@ -42,7 +42,9 @@ void InitializeEngineGlobals() {
 void FinalizeEngineGlobals() {
     EngineState& s = Engine();
     s.PivotVector = {};
-    s.Mixed = {};
+    s.Mixed.Active = false;
+    s.Mixed.RowScale = {};
+    s.Mixed.Diagonal.resize(0);
     ReleaseFillWorkspace();
     s.LoadC = {};
     s.LoadL = {};

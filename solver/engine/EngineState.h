@@ -112,6 +112,8 @@ struct MixedFactors {
     // double LU since program start.
     int Steps = 0;
     long Fallbacks = 0;
+    // Below this many unknowns the double LU is as quick.
+    int MinimumUnknowns = 384;
 };
 
 struct EngineState {

@@ -294,7 +294,7 @@ bool FactoriseMixed(int threads) {
     m.Active = false;
     CMatrix& z = s.ZMatrix;
     const lapack_int n = static_cast<lapack_int>(z.rows());
-    if (n == 0 || !FindSymmetry(z, threads, m))
+    if (n == 0 || n < m.MinimumUnknowns || !FindSymmetry(z, threads, m))
         return false;
     // Reference LAPACK's LDL^T spreads poorly over threads; OpenBLAS's own LU
     // does: with more than two the LU is quicker.

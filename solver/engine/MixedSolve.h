@@ -8,7 +8,7 @@
 namespace engine::detail {
 
 // Factorises ZMatrix that way and sets Engine().Mixed; false with ZMatrix
-// as it was when the matrix is not symmetric, and false with ZMatrix
+// as it was when the matrix is small or not symmetric, and false with ZMatrix
 // restored (lower triangle mirrored) when the single-precision matrix
 // cannot be factorised.
 bool FactoriseMixed(int threads);

@@ -98,7 +98,17 @@ std::vector<engine::WireRow> Loop() {
             {0, a, 0.5, 0, 0, 0.5, 1e-3, 5}};
 }
 
-TEST(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
+// Small structures, the single-precision factors taken at any size.
+class MixedSolve : public ::testing::Test {
+protected:
+    void SetUp() override { Engine().Mixed.MinimumUnknowns = 1; }
+    void TearDown() override { Engine().Mixed.MinimumUnknowns = kept_; }
+
+private:
+    const int kept_ = Engine().Mixed.MinimumUnknowns;
+};
+
+TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
     struct Case {
         const char* name;
         std::vector<engine::WireRow> wires;
@@ -149,7 +159,7 @@ TEST(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
 
 // A matrix symmetric but for one entry, by far less than any tolerance
 // could tell from rounding, is solved as it stands: by the double LU.
-TEST(MixedSolve, MatrixNotSymmetricToTheBitTakesTheDoubleLU) {
+TEST_F(MixedSolve, MatrixNotSymmetricToTheBitTakesTheDoubleLU) {
     const int n = StartRun(Bent(), F1m);
     engine::EngineState& s = Engine();
     s.ZMatrix(30, 2) =
@@ -166,12 +176,26 @@ TEST(MixedSolve, MatrixNotSymmetricToTheBitTakesTheDoubleLU) {
     ASSERT_EQ(n, 34);
 }
 
+// Below the size where single precision pays, the double LU solves.
+TEST(MixedSolveSize, SmallMatrixTakesTheDoubleLU) {
+    const int n = StartRun({Dipole(0.5, 1e-3, 41)}, F1m);
+    ASSERT_LT(n, Engine().Mixed.MinimumUnknowns);
+    engine::EngineState& s = Engine();
+    const CMatrix z = s.ZMatrix;
+    s.ExcitationVector.setZero();
+    s.ExcitationVector[n / 2] = 1.0;
+    const CVector b = s.ExcitationVector;
+    engine::SolveLU();
+    EXPECT_FALSE(s.Mixed.Active);
+    EXPECT_TRUE(BitwiseEqual(s.CurrentVector, DoubleLU(z, b)));
+}
+
 // The loop at falling frequencies: refinement converges while the condition
 // allows single precision, to the double solve's accuracy against the
 // extended-precision solution; below that it falls back to the double LU,
 // whose currents (and those of later right-hand sides) are today's to the
 // bit, since the fall-back restores the matrix exactly.
-TEST(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
+TEST_F(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
     struct Case {
         double frequency;
         bool fallsBack;
@@ -208,7 +232,7 @@ TEST(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
     }
 }
 
-TEST(MixedSolve, ZeroRightHandSideAndSingularMatrix) {
+TEST_F(MixedSolve, ZeroRightHandSideAndSingularMatrix) {
     const int n = StartRun(Bent(), F1m, true);
     engine::EngineState& s = Engine();
     s.ExcitationVector.setZero();
