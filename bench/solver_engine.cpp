@@ -1,9 +1,12 @@
-// Matrix fill and LU solution of the wire engine at one frequency: a straight
+// Matrix fill and solution of the wire engine at one frequency: a straight
 // wire and a square wire grid with junctions, 500 to 4000 unknowns, and a
 // 1 m wire-grid plate whose every unknown is a junction (3959 unknowns at
-// 36 x 36 cells), on 1, 2 and 8 threads; LAPACK's zgetrf alone on the plate's
-// size for comparison with the solve. Fill and solve seconds are reported apart (counters fill_s,
-// solve_s), with the unknowns and threads of each run.
+// 36 x 36 cells), on 1, 2 and 8 threads (the plate on 4 too). Fill and solve seconds are reported
+// apart (counters fill_s, solve_s), with the unknowns, threads and the
+// refinement steps of the single-precision factors (steps; mixed = 0 when the
+// double LU solved). Side by side: the plate's matrix through the double LU
+// alone (PlateDoubleLU, the solve before the single-precision factors), and
+// LAPACK's zgetrf on a random matrix of the plate's size.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
 #include "solver/engine/Solve.h"
@@ -11,8 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#define lapack_complex_float std::complex<float>
+#define lapack_complex_double std::complex<double>
+#include <lapacke.h>
+
+extern "C" void openblas_set_num_threads(int);
 
 namespace {
 
@@ -44,7 +54,20 @@ std::vector<engine::WireRow> SquareGrid(int unknowns) {
     return wires;
 }
 
-void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
+// The double LU as the solver did it before: LAPACK's zgetrf and zgetrs.
+void DoubleLU(int threads) {
+    engine::EngineState& s = engine::Engine();
+    const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
+    openblas_set_num_threads(std::clamp(n / 256, 1, threads));
+    s.PivotVector.assign(n, 0);
+    LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, s.ZMatrix.data(), n, s.PivotVector.data());
+    s.CurrentVector = s.ExcitationVector;
+    LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, 1, s.ZMatrix.data(), n, s.PivotVector.data(),
+                   s.CurrentVector.data(), n);
+}
+
+void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
+         bool doubleLU = false) {
     const int threads = static_cast<int>(state.range(1));
     engine::EngineState& s = engine::Engine();
     engine::ClearLists();
@@ -62,7 +85,10 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
         const auto t1 = Clock::now();
         s.ExcitationVector.setZero();
         s.ExcitationVector[n / 3] = 1.0;
-        engine::SolveLU();
+        if (doubleLU)
+            DoubleLU(threads);
+        else
+            engine::SolveLU();
         const auto t2 = Clock::now();
         const double f = std::chrono::duration<double>(t1 - t0).count();
         const double l = std::chrono::duration<double>(t2 - t1).count();
@@ -76,6 +102,8 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
     state.counters["threads"] = threads;
     state.counters["fill_s"] = fill / runs;
     state.counters["solve_s"] = solve / runs;
+    state.counters["mixed"] = !doubleLU && s.Mixed.Active;
+    state.counters["steps"] = s.Mixed.Steps;
     engine::ClearLists();
     s.FillThreads = 0;
     engine::SetSolverThreads(0);
@@ -106,7 +134,12 @@ void PlateFillSolve(benchmark::State& state) {
     Run(state, Plate(static_cast<int>(state.range(0))));
 }
 
-// The factorisation alone, on a diagonally dominant matrix of the plate's size.
+void PlateDoubleLU(benchmark::State& state) {
+    Run(state, Plate(static_cast<int>(state.range(0))), true);
+}
+
+// The factorisation alone, on a diagonally dominant matrix of the plate's
+// size; not symmetric, so the solver takes the double LU.
 void ZgetrfAlone(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
     const int n = (cells + 1) * (3 * cells - 1);
@@ -131,7 +164,7 @@ void ZgetrfAlone(benchmark::State& state) {
 
 void PlateSizes(benchmark::internal::Benchmark* b) {
     for (int cells : {8, 36})
-        for (int threads : {1, 2, 8})
+        for (int threads : {1, 2, 4, 8})
             b->Args({cells, threads});
     b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
 }
@@ -146,6 +179,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
 BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
 BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
+BENCHMARK(PlateDoubleLU)->Apply(PlateSizes);
 BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);
 
 } // namespace
