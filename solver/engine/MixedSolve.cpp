@@ -19,6 +19,8 @@ namespace {
 using FComplex = std::complex<float>;
 
 constexpr int MixedTile = 64;
+// Tiles of the symmetry check: the transposed tile stays in the first cache.
+constexpr int CheckTile = 32;
 // Rows of one share of the symmetric product.
 constexpr int ProductRows = 256;
 constexpr int MaxSteps = 10;
@@ -95,37 +97,41 @@ bool FindSymmetry(const CMatrix& z, int threads, MixedFactors& m) {
         return false;
     if (std::all_of(m.RowScale.begin(), m.RowScale.end(), [](double d) { return d == 1.0; }))
         m.RowScale.clear();
-    const int blocks = (n + MixedTile - 1) / MixedTile;
-    std::vector<double> rowSum(n, 0);
-    ParallelFor(blocks, threads, [&](int b) {
-        const int r0 = b * MixedTile, r1 = std::min(n, r0 + MixedTile);
-        for (int j = 0; j < n; ++j) {
-            const Complex* col = z.data() + static_cast<std::ptrdiff_t>(j) * n;
-            for (int i = r0; i < r1; ++i)
-                if (i != j)
-                    rowSum[i] += Abs1(col[i]);
-        }
-    });
-    auto scale = [&](int i) { return m.RowScale.empty() ? 1.0 : m.RowScale[i]; };
-    std::vector<char> asymmetric(blocks, 0);
-    ParallelFor(blocks, threads, [&](int cb) {
-        const int c0 = cb * MixedTile, c1 = std::min(n, c0 + MixedTile);
-        for (int rb = cb; rb < blocks && !asymmetric[cb]; ++rb) {
-            const int r0 = rb * MixedTile, r1 = std::min(n, r0 + MixedTile);
+    // Column tiles of CheckTile: each compares its pairs below the diagonal
+    // and sums |S| into rows of its own, added up in tile order afterwards.
+    const int tiles = (n + CheckTile - 1) / CheckTile;
+    std::vector<double> rowParts(static_cast<std::size_t>(tiles) * n, 0.0);
+    std::vector<char> asymmetric(tiles, 0);
+    const std::vector<double>& d = m.RowScale;
+    ParallelFor(tiles, threads, [&](int cb) {
+        const int c0 = cb * CheckTile, c1 = std::min(n, c0 + CheckTile);
+        double* rows = rowParts.data() + static_cast<std::size_t>(cb) * n;
+        bool equal = true;
+        for (int r0 = c0; r0 < n && equal; r0 += CheckTile) {
+            const int r1 = std::min(n, r0 + CheckTile);
             for (int j = c0; j < c1; ++j)
-                for (int i = std::max(r0, j + 1); i < r1; ++i)
+                for (int i = std::max(r0, j + 1); i < r1; ++i) {
                     // Powers of two divide exactly; NaN is unequal.
-                    if (z(i, j) / scale(i) != z(j, i) / scale(j))
-                        asymmetric[cb] = 1;
+                    const Complex lower = d.empty() ? z(i, j) : z(i, j) / d[i];
+                    const Complex upper = d.empty() ? z(j, i) : z(j, i) / d[j];
+                    equal = equal && lower == upper;
+                    const double a = Abs1(lower);
+                    rows[i] += a;
+                    rows[j] += a;
+                }
         }
+        asymmetric[cb] = !equal;
     });
     if (std::find(asymmetric.begin(), asymmetric.end(), 1) != asymmetric.end())
         return false;
     double norm = 0;
     m.Diagonal.resize(n);
     for (int i = 0; i < n; ++i) {
-        m.Diagonal[i] = z(i, i) / scale(i);
-        norm = std::max(norm, (rowSum[i] + Abs1(z(i, i))) / scale(i));
+        m.Diagonal[i] = d.empty() ? z(i, i) : z(i, i) / d[i];
+        double sum = Abs1(m.Diagonal[i]);
+        for (int t = 0; t < tiles; ++t)
+            sum += rowParts[static_cast<std::size_t>(t) * n + i];
+        norm = std::max(norm, sum);
     }
     m.Norm = norm;
     return std::isfinite(norm);
