@@ -5,8 +5,9 @@
 // apart (counters fill_s, solve_s), with the unknowns, threads and the
 // refinement steps of the single-precision factors (steps; mixed = 0 when the
 // double LU solved). Side by side: the plate's matrix through the double LU
-// alone (PlateDoubleLU, the solve before the single-precision factors), and
-// LAPACK's zgetrf on a random matrix of the plate's size.
+// alone (PlateDoubleLU, the solve before the single-precision factors) and
+// through LDL^T in double (PlateDoubleLDLT, the other way to half the work),
+// and LAPACK's zgetrf on a random matrix of the plate's size.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
 #include "solver/engine/Solve.h"
@@ -54,20 +55,31 @@ std::vector<engine::WireRow> SquareGrid(int unknowns) {
     return wires;
 }
 
-// The double LU as the solver did it before: LAPACK's zgetrf and zgetrs.
-void DoubleLU(int threads) {
+enum class Solver { Engine, DoubleLU, DoubleLDLT };
+
+// The double LU as the solver did it before (LAPACK's zgetrf and zgetrs),
+// or the other way to half the arithmetic: LDL^T of the symmetric matrix in
+// double (zsytrf and zsytrs).
+void SolveDouble(Solver solver, int threads) {
     engine::EngineState& s = engine::Engine();
     const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
     openblas_set_num_threads(std::clamp(n / 256, 1, threads));
     s.PivotVector.assign(n, 0);
-    LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, s.ZMatrix.data(), n, s.PivotVector.data());
     s.CurrentVector = s.ExcitationVector;
-    LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, 1, s.ZMatrix.data(), n, s.PivotVector.data(),
-                   s.CurrentVector.data(), n);
+    engine::Complex* z = s.ZMatrix.data();
+    if (solver == Solver::DoubleLU) {
+        LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, z, n, s.PivotVector.data());
+        LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, 1, z, n, s.PivotVector.data(),
+                       s.CurrentVector.data(), n);
+    } else {
+        LAPACKE_zsytrf(LAPACK_COL_MAJOR, 'L', n, z, n, s.PivotVector.data());
+        LAPACKE_zsytrs(LAPACK_COL_MAJOR, 'L', n, 1, z, n, s.PivotVector.data(),
+                       s.CurrentVector.data(), n);
+    }
 }
 
 void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
-         bool doubleLU = false) {
+         Solver solver = Solver::Engine) {
     const int threads = static_cast<int>(state.range(1));
     engine::EngineState& s = engine::Engine();
     engine::ClearLists();
@@ -85,10 +97,10 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
         const auto t1 = Clock::now();
         s.ExcitationVector.setZero();
         s.ExcitationVector[n / 3] = 1.0;
-        if (doubleLU)
-            DoubleLU(threads);
-        else
+        if (solver == Solver::Engine)
             engine::SolveLU();
+        else
+            SolveDouble(solver, threads);
         const auto t2 = Clock::now();
         const double f = std::chrono::duration<double>(t1 - t0).count();
         const double l = std::chrono::duration<double>(t2 - t1).count();
@@ -102,7 +114,7 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
     state.counters["threads"] = threads;
     state.counters["fill_s"] = fill / runs;
     state.counters["solve_s"] = solve / runs;
-    state.counters["mixed"] = !doubleLU && s.Mixed.Active;
+    state.counters["mixed"] = solver == Solver::Engine && s.Mixed.Active;
     state.counters["steps"] = s.Mixed.Steps;
     engine::ClearLists();
     s.FillThreads = 0;
@@ -135,7 +147,11 @@ void PlateFillSolve(benchmark::State& state) {
 }
 
 void PlateDoubleLU(benchmark::State& state) {
-    Run(state, Plate(static_cast<int>(state.range(0))), true);
+    Run(state, Plate(static_cast<int>(state.range(0))), Solver::DoubleLU);
+}
+
+void PlateDoubleLDLT(benchmark::State& state) {
+    Run(state, Plate(static_cast<int>(state.range(0))), Solver::DoubleLDLT);
 }
 
 // The factorisation alone, on a diagonally dominant matrix of the plate's
@@ -180,6 +196,7 @@ BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
 BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
 BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
 BENCHMARK(PlateDoubleLU)->Apply(PlateSizes);
+BENCHMARK(PlateDoubleLDLT)->Apply(PlateSizes);
 BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);
 
 } // namespace
