@@ -39,19 +39,16 @@ public:
     // times this.
     virtual Complex PointKernel(Vec3 p, Vec3 q, bool image) const = 0;
     // Whether PointKernel is exactly symmetric in p and q: the fill then
-    // computes and keeps one value per pair of points, and one entry per
-    // pair of basis functions (reciprocity).
+    // computes and keeps one value per pair of points.
     virtual bool Reciprocal() const { return false; }
     // Potential at p of the charge segment `source` (or its image) where p
     // lies on it. The directions of the test and source basis functions
     // matter to some media there.
     virtual Complex NearCharge(Vec3 p, Vec3 testDir, const ChargeSite& source, Vec3 sourceDir,
                                bool image) const = 0;
-    // Vector-potential terms of the entries test t / source s (`ts`) and
-    // test s / source t (`st`); `tImaged`, `sImaged`: whether t and s as
-    // sources carry their image.
-    virtual void CurrentPair(const Element& t, const Element& s, bool tImaged, bool sImaged,
-                             Complex& ts, Complex& st) const = 0;
+    // Vector-potential term of the entry test t / source s; `sImaged`:
+    // whether s as source carries its image.
+    virtual Complex Current(const Element& t, const Element& s, bool sImaged) const = 0;
 
     const Coefficients& Coeffs() const { return c_; }
 

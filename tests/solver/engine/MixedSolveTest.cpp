@@ -1,8 +1,9 @@
 // The reciprocal solve: single-precision factors refined in double give the
 // currents of the double LU, against LAPACK's double LU and a solution in
 // extended precision; a matrix that is not symmetric, or too ill-conditioned
-// for single precision, is solved by the double LU itself.
-#include "Support.h"
+// for single precision (a loop at low frequency, a grid at a resonance of
+// the cavity), is solved by the double LU itself.
+#include "CavitySupport.h"
 
 #include "platform/base/Exception.h"
 
@@ -228,6 +229,88 @@ TEST_F(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
             const double bound = cond * std::sqrt(n) * Eps;
             EXPECT_LE(RelError(s.CurrentVector, exact), bound) << c.frequency;
             EXPECT_LE(RelError(today, exact), bound) << c.frequency;
+        }
+    }
+}
+
+// A wire grid in the lossless cavity (1 x 0.6 x 0.8 m), near the resonance of
+// the two just below TE101: a billionth away the condition (about 5e9) is beyond
+// single precision and the double LU solves, as before to the bit; a
+// ten-thousandth away (about 5e4) the refinement converges to the double
+// solve's accuracy. The cavity matrix is symmetric to the bit too.
+class MixedCavity : public CavityTest {
+protected:
+    void SetUp() override {
+        CavityTest::SetUp();
+        Engine().Mixed.MinimumUnknowns = 1;
+    }
+    void TearDown() override {
+        Engine().Mixed.MinimumUnknowns = kept_;
+        CavityTest::TearDown();
+    }
+
+private:
+    const int kept_ = Engine().Mixed.MinimumUnknowns;
+};
+
+TEST_F(MixedCavity, GridNearAResonanceFallsBackToTheDoubleLU) {
+    std::vector<engine::WireRow> grid;
+    const double d = 0.1;
+    for (int i = 0; i <= 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            grid.push_back(
+                {0.3 + j * d, 0.15 + i * d, 0.4, 0.3 + (j + 1) * d, 0.15 + i * d, 0.4, 1e-3, 1});
+            grid.push_back(
+                {0.3 + i * d, 0.15 + j * d, 0.4, 0.3 + i * d, 0.15 + (j + 1) * d, 0.4, 1e-3, 1});
+        }
+    auto fill = [&](double f) {
+        SetCavity(1.0, 0.6, 0.8, 0, 1e-4, false);
+        const int n = PrepareCavityRun(grid, f);
+        engine::FillMatrix();
+        return n;
+    };
+    // Lossless, the matrix is reactive: at the resonance an eigenvalue of its
+    // imaginary part changes sign. Bisection between 87 % and 90 % of TE101.
+    const double te101 = C0 / 2 * std::sqrt(1.0 + 1 / 0.64);
+    auto nearest = [&](double f) {
+        fill(f);
+        const Eigen::MatrixXd x = Engine().ZMatrix.imag();
+        const Eigen::VectorXd e = Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(x).eigenvalues();
+        Eigen::Index i;
+        e.cwiseAbs().minCoeff(&i);
+        return e[i];
+    };
+    double lo = 0.87 * te101, hi = 0.90 * te101;
+    const bool rising = nearest(lo) < 0;
+    ASSERT_NE(nearest(hi) < 0, rising);
+    while (hi - lo > 1e-12 * hi)
+        ((nearest((lo + hi) / 2) < 0) == rising ? lo : hi) = (lo + hi) / 2;
+    const double resonance = (lo + hi) / 2;
+    auto smallest = [&](double f) {
+        const int n = fill(f);
+        const Eigen::JacobiSVD<CMatrix> svd(Engine().ZMatrix);
+        return svd.singularValues()(n - 1) / svd.singularValues()(0);
+    };
+    ASSERT_GT(1 / smallest(resonance), 1e12);
+    for (const double offset : {1e-9, 1e-4}) {
+        const int n = fill(resonance * (1 + offset));
+        engine::EngineState& s = Engine();
+        const CMatrix z = s.ZMatrix;
+        EXPECT_TRUE(z == z.transpose());
+        const double cond = Condition(z);
+        s.ExcitationVector.setZero();
+        s.ExcitationVector[3] = 1.0;
+        const CVector b = s.ExcitationVector;
+        const long fallbacks = s.Mixed.Fallbacks;
+        engine::SolveLU();
+        const bool fellBack = offset < 1e-6;
+        EXPECT_EQ(s.Mixed.Fallbacks - fallbacks, fellBack ? 1 : 0) << offset;
+        EXPECT_EQ(s.Mixed.Active, !fellBack) << offset;
+        if (fellBack) {
+            EXPECT_GT(cond, 1e8);
+            EXPECT_TRUE(BitwiseEqual(s.CurrentVector, DoubleLU(z, b)));
+        } else {
+            EXPECT_LE(RelError(s.CurrentVector, Extended(z, b)), cond * std::sqrt(n) * Eps);
         }
     }
 }
