@@ -234,9 +234,9 @@ TEST_F(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
 }
 
 // A wire grid in the lossless cavity (1 x 0.6 x 0.8 m), near the resonance of
-// the two just below TE101: a billionth away the condition (about 5e9) is beyond
-// single precision and the double LU solves, as before to the bit; a
-// ten-thousandth away (about 5e4) the refinement converges to the double
+// the two just below TE101: a billionth away the condition (about 7e8) is
+// beyond single precision and the double LU solves, as before to the bit; a
+// ten-thousandth away (about 7e3) the refinement converges to the double
 // solve's accuracy. The cavity matrix is symmetric to the bit too.
 class MixedCavity : public CavityTest {
 protected:
@@ -256,8 +256,8 @@ private:
 TEST_F(MixedCavity, GridNearAResonanceFallsBackToTheDoubleLU) {
     std::vector<engine::WireRow> grid;
     const double d = 0.1;
-    for (int i = 0; i <= 3; ++i)
-        for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i <= 2; ++i)
+        for (int j = 0; j < 2; ++j) {
             grid.push_back(
                 {0.3 + j * d, 0.15 + i * d, 0.4, 0.3 + (j + 1) * d, 0.15 + i * d, 0.4, 1e-3, 1});
             grid.push_back(
@@ -270,7 +270,7 @@ TEST_F(MixedCavity, GridNearAResonanceFallsBackToTheDoubleLU) {
         return n;
     };
     // Lossless, the matrix is reactive: at the resonance an eigenvalue of its
-    // imaginary part changes sign. Bisection between 87 % and 90 % of TE101.
+    // imaginary part changes sign, between 96 % and 97 % of TE101.
     const double te101 = C0 / 2 * std::sqrt(1.0 + 1 / 0.64);
     auto nearest = [&](double f) {
         fill(f);
@@ -280,12 +280,30 @@ TEST_F(MixedCavity, GridNearAResonanceFallsBackToTheDoubleLU) {
         e.cwiseAbs().minCoeff(&i);
         return e[i];
     };
-    double lo = 0.87 * te101, hi = 0.90 * te101;
-    const bool rising = nearest(lo) < 0;
-    ASSERT_NE(nearest(hi) < 0, rising);
-    while (hi - lo > 1e-12 * hi)
-        ((nearest((lo + hi) / 2) < 0) == rising ? lo : hi) = (lo + hi) / 2;
-    const double resonance = (lo + hi) / 2;
+    // Regula falsi (Illinois): the eigenvalue is nearly linear there.
+    double lo = 0.96 * te101, hi = 0.97 * te101;
+    double vlo = nearest(lo), vhi = nearest(hi);
+    ASSERT_LT(vlo * vhi, 0);
+    double resonance = lo;
+    for (int side = 0, i = 0; i < 60 && hi - lo > 1e-12 * hi; ++i) {
+        resonance = (lo * vhi - hi * vlo) / (vhi - vlo);
+        const double v = nearest(resonance);
+        if (v == 0)
+            break;
+        if ((v < 0) == (vlo < 0)) {
+            lo = resonance;
+            vlo = v;
+            if (side == -1)
+                vhi /= 2;
+            side = -1;
+        } else {
+            hi = resonance;
+            vhi = v;
+            if (side == 1)
+                vlo /= 2;
+            side = 1;
+        }
+    }
     auto smallest = [&](double f) {
         const int n = fill(f);
         const Eigen::JacobiSVD<CMatrix> svd(Engine().ZMatrix);
