@@ -233,8 +233,8 @@ TEST_F(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
     }
 }
 
-// A wire grid in the lossless cavity (1 x 0.6 x 0.8 m), near the resonance of
-// the two just below TE101: a billionth away the condition (about 7e8) is
+// A wire grid in the lossless cavity (1 x 0.6 x 0.8 m), near a resonance of
+// grid and cavity just below TE101: a billionth away the condition (about 7e8) is
 // beyond single precision and the double LU solves, as before to the bit; a
 // ten-thousandth away (about 7e3) the refinement converges to the double
 // solve's accuracy. The cavity matrix is symmetric to the bit too.
