@@ -107,7 +107,7 @@ struct MixedFactors {
     bool FullLU = false; // single LU rather than LDL^T
     std::vector<double> RowScale;
     CVector Diagonal; // of S
-    double Norm = 0;  // of S, infinity norm
+    double Norm = 0;  // of S, infinity norm with |re| + |im| per entry
     // Refinement steps of the last right-hand side; falls back to the
     // double LU since program start.
     int Steps = 0;
