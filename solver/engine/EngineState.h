@@ -99,12 +99,11 @@ struct TSimul {
 
 // A reciprocal matrix factorised in single precision and refined in double:
 // the buffer of ZMatrix holds the double matrix's strictly lower triangle,
-// packed by columns, at its start and the single-precision factors in its
-// second half (PivotVector their interchanges). Z = diag(RowScale) * S with
+// packed by columns, at its start and the single-precision LDL^T factors in
+// its second half (PivotVector their interchanges). Z = diag(RowScale) * S with
 // S symmetric; RowScale holds powers of two (a ground junction's row).
 struct MixedFactors {
     bool Active = false;
-    bool FullLU = false; // single LU rather than LDL^T
     std::vector<double> RowScale;
     CVector Diagonal; // of S
     double Norm = 0;  // of S, infinity norm with |re| + |im| per entry

@@ -18,7 +18,6 @@ namespace {
 
 using FComplex = std::complex<float>;
 
-constexpr int MixedTile = 64;
 // Tiles of the symmetry check: the transposed tile stays in the first cache.
 constexpr int CheckTile = 32;
 // Rows of one share of the symmetric product.
@@ -160,8 +159,8 @@ FComplex ToSingle(Complex v) {
     return {static_cast<float>(v.real()), static_cast<float>(v.imag())};
 }
 
-// S in single precision in the buffer's second half: its lower triangle,
-// and for the LU the upper one too. False when an entry overflows.
+// S's lower triangle in single precision in the buffer's second half. False
+// when an entry overflows.
 bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
     const std::ptrdiff_t n = z.rows();
     const Complex* packed = z.data();
@@ -179,19 +178,7 @@ bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
         }
         overflow[j] = !fits;
     });
-    if (std::find(overflow.begin(), overflow.end(), 1) != overflow.end())
-        return false;
-    if (!m.FullLU)
-        return true;
-    const int tiles = static_cast<int>((n + MixedTile - 1) / MixedTile);
-    ParallelFor(tiles, threads, [&](int cb) {
-        const std::ptrdiff_t c0 = cb * MixedTile, c1 = std::min<std::ptrdiff_t>(n, c0 + MixedTile);
-        for (std::ptrdiff_t r0 = 0; r0 < c1; r0 += MixedTile)
-            for (std::ptrdiff_t col = c0; col < c1; ++col)
-                for (std::ptrdiff_t row = r0; row < std::min(col, r0 + MixedTile); ++row)
-                    sf[col * n + row] = sf[row * n + col];
-    });
-    return true;
+    return std::find(overflow.begin(), overflow.end(), 1) == overflow.end();
 }
 
 // y = S x, each row summed in the same order whatever the thread count.
@@ -253,10 +240,8 @@ bool SingleSolve(CMatrix& z, const MixedFactors& m, const std::vector<int>& pivo
         work[i] = ToSingle(r[i]);
     }
     const FComplex* sf = SingleMatrix(z);
-    const lapack_int info = m.FullLU ? LAPACKE_cgetrs_work(LAPACK_COL_MAJOR, 'N', n, 1, sf, n,
-                                                           pivots.data(), work.data(), n)
-                                     : LAPACKE_csytrs_work(LAPACK_COL_MAJOR, 'L', n, 1, sf, n,
-                                                           pivots.data(), work.data(), n);
+    const lapack_int info =
+        LAPACKE_csytrs_work(LAPACK_COL_MAJOR, 'L', n, 1, sf, n, pivots.data(), work.data(), n);
     if (info != 0)
         return false;
     for (lapack_int i = 0; i < n; ++i)
@@ -302,16 +287,14 @@ bool FactoriseMixed(int threads) {
     const lapack_int n = static_cast<lapack_int>(z.rows());
     if (n == 0 || n < m.MinimumUnknowns || !FindSymmetry(z, threads, m))
         return false;
-    // Reference LAPACK's LDL^T spreads poorly over threads; OpenBLAS's own LU
-    // does: with more than two the LU is quicker.
-    m.FullLU = threads > 2;
+    // LDL^T with Bunch-Kaufman pivoting: half the LU's arithmetic, and on a
+    // busy machine less waiting between threads than OpenBLAS's own LU.
     Pack(z, threads, m);
     m.Active = true;
     lapack_int info = -1;
     if (MakeSingle(z, threads, m)) {
         FComplex* sf = SingleMatrix(z);
-        info = m.FullLU ? LAPACKE_cgetrf(LAPACK_COL_MAJOR, n, n, sf, n, s.PivotVector.data())
-                        : LAPACKE_csytrf(LAPACK_COL_MAJOR, 'L', n, sf, n, s.PivotVector.data());
+        info = LAPACKE_csytrf(LAPACK_COL_MAJOR, 'L', n, sf, n, s.PivotVector.data());
     }
     if (info != 0) {
         RestoreDouble(threads);
