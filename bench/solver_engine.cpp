@@ -1,9 +1,13 @@
-// Matrix fill and LU solution of the wire engine at one frequency: a straight
+// Matrix fill and solution of the wire engine at one frequency: a straight
 // wire and a square wire grid with junctions, 500 to 4000 unknowns, and a
 // 1 m wire-grid plate whose every unknown is a junction (3959 unknowns at
-// 36 x 36 cells), on 1, 2 and 8 threads; LAPACK's zgetrf alone on the plate's
-// size for comparison with the solve. Fill and solve seconds are reported apart (counters fill_s,
-// solve_s), with the unknowns and threads of each run.
+// 36 x 36 cells), on 1, 2 and 8 threads (the plate on 4 too). Fill and solve seconds are reported
+// apart (counters fill_s, solve_s), with the unknowns, threads and the
+// refinement steps of the single-precision factors (steps; mixed = 0 when the
+// double LU solved). Side by side: the plate's matrix through the double LU
+// alone (PlateDoubleLU, the solve before the single-precision factors) and
+// through LDL^T in double (PlateDoubleLDLT, the other way to half the work),
+// and LAPACK's zgetrf on a random matrix of the plate's size.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
 #include "solver/engine/Solve.h"
@@ -11,8 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+
+#define lapack_complex_float std::complex<float>
+#define lapack_complex_double std::complex<double>
+#include <lapacke.h>
+
+extern "C" void openblas_set_num_threads(int);
 
 namespace {
 
@@ -44,7 +55,31 @@ std::vector<engine::WireRow> SquareGrid(int unknowns) {
     return wires;
 }
 
-void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
+enum class Solver { Engine, DoubleLU, DoubleLDLT };
+
+// The double LU as the solver did it before (LAPACK's zgetrf and zgetrs),
+// or the other way to half the arithmetic: LDL^T of the symmetric matrix in
+// double (zsytrf and zsytrs).
+void SolveDouble(Solver solver, int threads) {
+    engine::EngineState& s = engine::Engine();
+    const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
+    openblas_set_num_threads(std::clamp(n / 256, 1, threads));
+    s.PivotVector.assign(n, 0);
+    s.CurrentVector = s.ExcitationVector;
+    engine::Complex* z = s.ZMatrix.data();
+    if (solver == Solver::DoubleLU) {
+        LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, z, n, s.PivotVector.data());
+        LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, 1, z, n, s.PivotVector.data(),
+                       s.CurrentVector.data(), n);
+    } else {
+        LAPACKE_zsytrf(LAPACK_COL_MAJOR, 'L', n, z, n, s.PivotVector.data());
+        LAPACKE_zsytrs(LAPACK_COL_MAJOR, 'L', n, 1, z, n, s.PivotVector.data(),
+                       s.CurrentVector.data(), n);
+    }
+}
+
+void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
+         Solver solver = Solver::Engine) {
     const int threads = static_cast<int>(state.range(1));
     engine::EngineState& s = engine::Engine();
     engine::ClearLists();
@@ -62,7 +97,10 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
         const auto t1 = Clock::now();
         s.ExcitationVector.setZero();
         s.ExcitationVector[n / 3] = 1.0;
-        engine::SolveLU();
+        if (solver == Solver::Engine)
+            engine::SolveLU();
+        else
+            SolveDouble(solver, threads);
         const auto t2 = Clock::now();
         const double f = std::chrono::duration<double>(t1 - t0).count();
         const double l = std::chrono::duration<double>(t2 - t1).count();
@@ -76,6 +114,8 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires) {
     state.counters["threads"] = threads;
     state.counters["fill_s"] = fill / runs;
     state.counters["solve_s"] = solve / runs;
+    state.counters["mixed"] = solver == Solver::Engine && s.Mixed.Active;
+    state.counters["steps"] = s.Mixed.Steps;
     engine::ClearLists();
     s.FillThreads = 0;
     engine::SetSolverThreads(0);
@@ -106,7 +146,16 @@ void PlateFillSolve(benchmark::State& state) {
     Run(state, Plate(static_cast<int>(state.range(0))));
 }
 
-// The factorisation alone, on a diagonally dominant matrix of the plate's size.
+void PlateDoubleLU(benchmark::State& state) {
+    Run(state, Plate(static_cast<int>(state.range(0))), Solver::DoubleLU);
+}
+
+void PlateDoubleLDLT(benchmark::State& state) {
+    Run(state, Plate(static_cast<int>(state.range(0))), Solver::DoubleLDLT);
+}
+
+// The factorisation alone, on a diagonally dominant matrix of the plate's
+// size; not symmetric, so the solver takes the double LU.
 void ZgetrfAlone(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
     const int n = (cells + 1) * (3 * cells - 1);
@@ -131,7 +180,7 @@ void ZgetrfAlone(benchmark::State& state) {
 
 void PlateSizes(benchmark::internal::Benchmark* b) {
     for (int cells : {8, 36})
-        for (int threads : {1, 2, 8})
+        for (int threads : {1, 2, 4, 8})
             b->Args({cells, threads});
     b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
 }
@@ -146,6 +195,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
 BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
 BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
+BENCHMARK(PlateDoubleLU)->Apply(PlateSizes);
+BENCHMARK(PlateDoubleLDLT)->Apply(PlateSizes);
 BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
+#include "platform/matrix/Parallel.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kSettings = "Settings";
+constexpr const char* kComputation = "Computation";
 
 // One layout or flag value of "Settings" and where it is held.
 struct IntValue {
@@ -154,6 +156,9 @@ void ShellSettings::LoadSettings(sys::Registry& store, Project& project, int scr
     ESender = store.ReadString("Email", "ESender");
     EHost = store.ReadString("Email", "EHost", host);
     EUser = store.ReadString("Email", "EUser");
+
+    Threads = std::max(0, store.ReadInteger(kComputation, "Threads", 0));
+    matrix::SetWorkerThreads(Threads);
 }
 
 void ShellSettings::SaveSettings(sys::Registry& store, const Project& project) const {
@@ -182,6 +187,7 @@ void ShellSettings::SaveSettings(sys::Registry& store, const Project& project) c
     for (const auto& v : DefaultFileTable())
         store.WriteString("DefaultFiles", v.Name, this->*v.Field);
     SaveEmailSettings(store);
+    store.WriteInteger(kComputation, "Threads", Threads);
 }
 
 void ShellSettings::LoadCanvasFont(sys::Registry& store, Project& project) {

@@ -22,8 +22,8 @@ struct DefaultFileValue {
 // The 13 values in store order.
 const std::array<DefaultFileValue, 13>& DefaultFileTable();
 
-// Everything of sections "Settings", "CleanUp", "LastProject", "DefaultFiles"
-// and "Email" that the main window holds. Object names and line widths are
+// Everything of sections "Settings", "CleanUp", "LastProject", "DefaultFiles",
+// "Email" and "Computation" that the main window holds. Object names and line widths are
 // the project's (Project::Settings).
 struct ShellSettings : DefaultDataFiles {
     bool ShowAlt = false, ShowTool = true, ShowGrid = false, ShowMini = false, ShowObjInfo = true,
@@ -50,6 +50,9 @@ struct ShellSettings : DefaultDataFiles {
     bool Deletefiles = true;
     std::vector<std::string> RecentFiles = std::vector<std::string>(5);
     std::string EReceiver, ESender, EHost, EUser;
+    // Threads of the computations' frequency runs (value "Threads" of section
+    // "Computation"): 0 every core, 1 all on one. Loading applies it.
+    int Threads = 0;
 
     // Reads every value of the sections above; `project` takes the object
     // defaults, the canvas font and CurrentGrid. `screens`/`screenWidth`

@@ -136,12 +136,9 @@ public:
         CavityCall call;
         return KS(call, p, testDir, q.point, q.length, q.radius, sourceDir);
     }
-    void CurrentPair(const Element& t, const Element& s, bool, bool, Complex& ts,
-                     Complex& st) const override {
+    Complex Current(const Element& t, const Element& s, bool) const override {
         CavityCall call;
-        ts = c_.ca * t.length * KV(call, t.centre, t.dir, s.centre, s.length, s.radius, s.dir);
-        if (&t != &s)
-            st = c_.ca * s.length * KV(call, s.centre, s.dir, t.centre, t.length, t.radius, t.dir);
+        return c_.ca * t.length * KV(call, t.centre, t.dir, s.centre, s.length, s.radius, s.dir);
     }
 };
 

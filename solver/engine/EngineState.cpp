@@ -23,6 +23,9 @@ void ClearLists() {
     s.LoadL.clear();
     s.LoadC.clear();
     s.PivotVector.clear();
+    s.Mixed.Active = false;
+    s.Mixed.RowScale.clear();
+    s.Mixed.Diagonal.resize(0);
     ReleaseFillWorkspace();
     s.JunctionList.clear();
     s.WireList.clear();
@@ -39,6 +42,9 @@ void InitializeEngineGlobals() {
 void FinalizeEngineGlobals() {
     EngineState& s = Engine();
     s.PivotVector = {};
+    s.Mixed.Active = false;
+    s.Mixed.RowScale = {};
+    s.Mixed.Diagonal.resize(0);
     ReleaseFillWorkspace();
     s.LoadC = {};
     s.LoadL = {};

@@ -21,10 +21,10 @@ using CMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>; // colum
 using CVector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
 
 // Physical constants, exactly as the engine has always used them.
-inline constexpr double Eps0 = 8.85415e-12;           // F/m (rounded on purpose)
+inline constexpr double Eps0 = 8.85415e-12; // F/m (rounded on purpose)
 inline constexpr double Mu0 = phys::kMu0;
-inline constexpr double NearTolerance = 1e-10;        // m
-inline constexpr double EtaOver4Pi = 30.0;            // ohm, 120*pi/(4*pi)
+inline constexpr double NearTolerance = 1e-10; // m
+inline constexpr double EtaOver4Pi = 30.0;     // ohm, 120*pi/(4*pi)
 inline constexpr double TwoPi = phys::kTwoPi;
 inline constexpr double Pi = phys::kPi;
 inline const Complex ImagUnit{0.0, 1.0};
@@ -97,6 +97,24 @@ struct TSimul {
     bool SetupImpedances(double frequency, std::string& error);
 };
 
+// A reciprocal matrix factorised in single precision and refined in double:
+// the buffer of ZMatrix holds the double matrix's strictly lower triangle,
+// packed by columns, at its start and the single-precision LDL^T factors in
+// its second half (PivotVector their interchanges). Z = diag(RowScale) * S with
+// S symmetric; RowScale holds powers of two (a ground junction's row).
+struct MixedFactors {
+    bool Active = false;
+    std::vector<double> RowScale;
+    CVector Diagonal; // of S
+    double Norm = 0;  // of S, infinity norm with |re| + |im| per entry
+    // Refinement steps of the last right-hand side; falls back to the
+    // double LU since program start.
+    int Steps = 0;
+    long Fallbacks = 0;
+    // Below this many unknowns the double LU is as quick.
+    int MinimumUnknowns = 384;
+};
+
 struct EngineState {
     std::vector<std::unique_ptr<Wire>> WireList;
     std::vector<std::unique_ptr<ConCur>> JunctionList;
@@ -110,6 +128,7 @@ struct EngineState {
     std::vector<double> LoadC;
     // Row interchanges of the LU factors, LAPACK's 1-based convention.
     std::vector<int> PivotVector;
+    MixedFactors Mixed;
 
     double Omega = 0;
     Complex WaveNumber{0, 0};

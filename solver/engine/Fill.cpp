@@ -158,20 +158,6 @@ Complex SegmentKernel(double r, double delta, double rho) {
     return KernelSegmentIntegral(-delta / 2, delta / 2, rho);
 }
 
-// SegmentKernel(r) with s as source (kts) and with t as source (kst): one
-// exponential for both unless r is below the near switch.
-void SegmentKernels(double r, const detail::Element& t, const detail::Element& s, Complex& kts,
-                    Complex& kst) {
-    if (std::abs(r) >= NearTolerance) {
-        const Complex g = FreeSpaceKernel(r);
-        kts = s.length * g;
-        kst = t.length * g;
-        return;
-    }
-    kts = KernelSegmentIntegral(-s.length / 2, s.length / 2, s.radius);
-    kst = KernelSegmentIntegral(-t.length / 2, t.length / 2, t.radius);
-}
-
 // Free space, with the image in the plane z = 0 when there is one.
 class FreeSpaceFill : public detail::FillKernel {
 public:
@@ -206,23 +192,13 @@ public:
     Complex NearCharge(Vec3 p, Vec3, const detail::ChargeSite& q, Vec3, bool image) const override {
         return SegmentKernel(Distance(q.point, image ? Mirror(p) : p), q.length, q.radius);
     }
-    // Both entries of a pair share exp(-jkR)/R of their centres' distance,
-    // and of the image distance.
-    void CurrentPair(const Element& t, const Element& s, bool tImaged, bool sImaged, Complex& ts,
-                     Complex& st) const override {
-        const double udot = Dot(t.dir, s.dir);
-        Complex kts, kst;
-        SegmentKernels(Distance(s.centre, t.centre), t, s, kts, kst);
-        ts = c_.ca * t.length * udot * kts;
-        st = c_.ca * s.length * udot * kst;
-        if (!tImaged && !sImaged)
-            return;
-        const double sigma = ImageDot(t.dir, s.dir, c_.pmc);
-        SegmentKernels(Distance(s.centre, Mirror(t.centre)), t, s, kts, kst);
+    Complex Current(const Element& t, const Element& s, bool sImaged) const override {
+        Complex ts = c_.ca * t.length * Dot(t.dir, s.dir) *
+                     SegmentKernel(Distance(s.centre, t.centre), s.length, s.radius);
         if (sImaged)
-            ts += c_.ca * t.length * sigma * kts;
-        if (tImaged)
-            st += c_.ca * s.length * sigma * kst;
+            ts += c_.ca * t.length * ImageDot(t.dir, s.dir, c_.pmc) *
+                  SegmentKernel(Distance(s.centre, Mirror(t.centre)), s.length, s.radius);
+        return ts;
     }
 
 private:

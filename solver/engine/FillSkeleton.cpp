@@ -53,14 +53,12 @@ void MirrorWireBlock(int threads) {
     });
 }
 
-// The kernel between a block's points and every point: `rows` at the
-// block's points from every charge point, `across` (only for a kernel
-// that is not reciprocal) at every other point from the block's charge
-// points. Where two points coincide (Near) the entry asks the kernel.
+// The kernel at a block's points from every charge point. Where two points
+// coincide (Near) the entry asks the kernel.
 struct Table {
     std::vector<int> points;
     std::vector<int> slot; // per point its place in `points`, or -1
-    std::vector<Complex> rows[2], across[2];
+    std::vector<Complex> rows[2];
 };
 
 // The threads' tables, kept from one block and one frequency to the next.
@@ -138,9 +136,14 @@ private:
         }
         const bool pec = s.Simul.PecGroundPlane != 0;
         imaged_.resize(all_.size());
-        for (std::size_t i = 0; i < all_.size(); ++i)
-            // A ground junction under PEC already holds its image.
-            imaged_[i] = images_ && !(pec && all_[i].terminal);
+        testWeight_.resize(all_.size());
+        for (std::size_t i = 0; i < all_.size(); ++i) {
+            // A ground junction under PEC already holds its image; as a test
+            // function it sees the field on both halves, twice the real one.
+            const bool grounded = images_ && pec && all_[i].terminal;
+            imaged_[i] = images_ && !grounded;
+            testWeight_[i] = grounded ? 2.0 : 1.0;
+        }
     }
 
     Complex Value(int test, int source, int plane) const {
@@ -185,39 +188,25 @@ private:
                             ? rows[other * count + t.points[r]]
                             : Value(t.points[r], static_cast<int>(source), plane);
                 }
-            if (reciprocal_)
-                continue;
-            std::vector<Complex>& across = t.across[plane];
-            if (across.size() < count * np)
-                across.resize(count * np);
-            for (std::size_t test = 0; test < count; ++test)
-                if (t.slot[test] < 0 && reached[test])
-                    for (std::size_t r = 0; r < np; ++r)
-                        across[test * np + r] = Value(static_cast<int>(test), t.points[r], plane);
         }
     }
 
-    // Kernel at test point `test` from charge point `source`: the test point
-    // is the block's, or with `acrossRow` the source is.
-    static const Complex& Kernel(const Table& t, std::size_t count, bool reciprocal, int test,
-                                 int source, bool acrossRow, int plane) {
-        if (!acrossRow || t.slot[test] >= 0)
-            return t.rows[plane][t.slot[test] * count + source];
-        if (reciprocal)
-            return t.rows[plane][t.slot[source] * count + test];
-        return t.across[plane][test * t.points.size() + t.slot[source]];
+    // Kernel at the block's test point `test` from charge point `source`.
+    static const Complex& Kernel(const Table& t, std::size_t count, int test, int source,
+                                 int plane) {
+        return t.rows[plane][t.slot[test] * count + source];
     }
 
     // Potential of source charge `source` of basis function s at test point
     // `test` of basis function t, its image included when s is imaged.
     Complex Potential(const Table& table, int test, int source, const Element& t, const Element& s,
-                      bool imaged, bool acrossRow) const {
+                      bool imaged) const {
         const std::size_t count = sites_.size();
         const double d = sites_[source].length;
-        const Complex& k = Kernel(table, count, reciprocal_, test, source, acrossRow, 0);
+        const Complex& k = Kernel(table, count, test, source, 0);
         Complex v = IsNear(k) ? NearPotential(test, source, t, s, 0) : d * k;
         if (imaged) {
-            const Complex& ki = Kernel(table, count, reciprocal_, test, source, acrossRow, 1);
+            const Complex& ki = Kernel(table, count, test, source, 1);
             v += kernel_.Coeffs().chargeSign *
                  (IsNear(ki) ? NearPotential(test, source, t, s, 1) : d * ki);
         }
@@ -232,7 +221,7 @@ private:
     // Scalar-potential part of the entry test ti, source si, without its
     // factor: each source charge (1/d, -1/d on the minus and plus segments)
     // seen at the test's plus point less at its minus point.
-    Complex Scalar(const Table& table, int ti, int si, bool acrossRow) const {
+    Complex Scalar(const Table& table, int ti, int si) const {
         const Element& t = all_[ti];
         const Element& s = all_[si];
         const Ends te = ends_[ti], se = ends_[si];
@@ -240,10 +229,10 @@ private:
         if (!img && s.dMinus > 0 && s.dPlus > 0) {
             // Most entries: four charges and no image, none near.
             const std::size_t count = sites_.size();
-            const Complex& mp = Kernel(table, count, reciprocal_, te.plus, se.minus, acrossRow, 0);
-            const Complex& mm = Kernel(table, count, reciprocal_, te.minus, se.minus, acrossRow, 0);
-            const Complex& pp = Kernel(table, count, reciprocal_, te.plus, se.plus, acrossRow, 0);
-            const Complex& pm = Kernel(table, count, reciprocal_, te.minus, se.plus, acrossRow, 0);
+            const Complex& mp = Kernel(table, count, te.plus, se.minus, 0);
+            const Complex& mm = Kernel(table, count, te.minus, se.minus, 0);
+            const Complex& pp = Kernel(table, count, te.plus, se.plus, 0);
+            const Complex& pm = Kernel(table, count, te.minus, se.plus, 0);
             if (!IsNear(mp) && !IsNear(mm) && !IsNear(pp) && !IsNear(pm)) {
                 const double dm = sites_[se.minus].length, dp = sites_[se.plus].length;
                 return (dm * mp - dm * mm) / s.dMinus - (dp * pp - dp * pm) / s.dPlus;
@@ -251,12 +240,12 @@ private:
         }
         Complex minus = 0, plus = 0;
         if (s.dMinus > 0)
-            minus = (Potential(table, te.plus, se.minus, t, s, img, acrossRow) -
-                     Potential(table, te.minus, se.minus, t, s, img, acrossRow)) /
+            minus = (Potential(table, te.plus, se.minus, t, s, img) -
+                     Potential(table, te.minus, se.minus, t, s, img)) /
                     s.dMinus;
         if (s.dPlus > 0)
-            plus = (Potential(table, te.plus, se.plus, t, s, img, acrossRow) -
-                    Potential(table, te.minus, se.plus, t, s, img, acrossRow)) /
+            plus = (Potential(table, te.plus, se.plus, t, s, img) -
+                    Potential(table, te.minus, se.plus, t, s, img)) /
                    s.dPlus;
         return minus - plus;
     }
@@ -273,11 +262,14 @@ private:
         const Complex cphi = kernel_.Coeffs().cphi;
         for (int c = 0; c < last; ++c)
             for (int j = std::max(first, c); j < last; ++j) {
-                Complex ts, st;
-                kernel_.CurrentPair(all_[j], all_[c], imaged_[j], imaged_[c], ts, st);
-                z(j, c) = ts + cphi * Scalar(table, j, c, false);
+                z(j, c) =
+                    kernel_.Current(all_[j], all_[c], imaged_[c]) + cphi * Scalar(table, j, c);
+                // Reciprocity (of the cavity too, to its series' accuracy):
+                // the transposed entry is the same up to the test weights, a
+                // power of two, so the matrix is symmetric to the bit after
+                // them (the solver relies on it).
                 if (c != j)
-                    z(c, j) = st + cphi * Scalar(table, c, j, true);
+                    z(c, j) = z(j, c) * (testWeight_[c] / testWeight_[j]);
             }
     }
 
@@ -290,6 +282,7 @@ private:
     std::vector<ChargeSite> sites_;
     std::vector<Ends> ends_; // charge points of each unknown
     std::vector<char> imaged_;
+    std::vector<double> testWeight_;
 };
 
 } // namespace

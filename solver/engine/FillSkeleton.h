@@ -46,11 +46,9 @@ public:
     // matter to some media there.
     virtual Complex NearCharge(Vec3 p, Vec3 testDir, const ChargeSite& source, Vec3 sourceDir,
                                bool image) const = 0;
-    // Vector-potential terms of the entries test t / source s (`ts`) and
-    // test s / source t (`st`); `tImaged`, `sImaged`: whether t and s as
-    // sources carry their image.
-    virtual void CurrentPair(const Element& t, const Element& s, bool tImaged, bool sImaged,
-                             Complex& ts, Complex& st) const = 0;
+    // Vector-potential term of the entry test t / source s; `sImaged`:
+    // whether s as source carries its image.
+    virtual Complex Current(const Element& t, const Element& s, bool sImaged) const = 0;
 
     const Coefficients& Coeffs() const { return c_; }
 

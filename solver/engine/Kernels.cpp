@@ -11,7 +11,11 @@ namespace {
 Complex ExpMinusJkROverR(Complex k, double r) {
     const Complex q = -ImagUnit * k;
     const double arg = r * q.imag();
-    const Complex phase(std::cos(arg), std::sin(arg));
+    // One call for both (the same values as sin and cos apart): the fill's
+    // largest single cost.
+    double sine, cosine;
+    ::sincos(arg, &sine, &cosine);
+    const Complex phase(cosine, sine);
     // A real wave number (free space) needs no damping factor: exp(0) = 1.
     if (q.real() == 0)
         return phase / r;

@@ -1,5 +1,7 @@
 #include "solver/engine/Solve.h"
 
+#include "solver/engine/MixedSolve.h"
+
 #include "platform/base/Exception.h"
 
 #include <algorithm>
@@ -24,11 +26,24 @@ namespace {
 // A small factorisation gains nothing from many threads and, on a busy
 // machine, loses much to threads waiting on each other: one thread per 256
 // unknowns, up to the setting.
-void UseSolverThreads(int unknowns) {
+int UseSolverThreads(int unknowns) {
     int threads = Engine().SolverThreads;
     if (threads <= 0)
         threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    openblas_set_num_threads(std::clamp(unknowns / 256, 1, threads));
+    threads = std::clamp(unknowns / 256, 1, threads);
+    openblas_set_num_threads(threads);
+    return threads;
+}
+
+void FactoriseDouble() {
+    EngineState& s = Engine();
+    const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
+    const lapack_int info =
+        LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, s.ZMatrix.data(), n, s.PivotVector.data());
+    if (info > 0)
+        throw base::Exception("matrix<T>::LUD: Singular matrix!");
+    if (info < 0)
+        throw base::Exception("matrix<T>::LUD: invalid argument");
 }
 
 } // namespace
@@ -37,14 +52,12 @@ void SolveLU() {
     EngineState& s = Engine();
     const lapack_int n = static_cast<lapack_int>(s.ZMatrix.rows());
     s.PivotVector.assign(n, 0);
+    s.Mixed.Active = false;
     if (n > 0) {
-        UseSolverThreads(n);
-        const lapack_int info =
-            LAPACKE_zgetrf(LAPACK_COL_MAJOR, n, n, s.ZMatrix.data(), n, s.PivotVector.data());
-        if (info > 0)
-            throw base::Exception("matrix<T>::LUD: Singular matrix!");
-        if (info < 0)
-            throw base::Exception("matrix<T>::LUD: invalid argument");
+        // A reciprocal matrix in single precision and refined; any other in
+        // double.
+        if (!detail::FactoriseMixed(UseSolverThreads(n)))
+            FactoriseDouble();
         ++s.Simul.Factorisations;
     }
     SolveFactored();
@@ -64,6 +77,14 @@ void SolveFactored(CMatrix& block) {
         return;
     if (block.rows() != n)
         throw base::Exception("matrix<T>::LUD: invalid argument");
+    if (s.Mixed.Active) {
+        const int threads = UseSolverThreads(n);
+        if (detail::SolveMixed(block, threads))
+            return;
+        // Too ill-conditioned for single precision: today's double LU.
+        detail::RestoreDouble(threads);
+        FactoriseDouble();
+    }
     const lapack_int info =
         LAPACKE_zgetrs(LAPACK_COL_MAJOR, 'N', n, static_cast<lapack_int>(block.cols()),
                        s.ZMatrix.data(), n, s.PivotVector.data(), block.data(), n);

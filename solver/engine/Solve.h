@@ -1,13 +1,17 @@
 #pragma once
-// Solution of ZMatrix * I = V: LU through LAPACK (the factors stay in
-// ZMatrix, the row interchanges in PivotVector) or conjugate gradients.
+// Solution of ZMatrix * I = V: a factorisation through LAPACK whose factors
+// stay in ZMatrix (a reciprocal matrix in single precision refined in
+// double, see MixedSolve.h; any other, or one too ill-conditioned for that,
+// by the double LU with the row interchanges in PivotVector) or conjugate
+// gradients.
 #include "solver/engine/EngineState.h"
 
 namespace engine {
 
 // Factorises ZMatrix in place and back-substitutes ExcitationVector into
 // CurrentVector. Throws "matrix<T>::LUD: Singular matrix!" on an exactly
-// singular matrix.
+// singular matrix. The currents are those of the double LU to its own
+// backward error.
 void SolveLU();
 
 // Back-substitutes ExcitationVector through the factors already in ZMatrix.

@@ -2,6 +2,7 @@
 // the reading rules, a clean account, and the layout values of a close.
 #include "ShellFixture.h"
 
+#include "platform/matrix/Parallel.h"
 #include "platform/system/Registry.h"
 #include "shell/Settings.h"
 
@@ -83,6 +84,7 @@ TEST_F(ShellTest, EveryValueRoundTripsUnderItsName) {
     out.ESender = "s@example.org";
     out.EHost = "mail";
     out.EUser = "me";
+    out.Threads = 3;
     p.Settings.ZoneName = "Z ";
     p.Settings.OuterZoneName = "Outer ";
     p.Settings.FunitName = "F ";
@@ -105,6 +107,9 @@ TEST_F(ShellTest, EveryValueRoundTripsUnderItsName) {
         sys::Registry store;
         in.LoadSettings(store, q, 1, 100000);
     }
+    EXPECT_EQ(in.Threads, 3);
+    EXPECT_EQ(matrix::WorkerThreads(), 3); // the frequency runs take it
+    matrix::SetWorkerThreads(0);
     EXPECT_EQ(in.ShowAlt, out.ShowAlt);
     EXPECT_EQ(in.ShowTool, out.ShowTool);
     EXPECT_EQ(in.ShowGrid, out.ShowGrid);
@@ -177,17 +182,21 @@ TEST_F(ShellTest, StoredTextsReadByTheRegistryRules) {
         store.WriteString("Settings", "GridSize", "x");
         store.WriteString("Settings", "MainLeft", "5000");
         store.WriteString("Settings", "FontBold", "1");
+        store.WriteString("Computation", "Threads", "-2");
         store.WriteString("DefaultFiles", "Kabel", Path("gone.par"));
         store.Sync();
     }
     ShellSettings s;
     Project p;
     sys::Registry store;
+    matrix::SetWorkerThreads(5);
     s.LoadSettings(store, p, 1, 1920);
     EXPECT_TRUE(s.ShowMini);
     EXPECT_EQ(s.GridSize, 10);
     EXPECT_EQ(s.MainLeft, 0); // beyond a single screen
     EXPECT_EQ(s.DefaultCableFile, Msg(0));
+    EXPECT_EQ(s.Threads, 0); // every core
+    EXPECT_EQ(matrix::WorkerThreads(), 0);
     ShellSettings two;
     two.LoadSettings(store, p, 2, 1920);
     EXPECT_EQ(two.MainLeft, 5000);

@@ -68,14 +68,13 @@ TEST_F(CavityPlumbing, LibraryCallsPerFill) {
          Cross,
          2 * (5 + 3 + 3)},
         // self blocks 8 * 2 + 3 and 8 * 3 + 3 * 3, cross 2 * (5 + 3 + 3); the
-        // junction's test points (wall, first charge point) against the 7
-        // charges and the other 6 test points against its one charge,
-        // 7 + 6 + 6, no wall charge; its current element against the 5 wire
-        // ones both ways 2 * 5 and itself 2; where its charge point meets a
-        // test point (its own row and column, the first wire function's row
-        // and column) 2 each, 3 * 2
+        // junction's row alone, its column written from it (reciprocity):
+        // its test points (wall, first charge point) against the 7 charges,
+        // 7 + 6, no wall charge; its current element against the 5 wire
+        // ones 5 and itself 2; where its charge point meets a test point
+        // (its own entry, its entry of the first wire function) 2 each, 2 * 2
         {"whole fill with a wall junction", probe, Whole,
-         (19 + 33 + 22) + (7 + 6 + 6) + (2 * 5 + 2) + 3 * 2},
+         (19 + 33 + 22) + (7 + 6) + (5 + 2) + 2 * 2},
     };
     for (const Case& c : cases) {
         SetCavity(10, 10, 10, 0, 1e-4, true);

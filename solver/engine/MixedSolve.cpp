@@ -1,0 +1,349 @@
+#include "solver/engine/MixedSolve.h"
+
+#include "solver/engine/Parallel.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#define lapack_complex_float std::complex<float>
+#define lapack_complex_double std::complex<double>
+#include <lapacke.h>
+
+namespace engine::detail {
+
+namespace {
+
+using FComplex = std::complex<float>;
+
+// Tiles of the symmetry check: the transposed tile stays in the first cache.
+constexpr int CheckTile = 32;
+// Rows of one share of the symmetric product.
+constexpr int ProductRows = 256;
+constexpr int MaxSteps = 10;
+
+// Start of packed column j (its entries below the diagonal).
+std::ptrdiff_t PackedColumn(std::ptrdiff_t n, std::ptrdiff_t j) {
+    return j * (2 * n - j - 1) / 2;
+}
+
+// Index of S(i, j), i > j, in the packed triangle.
+std::ptrdiff_t PackedAt(std::ptrdiff_t n, std::ptrdiff_t i, std::ptrdiff_t j) {
+    return PackedColumn(n, j) + i - j - 1;
+}
+
+double Abs1(Complex z) {
+    return std::abs(z.real()) + std::abs(z.imag());
+}
+
+FComplex* SingleMatrix(CMatrix& z) {
+    return reinterpret_cast<FComplex*>(z.data()) + z.rows() * z.rows();
+}
+
+// a*b without the library's infinity rules, which cost a call per product.
+inline void MultiplyAdd(Complex a, Complex b, double& re, double& im) {
+    re += a.real() * b.real() - a.imag() * b.imag();
+    im += a.real() * b.imag() + a.imag() * b.real();
+}
+
+double NearestPowerOfTwo(double r) {
+    if (!(r > 0) || !std::isfinite(r))
+        return 1;
+    return std::ldexp(1.0, static_cast<int>(std::lround(std::log2(r))));
+}
+
+// Row factors d, powers of two, with Z(i,j) = d_i/d_j Z(j,i) where that
+// pair is not zero: d_i from its ratio to a row already known, starting from
+// d = 1 in each group of coupled unknowns. False when a ratio is no power of
+// two; the pairs are checked afterwards.
+bool GuessRowFactors(const CMatrix& z, std::vector<double>& d) {
+    const int n = static_cast<int>(z.rows());
+    d.assign(n, 0.0);
+    std::vector<int> queue;
+    queue.reserve(n);
+    for (int start = 0; start < n; ++start) {
+        if (d[start] != 0)
+            continue;
+        d[start] = 1;
+        queue.push_back(start);
+        // Most often the first row reaches every other.
+        for (std::size_t next = queue.size() - 1;
+             next < queue.size() && queue.size() < static_cast<std::size_t>(n); ++next) {
+            const int r = queue[next];
+            for (int i = 0; i < n; ++i) {
+                if (d[i] != 0 || z(i, r) == Complex(0) || z(r, i) == Complex(0))
+                    continue;
+                const double ratio = Abs1(z(i, r)) / Abs1(z(r, i));
+                const double p = NearestPowerOfTwo(ratio);
+                if (!(std::abs(ratio / p - 1) < 1e-6))
+                    return false;
+                d[i] = d[r] * p;
+                queue.push_back(i);
+            }
+        }
+    }
+    return true;
+}
+
+// Row factors d (powers of two) with Z(i,j)/d_i = Z(j,i)/d_j to the bit,
+// S's infinity norm; false when there are none. Every pair is checked: the
+// solution is then that of Z itself, and a fall-back restores Z as it was.
+bool FindSymmetry(const CMatrix& z, int threads, MixedFactors& m) {
+    const int n = static_cast<int>(z.rows());
+    if (!GuessRowFactors(z, m.RowScale))
+        return false;
+    if (std::all_of(m.RowScale.begin(), m.RowScale.end(), [](double d) { return d == 1.0; }))
+        m.RowScale.clear();
+    // Column tiles of CheckTile: each compares its pairs below the diagonal
+    // and sums |S| into rows of its own, added up in tile order afterwards.
+    const int tiles = (n + CheckTile - 1) / CheckTile;
+    std::vector<double> rowParts(static_cast<std::size_t>(tiles) * n, 0.0);
+    std::vector<char> asymmetric(tiles, 0);
+    const std::vector<double>& d = m.RowScale;
+    ParallelFor(tiles, threads, [&](int cb) {
+        const int c0 = cb * CheckTile, c1 = std::min(n, c0 + CheckTile);
+        double* rows = rowParts.data() + static_cast<std::size_t>(cb) * n;
+        bool equal = true;
+        for (int r0 = c0; r0 < n && equal; r0 += CheckTile) {
+            const int r1 = std::min(n, r0 + CheckTile);
+            for (int j = c0; j < c1; ++j)
+                for (int i = std::max(r0, j + 1); i < r1; ++i) {
+                    // Powers of two divide exactly; NaN is unequal.
+                    const Complex lower = d.empty() ? z(i, j) : z(i, j) / d[i];
+                    const Complex upper = d.empty() ? z(j, i) : z(j, i) / d[j];
+                    equal = equal && lower == upper;
+                    const double a = Abs1(lower);
+                    rows[i] += a;
+                    rows[j] += a;
+                }
+        }
+        asymmetric[cb] = !equal;
+    });
+    if (std::find(asymmetric.begin(), asymmetric.end(), 1) != asymmetric.end())
+        return false;
+    double norm = 0;
+    m.Diagonal.resize(n);
+    for (int i = 0; i < n; ++i) {
+        m.Diagonal[i] = d.empty() ? z(i, i) : z(i, i) / d[i];
+        double sum = Abs1(m.Diagonal[i]);
+        for (int t = 0; t < tiles; ++t)
+            sum += rowParts[static_cast<std::size_t>(t) * n + i];
+        norm = std::max(norm, sum);
+    }
+    m.Norm = norm;
+    return std::isfinite(norm);
+}
+
+// Moves the strictly lower triangle, divided by the row factors, to the
+// buffer's start, column after column.
+void Pack(CMatrix& z, int threads, const MixedFactors& m) {
+    const std::ptrdiff_t n = z.rows();
+    Complex* a = z.data();
+    for (std::ptrdiff_t j = 0; j + 1 < n; ++j)
+        std::memmove(a + PackedColumn(n, j), a + j * n + j + 1, sizeof(Complex) * (n - 1 - j));
+    if (m.RowScale.empty())
+        return;
+    ParallelFor(static_cast<int>(n), threads, [&](int j) {
+        for (std::ptrdiff_t i = j + 1; i < n; ++i)
+            a[PackedAt(n, i, j)] /= m.RowScale[i];
+    });
+}
+
+bool FitsSingle(Complex v) {
+    return std::abs(v.real()) <= FLT_MAX && std::abs(v.imag()) <= FLT_MAX;
+}
+
+FComplex ToSingle(Complex v) {
+    return {static_cast<float>(v.real()), static_cast<float>(v.imag())};
+}
+
+// S's lower triangle in single precision in the buffer's second half. False
+// when an entry overflows.
+bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
+    const std::ptrdiff_t n = z.rows();
+    const Complex* packed = z.data();
+    FComplex* sf = SingleMatrix(z);
+    std::vector<char> overflow(n, 0);
+    ParallelFor(static_cast<int>(n), threads, [&](int j) {
+        FComplex* col = sf + j * n;
+        bool fits = FitsSingle(m.Diagonal[j]);
+        col[j] = fits ? ToSingle(m.Diagonal[j]) : FComplex(0);
+        const Complex* lower = packed + PackedColumn(n, j);
+        for (std::ptrdiff_t i = j + 1; i < n; ++i) {
+            const Complex v = lower[i - j - 1];
+            fits = fits && FitsSingle(v);
+            col[i] = fits ? ToSingle(v) : FComplex(0);
+        }
+        overflow[j] = !fits;
+    });
+    return std::find(overflow.begin(), overflow.end(), 1) == overflow.end();
+}
+
+// y = S x, each row summed in the same order whatever the thread count.
+void SymmetricProduct(const Complex* packed, const MixedFactors& m, std::ptrdiff_t n,
+                      const Complex* x, Complex* y, int threads) {
+    const int shares = static_cast<int>((n + ProductRows - 1) / ProductRows);
+    ParallelFor(shares, threads, [&](int b) {
+        const std::ptrdiff_t r0 = b * ProductRows,
+                             r1 = std::min<std::ptrdiff_t>(n, r0 + ProductRows);
+        std::vector<double> re(r1 - r0), im(r1 - r0);
+        for (std::ptrdiff_t i = r0; i < r1; ++i) {
+            const Complex d = m.Diagonal[i] * x[i];
+            re[i - r0] = d.real();
+            im[i - r0] = d.imag();
+        }
+        // S(i, j), i > j, is packed[at(j) + i].
+        auto at = [&](std::ptrdiff_t j) { return PackedColumn(n, j) - (j + 1); };
+        // Columns left of the share: their rows r0 .. r1 - 1.
+        for (std::ptrdiff_t j = 0; j < r0; ++j) {
+            const std::ptrdiff_t base = at(j);
+            const Complex xj = x[j];
+            for (std::ptrdiff_t i = r0; i < r1; ++i)
+                MultiplyAdd(packed[base + i], xj, re[i - r0], im[i - r0]);
+        }
+        // The share's own columns: below the diagonal within the share, and
+        // as the upper triangle's rows for every row below.
+        for (std::ptrdiff_t j = r0; j < r1; ++j) {
+            if (j + 1 >= n)
+                continue;
+            const std::ptrdiff_t base = at(j);
+            const Complex xj = x[j];
+            double sr = 0, si = 0;
+            for (std::ptrdiff_t i = j + 1; i < n; ++i)
+                MultiplyAdd(packed[base + i], x[i], sr, si);
+            for (std::ptrdiff_t i = j + 1; i < r1; ++i)
+                MultiplyAdd(packed[base + i], xj, re[i - r0], im[i - r0]);
+            re[j - r0] += sr;
+            im[j - r0] += si;
+        }
+        for (std::ptrdiff_t i = r0; i < r1; ++i)
+            y[i] = Complex(re[i - r0], im[i - r0]);
+    });
+}
+
+double MaxAbs(const CVector& v) {
+    double top = 0;
+    for (Eigen::Index i = 0; i < v.size(); ++i)
+        top = std::max(top, Abs1(v[i]));
+    return top;
+}
+
+// d = S^-1 r through the single-precision factors; false on overflow.
+bool SingleSolve(CMatrix& z, const MixedFactors& m, const std::vector<int>& pivots,
+                 const CVector& r, std::vector<FComplex>& work, CVector& d) {
+    const lapack_int n = static_cast<lapack_int>(z.rows());
+    for (lapack_int i = 0; i < n; ++i) {
+        if (!FitsSingle(r[i]))
+            return false;
+        work[i] = ToSingle(r[i]);
+    }
+    const FComplex* sf = SingleMatrix(z);
+    const lapack_int info =
+        LAPACKE_csytrs_work(LAPACK_COL_MAJOR, 'L', n, 1, sf, n, pivots.data(), work.data(), n);
+    if (info != 0)
+        return false;
+    for (lapack_int i = 0; i < n; ++i)
+        d[i] = Complex(work[i].real(), work[i].imag());
+    return d.allFinite();
+}
+
+// x = S^-1 b to the double solve's backward error: |b - Sx| at most
+// sqrt(N) eps |S| |x| (the bound of LAPACK's own mixed solver), or false
+// when a step no longer halves the residual or MaxSteps pass.
+bool Refine(CMatrix& z, MixedFactors& m, const std::vector<int>& pivots, const CVector& b,
+            CVector& x, int threads) {
+    const std::ptrdiff_t n = z.rows();
+    const double bound =
+        std::sqrt(static_cast<double>(n)) * std::numeric_limits<double>::epsilon() * m.Norm;
+    std::vector<FComplex> work(n);
+    CVector r = b, d(n), sx(n);
+    x.setZero(n);
+    double previous = std::numeric_limits<double>::infinity();
+    for (m.Steps = 0; m.Steps <= MaxSteps; ++m.Steps) {
+        const double residual = MaxAbs(r);
+        if (residual <= bound * MaxAbs(x))
+            return true;
+        if (!(residual <= 0.5 * previous))
+            return false;
+        previous = residual;
+        if (!SingleSolve(z, m, pivots, r, work, d))
+            return false;
+        x += d;
+        SymmetricProduct(z.data(), m, n, x.data(), sx.data(), threads);
+        r = b - sx;
+    }
+    return false;
+}
+
+} // namespace
+
+bool FactoriseMixed(int threads) {
+    EngineState& s = Engine();
+    MixedFactors& m = s.Mixed;
+    m.Active = false;
+    CMatrix& z = s.ZMatrix;
+    const lapack_int n = static_cast<lapack_int>(z.rows());
+    if (n == 0 || n < m.MinimumUnknowns || !FindSymmetry(z, threads, m))
+        return false;
+    // LDL^T with Bunch-Kaufman pivoting: half the LU's arithmetic, and on a
+    // busy machine less waiting between threads than OpenBLAS's own LU.
+    Pack(z, threads, m);
+    m.Active = true;
+    lapack_int info = -1;
+    if (MakeSingle(z, threads, m)) {
+        FComplex* sf = SingleMatrix(z);
+        info = LAPACKE_csytrf(LAPACK_COL_MAJOR, 'L', n, sf, n, s.PivotVector.data());
+    }
+    if (info != 0) {
+        RestoreDouble(threads);
+        return false;
+    }
+    return true;
+}
+
+bool SolveMixed(CMatrix& block, int threads) {
+    EngineState& s = Engine();
+    MixedFactors& m = s.Mixed;
+    const Eigen::Index n = s.ZMatrix.rows();
+    CMatrix solved(n, block.cols());
+    CVector b(n), x(n);
+    for (Eigen::Index c = 0; c < block.cols(); ++c) {
+        for (Eigen::Index i = 0; i < n; ++i)
+            b[i] = m.RowScale.empty() ? block(i, c) : block(i, c) / m.RowScale[i];
+        if (!Refine(s.ZMatrix, m, s.PivotVector, b, x, threads))
+            return false;
+        solved.col(c) = x;
+    }
+    block = std::move(solved);
+    return true;
+}
+
+void RestoreDouble(int threads) {
+    EngineState& s = Engine();
+    MixedFactors& m = s.Mixed;
+    if (!m.Active)
+        return;
+    CMatrix& z = s.ZMatrix;
+    const std::ptrdiff_t n = z.rows();
+    Complex* a = z.data();
+    for (std::ptrdiff_t j = n - 2; j >= 0; --j)
+        std::memmove(a + j * n + j + 1, a + PackedColumn(n, j), sizeof(Complex) * (n - 1 - j));
+    auto scale = [&](std::ptrdiff_t i) { return m.RowScale.empty() ? 1.0 : m.RowScale[i]; };
+    // The upper triangle mirrored from S, then the diagonal and the lower
+    // triangle times the row factors.
+    ParallelFor(static_cast<int>(n), threads, [&](int col) {
+        for (std::ptrdiff_t row = 0; row < col; ++row)
+            z(row, col) = z(col, row) * scale(row);
+    });
+    ParallelFor(static_cast<int>(n), threads, [&](int col) {
+        z(col, col) = m.Diagonal[col] * scale(col);
+        for (std::ptrdiff_t row = col + 1; row < n; ++row)
+            z(row, col) *= scale(row);
+    });
+    m.Active = false;
+    ++m.Fallbacks;
+}
+
+} // namespace engine::detail
