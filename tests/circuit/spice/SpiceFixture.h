@@ -3,6 +3,7 @@
 #include "circuit/spice/Convert2spice.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/Module.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class SpiceFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "spice-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path Write(const std::string& name, const std::string& text) {
         const fs::path p = dir_ / name;
         EXPECT_EQ(base::WriteFileAtomic(p, text), "");
@@ -54,7 +48,8 @@ protected:
         return {};
     }
 
-    fs::path dir_;
+    TempDir tmp_;
+    const fs::path dir_ = tmp_.path();
 };
 
 // The deck's lines.
