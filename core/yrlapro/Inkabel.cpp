@@ -50,8 +50,12 @@ ConductorField FieldOnConductors(cd jw, const kabeldata& cable, Eigen::Index n) 
              ": no parameter list or field direction for the field coupling");
     const Kpar& par = *cable.par;
     const std::array<double, 9>& f = *cable.falt;
+    // The wave acts on a conductor by its height over the ground, which only
+    // a cross-section gives.
     if (par.groundDistance.rows() < n || par.groundDistance.cols() < n)
-        Fail("Cable " + cable.name + ": no conductor heights for the field coupling");
+        Fail("Cable " + cable.name +
+             " is given by its L and C matrices: a plane wave needs the heights of its "
+             "conductors over the ground. Give the cable by its cross-section to light it.");
     const cd jk = jw / kFieldLightSpeed;
     const Eigen::VectorXcd h = par.groundDistance.diagonal().head(n).cast<cd>();
     ConductorField e{Eigen::VectorXcd(n), Eigen::VectorXcd(n), jk * f[3] * f[8]};
