@@ -17,11 +17,21 @@
 // sizes are the whole system on a shorter axis, for shared machines.
 //
 // Measured on a shared 8-core machine (load average in brackets), real time.
-// The system before the lit cables and the points (400 cables, one point):
+// The system before the lit cables and the points (400 cables, one point,
+// and port tables that joined terminals to wires past a cable's own):
 // 1000 frequencies, before the worker threads: 1 thread 58.6 s (15.7; 23.0 s
 // CPU), 100 frequencies 1.60 s (6.6) on 1 and on 8 threads; peak 29 MB.
 // With them: 1000 frequencies 21.4 s on 1 (6.7), 8.75 s on 2 (8.1), 5.84 s
 // on 8 threads (9.6), peak 29 / 35 / 75 MB; time run 0.20 s, 31 MB, unchanged.
+// The whole system as it stands: 1000 frequencies 38.4 s on 1 thread (5.1),
+// 23.6 s on 2 (3.8), 18.9 s and 20.8 s on 8 (4.6, 9.6), peak 347 / 347 /
+// 806 MB; 100 frequencies 8.93 s (9.1), 6.22 s (11.1), 4.55 s (10.6), peak
+// 105 / 155 / 394 MB; of each, 3.4 s reading the file and the cross-sections
+// of the 200 cables given by geometry. Time run 16.1 s (10.6), peak 1.6 GB,
+// most of it the 10,001 × 1850 voltages and currents copied on their way
+// into the result file. Two zones of it, 1000 frequencies, ran over 120 s
+// and 1.6 GB before the cables' entries were stamped at once, 0.70 s and
+// 55 MB after.
 #include "analysis/NetworkWriter.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
