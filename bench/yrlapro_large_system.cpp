@@ -23,12 +23,16 @@
 // CPU), 100 frequencies 1.60 s (6.6) on 1 and on 8 threads; peak 29 MB.
 // With them: 1000 frequencies 21.4 s on 1 (6.7), 8.75 s on 2 (8.1), 5.84 s
 // on 8 threads (9.6), peak 29 / 35 / 75 MB; time run 0.20 s, 31 MB, unchanged.
-// The whole system as it stands: 1000 frequencies 45.6 s on 1 thread (4.9),
-// 22.2 s on 2 (4.5), 10.4 s on 8 (4.6), peak 249 / 290 / 772 MB; 100
-// frequencies 6.25 s (4.8), 4.39 s (4.6), 3.48 s (4.7), peak 107 / 167 / 367
-// MB; of each, 3.4 s reading the file and the cross-sections of the 200
-// cables given by geometry. Time run 11.3 s (5.1), peak 1.3 GB, most of it
-// the 10,001 × 1850 voltages and currents on their way into the result file.
+// The whole system as it stands, its cable models on the worker threads too:
+// 1000 frequencies 36.3 s on 1 thread (6.3), 19.1 s on 2 (3.7), 5.26 s on 8
+// (3.3), peak 249 / 297 / 793 MB; 100 frequencies 6.00 s (3.8), 2.94 s
+// (3.4), 0.99 s (3.4), peak 107 / 153 / 351 MB. Of the single thread's time
+// 3.4 s are the cross-sections of the 200 cables given by geometry. Most of
+// the peak's growth with threads is memory the allocator keeps in each
+// thread's arena: with large blocks mapped (MALLOC_MMAP_THRESHOLD_=1000000)
+// 1000 frequencies on 8 threads peak at 286 MB but take 18.0 s (5.0).
+// Time run 9.93 s (3.7), peak 1.3 GB, most of it the 10,001 × 1850 voltages
+// and currents on their way into the result file.
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
