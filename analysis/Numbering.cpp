@@ -335,7 +335,11 @@ bool NetworkNumbering::AppendConductorNodes(const i3Darray& table, int terminal,
             continue;
         const senhet& cable = cables[size_t(ref.Cable)];
         const int first = cableFirst[size_t(ref.Cable)];
-        for (int j = 1; j <= table.sizeX(); ++j)
+        // The table spans the widest cable at the terminal: rows past this
+        // cable's own wires (left marked after it lost wires) name no wire of
+        // it, and their numbers would be another conductor's nodes.
+        const int wires = std::min(table.sizeX(), cable.WireCount - 1);
+        for (int j = 1; j <= wires; ++j)
             if (table(j, terminal, k) != 0)
                 nodes.push_back(ref.End == 1 ? CableEnd1Node(first, j)
                                              : CableEnd2Node(first, cable.WireCount, j));

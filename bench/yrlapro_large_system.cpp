@@ -3,21 +3,38 @@
 // unit port a circuit of R, L and C to each terminal, the first unit's port
 // driven by a step source behind R and L. Every third cable is shielded (a
 // tube, a braid or a transfer-impedance file by turn), the others are given
-// by their L and C matrices. 50 zones make 200 units and 400 cables. (No cable
-// is lit by a field yet: round wires lit through a coupling unit make this
-// system's equations singular at 10 kHz, which is still to be looked into.)
+// by their L and C matrices. Each zone's first shielded cable is lit by a
+// plane wave through a coupling unit, and a ninth cable, two round wires over
+// the ground from unit 2 to unit 3, is lit too. Every unit's port is a
+// computation point (its terminal voltages and the currents into its cables).
+// 50 zones make 200 units and 450 cables, 100 of them lit.
 //
 // FrequencyRun: 1000 log-spaced frequencies, 10 kHz to 1 GHz. TimeRun: 10,001
-// steps of the same system. Arguments: zones, frequencies or steps, worker threads.
+// steps of the same system (no lit cables: the time run takes none). Arguments:
+// zones, frequencies or steps, worker threads.
 // Counters: peak_MB, the process's peak resident memory so far (run one
 // configuration per process to read it for that one). The 100-frequency
 // sizes are the whole system on a shorter axis, for shared machines.
 //
-// Measured on a shared 8-core machine (load average in brackets), real time:
+// Measured on a shared 8-core machine (load average in brackets), real time.
+// The system before the lit cables and the points (400 cables, one point,
+// and port tables that joined terminals to wires past a cable's own):
 // 1000 frequencies, before the worker threads: 1 thread 58.6 s (15.7; 23.0 s
 // CPU), 100 frequencies 1.60 s (6.6) on 1 and on 8 threads; peak 29 MB.
 // With them: 1000 frequencies 21.4 s on 1 (6.7), 8.75 s on 2 (8.1), 5.84 s
 // on 8 threads (9.6), peak 29 / 35 / 75 MB; time run 0.20 s, 31 MB, unchanged.
+// The whole system as it stands, its cable models on the worker threads too:
+// 1000 frequencies 36.3 s on 1 thread (6.3), 19.1 s on 2 (3.7), 5.26 s on 8
+// (3.3), peak 249 / 297 / 793 MB; 100 frequencies 6.00 s (3.8), 2.94 s
+// (3.4), 0.99 s (3.4), peak 107 / 153 / 351 MB. Of the single thread's time
+// 3.4 s are the cross-sections of the 200 cables given by geometry. Most of
+// the peak's growth with threads is memory the allocator keeps in each
+// thread's arena: with large blocks mapped (MALLOC_MMAP_THRESHOLD_=1000000)
+// 1000 frequencies on 8 threads peak at 286 MB but take 18.0 s (5.0).
+// Time run 9.93 s (3.7), peak 1.3 GB, most of it the 10,001 × 1850 voltages
+// and currents on their way into the result file.
+// Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
+// cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
@@ -38,6 +55,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kUnitsPerZone = 4, kCablesPerZone = 8, kTerminals = 10;
+// The lit pair of round wires runs from this unit to the next.
+constexpr int kPairUnit = 2;
 
 std::string Num(double v) {
     return base::FormatShortest(v);
@@ -108,7 +127,27 @@ TextList ShieldedCable(int n, int kind) {
     return d;
 }
 
-Project LargeSystem(int zones) {
+// Two round wires 2 cm apart, 5 cm over the ground.
+TextList WirePair() {
+    return {"Geometridata", "1 1 1e9 0 Ground", "0 0 0 2", "0 0.05 0.0005 0 1 1 5.8e7 W1",
+            "0.02 0.05 0.0005 0 1 1 5.8e7 W2"};
+}
+
+// A plane wave of 1 V/m switched on at 10 ns, from 30° off the vertical.
+kenhet PlaneWave(const std::string& name) {
+    kenhet k;
+    k.Name = name;
+    k.CouplingType = 0;
+    k.WaveformType = 8;
+    k.WaveParams = {1, 1e-8, 0, 0, 0, 0};
+    k.Theta = 30;
+    k.Phi = 60;
+    k.Gamma = 20;
+    return k;
+}
+
+// `lit`: with the lit cables (frequency runs only).
+Project LargeSystem(int zones, bool lit) {
     Project p;
     for (int z = 0; z < zones; ++z) {
         zon zone;
@@ -122,9 +161,10 @@ Project LargeSystem(int zones) {
             port.FilterFile = "Not defined";
             port.Circuit = PortCircuit(u == 0);
             // Conductor j of every cable at the port on terminal j.
-            port.OuterConnections.resize(kTerminals, kTerminals + 1,
-                                         2 * kCablesPerZone / kUnitsPerZone);
-            for (int layer = 1; layer <= 2 * kCablesPerZone / kUnitsPerZone; ++layer)
+            const int layers = 2 * kCablesPerZone / kUnitsPerZone +
+                               (lit && (u == kPairUnit || u == kPairUnit + 1) ? 1 : 0);
+            port.OuterConnections.resize(kTerminals, kTerminals + 1, layers);
+            for (int layer = 1; layer <= layers; ++layer)
                 for (int j = 1; j <= kTerminals; ++j)
                     port.OuterConnections(j, j, layer) = 1;
             fenhet unit;
@@ -132,6 +172,7 @@ Project LargeSystem(int zones) {
             unit.Ports.push_back(port);
             zone.FunctionUnits.push_back(unit);
         }
+        bool shieldLit = false;
         for (int c = 0; c < kCablesPerZone; ++c) {
             const int index = z * kCablesPerZone + c;
             const int n = 3 + index % 8;
@@ -145,10 +186,26 @@ Project LargeSystem(int zones) {
             cable.Port2 = 1;
             if (index % 3 == 2) {
                 cable.CableData = ShieldedCable(n, 1 + (index / 3) % 3);
+                if (lit && !shieldLit)
+                    cable.CouplingUnits.push_back(PlaneWave("E" + std::to_string(c)));
+                shieldLit = shieldLit || lit;
             } else {
                 cable.CableData = MatrixCable(n);
             }
             zone.Cables.push_back(cable);
+        }
+        if (lit) {
+            senhet pair;
+            pair.Name = "F";
+            pair.WireCount = 3;
+            pair.Length = 3;
+            pair.Owner1 = kPairUnit;
+            pair.Port1 = 1;
+            pair.Owner2 = kPairUnit + 1;
+            pair.Port2 = 1;
+            pair.CableData = WirePair();
+            pair.CouplingUnits.push_back(PlaneWave("EF"));
+            zone.Cables.push_back(pair);
         }
         p.ZoneList.push_back(zone);
     }
@@ -163,7 +220,7 @@ double PeakMegabytes() {
 
 // Writes the network file of the system and runs the module on it for
 // `analysis` / `data`; the result file's rows, or −1 with the error set.
-void Run(benchmark::State& state, const std::string& analysis, const std::string& data) {
+void Run(benchmark::State& state, const std::string& analysis, const std::string& data, bool lit) {
     const int zones = int(state.range(0));
     matrix::SetWorkerThreads(int(state.range(2)));
     const fs::path dir = fs::temp_directory_path() /
@@ -177,14 +234,21 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
         state.SkipWithError("cannot write the transfer-impedance file");
         return;
     }
-    Project p = LargeSystem(zones);
+    Project p = LargeSystem(zones, lit);
     analysis::NetworkWriter w(p);
     analysis::NetworkRun run;
     run.AnalysisLine = analysis;
     run.AnalysisData = data;
-    run.PointZone = 0;
-    run.PointUnit = 0;
-    run.PointPort = 0;
+    run.MultiPointMode = true;
+    for (int z = 0; z < zones; ++z)
+        for (int u = 0; u < kUnitsPerZone; ++u) {
+            analysis::ComputationPoint pt;
+            pt.Zone = z;
+            pt.Unit = u;
+            pt.Port = 0;
+            pt.Label = pt.Name = "Z" + std::to_string(z) + "U" + std::to_string(u);
+            run.Points.push_back(pt);
+        }
     if (!w.WriteNetworkFile(in, run)) {
         std::string memo;
         for (const std::string& m : w.Numbers.ErrorMemo)
@@ -209,10 +273,10 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
 }
 
 void BM_FrequencyRun(benchmark::State& state) {
-    Run(state, "flog", "10000 1e9 " + std::to_string(state.range(1)));
+    Run(state, "flog", "10000 1e9 " + std::to_string(state.range(1)), true);
 }
 void BM_TimeRun(benchmark::State& state) {
-    Run(state, "tid", "1e-06 " + std::to_string(state.range(1)));
+    Run(state, "tid", "1e-06 " + std::to_string(state.range(1)), false);
 }
 
 BENCHMARK(BM_FrequencyRun)

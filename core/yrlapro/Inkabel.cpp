@@ -50,8 +50,12 @@ ConductorField FieldOnConductors(cd jw, const kabeldata& cable, Eigen::Index n) 
              ": no parameter list or field direction for the field coupling");
     const Kpar& par = *cable.par;
     const std::array<double, 9>& f = *cable.falt;
+    // The wave acts on a conductor by its height over the ground, which only
+    // a cross-section gives.
     if (par.groundDistance.rows() < n || par.groundDistance.cols() < n)
-        Fail("Cable " + cable.name + ": no conductor heights for the field coupling");
+        Fail("Cable " + cable.name +
+             " is given by its L and C matrices: a plane wave needs the heights of its "
+             "conductors over the ground. Give the cable by its cross-section to light it.");
     const cd jk = jw / kFieldLightSpeed;
     const Eigen::VectorXcd h = par.groundDistance.diagonal().head(n).cast<cd>();
     ConductorField e{Eigen::VectorXcd(n), Eigen::VectorXcd(n), jk * f[3] * f[8]};
@@ -187,17 +191,41 @@ std::vector<Eigen::Index> EndNodes(const kabeldata& c, const std::vector<bool>& 
     return node;
 }
 
-// The line as its 2n end currents J, appended as unknowns after those of Y:
+// The entries of all cables at one frequency, in the order they are stamped,
+// and the order of the system they grow it to. Stamping into the sparse matrix
+// one entry at a time reallocates its storage whenever an entry is new (and,
+// once the matrix grows, doubles it), so the entries are gathered, the
+// pattern made room for at once, and then added in the same order: the sums
+// are those of a stamp-by-stamp fill.
+struct CableStamp {
+    Eigen::Index order = 0;
+    std::vector<Eigen::Triplet<cd>> entries;
+    void Add(Eigen::Index r, Eigen::Index c, cd v) { entries.emplace_back(r, c, v); }
+    void ApplyTo(Eigen::SparseMatrix<cd>& Y) const {
+        if (entries.empty() && order == Y.rows())
+            return;
+        Eigen::SparseMatrix<cd> room(order, order);
+        room.setFromTriplets(entries.begin(), entries.end());
+        room.coeffs().setZero();
+        if (order != Y.rows())
+            Y.conservativeResize(order, order);
+        Y += room;
+        for (const Eigen::Triplet<cd>& t : entries)
+            Y.coeffRef(t.row(), t.col()) += t.value();
+    }
+};
+
+// The line as its 2n end currents J, appended as unknowns after those so far:
 // each free end's current leaves its node (and returns through the zone node),
 // and the wave-form end relations on the end voltages, taken against the zone
 // node, fill the new rows with `src` (the field's sources, empty: none) on
 // their right-hand side.
-void StampEndCurrents(Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin, const kabeldata& c,
+void StampEndCurrents(CableStamp& Y, Eigen::VectorXcd& Iin, const kabeldata& c,
                       const std::vector<bool>& tn, const Eigen::MatrixXcd& W,
                       const Eigen::VectorXcd& src) {
     const std::vector<Eigen::Index> node = EndNodes(c, tn);
-    const Eigen::Index N = Y.rows(), ends = Eigen::Index(node.size());
-    Y.conservativeResize(N + ends, N + ends);
+    const Eigen::Index N = Y.order, ends = Eigen::Index(node.size());
+    Y.order += ends;
     Iin.conservativeResize(N + ends);
     if (src.size() == ends)
         Iin.tail(ends) = src;
@@ -210,15 +238,15 @@ void StampEndCurrents(Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin, const k
         const bool free = tn[size_t(e)];
         const Eigen::Index v = node[size_t(e)];
         if (free && v >= 0)
-            Y.coeffRef(v, N + e) += 1.0;
+            Y.Add(v, N + e, 1.0);
         if (free && z >= 0)
-            Y.coeffRef(z, N + e) -= 1.0;
+            Y.Add(z, N + e, -1.0);
         for (Eigen::Index r = 0; r < ends; ++r) {
             if (free && v >= 0)
-                Y.coeffRef(N + r, v) += W(r, e);
+                Y.Add(N + r, v, W(r, e));
             if (free && z >= 0)
-                Y.coeffRef(N + r, z) -= W(r, e);
-            Y.coeffRef(N + r, N + e) += W(r, ends + e);
+                Y.Add(N + r, z, -W(r, e));
+            Y.Add(N + r, N + e, W(r, ends + e));
         }
     }
 }
@@ -284,6 +312,8 @@ void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
 void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                  const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii,
                  LineStamp form) {
+    CableStamp stamp;
+    stamp.order = Y.rows();
     for (size_t row = 0; row < d.kablar.size(); ++row) {
         const size_t k = size_t(d.kablar[row][0] - 1);
         const kabeldata& c = cables.at(k);
@@ -307,7 +337,7 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
             Eigen::VectorXcd src;
             if (lit)
                 src = EndRelationSources(jw, c, Ztk, Yk, W, d, g, ii);
-            StampEndCurrents(Y, Iin, c, tn, W, src);
+            StampEndCurrents(stamp, Iin, c, tn, W, src);
             continue;
         }
         if (lit)
@@ -328,8 +358,8 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
         for (Eigen::Index a = 0; a < m; ++a)
             for (Eigen::Index b = 0; b < m; ++b)
                 if (c.tradnr[size_t(a)] > 0 && c.tradnr[size_t(b)] > 0)
-                    Y.coeffRef(Eigen::Index(c.tradnr[size_t(a)] - 1),
-                               Eigen::Index(c.tradnr[size_t(b)] - 1)) += Ys(a, b);
+                    stamp.Add(Eigen::Index(c.tradnr[size_t(a)] - 1),
+                              Eigen::Index(c.tradnr[size_t(b)] - 1), Ys(a, b));
         if (c.zon != 0) {
             // The line is referred to its zone node: what enters the free ends
             // returns through it, so the stamp's rows and columns sum to zero.
@@ -340,12 +370,13 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                 const Eigen::Index v = Eigen::Index(c.tradnr[size_t(a)] - 1);
                 if (v < 0)
                     continue;
-                Y.coeffRef(v, z) -= r(a);
-                Y.coeffRef(z, v) -= col(a);
+                stamp.Add(v, z, -r(a));
+                stamp.Add(z, v, -col(a));
             }
-            Y.coeffRef(z, z) += r.sum();
+            stamp.Add(z, z, r.sum());
         }
     }
+    stamp.ApplyTo(Y);
 }
 
 } // namespace yrlapro

@@ -120,11 +120,23 @@ struct Assembly {
 std::vector<NodePair> MeasuringBranches(const std::vector<PointRow>& bernoder,
                                         std::vector<bool>& logIber) {
     std::vector<NodePair> measure;
+    // Two zero-voltage branches between the same nodes leave the share of
+    // each undetermined: the system would be singular at every frequency.
+    std::map<std::pair<Node, Node>, size_t> pointOf;
     for (size_t i = 0; i < bernoder.size(); ++i) {
         if (logIber[i] && bernoder[i][0] == bernoder[i][2])
             logIber[i] = false;
-        if (logIber[i])
-            measure.push_back({bernoder[i][0], bernoder[i][2]});
+        if (!logIber[i])
+            continue;
+        const Node a = bernoder[i][0], b = bernoder[i][2];
+        const auto [at, fresh] = pointOf.emplace(std::minmax(a, b), i);
+        if (!fresh)
+            Fail("Computation points " + std::to_string(at->second + 1) + " and " +
+                 std::to_string(i + 1) +
+                 " measure their currents on terminals joined to each other and led to the "
+                 "same cable end, so the current divides between them in no definite way. "
+                 "Compute the current at one of them only.");
+        measure.push_back({a, b});
     }
     return measure;
 }

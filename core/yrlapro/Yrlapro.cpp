@@ -510,10 +510,12 @@ private:
 
     // 14.
     void TimeRun(const NetworkMatrices& m, const PointMasks& masks, const RunContext& ctx) {
-        const TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx, kept, tradonoll);
+        // The results are moved, not copied, on their way into the file: they
+        // are the run's largest arrays.
+        TimeResult tr = TBer(s.t, m, Y, s.bernoder, masks, ctx, kept, tradonoll);
         res.t = Column(s.t);
-        res.Vt = MatValue::Double(tr.Uut);
-        res.It = MatValue::Double(tr.Iut);
+        res.Vt = MatValue::Double(std::move(tr.Uut));
+        res.It = MatValue::Double(std::move(tr.Iut));
         res.SaveA(Filut());
     }
 
@@ -543,7 +545,7 @@ private:
             return;
         // An equivalent is written even without a transient generator (its
         // U0 then 0), so that no earlier equivalent passes for this network's.
-        const FreqResult fr =
+        FreqResult fr =
             trans ? bertrans(IndexList(tV), IndexList(tI), IndexList(tKmask), m, Y, s.jw,
                              s.bernoder, masks, s.PFdata, ctx, kept.empty() ? nullptr : &lines)
                   : FreqResult{Eigen::MatrixXcd::Zero(s.jw.size(), masks.Columns()), {}};
@@ -557,11 +559,12 @@ private:
             SaveEquivalent(s.folder, e, sveng);
             return;
         }
-        matrix::SaveMat(Filut(),
-                        {{"f", Column(fHz)},
-                         {"Vf", MatValue::Complex(fr.Uut)},
-                         {"Ifr", MatValue::Complex(fr.Iut)}},
-                        matrix::MatSaveMode::Update);
+        // Moved into the file's variables: a list of them would copy each.
+        matrix::MatVariables out;
+        out.Set("f", Column(fHz));
+        out.Set("Vf", MatValue::Complex(std::move(fr.Uut)));
+        out.Set("Ifr", MatValue::Complex(std::move(fr.Iut)));
+        matrix::SaveMat(Filut(), out, matrix::MatSaveMode::Update);
     }
 
     // The repeated pulses: one cell of harmonics per repetition frequency.

@@ -147,6 +147,40 @@ TEST(NumberingLookupTest, CableWithBothEndsAtOneJunctionTakesTwoLayers) {
     EXPECT_EQ(e2, std::vector<int>{4});
 }
 
+// A port's table spans its widest cable. Rows marked past a narrower cable's
+// wires (left after it lost wires) name no wire of it: the node numbers they
+// would give are that cable's far end or the next cable's nodes.
+TEST(NumberingLookupTest, MarksPastACablesWiresConnectNothing) {
+    Project p = ModelA();
+    zon& room = p.ZoneList[0];
+    for (fenhet& u : room.FunctionUnits) {
+        i3Darray& t = u.Ports[0].OuterConnections;
+        t = Table(3, 4, 2);
+        for (int layer = 1; layer <= 2; ++layer)
+            for (int j = 1; j <= 3; ++j)
+                t(j, j, layer) = 1;
+    }
+    senhet k3 = Cable("K3", 4, 1.0, {});
+    EndAtUnit(k3, 1, 0, 1);
+    EndAtUnit(k3, 2, 1, 1);
+    room.Cables.insert(room.Cables.begin(), k3); // layer 1 at both units
+    NetworkNumbering n(p);
+    ASSERT_GT(n.NumberNetwork(), 0);
+    const int wide = n.Zones[0].CableFirst[0], narrow = n.Zones[0].CableFirst[1];
+    std::vector<int> nodes;
+    // End 1 of wire j at terminal j of U1; end 2 at U2.
+    ASSERT_TRUE(n.UnitPortNodes(0, 0, 0, 1, nodes));
+    EXPECT_EQ(nodes, (std::vector<int>{wide, narrow}));
+    for (int j = 2; j <= 3; ++j) {
+        ASSERT_TRUE(n.UnitPortNodes(0, 0, 0, j, nodes));
+        EXPECT_EQ(nodes, std::vector<int>{wide + j - 1}) << "U1 terminal " << j;
+        ASSERT_TRUE(n.UnitPortNodes(0, 1, 0, j, nodes));
+        EXPECT_EQ(nodes, std::vector<int>{wide + 3 + j - 1}) << "U2 terminal " << j;
+    }
+    ASSERT_TRUE(n.UnitPortNodes(0, 1, 0, 1, nodes));
+    EXPECT_EQ(nodes, (std::vector<int>{wide + 3, narrow + 1}));
+}
+
 TEST(NumberingLookupTest, OutOfRangeArgumentsNameTheirIndex) {
     Project p = PortsModel();
     NetworkNumbering n(p);

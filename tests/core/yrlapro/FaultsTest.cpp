@@ -4,6 +4,7 @@
 #include "RunFixture.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace yrlapro::test {
 namespace {
@@ -133,5 +134,38 @@ TEST_F(FaultsTest, AllZeroPointsGiveZeroColumns) {
     EXPECT_TRUE(Python("check_result_mat.py", "zeros 11 0 0 2"));
 }
 
+// Two computation points on terminals joined to each other, both led to the
+// same cable end: their two current branches lie in parallel and share their
+// current in no definite way. Refused with the points named instead of a
+// singular system. Apart, the two terminals each keep their own branch: a
+// 1 V step behind 50 Ω at terminal 1 and 50 Ω at terminal 2, both on a 1 m
+// line of 50 Ω and 5 ns left open, read V = Vs·Z/(50 + Z) at both, Z being
+// 50 Ω beside the open line's −jZ0·cot βℓ.
+TEST_F(FaultsTest, TwoPointsOnOneCurrentBranch) {
+    std::string file =
+        ComputationFile("flist", "1000000", 7, {"1 0 0", "2 0 0"}, "0 1 2",
+                        {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                         "R 3 1 3 0 50 R2", "A 3 1 A2"}) +
+        "KO K1\r\n0 5 6\r\n1\r\n4\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n0\r\n0\r\n";
+    const size_t at = file.find("Anslutningar\r\n") + 14;
+    std::string apart = file;
+    apart.insert(at, "1 5\r\n2 5\r\n");
+    ASSERT_EQ(Run(apart), "");
+    const cd jw(0, 2 * std::numbers::pi * 1e6);
+    const cd Vs = std::exp(-jw * 1e-8) / jw;
+    const cd Zin = cd(0, -50) / std::tan(jw.imag() * 5e-9);
+    const cd Z = 50.0 * Zin / (50.0 + Zin);
+    const cd V = Vs * Z / (50.0 + Z);
+    const Eigen::MatrixXcd Vf = Result().Get("Vf").ComplexValues();
+    ASSERT_EQ(Vf.cols(), 2);
+    for (Eigen::Index c = 0; c < 2; ++c)
+        EXPECT_LT(std::abs(Vf(0, c) - V), 1e-9 * std::abs(V)) << "point " << c + 1;
+    std::string joined = file;
+    joined.insert(at, "1 5\r\n2 5\r\n1 2\r\n");
+    EXPECT_EQ(Run(joined),
+              "Computation points 1 and 2 measure their currents on terminals joined to each "
+              "other and led to the same cable end, so the current divides between them in no "
+              "definite way. Compute the current at one of them only.");
+}
 } // namespace
 } // namespace yrlapro::test

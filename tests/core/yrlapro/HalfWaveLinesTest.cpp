@@ -344,5 +344,59 @@ TEST_P(CableEndCurrents, ZoneNodeMergedEndsAndReferenceEnds) {
     }
 }
 
+// A 1 m line of 50 Ω and 5 ns cut into 16 equal lossless sections, each a
+// cable of its own between nodes k and k + 1, driven through Rs at node 1 and
+// loaded by R at node 17: the chain of sections is the whole line, in either
+// stamp, at its half wave too. The matrix keeps storage for its entries only,
+// however many cables append end currents.
+class CableChain : public ::testing::TestWithParam<LineStamp> {};
+INSTANTIATE_TEST_SUITE_P(Stamp, CableChain,
+                         ::testing::Values(LineStamp::EndCurrents, LineStamp::Admittance));
+TEST_P(CableChain, SectionsOfALineAreTheLine) {
+    constexpr int kSections = 16;
+    constexpr double Z0 = 50, delay = 5e-9, Rs = 50;
+    Kpar p;
+    p.outer.Ct = Eigen::MatrixXcd::Constant(1, 1, delay / Z0);
+    p.outer.Lt = Eigen::MatrixXcd::Constant(1, 1, delay * Z0);
+    p.outer.Xv = p.outer.iXv = Eigen::MatrixXcd::Ones(1, 1);
+    p.outer.d = Eigen::VectorXcd::Constant(1, delay);
+    p.outer.Yc = Eigen::MatrixXcd::Constant(1, 1, 1 / Z0);
+    p.full = p.outer;
+    p.blkend = Eigen::VectorXd::Ones(1);
+    std::vector<kabeldata> cables(kSections);
+    CableStampData d;
+    for (int k = 0; k < kSections; ++k) {
+        kabeldata& c = cables[size_t(k)];
+        c.name = "K" + std::to_string(k + 1);
+        c.length = 1.0 / kSections;
+        c.tradnr = {k + 1, k + 2};
+        c.par = p;
+        d.kablar.push_back({k + 1, 0});
+        d.tradonoll.push_back({true, true});
+    }
+    const Eigen::Index n = kSections + 1;
+    // The two-port of a short section divides by nearly zero: at 1 MHz
+    // (0.1° a section) it keeps some nine digits.
+    const double tol = GetParam() == LineStamp::EndCurrents ? 1e-10 : 1e-8;
+    for (const double R : {50.0, 200.0, kOpen})
+        for (const double f : {1e6, 37e6, 100e6, 150e6}) {
+            Eigen::SparseMatrix<cd> Y(n, n);
+            Y.coeffRef(0, 0) = 1 / Rs;
+            if (R != kOpen)
+                Y.coeffRef(n - 1, n - 1) = 1 / R;
+            Y.makeCompressed();
+            Eigen::VectorXcd I = Eigen::VectorXcd::Zero(n);
+            I(0) = 1 / Rs; // 1 V behind Rs
+            StampCables(cd(0, 2 * kPi * f), Y, I, cables, d, 0, GetParam());
+            EXPECT_LE(Y.data().allocatedSize(), 4 * (Y.nonZeros() + Y.rows()));
+            Y.makeCompressed();
+            Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu(Y);
+            const Eigen::VectorXcd V = lu.solve(I);
+            const auto ref = Textbook(1.0, Rs, R, Z0, 2 * kPi * f * delay);
+            EXPECT_LT(RelError(V(0), ref[0], 1.0), tol) << R << " Ω, " << f << " Hz";
+            EXPECT_LT(RelError(V(n - 1), ref[1], 1.0), tol) << R << " Ω, " << f << " Hz";
+        }
+}
+
 } // namespace
 } // namespace yrlapro::test

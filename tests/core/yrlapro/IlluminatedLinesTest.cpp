@@ -315,5 +315,22 @@ TEST_F(IlluminatedLinesTest, TheFieldsCurrentsReturnThroughTheZoneNode) {
     }
 }
 
+// A cable given by its L and C matrices has no heights over the ground for
+// the wave to act on: refused by name before the run.
+TEST_F(IlluminatedLinesTest, ACableGivenByMatricesIsNotLit) {
+    LitCable c;
+    c.conductors = {"0 0.01 0.001 0 1 1 5.8e7 W1"};
+    std::string file = ComputationFileOf(c, "flist", "1e6");
+    const std::string geometry = "6\r\nGeometridata\r\n", topology = "Topologi\r\n1\r\n";
+    const size_t from = file.find(geometry), to = file.find(topology);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    file.replace(from, to + topology.size() - from,
+                 "4\r\nMatrisdata\r\nLC\r\n2.5e-07\r\n1e-10\r\n");
+    EXPECT_EQ(RunFixture::Run(file),
+              "Cable K1 is given by its L and C matrices: a plane wave needs the heights of its "
+              "conductors over the ground. Give the cable by its cross-section to light it.");
+}
+
 } // namespace
 } // namespace yrlapro::test

@@ -93,5 +93,25 @@ TEST_F(ParallelFrequenciesTest, FailureAtOneFrequencyGivesTheSerialRunsText) {
     }
 }
 
+// The cable models run on the worker threads too: two cables whose L·C has
+// no positive eigenvalues stop every run with the first one's text.
+TEST_F(ParallelFrequenciesTest, FailingCableModelsGiveTheFirstCablesText) {
+    std::string file = CableSystem();
+    const std::string good = "5e-07 1e-07 2e-08\r\n1e-07 5e-07 1e-07\r\n2e-08 1e-07 5e-07\r\n";
+    const std::string bad =
+        "-5e-07 1e-07 2e-08\r\n1e-07 -5e-07 1e-07\r\n2e-08 1e-07 -5e-07\r\n";
+    file.replace(file.find(good), good.size(), bad);
+    const size_t k1 = file.find("KO K1"), k2 = file.find("KO K2");
+    std::string k3 = file.substr(k1, k2 - k1);
+    k3.replace(0, 5, "KO K3");
+    file += k3;
+    std::string error;
+    for (int threads : {1, 2, 4, 8}) {
+        SCOPED_TRACE(threads);
+        RunOn(threads, file, error);
+        EXPECT_EQ(error, "Cable K1: L·C must have positive real eigenvalues");
+    }
+}
+
 } // namespace
 } // namespace yrlapro::test
