@@ -393,13 +393,14 @@ QLineEdit* TMain::Field(const std::string& name) const {
 QLineEdit* TMain::NumberField(QWidget* parent, const char* name) {
     auto* edit = forms::Make<QLineEdit>(parent, name);
     fields_[name] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, name](const QString& text) {
-        for (const quill::NumericField& f : quill::NumericFields())
-            if (std::string(f.name) == name)
-                Session.project.options.*f.text = forms::S(text);
-        (void)edit;
-        MarkModified();
-    });
+    // The name is kept by value: callers may pass a temporary's text.
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, key = std::string(name)](const QString& text) {
+                for (const quill::NumericField& f : quill::NumericFields())
+                    if (f.name == key)
+                        Session.project.options.*f.text = forms::S(text);
+                MarkModified();
+            });
     return edit;
 }
 

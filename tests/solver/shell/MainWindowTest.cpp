@@ -167,6 +167,23 @@ TEST(MainWindow, SaveAndReopenShowsWhatWasTyped) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + path);
 }
 
+// Every number typed on the option pages, the near-field grid's included,
+// is what the project then holds and saves.
+TEST(MainWindow, EveryTypedNumberReachesTheProject) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    int k = 0;
+    for (const quill::NumericField& f : quill::NumericFields()) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* edit = w.Field(f.name);
+        ASSERT_NE(edit, nullptr);
+        const QString typed = QString::number(17 + k++);
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        EXPECT_EQ(w.Session.project.options.*f.text, typed.toStdString());
+    }
+}
+
 // Choosing the cavity turns off and disables what it cannot have; free space
 // enables them again, still off.
 TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
