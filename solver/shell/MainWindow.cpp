@@ -900,7 +900,9 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     grid->viewport()->installEventFilter(this);
     v->addWidget(grid, 1);
     ResultGrid[k - 9] = grid;
-    v->addStretch(1);
+    // Holds the groups at the top while the list is hidden; a shown list
+    // takes the height, as its stretch outweighs this one.
+    v->addStretch(0);
     selection->setVisible(false);
     grid->setVisible(false);
     if (k == 11) {
