@@ -84,12 +84,13 @@ void TVisaGraf::BuildMenu() {
     QMenu* text = BuildTextMenu();
     QMenu* markers = BuildMarkersMenu();
 
+    for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
+        MainMenu1->addMenu(m);
+
+    // Help closes the bar, as in every other window of the program.
     QAction* help = MainMenu1->addAction(Tr("Help", "Hjälp"));
     help->setObjectName("Hjlp1");
     connect(help, &QAction::triggered, this, &TVisaGraf::Hjlp1Click);
-
-    for (QMenu* m : {file, edit, axes, curves, analysis, text, markers})
-        MainMenu1->addMenu(m);
     UpdateMenuStates();
 }
 

@@ -393,13 +393,14 @@ QLineEdit* TMain::Field(const std::string& name) const {
 QLineEdit* TMain::NumberField(QWidget* parent, const char* name) {
     auto* edit = forms::Make<QLineEdit>(parent, name);
     fields_[name] = edit;
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, name](const QString& text) {
-        for (const quill::NumericField& f : quill::NumericFields())
-            if (std::string(f.name) == name)
-                Session.project.options.*f.text = forms::S(text);
-        (void)edit;
-        MarkModified();
-    });
+    // The name is kept by value: callers may pass a temporary's text.
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, key = std::string(name)](const QString& text) {
+                for (const quill::NumericField& f : quill::NumericFields())
+                    if (f.name == key)
+                        Session.project.options.*f.text = forms::S(text);
+                MarkModified();
+            });
     return edit;
 }
 
@@ -899,7 +900,9 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     grid->viewport()->installEventFilter(this);
     v->addWidget(grid, 1);
     ResultGrid[k - 9] = grid;
-    v->addStretch(1);
+    // Holds the groups at the top while the list is hidden; a shown list
+    // takes the height, as its stretch outweighs this one.
+    v->addStretch(0);
     selection->setVisible(false);
     grid->setVisible(false);
     if (k == 11) {

@@ -127,6 +127,15 @@ TEST_F(VisaGrafMenu, CommandsReachTheChart) {
     EXPECT_EQ(g.Chart1->SeriesCount(), 0);
 }
 
+TEST_F(VisaGrafMenu, BarInOrderWithHelpLast) {
+    TVisaGraf g(nullptr);
+    std::vector<std::string> bar;
+    for (QAction* a : g.MainMenu1->actions())
+        bar.push_back(a->objectName().toStdString());
+    EXPECT_EQ(bar, (std::vector<std::string>{"File1", "Edit1", "Axis1", "Curves1", "Statistics1",
+                                             "Text1", "Marker1", "Hjlp1"}));
+}
+
 TEST_F(VisaGrafMenu, HelpGoesThroughTheProgramsHost) {
     struct Recorder : PlotWindowHost {
         void ShowHelp(int context) override { contexts.push_back(context); }

@@ -167,6 +167,47 @@ TEST(MainWindow, SaveAndReopenShowsWhatWasTyped) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + path);
 }
 
+// Every number typed on the option pages, the near-field grid's included,
+// is what the project then holds and saves.
+TEST(MainWindow, EveryTypedNumberReachesTheProject) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    int k = 0;
+    for (const quill::NumericField& f : quill::NumericFields()) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* edit = w.Field(f.name);
+        ASSERT_NE(edit, nullptr);
+        const QString typed = QString::number(17 + k++);
+        edit->setText(typed);
+        emit edit->textEdited(typed);
+        EXPECT_EQ(w.Session.project.options.*f.text, typed.toStdString());
+    }
+}
+
+// A listed result fills the page down to its foot instead of sharing the
+// height with empty space; before it is listed the groups stay at the top.
+TEST(MainWindow, ResultListTakesThePageHeight) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(1000, 800);
+    w.show();
+    for (int page : {9, 10, 11}) {
+        SCOPED_TRACE(page);
+        w.ShowPage(page);
+        QWidget* p = w.PageControl1->currentWidget();
+        auto* grid = p->findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        QApplication::processEvents();
+        // Nothing listed yet: the file group keeps its own height at the top.
+        auto* file = p->findChild<QWidget*>("ResultFileGroup");
+        ASSERT_NE(file, nullptr);
+        EXPECT_LE(file->height(), file->sizeHint().height() + 4);
+        grid->setVisible(true);
+        QApplication::processEvents();
+        EXPECT_GT(grid->geometry().bottom(), p->height() - 30);
+    }
+}
+
 // Choosing the cavity turns off and disables what it cannot have; free space
 // enables them again, still off.
 TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
