@@ -867,7 +867,11 @@ Point SystemBuilder::ComputationPoint(size_t i) {
     const size_t e = it->second;
     const Rec& r = recs[e];
     const auto nodes = WindingNodes(r);
-    if (p.voltage || r.type == 'R') {
+    if (p.voltage && (r.type == 'A' || r.type == 'B')) {
+        // A connection point reads its node against ground: its one end is the
+        // first node, so the element rule below would turn its sign.
+        p.b = nodes[0] - 1;
+    } else if (p.voltage || r.type == 'R') {
         p.a = nodes[0] - 1;
         p.b = nodes[1] - 1;
         if (!p.voltage)

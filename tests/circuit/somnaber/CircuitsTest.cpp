@@ -323,5 +323,38 @@ TEST_F(Faults, VoltageSourceWithAFreeEndStaysForItsVoltagePoint) {
     EXPECT_NEAR(v(0, 0).real(), 0.5, 1e-12);
 }
 
+// A connection point reads its node's voltage against ground, whichever
+// elements meet there; a two-ended element reads its second end against its
+// first (for these, the upper end against the ground end).
+TEST_F(Faults, ConnectionPointsReadTheirNodeAgainstGround) {
+    // 2 V DC, R1 = R2 = 1 kΩ divider: 1 V at (1, 1); R3 carries no current, so
+    // (2, 1) is at 1 V too.
+    ASSERT_EQ(Run("EN\nflist\nV 0 0 0 1 13 2 0 0 0 0 0 V1\nR 0 1 1 1 1000 R1\n"
+                  "R 1 0 1 1 1000 R2\nR 1 1 2 1 50 R3\nA 1 1 A1\nB 2 1 B1\n"
+                  "v(A1)\nv(B1)\nv(R2)\nv(V1)\nv(R3)\n"),
+              "");
+    const Eigen::MatrixXcd v = Cplx("VIsinus");
+    ASSERT_EQ(v.cols(), 5);
+    const double want[] = {1, 1, 1, 2, 0};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(std::abs(v(0, k) - want[k]), 0, 1e-12) << k;
+}
+
+TEST_F(Faults, ConnectionPointBehindAnIdleResistorFollowsTheStep) {
+    // A 1 V step at 10 ns; A1 hangs off the source through R1, which carries
+    // no current: A1 and V1 both read 0 before the step and 1 V after it.
+    ASSERT_EQ(Run("EN\ntid 4e-08 41\nV 1 0 1 1 8 1 1e-08 0 0 0 0 V1\nR 1 1 1 2 50 R1\n"
+                  "A 1 2 A1\nv(A1)\nv(V1)\nv(R1)\n"),
+              "");
+    const Eigen::MatrixXd v = Real("VIt");
+    ASSERT_EQ(v.rows(), 41);
+    for (int k : {0, 5, 9, 12, 20, 40}) {
+        const double want = k < 10 ? 0 : 1; // t = k ns
+        EXPECT_NEAR(v(k, 0), want, 1e-12) << k;
+        EXPECT_NEAR(v(k, 1), want, 1e-12) << k;
+        EXPECT_NEAR(v(k, 2), 0, 1e-12) << k;
+    }
+}
+
 } // namespace
 } // namespace somnaber::test
