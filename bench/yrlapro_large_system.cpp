@@ -13,7 +13,9 @@
 // steps of the same system (no lit cables: the time run takes none). Arguments:
 // zones, frequencies or steps, worker threads.
 // Counters: peak_MB, the process's peak resident memory so far (run one
-// configuration per process to read it for that one). The 100-frequency
+// configuration per process to read it for that one); for the time run
+// allocs_per_step, the heap allocations per step, from a second run of half
+// the steps at the same time step (0: the steps allocate nothing). The 100-frequency
 // sizes are the whole system on a shorter axis, for shared machines.
 //
 // Measured on a shared 8-core machine (load average in brackets), real time.
@@ -36,6 +38,7 @@
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
+#include "bench/support/AllocationCount.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -218,9 +221,20 @@ double PeakMegabytes() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Allocations of one run of the module on `in`.
+long CountedRun(const fs::path& in, const fs::path& out) {
+    const long before = bench::allocationCount.load();
+    yrlapro::InitializeModule_yrlapro();
+    yrlapro::mlfYrlapro(in, out);
+    yrlapro::TerminateModule_yrlapro();
+    return bench::allocationCount.load() - before;
+}
+
 // Writes the network file of the system and runs the module on it for
-// `analysis` / `data`; the result file's rows, or −1 with the error set.
-void Run(benchmark::State& state, const std::string& analysis, const std::string& data, bool lit) {
+// `analysis` / `data`. With `fewerSteps`, a time run's data with fewer steps:
+// its run too, for the allocations per step.
+void Run(benchmark::State& state, const std::string& analysis, const std::string& data, bool lit,
+         const std::string& fewerSteps = {}) {
     const int zones = int(state.range(0));
     matrix::SetWorkerThreads(int(state.range(2)));
     const fs::path dir = fs::temp_directory_path() /
@@ -249,18 +263,27 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
             pt.Label = pt.Name = "Z" + std::to_string(z) + "U" + std::to_string(u);
             run.Points.push_back(pt);
         }
-    if (!w.WriteNetworkFile(in, run)) {
+    const fs::path fewerIn = dir / "fewer.pkt";
+    auto written = [&](const fs::path& file) {
+        if (w.WriteNetworkFile(file, run))
+            return true;
         std::string memo;
         for (const std::string& m : w.Numbers.ErrorMemo)
             memo += m + "; ";
         state.SkipWithError(("the network file was not written: " + memo).c_str());
+        return false;
+    };
+    if (!written(in))
         return;
+    if (!fewerSteps.empty()) {
+        run.AnalysisData = fewerSteps;
+        if (!written(fewerIn))
+            return;
     }
+    long allocations = 0;
     for (auto _ : state) {
         try {
-            yrlapro::InitializeModule_yrlapro();
-            yrlapro::mlfYrlapro(in, out);
-            yrlapro::TerminateModule_yrlapro();
+            allocations = CountedRun(in, out);
         } catch (const std::exception& e) {
             yrlapro::TerminateModule_yrlapro();
             state.SkipWithError(e.what());
@@ -268,6 +291,17 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
         }
     }
     state.counters["peak_MB"] = PeakMegabytes();
+    if (!fewerSteps.empty()) {
+        try {
+            const long fewer = CountedRun(fewerIn, out);
+            state.counters["allocs_per_step"] =
+                double(allocations - fewer) /
+                double(state.range(1) - ((state.range(1) - 1) / 2 + 1));
+        } catch (const std::exception& e) {
+            yrlapro::TerminateModule_yrlapro();
+            state.SkipWithError(e.what());
+        }
+    }
     matrix::SetWorkerThreads(0);
     fs::remove_all(dir);
 }
@@ -276,7 +310,10 @@ void BM_FrequencyRun(benchmark::State& state) {
     Run(state, "flog", "10000 1e9 " + std::to_string(state.range(1)), true);
 }
 void BM_TimeRun(benchmark::State& state) {
-    Run(state, "tid", "1e-06 " + std::to_string(state.range(1)), false);
+    // The shorter run keeps the time step, so the cables' delays stay the same.
+    const int64_t points = state.range(1), fewer = (points - 1) / 2 + 1;
+    Run(state, "tid", "1e-06 " + std::to_string(points), false,
+        Num(1e-6 * double(fewer - 1) / double(points - 1)) + " " + std::to_string(fewer));
 }
 
 BENCHMARK(BM_FrequencyRun)
