@@ -35,6 +35,16 @@
 // 1000 frequencies on 8 threads peak at 286 MB but take 18.0 s (5.0).
 // Time run 9.93 s (3.7), peak 1.3 GB, most of it the 10,001 × 1850 voltages
 // and currents on their way into the result file.
+// Each worker's sparse LU then kept its pattern's analysis and sized its
+// factor storage from the fill it last needed, instead of regrowing it at
+// every frequency (on 6 cores, 8 threads; before / after side by side):
+// 1000 frequencies 44.3 / 31.8 s on 1 thread (8.3 / 5.1), 21.4 / 17.6 s on 2
+// (8.0 / 4.9), 13.4 / 8.40 s on 8 (9.2 / 5.7), peak 235 / 244, 298 / 240,
+// 752 / 439 MB: 28 MB per extra thread where it was 74; 100 frequencies peak
+// 104 / 76, 172 / 119, 365 / 336 MB. Result files unchanged to the byte. The
+// time run allocated 2401 times a step (the line delays' vectors), then 0
+// (13 more allocations for 5000 more steps, the longer result's); 10.7-11.7 s
+// before, 11.2-12.3 s after (4.0-6.1), within the machine's spread.
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
