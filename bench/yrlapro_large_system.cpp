@@ -13,7 +13,9 @@
 // steps of the same system (no lit cables: the time run takes none). Arguments:
 // zones, frequencies or steps, worker threads.
 // Counters: peak_MB, the process's peak resident memory so far (run one
-// configuration per process to read it for that one). The 100-frequency
+// configuration per process to read it for that one); for the time run
+// allocs_per_step, the heap allocations per step, from a second run of half
+// the steps at the same time step (0: the steps allocate nothing). The 100-frequency
 // sizes are the whole system on a shorter axis, for shared machines.
 //
 // Measured on a shared 8-core machine (load average in brackets), real time.
@@ -33,9 +35,20 @@
 // 1000 frequencies on 8 threads peak at 286 MB but take 18.0 s (5.0).
 // Time run 9.93 s (3.7), peak 1.3 GB, most of it the 10,001 × 1850 voltages
 // and currents on their way into the result file.
+// Each worker's sparse LU then kept its pattern's analysis and sized its
+// factor storage from the fill it last needed, instead of regrowing it at
+// every frequency (on 6 cores, 8 threads; before / after side by side):
+// 1000 frequencies 44.3 / 31.8 s on 1 thread (8.3 / 5.1), 21.4 / 17.6 s on 2
+// (8.0 / 4.9), 13.4 / 8.40 s on 8 (9.2 / 5.7), peak 235 / 244, 298 / 240,
+// 752 / 439 MB: 28 MB per extra thread where it was 74; 100 frequencies peak
+// 104 / 76, 172 / 119, 365 / 336 MB. Result files unchanged to the byte. The
+// time run allocated 2401 times a step (the line delays' vectors), then 0
+// (13 more allocations for 5000 more steps, the longer result's); 10.7-11.7 s
+// before, 11.2-12.3 s after (4.0-6.1), within the machine's spread.
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
+#include "bench/support/AllocationCount.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -218,9 +231,20 @@ double PeakMegabytes() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
+// Allocations of one run of the module on `in`.
+long CountedRun(const fs::path& in, const fs::path& out) {
+    const long before = bench::allocationCount.load();
+    yrlapro::InitializeModule_yrlapro();
+    yrlapro::mlfYrlapro(in, out);
+    yrlapro::TerminateModule_yrlapro();
+    return bench::allocationCount.load() - before;
+}
+
 // Writes the network file of the system and runs the module on it for
-// `analysis` / `data`; the result file's rows, or −1 with the error set.
-void Run(benchmark::State& state, const std::string& analysis, const std::string& data, bool lit) {
+// `analysis` / `data`. With `fewerSteps`, a time run's data with fewer steps:
+// its run too, for the allocations per step.
+void Run(benchmark::State& state, const std::string& analysis, const std::string& data, bool lit,
+         const std::string& fewerSteps = {}) {
     const int zones = int(state.range(0));
     matrix::SetWorkerThreads(int(state.range(2)));
     const fs::path dir = fs::temp_directory_path() /
@@ -249,18 +273,27 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
             pt.Label = pt.Name = "Z" + std::to_string(z) + "U" + std::to_string(u);
             run.Points.push_back(pt);
         }
-    if (!w.WriteNetworkFile(in, run)) {
+    const fs::path fewerIn = dir / "fewer.pkt";
+    auto written = [&](const fs::path& file) {
+        if (w.WriteNetworkFile(file, run))
+            return true;
         std::string memo;
         for (const std::string& m : w.Numbers.ErrorMemo)
             memo += m + "; ";
         state.SkipWithError(("the network file was not written: " + memo).c_str());
+        return false;
+    };
+    if (!written(in))
         return;
+    if (!fewerSteps.empty()) {
+        run.AnalysisData = fewerSteps;
+        if (!written(fewerIn))
+            return;
     }
+    long allocations = 0;
     for (auto _ : state) {
         try {
-            yrlapro::InitializeModule_yrlapro();
-            yrlapro::mlfYrlapro(in, out);
-            yrlapro::TerminateModule_yrlapro();
+            allocations = CountedRun(in, out);
         } catch (const std::exception& e) {
             yrlapro::TerminateModule_yrlapro();
             state.SkipWithError(e.what());
@@ -268,6 +301,17 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
         }
     }
     state.counters["peak_MB"] = PeakMegabytes();
+    if (!fewerSteps.empty()) {
+        try {
+            const long fewer = CountedRun(fewerIn, out);
+            state.counters["allocs_per_step"] =
+                double(allocations - fewer) /
+                double(state.range(1) - ((state.range(1) - 1) / 2 + 1));
+        } catch (const std::exception& e) {
+            yrlapro::TerminateModule_yrlapro();
+            state.SkipWithError(e.what());
+        }
+    }
     matrix::SetWorkerThreads(0);
     fs::remove_all(dir);
 }
@@ -276,7 +320,10 @@ void BM_FrequencyRun(benchmark::State& state) {
     Run(state, "flog", "10000 1e9 " + std::to_string(state.range(1)), true);
 }
 void BM_TimeRun(benchmark::State& state) {
-    Run(state, "tid", "1e-06 " + std::to_string(state.range(1)), false);
+    // The shorter run keeps the time step, so the cables' delays stay the same.
+    const int64_t points = state.range(1), fewer = (points - 1) / 2 + 1;
+    Run(state, "tid", "1e-06 " + std::to_string(points), false,
+        Num(1e-6 * double(fewer - 1) / double(points - 1)) + " " + std::to_string(fewer));
 }
 
 BENCHMARK(BM_FrequencyRun)

@@ -9,39 +9,17 @@
 //
 // allocs_per_step: heap allocations per time step, from two runs that differ
 // only in their number of points; the steps allocate nothing when it is 0.
+#include "bench/support/AllocationCount.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-// Every allocation of the program passes here, Eigen's and operator new's alike.
-namespace {
-std::atomic<long> allocationCount{0};
-} // namespace
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-}
 
 namespace {
 
@@ -64,11 +42,11 @@ std::string Ladder(int sections, int points) {
 
 // Allocations of one run of the module on `in`.
 long CountedRun(const fs::path& in, const fs::path& out) {
-    const long before = allocationCount.load();
+    const long before = bench::allocationCount.load();
     yrlapro::InitializeModule_yrlapro();
     yrlapro::mlfYrlapro(in, out);
     yrlapro::TerminateModule_yrlapro();
-    return allocationCount.load() - before;
+    return bench::allocationCount.load() - before;
 }
 
 void BM_RcLadder(benchmark::State& state) {

@@ -76,7 +76,7 @@ struct kabeldata {
     Eigen::VectorXd v;
     std::vector<Eigen::Index> vdt; // modes of their own delays: each row's delay in steps
     int M = 0;
-    Eigen::MatrixXd Vfd;   // delay buffer, a ring of columns
+    Eigen::MatrixXd Vfd;    // delay buffer, a ring of columns
     Eigen::Index Vhead = 0; // its oldest column, the next one written
     // Merge pairs of `tradnr` (1-based positions).
     std::vector<std::array<int, 2>> trkort;
@@ -96,10 +96,13 @@ struct LineStepData {
 
 // The line-delay routine `Vfrdrj`: at step k, from the gathered vector u of the
 // previous solution, the history term of every conductor end in `tradrader`
-// order; it advances each record's delay buffer `Vfd`. The cable models
-// register it; until then a transmission-line cable stops a time-domain run.
-using VfrdrjRoutine = std::function<Eigen::VectorXd(
-    int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u, const LineStepData& d)>;
+// order, into V (sized to `tradrader`, every entry written, so a step that
+// hands in the same V allocates nothing); it advances each record's delay
+// buffer `Vfd`. The cable models register it; until then a transmission-line
+// cable stops a time-domain run.
+using VfrdrjRoutine =
+    std::function<void(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                       const LineStepData& d, Eigen::VectorXd& V)>;
 void SetVfrdrj(VfrdrjRoutine routine);
 const VfrdrjRoutine& Vfrdrj();
 

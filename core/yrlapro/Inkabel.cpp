@@ -312,8 +312,10 @@ void inkabel(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
 void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
                  const std::vector<kabeldata>& cables, const CableStampData& d, Eigen::Index ii,
                  LineStamp form) {
-    CableStamp stamp;
+    // The entry list keeps its storage on this thread from frequency to frequency.
+    thread_local CableStamp stamp;
     stamp.order = Y.rows();
+    stamp.entries.clear();
     for (size_t row = 0; row < d.kablar.size(); ++row) {
         const size_t k = size_t(d.kablar[row][0] - 1);
         const kabeldata& c = cables.at(k);

@@ -173,6 +173,8 @@ void PrepareDelays(kabeldata& k, int nz, double dt, double& room);
 inline constexpr double kMaxDelayValues = double(1 << 26);
 
 // `Vfrdrj`: the history term of every conductor end at step k (from 1).
+void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                    const LineStepData& d, Eigen::VectorXd& V);
 Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
                            const LineStepData& d);
 

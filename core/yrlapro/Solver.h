@@ -27,22 +27,65 @@ inline std::string FreqText(double sveng, const char* sv, const char* en, double
     return std::string(sveng == 0 ? sv : en) + ", f = " + base::FormatShortest(f) + " Hz";
 }
 
+// Eigen's sparse LU sizes its factor storage on every factorisation from a
+// fixed fill estimate and grows it by halves while it factorises; a run of
+// factorisations then frees and reallocates it each time, and every worker
+// thread's allocator keeps the spread. This one sizes it from the fill the
+// last factorisation needed, so a repeated pattern finds its storage in place.
+// The storage size does not enter the arithmetic.
+template <class Matrix>
+class ReusingSparseLU : public Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> {
+public:
+    // After a factorisation of `annz` entries: the fill estimate that holds
+    // what it needed (never less than before, so the storage keeps its size).
+    void FitFill(Eigen::Index annz) {
+        const auto& glu = this->m_glu;
+        const Eigen::Index n = glu.xlusup.size() - 1;
+        if (n <= 0)
+            return;
+        const Eigen::Index lusup = glu.xlusup(n), ucol = glu.xusub(n), lsub = glu.xlsub(n);
+        const Eigen::Index m = this->m_mat.rows();
+        Eigen::Index f = 1;
+        // The estimates memInit makes from the fill ratio f.
+        auto fits = [&](Eigen::Index f) {
+            const Eigen::Index lu = std::min(f * (annz + 1) / n, m) * n;
+            const Eigen::Index l = std::max<Eigen::Index>(4, f) * (annz + 1) / 4;
+            return lu >= lusup && lu >= ucol && l >= lsub;
+        };
+        while (!fits(f) && std::min(f * (annz + 1) / n, m) < m)
+            ++f;
+        // A little room for a frequency whose pivots fill a few more entries.
+        f += std::max<Eigen::Index>(1, f / 8);
+        if (!fitted_ || f > this->m_perfv.fillfactor)
+            this->m_perfv.fillfactor = f;
+        fitted_ = true;
+    }
+
+private:
+    bool fitted_ = false;
+};
+
 template <class T> class SparseSolver {
 public:
     using Matrix = Eigen::SparseMatrix<T>;
     using Vector = Eigen::Matrix<T, Eigen::Dynamic, 1>;
     explicit SparseSolver(double sveng) : sveng_(sveng) {}
 
-    // `newPattern`: the nonzero pattern may differ from the last factorisation.
+    // `newPattern`: the nonzero pattern may differ from the last factorisation;
+    // it is analysed again only where it does (the analysis depends on the
+    // pattern alone, so the factors are the same either way).
     void Factor(const Matrix& A, const std::function<std::string()>& where,
                 bool newPattern = false) {
-        if (!analysed_ || newPattern) {
+        if (!analysed_ || (newPattern && !SamePattern(A))) {
             lu_.analyzePattern(A);
             analysed_ = true;
+            if (newPattern)
+                KeepPattern(A);
         }
         lu_.factorize(A);
         if (lu_.info() != Eigen::Success)
             Singular(where);
+        lu_.FitFill(A.nonZeros());
         flat_ = false;
     }
     Vector Solve(const Vector& b, const std::function<std::string()>& where) {
@@ -110,6 +153,25 @@ public:
     }
 
 private:
+    bool SamePattern(const Matrix& A) const {
+        if (!A.isCompressed() || A.rows() != rows_ || A.cols() != Eigen::Index(outer_.size()) - 1 ||
+            A.nonZeros() != Eigen::Index(inner_.size()))
+            return false;
+        return std::equal(outer_.begin(), outer_.end(), A.outerIndexPtr()) &&
+               std::equal(inner_.begin(), inner_.end(), A.innerIndexPtr());
+    }
+    void KeepPattern(const Matrix& A) {
+        if (!A.isCompressed()) {
+            outer_.clear();
+            inner_.clear();
+            rows_ = -1;
+            return;
+        }
+        rows_ = A.rows();
+        outer_.assign(A.outerIndexPtr(), A.outerIndexPtr() + A.cols() + 1);
+        inner_.assign(A.innerIndexPtr(), A.innerIndexPtr() + A.nonZeros());
+    }
+
     // L without its unit diagonal and U without its diagonal, row by row in the
     // permuted numbering the factorisation works in; the entry next to the
     // diagonal apart (`ln_`, `un_`, zero when there is none), U's diagonal as
@@ -132,8 +194,7 @@ private:
                 else
                     upper.emplace_back(i, j, it.value());
             }
-            for (typename std::decay_t<decltype(U.m_mapU)>::InnerIterator it(U.m_mapU, j); it;
-                 ++it)
+            for (typename std::decay_t<decltype(U.m_mapU)>::InnerIterator it(U.m_mapU, j); it; ++it)
                 upper.emplace_back(int(it.index()), j, it.value());
         }
         // Rows of L in ascending, of U in descending column order: the order in
@@ -174,7 +235,9 @@ private:
     std::vector<int> lp_, li_, up_, ui_;
     std::vector<T> lx_, ln_, ux_, un_, ud_;
     Vector work_;
-    Eigen::SparseLU<Matrix, Eigen::COLAMDOrdering<int>> lu_;
+    Eigen::Index rows_ = -1;
+    std::vector<int> outer_, inner_; // the analysed pattern, compressed
+    ReusingSparseLU<Matrix> lu_;
 };
 
 } // namespace yrlapro

@@ -186,14 +186,15 @@ void SetSources(Eigen::Index k, const Eigen::MatrixXd& HV, const Eigen::MatrixXd
 
 // The line cables' delayed waves, from the end voltages of the last step.
 void SetLineSources(Eigen::Index k, const NetworkMatrices& m, std::vector<kabeldata>& cables,
-                    const LineStepData& lines, Eigen::VectorXd& u, StepState& s) {
+                    const LineStepData& lines, Eigen::VectorXd& u, Eigen::VectorXd& V,
+                    StepState& s) {
     // An end on the reference node (grounded, or cut off from the
     // network) has no row: its voltage is zero.
     for (Eigen::Index j = 0; j < u.size(); ++j) {
         const Eigen::Index row = m.trado0rader[size_t(j)];
         u(j) = row > 0 ? s.U(row - 1) : 0.0;
     }
-    const Eigen::VectorXd V = Vfrdrj()(int(k), cables, u, lines);
+    Vfrdrj()(int(k), cables, u, lines, V);
     for (size_t j = 0; j < m.tradrader.size(); ++j)
         s.Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));
 }
@@ -369,7 +370,7 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
             Fail("Cable " + cables[0].name + ": the transmission-line model is not available yet");
         lines = PrepareLines(cables, m, tradonoll, dt);
     }
-    Eigen::VectorXd u(Eigen::Index(m.trado0rader.size()));
+    Eigen::VectorXd u(Eigen::Index(m.trado0rader.size())), V(Eigen::Index(m.tradrader.size()));
 
     // The capacitor rows hold one current each and never change: they are
     // eliminated before the factorisation. No step reads those currents (the
@@ -383,7 +384,7 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     for (; k <= nt; ++k) {
         SetSources(k, HV, HI, terminals, history, m.n, s);
         if (!cables.empty())
-            SetLineSources(k, m, cables, lines, u, s);
+            SetLineSources(k, m, cables, lines, u, V, s);
         if (s.refactor) {
             lu.Factor(s.Yw, where);
             s.refactor = false;

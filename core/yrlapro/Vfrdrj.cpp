@@ -10,7 +10,8 @@ namespace yrlapro {
 namespace {
 
 // Writes `newest` over the oldest column of a ring buffer; returns its column.
-Eigen::Index Advance(Eigen::MatrixXd& buffer, Eigen::Index& head, const Eigen::VectorXd& newest) {
+template <class Vec>
+Eigen::Index Advance(Eigen::MatrixXd& buffer, Eigen::Index& head, const Vec& newest) {
     const Eigen::Index at = head;
     buffer.col(at) = newest;
     head = (at + 1) % buffer.cols();
@@ -27,10 +28,10 @@ void PrepareDelays(kabeldata& k, int nz, double dt, double& room) {
     const double rows = ownDelays ? double(N2) : double(nz + N2);
     const double values = rows * (ownDelays ? longest : longest - 1);
     if (!k.langd.allFinite() || (k.langd.array() < 0).any() || !(values <= room))
-        Fail("Cable " + k.name + ": its delay of " + matrix::NumToStr(longest) +
-             " time steps (" + matrix::NumToStr(longest * dt) + " s at a time step of " +
-             matrix::NumToStr(dt) + " s) is more than the run can hold (" +
-             matrix::NumToStr(std::floor(room / rows)) + " steps)");
+        Fail("Cable " + k.name + ": its delay of " + matrix::NumToStr(longest) + " time steps (" +
+             matrix::NumToStr(longest * dt) + " s at a time step of " + matrix::NumToStr(dt) +
+             " s) is more than the run can hold (" + matrix::NumToStr(std::floor(room / rows)) +
+             " steps)");
     room -= std::max(values, 0.0);
     k.M = int(longest);
     k.vdt.clear();
@@ -47,27 +48,44 @@ void PrepareDelays(kabeldata& k, int nz, double dt, double& room) {
     }
 }
 
-Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
-                           const LineStepData& d) {
-    Eigen::VectorXd V = Eigen::VectorXd::Zero(Eigen::Index(d.tradrader.size()));
+namespace {
+
+// Scratch of the line-delay routine: its vectors keep their storage from step
+// to step (and from cable to cable), so a step allocates nothing.
+struct DelayScratch {
+    std::vector<double> own, wave, modes, h;
+    static Eigen::Map<Eigen::VectorXd> Sized(std::vector<double>& v, Eigen::Index n) {
+        v.resize(size_t(n));
+        return Eigen::Map<Eigen::VectorXd>(v.data(), n);
+    }
+};
+
+} // namespace
+
+void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                    const LineStepData& d, Eigen::VectorXd& V) {
+    thread_local DelayScratch scratch;
+    V.resize(Eigen::Index(d.tradrader.size()));
+    V.setZero();
     for (size_t c = 0; c < cables.size(); ++c) {
         kabeldata& cab = cables[c];
         const std::vector<Eigen::Index>& P = d.Ikabeltradar[c];
         const std::vector<Eigen::Index>& Uk = d.Ukabeltradar[c];
         const std::vector<bool>& free = d.tradonoll[c];
         const Eigen::Index N2 = d.ntrad[c][1];
-        Eigen::VectorXd own(Eigen::Index(Uk.size()));
+        Eigen::Map<Eigen::VectorXd> own = DelayScratch::Sized(scratch.own, Eigen::Index(Uk.size()));
         for (size_t j = 0; j < Uk.size(); ++j)
             own(Eigen::Index(j)) = u(Uk[j] - 1);
+        Eigen::Map<Eigen::VectorXd> h = DelayScratch::Sized(scratch.h, N2);
 
         // Voltage part (zone-free ends, in end order) and current part of a
         // column [Uv; Ui]: the opposite ends receive V + Zc·I.
-        auto fromEnds = [&](const Eigen::VectorXd& col) {
+        auto fromEnds = [&](const auto& col) {
             Eigen::Index v = 0;
             for (Eigen::Index p = 0; p < N2; ++p)
                 if (free[size_t(p)])
                     V(P[size_t(p)] - 1) = col(v++);
-            const Eigen::VectorXd h = cab.Zc * col.tail(N2);
+            h.noalias() = cab.Zc * col.tail(N2);
             for (Eigen::Index p = 0; p < N2; ++p)
                 V(P[size_t(p)] - 1) += h(p);
         };
@@ -79,25 +97,34 @@ Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::V
         } else if (cab.M > 1) {
             // Modes of their own delays: the newest wave goes in before the
             // buffer is read, so a mode of L steps reads the solution L steps back.
-            Eigen::VectorXd W = Eigen::VectorXd::Zero(N2);
+            Eigen::Map<Eigen::VectorXd> W = DelayScratch::Sized(scratch.wave, N2);
+            W.setZero();
             Eigen::Index v = 0;
             for (Eigen::Index p = 0; p < N2; ++p)
                 if (free[size_t(p)])
                     W(p) = own(v++);
-            W += cab.Zc * own.tail(N2);
+            W.noalias() += cab.Zc * own.tail(N2);
             const Eigen::Index C = cab.Vfd.cols();
-            const Eigen::Index newest = Advance(cab.Vfd, cab.Vhead, cab.iXv * W);
-            Eigen::VectorXd modes(Eigen::Index(cab.vdt.size()));
+            h.noalias() = cab.iXv * W;
+            const Eigen::Index newest = Advance(cab.Vfd, cab.Vhead, h);
+            Eigen::Map<Eigen::VectorXd> modes =
+                DelayScratch::Sized(scratch.modes, Eigen::Index(cab.vdt.size()));
             for (size_t i = 0; i < cab.vdt.size(); ++i)
                 modes(Eigen::Index(i)) =
                     cab.Vfd(Eigen::Index(i), (newest - cab.vdt[i] + 1 + C) % C);
-            const Eigen::VectorXd h = cab.Xv * modes;
+            h.noalias() = cab.Xv * modes;
             for (Eigen::Index p = 0; p < N2; ++p)
                 V(P[size_t(p)] - 1) = h(p);
         } else {
             fromEnds(own);
         }
     }
+}
+
+Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                           const LineStepData& d) {
+    Eigen::VectorXd V;
+    LineDelaysInto(k, cables, u, d, V);
     return V;
 }
 
@@ -105,7 +132,7 @@ Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::V
 // module starts (a test's stand-in) is kept.
 void RegisterCableModels() {
     if (!Vfrdrj())
-        SetVfrdrj(LineDelays);
+        SetVfrdrj(LineDelaysInto);
     if (!Inkabel())
         SetInkabel(inkabel);
 }

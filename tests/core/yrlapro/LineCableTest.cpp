@@ -93,7 +93,9 @@ TEST_F(LineCableTest, TheModuleRegistersTheLineModel) {
 }
 
 TEST_F(LineCableTest, MatchedLineDelaysTheStepByFiveNanoseconds) {
-    SetVfrdrj(EqualDelayLines);
+    SetVfrdrj([](int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                 const LineStepData& d,
+                 Eigen::VectorXd& V) { V = EqualDelayLines(k, cables, u, d); });
     ASSERT_EQ(Run(kModelA), "");
     const matrix::MatVariables r = Result();
     const Eigen::MatrixXd Vt = r.Get("Vt").Real();
