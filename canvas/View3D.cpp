@@ -43,14 +43,7 @@ Project* Model() {
 TView3D::TView3D(QWidget* parent) : Form(parent) {
     setObjectName("View3D");
     SetCaption(Tr("3D-overview", "3D-översikt"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    Draw3D1 = new TDraw3D(this);
-    Draw3D1->Options.Perspective = 10;
-    outer->addWidget(Draw3D1);
+    Draw3D1 = view3dtools::ViewWindow(*this, 10);
     Draw3D1->OnPaint = [this](TCanvas3D& c) { Draw3D1Paint(c); };
     Draw3D1->OnViewChanged = [this] { RepaintView(); };
 

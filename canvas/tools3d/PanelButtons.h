@@ -1,5 +1,5 @@
 #pragma once
-// The buttons of the 3D views' side panel, for both programs' views.
+// The frame and side-panel buttons of the 3D views, for both programs' views.
 #include "platform/forms/Text.h"
 
 #include <QString>
@@ -7,8 +7,13 @@
 
 class QToolButton;
 class QWidget;
+class TDraw3D;
 
 namespace view3dtools {
+
+// Makes `window` a stay-on-top window filled by its drawing "Draw3D1", which it
+// returns, with the given perspective.
+TDraw3D* ViewWindow(QWidget& window, int perspective);
 
 // A flat tool button with its hint, showing `icon` or else `text`.
 QToolButton* PanelButton(QWidget* parent, const char* name, const forms::Text& hint,

@@ -39,14 +39,7 @@ QToolButton* Button(QWidget* parent, const char* name, const QString& hint, cons
 TPattern3D::TPattern3D(QWidget* parent) : Form(parent) {
     setObjectName("Pattern3D");
     SetCaption("3D pattern");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    Draw3D1 = forms::Named(new TDraw3D(this), "Draw3D1");
-    Draw3D1->Options.Perspective = 0;
-    outer->addWidget(Draw3D1);
+    Draw3D1 = view3dtools::ViewWindow(*this, 0);
     Draw3D1->OnPaint = [this](TCanvas3D& c) { c.Draw(Scene(c.CentreX(), c.CentreY())); };
     Draw3D1->OnViewChanged = [this] { Draw3D1->Repaint(); };
 

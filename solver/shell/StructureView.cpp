@@ -64,14 +64,7 @@ void OneGroup(QToolButton* a, QToolButton* b) {
 TView3D::TView3D(QWidget* parent) : Form(parent) {
     setObjectName("View3D");
     SetCaption("3D view");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    Draw3D1 = forms::Named(new TDraw3D(this), "Draw3D1");
-    Draw3D1->Options.Perspective = 0;
-    outer->addWidget(Draw3D1);
+    Draw3D1 = view3dtools::ViewWindow(*this, 0);
     Draw3D1->OnPaint = [this](TCanvas3D& c) { Draw3D1Paint(c); };
     Draw3D1->OnViewChanged = [this] { RepaintView(); };
 
