@@ -12,6 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
+#include "tests/excitation/equivalent/EkvExample.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -29,19 +30,7 @@ namespace {
 
 using forms::CurrentScript;
 
-const char* const kExample = "*Test\r\n3\r\n1\r\n"
-                             "1 1 1 100 1e-09 5e-08 2e-08 0\r\n"
-                             "1 2 2 50 1e-08 5e-07 1e-06 0\r\n"
-                             "1 3 1 0 0 0 0 0\r\n"
-                             "2 2 1 0 0 0 0 0\r\n"
-                             "2 3 1 0 0 0 0 0\r\n"
-                             "3 3 1 0 0 0 0 0\r\n"
-                             "1 1 50 -1 1e-10\r\n"
-                             "1 2 -1 -1 2e-11\r\n"
-                             "1 3 -1 -1 0\r\n"
-                             "2 2 150 1e-06 0\r\n"
-                             "2 3 -1 -1 0\r\n"
-                             "3 3 0.1 1e-07 0\r\n";
+using ekvexample::kExample;
 
 std::string Bytes(const std::filesystem::path& p) {
     std::string text, error;
