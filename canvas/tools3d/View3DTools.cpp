@@ -52,29 +52,9 @@ void TView3DTools::Tick(Action action) {
     case ZoomOut:
         view_->SetViewSpan(view_->ViewSpan() * 1.1);
         break;
-    case MoveLeft:
-        view3d::StepView(o, view3d::ViewStep::Left, full);
-        break;
-    case MoveRight:
-        view3d::StepView(o, view3d::ViewStep::Right, full);
-        break;
-    case MoveUp:
-        view3d::StepView(o, view3d::ViewStep::Up, full);
-        break;
-    case MoveDown:
-        view3d::StepView(o, view3d::ViewStep::Down, full);
-        break;
-    case RotNeg:
-        view3d::StepView(o, view3d::ViewStep::RotNeg, full);
-        break;
-    case RotPos:
-        view3d::StepView(o, view3d::ViewStep::RotPos, full);
-        break;
-    case ElevNeg:
-        view3d::StepView(o, view3d::ViewStep::ElevNeg, full);
-        break;
-    case ElevPos:
-        view3d::StepView(o, view3d::ViewStep::ElevPos, full);
+    default:
+        // The moves and turns stand in the order of the view's steps.
+        view3d::StepView(o, view3d::ViewStep(action - MoveLeft), full);
         break;
     }
     view_->RepaintView();

@@ -4,6 +4,7 @@
 // copy of its picture to the clipboard. Its own window is never shown; the
 // view forwards its buttons and keys here.
 #include "platform/forms/Form.h"
+#include "platform/view3d/Projection.h"
 
 #include <array>
 
@@ -42,6 +43,7 @@ public:
         ElevPos
     };
     static constexpr int kActions = 10;
+    static_assert(int(view3d::ViewStep::ElevPos) == ElevPos - MoveLeft);
 
     explicit TView3DTools(QWidget* parent = nullptr);
 

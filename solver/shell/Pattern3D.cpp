@@ -195,30 +195,14 @@ void TPattern3D::Tick(Action action) {
         if (o.Zoom > 20)
             o.Zoom -= 10;
         break;
-    case Left:
-        view3d::StepView(o, view3d::ViewStep::Left, full);
+    default: {
+        using view3d::ViewStep;
+        static constexpr ViewStep steps[] = {ViewStep::Left,   ViewStep::Right,   ViewStep::Up,
+                                             ViewStep::Down,   ViewStep::ElevNeg, ViewStep::ElevPos,
+                                             ViewStep::RotNeg, ViewStep::RotPos};
+        view3d::StepView(o, steps[action - Left], full);
         break;
-    case Right:
-        view3d::StepView(o, view3d::ViewStep::Right, full);
-        break;
-    case Up:
-        view3d::StepView(o, view3d::ViewStep::Up, full);
-        break;
-    case Down:
-        view3d::StepView(o, view3d::ViewStep::Down, full);
-        break;
-    case ElevNeg:
-        view3d::StepView(o, view3d::ViewStep::ElevNeg, full);
-        break;
-    case ElevPos:
-        view3d::StepView(o, view3d::ViewStep::ElevPos, full);
-        break;
-    case RotNeg:
-        view3d::StepView(o, view3d::ViewStep::RotNeg, full);
-        break;
-    case RotPos:
-        view3d::StepView(o, view3d::ViewStep::RotPos, full);
-        break;
+    }
     }
     Draw3D1->Repaint();
 }
