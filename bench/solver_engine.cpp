@@ -4,7 +4,7 @@
 // 36 x 36 cells), on 1, 2 and 8 threads (the plate on 4 too). Fill and solve seconds are reported
 // apart (counters fill_s, solve_s), with the unknowns, threads and the
 // refinement steps of the single-precision factors (steps; mixed = 0 when the
-// double LU solved). Side by side: the plate's matrix through the double LU
+// double LU solved, pivoted = 1 when the unpivoted factors did not refine). Side by side: the plate's matrix through the double LU
 // alone (PlateDoubleLU, the solve before the single-precision factors) and
 // through LDL^T in double (PlateDoubleLDLT, the other way to half the work),
 // and LAPACK's zgetrf on a random matrix of the plate's size.
@@ -116,6 +116,7 @@ void Run(benchmark::State& state, const std::vector<engine::WireRow>& wires,
     state.counters["solve_s"] = solve / runs;
     state.counters["mixed"] = solver == Solver::Engine && s.Mixed.Active;
     state.counters["steps"] = s.Mixed.Steps;
+    state.counters["pivoted"] = s.Mixed.Pivoted;
     engine::ClearLists();
     s.FillThreads = 0;
     engine::SetSolverThreads(0);

@@ -104,6 +104,8 @@ struct TSimul {
 // S symmetric; RowScale holds powers of two (a ground junction's row).
 struct MixedFactors {
     bool Active = false;
+    // The factors are Bunch-Kaufman's (pivoted) rather than S = C C^T.
+    bool Pivoted = false;
     std::vector<double> RowScale;
     CVector Diagonal; // of S
     double Norm = 0;  // of S, infinity norm with |re| + |im| per entry

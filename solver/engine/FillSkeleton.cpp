@@ -98,7 +98,9 @@ public:
     }
 
 private:
-    static constexpr int BlockSize = 128;
+    // Each thread's table holds its block's points against every point: 32
+    // junctions keep it near a megabyte at 4000 unknowns, as quick as 128.
+    static constexpr int BlockSize = 32;
 
     struct Ends {
         int minus, plus;

@@ -11,6 +11,7 @@
 #define lapack_complex_float std::complex<float>
 #define lapack_complex_double std::complex<double>
 #include <lapacke.h>
+#include <cblas.h>
 
 namespace engine::detail {
 
@@ -23,6 +24,10 @@ constexpr int CheckTile = 32;
 // Rows of one share of the symmetric product.
 constexpr int ProductRows = 256;
 constexpr int MaxSteps = 10;
+// Columns below which the factorisation works entry by entry.
+constexpr int LeafColumns = 32;
+// Columns of a triangle the library solves with in one call.
+constexpr int TriangleColumns = 128;
 
 // Start of packed column j (its entries below the diagonal).
 std::ptrdiff_t PackedColumn(std::ptrdiff_t n, std::ptrdiff_t j) {
@@ -181,6 +186,72 @@ bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
     return std::find(overflow.begin(), overflow.end(), 1) == overflow.end();
 }
 
+// X C^T = S in place (S rows x k, C lower triangular k x k), by halves: the
+// library's own triangular solve, given all of it, has each thread pack its
+// share apart (35 MB more on eight threads at 4000 unknowns), where a
+// product shares its packing.
+void SolveTransposed(int rows, int k, const FComplex* c, std::ptrdiff_t ldc, FComplex* s,
+                     std::ptrdiff_t lds) {
+    const FComplex one(1), minusOne(-1);
+    if (k <= TriangleColumns) {
+        cblas_ctrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, k, &one,
+                    c, static_cast<int>(ldc), s, static_cast<int>(lds));
+        return;
+    }
+    const int k1 = k / 2, k2 = k - k1;
+    SolveTransposed(rows, k1, c, ldc, s, lds);
+    cblas_cgemm(CblasColMajor, CblasNoTrans, CblasTrans, rows, k2, k1, &minusOne, s,
+                static_cast<int>(lds), c + k1, static_cast<int>(ldc), &one, s + k1 * lds,
+                static_cast<int>(lds));
+    SolveTransposed(rows, k2, c + k1 + k1 * ldc, ldc, s + k1 * lds, lds);
+}
+
+// S = C C^T (C lower triangular, no pivoting) in place, by halves: nearly
+// all the work is then OpenBLAS's products and symmetric rank-k updates,
+// which keep every thread busy where the pivoted factorisation
+// waits on its column-by-column panels. False at a zero or non-finite
+// pivot.
+bool FactorUnpivoted(FComplex* a, std::ptrdiff_t lda, int n) {
+    if (n <= LeafColumns) {
+        for (int j = 0; j < n; ++j) {
+            FComplex* col = a + j * lda;
+            if (!(std::isfinite(col[j].real()) && std::isfinite(col[j].imag())) ||
+                col[j] == FComplex(0))
+                return false;
+            col[j] = std::sqrt(col[j]);
+            const FComplex inverse = FComplex(1) / col[j];
+            for (int i = j + 1; i < n; ++i)
+                col[i] *= inverse;
+            for (int c = j + 1; c < n; ++c) {
+                const FComplex l = col[c];
+                FComplex* target = a + c * lda;
+                for (int i = c; i < n; ++i)
+                    target[i] -= col[i] * l;
+            }
+        }
+        return true;
+    }
+    const int n1 = std::max(LeafColumns, n / 2 / LeafColumns * LeafColumns), n2 = n - n1;
+    const FComplex one(1), minusOne(-1);
+    if (!FactorUnpivoted(a, lda, n1))
+        return false;
+    // C21 = S21 C11^-T, S22 -= C21 C21^T.
+    SolveTransposed(n2, n1, a, lda, a + n1, lda);
+    cblas_csyrk(CblasColMajor, CblasLower, CblasNoTrans, n2, n1, &minusOne, a + n1,
+                static_cast<int>(lda), &one, a + n1 + n1 * lda, static_cast<int>(lda));
+    return FactorUnpivoted(a + n1 + n1 * lda, lda, n2);
+}
+
+// Bunch-Kaufman's LDL^T of S, made again from the double triangle: for a
+// matrix whose unpivoted factors grow too much to refine from.
+bool FactorPivoted(CMatrix& z, int threads, MixedFactors& m, std::vector<int>& pivots) {
+    m.Pivoted = true;
+    if (!MakeSingle(z, threads, m))
+        return false;
+    const lapack_int n = static_cast<lapack_int>(z.rows());
+    return LAPACKE_csytrf(LAPACK_COL_MAJOR, 'L', n, SingleMatrix(z), n, pivots.data()) == 0;
+}
+
 // y = S x, each row summed in the same order whatever the thread count.
 void SymmetricProduct(const Complex* packed, const MixedFactors& m, std::ptrdiff_t n,
                       const Complex* x, Complex* y, int threads) {
@@ -240,10 +311,15 @@ bool SingleSolve(CMatrix& z, const MixedFactors& m, const std::vector<int>& pivo
         work[i] = ToSingle(r[i]);
     }
     const FComplex* sf = SingleMatrix(z);
-    const lapack_int info =
-        LAPACKE_csytrs_work(LAPACK_COL_MAJOR, 'L', n, 1, sf, n, pivots.data(), work.data(), n);
-    if (info != 0)
-        return false;
+    if (m.Pivoted) {
+        const lapack_int info =
+            LAPACKE_csytrs_work(LAPACK_COL_MAJOR, 'L', n, 1, sf, n, pivots.data(), work.data(), n);
+        if (info != 0)
+            return false;
+    } else {
+        cblas_ctrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, n, sf, n, work.data(), 1);
+        cblas_ctrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, n, sf, n, work.data(), 1);
+    }
     for (lapack_int i = 0; i < n; ++i)
         d[i] = Complex(work[i].real(), work[i].imag());
     return d.allFinite();
@@ -287,16 +363,16 @@ bool FactoriseMixed(int threads) {
     const lapack_int n = static_cast<lapack_int>(z.rows());
     if (n == 0 || n < m.MinimumUnknowns || !FindSymmetry(z, threads, m))
         return false;
-    // LDL^T with Bunch-Kaufman pivoting: half the LU's arithmetic, and on a
-    // busy machine less waiting between threads than OpenBLAS's own LU.
+    // Half the LU's arithmetic. A moment matrix's largest entries lie on
+    // its diagonal, so the unpivoted factors nearly always refine; where
+    // they do not, Bunch-Kaufman's pivoted ones are made.
     Pack(z, threads, m);
     m.Active = true;
-    lapack_int info = -1;
-    if (MakeSingle(z, threads, m)) {
-        FComplex* sf = SingleMatrix(z);
-        info = LAPACKE_csytrf(LAPACK_COL_MAJOR, 'L', n, sf, n, s.PivotVector.data());
-    }
-    if (info != 0) {
+    m.Pivoted = false;
+    bool factored = MakeSingle(z, threads, m);
+    if (factored && !FactorUnpivoted(SingleMatrix(z), n, n))
+        factored = FactorPivoted(z, threads, m, s.PivotVector);
+    if (!factored) {
         RestoreDouble(threads);
         return false;
     }
@@ -312,7 +388,11 @@ bool SolveMixed(CMatrix& block, int threads) {
     for (Eigen::Index c = 0; c < block.cols(); ++c) {
         for (Eigen::Index i = 0; i < n; ++i)
             b[i] = m.RowScale.empty() ? block(i, c) : block(i, c) / m.RowScale[i];
-        if (!Refine(s.ZMatrix, m, s.PivotVector, b, x, threads))
+        bool refined = Refine(s.ZMatrix, m, s.PivotVector, b, x, threads);
+        if (!refined && !m.Pivoted)
+            refined = FactorPivoted(s.ZMatrix, threads, m, s.PivotVector) &&
+                      Refine(s.ZMatrix, m, s.PivotVector, b, x, threads);
+        if (!refined)
             return false;
         solved.col(c) = x;
     }

@@ -141,6 +141,8 @@ TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
         const CVector b = s.ExcitationVector;
         engine::SolveLU();
         EXPECT_TRUE(s.Mixed.Active) << c.name;
+        // A moment matrix's unpivoted factors refine: the quick path.
+        EXPECT_FALSE(s.Mixed.Pivoted) << c.name;
         EXPECT_EQ(s.Mixed.Fallbacks, fallbacks) << c.name;
         EXPECT_EQ(!s.Mixed.RowScale.empty(), c.rowFactors) << c.name;
         EXPECT_LE(RelError(s.CurrentVector, DoubleLU(z, b)), 1e-10) << c.name;
@@ -175,6 +177,30 @@ TEST_F(MixedSolve, MatrixNotSymmetricToTheBitTakesTheDoubleLU) {
     EXPECT_EQ(s.Mixed.Fallbacks, fallbacks);
     EXPECT_TRUE(BitwiseEqual(s.CurrentVector, DoubleLU(z, b)));
     ASSERT_EQ(n, 34);
+}
+
+// A first diagonal entry that is zero stops the unpivoted factorisation;
+// one far below its row makes the unpivoted factors grow beyond what single
+// precision refines from. Either way the pivoted factors solve, still in
+// single precision and to the double LU's currents.
+TEST_F(MixedSolve, FactorsThatCannotBeRefinedAreMadeAgainWithPivoting) {
+    for (const double scale : {0.0, 1e-12}) {
+        const int n = StartRun(Bent(), F1m);
+        engine::EngineState& s = Engine();
+        s.ZMatrix(0, 0) *= scale;
+        const CMatrix z = s.ZMatrix;
+        ASSERT_LT(Condition(z), 1e6) << scale;
+        s.ExcitationVector.setZero();
+        s.ExcitationVector[n / 2] = 1.0;
+        const CVector b = s.ExcitationVector;
+        const long fallbacks = s.Mixed.Fallbacks;
+        engine::SolveLU();
+        EXPECT_TRUE(s.Mixed.Active) << scale;
+        EXPECT_TRUE(s.Mixed.Pivoted) << scale;
+        EXPECT_EQ(s.Mixed.Fallbacks, fallbacks) << scale;
+        EXPECT_LE(RelError(s.CurrentVector, DoubleLU(z, b)), 1e-10) << scale;
+        EXPECT_LE(BackwardError(z, s.CurrentVector, b), std::sqrt(n) * Eps) << scale;
+    }
 }
 
 // Below the size where single precision pays, the double LU solves.
