@@ -58,6 +58,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -303,7 +304,7 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
     state.counters["peak_MB"] = PeakMegabytes();
     if (!fewerSteps.empty()) {
         try {
-            const long fewer = CountedRun(fewerIn, out);
+            const long fewer = CountedRun(fewerIn, dir / "fewer.mat");
             state.counters["allocs_per_step"] =
                 double(allocations - fewer) /
                 double(state.range(1) - ((state.range(1) - 1) / 2 + 1));
@@ -313,7 +314,8 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
         }
     }
     matrix::SetWorkerThreads(0);
-    fs::remove_all(dir);
+    if (!std::getenv("BENCH_KEEP_FILES"))
+        fs::remove_all(dir);
 }
 
 void BM_FrequencyRun(benchmark::State& state) {
