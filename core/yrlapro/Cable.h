@@ -76,7 +76,10 @@ struct kabeldata {
     Eigen::VectorXd v;
     std::vector<Eigen::Index> vdt; // modes of their own delays: each row's delay in steps
     int M = 0;
-    Eigen::MatrixXd Vfd;    // delay buffer, a ring of columns
+    // Delay buffer, a ring of columns. Stored by rows: a step writes and reads
+    // each row's ring one place on from the last step, in the cache lines it
+    // used then (by columns, every row read would be a line of its own).
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> Vfd;
     Eigen::Index Vhead = 0; // its oldest column, the next one written
     // Merge pairs of `tradnr` (1-based positions).
     std::vector<std::array<int, 2>> trkort;

@@ -10,8 +10,8 @@ namespace yrlapro {
 namespace {
 
 // Writes `newest` over the oldest column of a ring buffer; returns its column.
-template <class Vec>
-Eigen::Index Advance(Eigen::MatrixXd& buffer, Eigen::Index& head, const Vec& newest) {
+template <class Buffer, class Vec>
+Eigen::Index Advance(Buffer& buffer, Eigen::Index& head, const Vec& newest) {
     const Eigen::Index at = head;
     buffer.col(at) = newest;
     head = (at + 1) % buffer.cols();
@@ -42,9 +42,9 @@ void PrepareDelays(kabeldata& k, int nz, double dt, double& room) {
         // A mode of 0 steps counts as 1, so it reads inside the buffer.
         for (Eigen::Index r = 0; r < N2; ++r)
             k.vdt.push_back(Eigen::Index(std::max(k.langd(r < N ? r : r - N), 1.0)));
-        k.Vfd = Eigen::MatrixXd::Zero(N2, k.M);
+        k.Vfd.setZero(N2, k.M);
     } else {
-        k.Vfd = Eigen::MatrixXd::Zero(nz + N2, std::max(k.M - 1, 0));
+        k.Vfd.setZero(nz + N2, std::max(k.M - 1, 0));
     }
 }
 
@@ -109,9 +109,11 @@ void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd
             const Eigen::Index newest = Advance(cab.Vfd, cab.Vhead, h);
             Eigen::Map<Eigen::VectorXd> modes =
                 DelayScratch::Sized(scratch.modes, Eigen::Index(cab.vdt.size()));
-            for (size_t i = 0; i < cab.vdt.size(); ++i)
-                modes(Eigen::Index(i)) =
-                    cab.Vfd(Eigen::Index(i), (newest - cab.vdt[i] + 1 + C) % C);
+            // A delay of 1 … C steps lies at most one turn of the ring back.
+            for (size_t i = 0; i < cab.vdt.size(); ++i) {
+                const Eigen::Index at = newest - cab.vdt[i] + 1;
+                modes(Eigen::Index(i)) = cab.Vfd(Eigen::Index(i), at < 0 ? at + C : at);
+            }
             h.noalias() = cab.Xv * modes;
             for (Eigen::Index p = 0; p < N2; ++p)
                 V(P[size_t(p)] - 1) = h(p);
