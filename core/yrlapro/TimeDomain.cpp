@@ -287,22 +287,48 @@ void ActSwitches(Eigen::Index k, const NetworkMatrices& m, const Ystrct& Y, Swit
     }
 }
 
-// Row k of the result: the current points, then the voltage columns.
-void RecordStep(Eigen::Index k, const NetworkMatrices& m, const std::vector<PointRow>& bernoder,
-                const PointMasks& masks, const Eigen::VectorXd& U, TimeResult& r) {
-    for (size_t i = 0; i < m.berIrader.size(); ++i)
-        r.Iut(k - 1, Eigen::Index(i)) = U(m.berIrader[i]);
-    Eigen::Index c = 0;
-    for (size_t i = 0; i < bernoder.size(); ++i) {
-        const PointRow& p = bernoder[i];
-        if (masks.zn0[i])
-            r.Uut(k - 1, c++) = At(U, p[0]) - At(U, p[1]);
-        else if (masks.znH[i])
-            r.Uut(k - 1, c++) = At(U, p[0]);
-        else if (masks.znV[i])
-            r.Uut(k - 1, c++) = -At(U, p[1]);
+// The result's rows, gathered a block of steps at a time. Written straight
+// into the column-major result, a step's row puts one value on each of
+// thousands of pages (a column is nt values long); a block goes in column by
+// column, a short run of values per column.
+class ResultRows {
+public:
+    static constexpr Eigen::Index kSteps = 32;
+    explicit ResultRows(TimeResult& r)
+        : r_(r), U_(kSteps, r.Uut.cols()), I_(kSteps, r.Iut.cols()) {}
+
+    // Row k of the result: the current points, then the voltage columns.
+    void Record(Eigen::Index k, const NetworkMatrices& m, const std::vector<PointRow>& bernoder,
+                const PointMasks& masks, const Eigen::VectorXd& U) {
+        const Eigen::Index row = (k - 1) % kSteps;
+        for (size_t i = 0; i < m.berIrader.size(); ++i)
+            I_(row, Eigen::Index(i)) = U(m.berIrader[i]);
+        Eigen::Index c = 0;
+        for (size_t i = 0; i < bernoder.size(); ++i) {
+            const PointRow& p = bernoder[i];
+            if (masks.zn0[i])
+                U_(row, c++) = At(U, p[0]) - At(U, p[1]);
+            else if (masks.znH[i])
+                U_(row, c++) = At(U, p[0]);
+            else if (masks.znV[i])
+                U_(row, c++) = -At(U, p[1]);
+        }
+        if (row + 1 == kSteps || k == r_.Uut.rows())
+            Flush(k - row - 1, row + 1);
     }
-}
+
+private:
+    // A result without columns has no storage to take a block of.
+    void Flush(Eigen::Index first, Eigen::Index n) {
+        if (U_.cols() > 0)
+            r_.Uut.middleRows(first, n) = U_.topRows(n);
+        if (I_.cols() > 0)
+            r_.Iut.middleRows(first, n) = I_.topRows(n);
+    }
+
+    TimeResult& r_;
+    Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> U_, I_;
+};
 
 } // namespace
 
@@ -371,6 +397,7 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         lines = PrepareLines(cables, m, tradonoll, dt);
     }
     Eigen::VectorXd u(Eigen::Index(m.trado0rader.size())), V(Eigen::Index(m.tradrader.size()));
+    ResultRows rows(r);
 
     // The capacitor rows hold one current each and never change: they are
     // eliminated before the factorisation. No step reads those currents (the
@@ -392,7 +419,7 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         lu.SolveInto(s.Iin, s.U, where);
         SettleDiodes(m, Y, lu, where, diodes, s);
         ActSwitches(k, m, Y, switches, s);
-        RecordStep(k, m, bernoder, masks, s.U, r);
+        rows.Record(k, m, bernoder, masks, s.U);
     }
     return r;
 }
