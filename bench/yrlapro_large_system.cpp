@@ -16,7 +16,8 @@
 // configuration per process to read it for that one); for the time run
 // allocs_per_step, the heap allocations per step, from a second run of half
 // the steps at the same time step (0: the steps allocate nothing). The 100-frequency
-// sizes are the whole system on a shorter axis, for shared machines.
+// sizes are the whole system on a shorter axis, for shared machines. With
+// BENCH_KEEP_FILES set, the run's folder (network files, result files) stays.
 //
 // Measured on a shared 8-core machine (load average in brackets), real time.
 // The system before the lit cables and the points (400 cables, one point,
@@ -45,6 +46,13 @@
 // time run allocated 2401 times a step (the line delays' vectors), then 0
 // (13 more allocations for 5000 more steps, the longer result's); 10.7-11.7 s
 // before, 11.2-12.3 s after (4.0-6.1), within the machine's spread.
+// The time run side by side with the program before the worker threads (the
+// same network file to the byte: its numbering needed the port tables marked
+// on each cable's own wires only), runs alternated, load 2.0-7.6: 10.1 s
+// before (median of 29, 9.30-12.3), 9.37 s with the allocation-free steps
+// (8.84-11.5, faster in 25 of 29 pairs), 8.89 s (8.39-10.5, 15 runs) with the
+// delay rings stored by rows and the result's rows moved in 32 steps at a
+// time; CPU 9.30 / 8.63 / 8.16 s. Result files the same after their header.
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
