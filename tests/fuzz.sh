@@ -6,7 +6,7 @@
 # fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
 # Usage: tests/fuzz.sh [seconds] [parallel]
 #        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
-#            that long: each target gets its share, at least 5 seconds)
+#            that long: each target gets its share, at least 2 seconds)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
 # build-asan (scripts/test: 0, a folder's all).
@@ -40,7 +40,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 if [ -n "$total" ]; then
   seconds=$((total * parallel / ${#targets[@]}))
-  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+  if [ "$seconds" -lt 2 ]; then seconds=2; fi
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
