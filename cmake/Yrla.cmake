@@ -77,6 +77,9 @@ function(yrla_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt)
+    if(YRLA_CHECK_BUILD)
+      target_compile_options(${name} PRIVATE -O0)
+    endif()
     # Qt benchmarks (bench/qt_*.cpp) link every Qt library.
     set_property(GLOBAL APPEND PROPERTY YRLA_QT_LIBRARIES ${name})
   else()
@@ -89,6 +92,18 @@ function(yrla_library name)
     endif()
     # Benchmarks may use any Qt-free library.
     set_property(GLOBAL APPEND PROPERTY YRLA_PLAIN_LIBRARIES ${name})
+  endif()
+endfunction()
+
+# yrla_optimised_under_sanitizers(<library>): the library keeps -O1 in the
+# sanitizer build, still instrumented. For small libraries whose loops carry
+# the tests (the cavity sums, the field reader every file reader uses):
+# unoptimised they took half of the sanitizer build's test time. Their
+# objects then cannot use the shared precompiled header, made unoptimised.
+function(yrla_optimised_under_sanitizers name)
+  if(YRLA_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+    set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

@@ -6,8 +6,10 @@
 # fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
 # Usage: tests/fuzz.sh [seconds] [parallel]
 #        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
-#            that long: each target gets its share, at least 5 seconds)
+#            that long: each target gets its share, at least 2 seconds)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
+# YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
+# build-asan (scripts/test: 0, a folder's all).
 # Inputs that fail are kept in build-asan/fuzz-artifacts/<name>/; add them to
 # the target's seeds, where the tests replay them. Each target's log is
 # build-asan/fuzz-logs/<name>.log.
@@ -16,7 +18,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DYRLA_WITH_QT=OFF -DYRLA_SANITIZE=ON -DYRLA_BENCHMARKS=OFF > /dev/null
+  -DYRLA_WITH_QT=OFF -DYRLA_SANITIZE=ON -DYRLA_BENCHMARKS=OFF \
+  ${YRLA_UNITY_BATCH:+-DYRLA_UNITY_BATCH=$YRLA_UNITY_BATCH} > /dev/null
 if [ "${1:-}" = --configure ]; then
   exit 0
 fi
@@ -30,17 +33,17 @@ else
   shift $(($# > 0 ? 1 : 0))
 fi
 parallel=${1:-2}
-mapfile -t targets < <(cmake --build "$build" --target help | grep -o '^fuzz_[A-Za-z0-9_]*' | sort -u)
+mapfile -t targets < <(sort -u "$build/fuzz-targets.txt" 2> /dev/null)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets" >&2
   exit 1
 fi
 if [ -n "$total" ]; then
   seconds=$((total * parallel / ${#targets[@]}))
-  if [ "$seconds" -lt 5 ]; then seconds=5; fi
+  if [ "$seconds" -lt 2 ]; then seconds=2; fi
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
-cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
 
 # Under a loaded machine the sanitizer's periodic return of freed memory to the
 # system can stall one input past the timeout; freed memory is reused instead.

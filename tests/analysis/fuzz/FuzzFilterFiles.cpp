@@ -3,4 +3,4 @@
 #include "tests/analysis/fuzz/FilterFilesCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(filterfilescheck::Check)
+YRLA_FUZZ_TARGET(filter_files, filterfilescheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/analysis/fuzz/GeneratorFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(generatorfilecheck::Check)
+YRLA_FUZZ_TARGET(generator_file, generatorfilecheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/analysis/fuzz/TimeDataCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(timedatacheck::Check)
+YRLA_FUZZ_TARGET(time_data, timedatacheck::Check)

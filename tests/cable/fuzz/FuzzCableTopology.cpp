@@ -1,16 +1,5 @@
 // libFuzzer target on the topology reader of a cable's parameter text.
 #include "tests/cable/fuzz/TopologyCheck.h"
+#include "tests/support/FuzzTarget.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string fault =
-        topologycheck::Check(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
-        std::abort();
-    }
-    return 0;
-}
+YRLA_FUZZ_TARGET(cable_topology, topologycheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/cable/fuzz/LCImportCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(lcimportcheck::CheckEntries)
+YRLA_FUZZ_TARGET(entry_matrix, lcimportcheck::CheckEntries)

@@ -2,4 +2,4 @@
 #include "tests/cable/fuzz/LCImportCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(lcimportcheck::CheckPulDat)
+YRLA_FUZZ_TARGET(pul_dat, lcimportcheck::CheckPulDat)

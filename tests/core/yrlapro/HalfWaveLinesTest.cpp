@@ -18,7 +18,6 @@
 namespace yrlapro::test {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kOpen = -1; // no load at all
 
 // End voltages of a line of impedance Z0 and electrical length θ driven by S
@@ -84,7 +83,7 @@ TEST_F(HalfWaveLinesTest, SingleLineAtEveryHalfWaveAndBeside) {
             // A point on a shorted node reads nothing and has no column.
             ASSERT_EQ(V.cols(), R == 0 ? 1 : 2);
             for (Eigen::Index k = 0; k < f.size(); ++k) {
-                const cd jw(0, 2 * kPi * f(k));
+                const cd jw(0, 2 * std::numbers::pi * f(k));
                 const cd S = Step(jw);
                 const auto ref = Textbook(S, Rs, R, 50, jw.imag() * 5e-9);
                 for (Eigen::Index e = 0; e < V.cols(); ++e)
@@ -95,7 +94,7 @@ TEST_F(HalfWaveLinesTest, SingleLineAtEveryHalfWaveAndBeside) {
             // wave times 1 + Γ: 0.75/ω for 150 Ω, 0.5/ω for 50 Ω.
             if (Rs == 50 && R > 0) {
                 for (Eigen::Index k = 0; k < f.size(); ++k)
-                    EXPECT_NEAR(std::abs(V(k, 1)) * 2 * kPi * f(k) /
+                    EXPECT_NEAR(std::abs(V(k, 1)) * 2 * std::numbers::pi * f(k) /
                                     (0.5 + 0.5 * (R - 50) / (R + 50)),
                                 1, 1e-9)
                         << f(k) << " Hz";
@@ -120,7 +119,7 @@ TEST_F(HalfWaveLinesTest, FarEndOnGroundAwayFromTheZone) {
     const Eigen::MatrixXcd V = Voltages(f);
     ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
     for (Eigen::Index k = 0; k < f.size(); ++k) {
-        const cd jw(0, 2 * kPi * f(k));
+        const cd jw(0, 2 * std::numbers::pi * f(k));
         const cd S = Step(jw);
         const auto ref = Textbook(S, 50, 0, 50, jw.imag() * 5e-9);
         EXPECT_LT(RelError(V(k, 0), ref[0], S), 1e-6) << f(k) << " Hz";
@@ -154,7 +153,7 @@ TEST_F(HalfWaveLinesTest, SweepFromZeroHertz) {
         EXPECT_DOUBLE_EQ(f(0), 10);
         for (Eigen::Index k = 0; k < f.size(); ++k) {
             const double fk = f(k);
-            const cd jw(0, 2 * kPi * fk);
+            const cd jw(0, 2 * std::numbers::pi * fk);
             const cd S = Step(jw);
             const auto ref = Textbook(S, 50, R, 50, jw.imag() * 5e-9);
             for (int e = 0; e < 2; ++e)
@@ -196,7 +195,7 @@ TEST_F(HalfWaveLinesTest, TwoWiresOverAReferenceAtTheirModalHalfWaves) {
     ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
     ASSERT_EQ(V.cols(), 4);
     for (Eigen::Index k = 0; k < f.size(); ++k) {
-        const cd jw(0, 2 * kPi * f(k));
+        const cd jw(0, 2 * std::numbers::pi * f(k));
         const cd S = Step(jw);
         const auto even = Textbook(S / 2.0, Rs, R, std::sqrt(Le / Ce), jw.imag() * te);
         const auto odd = Textbook(S / 2.0, Rs, R, std::sqrt(Lo / Co), jw.imag() * to);
@@ -268,7 +267,7 @@ TEST_F(HalfWaveLinesTest, LossyLinesKeepTheirTwoPortResults) {
         ASSERT_EQ(endCurrents.rows(), 401);
         int compared = 0;
         for (Eigen::Index k = 0; k < f.size(); ++k) {
-            const double theta = 2 * kPi * f(k) * 3 / kLightSpeed;
+            const double theta = 2 * std::numbers::pi * f(k) * 3 / kLightSpeed;
             if (std::fabs(std::sin(theta)) < 0.05)
                 continue;
             ++compared;
@@ -329,7 +328,7 @@ TEST_P(CableEndCurrents, ZoneNodeMergedEndsAndReferenceEnds) {
         }
         Eigen::VectorXcd I = Eigen::VectorXcd::Zero(4);
         I(1) = 1e-3;
-        StampCables(cd(0, 2 * kPi * f), Y, I, {k}, d, 0, form);
+        StampCables(cd(0, 2 * std::numbers::pi * f), Y, I, {k}, d, 0, form);
         EXPECT_EQ(Y.rows(), form == LineStamp::EndCurrents ? 8 : 4);
         EXPECT_EQ(I.size(), Y.rows());
         Y.makeCompressed();
@@ -387,12 +386,12 @@ TEST_P(CableChain, SectionsOfALineAreTheLine) {
             Y.makeCompressed();
             Eigen::VectorXcd I = Eigen::VectorXcd::Zero(n);
             I(0) = 1 / Rs; // 1 V behind Rs
-            StampCables(cd(0, 2 * kPi * f), Y, I, cables, d, 0, GetParam());
+            StampCables(cd(0, 2 * std::numbers::pi * f), Y, I, cables, d, 0, GetParam());
             EXPECT_LE(Y.data().allocatedSize(), 4 * (Y.nonZeros() + Y.rows()));
             Y.makeCompressed();
             Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu(Y);
             const Eigen::VectorXcd V = lu.solve(I);
-            const auto ref = Textbook(1.0, Rs, R, Z0, 2 * kPi * f * delay);
+            const auto ref = Textbook(1.0, Rs, R, Z0, 2 * std::numbers::pi * f * delay);
             EXPECT_LT(RelError(V(0), ref[0], 1.0), tol) << R << " Ω, " << f << " Hz";
             EXPECT_LT(RelError(V(n - 1), ref[1], 1.0), tol) << R << " Ω, " << f << " Hz";
         }

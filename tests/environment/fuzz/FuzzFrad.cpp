@@ -1,17 +1,6 @@
 // libFuzzer target on the field-exposure definition and environment file
 // readers (clang only; see run.sh).
 #include "tests/environment/fuzz/FradCheck.h"
+#include "tests/support/FuzzTarget.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string fault =
-        fradcheck::Check(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
-        std::abort();
-    }
-    return 0;
-}
+YRLA_FUZZ_TARGET(frad, fradcheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/model/fuzz/SectionCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(sectioncheck::Check)
+YRLA_FUZZ_TARGET(cable_section, sectioncheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/model/fuzz/NotesCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(notescheck::Check)
+YRLA_FUZZ_TARGET(notes, notescheck::Check)

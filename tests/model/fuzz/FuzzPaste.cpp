@@ -2,4 +2,4 @@
 #include "tests/model/fuzz/PasteCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(pastecheck::Check)
+YRLA_FUZZ_TARGET(paste, pastecheck::Check)

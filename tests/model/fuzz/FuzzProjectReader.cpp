@@ -2,4 +2,4 @@
 #include "tests/model/fuzz/ReaderCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(readercheck::Check)
+YRLA_FUZZ_TARGET(project_reader, readercheck::Check)

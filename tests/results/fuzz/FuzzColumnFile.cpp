@@ -2,4 +2,4 @@
 #include "tests/results/fuzz/ColumnFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(columnfilecheck::Check)
+YRLA_FUZZ_TARGET(column_file, columnfilecheck::Check)

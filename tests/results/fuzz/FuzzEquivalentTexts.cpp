@@ -2,4 +2,4 @@
 #include "tests/results/fuzz/EquivalentTextsCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(equivalenttextscheck::Check)
+YRLA_FUZZ_TARGET(equivalent_texts, equivalenttextscheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/results/fuzz/MatConversionsCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(matconversionscheck::Check)
+YRLA_FUZZ_TARGET(mat_conversions, matconversionscheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/results/fuzz/PlotTextFilesCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(plottextfilescheck::Check)
+YRLA_FUZZ_TARGET(plot_text_files, plottextfilescheck::Check)

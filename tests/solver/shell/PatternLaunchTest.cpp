@@ -14,6 +14,7 @@
 #include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/StructureView.h"
+#include "tests/solver/shell/OwnStore.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
@@ -32,13 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A store of its own for one test.
-struct OwnStore {
-    TempDir dir;
-    OwnStore() { sys::WorkingFolders::UseRoot(dir.path()); }
-    ~OwnStore() { sys::WorkingFolders::UseRoot({}); }
-};
 
 const std::vector<int> kDefault{0, 16711680, 32768, 255, 65535};
 

@@ -13,6 +13,7 @@
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/StructureView.h"
 #include "solver/view3d/ColorMap.h"
+#include "tests/solver/shell/OwnStore.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCheckBox>
@@ -21,17 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
-
-namespace {
-
-// A store of its own for one test.
-struct OwnStore {
-    TempDir dir;
-    OwnStore() { sys::WorkingFolders::UseRoot(dir.path()); }
-    ~OwnStore() { sys::WorkingFolders::UseRoot({}); }
-};
-
-} // namespace
 
 TEST(SolverViewDialogs, GroundPlaneSizes) {
     const struct {

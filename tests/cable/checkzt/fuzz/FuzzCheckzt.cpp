@@ -2,4 +2,4 @@
 #include "tests/cable/checkzt/fuzz/CheckztCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(checkztcheck::Check)
+YRLA_FUZZ_TARGET(checkzt, checkztcheck::Check)

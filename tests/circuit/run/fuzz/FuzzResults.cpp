@@ -2,4 +2,4 @@
 #include "tests/circuit/run/fuzz/ResultsCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(resultscheck::Check)
+YRLA_FUZZ_TARGET(circuit_results, resultscheck::Check)

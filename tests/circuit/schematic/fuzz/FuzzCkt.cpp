@@ -2,4 +2,4 @@
 #include "tests/circuit/schematic/fuzz/CircuitFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(cktcheck::Check)
+YRLA_FUZZ_TARGET(ckt, cktcheck::Check)

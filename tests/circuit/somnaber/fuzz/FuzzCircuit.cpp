@@ -1,6 +1,7 @@
 // libFuzzer target on the computation file through the circuit module's entry (clang only).
 #include "tests/circuit/somnaber/fuzz/CircuitCheck.h"
 #include "platform/base/Numbers.h"
+#include "tests/support/FuzzTarget.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,7 @@ bool LongAnalysis(std::string_view bytes) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+YRLA_FUZZ_ENTRY(circuit) {
     if (size > 4096)
         return 0; // long files only repeat lines; keep the runs short
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -2,4 +2,4 @@
 #include "tests/core/pulses/fuzz/PulseDataCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(pulsedatacheck::Check)
+YRLA_FUZZ_TARGET(pulse_data, pulsedatacheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/core/yrlapro/fuzz/FdatFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(fdatfilecheck::Check)
+YRLA_FUZZ_TARGET(fdat_file, fdatfilecheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/core/yrlapro/fuzz/LCFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(lcfilecheck::Check)
+YRLA_FUZZ_TARGET(lc_file, lcfilecheck::Check)

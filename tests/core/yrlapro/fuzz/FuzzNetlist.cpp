@@ -1,16 +1,5 @@
 // libFuzzer target on the computation file through the simulation module's entry (clang only; see run.sh).
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
+#include "tests/support/FuzzTarget.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string fault =
-        netlistcheck::Check(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!fault.empty()) {
-        std::fprintf(stderr, "%s\n", fault.c_str());
-        std::abort();
-    }
-    return 0;
-}
+YRLA_FUZZ_TARGET(netlist, netlistcheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/core/yrlapro/fuzz/TowerCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(towercheck::Check)
+YRLA_FUZZ_TARGET(tower, towercheck::Check)

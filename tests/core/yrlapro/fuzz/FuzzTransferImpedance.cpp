@@ -2,4 +2,4 @@
 #include "tests/core/yrlapro/fuzz/TransferImpedanceCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(transferimpedancecheck::Check)
+YRLA_FUZZ_TARGET(transfer_impedance, transferimpedancecheck::Check)

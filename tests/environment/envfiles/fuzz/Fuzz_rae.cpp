@@ -2,10 +2,4 @@
 #include "tests/environment/envfiles/fuzz/EnvCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-namespace {
-std::string Check(std::string_view bytes) {
-    return envcheck::Check("rae", bytes);
-}
-} // namespace
-
-YRLA_FUZZ_TARGET(Check)
+YRLA_FUZZ_TARGET(rae, [](std::string_view bytes) { return envcheck::Check("rae", bytes); })

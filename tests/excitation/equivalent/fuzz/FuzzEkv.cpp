@@ -2,4 +2,4 @@
 #include "tests/excitation/equivalent/fuzz/FileChecks.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(equivalentcheck::CheckEkv)
+YRLA_FUZZ_TARGET(ekv, equivalentcheck::CheckEkv)

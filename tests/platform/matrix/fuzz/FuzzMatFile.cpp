@@ -2,4 +2,4 @@
 #include "tests/platform/matrix/fuzz/MatFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(matfilecheck::Check)
+YRLA_FUZZ_TARGET(mat_file, matfilecheck::Check)

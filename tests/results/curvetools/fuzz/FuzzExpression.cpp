@@ -1,9 +1,10 @@
 // libFuzzer target on the curve calculator's expressions (clang only).
 #include "tests/results/curvetools/fuzz/ExpressionCheck.h"
+#include "tests/support/FuzzTarget.h"
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+YRLA_FUZZ_ENTRY(curve_expression) {
     if (!fuzzcheck::ExpressionGivesWholeCurve(data, size))
         std::abort();
     return 0;

@@ -1,9 +1,10 @@
 // libFuzzer target on the curves read from column lines (clang only).
 #include "tests/results/series/fuzz/SeriesCheck.h"
+#include "tests/support/FuzzTarget.h"
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+YRLA_FUZZ_ENTRY(result_series) {
     if (!fuzzcheck::SeriesCurvesAreWhole(data, size))
         std::abort();
     return 0;

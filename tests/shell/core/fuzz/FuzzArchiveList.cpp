@@ -2,4 +2,4 @@
 #include "tests/shell/core/fuzz/ArchiveListCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(archivecheck::Check)
+YRLA_FUZZ_TARGET(archive_list, archivecheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/shell/core/fuzz/ProjectFormatCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(formatcheck::Check)
+YRLA_FUZZ_TARGET(project_format, formatcheck::Check)

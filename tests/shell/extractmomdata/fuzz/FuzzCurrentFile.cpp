@@ -2,4 +2,4 @@
 #include "tests/shell/extractmomdata/fuzz/CurrentFileCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(currentcheck::Check)
+YRLA_FUZZ_TARGET(current_file, currentcheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/shield/skafile/fuzz/SkaCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(skacheck::Check)
+YRLA_FUZZ_TARGET(ska, skacheck::Check)

@@ -2,4 +2,4 @@
 #include "tests/solver/geometry/fuzz/MatrixChecks.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(matrixfuzz::CheckConnectionMatrix)
+YRLA_FUZZ_TARGET(solver_connection_matrix, matrixfuzz::CheckConnectionMatrix)

@@ -2,4 +2,4 @@
 #include "tests/solver/postfield/fuzz/PostFieldFilesCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(fuzzcheck::PostFieldFilesFit)
+YRLA_FUZZ_TARGET(postfield_files, fuzzcheck::PostFieldFilesFit)

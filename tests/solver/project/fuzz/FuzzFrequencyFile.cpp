@@ -2,4 +2,4 @@
 #include "tests/solver/project/fuzz/ReaderChecks.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(projectfuzz::CheckFrequencyFile)
+YRLA_FUZZ_TARGET(solver_frequency_file, projectfuzz::CheckFrequencyFile)

@@ -2,4 +2,4 @@
 #include "tests/solver/project/fuzz/ReaderChecks.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(projectfuzz::CheckProject)
+YRLA_FUZZ_TARGET(solver_project, projectfuzz::CheckProject)

@@ -2,4 +2,4 @@
 #include "tests/solver/view3d/fuzz/ColorMapCheck.h"
 #include "tests/support/FuzzTarget.h"
 
-YRLA_FUZZ_TARGET(colormapfuzz::Check)
+YRLA_FUZZ_TARGET(solver_color_map, colormapfuzz::Check)
