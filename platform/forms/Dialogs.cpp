@@ -1,12 +1,14 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/base/Messages.h"
+#include "platform/forms/Kit.h"
 #include "platform/forms/ModalStack.h"
 #include "platform/forms/Printing.h"
 #include "platform/forms/Script.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -327,22 +329,42 @@ bool PrintPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint
 }
 
 bool FontBox(QFont& font, const Text& caption) {
+    return FontBox(font, caption, {});
+}
+
+bool FontBox(QFont& font, const Text& caption, const std::function<void(const QFont&)>& apply) {
     detail::ModalScope scope; // scripted or real, it is a nested modal level
     Interaction seen;
     seen.kind = Interaction::Kind::Font;
     seen.caption = caption;
     seen.font = font;
     if (Script* script = InstalledScript())
-        return script->AnswerFont(seen, font);
+        return script->AnswerFont(seen, font, apply);
     if (NoScreen()) {
         ReportNoScreen(seen, "Cancel");
         return false;
     }
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent(), caption);
-    if (ok)
-        font = chosen;
-    return ok;
+    if (!apply) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent(), caption);
+        if (ok)
+            font = chosen;
+        return ok;
+    }
+    // Qt's own font dialog, whose button row takes one more button.
+    QFontDialog box(font, DialogParent());
+    box.setOption(QFontDialog::DontUseNativeDialog);
+    box.setWindowTitle(caption);
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        QPushButton* button = buttons->addButton(QDialogButtonBox::Apply);
+        button->setText(Tr("Apply", "Verkställ"));
+        QObject::connect(button, &QPushButton::clicked, &box,
+                         [&] { apply(box.currentFont()); });
+    }
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    font = box.currentFont();
+    return true;
 }
 
 bool ColourBox(QColor& colour, const Text& caption) {

@@ -99,6 +99,9 @@ bool PrintSetup(QPrinter& printer, const Text& caption = {}, bool allowPrintToFi
 // Font and colour boxes: start from the value given; on true it holds the choice
 // and on false it is unchanged.
 bool FontBox(QFont& font, const Text& caption = {});
+// The font box with an "Apply" button, which hands `apply` the font chosen so
+// far and leaves the box open.
+bool FontBox(QFont& font, const Text& caption, const std::function<void(const QFont&)>& apply);
 bool ColourBox(QColor& colour, const Text& caption = {});
 
 // Qt's name filters for a filter in either form of FileRequest::filter. The

@@ -323,6 +323,11 @@ PrintExpectation& PrintExpectation::Cancel() {
     return *this;
 }
 
+FontExpectation& FontExpectation::Apply(const QFont& font) {
+    applied_.push_back(font);
+    return *this;
+}
+
 FontExpectation& FontExpectation::Answer(const QFont& font) {
     answer_ = font;
     answered_ = true;
@@ -587,12 +592,16 @@ bool Script::AnswerPrintSetup(Interaction seen, QPrinter& printer) {
     return true;
 }
 
-template <class E, class Value> bool Script::AnswerValue(const Interaction& seen, Value& value) {
+template <class E, class Value>
+bool Script::AnswerValue(const Interaction& seen, Value& value,
+                         const std::function<void(const E&)>& taken) {
     std::size_t i = 0;
     auto* e = static_cast<E*>(Take(seen, nullptr, i));
     log_[i].result = mrCancel;
     if (!e)
         return false;
+    if (taken)
+        taken(*e);
     if (!e->answered_) {
         Unanswered(*e, seen);
         return false;
@@ -604,8 +613,15 @@ template <class E, class Value> bool Script::AnswerValue(const Interaction& seen
     return true;
 }
 
-bool Script::AnswerFont(Interaction seen, QFont& font) {
-    return AnswerValue<FontExpectation>(seen, font);
+bool Script::AnswerFont(Interaction seen, QFont& font,
+                        const std::function<void(const QFont&)>& apply) {
+    return AnswerValue<FontExpectation>(seen, font, [&](const FontExpectation& e) {
+        if (!e.applied_.empty() && !apply)
+            Fail("the script presses Apply on a font box without an Apply button", &e.Where());
+        else
+            for (const QFont& f : e.applied_)
+                apply(f);
+    });
 }
 
 bool Script::AnswerColour(Interaction seen, QColor& colour) {

@@ -218,12 +218,16 @@ private:
 
 class FontExpectation : public detail::ExpectationBase<FontExpectation> {
 public:
+    // Presses "Apply" with this font before the answer (a font box with an
+    // "Apply" button only); several in order.
+    FontExpectation& Apply(const QFont& font);
     FontExpectation& Answer(const QFont& font);
     FontExpectation& Cancel();
 
 private:
     friend class Script;
     using ExpectationBase::ExpectationBase;
+    std::vector<QFont> applied_;
     std::optional<QFont> answer_;
 };
 
@@ -307,7 +311,8 @@ public:
     std::optional<FileChoice> AnswerFile(Interaction seen);
     std::optional<QString> AnswerFolder(Interaction seen);
     bool AnswerPrintSetup(Interaction seen, QPrinter& printer);
-    bool AnswerFont(Interaction seen, QFont& font);
+    bool AnswerFont(Interaction seen, QFont& font,
+                    const std::function<void(const QFont&)>& apply = {});
     bool AnswerColour(Interaction seen, QColor& colour);
     int AnswerForm(Form& form);
 
@@ -316,7 +321,10 @@ public:
 private:
     template <class E> E& Add(E* expectation);
     // A font or colour answer: the value when the script accepts, else false.
-    template <class E, class Value> bool AnswerValue(const Interaction& seen, Value& value);
+    // `taken` sees the expectation once it has matched, before the answer.
+    template <class E, class Value>
+    bool AnswerValue(const Interaction& seen, Value& value,
+                     const std::function<void(const E&)>& taken = {});
     FormExpectation& AddForm(std::string name, std::function<bool(const Form&)> matches,
                              std::function<void(Form&)> then, Loc where);
     // Logs the interaction and returns the expectation it meets, or null after

@@ -86,8 +86,12 @@ void TVisaPolar::Title1Click() {
 
 void TVisaPolar::Font1Click() {
     QFont font = Chart1->BottomAxis().labelFont;
-    if (!forms::FontBox(font))
-        return;
+    if (forms::FontBox(font, {}, [this](const QFont& f) { FontDialog1Apply(f); }))
+        FontDialog1Apply(font);
+}
+
+// The angle labels round the frame are the bottom axis's labels.
+void TVisaPolar::FontDialog1Apply(const QFont& font) {
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()})
         axis->labelFont = axis->titleFont = font;
     Chart1->titleFont = font;

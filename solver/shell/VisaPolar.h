@@ -28,6 +28,7 @@ public:
     void Saveinfile1Click();
     void Title1Click();
     void Font1Click();
+    void FontDialog1Apply(const QFont& font);
     void Deleteallcurves1Click();
 
 protected:

@@ -277,6 +277,35 @@ TEST(Script, PrintSetupAcceptsWithTheUsersChoicesOrCancels) {
     EXPECT_FALSE(PrintSetup(printer));
 }
 
+// "Apply" hands the fonts over in order while the box stays open; Cancel
+// afterwards leaves the value as it was, though applied.
+TEST(Script, FontBoxApplyHandsOverEachFontBeforeTheAnswer) {
+    QFont font("Sans", 10);
+    const QFont first("Serif", 12), second("Mono", 9), chosen("Serif", 14);
+    std::vector<QFont> applied;
+    const auto apply = [&](const QFont& f) { applied.push_back(f); };
+    auto& script = CurrentScript();
+    script.ExpectFont().Apply(first).Apply(second).Answer(chosen);
+    script.ExpectFont().Apply(first).Cancel();
+
+    EXPECT_TRUE(FontBox(font, "Font", apply));
+    EXPECT_EQ(applied, (std::vector<QFont>{first, second}));
+    EXPECT_EQ(font, chosen);
+    EXPECT_FALSE(FontBox(font, "Font", apply));
+    EXPECT_EQ(applied.size(), 3u);
+    EXPECT_EQ(font, chosen);
+}
+
+TEST(ScriptFailure, ApplyOnAFontBoxWithoutItFails) {
+    OwnScript own;
+    QFont font("Sans", 10);
+    own.script.ExpectFont().Apply(QFont("Serif", 12)).Answer(QFont("Serif", 14));
+
+    EXPECT_TRUE(FontBox(font));
+    ASSERT_EQ(own.failures.size(), 1u);
+    EXPECT_THAT(own.failures[0], HasSubstr("without an Apply button"));
+}
+
 TEST(Script, FontAndColourBoxesChangeTheValueOnlyWhenConfirmed) {
     QFont font("Sans", 10);
     QColor colour(Qt::red);

@@ -174,6 +174,29 @@ TEST_F(PolarAndMap, LegendEntryEditsItsCurve) {
     EXPECT_FALSE(polar.LegendClicked);
 }
 
+// "Apply" sets the font of the axes (the angle labels round the frame are
+// the bottom axis's), the title and the legend at once, with the box still
+// open; Cancel then keeps what was applied.
+TEST_F(PolarAndMap, FontBoxAppliesToEveryTextOfTheChart) {
+    TVisaPolar polar;
+    polar.AddCurve("c")->AddXY(0, 1);
+    const QFont applied("Serif", 15);
+    forms::CurrentScript().ExpectFont().Apply(applied).Cancel();
+    polar.Font1Click();
+    chart::Chart& c = *polar.Chart1;
+    for (const chart::Axis* axis : {&c.BottomAxis(), &c.LeftAxis()}) {
+        EXPECT_EQ(axis->labelFont, applied);
+        EXPECT_EQ(axis->titleFont, applied);
+    }
+    EXPECT_EQ(c.titleFont, applied);
+    EXPECT_EQ(c.legendFont, applied);
+    const QFont chosen("Sans", 8);
+    forms::CurrentScript().ExpectFont().Answer(chosen);
+    polar.Font1Click();
+    EXPECT_EQ(c.legendFont, chosen);
+    EXPECT_EQ(c.BottomAxis().labelFont, chosen);
+}
+
 // "plot" with the bitmap entry writes plot.bmp; "plot.png" writes nothing
 // and says "Wrong type of file".
 TEST_F(PolarAndMap, PolarPictureTakesTheChosenTypeOrRefusesOthers) {
