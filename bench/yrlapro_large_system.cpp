@@ -56,7 +56,7 @@
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
 #include "analysis/NetworkWriter.h"
-#include "bench/support/AllocationCount.h"
+#include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -240,15 +240,6 @@ double PeakMegabytes() {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// Allocations of one run of the module on `in`.
-long CountedRun(const fs::path& in, const fs::path& out) {
-    const long before = bench::allocationCount.load();
-    yrlapro::InitializeModule_yrlapro();
-    yrlapro::mlfYrlapro(in, out);
-    yrlapro::TerminateModule_yrlapro();
-    return bench::allocationCount.load() - before;
-}
-
 // Writes the network file of the system and runs the module on it for
 // `analysis` / `data`. With `fewerSteps`, a time run's data with fewer steps:
 // its run too, for the allocations per step.
@@ -302,7 +293,7 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
     long allocations = 0;
     for (auto _ : state) {
         try {
-            allocations = CountedRun(in, out);
+            allocations = bench::CountedRun(in, out);
         } catch (const std::exception& e) {
             yrlapro::TerminateModule_yrlapro();
             state.SkipWithError(e.what());
@@ -312,7 +303,7 @@ void Run(benchmark::State& state, const std::string& analysis, const std::string
     state.counters["peak_MB"] = PeakMegabytes();
     if (!fewerSteps.empty()) {
         try {
-            const long fewer = CountedRun(fewerIn, dir / "fewer.mat");
+            const long fewer = bench::CountedRun(fewerIn, dir / "fewer.mat");
             state.counters["allocs_per_step"] =
                 double(allocations - fewer) /
                 double(state.range(1) - ((state.range(1) - 1) / 2 + 1));

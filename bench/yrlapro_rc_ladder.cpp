@@ -9,7 +9,7 @@
 //
 // allocs_per_step: heap allocations per time step, from two runs that differ
 // only in their number of points; the steps allocate nothing when it is 0.
-#include "bench/support/AllocationCount.h"
+#include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
@@ -40,15 +40,6 @@ std::string Ladder(int sections, int points) {
     return s;
 }
 
-// Allocations of one run of the module on `in`.
-long CountedRun(const fs::path& in, const fs::path& out) {
-    const long before = bench::allocationCount.load();
-    yrlapro::InitializeModule_yrlapro();
-    yrlapro::mlfYrlapro(in, out);
-    yrlapro::TerminateModule_yrlapro();
-    return bench::allocationCount.load() - before;
-}
-
 void BM_RcLadder(benchmark::State& state) {
     const int sections = int(state.range(0));
     const fs::path dir = fs::temp_directory_path() / "bench-yrlapro-rc-ladder";
@@ -61,10 +52,10 @@ void BM_RcLadder(benchmark::State& state) {
     }
     long allocations = 0;
     for (auto _ : state)
-        allocations = CountedRun(in, out);
+        allocations = bench::CountedRun(in, out);
     const Eigen::MatrixXd Vt = matrix::LoadMat(out, {"Vt"}).Get("Vt").Real();
     const double v100 = Vt(Vt.rows() - 1, 0), v1000 = Vt(Vt.rows() - 1, 1);
-    const long fewer = CountedRun(half, out);
+    const long fewer = bench::CountedRun(half, out);
     const double spread = 2 * std::sqrt(1e-5 / 1e-10);
     const double ref100 = sections == 1000 ? 0.8230776 : std::erfc(100 / spread);
     const double ref1000 = sections == 1000 ? 0.05054149 : std::erfc(1000 / spread);

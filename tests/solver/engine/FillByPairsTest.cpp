@@ -109,19 +109,6 @@ std::vector<engine::WireRow> JoinedWires() {
             {0.5, 0, 0.1, 0.5, 0.3, 0.1, 1e-3, 5}};
 }
 
-// An M x M wire-grid plate at height z, one segment per edge: every unknown
-// is a junction; 7 x 7 gives 160 of them.
-std::vector<engine::WireRow> Plate(int cells, double z) {
-    const double d = 0.6 / cells;
-    std::vector<engine::WireRow> wires;
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            wires.push_back({j * d, i * d, z, (j + 1) * d, i * d, z, 1e-3, 0});
-            wires.push_back({i * d, j * d, z, i * d, (j + 1) * d, z, 1e-3, 0});
-        }
-    return wires;
-}
-
 TEST(FillByPairs, EveryEntryMatchesThePlainEvaluation) {
     struct Case {
         const char* name;
@@ -134,8 +121,8 @@ TEST(FillByPairs, EveryEntryMatchesThePlainEvaluation) {
         {"joined wires, free space", JoinedWires(), false, false, 1, false},
         {"joined wires over PEC, ground junction", JoinedWires(), true, false, 3, true},
         {"joined wires over PMC", JoinedWires(), false, true, 2, false},
-        {"plate of junctions", Plate(7, 0.4), false, false, 4, false},
-        {"plate of junctions over PEC", Plate(7, 0.15), true, false, 1, false},
+        {"plate of junctions", WireGrid(7, 0.6 / 7, 0.4), false, false, 4, false},
+        {"plate of junctions over PEC", WireGrid(7, 0.6 / 7, 0.15), true, false, 1, false},
     };
     for (const Case& c : cases) {
         const int n = StartRun(c.wires, F1m, c.pec, c.pmc, c.threads);
@@ -165,7 +152,7 @@ TEST(FillByPairs, EveryEntryMatchesThePlainEvaluation) {
 // Without a plane the matrix is symmetric: the charges' 1/d cancels the
 // source segment's length, so each entry is the same pair sum both ways.
 TEST(FillByPairs, PlateMatrixIsSymmetric) {
-    const int n = StartRun(Plate(7, 0.4), F1m, false, false, 2);
+    const int n = StartRun(WireGrid(7, 0.6 / 7, 0.4), F1m, false, false, 2);
     Engine().FillThreads = 0;
     const engine::CMatrix& z = Engine().ZMatrix;
     const double scale = z.cwiseAbs().maxCoeff();

@@ -76,18 +76,6 @@ std::vector<engine::WireRow> Bent() {
             {0.5, 0, 0.1, 0.5, 0.3, 0.1, 1e-3, 9}};
 }
 
-// M x M cells of 0.1 m at height z, one segment per edge: all junctions.
-std::vector<engine::WireRow> Grid(int cells, double z) {
-    const double d = 0.1;
-    std::vector<engine::WireRow> wires;
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            wires.push_back({j * d, i * d, z, (j + 1) * d, i * d, z, 1e-3, 0});
-            wires.push_back({i * d, j * d, z, i * d, (j + 1) * d, z, 1e-3, 0});
-        }
-    return wires;
-}
-
 // A closed square loop: its current is divergence-free, so at low
 // frequency only the small vector-potential term holds it (condition
 // growing as 1/f^2).
@@ -123,8 +111,8 @@ TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
         {"joined wires", Bent(), false, false, 0, 0, false},
         {"joined wires over PMC", Bent(), false, true, 0, 0, false},
         {"joined wires on PEC, ground junction", Bent(), true, false, 0, 0, true},
-        {"wire grid", Grid(6, 0.5), false, false, 0, 0, false},
-        {"wire grid over PEC", Grid(5, 0.1), true, false, 0, 0, false},
+        {"wire grid", WireGrid(6, 0.1, 0.5), false, false, 0, 0, false},
+        {"wire grid over PEC", WireGrid(5, 0.1, 0.1), true, false, 0, 0, false},
     };
     for (const Case& c : cases) {
         const int n = StartRun(c.wires, F1m, c.pec, c.pmc);
@@ -136,10 +124,8 @@ TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
         }
         const CMatrix z = s.ZMatrix;
         const long fallbacks = s.Mixed.Fallbacks;
-        s.ExcitationVector.setZero();
-        s.ExcitationVector[n / 2] = 1.0;
+        SolveWith({{n / 2, 1.0}});
         const CVector b = s.ExcitationVector;
-        engine::SolveLU();
         EXPECT_TRUE(s.Mixed.Active) << c.name;
         // A moment matrix's unpivoted factors refine: the quick path.
         EXPECT_FALSE(s.Mixed.Pivoted) << c.name;
@@ -168,11 +154,9 @@ TEST_F(MixedSolve, MatrixNotSymmetricToTheBitTakesTheDoubleLU) {
     s.ZMatrix(30, 2) =
         std::nextafter(s.ZMatrix(30, 2).real(), 0.0) + s.ZMatrix(30, 2).imag() * engine::ImagUnit;
     const CMatrix z = s.ZMatrix;
-    s.ExcitationVector.setZero();
-    s.ExcitationVector[4] = 1.0;
-    const CVector b = s.ExcitationVector;
     const long fallbacks = s.Mixed.Fallbacks;
-    engine::SolveLU();
+    SolveWith({{4, 1.0}});
+    const CVector b = s.ExcitationVector;
     EXPECT_FALSE(s.Mixed.Active);
     EXPECT_EQ(s.Mixed.Fallbacks, fallbacks);
     EXPECT_TRUE(BitwiseEqual(s.CurrentVector, DoubleLU(z, b)));
@@ -190,11 +174,9 @@ TEST_F(MixedSolve, FactorsThatCannotBeRefinedAreMadeAgainWithPivoting) {
         s.ZMatrix(0, 0) *= scale;
         const CMatrix z = s.ZMatrix;
         ASSERT_LT(Condition(z), 1e6) << scale;
-        s.ExcitationVector.setZero();
-        s.ExcitationVector[n / 2] = 1.0;
-        const CVector b = s.ExcitationVector;
         const long fallbacks = s.Mixed.Fallbacks;
-        engine::SolveLU();
+        SolveWith({{n / 2, 1.0}});
+        const CVector b = s.ExcitationVector;
         EXPECT_TRUE(s.Mixed.Active) << scale;
         EXPECT_TRUE(s.Mixed.Pivoted) << scale;
         EXPECT_EQ(s.Mixed.Fallbacks, fallbacks) << scale;
@@ -209,10 +191,8 @@ TEST(MixedSolveSize, SmallMatrixTakesTheDoubleLU) {
     ASSERT_LT(n, Engine().Mixed.MinimumUnknowns);
     engine::EngineState& s = Engine();
     const CMatrix z = s.ZMatrix;
-    s.ExcitationVector.setZero();
-    s.ExcitationVector[n / 2] = 1.0;
+    SolveWith({{n / 2, 1.0}});
     const CVector b = s.ExcitationVector;
-    engine::SolveLU();
     EXPECT_FALSE(s.Mixed.Active);
     EXPECT_TRUE(BitwiseEqual(s.CurrentVector, DoubleLU(z, b)));
 }
@@ -232,11 +212,9 @@ TEST_F(MixedSolve, IllConditionedLoopFallsBackToTheDoubleLU) {
         engine::EngineState& s = Engine();
         const CMatrix z = s.ZMatrix;
         const double cond = Condition(z);
-        s.ExcitationVector.setZero();
-        s.ExcitationVector[2] = 1.0;
-        const CVector b = s.ExcitationVector;
         const long fallbacks = s.Mixed.Fallbacks;
-        engine::SolveLU();
+        SolveWith({{2, 1.0}});
+        const CVector b = s.ExcitationVector;
         EXPECT_EQ(s.Mixed.Fallbacks - fallbacks, c.fallsBack ? 1 : 0) << c.frequency;
         EXPECT_EQ(s.Mixed.Active, !c.fallsBack) << c.frequency;
         const CVector today = DoubleLU(z, b);
@@ -342,11 +320,9 @@ TEST_F(MixedCavity, GridNearAResonanceFallsBackToTheDoubleLU) {
         const CMatrix z = s.ZMatrix;
         EXPECT_TRUE(z == z.transpose());
         const double cond = Condition(z);
-        s.ExcitationVector.setZero();
-        s.ExcitationVector[3] = 1.0;
-        const CVector b = s.ExcitationVector;
         const long fallbacks = s.Mixed.Fallbacks;
-        engine::SolveLU();
+        SolveWith({{3, 1.0}});
+        const CVector b = s.ExcitationVector;
         const bool fellBack = offset < 1e-6;
         EXPECT_EQ(s.Mixed.Fallbacks - fallbacks, fellBack ? 1 : 0) << offset;
         EXPECT_EQ(s.Mixed.Active, !fellBack) << offset;

@@ -24,6 +24,18 @@ inline engine::WireRow Dipole(double length, double radius, int basisCount, doub
     return {0, 0, zc - length / 2, 0, 0, zc + length / 2, radius, basisCount};
 }
 
+// An M x M wire grid of square cells at height z, one segment per edge:
+// every unknown is a junction ((M + 1)(3M - 1) of them).
+inline std::vector<engine::WireRow> WireGrid(int cells, double cell, double z) {
+    std::vector<engine::WireRow> wires;
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            wires.push_back({j * cell, i * cell, z, (j + 1) * cell, i * cell, z, 1e-3, 0});
+            wires.push_back({i * cell, j * cell, z, i * cell, (j + 1) * cell, z, 1e-3, 0});
+        }
+    return wires;
+}
+
 // Starts a run of `wires` (engine reset first), sets the frequency and fills.
 inline int StartRun(const std::vector<engine::WireRow>& wires, double frequency, bool pec = false,
                     bool pmc = false, int threads = 0) {
