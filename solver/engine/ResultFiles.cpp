@@ -69,25 +69,31 @@ std::string Failure(const std::string& path, int err) {
     return "Cannot write the result file \"" + path + "\": " + std::strerror(err);
 }
 
-// Appends through the descriptor, devices included, checking every step.
-std::string WriteThrough(const std::string& path, std::string_view text, bool truncate) {
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0)
-        return Failure(path, errno);
+// Writes all of `text` to `fd`; 0 or the error number.
+int WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : EIO;
-            ::close(fd);
-            return Failure(path, err);
-        }
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
         p += n;
         left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Appends through the descriptor, devices included, checking every step.
+std::string WriteThrough(const std::string& path, std::string_view text, bool truncate) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0)
+        return Failure(path, errno);
+    if (const int err = WriteAll(fd, text)) {
+        ::close(fd);
+        return Failure(path, err);
     }
     if (::close(fd) != 0)
         return Failure(path, errno);
@@ -109,6 +115,43 @@ std::string WriteResultText(const std::string& path, std::string_view text, bool
         return reason.empty() ? reason : "Cannot write the result file \"" + path + "\": " + reason;
     }
     return WriteThrough(path, text, truncate);
+}
+
+std::string AppendResultBlock(const std::string& path,
+                              const std::function<bool(std::string& piece)>& nextPiece) {
+    if (path.empty())
+        return "No result file name given";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND, 0666);
+    if (fd < 0)
+        return Failure(path, errno);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t start = regular ? st.st_size : 0;
+    // What the block had written goes again; a device keeps what it got.
+    // Its failure is not reported: the write's own error is the one to give.
+    const auto cutBack = [&] {
+        if (regular) {
+            [[maybe_unused]] const int cut = ::ftruncate(fd, start);
+        }
+        ::close(fd);
+    };
+    std::string piece;
+    try {
+        for (bool more = true; more;) {
+            piece.clear();
+            more = nextPiece(piece);
+            if (const int err = WriteAll(fd, piece)) {
+                cutBack();
+                return Failure(path, err);
+            }
+        }
+    } catch (...) {
+        cutBack();
+        throw;
+    }
+    if (::close(fd) != 0)
+        return Failure(path, errno);
+    return {};
 }
 
 namespace {

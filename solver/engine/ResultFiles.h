@@ -4,6 +4,7 @@
 #include "solver/engine/EngineState.h"
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,15 @@ double PhaseDegrees(Complex z);
 // Creates or truncates (`truncate`) or appends to the file and writes `text`.
 // Returns an empty text, or the message naming the file and the reason.
 std::string WriteResultText(const std::string& path, std::string_view text, bool truncate);
+
+// Appends one block to a result file piece by piece, so that a large block is
+// never held whole: `nextPiece` fills its (emptied) text with the next piece
+// and returns false with the last one. A block that cannot be written whole
+// (a failed write, or an exception from `nextPiece`, which is passed on) is
+// cut off again, so that the file ends with the blocks before it. Returns an
+// empty text or the message as WriteResultText gives it.
+std::string AppendResultBlock(const std::string& path,
+                              const std::function<bool(std::string& piece)>& nextPiece);
 
 struct ResultBlock {
     double value = 0;           // frequency or sweep value of the marker

@@ -90,6 +90,9 @@ struct Point {
     double x, y, z;
 };
 
+// Near-field points computed and written at a time.
+constexpr long long kNearFieldPiecePoints = 16384;
+
 // Points of the near-field point file: three numbers a line, the rest of the
 // line ignored, blank lines skipped, the first other line ends the list.
 std::vector<Point> ReadPointFile(const std::string& path) {
@@ -332,41 +335,61 @@ void Run::FarFieldBlock(double value) {
 }
 
 void Run::NearFieldBlock(double value) {
-    std::vector<Point> points;
+    // Only a point file is read whole; grid points are made as they are
+    // written, and the rows go to the file a piece at a time.
+    std::vector<Point> filePoints;
+    long long count = 0;
+    int ny = 0, nz = 0;
+    const double u = in_.NearUnit;
     if (in_.checknearfieldpointfile) {
-        points = ReadPointFile(ResolveProjectFile(in_.nearfieldpointfile, in_.ProjectFolder));
+        filePoints = ReadPointFile(ResolveProjectFile(in_.nearfieldpointfile, in_.ProjectFolder));
+        count = static_cast<long long>(filePoints.size());
     } else {
-        const double u = in_.NearUnit;
         const int nx = AxisPointCount(in_.xstart / u, in_.xstop / u, in_.xstep / u);
-        const int ny = AxisPointCount(in_.ystart / u, in_.ystop / u, in_.ystep / u);
-        const int nz = AxisPointCount(in_.zstart / u, in_.zstop / u, in_.zstep / u);
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < ny; ++j)
-                for (int k = 0; k < nz; ++k)
-                    points.push_back({(in_.xstart + i * in_.xstep) / u,
-                                      (in_.ystart + j * in_.ystep) / u,
-                                      (in_.zstart + k * in_.zstep) / u});
+        ny = AxisPointCount(in_.ystart / u, in_.ystop / u, in_.ystep / u);
+        nz = AxisPointCount(in_.zstart / u, in_.zstop / u, in_.zstep / u);
+        count = static_cast<long long>(nx) * ny * nz;
     }
-    std::string text = BlockMarker(ResultKind::NearField, value, precision_);
-    for (const Point& p : points) {
-        const std::array<Complex, 6> f = NearField(p.x, p.y, p.z);
+    const auto pointAt = [&](long long n) {
+        if (in_.checknearfieldpointfile)
+            return filePoints[static_cast<std::size_t>(n)];
+        const long long k = n % nz, j = n / nz % ny, i = n / nz / ny;
+        return Point{(in_.xstart + static_cast<double>(i) * in_.xstep) / u,
+                     (in_.ystart + static_cast<double>(j) * in_.ystep) / u,
+                     (in_.zstart + static_cast<double>(k) * in_.zstep) / u};
+    };
+    long long next = -1; // the marker first
+    const std::string error = AppendResultBlock(in_.nearfieldfile, [&](std::string& piece) {
+        if (next < 0) {
+            piece = BlockMarker(ResultKind::NearField, value, precision_);
+            next = 0;
+            return next < count;
+        }
+        const long long end = std::min(count, next + kNearFieldPiecePoints);
         std::string row;
-        bool finite = true;
-        for (double v : {p.x, p.y, p.z}) {
-            finite = finite && std::isfinite(v);
-            row += ResultNumber(v, precision_) + ' ';
+        for (; next < end; ++next) {
+            const Point p = pointAt(next);
+            const std::array<Complex, 6> f = NearField(p.x, p.y, p.z);
+            row.clear();
+            bool finite = true;
+            for (double v : {p.x, p.y, p.z}) {
+                finite = finite && std::isfinite(v);
+                row += ResultNumber(v, precision_) + ' ';
+            }
+            for (const Complex& c : f) {
+                finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
+                row += ResultNumber(c.real(), precision_) + ' ' +
+                       ResultNumber(c.imag(), precision_) + ' ';
+            }
+            row.back() = '\n';
+            // A point on a source segment has no finite field: no row for it.
+            if (finite)
+                piece += row;
         }
-        for (const Complex& c : f) {
-            finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
-            row +=
-                ResultNumber(c.real(), precision_) + ' ' + ResultNumber(c.imag(), precision_) + ' ';
-        }
-        row.back() = '\n';
-        // A point on a source segment has no finite field: no row for it.
-        if (finite)
-            text += row;
-    }
-    Append(in_.nearfieldfile, text, false);
+        return next < count;
+    });
+    if (!error.empty())
+        Fail(error);
 }
 
 void Run::SParameterLine(double value) {

@@ -47,20 +47,20 @@ bool RcsAvailable(const std::string& currentFile) {
 
 namespace {
 
-// Lines of `count` results computed on the run's threads, written in order.
-template <class LineOf> std::string BlockLines(int count, int threads, LineOf&& lineOf) {
+// Lines `begin` to `end` of a block computed on the run's threads, appended to
+// `out` in order.
+template <class LineOf>
+void BlockLines(int begin, int end, int threads, LineOf&& lineOf, std::string& out) {
     const int chunk = 64;
-    const int chunks = (count + chunk - 1) / chunk;
+    const int chunks = (end - begin + chunk - 1) / chunk;
     std::vector<std::string> parts(static_cast<std::size_t>(chunks));
     engine::ParallelFor(chunks, std::max(threads, 1), [&](int c) {
         std::string& text = parts[static_cast<std::size_t>(c)];
-        for (int i = c * chunk; i < std::min(count, (c + 1) * chunk); ++i)
+        for (int i = begin + c * chunk; i < std::min(end, begin + (c + 1) * chunk); ++i)
             text += lineOf(i);
     });
-    std::string all;
     for (const auto& part : parts)
-        all += part;
-    return all;
+        out += part;
 }
 
 RunOutcome TooLarge(const FieldRun& run, const char* what) {
@@ -72,10 +72,12 @@ RunOutcome TooLarge(const FieldRun& run, const char* what) {
 }
 
 // Reads each block of the current file, checks it against the first, asks
-// whether to go on and appends what `blockText` makes of it.
-template <class BlockText>
+// whether to go on and appends the block: its marker and `lines` lines, the
+// line function given by `startBlock` for the block's frequency and currents.
+// The lines are computed and written `run.pieceLines` at a time.
+template <class StartBlock>
 RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::ResultKind kind,
-                     BlockText&& blockText) {
+                     int lines, StartBlock&& startBlock) {
     RunOutcome out;
     auto fail = [&](std::string message) {
         out.end = RunEnd::Failed;
@@ -104,13 +106,24 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
             out.end = RunEnd::Aborted;
             return out;
         }
-        std::string text;
+        std::function<std::string(int)> lineOf;
         try {
-            text = blockText(block.value, currents);
+            lineOf = startBlock(block.value, currents);
         } catch (const std::runtime_error& e) {
             return fail(e.what());
         }
-        error = engine::WriteResultText(run.outputFile, text, false);
+        int next = -1; // the marker first
+        error = engine::AppendResultBlock(run.outputFile, [&](std::string& piece) {
+            if (next < 0) {
+                piece = engine::BlockMarker(kind, block.value, run.precision);
+                next = 0;
+            } else {
+                const int end = std::min(lines, next + std::max(run.pieceLines, 1));
+                BlockLines(next, end, run.threads, lineOf, piece);
+                next = end;
+            }
+            return next < lines;
+        });
         if (!error.empty())
             return fail(error);
         out.blocksWritten = b;
@@ -147,11 +160,10 @@ RunOutcome ComputeFarFieldFile(const ElementTables& tables, const FieldRun& run,
         return TooLarge(run, "directions");
     const int p = run.precision;
     return RunBlocks(
-        tables, run, engine::ResultKind::FarField,
+        tables, run, engine::ResultKind::FarField, static_cast<int>(directions),
         [&](double frequency, const std::vector<Complex>& currents) {
             const double k = 2 * 3.141592653589793 * frequency / kLightSpeed;
-            std::string text = engine::BlockMarker(engine::ResultKind::FarField, frequency, p);
-            text += BlockLines(static_cast<int>(directions), run.threads, [&](int d) {
+            return [&, k, frequency](int d) {
                 const double th = thetas[static_cast<std::size_t>(d) / phis.size()];
                 const double ph = phis[static_cast<std::size_t>(d) % phis.size()];
                 const FarField f = FarFieldAt(el, currents, frequency, run.plane, th, ph);
@@ -166,8 +178,7 @@ RunOutcome ComputeFarFieldFile(const ElementTables& tables, const FieldRun& run,
                 }
                 line.back() = '\n';
                 return line;
-            });
-            return text;
+            };
         });
 }
 
@@ -181,14 +192,13 @@ RunOutcome ComputeNearFieldFile(const ElementTables& tables, const FieldRun& run
         return TooLarge(run, "grid points");
     const int p = run.precision;
     return RunBlocks(
-        tables, run, engine::ResultKind::NearField,
+        tables, run, engine::ResultKind::NearField, static_cast<int>(points),
         [&](double frequency, const std::vector<Complex>& currents) {
             // E has 1/k: no finite field at 0 Hz or below.
             if (!(frequency > 0))
                 throw std::runtime_error("The near field cannot be computed at the frequency " +
                                          engine::ResultNumber(frequency, 6) + " Hz");
-            std::string text = engine::BlockMarker(engine::ResultKind::NearField, frequency, p);
-            text += BlockLines(static_cast<int>(points), run.threads, [&](int i) {
+            return [&, frequency](int i) {
                 const std::size_t iz = static_cast<std::size_t>(i) % zs.size();
                 const std::size_t iy = static_cast<std::size_t>(i) / zs.size() % ys.size();
                 const std::size_t ix = static_cast<std::size_t>(i) / zs.size() / ys.size();
@@ -203,8 +213,7 @@ RunOutcome ComputeNearFieldFile(const ElementTables& tables, const FieldRun& run
                             line += engine::ResultNumber(v, p) + ' ';
                 line.back() = '\n';
                 return line;
-            });
-            return text;
+            };
         });
 }
 

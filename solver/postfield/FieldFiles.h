@@ -25,6 +25,9 @@ struct FieldRun {
     // Called once a block's currents are read, before it is written: false
     // stops the computation there (abort). Block numbers from 1.
     std::function<bool(int block)> keepGoing;
+    // Lines of a block computed and written at a time: a block is never held
+    // whole, whatever its size.
+    int pieceLines = 16384;
 };
 
 enum class RunEnd { Done, Aborted, Failed };
@@ -34,8 +37,8 @@ struct RunOutcome {
     std::string message; // why it failed
 };
 
-// Bounds that keep a block's text in memory: values of one axis or angle, and
-// lines of one block.
+// Bounds of a computation: values of one axis or angle, and lines of one
+// block.
 inline constexpr double kMaxAxisValues = 1e8;
 inline constexpr int kMaxBlockLines = 20'000'000;
 

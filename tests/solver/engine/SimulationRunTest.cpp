@@ -5,6 +5,9 @@
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 
@@ -452,6 +455,108 @@ TEST_F(SimulationRun, NearFieldPoints) {
     ASSERT_EQ(fileRows.size(), 2u);
     EXPECT_EQ(std::vector<double>(fileRows[0].begin(), fileRows[0].begin() + 3),
               (std::vector<double>{0.5, 0, 1}));
+}
+
+// The near-field rows of the run's present solution as they were written
+// before the block was streamed: all points made first, the whole block then
+// built in one text; a point with no finite field gets no row.
+std::string WholeNearFieldRows(const engine::SimulationInput& in,
+                               const std::vector<std::array<double, 3>>& filePoints) {
+    std::vector<std::array<double, 3>> points = filePoints;
+    if (!in.checknearfieldpointfile) {
+        const double u = in.NearUnit;
+        const int nx = engine::AxisPointCount(in.xstart / u, in.xstop / u, in.xstep / u);
+        const int ny = engine::AxisPointCount(in.ystart / u, in.ystop / u, in.ystep / u);
+        const int nz = engine::AxisPointCount(in.zstart / u, in.zstop / u, in.zstep / u);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+                for (int k = 0; k < nz; ++k)
+                    points.push_back({(in.xstart + i * in.xstep) / u,
+                                      (in.ystart + j * in.ystep) / u,
+                                      (in.zstart + k * in.zstep) / u});
+    }
+    std::string text;
+    for (const auto& p : points) {
+        const std::array<Complex, 6> f = engine::NearField(p[0], p[1], p[2]);
+        std::string row;
+        bool finite = true;
+        for (double v : p) {
+            finite = finite && std::isfinite(v);
+            row += engine::ResultNumber(v, in.FilePrecision) + ' ';
+        }
+        for (const Complex& c : f) {
+            finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
+            row += engine::ResultNumber(c.real(), in.FilePrecision) + ' ' +
+                   engine::ResultNumber(c.imag(), in.FilePrecision) + ' ';
+        }
+        row.back() = '\n';
+        if (finite)
+            text += row;
+    }
+    return text;
+}
+
+// At the checkpoint after each block the solution is still there: the rows
+// the whole-block writer made of it are kept beside the block written.
+struct NearFieldReference : ScriptedObserver {
+    const engine::SimulationInput* in = nullptr;
+    std::vector<std::array<double, 3>> filePoints;
+    std::uintmax_t written = 0;
+    std::string rows;
+    void Checkpoint() override {
+        ScriptedObserver::Checkpoint();
+        const auto size = std::filesystem::exists(in->nearfieldfile)
+                              ? std::filesystem::file_size(in->nearfieldfile)
+                              : 0;
+        if (size > written)
+            rows += WholeNearFieldRows(*in, filePoints);
+        written = size;
+    }
+};
+
+// Rows written a piece at a time are the whole block's, to the byte: a grid of
+// more points than a piece holds (in centimetres), and points from a file at
+// three frequencies.
+TEST_F(SimulationRun, NearFieldWrittenInPiecesIsTheWholeBlocksFile) {
+    engine::SimulationInput grid = DipoleRun();
+    grid.SaveAll = false;
+    grid.compnearfield = true;
+    grid.NearUnit = 100;
+    grid.xstart = -30;
+    grid.xstop = 30;
+    grid.xstep = 0.5; // 121 values
+    grid.ystart = -20;
+    grid.ystop = 20;
+    grid.ystep = 0.25; // 161 values
+    grid.zstart = grid.zstop = 10;
+    engine::SimulationInput file = DipoleRun();
+    file.SaveAll = false;
+    file.compnearfield = true;
+    file.startfreq = 280;
+    file.nofreq = 3;
+    file.checknearfieldpointfile = true;
+    file.nearfieldpointfile = "points.txt";
+    WriteText(Path("points.txt"), "0.5 0 1\n0 0 0\n0.01 0.02 -0.3\n");
+    const std::vector<std::array<double, 3>> points = {{0.5, 0, 1}, {0, 0, 0}, {0.01, 0.02, -0.3}};
+    for (engine::SimulationInput* in : {&grid, &file}) {
+        NearFieldReference obs;
+        obs.in = in;
+        obs.written = std::string(engine::NearFieldHeader).size() + 1; // the header alone
+        if (in->checknearfieldpointfile)
+            obs.filePoints = points;
+        ASSERT_EQ(Run(*in, obs).status, RunStatus::Completed);
+        const std::string text = Text(in->nearfieldfile);
+        std::string expected = std::string(engine::NearFieldHeader) + '\n';
+        const auto blocks = base::SplitLines(text);
+        // The markers as written; the rows the whole block's.
+        std::string written;
+        for (const auto& line : blocks)
+            if (line.rfind("-1 -1 ", 0) != 0 && line != engine::NearFieldHeader)
+                written += std::string(line) + '\n';
+        EXPECT_EQ(written, obs.rows);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+                  1 + (in == &file ? 3 * (1 + 3) : 1 + 121 * 161));
+    }
 }
 
 // Currents at 17 digits of every basis function of a run's only block.

@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <numbers>
+#include <stdexcept>
 
 using namespace postfield;
 
@@ -396,6 +398,96 @@ TEST(FieldFromCurrents, StopsKeepCompleteBlocks) {
     ASSERT_TRUE(engine::ReadResultFile(run.outputFile, engine::ResultKind::FarField, data, error));
     EXPECT_EQ(data.blocks.size(), 1u);
     EXPECT_EQ(data.blocks[0].rows.size(), 3u);
+}
+
+// The near-field file as it was written before it was streamed: each block
+// built whole, its lines in x, y, z order.
+std::string WholeBlockNearFieldFile(const ElementTables& tables, const FieldRun& run,
+                                    const AxisRange& x, const AxisRange& y, const AxisRange& z) {
+    const Elements el = WeightedElements(tables);
+    std::string text = std::string(engine::NearFieldHeader) + "\n";
+    engine::ResultData file;
+    std::string error;
+    EXPECT_TRUE(engine::ReadResultFile(run.currentFile, engine::ResultKind::Current, file, error));
+    for (const engine::ResultBlock& block : file.blocks) {
+        std::vector<Complex> currents;
+        EXPECT_TRUE(BlockCurrents(tables, block, currents, error)) << error;
+        text += engine::BlockMarker(engine::ResultKind::NearField, block.value, run.precision);
+        for (double xv : AxisValues(x))
+            for (double yv : AxisValues(y))
+                for (double zv : AxisValues(z)) {
+                    const Vec3 r{xv, yv, zv};
+                    const NearField f = NearFieldAt(el, currents, block.value, run.plane, r);
+                    std::string line;
+                    for (double v : r)
+                        line += engine::ResultNumber(v, run.precision) + ' ';
+                    for (const auto* part : {&f.e, &f.h})
+                        for (const Complex& c : *part)
+                            for (double v : {c.real(), c.imag()})
+                                line += engine::ResultNumber(v, run.precision) + ' ';
+                    line.back() = '\n';
+                    text += line;
+                }
+    }
+    return text;
+}
+
+// Written a piece at a time, on one thread or several, the file is the one
+// the whole blocks made, to the byte: grids whose lines fill the pieces
+// exactly, leave a short last piece, or fit in one.
+TEST(FieldFromCurrents, NearFieldWrittenInPiecesIsTheWholeBlocksFile) {
+    TempDir dir;
+    Write(dir / "p.current.dat", CurrentText({{1e8, Dipole()}, {3e8, Dipole(0.01)}}));
+    const ElementTables t = Analysed(dir / "p.current.dat");
+    const struct {
+        AxisRange x, y, z;
+    } grids[] = {
+        {{-0.1, 0.1, 0.05}, {0, 0.02, 0.01}, {0.02, 0.04, 0.01}}, // 5 x 3 x 3
+        {{0, 0, 1}, {0, 0, 1}, {0, 0.01, 0.01}},                  // a point on the element
+        {{0.5, 0.5, 1}, {0, 0, 1}, {0, 0, 1}},                    // one point
+    };
+    for (const auto& g : grids)
+        for (const int threads : {1, 3})
+            for (const int piece : {1, 4, 5, 16384}) {
+                FieldRun run = MakeRun(dir / "p.current.dat", dir / "p.nearfield.dat", Plane::PEC);
+                run.threads = threads;
+                run.pieceLines = piece;
+                ASSERT_EQ(ComputeNearFieldFile(t, run, g.x, g.y, g.z).end, RunEnd::Done);
+                std::ifstream in(dir / "p.nearfield.dat", std::ios::binary);
+                const std::string written((std::istreambuf_iterator<char>(in)), {});
+                EXPECT_EQ(written, WholeBlockNearFieldFile(t, run, g.x, g.y, g.z))
+                    << "threads " << threads << ", pieces of " << piece;
+            }
+}
+
+// A block that fails part-way is taken out again: the file ends with the
+// blocks before it, whatever was written of the failed one.
+TEST(FieldFromCurrents, BlockFailingPartWayIsCutOff) {
+    TempDir dir;
+    const std::string path = (dir / "r.dat").string();
+    ASSERT_EQ(engine::WriteResultText(path, "header\nblock 1\n", true), "");
+    int pieces = 0;
+    EXPECT_THROW(engine::AppendResultBlock(path,
+                                           [&](std::string& piece) {
+                                               if (++pieces == 3)
+                                                   throw std::runtime_error("stopped");
+                                               piece = "line " + std::to_string(pieces) + "\n";
+                                               return true;
+                                           }),
+                 std::runtime_error);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "header\nblock 1\n");
+    // A whole block goes on the end.
+    pieces = 0;
+    ASSERT_EQ(engine::AppendResultBlock(path,
+                                        [&](std::string& piece) {
+                                            piece = "line " + std::to_string(++pieces) + "\n";
+                                            return pieces < 2;
+                                        }),
+              "");
+    std::ifstream again(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}),
+              "header\nblock 1\nline 1\nline 2\n");
 }
 
 TEST(FieldFromCurrents, UnwritableOutputIsSaid) {
