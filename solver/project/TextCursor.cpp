@@ -80,11 +80,13 @@ std::string_view TextCursor::Token() {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !IsFieldSpace(text_[pos_]))
         ++pos_;
+    if (pos_ > start)
+        tokenLine_ = line_;
     return text_.substr(start, pos_ - start);
 }
 
 bool TextCursor::Fail(std::string_view token, const char* what, std::string& error) const {
-    error = "Line " + std::to_string(line_) + ": ";
+    error = "Line " + std::to_string(token.empty() ? tokenLine_ : line_) + ": ";
     error += token.empty() ? std::string("the file ends where ") + what + " was expected"
                            : "\"" + std::string(token.substr(0, 40)) + "\" is not " + what;
     return false;

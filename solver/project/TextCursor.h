@@ -31,6 +31,9 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    // The line of the last field read: a file that ends early ends there,
+    // not on the empty line after its last line break.
+    int tokenLine_ = 1;
 };
 
 } // namespace quill

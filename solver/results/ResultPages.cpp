@@ -489,6 +489,9 @@ Curve SParameterCurve(const ResultData& data, int entry, CurrentPart part, bool 
         return c;
     c.title = std::string(heads[static_cast<int>(part)]) +
               SParameterNames(ports)[static_cast<std::size_t>(entry)] + ")";
+    // The legend tells a curve in dB from one of the plain magnitude.
+    if (part == CurrentPart::Abs && dB)
+        c.title += " [dB]";
     for (const auto& b : data.blocks) {
         const auto& r = b.rows.front();
         const double re = r[1 + 2 * static_cast<std::size_t>(entry)];

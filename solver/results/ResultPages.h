@@ -127,7 +127,8 @@ bool BuildNearMap(const ResultData& data, int block, NearQuantity q, int plane,
 
 // --- S-parameters ---
 std::vector<std::string> SParameterNames(int ports);
-// part: abs (in dB with `dB`, zero magnitudes then left out), arg, re, im.
+// part: abs (in dB with `dB`, zero magnitudes then left out, the title ending
+// " [dB]"), arg, re, im.
 Curve SParameterCurve(const ResultData& data, int entry, CurrentPart part, bool dB);
 
 // --- Wires whose currents a run saves ---

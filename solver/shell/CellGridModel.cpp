@@ -18,7 +18,9 @@ int CellGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CellGridModel::data(const QModelIndex& index, int role) const {
-    if (index.isValid() && role == Qt::ForegroundRole && index.row() < CallerRows)
+    // The caller's wires: their cells in red, the row number left alone.
+    if (index.isValid() && role == Qt::ForegroundRole && index.row() < CallerRows &&
+        index.column() > 0)
         return QColor(Qt::red);
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};

@@ -7,12 +7,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 using forms::Tr;
@@ -35,7 +39,12 @@ TComputeRadPower::TComputeRadPower(const quill::SolverSettings& settings, QWidge
     nofreqlabel = forms::Make<QLabel>(this, "nofreqlabel");
     ResultMemo = forms::Make<QPlainTextEdit>(this, "ResultMemo");
     ResultMemo->setReadOnly(true);
-    ResultMemo->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    // One line a block under its titles: fixed pitch, never wrapped, wide
+    // enough for a frequency, the blanks and a power.
+    ResultMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ResultMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ResultMemo->setMinimumWidth(
+        QFontMetrics(ResultMemo->font()).horizontalAdvance(QString(70, '0')));
     MultiLineButton1 = forms::Make<QPushButton>(
         this, "MultiLineButton1", Tr("Save result\nin file...", "Spara resultat\ni fil..."));
     ComputeBtn = forms::Make<QPushButton>(this, "ComputeBtn", Tr("Compute", "Beräkna"));
@@ -52,12 +61,19 @@ TComputeRadPower::TComputeRadPower(const quill::SolverSettings& settings, QWidge
     fileRow->addWidget(BrowseBtn);
     v->addLayout(fileRow);
     v->addWidget(nofreqlabel);
-    auto* titles = new QHBoxLayout;
-    titles->addWidget(forms::Make<QLabel>(this, "Label2", Tr("Frequency [Hz]", "Frekvens [Hz]")));
+    titleRow_ = new QWidget(this);
+    auto* titles = new QHBoxLayout(titleRow_);
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(0);
+    titleLead_ = new QWidget(titleRow_);
+    titleGap_ = new QWidget(titleRow_);
+    titles->addWidget(titleLead_);
+    titles->addWidget(
+        forms::Make<QLabel>(titleRow_, "Label2", Tr("Frequency [Hz]", "Frekvens [Hz]")));
+    titles->addWidget(titleGap_);
+    titles->addWidget(forms::Make<QLabel>(titleRow_, "Label3", Tr("Power [W]", "Effekt [W]")));
     titles->addStretch(1);
-    titles->addWidget(forms::Make<QLabel>(this, "Label3", Tr("Power [W]", "Effekt [W]")));
-    titles->addStretch(1);
-    v->addLayout(titles);
+    v->addWidget(titleRow_);
     auto* body = new QHBoxLayout;
     body->addWidget(ResultMemo, 1);
     auto* side = new QVBoxLayout;
@@ -77,6 +93,28 @@ TComputeRadPower::TComputeRadPower(const quill::SolverSettings& settings, QWidge
     connect(MultiLineButton1, &QPushButton::clicked, this, [this] { MultiLineButton1Click(); });
     connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
     FormShow();
+}
+
+void TComputeRadPower::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    AlignTitles();
+}
+
+void TComputeRadPower::AlignTitles() {
+    // The list's lines are " " + frequency + 36 blanks + power; before a
+    // computation a frequency of nine digits stands in.
+    const QString first = ResultMemo->document()->firstBlock().text();
+    const int powerAt = first.isEmpty() ? 1 + 9 + 36 : static_cast<int>(first.lastIndexOf(' ')) + 1;
+    const QFontMetrics fm(ResultMemo->font());
+    const int origin = ResultMemo->viewport()->mapTo(this, QPoint(0, 0)).x() +
+                       static_cast<int>(ResultMemo->document()->documentMargin()) -
+                       titleRow_->mapTo(this, QPoint(0, 0)).x();
+    const int frequencyX = origin + fm.horizontalAdvance(' ');
+    const int powerX = origin + fm.horizontalAdvance(QString(powerAt, ' '));
+    auto* frequency = titleRow_->findChild<QLabel*>("Label2");
+    const int lead = std::max(frequencyX, 0);
+    titleLead_->setFixedWidth(lead);
+    titleGap_->setFixedWidth(std::max(powerX - lead - frequency->sizeHint().width(), 0));
 }
 
 void TComputeRadPower::FormShow() {
@@ -161,6 +199,7 @@ void TComputeRadPower::ComputeBtnClick() {
         ResultMemo->appendPlainText(forms::Q(" " + base::FloatToStr(line.frequency, mark) +
                                              std::string(36, ' ') +
                                              base::FloatToStr(line.power, mark)));
+    AlignTitles();
     if (!result.message.empty())
         PowerMessage(result.message);
 }

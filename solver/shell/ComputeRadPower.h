@@ -34,13 +34,17 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override { return !busy_; }
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void SetFileSelected(bool selected);
+    // Puts the column titles over the list's columns.
+    void AlignTitles();
     void SetBusy(bool busy, const forms::Text& what);
 
     const quill::SolverSettings& settings_;
     postfield::FarFieldCounts counts_;
     std::vector<postfield::PowerLine> lines_;
     bool busy_ = false;
+    QWidget *titleRow_ = nullptr, *titleLead_ = nullptr, *titleGap_ = nullptr;
 };

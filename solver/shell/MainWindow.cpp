@@ -57,6 +57,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -416,7 +417,27 @@ QTableView* TMain::GridView(quill::GridKind kind, const char* name) {
     // The columns share the grid's width whenever its viewport changes (the
     // view's own resize comes before the viewport has its new size).
     view->viewport()->installEventFilter(this);
+    FitOnChange(view);
     return view;
+}
+
+void TMain::FitOnChange(QTableView* grid) {
+    // A longer number than its column holds, typed, read or scrolled into
+    // sight, widens the column once the change is shown, instead of being cut.
+    const auto later = [this, grid] {
+        if (grid->property("fitPending").toBool())
+            return;
+        grid->setProperty("fitPending", true);
+        QTimer::singleShot(0, grid, [this, grid] {
+            grid->setProperty("fitPending", false);
+            FitColumns(grid);
+        });
+    };
+    QAbstractItemModel* model = grid->model();
+    connect(model, &QAbstractItemModel::dataChanged, grid, later);
+    connect(model, &QAbstractItemModel::modelReset, grid, later);
+    connect(model, &QAbstractItemModel::rowsInserted, grid, later);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, grid, later);
 }
 
 QCheckBox* TMain::SwitchBox(QWidget* parent, const char* name, const QString& text) {
@@ -898,6 +919,7 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     grid->setModel(model);
     grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     grid->viewport()->installEventFilter(this);
+    FitOnChange(grid);
     v->addWidget(grid, 1);
     ResultGrid[k - 9] = grid;
     // Holds the groups at the top while the list is hidden; a shown list
@@ -1187,6 +1209,10 @@ void TMain::SelectGreensFunctionClick() {
     SetGreensFunction->ShowModal();
     Session.project.options.Greens = SetGreensFunction->Settings;
     FollowGreensChoice();
+    // The cavity's box comes and goes with the choice, whether or not a
+    // ground plane went off with it.
+    if (auto* view = findChild<quill::TView3D*>("View3D"))
+        view->StructureChanged();
 }
 
 void TMain::MarkModified() {
@@ -1201,8 +1227,14 @@ void TMain::RefreshState() {
     StatusPanel[0]->setText(Session.Modified ? Tr("Modified", "Ändrad") : QString());
     const bool library = engine::Engine().Simul.GreensLibrary != nullptr;
     const auto& greens = Session.project.options.Greens;
+    // Free space over a ground plane says which plane.
+    const auto& grids = Session.project.grids;
+    const char* plane = !greens.GreenFreeSpace ? ""
+                        : grids.groundplane    ? ", PEC at z=0"
+                        : grids.pmcplane       ? ", PMC at z=0"
+                                               : "";
     StatusPanel[2]->setText(library || greens.GreenFreeSpace
-                                ? forms::Q(quill::GreensStatusText(greens, mark_))
+                                ? forms::Q(quill::GreensStatusText(greens, mark_) + plane)
                                 : QString());
 }
 

@@ -241,6 +241,7 @@ private:
     engine::RunResult RunProject(const quill::SolverSettings& runSettings);
     void SetRunning(bool running);
     void FitColumns(QTableView* grid);
+    void FitOnChange(QTableView* grid);
     // The dialogs' hooks into the window's project and runs.
     void WireDialogs();
     void WireSettingsDialog();

@@ -156,12 +156,19 @@ TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent) {
                                 {"ym", "y [m]"},
                                 {"zm", "z [m]"}})
             ->setObjectName("groupxaxis");
-        d->AddRadios("Y-axis", {{"abs", "abs [A]"},
-                                {"arg", "arg [deg]"},
-                                {"rep", "re-part [A]"},
-                                {"imp", "im-part [A]"}})
-            ->setObjectName("groupyaxis");
+        auto* y = d->AddRadios("Y-axis", {{"abs", "abs [A]"},
+                                          {"arg", "arg [deg]"},
+                                          {"rep", "re-part [A]"},
+                                          {"imp", "im-part [A]"}});
+        y->setObjectName("groupyaxis");
         d->Finish();
+        // 1/current is in ohms: the choices say so while it is ticked.
+        QObject::connect(
+            d->findChild<QCheckBox*>("plotimpedance"), &QCheckBox::toggled, d, [y](bool ohm) {
+                const char* heads[] = {"abs", nullptr, "re-part", "im-part"};
+                for (int id : {0, 2, 3})
+                    y->button(id)->setText(QString("%1 [%2]").arg(heads[id], ohm ? "Ohm" : "A"));
+            });
         return d;
     }
     const std::vector<std::pair<const char*, forms::Text>> farQuantities = {
@@ -389,12 +396,12 @@ void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>&
 }
 
 void TResultViewers::Plot(const solres::Curve& curve, const char* chartTitle,
-                          const char* bottomTitle) {
-    PlotCurve(plotWindow_(), curve, chartTitle, bottomTitle);
+                          const char* bottomTitle, const QString& leftTitle) {
+    PlotCurve(plotWindow_(), curve, chartTitle, bottomTitle, leftTitle);
 }
 
 void PlotCurve(TVisaGraf& w, const solres::Curve& curve, const char* chartTitle,
-               const char* bottomTitle) {
+               const char* bottomTitle, const QString& leftTitle) {
     if (!w.isVisible())
         w.Chart1->RemoveAllSeries();
     chart::Series* s = w.Chart1->AddSeries(QString::fromStdString(curve.title));
@@ -402,7 +409,7 @@ void PlotCurve(TVisaGraf& w, const solres::Curve& curve, const char* chartTitle,
     w.Chart1->titleLines = QStringList{chartTitle};
     w.Chart1->titleVisible = true;
     w.Chart1->BottomAxis().title = bottomTitle;
-    w.Chart1->LeftAxis().title.clear();
+    w.Chart1->LeftAxis().title = leftTitle;
     w.show();
     w.AutoScale();
 }
@@ -574,7 +581,7 @@ void TResultViewers::plotcurrentClick() {
     const auto axis = static_cast<solres::CurrentX>(x->checkedId());
     Plot(solres::CurrentAlongWire(listedCurrent_, axis, parts[y->checkedId()],
                                   wires_->currentText().toStdString(), FreqText(pages_[0])),
-         "Total current", solres::CurrentXTitle(axis));
+         "Total current", solres::CurrentXTitle(axis), y->checkedButton()->text());
 }
 
 void TResultViewers::plotifClick() {
@@ -593,6 +600,7 @@ void TResultViewers::plotifClick() {
     xGroup->setVisible(false);
     const int result = PlotSelection->ShowModal();
     const bool inverse = reciprocal->isChecked();
+    const QString unit = y->checkedButton()->text(); // before the box goes off
     reciprocal->setChecked(false);
     xGroup->setVisible(true);
     if (result != forms::mrOk || ids->currentIndex() < 0)
@@ -603,7 +611,7 @@ void TResultViewers::plotifClick() {
     Plot(solres::CurrentAgainstFrequency(p.data, ids->currentData().toInt(), parts[y->checkedId()],
                                          inverse),
          inverse ? "1/Total current in basis function" : "Total current in basis function",
-         "Frequency [Hz]");
+         "Frequency [Hz]", unit);
 }
 
 // --- Far field ---

@@ -64,8 +64,9 @@ private:
 TChoiceDialog* MakeResultDialog(std::string_view name, QWidget* parent = nullptr);
 
 // One more curve in the plot window: a hidden window drops its curves first.
+// `leftTitle` names the quantity and its unit (empty: no title).
 void PlotCurve(TVisaGraf& window, const solres::Curve& curve, const char* chartTitle,
-               const char* bottomTitle);
+               const char* bottomTitle, const QString& leftTitle = {});
 
 // "Plot S-parameters": any entry of an S-parameter file against frequency.
 class TPlotSparam : public forms::Form {
@@ -144,7 +145,8 @@ private:
     std::string FreqText(const Page& page) const;
     void SetRows(Page& page, const std::vector<std::vector<double>>& rows, int firstColumn,
                  int columns);
-    void Plot(const solres::Curve& curve, const char* chartTitle, const char* bottomTitle);
+    void Plot(const solres::Curve& curve, const char* chartTitle, const char* bottomTitle,
+              const QString& leftTitle = {});
 
     QWidget* root_;
     std::function<TVisaGraf&()> plotWindow_;

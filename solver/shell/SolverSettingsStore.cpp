@@ -3,6 +3,9 @@
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 constexpr const char* kSettings = "Settings";
@@ -47,6 +50,12 @@ quill::SolverSettings LoadSolverSettings(sys::Registry& store) {
     s.Projectfolder = store.ReadString(kSettings, "Projectfolder", d.Projectfolder);
     if (s.Projectfolder.empty())
         s.Projectfolder = d.Projectfolder;
+    // The default folder is made at once: a file box started in a folder that
+    // is not there offers the folder's name as the file's.
+    if (s.Projectfolder == d.Projectfolder) {
+        std::error_code ignored;
+        std::filesystem::create_directories(s.Projectfolder, ignored);
+    }
     s.ShowKavloMeny = store.ReadBool(kSettings, "ShowKavloMeny", false);
     for (std::size_t i = 0; i < s.RecentProjects.size(); ++i)
         s.RecentProjects[i] = store.ReadString(kLastProject, "mru" + std::to_string(i + 1));

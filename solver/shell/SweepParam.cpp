@@ -380,8 +380,9 @@ void TSweepParam::ExecuteBtnClick() {
         return;
     const std::optional<quill::SweepSpec> spec = ReadSpec();
     const auto& run = PreviewMode ? Preview : Run;
-    // A preview computes nothing: nothing to check before it.
-    if (!spec || (!PreviewMode && ValidateProject && !ValidateProject()) || !run)
+    // A preview computes nothing but checks the input as a run does: the
+    // steps it plays are those of a structure the run would take.
+    if (!spec || (ValidateProject && !ValidateProject()) || !run)
         return;
     const int n = std::max(spec->points, 1);
     AbortRequested = false;

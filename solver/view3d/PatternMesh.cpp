@@ -58,8 +58,10 @@ std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, in
             ++np;
         }
     }
-    if (nt < 2 || np < 2)
-        return kTooFewPatternPoints;
+    if (np < 2)
+        return kPatternNeedsPhiRange;
+    if (nt < 2)
+        return kPatternNeedsThetaRange;
     // Read by index, the rows must be the whole lattice in order.
     if (rows.size() != std::size_t(nt) * std::size_t(np))
         return kNotAPatternLattice;

@@ -28,14 +28,24 @@ PatternMesh MeshFromAmplitudes(const std::vector<double>& thetas, const std::vec
 enum class PatternAmplitude { Etheta, Ephi, Etot, Gain };
 
 inline constexpr const char* kTooFewPatternPoints = "Unsufficient number of data points to plot";
+// A cut (a single phi or theta) is no surface: the message says what is needed.
+inline constexpr const char* kPatternNeedsPhiRange =
+    "Unsufficient number of data points to plot\n\nThe 3D plot needs the far field over a "
+    "range of phi as well as of theta: set \"Phi stop\" above \"Phi start\" on the page "
+    "\"Far-field parameters\" and compute again.";
+inline constexpr const char* kPatternNeedsThetaRange =
+    "Unsufficient number of data points to plot\n\nThe 3D plot needs the far field over a "
+    "range of theta as well as of phi: set \"Theta stop\" above \"Theta start\" on the page "
+    "\"Far-field parameters\" and compute again.";
 inline constexpr const char* kNotAPatternLattice =
     "Unable to plot, the listed directions don't form a full theta-phi lattice";
 
 // The lattice of listed far-field rows (theta, phi, |Etheta|, arg, |Ephi|,
 // arg, gain dBi, ...): theta and phi counted as they rise from the first
 // row. Empty when it can be plotted, else the message: fewer than two theta
-// or phi values, or rows that are not the full lattice in the engine's order
-// (theta outer, phi inner, both ascending).
+// or phi values (a cut: the message names the range it needs), or rows that
+// are not the full lattice in the engine's order (theta outer, phi inner,
+// both ascending).
 std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, int& thetaCount,
                                 int& phiCount);
 // The rows as a closed surface of the chosen amplitude (gain as a power

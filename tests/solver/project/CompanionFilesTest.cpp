@@ -147,6 +147,27 @@ TEST(GeometryFile, ReadReplacingOrAdding) {
     EXPECT_FALSE(error.empty());
 }
 
+// A file that ends early or holds a word names the line where it happens,
+// whatever line ends it has and however many empty lines follow.
+TEST(GeometryFile, ErrorsNameTheirLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"0\n0 0 0 0 0\n", "Line 2: the file ends where a number was expected"},
+        {"0\r\n0 0 0 0 0\r\n\r\n\r\n", "Line 2: the file ends where a number was expected"},
+        {"0\n0 0 0 0 0 1 5", "Line 2: the file ends where a number was expected"},
+        {"* c\n0\n0 0 0\n0 0 1 4 0.001\n1 1 1 2 2 2 x 0.5\n", "Line 5: \"x\" is not an integer"},
+        {"* c\n", ""},
+    };
+    for (const auto& c : cases) {
+        InputGrids g = Small();
+        std::string error;
+        EXPECT_EQ(ReadGeometryText(c.text, g, true, '.', error), *c.error == 0) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
 // The ends of two wires 2e-8 m apart stay apart through a save, also in mm.
 TEST(GeometryFile, NearbyEndsStayApart) {
     InputGrids g = Small();

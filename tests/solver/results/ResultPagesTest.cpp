@@ -280,6 +280,7 @@ TEST_F(ResultPages, SParameterParts) {
     for (std::size_t k = 0; k < 4; ++k)
         EXPECT_NEAR(abs.y[k], absWant[k], 1e-15);
     const Curve dB = SParameterCurve(data, 2, CurrentPart::Abs, true);
+    EXPECT_EQ(dB.title, "abs(S21) [dB]");
     ASSERT_EQ(dB.size(), 3u);
     EXPECT_NEAR(dB.y[0], 0, 1e-12);
     EXPECT_NEAR(dB.y[1], -20, 1e-12);

@@ -243,6 +243,25 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
     }
 }
 
+// The status bar names a ground plane beside free space as its box is ticked.
+TEST(MainWindow, StatusBarNamesTheGroundPlane) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto* panel = w.findChild<QLabel*>("StatusPanel2");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), "Free space");
+    const struct {
+        QCheckBox* box;
+        const char* text;
+    } steps[] = {{w.groundplane, "Free space, PEC at z=0"},
+                 {w.pmcplane, "Free space, PMC at z=0"},
+                 {w.pmcplane, "Free space"}};
+    for (const auto& step : steps) {
+        forms::Click(*step.box);
+        EXPECT_EQ(panel->text(), step.text);
+    }
+}
+
 // A start that the checks refuse shows the list and neither saves nor runs.
 TEST(MainWindow, RefusedStartWritesNothing) {
     TempDir dir;

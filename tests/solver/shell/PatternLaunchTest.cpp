@@ -156,7 +156,8 @@ TEST(SolverPatternPlot, RefusedCancelledAndRepeated) {
     forms::CurrentScript()
         .ExpectMessage()
         .WithCaption("Error")
-        .Containing("Unsufficient number of data points to plot")
+        .Containing("Unsufficient number of data points to plot\n\nThe 3D plot needs the far "
+                    "field over a range of phi")
         .Answer(forms::mrOk);
     w.findChild<QPushButton*>("PlotRad3D")->click();
     EXPECT_EQ(w.findChild<quill::TPattern3D*>("Pattern3D"), nullptr);

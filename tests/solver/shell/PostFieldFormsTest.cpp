@@ -2,6 +2,7 @@
 // window's menus with the result pages' files, and each run once through its
 // files with the dialogs answered.
 #include "common/NumEdit.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "solver/engine/ResultFiles.h"
 #include "solver/project/FrequencyFiles.h"
@@ -13,12 +14,17 @@
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -192,14 +198,38 @@ TEST(ComputeRadPowerForm, ListsAndSavesThePower) {
     Write(dir / "c.farfield.dat", text);
     quill::SolverSettings settings;
     TComputeRadPower form(settings);
-    form.SelectFile(Q(dir / "c.farfield.dat"));
+    form.show();
+    forms::CurrentScript().ExpectOpenFile().Answer(Q(dir / "c.farfield.dat"));
+    forms::Click(*form.BrowseBtn);
     EXPECT_EQ(form.nofreqlabel->text(), "File contains 2 frequencies and 703 directions");
-    form.ComputeBtnClick();
+    forms::Click(*form.ComputeBtn);
+    QApplication::processEvents();
     EXPECT_EQ(form.ResultMemo->document()->blockCount(), 2);
+    // One line a block, not wrapped, each column under its title.
+    EXPECT_EQ(form.ResultMemo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    for (QTextBlock b = form.ResultMemo->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.layout()->lineCount(), 1);
+    const auto columnX = [&](int position) {
+        QTextCursor at(form.ResultMemo->document());
+        at.setPosition(position);
+        return form.ResultMemo->viewport()
+            ->mapTo(&form, form.ResultMemo->cursorRect(at).topLeft())
+            .x();
+    };
+    const QString first = form.ResultMemo->document()->firstBlock().text();
+    const auto titleX = [&](const char* name) {
+        auto* title = form.findChild<QLabel*>(name);
+        return title->mapTo(&form, title->contentsRect().topLeft()).x() + title->margin();
+    };
+    EXPECT_NEAR(titleX("Label2"), columnX(1), 3);
+    EXPECT_NEAR(titleX("Label3"), columnX(static_cast<int>(first.lastIndexOf(' ')) + 1), 3);
+    form.resize(form.width() + 200, form.height());
+    QApplication::processEvents();
+    EXPECT_NEAR(titleX("Label3"), columnX(static_cast<int>(first.lastIndexOf(' ')) + 1), 3);
     const std::string saved = form.SavedText();
     EXPECT_EQ(saved.substr(0, 10), "100000000 ");
     forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "p.dat"));
-    form.MultiLineButton1Click();
+    forms::Click(*form.MultiLineButton1);
     std::ifstream in(dir / "p.dat", std::ios::binary);
     std::string back((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(back, saved);

@@ -76,10 +76,18 @@ TEST(ResultViewers, CurrentPageListsEachBlockAndPlotsReciprocalAgainstFrequency)
     wires->setCurrentIndex(1);
     EXPECT_EQ(Cell(w, "currentgrid", 0, 6), "10");
 
+    // 1/current is offered and drawn in ohms; the choices say amperes again
+    // once the box is off.
     forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
         forms::Find<QComboBox>(f, "plotid").setCurrentIndex(1);
-        forms::Find<QCheckBox>(f, "plotimpedance").setChecked(true);
-        forms::Find<QRadioButton>(f, "rep").setChecked(true);
+        EXPECT_EQ(forms::Find<QRadioButton>(f, "rep").text(), "re-part [A]");
+        forms::Click(f, "plotimpedance");
+        for (const auto& [name, text] : {std::pair{"abs", "abs [Ohm]"},
+                                         {"rep", "re-part [Ohm]"},
+                                         {"imp", "im-part [Ohm]"},
+                                         {"arg", "arg [deg]"}})
+            EXPECT_EQ(forms::Find<QRadioButton>(f, name).text(), text);
+        forms::Click(f, "rep");
         forms::Click(f, "OKBtn");
     });
     Click(w, "plotif");
@@ -87,10 +95,22 @@ TEST(ResultViewers, CurrentPageListsEachBlockAndPlotsReciprocalAgainstFrequency)
     ASSERT_EQ(w.VisaGraf->Chart1->SeriesCount(), 1);
     const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
     EXPECT_EQ(s->title, "re-part, bas. id. 1");
+    EXPECT_EQ(w.VisaGraf->Chart1->LeftAxis().title, "re-part [Ohm]");
+    EXPECT_EQ(w.ResultViewers->PlotSelection->findChild<QRadioButton*>("rep")->text(),
+              "re-part [A]");
     ASSERT_EQ(s->Count(), 3);
     EXPECT_NEAR(s->Y(0), 0.12, 1e-15);
     EXPECT_NEAR(s->Y(1), 0.06, 1e-15);
     EXPECT_EQ(s->Y(2), 1e20);
+    w.VisaGraf->close();
+
+    // The current along the wire says its unit on the y-axis.
+    forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
+        forms::Click(f, "abs");
+        forms::Click(f, "OKBtn");
+    });
+    Click(w, "plotcurrent");
+    EXPECT_EQ(w.VisaGraf->Chart1->LeftAxis().title, "abs [A]");
     w.VisaGraf->close();
 }
 
@@ -208,11 +228,11 @@ TEST(ResultViewers, SParametersFromTheUtilitiesMenu) {
     EXPECT_EQ(w.PlotSparam->ComboBox1->count(), 4);
     EXPECT_EQ(w.PlotSparam->status->text(), "File: a.sparam.dat");
     w.PlotSparam->ComboBox1->setCurrentIndex(2);
-    w.PlotSparam->db->setChecked(true);
-    w.PlotSparam->Button1Click();
+    forms::Click(*w.PlotSparam->db);
+    forms::Click(*w.PlotSparam->Button1);
     ASSERT_NE(w.VisaGraf, nullptr);
     const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
-    EXPECT_EQ(s->title, "abs(S21)");
+    EXPECT_EQ(s->title, "abs(S21) [dB]");
     ASSERT_EQ(s->Count(), 3);
     EXPECT_NEAR(s->Y(1), -20, 1e-12);
     w.VisaGraf->close();

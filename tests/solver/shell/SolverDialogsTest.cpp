@@ -445,9 +445,10 @@ TEST(CallerStart, FailedGeometryKeepsTheWindowOnTheCheck) {
     EXPECT_FALSE(w.isMinimized());
     EXPECT_EQ(w.CallerExitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
-    // The caller's wires (3 of them) are drawn in red.
+    // The caller's wires (3 of them) are drawn in red, their numbers not.
     auto* wires = w.WireGrid->model();
     EXPECT_EQ(wires->index(2, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(wires->index(2, 0).data(Qt::ForegroundRole).isValid());
     EXPECT_FALSE(wires->index(3, 1).data(Qt::ForegroundRole).isValid());
     // A later activation starts nothing.
     w.FormActivate();
@@ -543,6 +544,39 @@ TEST(MainWindowLayout, ColumnsShareTheWidth) {
         sum += after[j];
     }
     EXPECT_LT(sum, w.VoltGrid->viewport()->width());
+}
+
+// A long number typed into a grid or listed from a result file is shown
+// whole: its column widens past what the shared width gives it.
+TEST(MainWindowLayout, LongNumbersShowWhole) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(900, 600);
+    w.show();
+    w.ShowPage(0);
+    Wait(20);
+    const QString coordinate = "-3.67394039744206E-17";
+    auto* wires = w.WireGrid->model();
+    wires->setData(wires->index(0, 1), coordinate, Qt::EditRole);
+    Wait(20);
+    EXPECT_GT(w.WireGrid->columnWidth(1), w.WireGrid->fontMetrics().horizontalAdvance(coordinate));
+
+    {
+        std::ofstream out(dir / "long.current.dat");
+        out << "n wire x y z re im abs arg\n-1 -1 300000000 0 0 0 0 0 0\n"
+               "0 1 0 0 -0.123456789012345 1.23456789012345e-05 -3.67394039744206e-17 "
+               "1.23456789012345e-05 -179.999999999999\n";
+    }
+    w.ShowPage(9);
+    w.rescurrentfile->setText(QString::fromStdString((dir / "long.current.dat").string()));
+    w.findChild<QPushButton*>("loadcurrentfile")->click();
+    Wait(20);
+    QTableView* grid = w.findChild<QTableView*>("currentgrid");
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const QString text = grid->model()->index(0, c).data().toString();
+        EXPECT_GT(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(text)) << c;
+    }
 }
 
 namespace {

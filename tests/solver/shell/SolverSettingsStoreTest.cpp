@@ -22,7 +22,7 @@ protected:
 } // namespace
 
 // First start: the section is written with the defaults; the project folder
-// is the user's own, not the program's.
+// is the user's own, not the program's, and is made.
 TEST_F(SolverSettingsStore, FirstStartWritesTheDefaults) {
     {
         sys::Registry store(sys::kSolverKey);
@@ -33,6 +33,8 @@ TEST_F(SolverSettingsStore, FirstStartWritesTheDefaults) {
         EXPECT_FALSE(s.ShowKavloMeny);
         EXPECT_EQ(s.WireGridRowCount, 10000);
         EXPECT_EQ(s.Projectfolder.rfind(dir.path().string(), 0), 0u) << s.Projectfolder;
+        // There at once: a file box opened in it offers no file name.
+        EXPECT_TRUE(std::filesystem::is_directory(s.Projectfolder)) << s.Projectfolder;
         EXPECT_EQ(store.Sync(), "");
     }
     std::string text, error;

@@ -10,11 +10,14 @@
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SelectFreq.h"
+#include "solver/shell/SetGreensFunction.h"
+#include "solver/shell/ShowError.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/view3d/ColorMap.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -92,8 +96,41 @@ TEST(SolverStructureView, ColoursTheComputedDipoleAtTheChosenFrequency) {
 
     view->Draw3D1->resize(800, 600);
     view->resize(800, 600);
-    view->Draw3D1->Picture().save(
-        QString::fromStdString((fs::temp_directory_path() / "quill_view3d_dipole.png").string()));
+    EXPECT_TRUE(view->Draw3D1->Picture().save(
+        QString::fromStdString((dir.path() / "view3d_dipole.png").string())));
+    view->close();
+}
+
+// A Green's function chosen from the menu shows at once in the open view,
+// also when no ground plane or other switch had to go off with it: the
+// cavity's box comes with the choice and goes with free space.
+TEST(SolverStructureView, GreensChoiceRepaintsTheView) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    quill::TView3D* view = quill::AttachStructureView(w);
+    view->show();
+    view->ViewExtent = 1; // no wires to fit to
+    QApplication::processEvents();
+    std::vector<bool> painted; // free space at each paint
+    const auto paint = view->Draw3D1->OnPaint;
+    view->Draw3D1->OnPaint = [&](TCanvas3D& c) {
+        painted.push_back(w.Session.project.options.Greens.GreenFreeSpace);
+        paint(c);
+    };
+    for (const bool cavity : {true, false}) {
+        forms::CurrentScript().ExpectForm<TSetGreensFunction>([cavity](TSetGreensFunction& f) {
+            (cavity ? f.Cavity : f.FreeSpace)->setChecked(true);
+            forms::Click(f, "OkBtn");
+        });
+        painted.clear();
+        w.findChild<QAction*>("SelectGreensFunction")->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(painted.empty()) << (cavity ? "cavity" : "free space");
+        EXPECT_EQ(painted.back(), !cavity);
+        const auto dotted = std::ranges::count_if(
+            Lines(view->Scene(400, 300)), [](const Primitive& p) { return p.Stroke.Dotted; });
+        EXPECT_EQ(dotted, cavity ? 12 : 0); // the box's edges
+    }
     view->close();
 }
 
@@ -151,6 +188,10 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
     const char* wire[] = {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"};
     for (int c = 0; c < 8; ++c)
         wires->setData(wires->index(0, c + 1), wire[c], Qt::EditRole);
+    auto* volts = w.VoltGrid->model();
+    const char* source[] = {"1", "0.5", "1", "0"};
+    for (int c = 0; c < 4; ++c)
+        volts->setData(volts->index(0, c), source[c], Qt::EditRole);
     w.LoadControls();
     quill::TView3D* view = quill::AttachStructureView(w);
     TSweepParam& sweep = *w.SweepParam;
@@ -170,7 +211,7 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
         tops.push_back(std::stod(w.Session.project.grids.WireGrid[0][6]));
         paint(c);
     };
-    sweep.PreViewBtnClick();
+    forms::Click(*sweep.PreViewBtn);
     // The three steps and the structure put back (the window may paint a
     // step more than once).
     tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
@@ -184,6 +225,23 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
     sweep.sweepradius->setChecked(true);
     sweep.KindClick();
     EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep));
+
+    // A structure that a run would refuse is refused by the preview too: the
+    // list says why, and no step is played.
+    volts->setData(volts->index(0, 2), "one", Qt::EditRole);
+    sweep.sweeplength->setChecked(true);
+    sweep.KindClick();
+    bool listed = false;
+    forms::CurrentScript().ExpectForm<TShowError>([&](TShowError& f) {
+        for (const std::string& line : f.Lines())
+            listed = listed || line.find("Invalid value(s)") != std::string::npos;
+        forms::Click(f, "OkButton");
+    });
+    tops.clear();
+    forms::Click(*sweep.PreViewBtn);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(std::ranges::count_if(tops, [](double top) { return top != 0.25; }), 0);
+    EXPECT_EQ(w.Session.project.grids.WireGrid[0][6], "0.25");
     view->close();
 }
 

@@ -86,8 +86,9 @@ TEST(SolverPatternLaunch, BlocksThatAreNoLatticeAreRefused) {
         const char* message;
     } cases[] = {
         {"nothing listed", {}, quill::kTooFewPatternPoints},
-        {"a phi cut", Lattice({0, 45, 90, 135}, {0}), quill::kTooFewPatternPoints},
-        {"a theta cut", Lattice({90}, {0, 90, 180}), quill::kTooFewPatternPoints},
+        {"a phi cut", Lattice({0, 45, 90, 135}, {0}), quill::kPatternNeedsPhiRange},
+        {"a theta cut", Lattice({90}, {0, 90, 180}), quill::kPatternNeedsThetaRange},
+        {"one direction", Lattice({90}, {0}), quill::kPatternNeedsPhiRange},
         {"phi outer", phiOuter, quill::kNotAPatternLattice},
         {"a row missing", missing, quill::kNotAPatternLattice},
         {"a row too many", extra, quill::kNotAPatternLattice},
