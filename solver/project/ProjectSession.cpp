@@ -30,17 +30,21 @@ bool ProjectSession::New() {
 }
 
 bool ProjectSession::Open(const std::string& path) {
-    if (!MayDiscard())
-        return false;
-    ResetToNew(project);
-    project.options.checknearfieldpointfile = false;
-    ProjectFile = kNotDefined;
-    Modified = false;
-    const ReadReport report = ReadProject(path, project, mark_);
+    return MayDiscard() && Read(path);
+}
+
+bool ProjectSession::Read(const std::string& path) {
+    // Read whole into a new project first; it replaces the shown one only then.
+    SolverProject read = project;
+    ResetToNew(read);
+    read.options.checknearfieldpointfile = false;
+    const ReadReport report = ReadProject(path, read, mark_);
     if (!report.problems.empty() && ui_.readProblems)
         ui_.readProblems(report.problems);
     if (!report.projectRead)
         return false;
+    project = std::move(read);
+    Modified = false;
     ProjectFile = ProjectPath(path).string();
     AddRecentProject(settings_, ProjectFile);
     return true;

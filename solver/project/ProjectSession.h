@@ -41,9 +41,13 @@ public:
     // may go on (saved, or "No").
     bool MayDiscard();
     bool New();
-    // Reads `path` after the save question. A project that cannot be read
-    // leaves a new, unnamed project, so no save can overwrite the original.
+    // Reads `path` after the save question.
     bool Open(const std::string& path);
+    // Reads `path` without asking. A project file that cannot be read
+    // leaves the session as it was (project, name and modified mark), so
+    // nothing of the project shown is lost and no save can overwrite the
+    // unread file with what was half read.
+    bool Read(const std::string& path);
     bool Save();
     bool SaveAs();
 

@@ -133,3 +133,27 @@ TEST(ProjectSession, UnreadableProjectIsNotOverwritten) {
     ASSERT_TRUE(base::ReadFile(dir / "b.wip", text, error));
     EXPECT_EQ(text, "Quillex project file v2\nd\n300 x");
 }
+
+// With a project open, a project file that cannot be read leaves the session
+// as it was: its project, its name and its modified mark ("No" to the save
+// question keeps the changes).
+TEST(ProjectSession, UnreadableProjectKeepsTheOpenOne) {
+    TempDir dir;
+    {
+        std::ofstream(dir / "b.wip") << "Quillex project file v2\nd\n300 x";
+    }
+    ScriptedSession s;
+    s.Change();
+    s.saveName = (dir / "a.wip").string();
+    ASSERT_TRUE(s.session.SaveAs());
+    s.session.project.notes = {"typed"};
+    s.session.Modified = true;
+    s.saveAnswer = Answer::No;
+    EXPECT_FALSE(s.session.Open((dir / "b.wip").string()));
+    EXPECT_EQ(s.failures.size(), 1u);
+    EXPECT_EQ(s.session.ProjectFile, (dir / "a.wip").string());
+    EXPECT_TRUE(s.session.Modified);
+    EXPECT_EQ(s.session.project.notes, std::vector<std::string>{"typed"});
+    EXPECT_EQ(s.session.project.grids.WireGrid[0][7], "0.001");
+    EXPECT_EQ(s.settings.RecentProjects[0], (dir / "a.wip").string());
+}
