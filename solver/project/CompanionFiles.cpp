@@ -255,7 +255,11 @@ bool SourceText(const InputGrids& g, GridKind kind, char mark, std::string& text
     return true;
 }
 
-bool SameStructure(const InputGrids& a, const InputGrids& b, char mark) {
+bool SameStructure(const InputGrids& grids1, const InputGrids& grids2, char mark) {
+    // Compared as saved: blank wire rows gone, the sources' wires renumbered.
+    InputGrids a = grids1, b = grids2;
+    CompactWireGrid(a);
+    CompactWireGrid(b);
     std::string textA, textB, error;
     for (GridKind kind : {GridKind::Wire, GridKind::Volt, GridKind::CurrSource, GridKind::Imp}) {
         const bool wires = kind == GridKind::Wire;

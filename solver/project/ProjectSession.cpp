@@ -3,7 +3,25 @@
 namespace quill {
 
 ProjectSession::ProjectSession(SolverSettings& settings, SessionUi ui, char mark)
-    : project(GridsFor(settings)), settings_(settings), ui_(std::move(ui)), mark_(mark) {}
+    : project(GridsFor(settings)), settings_(settings), ui_(std::move(ui)), mark_(mark) {
+    Settle();
+}
+
+std::optional<std::vector<std::string>> ProjectSession::WrittenTexts() const {
+    SaveProblem problem;
+    return ProjectFileTexts(project, mark_, "", PlainFieldReader(mark_), problem);
+}
+
+void ProjectSession::Settle() {
+    settled_ = WrittenTexts();
+    Modified = false;
+}
+
+void ProjectSession::NoteChange() {
+    // A field or cell that does not convert could not be saved as it was read.
+    const auto now = WrittenTexts();
+    Modified = !now || !settled_ || *now != *settled_;
+}
 
 std::string ProjectSession::Caption() const {
     return ProjectFile == kNotDefined ? "Quillex" : "Quillex - " + ProjectFile;
@@ -25,7 +43,7 @@ bool ProjectSession::New() {
         return false;
     ResetToNew(project);
     ProjectFile = kNotDefined;
-    Modified = false;
+    Settle();
     return true;
 }
 
@@ -44,7 +62,7 @@ bool ProjectSession::Read(const std::string& path) {
     if (!report.projectRead)
         return false;
     project = std::move(read);
-    Modified = false;
+    Settle();
     ProjectFile = ProjectPath(path).string();
     AddRecentProject(settings_, ProjectFile);
     return true;
@@ -76,7 +94,7 @@ bool ProjectSession::WriteTo(const std::string& path) {
         return false;
     }
     ProjectFile = ProjectPath(path).string();
-    Modified = false;
+    Settle();
     AddRecentProject(settings_, ProjectFile);
     return true;
 }

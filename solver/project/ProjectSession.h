@@ -50,13 +50,20 @@ public:
     bool Read(const std::string& path);
     bool Save();
     bool SaveAs();
+    // After a change: Modified exactly when a save would write something
+    // else than the project last read, saved or made new (the date aside).
+    void NoteChange();
 
 private:
     bool WriteTo(const std::string& path);
+    std::optional<std::vector<std::string>> WrittenTexts() const;
+    // The project is as read, saved or made new: not modified.
+    void Settle();
 
     SolverSettings& settings_;
     SessionUi ui_;
     char mark_;
+    std::optional<std::vector<std::string>> settled_;
 };
 
 } // namespace quill

@@ -1196,7 +1196,7 @@ void TMain::SelectGreensFunctionClick() {
 void TMain::MarkModified() {
     if (loading_)
         return;
-    Session.Modified = true;
+    Session.NoteChange();
     RefreshState();
 }
 

@@ -188,6 +188,7 @@ TEST(CompanionFiles, SameStructure) {
              std::swap(g.WireGrid[0], g.WireGrid[2]);
              g.WireGrid[0][0] = "1";
              g.WireGrid[2][0] = "3";
+             g.VoltGrid[0][0] = "3";
          }},
         {"more rows", true, [](InputGrids& g) { SetRowCount(g.WireGrid, GridKind::Wire, 9); }},
         {"radius", false, [](InputGrids& g) { g.WireGrid[0][7] = "0.002"; }},

@@ -90,9 +90,10 @@ TEST(MainWindow, SwitchesEnableTheirControls) {
     }
     w.sparfile->setText("keep.dat");
     w.compspar->setChecked(true);
+    EXPECT_TRUE(w.Session.Modified);
     w.compspar->setChecked(false);
     EXPECT_EQ(w.sparfile->text(), "keep.dat");
-    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_FALSE(w.Session.Modified); // as it was: nothing for a save to write
 }
 
 // The near-field unit renames the nine labels and leaves the numbers alone.
@@ -799,8 +800,9 @@ TEST(MainWindow, FailedOpenKeepsTheOpenProject) {
 
 // Modified means that a save would write something: a run saves the project
 // and clears the mark in the status bar too, so File/New asks nothing; the
-// wire unit, which no file holds, does not mark it; a typed cell does, and
-// File/New then asks.
+// wire unit, which no file holds, does not mark it, nor does a command that
+// finds nothing to do or a cell typed back to its value; a typed cell does,
+// and File/New then asks.
 TEST(MainWindow, ModifiedMeansASaveWouldWriteSomething) {
     TempDir dir;
     quill::SolverSettings settings;
@@ -821,9 +823,17 @@ TEST(MainWindow, ModifiedMeansASaveWouldWriteSomething) {
     EXPECT_FALSE(w.Session.Modified);
     EXPECT_EQ(w.StatusPanel[0]->text(), "");
 
-    w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "3", Qt::EditRole);
+    w.findChild<QAction*>("Deleteduplicatewires1")->trigger();
+    EXPECT_FALSE(w.Session.Modified);
+
+    QAbstractItemModel* wires = w.WireGrid->model();
+    wires->setData(wires->index(0, 7), "3", Qt::EditRole);
     EXPECT_TRUE(w.Session.Modified);
     EXPECT_EQ(w.StatusPanel[0]->text(), "Modified");
+    wires->setData(wires->index(0, 7), "2", Qt::EditRole); // 2 mm, as the run saved it
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    wires->setData(wires->index(0, 7), "3", Qt::EditRole);
     forms::CurrentScript()
         .ExpectMessage()
         .WithText("Project has been changed, save changes?")
