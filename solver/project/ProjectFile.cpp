@@ -280,11 +280,15 @@ std::optional<std::vector<std::string>> ProjectFileTexts(const SolverProject& pr
         }
         texts.push_back(text);
     }
-    std::string notes;
-    for (const std::string& line : project.notes)
-        notes += line + "\r\n";
-    texts.push_back(notes);
+    texts.push_back(NotesText(project.notes));
     return texts;
+}
+
+std::string NotesText(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& line : notes)
+        text += line + "\r\n";
+    return text;
 }
 
 std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,

@@ -89,6 +89,9 @@ struct ReadReport {
 // read, the project becomes a new one and nothing else is read.
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark);
 
+// The notes file's text: each line ended by CR LF.
+std::string NotesText(const std::vector<std::string>& notes);
+
 // The texts of the six files a save writes, in the order ".wip" (with
 // `date`), ".geo", ".exc", ".cxc", ".imp", ".txt"; nullopt with the problem
 // when a field or cell does not convert.

@@ -14,10 +14,29 @@ std::optional<std::vector<std::string>> ProjectSession::WrittenTexts() const {
 
 void ProjectSession::Settle() {
     settled_ = WrittenTexts();
+    settledGrids_ = project.grids;
     Modified = false;
 }
 
+namespace {
+
+bool SameCells(const InputGrids& a, const InputGrids& b) {
+    return a.WireGridUnit == b.WireGridUnit && a.groundplane == b.groundplane &&
+           a.pmcplane == b.pmcplane && a.WireGrid == b.WireGrid && a.VoltGrid == b.VoltGrid &&
+           a.CurrSourceGrid == b.CurrSourceGrid && a.ImpGrid == b.ImpGrid;
+}
+
+} // namespace
+
 void ProjectSession::NoteChange() {
+    // Grids cell for cell as they were write as they did: only the project
+    // file and the notes need making (a large grid takes long to format).
+    if (settled_ && SameCells(project.grids, settledGrids_)) {
+        SaveProblem problem;
+        const auto wip = ProjectText(project.options, "", PlainFieldReader(mark_), problem);
+        Modified = !wip || *wip != settled_->front() || NotesText(project.notes) != settled_->back();
+        return;
+    }
     // A field or cell that does not convert could not be saved as it was read.
     const auto now = WrittenTexts();
     Modified = !now || !settled_ || *now != *settled_;

@@ -64,6 +64,7 @@ private:
     SessionUi ui_;
     char mark_;
     std::optional<std::vector<std::string>> settled_;
+    InputGrids settledGrids_; // the grids the settled texts were made from
 };
 
 } // namespace quill
