@@ -263,13 +263,14 @@ bool SameStructure(const InputGrids& grids1, const InputGrids& grids2, char mark
     std::string textA, textB, error;
     for (GridKind kind : {GridKind::Wire, GridKind::Volt, GridKind::CurrSource, GridKind::Imp}) {
         const bool wires = kind == GridKind::Wire;
-        const bool written = wires ? GeometryText(a, mark, textA, error) && GeometryText(b, mark, textB, error)
-                                   : SourceText(a, kind, mark, textA, error) &&
-                                         SourceText(b, kind, mark, textB, error);
+        const bool written =
+            wires ? GeometryText(a, mark, textA, error) && GeometryText(b, mark, textB, error)
+                  : SourceText(a, kind, mark, textA, error) &&
+                        SourceText(b, kind, mark, textB, error);
         if (written ? textA != textB
-                    : a.Grid(kind) != b.Grid(kind) || (wires && (a.WireGridUnit != b.WireGridUnit ||
-                                                                 a.groundplane != b.groundplane ||
-                                                                 a.pmcplane != b.pmcplane)))
+                    : a.Grid(kind) != b.Grid(kind) ||
+                          (wires && (a.WireGridUnit != b.WireGridUnit ||
+                                     a.groundplane != b.groundplane || a.pmcplane != b.pmcplane)))
             return false;
     }
     return true;

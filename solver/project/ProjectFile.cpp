@@ -255,8 +255,8 @@ std::optional<std::vector<std::string>> ProjectFileTexts(const SolverProject& pr
                                                          const std::string& date,
                                                          const FieldReader& read,
                                                          SaveProblem& problem) {
-    const auto wipText = ProjectText(project.options, date, read ? read : PlainFieldReader(mark),
-                                     problem);
+    const auto wipText =
+        ProjectText(project.options, date, read ? read : PlainFieldReader(mark), problem);
     if (!wipText)
         return std::nullopt;
     std::vector<std::string> texts{*wipText};
@@ -304,7 +304,8 @@ std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
     files.emplace_back(wip, (*texts)[0]);
     files.emplace_back(CompanionPath(wip, ".geo"), (*texts)[1]);
     for (std::size_t k = 0; k < std::size(kSourceKinds); ++k)
-        files.emplace_back(CompanionPath(wip, CompanionExtension(kSourceKinds[k])), (*texts)[2 + k]);
+        files.emplace_back(CompanionPath(wip, CompanionExtension(kSourceKinds[k])),
+                           (*texts)[2 + k]);
     // The notes go to the name chosen when it ends in ".txt".
     files.emplace_back(CompanionPath(wip, ".txt"), texts->back());
     for (const auto& [path, contents] : files) {

@@ -34,7 +34,8 @@ void ProjectSession::NoteChange() {
     if (settled_ && SameCells(project.grids, settledGrids_)) {
         SaveProblem problem;
         const auto wip = ProjectText(project.options, "", PlainFieldReader(mark_), problem);
-        Modified = !wip || *wip != settled_->front() || NotesText(project.notes) != settled_->back();
+        Modified =
+            !wip || *wip != settled_->front() || NotesText(project.notes) != settled_->back();
         return;
     }
     // A field or cell that does not convert could not be saved as it was read.

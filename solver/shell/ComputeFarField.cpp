@@ -237,7 +237,8 @@ void TComputeFarField::SelectFile(const QString& path) {
         AbortBtn->setVisible(false);
         ComputeBtn->setVisible(!on);
     };
-    if (!RunBusy(busy, [&] { read = Analyse(forms::S(path), tables_, error); }, failure)) {
+    if (!RunBusy(
+            busy, [&] { read = Analyse(forms::S(path), tables_, error); }, failure)) {
         tables_ = {};
         SetFileSelected(false);
         FieldMessage(forms::Q(failure));
@@ -444,12 +445,13 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
     };
     postfield::RunOutcome out;
     std::string failure;
-    const bool ran = RunBusy([this](bool busy) { SetBusy(busy, Tr("Computing...", "Beräknar...")); },
-                             [&] {
-                                 out = farField ? FarFieldRun(tables_, run, theta, phi)
-                                                : NearFieldRun(tables_, run, axes[0], axes[1], axes[2]);
-                             },
-                             failure);
+    const bool ran =
+        RunBusy([this](bool busy) { SetBusy(busy, Tr("Computing...", "Beräknar...")); },
+                [&] {
+                    out = farField ? FarFieldRun(tables_, run, theta, phi)
+                                   : NearFieldRun(tables_, run, axes[0], axes[1], axes[2]);
+                },
+                failure);
     if (closeWhenDone_) {
         closeWhenDone_ = false;
         close();

@@ -127,8 +127,9 @@ void TComputeRadPower::SelectFile(const QString& path) {
     SetFileSelected(true);
     std::string error, failure;
     bool read = false;
-    if (!RunBusy([this](bool busy) { SetBusy(busy, Tr("Analysing file...", "Analyserar filen...")); },
-                 [&] { read = Analyse(forms::S(path), counts_, error); }, failure)) {
+    if (!RunBusy(
+            [this](bool busy) { SetBusy(busy, Tr("Analysing file...", "Analyserar filen...")); },
+            [&] { read = Analyse(forms::S(path), counts_, error); }, failure)) {
         counts_ = {};
         SetFileSelected(false);
         PowerMessage(forms::Q(failure));

@@ -1352,7 +1352,8 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
     SetRunning(false);
     StatusPanel[1]->clear();
     // A run that wrote its current file wrote the currents of this structure.
-    if (result.status == engine::RunStatus::Completed || result.status == engine::RunStatus::Aborted)
+    if (result.status == engine::RunStatus::Completed ||
+        result.status == engine::RunStatus::Aborted)
         LastRun = RunCurrents{in.currentfile, Session.project.grids};
     if (CurrentsChanged)
         CurrentsChanged();

@@ -350,8 +350,8 @@ void TView3D::showconnectionsClick() {
 
 void TView3D::FollowCurrents() {
     const std::string current = CurrentFileName ? CurrentFileName() : std::string();
-    const bool available = !current.empty() && std::filesystem::exists(current) &&
-                           (!CurrentsMatch || CurrentsMatch());
+    const bool available =
+        !current.empty() && std::filesystem::exists(current) && (!CurrentsMatch || CurrentsMatch());
     if (!available && (plotcurrent->isChecked() || !Currents.values.empty())) {
         plotcurrent->setChecked(false);
         Currents.values.clear();

@@ -195,7 +195,10 @@ TEST(CompanionFiles, SameStructure) {
         {"basis functions", false, [](InputGrids& g) { g.WireGrid[0][8] = "11"; }},
         {"ground plane", false, [](InputGrids& g) { g.groundplane = true; }},
         {"source voltage", false, [](InputGrids& g) { g.VoltGrid[0][2] = "2"; }},
-        {"a load", false, [](InputGrids& g) { Row(g.ImpGrid, 0, {"1", "0.5", "50", "0", "0"}); }},
+        {"a load", false,
+         [](InputGrids& g) {
+             Row(g.ImpGrid, 0, {"1", "0.5", "50", "0", "0"});
+         }},
         {"a cell that does not convert", false, [](InputGrids& g) { g.WireGrid[0][1] = "x"; }},
     };
     for (const auto& c : cases) {

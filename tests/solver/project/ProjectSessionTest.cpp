@@ -140,9 +140,7 @@ TEST(ProjectSession, UnreadableProjectIsNotOverwritten) {
 // question keeps the changes).
 TEST(ProjectSession, UnreadableProjectKeepsTheOpenOne) {
     TempDir dir;
-    {
-        std::ofstream(dir / "b.wip") << "Quillex project file v2\nd\n300 x";
-    }
+    { std::ofstream(dir / "b.wip") << "Quillex project file v2\nd\n300 x"; }
     ScriptedSession s;
     s.Change();
     s.saveName = (dir / "a.wip").string();
@@ -182,7 +180,8 @@ TEST(ProjectSession, ModifiedComparesWhatASaveWrites) {
              p.grids.WireGrid[2][0] = "3";
          },
          false},
-        {"same number written otherwise", [](SolverProject& p) { p.grids.WireGrid[0][7] = "1e-3"; }, false},
+        {"same number written otherwise", [](SolverProject& p) { p.grids.WireGrid[0][7] = "1e-3"; },
+         false},
         {"radius", [](SolverProject& p) { p.grids.WireGrid[0][7] = "0.002"; }, true},
         {"start frequency", [](SolverProject& p) { p.options.startfreq = "301"; }, true},
         {"cell not a number", [](SolverProject& p) { p.grids.WireGrid[0][2] = "x"; }, true},

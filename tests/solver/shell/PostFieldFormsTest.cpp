@@ -278,9 +278,9 @@ namespace {
 forms::Form* OpenFromMenu(TMain& w, const char* command) {
     w.findChild<QAction*>(command)->trigger();
     for (forms::Form* form : w.findChildren<forms::Form*>(QString(), Qt::FindDirectChildrenOnly))
-        if (form->isVisible() && (qobject_cast<TComputeFarField*>(form) ||
-                                  qobject_cast<TComputeRadPower*>(form) ||
-                                  qobject_cast<TInterpolate*>(form)))
+        if (form->isVisible() &&
+            (qobject_cast<TComputeFarField*>(form) || qobject_cast<TComputeRadPower*>(form) ||
+             qobject_cast<TInterpolate*>(form)))
             return form;
     return nullptr;
 }

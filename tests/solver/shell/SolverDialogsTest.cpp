@@ -247,7 +247,8 @@ TEST(BatchSimul, JobThroughTheMainWindowKeepsItsProject) {
         std::ofstream bad(dir / "bad.wip");
         bad << "not a project\n";
     }
-    WriteDipole(dir / "mine.wip", [](quill::SolverProject& p) { p.grids.WireGrid[0][7] = "0.002"; });
+    WriteDipole(dir / "mine.wip",
+                [](quill::SolverProject& p) { p.grids.WireGrid[0][7] = "0.002"; });
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "changed" : "saved");
         quill::SolverSettings settings;
