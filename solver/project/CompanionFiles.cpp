@@ -255,6 +255,27 @@ bool SourceText(const InputGrids& g, GridKind kind, char mark, std::string& text
     return true;
 }
 
+bool SameStructure(const InputGrids& grids1, const InputGrids& grids2, char mark) {
+    // Compared as saved: blank wire rows gone, the sources' wires renumbered.
+    InputGrids a = grids1, b = grids2;
+    CompactWireGrid(a);
+    CompactWireGrid(b);
+    std::string textA, textB, error;
+    for (GridKind kind : {GridKind::Wire, GridKind::Volt, GridKind::CurrSource, GridKind::Imp}) {
+        const bool wires = kind == GridKind::Wire;
+        const bool written =
+            wires ? GeometryText(a, mark, textA, error) && GeometryText(b, mark, textB, error)
+                  : SourceText(a, kind, mark, textA, error) &&
+                        SourceText(b, kind, mark, textB, error);
+        if (written ? textA != textB
+                    : a.Grid(kind) != b.Grid(kind) ||
+                          (wires && (a.WireGridUnit != b.WireGridUnit ||
+                                     a.groundplane != b.groundplane || a.pmcplane != b.pmcplane)))
+            return false;
+    }
+    return true;
+}
+
 std::string WriteErrorText(GridKind kind) {
     switch (kind) {
     case GridKind::Wire: return "Error writing geometry file";

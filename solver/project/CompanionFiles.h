@@ -37,6 +37,11 @@ bool GeometryText(const InputGrids& g, char mark, std::string& text, std::string
 bool SourceText(const InputGrids& g, GridKind kind, char mark, std::string& text,
                 std::string& error);
 
+// Whether two inputs hold the same structure: the four companion files a save
+// would write from them are the same (so a change of the wire unit alone is
+// none). Grids with a cell that does not convert are compared cell by cell.
+bool SameStructure(const InputGrids& a, const InputGrids& b, char mark);
+
 // The message of a failed write of a companion file.
 std::string WriteErrorText(GridKind kind);
 

@@ -131,6 +131,14 @@ void CompactWireGrid(InputGrids& g) {
             DeleteWireRow(g, static_cast<std::size_t>(r));
 }
 
+bool HasBlankWireRows(const InputGrids& g) {
+    const int last = LastFilledRow(g.WireGrid, GridKind::Wire);
+    for (int r = 0; r < last; ++r)
+        if (!RowFilled(g.WireGrid, static_cast<std::size_t>(r), GridKind::Wire))
+            return true;
+    return false;
+}
+
 std::optional<int> CellInteger(std::string_view text) {
     return base::ParseInt(TrimCell(text));
 }

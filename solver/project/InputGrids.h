@@ -62,6 +62,8 @@ void DeleteWireRow(InputGrids& g, std::size_t row);
 // Removes every blank wire row that stands before a filled one, as "Delete
 // row" does, so that the wire ids of the sources and loads follow their wires.
 void CompactWireGrid(InputGrids& g);
+// Whether a blank wire row stands before a filled one.
+bool HasBlankWireRows(const InputGrids& g);
 
 std::optional<int> CellInteger(std::string_view text);
 // A number for a cell: at most 15 significant digits, general form, `mark`.

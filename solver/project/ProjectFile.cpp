@@ -251,32 +251,63 @@ ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& proj
     return report;
 }
 
+std::optional<std::vector<std::string>> ProjectFileTexts(const SolverProject& project, char mark,
+                                                         const std::string& date,
+                                                         const FieldReader& read,
+                                                         SaveProblem& problem) {
+    const auto wipText =
+        ProjectText(project.options, date, read ? read : PlainFieldReader(mark), problem);
+    if (!wipText)
+        return std::nullopt;
+    std::vector<std::string> texts{*wipText};
+    // A save first removes blank wire rows, which renumbers the sources' wires.
+    std::optional<InputGrids> compacted;
+    if (HasBlankWireRows(project.grids)) {
+        compacted = project.grids;
+        CompactWireGrid(*compacted);
+    }
+    const InputGrids& grids = compacted ? *compacted : project.grids;
+    std::string text, error;
+    if (!GeometryText(grids, mark, text, error)) {
+        problem = SaveProblem{"", WriteErrorText(GridKind::Wire) + "\n" + error};
+        return std::nullopt;
+    }
+    texts.push_back(text);
+    for (GridKind kind : kSourceKinds) {
+        if (!SourceText(grids, kind, mark, text, error)) {
+            problem = SaveProblem{"", WriteErrorText(kind) + "\n" + error};
+            return std::nullopt;
+        }
+        texts.push_back(text);
+    }
+    texts.push_back(NotesText(project.notes));
+    return texts;
+}
+
+std::string NotesText(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& line : notes)
+        text += line + "\r\n";
+    return text;
+}
+
 std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
                                         SolverProject& project, char mark,
                                         const std::string& date, const FieldReader& read) {
     const std::filesystem::path wip = ProjectPath(anyName);
     SaveProblem problem;
-    const auto wipText = ProjectText(project.options, date, read ? read : PlainFieldReader(mark),
-                                     problem);
-    if (!wipText)
+    const auto texts = ProjectFileTexts(project, mark, date, read, problem);
+    if (!texts)
         return problem;
     CompactWireGrid(project.grids);
     std::vector<std::pair<std::filesystem::path, std::string>> files;
-    files.emplace_back(wip, *wipText);
-    std::string text, error;
-    if (!GeometryText(project.grids, mark, text, error))
-        return SaveProblem{"", WriteErrorText(GridKind::Wire) + "\n" + error};
-    files.emplace_back(CompanionPath(wip, ".geo"), text);
-    for (GridKind kind : kSourceKinds) {
-        if (!SourceText(project.grids, kind, mark, text, error))
-            return SaveProblem{"", WriteErrorText(kind) + "\n" + error};
-        files.emplace_back(CompanionPath(wip, CompanionExtension(kind)), text);
-    }
-    std::string notes;
-    for (const std::string& line : project.notes)
-        notes += line + "\r\n";
+    files.emplace_back(wip, (*texts)[0]);
+    files.emplace_back(CompanionPath(wip, ".geo"), (*texts)[1]);
+    for (std::size_t k = 0; k < std::size(kSourceKinds); ++k)
+        files.emplace_back(CompanionPath(wip, CompanionExtension(kSourceKinds[k])),
+                           (*texts)[2 + k]);
     // The notes go to the name chosen when it ends in ".txt".
-    files.emplace_back(CompanionPath(wip, ".txt"), notes);
+    files.emplace_back(CompanionPath(wip, ".txt"), texts->back());
     for (const auto& [path, contents] : files) {
         const std::string why = base::WriteFileAtomic(path, contents);
         if (!why.empty())

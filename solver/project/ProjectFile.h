@@ -89,6 +89,17 @@ struct ReadReport {
 // read, the project becomes a new one and nothing else is read.
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark);
 
+// The notes file's text: each line ended by CR LF.
+std::string NotesText(const std::vector<std::string>& notes);
+
+// The texts of the six files a save writes, in the order ".wip" (with
+// `date`), ".geo", ".exc", ".cxc", ".imp", ".txt"; nullopt with the problem
+// when a field or cell does not convert.
+std::optional<std::vector<std::string>> ProjectFileTexts(const SolverProject& project, char mark,
+                                                         const std::string& date,
+                                                         const FieldReader& read,
+                                                         SaveProblem& problem);
+
 // Writes the six files of a project, each atomically; the wire grid is first
 // compacted (blank rows before filled ones removed). Nothing is written when a
 // field or cell does not convert; a failed file write names file and reason

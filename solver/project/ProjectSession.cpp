@@ -3,7 +3,45 @@
 namespace quill {
 
 ProjectSession::ProjectSession(SolverSettings& settings, SessionUi ui, char mark)
-    : project(GridsFor(settings)), settings_(settings), ui_(std::move(ui)), mark_(mark) {}
+    : project(GridsFor(settings)), settings_(settings), ui_(std::move(ui)), mark_(mark) {
+    Settle();
+}
+
+std::optional<std::vector<std::string>> ProjectSession::WrittenTexts() const {
+    SaveProblem problem;
+    return ProjectFileTexts(project, mark_, "", PlainFieldReader(mark_), problem);
+}
+
+void ProjectSession::Settle() {
+    settled_ = WrittenTexts();
+    settledGrids_ = project.grids;
+    Modified = false;
+}
+
+namespace {
+
+bool SameCells(const InputGrids& a, const InputGrids& b) {
+    return a.WireGridUnit == b.WireGridUnit && a.groundplane == b.groundplane &&
+           a.pmcplane == b.pmcplane && a.WireGrid == b.WireGrid && a.VoltGrid == b.VoltGrid &&
+           a.CurrSourceGrid == b.CurrSourceGrid && a.ImpGrid == b.ImpGrid;
+}
+
+} // namespace
+
+void ProjectSession::NoteChange() {
+    // Grids cell for cell as they were write as they did: only the project
+    // file and the notes need making (a large grid takes long to format).
+    if (settled_ && SameCells(project.grids, settledGrids_)) {
+        SaveProblem problem;
+        const auto wip = ProjectText(project.options, "", PlainFieldReader(mark_), problem);
+        Modified =
+            !wip || *wip != settled_->front() || NotesText(project.notes) != settled_->back();
+        return;
+    }
+    // A field or cell that does not convert could not be saved as it was read.
+    const auto now = WrittenTexts();
+    Modified = !now || !settled_ || *now != *settled_;
+}
 
 std::string ProjectSession::Caption() const {
     return ProjectFile == kNotDefined ? "Quillex" : "Quillex - " + ProjectFile;
@@ -25,22 +63,26 @@ bool ProjectSession::New() {
         return false;
     ResetToNew(project);
     ProjectFile = kNotDefined;
-    Modified = false;
+    Settle();
     return true;
 }
 
 bool ProjectSession::Open(const std::string& path) {
-    if (!MayDiscard())
-        return false;
-    ResetToNew(project);
-    project.options.checknearfieldpointfile = false;
-    ProjectFile = kNotDefined;
-    Modified = false;
-    const ReadReport report = ReadProject(path, project, mark_);
+    return MayDiscard() && Read(path);
+}
+
+bool ProjectSession::Read(const std::string& path) {
+    // Read whole into a new project first; it replaces the shown one only then.
+    SolverProject read = project;
+    ResetToNew(read);
+    read.options.checknearfieldpointfile = false;
+    const ReadReport report = ReadProject(path, read, mark_);
     if (!report.problems.empty() && ui_.readProblems)
         ui_.readProblems(report.problems);
     if (!report.projectRead)
         return false;
+    project = std::move(read);
+    Settle();
     ProjectFile = ProjectPath(path).string();
     AddRecentProject(settings_, ProjectFile);
     return true;
@@ -72,7 +114,7 @@ bool ProjectSession::WriteTo(const std::string& path) {
         return false;
     }
     ProjectFile = ProjectPath(path).string();
-    Modified = false;
+    Settle();
     AddRecentProject(settings_, ProjectFile);
     return true;
 }

@@ -41,18 +41,30 @@ public:
     // may go on (saved, or "No").
     bool MayDiscard();
     bool New();
-    // Reads `path` after the save question. A project that cannot be read
-    // leaves a new, unnamed project, so no save can overwrite the original.
+    // Reads `path` after the save question.
     bool Open(const std::string& path);
+    // Reads `path` without asking. A project file that cannot be read
+    // leaves the session as it was (project, name and modified mark), so
+    // nothing of the project shown is lost and no save can overwrite the
+    // unread file with what was half read.
+    bool Read(const std::string& path);
     bool Save();
     bool SaveAs();
+    // After a change: Modified exactly when a save would write something
+    // else than the project last read, saved or made new (the date aside).
+    void NoteChange();
 
 private:
     bool WriteTo(const std::string& path);
+    std::optional<std::vector<std::string>> WrittenTexts() const;
+    // The project is as read, saved or made new: not modified.
+    void Settle();
 
     SolverSettings& settings_;
     SessionUi ui_;
     char mark_;
+    std::optional<std::vector<std::string>> settled_;
+    InputGrids settledGrids_; // the grids the settled texts were made from
 };
 
 } // namespace quill

@@ -4,6 +4,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/BusyRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,7 +137,8 @@ TComputeFarField::TComputeFarField(const quill::SolverSettings& settings, QWidge
     connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseBtnClick(); });
     connect(ComputeBtn, &QPushButton::clicked, this, [this] { ComputeBtnClick(); });
     connect(AbortBtn, &QPushButton::clicked, this, [this] { Aborted = true; });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+    // Shown without waiting: a result alone would not close it.
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComputeFarField, &QRadioButton::toggled, this, [this](bool far) {
         FarFieldPanel->setVisible(far);
         NearFieldPanel->setVisible(!far);
@@ -192,7 +194,7 @@ void TComputeFarField::SetBusy(bool busy, const forms::Text& what) {
     pmcplane->setEnabled(!busy && tables_.allAboveGround);
     ComputeBtn->setVisible(!busy);
     AbortBtn->setVisible(busy);
-    progresslabel->setText(what);
+    progresslabel->setText(busy ? what.q() : QString());
     progresslabel->setVisible(busy);
     ProgressBar1->setVisible(busy);
     if (busy)
@@ -228,12 +230,20 @@ void TComputeFarField::SelectFile(const QString& path) {
     }
     CheckGeometryFile();
     SetFileSelected(true);
-    SetBusy(true, Tr("Analysing file...", "Analyserar filen..."));
-    AbortBtn->setVisible(false);
-    ComputeBtn->setVisible(false);
-    std::string error;
-    const bool read = postfield::AnalyseCurrentFile(forms::S(path), tables_, error);
-    SetBusy(false, {});
+    std::string error, failure;
+    bool read = false;
+    const auto busy = [this](bool on) {
+        SetBusy(on, Tr("Analysing file...", "Analyserar filen..."));
+        AbortBtn->setVisible(false);
+        ComputeBtn->setVisible(!on);
+    };
+    if (!RunBusy(
+            busy, [&] { read = Analyse(forms::S(path), tables_, error); }, failure)) {
+        tables_ = {};
+        SetFileSelected(false);
+        FieldMessage(forms::Q(failure));
+        return;
+    }
     const int n = tables_.noFrequencies;
     nofreqlabel->setText((n == 1 ? QString("File contains one frequency")
                                  : QString("File contains %1 frequencies").arg(n)) +
@@ -433,17 +443,23 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
         QApplication::processEvents();
         return !Aborted;
     };
-    SetBusy(true, Tr("Computing...", "Beräknar..."));
-    const postfield::RunOutcome out =
-        farField ? postfield::ComputeFarFieldFile(tables_, run, theta, phi)
-                 : postfield::ComputeNearFieldFile(tables_, run, axes[0], axes[1], axes[2]);
-    SetBusy(false, {});
+    postfield::RunOutcome out;
+    std::string failure;
+    const bool ran =
+        RunBusy([this](bool busy) { SetBusy(busy, Tr("Computing...", "Beräknar...")); },
+                [&] {
+                    out = farField ? FarFieldRun(tables_, run, theta, phi)
+                                   : NearFieldRun(tables_, run, axes[0], axes[1], axes[2]);
+                },
+                failure);
     if (closeWhenDone_) {
         closeWhenDone_ = false;
         close();
         return;
     }
-    if (out.end == postfield::RunEnd::Aborted)
+    if (!ran)
+        FieldMessage(forms::Q(failure));
+    else if (out.end == postfield::RunEnd::Aborted)
         forms::MessageBox(Tr("Computation aborted!", "Beräkningen avbröts!"),
                           Tr("Computation done!", "Beräkningen klar!"), forms::Icon::Information);
     else if (out.end == postfield::RunEnd::Failed)

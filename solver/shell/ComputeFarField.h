@@ -4,6 +4,8 @@
 // layouts. While it analyses or computes only "Abort" lives; a close waits.
 #include "platform/forms/Form.h"
 
+#include <functional>
+
 #ifndef Q_MOC_RUN
 #include "solver/postfield/FieldFiles.h"
 #include "solver/project/SolverSettings.h"
@@ -39,6 +41,17 @@ public:
              *ystopt = nullptr, *yinct = nullptr, *zstartt = nullptr, *zstopt = nullptr,
              *zinct = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+
+    // The file analysis and the two computations; a test may put failing ones in.
+    std::function<bool(const std::string&, postfield::ElementTables&, std::string&)> Analyse =
+        postfield::AnalyseCurrentFile;
+    std::function<postfield::RunOutcome(const postfield::ElementTables&, const postfield::FieldRun&,
+                                        const postfield::AngleRange&, const postfield::AngleRange&)>
+        FarFieldRun = postfield::ComputeFarFieldFile;
+    std::function<postfield::RunOutcome(const postfield::ElementTables&, const postfield::FieldRun&,
+                                        const postfield::AxisRange&, const postfield::AxisRange&,
+                                        const postfield::AxisRange&)>
+        NearFieldRun = postfield::ComputeNearFieldFile;
 
     void BrowseBtnClick();
     // Steps after the file dialog: check, geometry file, analysis.

@@ -4,6 +4,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/shell/BusyRun.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -91,7 +92,8 @@ TComputeRadPower::TComputeRadPower(const quill::SolverSettings& settings, QWidge
     connect(BrowseBtn, &QPushButton::clicked, this, [this] { BrowseBtnClick(); });
     connect(ComputeBtn, &QPushButton::clicked, this, [this] { ComputeBtnClick(); });
     connect(MultiLineButton1, &QPushButton::clicked, this, [this] { MultiLineButton1Click(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+    // Shown without waiting: a result alone would not close it.
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     FormShow();
 }
 
@@ -137,7 +139,7 @@ void TComputeRadPower::SetBusy(bool busy, const forms::Text& what) {
     busy_ = busy;
     for (QPushButton* b : {BrowseBtn, ComputeBtn, MultiLineButton1, CloseBtn})
         b->setEnabled(!busy);
-    progresslabel->setText(what);
+    progresslabel->setText(busy ? what.q() : QString());
     progresslabel->setVisible(busy);
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -161,10 +163,16 @@ void TComputeRadPower::BrowseBtnClick() {
 void TComputeRadPower::SelectFile(const QString& path) {
     FarFieldFileName = path;
     SetFileSelected(true);
-    SetBusy(true, Tr("Analysing file...", "Analyserar filen..."));
-    std::string error;
-    const bool read = postfield::AnalyseFarFieldFile(forms::S(path), counts_, error);
-    SetBusy(false, {});
+    std::string error, failure;
+    bool read = false;
+    if (!RunBusy(
+            [this](bool busy) { SetBusy(busy, Tr("Analysing file...", "Analyserar filen...")); },
+            [&] { read = Analyse(forms::S(path), counts_, error); }, failure)) {
+        counts_ = {};
+        SetFileSelected(false);
+        PowerMessage(forms::Q(failure));
+        return;
+    }
     if (!read) {
         SetFileSelected(false);
         PowerMessage(Tr("The specified file is not a far-field file",
@@ -189,10 +197,12 @@ void TComputeRadPower::SelectFile(const QString& path) {
 
 void TComputeRadPower::ComputeBtnClick() {
     ResultMemo->clear();
-    SetBusy(true, Tr("Computing...", "Beräknar..."));
-    const postfield::PowerResult result =
-        postfield::ComputeRadiatedPower(forms::S(FarFieldFileName), counts_);
-    SetBusy(false, {});
+    lines_.clear();
+    postfield::PowerResult result;
+    std::string failure;
+    if (!RunBusy([this](bool busy) { SetBusy(busy, Tr("Computing...", "Beräknar...")); },
+                 [&] { result = Compute(forms::S(FarFieldFileName), counts_); }, failure))
+        return PowerMessage(forms::Q(failure));
     lines_ = result.lines;
     const char mark = QLocale().decimalPoint().at(0).toLatin1();
     for (const auto& line : lines_)

@@ -3,6 +3,8 @@
 // far-field file, listed and saved as a two-column table.
 #include "platform/forms/Form.h"
 
+#include <functional>
+
 #ifndef Q_MOC_RUN
 #include "solver/postfield/RadiatedPower.h"
 #include "solver/project/SolverSettings.h"
@@ -23,6 +25,12 @@ public:
     QPlainTextEdit* ResultMemo = nullptr;
     QPushButton *BrowseBtn = nullptr, *ComputeBtn = nullptr, *MultiLineButton1 = nullptr,
                 *CloseBtn = nullptr;
+
+    // The file analysis and the computation; a test may put failing ones in.
+    std::function<bool(const std::string&, postfield::FarFieldCounts&, std::string&)> Analyse =
+        postfield::AnalyseFarFieldFile;
+    std::function<postfield::PowerResult(const std::string&, const postfield::FarFieldCounts&)>
+        Compute = postfield::ComputeRadiatedPower;
 
     void BrowseBtnClick();
     void SelectFile(const QString& path);

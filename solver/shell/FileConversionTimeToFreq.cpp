@@ -128,7 +128,7 @@ TFileConversionTimeToFreq::TFileConversionTimeToFreq(const quill::SolverSettings
     connect(BrowseUhigh, &QPushButton::clicked, this, [this] { BrowseUhighClick(); });
     connect(BrowsUlow, &QPushButton::clicked, this, [this] { BrowsUlowClick(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFileConversionTimeToFreq::BrowseUhighClick() {

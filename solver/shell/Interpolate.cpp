@@ -138,7 +138,8 @@ TInterpolate::TInterpolate(const quill::SolverSettings& settings, QWidget* paren
     connect(SetOrgXvaluesBtn, &QPushButton::clicked, this, [this] { SetOrgXvaluesBtnClick(); });
     connect(CreateFileBtn, &QPushButton::clicked, this, [this] { CreateFileBtnClick(); });
     connect(PlotFileBtn, &QPushButton::clicked, this, [this] { PlotFileBtnClick(); });
-    connect(CloseBtn, &QPushButton::clicked, this, [this] { SetModalResult(forms::mrCancel); });
+    // Shown without waiting: a result alone would not close it.
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TInterpolate::Status(const forms::Text& text) {

@@ -292,32 +292,29 @@ void TMain::WireSettingsDialog() {
     };
 }
 
-// A batch job runs on the window's project; the last project read stays.
+// A batch job reads its projects into a project of its own: the window keeps
+// showing its project, with its name and modified mark, so a save after the
+// job cannot write it over the last batch file.
 void TMain::WireBatchSimul() {
     BatchSimul->Folder = forms::Q(settings_.Projectfolder);
     BatchSimul->Run = [this](std::vector<quill::BatchRow>& rows, const quill::BatchHooks& hooks) {
-        // The job starts from a new project: the save question comes first.
-        if (!Session.New())
-            return false;
-        LoadControls();
-        std::string lastRead;
-        quill::BatchHooks h = hooks;
-        h.projectRead = [&](std::size_t r, bool read) { lastRead = read ? rows[r].file : std::string(); };
+        quill::SolverProject job = Session.project;
         quill::MessageList list;
         SetRunning(true);
         try {
-            quill::RunBatch(rows, Session.project, settings_, list, h);
+            quill::RunBatch(rows, job, settings_, list, hooks);
         } catch (...) {
             SetRunning(false);
             throw;
         }
         SetRunning(false);
         ShowError->SetLines(list);
-        // The last project read stays, read as the window reads projects.
-        Session.Modified = false;
-        if (lastRead.empty() || !Session.Open(lastRead))
-            Session.New();
-        LoadControls();
+        // A listed project may have written the current file the window shows.
+        for (const quill::BatchRow& row : rows)
+            if (LastRun && quill::ResultNamesFor(row.file).currentfile == LastRun->file)
+                LastRun.reset();
+        if (CurrentsChanged)
+            CurrentsChanged();
         return true;
     };
 }
@@ -375,6 +372,10 @@ void TMain::WireSweepParam() {
         }
         models_[0]->Reload();
         SetRunning(false);
+        // The points' currents are of the swept structures, not of this one.
+        LastRun.reset();
+        if (CurrentsChanged)
+            CurrentsChanged();
         return outcome;
     };
 }
@@ -518,9 +519,10 @@ void TMain::BuildWirePage(QWidget* page, QVBoxLayout* v) {
         connect(button, &QRadioButton::clicked, this, [this, unit = unit] {
             if (Session.project.grids.WireGridUnit == unit)
                 return;
+            // The grid's numbers are converted and files hold metres: a save
+            // would write nothing new, so the project is not modified.
             quill::SetWireUnit(Session.project.grids, unit, mark_);
             models_[0]->Reload();
-            MarkModified();
         });
     }
     row->addSpacing(20);
@@ -1158,6 +1160,8 @@ void TMain::LoadControls() {
     ApplySwitches();
     FollowGreensChoice();
     RefreshState();
+    if (CurrentsChanged)
+        CurrentsChanged(); // the result page may name another current file
 }
 
 // The switches keep their dependent controls enabled exactly while they are on.
@@ -1218,7 +1222,7 @@ void TMain::SelectGreensFunctionClick() {
 void TMain::MarkModified() {
     if (loading_)
         return;
-    Session.Modified = true;
+    Session.NoteChange();
     RefreshState();
 }
 
@@ -1241,7 +1245,9 @@ void TMain::RefreshState() {
 void TMain::New1Click() {
     if (running_)
         return;
-    Session.New();
+    if (!Session.New())
+        return;
+    LastRun.reset();
     CurSaveOpt->Reset();
     LoadControls();
     ShowPage(0);
@@ -1256,16 +1262,20 @@ void TMain::Openproject1Click() {
                                          .defaultExt = "wip"});
     if (!choice)
         return;
-    // The question was answered already: the session must not ask again.
-    Session.Modified = false;
-    CurSaveOpt->Reset();
-    OpenProject(forms::S(choice->path()));
+    if (OpenProject(forms::S(choice->path())))
+        CurSaveOpt->Reset();
 }
 
-void TMain::OpenProject(const std::string& path) {
-    Session.Open(path);
+bool TMain::OpenProject(const std::string& path) {
+    // The save question was answered already. A project that cannot be read
+    // leaves the one shown as it was, named and with its modified mark.
+    if (!Session.Read(path))
+        return false;
+    // The project's own current file, if any, holds the currents of what was read.
+    LastRun = RunCurrents{Session.Results().currentfile, Session.project.grids};
     LoadControls();
     ShowPage(0);
+    return true;
 }
 
 void TMain::Saveproject1Click() {
@@ -1305,7 +1315,6 @@ void TMain::mru1Click(int entry) {
     }
     if (!Session.MayDiscard())
         return;
-    Session.Modified = false;
     OpenProject(path);
 }
 
@@ -1343,9 +1352,14 @@ void TMain::startsimulationClick() {
     const bool named = Session.ProjectFile != quill::kNotDefined;
     if (!(named ? Session.Save() : Session.SaveAs()))
         return;
-    if (!named)
-        LoadControls(); // the result names follow the new project name
+    // The result names follow a new project name; the status bar the save.
+    LoadControls();
     RunProject(settings_);
+}
+
+bool TMain::CurrentsOfShownStructure() const {
+    return LastRun && LastRun->file == forms::S(rescurrentfile->text().trimmed()) &&
+           quill::SameStructure(LastRun->grids, Session.project.grids, mark_);
 }
 
 engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
@@ -1369,6 +1383,12 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
     }
     SetRunning(false);
     StatusPanel[1]->clear();
+    // A run that wrote its current file wrote the currents of this structure.
+    if (result.status == engine::RunStatus::Completed ||
+        result.status == engine::RunStatus::Aborted)
+        LastRun = RunCurrents{in.currentfile, Session.project.grids};
+    if (CurrentsChanged)
+        CurrentsChanged();
     return result;
 }
 

@@ -161,7 +161,8 @@ public:
 
     void New1Click();
     void Openproject1Click();
-    void OpenProject(const std::string& path);
+    // Reads a project after the save question; false when it was not read.
+    bool OpenProject(const std::string& path);
     void Saveproject1Click();
     void Saveprojectas1Click();
     void File1Click();
@@ -191,6 +192,18 @@ public:
     void GridChanged();
     // Registered by the structure view: its connection list and repaint.
     std::function<void()> StructureChanged;
+    // The current file of the last run of the window's project (or of the
+    // project read), with the structure it was computed for. The structure
+    // view shows currents only while that file is the result page's and the
+    // structure is the one on screen.
+    struct RunCurrents {
+        std::string file;
+        quill::InputGrids grids;
+    };
+    std::optional<RunCurrents> LastRun;
+    bool CurrentsOfShownStructure() const;
+    // Registered by the structure view: the run's currents came or went.
+    std::function<void()> CurrentsChanged;
     // A geometry tool window by its form name, and showing it beside the main window.
     QWidget* GeometryTool(const std::string& form) const;
     void ShowTool(QWidget* tool);

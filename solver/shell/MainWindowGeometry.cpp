@@ -87,7 +87,7 @@ void TMain::GridChanged() {
         m->Reload();
     if (loading_)
         return;
-    Session.Modified = true;
+    Session.NoteChange();
     RefreshState();
     if (StructureChanged)
         StructureChanged();

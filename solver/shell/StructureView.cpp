@@ -348,9 +348,22 @@ void TView3D::showconnectionsClick() {
     RepaintView();
 }
 
+void TView3D::FollowCurrents() {
+    const std::string current = CurrentFileName ? CurrentFileName() : std::string();
+    const bool available =
+        !current.empty() && std::filesystem::exists(current) && (!CurrentsMatch || CurrentsMatch());
+    if (!available && (plotcurrent->isChecked() || !Currents.values.empty())) {
+        plotcurrent->setChecked(false);
+        Currents.values.clear();
+        RepaintView();
+    }
+    plotcurrent->setEnabled(available);
+}
+
 void TView3D::StructureChanged() {
     if (!isVisible())
         return;
+    FollowCurrents();
     if (showconnections->isChecked())
         showconnectionsClick();
     else
@@ -497,8 +510,7 @@ void TView3D::FormShow() {
     showconnections->setChecked(false);
     Tools().SpeedButton1Click();
     plotcurrent->setChecked(false);
-    const std::string current = CurrentFileName ? CurrentFileName() : std::string();
-    plotcurrent->setEnabled(!current.empty() && std::filesystem::exists(current));
+    FollowCurrents();
     hideground->setChecked(false);
     FitExtent();
     RepaintView();
@@ -550,6 +562,11 @@ TView3D* AttachStructureView(TMain& main) {
     view->CurrentFileName = [&main] {
         return main.rescurrentfile ? forms::S(main.rescurrentfile->text().trimmed())
                                    : std::string();
+    };
+    view->CurrentsMatch = [&main] { return main.CurrentsOfShownStructure(); };
+    main.CurrentsChanged = [view] {
+        if (view->isVisible())
+            view->FollowCurrents();
     };
     // Every change of the grids or of the ground plane refreshes the view.
     for (QTableView* grid : {main.WireGrid, main.VoltGrid, main.CurrSourceGrid, main.ImpGrid}) {

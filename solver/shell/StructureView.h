@@ -51,6 +51,9 @@ public:
     std::function<const SolverProject*()> Project;
     std::function<std::string()> CurrentFileName;
     std::function<std::filesystem::path()> UserFolder;
+    // Whether the current file holds the currents of the structure shown
+    // (a run of it, or the project read with it); none: always.
+    std::function<bool()> CurrentsMatch;
 
     StructureStyle Style;
     double ViewExtent = 0;
@@ -81,6 +84,10 @@ public:
     // Every change of the structure: the marks when shown, a repaint.
     void StructureChanged();
     void plotcurrentClick();
+    // "Show current" is enabled only while the current file exists and
+    // holds the structure's own currents; otherwise the colouring and the
+    // button are dropped.
+    void FollowCurrents();
     void colormapClick();
     void showidtagoptClick();
     void SpeedButton2Click(); // ground-plane size

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quill;
 using gridrows::Row;
 
@@ -183,4 +185,49 @@ TEST(GeometryFile, NearbyEndsStayApart) {
     EXPECT_EQ(end1, 100.0 / 1000);
     EXPECT_EQ(start2, 100.00002 / 1000);
     EXPECT_NEAR(start2 - end1, 2e-8, 1e-15);
+}
+
+// The same structure is what the same four files hold: the wire unit, blank
+// rows between wires and the grids' sizes change nothing; any written
+// number, the ground plane, a source or a load does.
+TEST(CompanionFiles, SameStructure) {
+    const auto dipole = [] {
+        InputGrids g = Small();
+        Row(g.WireGrid, 0, {"0", "0", "-0.25", "0", "0", "0.25", "0.001", "9"}, 1);
+        Row(g.VoltGrid, 0, {"1", "0.5", "1", "0"});
+        return g;
+    };
+    const struct {
+        const char* change;
+        bool same;
+        std::function<void(InputGrids&)> apply;
+    } cases[] = {
+        {"nothing", true, [](InputGrids&) {}},
+        {"wire unit", true, [](InputGrids& g) { SetWireUnit(g, 1000, '.'); }},
+        {"blank row before the wire", true,
+         [](InputGrids& g) {
+             std::swap(g.WireGrid[0], g.WireGrid[2]);
+             g.WireGrid[0][0] = "1";
+             g.WireGrid[2][0] = "3";
+             g.VoltGrid[0][0] = "3";
+         }},
+        {"more rows", true, [](InputGrids& g) { SetRowCount(g.WireGrid, GridKind::Wire, 9); }},
+        {"radius", false, [](InputGrids& g) { g.WireGrid[0][7] = "0.002"; }},
+        {"basis functions", false, [](InputGrids& g) { g.WireGrid[0][8] = "11"; }},
+        {"ground plane", false, [](InputGrids& g) { g.groundplane = true; }},
+        {"source voltage", false, [](InputGrids& g) { g.VoltGrid[0][2] = "2"; }},
+        {"a load", false,
+         [](InputGrids& g) {
+             Row(g.ImpGrid, 0, {"1", "0.5", "50", "0", "0"});
+         }},
+        {"a cell that does not convert", false, [](InputGrids& g) { g.WireGrid[0][1] = "x"; }},
+    };
+    for (const auto& c : cases) {
+        InputGrids changed = dipole();
+        c.apply(changed);
+        EXPECT_EQ(SameStructure(dipole(), changed, '.'), c.same) << c.change;
+    }
+    InputGrids typing = dipole();
+    typing.WireGrid[0][1] = "x";
+    EXPECT_TRUE(SameStructure(typing, typing, '.'));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 using namespace quill;
 
@@ -132,4 +133,66 @@ TEST(ProjectSession, UnreadableProjectIsNotOverwritten) {
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(dir / "b.wip", text, error));
     EXPECT_EQ(text, "Quillex project file v2\nd\n300 x");
+}
+
+// With a project open, a project file that cannot be read leaves the session
+// as it was: its project, its name and its modified mark ("No" to the save
+// question keeps the changes).
+TEST(ProjectSession, UnreadableProjectKeepsTheOpenOne) {
+    TempDir dir;
+    { std::ofstream(dir / "b.wip") << "Quillex project file v2\nd\n300 x"; }
+    ScriptedSession s;
+    s.Change();
+    s.saveName = (dir / "a.wip").string();
+    ASSERT_TRUE(s.session.SaveAs());
+    s.session.project.notes = {"typed"};
+    s.session.Modified = true;
+    s.saveAnswer = Answer::No;
+    EXPECT_FALSE(s.session.Open((dir / "b.wip").string()));
+    EXPECT_EQ(s.failures.size(), 1u);
+    EXPECT_EQ(s.session.ProjectFile, (dir / "a.wip").string());
+    EXPECT_TRUE(s.session.Modified);
+    EXPECT_EQ(s.session.project.notes, std::vector<std::string>{"typed"});
+    EXPECT_EQ(s.session.project.grids.WireGrid[0][7], "0.001");
+    EXPECT_EQ(s.settings.RecentProjects[0], (dir / "a.wip").string());
+}
+
+// Modified is what a save would write against the project last read, saved
+// or made new: a change typed back is none; a cell that does not convert
+// always counts.
+TEST(ProjectSession, ModifiedComparesWhatASaveWrites) {
+    TempDir dir;
+    ScriptedSession s;
+    s.Change();
+    s.saveName = (dir / "a.wip").string();
+    ASSERT_TRUE(s.session.SaveAs());
+    const struct {
+        const char* change;
+        std::function<void(SolverProject&)> apply;
+        bool modified;
+    } cases[] = {
+        {"nothing", [](SolverProject&) {}, false},
+        {"notes", [](SolverProject& p) { p.notes.push_back("x"); }, true},
+        {"blank row above the wire",
+         [](SolverProject& p) {
+             std::swap(p.grids.WireGrid[0], p.grids.WireGrid[2]);
+             p.grids.WireGrid[0][0] = "1";
+             p.grids.WireGrid[2][0] = "3";
+         },
+         false},
+        {"same number written otherwise", [](SolverProject& p) { p.grids.WireGrid[0][7] = "1e-3"; },
+         false},
+        {"radius", [](SolverProject& p) { p.grids.WireGrid[0][7] = "0.002"; }, true},
+        {"start frequency", [](SolverProject& p) { p.options.startfreq = "301"; }, true},
+        {"cell not a number", [](SolverProject& p) { p.grids.WireGrid[0][2] = "x"; }, true},
+    };
+    for (const auto& c : cases) {
+        const SolverProject saved = s.session.project;
+        c.apply(s.session.project);
+        s.session.NoteChange();
+        EXPECT_EQ(s.session.Modified, c.modified) << c.change;
+        s.session.project = saved;
+        s.session.NoteChange();
+        EXPECT_FALSE(s.session.Modified) << c.change << ", put back";
+    }
 }

@@ -14,6 +14,7 @@
 #include "solver/shell/ShowError.h"
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -89,9 +90,10 @@ TEST(MainWindow, SwitchesEnableTheirControls) {
     }
     w.sparfile->setText("keep.dat");
     w.compspar->setChecked(true);
+    EXPECT_TRUE(w.Session.Modified);
     w.compspar->setChecked(false);
     EXPECT_EQ(w.sparfile->text(), "keep.dat");
-    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_FALSE(w.Session.Modified); // as it was: nothing for a save to write
 }
 
 // The near-field unit renames the nine labels and leaves the numbers alone.
@@ -753,4 +755,109 @@ TEST(MainWindow, SolutionMethodItemsHidden) {
         quill::MakeSimulationInput(w.Session.project, settings, {}, {});
     EXPECT_FALSE(in.UseLU);
     EXPECT_DOUBLE_EQ(in.CGTolerance, 1e-6);
+}
+
+namespace {
+
+// The shipped dipole saved as "a", its radius cell changed when `modified`.
+void OpenSavedDipole(TMain& w, const std::filesystem::path& dir, bool modified) {
+    OpenExample(w, dir);
+    w.Saveprojectas1Click();
+    if (modified)
+        w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
+}
+
+// "Start simulation" pressed on its page (F9).
+void StartSimulation(TMain& w) {
+    w.ShowPage(8);
+    forms::Click(*w.startsimulation);
+}
+
+} // namespace
+
+// Opening a project file that ends early shows why and leaves the project
+// that was open as it was: its grids, its name in the title and the recent
+// list, its modified mark; a save then writes it, not the unread file.
+TEST(MainWindow, FailedOpenKeepsTheOpenProject) {
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified" : "saved");
+        TempDir dir;
+        const std::string a = (dir / "a.wip").string(), bad = (dir / "bad.wip").string();
+        std::ofstream(bad) << "Quillex project file v2\nd\n300 x";
+        quill::SolverSettings settings;
+        TMain w(settings);
+        forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
+        OpenSavedDipole(w, dir.path(), modified);
+        const QString title = w.windowTitle(), status = w.StatusPanel[0]->text();
+        ASSERT_EQ(title.toStdString(), "Quillex - " + a);
+
+        if (modified)
+            forms::CurrentScript()
+                .ExpectMessage()
+                .WithText("Project has been changed, save changes?")
+                .Answer(forms::mrNo);
+        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(bad));
+        forms::CurrentScript().ExpectMessage().Containing("bad.wip");
+        w.findChild<QAction*>("Openproject1")->trigger();
+
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(w.Session.ProjectFile, a);
+        EXPECT_EQ(w.Session.Modified, modified);
+        EXPECT_EQ(w.StatusPanel[0]->text(), status);
+        EXPECT_EQ(settings.RecentProjects[0], a);
+        EXPECT_EQ(w.WireGrid->model()->index(0, 7).data().toString(), modified ? "0.002" : "0.001");
+        EXPECT_EQ(w.Field("stopfreq")->text(), "400");
+        EXPECT_EQ(w.rescurrentfile->text().toStdString(), (dir / "a.current.dat").string());
+
+        w.findChild<QAction*>("Saveproject1")->trigger();
+        std::ifstream back(bad);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}),
+                  "Quillex project file v2\nd\n300 x");
+        EXPECT_FALSE(w.Session.Modified);
+    }
+}
+
+// Modified means that a save would write something: a run saves the project
+// and clears the mark in the status bar too, so File/New asks nothing; the
+// wire unit, which no file holds, does not mark it, nor does a command that
+// finds nothing to do or a cell typed back to its value; a typed cell does,
+// and File/New then asks.
+TEST(MainWindow, ModifiedMeansASaveWouldWriteSomething) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q((dir / "a.wip").string()));
+    OpenSavedDipole(w, dir.path(), true);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+
+    StartSimulation(w);
+    ASSERT_TRUE(std::filesystem::exists(dir / "a.current.dat"));
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+
+    w.ShowPage(0);
+    forms::Click(*w.Millimeters);
+    EXPECT_EQ(w.WireGrid->model()->index(0, 3).data().toString(), "-250");
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+
+    w.findChild<QAction*>("Deleteduplicatewires1")->trigger();
+    EXPECT_FALSE(w.Session.Modified);
+
+    QAbstractItemModel* wires = w.WireGrid->model();
+    wires->setData(wires->index(0, 7), "3", Qt::EditRole);
+    EXPECT_TRUE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "Modified");
+    wires->setData(wires->index(0, 7), "2", Qt::EditRole); // 2 mm, as the run saved it
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    wires->setData(wires->index(0, 7), "3", Qt::EditRole);
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrNo);
+    w.findChild<QAction*>("New1")->trigger();
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.windowTitle(), "Quillex");
 }

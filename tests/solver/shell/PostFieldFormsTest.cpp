@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,190 @@ TEST(TimeConversionForm, WritesBothFilesAndRefusesBadInput) {
     forms::CurrentScript().ExpectMessage().WithText(
         "The specified file for Ulow(t) couldn't be found");
     form.Button4Click();
+}
+
+} // namespace postfieldforms
+
+namespace postfieldforms {
+namespace {
+
+// The three windows shown without waiting, each as its menu command opens it.
+forms::Form* OpenFromMenu(TMain& w, const char* command) {
+    w.findChild<QAction*>(command)->trigger();
+    for (forms::Form* form : w.findChildren<forms::Form*>(QString(), Qt::FindDirectChildrenOnly))
+        if (form->isVisible() &&
+            (qobject_cast<TComputeFarField*>(form) || qobject_cast<TComputeRadPower*>(form) ||
+             qobject_cast<TInterpolate*>(form)))
+            return form;
+    return nullptr;
+}
+
+bool Busy(QWidget& form) {
+    return QApplication::overrideCursor() != nullptr ||
+           !forms::Find<QPushButton>(form, "CloseBtn").isEnabled() ||
+           !forms::Find<QPushButton>(form, "BrowseBtn").isEnabled();
+}
+
+} // namespace
+
+// "Close", Esc and the title bar's close each close the window, which the
+// menu command then shows again.
+TEST(PostFieldWindows, CloseButtonEscAndTitleBarCloseThem) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    const std::pair<const char*, std::function<void(forms::Form&)>> ways[] = {
+        {"Close", [](forms::Form& f) { forms::Click(f, "CloseBtn"); }},
+        {"Esc", [](forms::Form& f) { forms::PressKey(f, Qt::Key_Escape); }},
+        {"title bar",
+         [](forms::Form& f) {
+             f.windowHandle()->close();
+             forms::ProcessPendingEvents();
+         }},
+    };
+    for (const char* command :
+         {"Computefarfield1", "Computeradiatedpower1", "Interpolatedatafile1"})
+        for (const auto& [way, close] : ways) {
+            forms::Form* form = OpenFromMenu(w, command);
+            ASSERT_NE(form, nullptr) << command;
+            close(*form);
+            EXPECT_FALSE(form->isVisible()) << command << " by " << way;
+            form->hide();
+        }
+}
+
+// A failure of any kind in the file analysis or the computation (here a
+// logic error and running out of memory, which the readers do not catch)
+// ends in the window's error box; the window is idle again, computes again
+// and closes.
+TEST(ComputeFarFieldForm, AnyFailureLeavesTheWindowUsable) {
+    TempDir dir;
+    WriteDipole(dir / "d.current.dat");
+    const QString file = Q(dir / "d.current.dat");
+    const struct {
+        const char* name;
+        std::function<void(TComputeFarField&)> inject;
+        bool nearField;
+        const char* message;
+    } cases[] = {
+        {"analysis",
+         [](TComputeFarField& f) {
+             f.Analyse = [](const std::string&, postfield::ElementTables&, std::string&) -> bool {
+                 throw std::bad_alloc();
+             };
+         },
+         false, "Not enough memory to finish the computation"},
+        {"far field",
+         [](TComputeFarField& f) {
+             f.FarFieldRun = [](auto&&...) -> postfield::RunOutcome {
+                 throw std::logic_error("index out of range");
+             };
+         },
+         false, "index out of range"},
+        {"near field",
+         [](TComputeFarField& f) {
+             f.NearFieldRun = [](auto&&...) -> postfield::RunOutcome { throw 42; };
+         },
+         true, "The computation ended with an unknown error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.rescurrentfile->setText(file);
+        auto* form = static_cast<TComputeFarField*>(OpenFromMenu(w, "Computefarfield1"));
+        ASSERT_NE(form, nullptr);
+        const auto analyse = form->Analyse;
+        const auto farField = form->FarFieldRun;
+        const auto nearField = form->NearFieldRun;
+        c.inject(*form);
+        if (c.nearField)
+            forms::Click(*form->ComputeNearField);
+        forms::CurrentScript().ExpectOpenFile().Answer(file);
+        const bool failsInAnalysis = !c.nearField && std::string(c.name) == "analysis";
+        if (!failsInAnalysis)
+            forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.field.dat"));
+        forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(c.message);
+        forms::Click(*form->BrowseBtn);
+        if (!failsInAnalysis)
+            forms::Click(*form->ComputeBtn);
+        EXPECT_FALSE(form->Busy());
+        EXPECT_FALSE(Busy(*form));
+        EXPECT_TRUE(form->ComputeBtn->isVisibleTo(form));
+        EXPECT_FALSE(form->AbortBtn->isVisibleTo(form));
+
+        // The same window computes once the failure is gone.
+        form->Analyse = analyse;
+        form->FarFieldRun = farField;
+        form->NearFieldRun = nearField;
+        forms::CurrentScript().ExpectOpenFile().Answer(file);
+        forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.field.dat"));
+        forms::Click(*form->BrowseBtn);
+        forms::Click(*form->ComputeBtn);
+        EXPECT_TRUE(std::filesystem::exists(dir / "d.field.dat"));
+        std::filesystem::remove(dir / "d.field.dat");
+        forms::Click(*form->CloseBtn);
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST(ComputeRadPowerForm, AnyFailureLeavesTheWindowUsable) {
+    TempDir dir;
+    std::string text = std::string(engine::FarFieldHeader) + "\n" +
+                       engine::BlockMarker(engine::ResultKind::FarField, 1e8, 6);
+    for (int th = 0; th <= 180; th += 90)
+        for (int ph = 0; ph <= 360; ph += 90)
+            text += std::to_string(th) + ' ' + std::to_string(ph) + " 1 0 0 0 -300 -300\n";
+    Write(dir / "c.farfield.dat", text);
+    const QString file = Q(dir / "c.farfield.dat");
+    const struct {
+        const char* name;
+        std::function<void(TComputeRadPower&)> inject;
+        const char* message;
+    } cases[] = {
+        {"analysis",
+         [](TComputeRadPower& f) {
+             f.Analyse = [](const std::string&, postfield::FarFieldCounts&, std::string&) -> bool {
+                 throw std::bad_alloc();
+             };
+         },
+         "Not enough memory to finish the computation"},
+        {"computation",
+         [](TComputeRadPower& f) {
+             f.Compute = [](const std::string&,
+                            const postfield::FarFieldCounts&) -> postfield::PowerResult {
+                 throw std::out_of_range("vector::at");
+             };
+         },
+         "vector::at"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        auto* form = static_cast<TComputeRadPower*>(OpenFromMenu(w, "Computeradiatedpower1"));
+        ASSERT_NE(form, nullptr);
+        const auto analyse = form->Analyse;
+        const auto compute = form->Compute;
+        c.inject(*form);
+        const bool failsInAnalysis = std::string(c.name) == "analysis";
+        forms::CurrentScript().ExpectOpenFile().Answer(file);
+        forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(c.message);
+        forms::Click(*form->BrowseBtn);
+        if (!failsInAnalysis)
+            forms::Click(*form->ComputeBtn);
+        EXPECT_FALSE(Busy(*form));
+        EXPECT_EQ(form->ComputeBtn->isEnabled(), !failsInAnalysis);
+        EXPECT_TRUE(form->ResultMemo->toPlainText().isEmpty());
+
+        form->Analyse = analyse;
+        form->Compute = compute;
+        forms::CurrentScript().ExpectOpenFile().Answer(file);
+        forms::Click(*form->BrowseBtn);
+        forms::Click(*form->ComputeBtn);
+        EXPECT_EQ(form->ResultMemo->document()->blockCount(), 1);
+        forms::Click(*form->CloseBtn);
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 } // namespace postfieldforms

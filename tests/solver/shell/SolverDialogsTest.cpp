@@ -235,30 +235,50 @@ TEST(BatchSimul, FileListAndEmptyJob) {
     EXPECT_EQ(dialog.StringGrid1->rowCount(), 1);
 }
 
-// A job through the main window: an unreadable project and a good one give
-// "Error" and "Finished" without a box; the good one stays loaded, its
-// current file beside it.
-TEST(BatchSimul, JobThroughTheMainWindow) {
+// A job through the main window's menu: an unreadable project and a good one
+// give "Error" and "Finished" without a box, the good one's current file
+// beside it. The window still shows the project it showed before the job, a
+// changed one included, with its name and modified mark and without a
+// question, so a save writes that project and not the last one listed.
+TEST(BatchSimul, JobThroughTheMainWindowKeepsItsProject) {
     TempDir dir;
     WriteDipole(dir / "good.wip");
     {
         std::ofstream bad(dir / "bad.wip");
         bad << "not a project\n";
     }
-    quill::SolverSettings settings;
-    settings.Projectfolder = dir.path().string();
-    TMain w(settings);
-    TBatchSimul& b = *w.BatchSimul;
-    b.AddFiles({QString::fromStdString((dir / "bad.wip").string()),
-                QString::fromStdString((dir / "good.wip").string())});
-    b.Button3Click();
-    EXPECT_EQ(b.StringGrid1->item(0, 0)->text(), "Error");
-    EXPECT_EQ(b.StringGrid1->item(1, 0)->text(), "Finished");
-    EXPECT_TRUE(std::filesystem::exists(dir / "good.current.dat"));
-    EXPECT_EQ(w.Session.ProjectFile, (dir / "good.wip").string());
-    EXPECT_FALSE(w.Session.Modified);
-    EXPECT_EQ(w.WireGrid->model()->index(0, 3).data().toString(), "-0.25");
-    EXPECT_TRUE(w.startsimulation->isEnabled());
+    WriteDipole(dir / "mine.wip",
+                [](quill::SolverProject& p) { p.grids.WireGrid[0][7] = "0.002"; });
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "saved");
+        quill::SolverSettings settings;
+        settings.Projectfolder = dir.path().string();
+        TMain w(settings);
+        w.OpenProject((dir / "mine.wip").string());
+        if (changed)
+            w.Memo1->setPlainText("typed");
+        const QString title = w.windowTitle(), status = w.StatusPanel[0]->text();
+        forms::CurrentScript().ExpectForm<TBatchSimul>([&](TBatchSimul& b) {
+            forms::Click(b, "Button1");
+            forms::Click(b, "Button3");
+            EXPECT_EQ(b.StringGrid1->item(0, 0)->text(), "Error");
+            EXPECT_EQ(b.StringGrid1->item(1, 0)->text(), "Finished");
+            forms::Click(b, "Button4");
+        });
+        forms::CurrentScript().ExpectOpenFile().Answer(
+            QStringList{QString::fromStdString((dir / "bad.wip").string()),
+                        QString::fromStdString((dir / "good.wip").string())});
+        w.findChild<QAction*>("Batchsimulation1")->trigger();
+        EXPECT_TRUE(std::filesystem::exists(dir / "good.current.dat"));
+        EXPECT_EQ(w.Session.ProjectFile, (dir / "mine.wip").string());
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(w.Session.Modified, changed);
+        EXPECT_EQ(w.StatusPanel[0]->text(), status);
+        EXPECT_EQ(w.Memo1->toPlainText(), changed ? "typed" : "");
+        EXPECT_EQ(w.WireGrid->model()->index(0, 7).data().toString(), "0.002");
+        EXPECT_TRUE(w.startsimulation->isEnabled());
+        std::filesystem::remove(dir / "good.current.dat");
+    }
 }
 
 // What the dialog refuses before anything runs, each with the field at fault.
@@ -660,27 +680,6 @@ TEST(FrequencyFilesInTheWindow, AnalyzeAndPlotFromTheFileMenu) {
     w.VisaGraf->close();
     w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
     EXPECT_EQ(w.VisaGraf->Chart1->SeriesCount(), 2);
-}
-
-// The job starts with File/New: a changed project brings the save question
-// first, and Cancel there starts nothing.
-TEST(BatchSimul, ChangedProjectAsksFirst) {
-    TempDir dir;
-    WriteDipole(dir / "good.wip");
-    quill::SolverSettings settings;
-    TMain w(settings);
-    w.Memo1->setPlainText("typed");
-    ASSERT_TRUE(w.Session.Modified);
-    w.BatchSimul->AddFiles({QString::fromStdString((dir / "good.wip").string())});
-    forms::CurrentScript()
-        .ExpectMessage()
-        .WithText("Project has been changed, save changes?")
-        .Answer(forms::mrCancel);
-    w.BatchSimul->Button3Click();
-    EXPECT_EQ(w.BatchSimul->StringGrid1->item(0, 0)->text(), "Pending");
-    EXPECT_FALSE(std::filesystem::exists(dir / "good.current.dat"));
-    EXPECT_TRUE(w.Session.Modified);
-    EXPECT_EQ(w.Memo1->toPlainText(), "typed");
 }
 
 // The marker alone: nothing to load, the checks fail, the window opens normal

@@ -312,3 +312,109 @@ TEST(SolverStructureView, IdentifyAndLineWidth) {
     EXPECT_EQ(lines[1].Stroke.Color, view.Style.colors.Wire);
     view.close();
 }
+
+namespace {
+
+// Whether a wire of the drawing takes the current map's top colour, which
+// the largest current (the dipole's feed) takes and a plain wire never does.
+bool Coloured(quill::TView3D& view) {
+    view.showaxis->setChecked(false);
+    const int top = quill::DefaultColorMap().back();
+    for (const Primitive& line : Lines(view.Scene(400, 300)))
+        if (line.Stroke.Color == top)
+            return true;
+    return false;
+}
+
+// "Start simulation" pressed on its page (F9).
+void StartSimulation(TMain& w) {
+    w.ShowPage(8);
+    forms::Click(*w.startsimulation);
+}
+
+// "Show current", at 300 MHz when the file holds several frequencies.
+void ShowCurrent(quill::TView3D& view, bool choose) {
+    if (choose)
+        forms::CurrentScript().ExpectForm<quill::TSelectFreq>([](quill::TSelectFreq& f) {
+            f.combocurrfreq->setCurrentIndex(f.combocurrfreq->findText("300"));
+            forms::Click(f, "OkBtn");
+        });
+    forms::Click(*view.plotcurrent);
+}
+
+} // namespace
+
+// Currents are shown only for the structure of the run that wrote them: a
+// new, opened or edited structure drops the colouring and the button until a
+// run; a change of the wire unit is no change of the structure.
+TEST(SolverStructureView, CurrentsOnlyForTheStructureOfTheRun) {
+    const struct {
+        const char* change;
+        bool drops;
+        std::function<void(TMain&, const fs::path&)> apply;
+    } cases[] = {
+        {"wire unit", false,
+         [](TMain& w, const fs::path&) {
+             w.ShowPage(0);
+             forms::Click(*w.Centimeters);
+         }},
+        {"edited radius", true,
+         [](TMain& w, const fs::path&) {
+             w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
+         }},
+        {"File/New and a new wire", true,
+         [](TMain& w, const fs::path&) {
+             w.findChild<QAction*>("New1")->trigger();
+             const char* wire[] = {"0", "0", "-1", "0", "0", "1", "0.001", "81"};
+             for (int c = 0; c < 8; ++c)
+                 w.WireGrid->model()->setData(w.WireGrid->model()->index(0, c + 1), wire[c],
+                                              Qt::EditRole);
+             const char* source[] = {"1", "0.5", "1", "0"};
+             for (int c = 0; c < 4; ++c)
+                 w.VoltGrid->model()->setData(w.VoltGrid->model()->index(0, c), source[c],
+                                              Qt::EditRole);
+         }},
+        {"opened project without results", true,
+         [](TMain& w, const fs::path& dir) {
+             for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+                 fs::copy_file(dir / (std::string("dipole") + ext),
+                               dir / (std::string("other") + ext));
+             forms::CurrentScript().ExpectOpenFile().Answer(
+                 QString::fromStdString((dir / "other.wip").string()));
+             w.findChild<QAction*>("Openproject1")->trigger();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TempDir dir;
+        quill::SolverSettings settings;
+        settings.Showsummary = settings.Showtime = false;
+        TMain w(settings);
+        OpenDipole(w, dir.path());
+        StartSimulation(w);
+        w.findChild<QAction*>("View3Dofstructure1")->trigger();
+        auto* view = w.findChild<quill::TView3D*>("View3D");
+        ASSERT_TRUE(view && view->isVisible());
+        ShowCurrent(*view, true);
+        ASSERT_TRUE(Coloured(*view));
+
+        c.apply(w, dir.path());
+        EXPECT_EQ(view->plotcurrent->isChecked(), !c.drops);
+        EXPECT_EQ(view->plotcurrent->isEnabled(), !c.drops);
+        EXPECT_EQ(Coloured(*view), !c.drops);
+        // Shown again, the view keeps the button up while the file is another structure's.
+        view->close();
+        w.findChild<QAction*>("View3Dofstructure1")->trigger();
+        EXPECT_EQ(view->plotcurrent->isEnabled(), !c.drops);
+
+        // A run of the structure on screen brings the currents back.
+        if (w.Session.ProjectFile == quill::kNotDefined)
+            forms::CurrentScript().ExpectSaveFile().Answer(
+                QString::fromStdString((dir.path() / "new.wip").string()));
+        StartSimulation(w);
+        ASSERT_TRUE(view->plotcurrent->isEnabled());
+        ShowCurrent(*view, w.Field("nofreq")->text() != "1");
+        EXPECT_TRUE(Coloured(*view));
+        view->close();
+    }
+}
