@@ -1271,8 +1271,9 @@ bool TMain::OpenProject(const std::string& path) {
     // leaves the one shown as it was, named and with its modified mark.
     if (!Session.Read(path))
         return false;
-    // The project's own current file, if any, holds the currents of what was read.
-    LastRun = RunCurrents{Session.Results().currentfile, Session.project.grids};
+    // A current file beside the project may predate its last save: currents
+    // show again after this structure's own run.
+    LastRun.reset();
     LoadControls();
     ShowPage(0);
     return true;

@@ -383,6 +383,14 @@ TEST(SolverStructureView, CurrentsOnlyForTheStructureOfTheRun) {
                  QString::fromStdString((dir / "other.wip").string()));
              w.findChild<QAction*>("Openproject1")->trigger();
          }},
+        // Its current file may be older than its last save.
+        {"opened project with its current file", true,
+         [](TMain& w, const fs::path& dir) {
+             ASSERT_TRUE(fs::exists(dir / "dipole.current.dat"));
+             forms::CurrentScript().ExpectOpenFile().Answer(
+                 QString::fromStdString((dir / "dipole.wip").string()));
+             w.findChild<QAction*>("Openproject1")->trigger();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
