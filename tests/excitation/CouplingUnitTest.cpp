@@ -77,6 +77,17 @@ TEST_F(CouplingUnitTest, CancelLeavesTheProjectAsItWasOkMarksIt) {
     EXPECT_TRUE(Modified());
 }
 
+TEST_F(CouplingUnitTest, HelpOpensTheEditorsTopic) {
+    std::vector<int> asked;
+    forms::SetHelpHandler([&](int context) { asked.push_back(context); });
+    Open([](TEditKEonS& d) {
+        forms::Click(d, "HelpBtn");
+        forms::Click(d, "CancelBtn");
+    });
+    forms::SetHelpHandler(nullptr);
+    EXPECT_EQ(asked, std::vector<int>{47});
+}
+
 TEST_F(CouplingUnitTest, PlaneWaveFieldsInAndOut) {
     Unit().GroundSigma = 1e9;
     Open([this](TEditKEonS& d) {
