@@ -1,7 +1,8 @@
 // Every form of both programs, opened as the form list opens it: no push
 // button, tool button or menu item that the user can see and press is
-// connected to nothing. A control whose work is missing is disabled (and says
-// so) or hidden; pressing one that stays enabled must do something.
+// connected to nothing. A control whose work is missing, or that carries no
+// function, is disabled (and says so) or hidden; one that stays enabled must
+// do something when pressed. No control needs an exception.
 #include "tests/app/yrla/EveryForm.h"
 
 #include "platform/forms/Kit.h"
@@ -20,7 +21,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <set>
 #include <string>
 
 namespace {
@@ -118,23 +118,6 @@ bool Reachable(const QAction& a, const QWidget& form) {
     return false;
 }
 
-// Controls that are enabled and connected to nothing on purpose, each with its reason.
-struct Exception {
-    const char* form;
-    const char* control;
-    const char* reason;
-};
-const Exception kInert[] = {
-    {"", "", ""}, // none so far
-};
-
-bool Inert(const std::string& form, const QObject& control) {
-    for (const Exception& e : kInert)
-        if (*e.form && form == e.form && control.objectName() == e.control)
-            return true;
-    return false;
-}
-
 std::string Describe(const QObject& o, const QString& text) {
     return (o.objectName().isEmpty() ? std::string(o.metaObject()->className())
                                      : o.objectName().toStdString()) +
@@ -142,7 +125,7 @@ std::string Describe(const QObject& o, const QString& text) {
 }
 
 // What the user can press on `form` that does nothing.
-std::vector<std::string> UnconnectedControls(const std::string& name, QWidget& form) {
+std::vector<std::string> UnconnectedControls(QWidget& form) {
     std::vector<std::string> found;
     for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
         // A check box or radio button holds a choice the form reads later.
@@ -150,14 +133,13 @@ std::vector<std::string> UnconnectedControls(const std::string& name, QWidget& f
             continue;
         if (b->window() != &form || !b->isVisibleTo(&form) || !b->isEnabled())
             continue;
-        if (!Connected(*b) && !Inert(name, *b))
+        if (!Connected(*b))
             found.push_back("button " + Describe(*b, b->text()));
     }
-    std::set<const QAction*> seen;
     for (const QAction* a : form.findChildren<QAction*>()) {
-        if (!seen.insert(a).second || !Reachable(*a, form))
+        if (!Reachable(*a, form))
             continue;
-        if (!Connected(a) && !Inert(name, *a))
+        if (!Connected(a))
             found.push_back("menu item " + Describe(*a, a->text()));
     }
     return found;
@@ -171,7 +153,7 @@ TEST_F(ConnectedControls, NoShownEnabledControlIsConnectedToNothing) {
         ASSERT_NE(w, nullptr) << listed.Name << " did not open";
         w->show();
         QApplication::processEvents();
-        for (const std::string& control : UnconnectedControls(listed.Name, *w))
+        for (const std::string& control : UnconnectedControls(*w))
             ADD_FAILURE() << listed.Name << ": " << control << " is connected to nothing";
         w->hide();
         if (w != form.get())
@@ -219,7 +201,7 @@ TEST_F(ConnectedControls, TheCheckFindsWhatIsWiredToNothing) {
     off->addAction("Unreachable");
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(UnconnectedControls("test", window),
+    EXPECT_EQ(UnconnectedControls(window),
               (std::vector<std::string>{"button loose \"Loose\"",
                                         "menu item looseItem \"Loose item\"",
                                         "menu item looseInBar \"Loose in the bar\"",
