@@ -1,6 +1,7 @@
 #include "platform/forms/Kit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -183,6 +184,11 @@ protected:
         if (watched == opener_ && event->type() == QEvent::Hide && !event->spontaneous()) {
             HandBack();
             setObjectName(QString()); // done: the next opener makes its own
+            // Left open while another window still waits (the one that
+            // opened the closing one): beside that one, or it would take no input.
+            if (QWidget* waiting = QApplication::activeModalWidget();
+                !close_ && tool_.isVisible() && waiting && waiting != watched)
+                ShowToolWindow(tool_, *waiting, false);
             deleteLater();
         }
         return false;

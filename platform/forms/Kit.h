@@ -149,7 +149,8 @@ void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset,
 // beside `opener`, a window that may be modal: as the opener's child, so that
 // the opener's modality leaves it the user's input. When the opener closes,
 // the tool is handed back to no parent (it lives as long as the program) and
-// closed with it, or left open when `closeWithOpener` is false.
+// closed with it, or left open when `closeWithOpener` is false (beside the
+// window that still waits, if one does).
 void ShowToolWindow(QWidget& tool, QWidget& opener, bool closeWithOpener);
 
 // Every form of the program, for the test that opens them all. Each library
