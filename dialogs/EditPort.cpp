@@ -202,13 +202,14 @@ void TEditPort::ShowInfo() {
     egenskaper->setEnabled(equivalent ? !fileGone && bool(ShowEquivalent)
                                       : bool(circuitediting::EditLines));
     // A greyed button says why: the equivalent's file has gone, or its work is missing.
-    egenskaper->setToolTip(
-        egenskaper->isEnabled() ? QString()
-        : fileGone ? forms::Q(forms::Tr("The equivalent file does not exist: ",
-                                        "Ekvivalentfilen finns inte: ")
-                                  .str() +
-                              Port().Circuit[1])
-                   : forms::Q(forms::NotAvailableText()));
+    QString why;
+    if (fileGone)
+        why = forms::Q(
+            Tr("The equivalent file does not exist: ", "Ekvivalentfilen finns inte: ").str() +
+            Port().Circuit[1]);
+    else if (!egenskaper->isEnabled())
+        why = forms::Q(forms::NotAvailableText());
+    egenskaper->setToolTip(why);
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
     ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));

@@ -201,11 +201,11 @@ TEST_F(ConnectedControls, TheCheckFindsWhatIsWiredToNothing) {
     off->addAction("Unreachable");
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(UnconnectedControls(window),
-              (std::vector<std::string>{"button loose \"Loose\"",
-                                        "menu item looseItem \"Loose item\"",
-                                        "menu item looseInBar \"Loose in the bar\"",
-                                        "menu item looseTool \"Loose tool\""}));
+    EXPECT_EQ(
+        UnconnectedControls(window),
+        (std::vector<std::string>{"button loose \"Loose\"", "menu item looseItem \"Loose item\"",
+                                  "menu item looseInBar \"Loose in the bar\"",
+                                  "menu item looseTool \"Loose tool\""}));
 }
 
 } // namespace
