@@ -51,7 +51,10 @@ TObjectInfo::TObjectInfo(forms::ProgramServices* form, QWidget* parent)
     Splitter1->setChildrenCollapsible(false);
     Memo1 = forms::Make<QPlainTextEdit>(Splitter1, "Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (names, file lists) wrap, at a blank where there is one, so
+    // that the narrow window never cuts them.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setMinimumHeight(10);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -79,7 +79,7 @@ TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     grid->addWidget(position, row, 1);
     Fields->addLayout(grid);
 
-    // The grounding-circuit dialog is not in the program yet.
+    // The reference connections need the circuit editor (see FormShow).
     MarkNotAvailable(jordegenskaper);
 
     connect(namned, &QLineEdit::textChanged, this, &TEditFE::namnedChange);
@@ -91,6 +91,7 @@ TEditFE::TEditFE(QWidget* parent) : TObjectEditor(parent, "tabort") {
     connect(radioegenskaper, &QPushButton::clicked, this, &TEditFE::radioegenskaperClick);
     connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Unit()); });
     connect(position, &QPushButton::clicked, this, &TEditFE::positionClick);
+    connect(jordegenskaper, &QPushButton::clicked, this, &TEditFE::jordegenskaperClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditFE::tabortClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditFE::HelpBtnClick);
     SetHelpContext(2);
@@ -109,8 +110,11 @@ fenhet& TEditFE::Unit() const {
 
 void TEditFE::FormShow() {
     GroundingSyncOnly = false;
-    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
     const fenhet& u = Unit();
+    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
+    // Only ports have a reference to connect.
+    if (u.Ports.empty())
+        jordegenskaper->setEnabled(false);
     // Every list is kept as it stands: a first file that has gone (a moved
     // project) shows the box cleared, and only the user's click replaces the list.
     undo_ = EditSnapshot<fenhet>(u);

@@ -197,11 +197,19 @@ void TEditPort::ShowInfo() {
         text += "\nConnections in circuit: " + std::to_string(n);
     ShowInfoText(text);
     // An equivalent is inspected, a circuit is edited in the circuit editor.
-    egenskaper->setEnabled(IsEquivalentPort()
-                               ? base::FileExists(Port().Circuit[1]) && bool(ShowEquivalent)
-                               : bool(circuitediting::EditLines));
-    egenskaper->setToolTip(egenskaper->isEnabled() ? QString()
-                                                   : forms::Q(forms::NotAvailableText()));
+    const bool equivalent = IsEquivalentPort();
+    const bool fileGone = equivalent && !base::FileExists(Port().Circuit[1]);
+    egenskaper->setEnabled(equivalent ? !fileGone && bool(ShowEquivalent)
+                                      : bool(circuitediting::EditLines));
+    // A greyed button says why: the equivalent's file has gone, or its work is missing.
+    QString why;
+    if (fileGone)
+        why = forms::Q(
+            Tr("The equivalent file does not exist: ", "Ekvivalentfilen finns inte: ").str() +
+            Port().Circuit[1]);
+    else if (!egenskaper->isEnabled())
+        why = forms::Q(forms::NotAvailableText());
+    egenskaper->setToolTip(why);
     const bool available = bool(CableConnection);
     ConnectionBtn->setEnabled(available && n > 1 && k > 0);
     ConnectionBtn->setToolTip(available ? QString() : forms::Q(forms::NotAvailableText()));

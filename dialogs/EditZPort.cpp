@@ -180,6 +180,11 @@ void TEditZPort::RefreshInfo() {
     const bool notes = ShowFilterInfo && editor_->MeasuredFilter();
     circuitediting::ShowAvailable(DefCircuit,
                                   notes || (editor_->State.Filter && circuitediting::EditLines));
+    // Without a filter there is nothing to define: the hint says so.
+    if (!notes && !editor_->State.Filter)
+        DefCircuit->setToolTip(forms::Q(forms::Tr("Tick Filter to define the port's filter",
+                                                  "Markera Filter för att definiera portens filter")
+                                            .str()));
     std::string text;
     for (const std::string& line : editor_->InfoLines())
         text += (text.empty() ? "" : "\n") + line;

@@ -65,6 +65,7 @@ TEditZon::TEditZon(QWidget* parent) : TObjectEditor(parent, "Delete") {
     connect(Defmil, &QPushButton::clicked, this, &TEditZon::DefmilClick);
     connect(utseende, &QPushButton::clicked, this, [this] { AppearanceClick(Zone()); });
     connect(RealSize, &QPushButton::clicked, this, &TEditZon::RealSizeClick);
+    connect(jordegenskaper, &QPushButton::clicked, this, &TEditZon::jordegenskaperClick);
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditZon::DeleteClick);
     connect(HelpBtn, &QPushButton::clicked, this, &TEditZon::HelpBtnClick);
 }
@@ -82,8 +83,11 @@ zon& TEditZon::Zone() const {
 
 void TEditZon::FormShow() {
     GroundingSyncOnly = false;
-    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
     const zon& z = Zone();
+    circuitediting::ShowAvailable(jordegenskaper, bool(circuitediting::EditList));
+    // A zone with nothing inside has nothing to ground.
+    if (z.ChildZones.empty() && z.FunctionUnits.empty() && z.Ports.empty())
+        jordegenskaper->setEnabled(false);
     // Lists are copied as they stand: a missing first file must not cost the others.
     undo_ = EditSnapshot<zon>(z);
     namned->setText(QString::fromStdString(z.Name));

@@ -15,6 +15,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/matrix/Module.h"
 #include "results/common/ColumnFile.h"
@@ -91,8 +92,7 @@ TFieldRun::TFieldRun(QWidget& mainWindow, FieldRunHost host)
     };
     for (const auto& [name, handler] : commands)
         if (QAction* a = mainWindow.findChild<QAction*>(name)) {
-            a->setEnabled(true);
-            a->setStatusTip(QString());
+            forms::MarkAvailable(a); // gives the item back its own hint
             connect(a, &QAction::triggered, this, handler);
         }
 }

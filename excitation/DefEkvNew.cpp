@@ -580,10 +580,8 @@ void TDefEkvNew::SammanStBtnClick() {
 }
 
 void TDefEkvNew::ConvBtnClick() {
-    if (PulsParamConvert) {
-        PulsParamConvert->show();
-        PulsParamConvert->raise();
-    }
+    if (PulsParamConvert)
+        forms::ShowToolWindow(*PulsParamConvert, *this, true);
 }
 
 void TDefEkvNew::Button1Click() {

@@ -23,10 +23,6 @@ namespace {
 using forms::Q;
 using forms::Tr;
 
-QString Text(const kinds::UiText& t) {
-    return Q(std::string(base::SwedishUI ? t.swedish : t.english));
-}
-
 // The formula pictures and the codes that show them.
 struct Picture {
     const char* name;
@@ -69,7 +65,7 @@ TDefWaveForm::TDefWaveForm(QWidget* parent) : Form(parent) {
     auto* exclusive = new QButtonGroup(this);
     for (int code = 0; code < int(Buttons.size()); ++code) {
         const kinds::WaveformForm* w = excitation::WaveformOf(code);
-        auto* b = forms::Make<QRadioButton>(group, w->button.data(), Text(w->caption));
+        auto* b = forms::Make<QRadioButton>(group, w->button.data(), Tr(w->caption));
         exclusive->addButton(b, code);
         radios->addWidget(b);
         Buttons[size_t(code)] = b;
@@ -129,7 +125,7 @@ void TDefWaveForm::ShowWaveform(int code) {
         return;
     for (size_t k = 0; k < 6; ++k) {
         const bool used = excitation::UsesParameter(*w, int(k + 1));
-        Labelp[k]->setText(Text(w->labels[k]));
+        Labelp[k]->setText(Tr(w->labels[k]));
         Labelp[k]->setVisible(used);
         pvalue[k]->setVisible(used);
     }

@@ -85,6 +85,7 @@ TEditKEonS::TEditKEonS(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     connect(UtseendeBtn, &QPushButton::clicked, this, [this] { AppearanceClick(Unit()); });
     connect(DeleteBtn, &QPushButton::clicked, this, &TEditKEonS::DeleteBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TEditKEonS::OKBtnClick);
+    connect(HelpBtn, &QPushButton::clicked, this, &TEditKEonS::ShowDialogHelp);
 }
 
 zon& TEditKEonS::Zone() const {

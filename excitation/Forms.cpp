@@ -22,9 +22,9 @@ void CreateExcitationForms() {
         return;
     PulsParamConvert = forms::Create<TPulsParamConvert>();
     DefWaveForm = forms::Create<TDefWaveForm>();
+    // Beside the waveform dialog, open on after it closes.
     DefWaveForm->ShowConversions = [] {
-        PulsParamConvert->show();
-        PulsParamConvert->raise();
+        forms::ShowToolWindow(*PulsParamConvert, *DefWaveForm, false);
     };
     SetDefaultGenPara = forms::Create<TSetDefaultGenPara>();
     DefEnterPlate = forms::Create<TDefEnterPlate>();

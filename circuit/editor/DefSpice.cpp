@@ -110,10 +110,6 @@ const std::string NotDefined() {
     return base::LoadStr(0);
 }
 
-QString UiText(const kinds::UiText& t) {
-    return Q(std::string(base::SwedishUI ? t.swedish : t.english));
-}
-
 std::string Text(const QLineEdit* e) {
     return S(e->text());
 }
@@ -354,19 +350,16 @@ void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
             Tr("Convert to Spice-file...", "Konvertera till Spice-fil..."),
             &TDefSpice::KonverteratillSpicefil1Click);
     AddItem(this, tools, "Omvandlingarfrdexpqexp1",
-            Tr("Conversions for pulses...", "Omvandlingar för pulser..."), [] {
-                if (PulsParamConvert) {
-                    PulsParamConvert->show();
-                    PulsParamConvert->raise();
-                }
+            Tr("Conversions for pulses...", "Omvandlingar för pulser..."), [this] {
+                // Beside the editor, which may be modal; closed with it.
+                if (PulsParamConvert)
+                    forms::ShowToolWindow(*PulsParamConvert, *this, true);
             });
     AddItem(this, tools, "Berknainduktansfrintagsplt1",
             Tr("Compute inductance for intake plate...", "Beräkna induktans för intagsplåt..."),
-            [] {
-                if (DefEnterPlate) {
-                    DefEnterPlate->show();
-                    DefEnterPlate->raise();
-                }
+            [this] {
+                if (DefEnterPlate)
+                    forms::ShowToolWindow(*DefEnterPlate, *this, true);
             });
     AddItem(this, tools, "Sorteranodlistaibokstavsordning1",
             Tr("Sort node list", "Sortera nodlistan"), [this] {
@@ -598,7 +591,7 @@ QGroupBox* TDefSpice::BuildGeneratorPanel(QWidget* parent) {
         if (!g.circuitPanel)
             continue;
         auto* r = forms::Make<QRadioButton>(PanelGen, std::string(g.circuitPanel->button).c_str(),
-                                            UiText(g.circuitPanel->caption));
+                                            Tr(g.circuitPanel->caption));
         group->addButton(r);
         grid->addWidget(r, k / 3, k % 3);
         ++k;
@@ -1141,7 +1134,7 @@ void TDefSpice::HidePanels() {
 bool TDefSpice::Reject(const schematic::Applied& fault) {
     if (!fault)
         return true;
-    forms::MessageBox(fault->message ? forms::Str(fault->message) : UiText(fault->text),
+    forms::MessageBox(fault->message ? forms::Str(fault->message) : QString(Tr(fault->text)),
                       forms::Str(1), forms::Icon::Warning);
     if (!fault->focus.empty())
         if (auto* w = findChild<QWidget*>(Q(fault->focus)))
@@ -1348,7 +1341,7 @@ void TDefSpice::ShowGeneratorType(int code, bool write) {
     const bool data = code == 15 || code == 16;
     for (int k = 0; k < 6; ++k) {
         const bool used = form && !data && !form->labels[size_t(k)].english.empty();
-        GenLabels[k]->setText(used ? UiText(form->labels[size_t(k)]) : QString());
+        GenLabels[k]->setText(used ? QString(Tr(form->labels[size_t(k)])) : QString());
         GenLabels[k]->setVisible(used);
         GenValues[k]->setVisible(used);
     }
@@ -1688,7 +1681,7 @@ void TDefSpice::VisaGrafBtnClick() {
         forms::MessageBox(forms::Str(482), forms::Str(1), forms::Icon::Warning);
         return;
     }
-    chart::Series* s = Plot(545).Chart1->AddSeries(UiText(plan.title));
+    chart::Series* s = Plot(545).Chart1->AddSeries(Tr(plan.title));
     s->AddXY(std::span<const double>(samples->t.data(), size_t(samples->t.size())),
              std::span<const double>(samples->z.data(), size_t(samples->z.size())));
     PlotWindow->Closed = false;

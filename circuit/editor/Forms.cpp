@@ -82,9 +82,7 @@ void AttachCircuitEditor(forms::ProgramServices& program) {
     QAction* a = program.Action("Grafiskkretsdefiniering1");
     if (!a)
         return;
-    a->setEnabled(true);
-    a->setStatusTip(QString());
-    a->setToolTip(QString());
+    forms::MarkAvailable(a); // gives the item back its own hint
     QObject::connect(a, &QAction::triggered, &program.Window(), [] { ShowStandAlone(); });
 }
 

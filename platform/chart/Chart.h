@@ -81,7 +81,7 @@ public:
     // contour series shows its levels instead.
     bool legendChecks = true;
     // The legend widens to its longest title, up to a third of the chart.
-    bool legendFitsTitles = false;
+    bool legendFitsTitles = true;
     // The panel's frames at its edge and one pixel inside; drawn wherever the
     // chart is drawn, so pictures switch them off.
     Bevel BevelOuter = Bevel::None;

@@ -1,7 +1,9 @@
 #include "platform/forms/Kit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
@@ -142,6 +144,82 @@ void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset, cons
             std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
     }
     window.move(place);
+}
+
+namespace {
+
+const char* const kToolKeeper = "forms.toolWindowKeeper";
+
+// Hands a tool window back to no parent when its opener closes.
+class ToolWindowKeeper : public QObject {
+public:
+    ToolWindowKeeper(QWidget& tool, QWidget& opener, bool closeWithOpener)
+        : QObject(&tool), tool_(tool), opener_(&opener), close_(closeWithOpener) {
+        setObjectName(kToolKeeper);
+        opener.installEventFilter(this);
+    }
+    ~ToolWindowKeeper() override {
+        if (opener_)
+            opener_->removeEventFilter(this);
+    }
+    // Hands the tool back now (its opener closes, or it goes to another).
+    void HandBack() {
+        if (opener_)
+            opener_->removeEventFilter(this);
+        opener_ = nullptr;
+        const bool keepOpen = !close_ && tool_.isVisible();
+        if (close_)
+            tool_.close();
+        const QPoint at = tool_.pos();
+        tool_.setParent(nullptr, tool_.windowFlags());
+        if (keepOpen) {
+            tool_.move(at);
+            tool_.show();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A minimised opener (a spontaneous hide) keeps its tool.
+        if (watched == opener_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+            HandBack();
+            setObjectName(QString()); // done: the next opener makes its own
+            // Left open while another window still waits (the one that
+            // opened the closing one): beside that one, or it would take no input.
+            if (QWidget* waiting = QApplication::activeModalWidget();
+                !close_ && tool_.isVisible() && waiting && waiting != watched)
+                ShowToolWindow(tool_, *waiting, false);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& tool_;
+    QPointer<QWidget> opener_;
+    bool close_;
+};
+
+} // namespace
+
+void ShowToolWindow(QWidget& tool, QWidget& opener, bool closeWithOpener) {
+    QWidget* owner = opener.window();
+    for (QObject* o : tool.findChildren<QObject*>(kToolKeeper, Qt::FindDirectChildrenOnly)) {
+        auto* keeper = static_cast<ToolWindowKeeper*>(o);
+        if (tool.parentWidget() != owner)
+            keeper->HandBack();
+        delete keeper;
+    }
+    if (tool.parentWidget() != owner) {
+        const bool shown = tool.isVisible();
+        tool.setParent(owner, tool.windowFlags() | Qt::Window);
+        if (!shown)
+            tool.move(owner->geometry().center() - tool.rect().center());
+    }
+    new ToolWindowKeeper(tool, *owner, closeWithOpener);
+    tool.show();
+    tool.raise();
+    tool.activateWindow();
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -38,6 +39,15 @@ class Tr : public Text {
 public:
     Tr(const char* english, const char* swedish)
         : Text(base::SwedishUI ? swedish : english), english_(english), swedish_(swedish) {}
+    // A text pair of the Qt-free layers, {english, swedish} views of literals
+    // (so each ends in a NUL).
+    template <class Pair>
+        requires requires(const Pair& p) {
+            std::string_view(p.english);
+            std::string_view(p.swedish);
+        }
+    explicit Tr(const Pair& pair)
+        : Tr(std::string_view(pair.english).data(), std::string_view(pair.swedish).data()) {}
     const char* c_str() const { return base::SwedishUI ? swedish_ : english_; }
     std::string str() const { return c_str(); }
     const char* English() const { return english_; }
@@ -134,6 +144,14 @@ void WidenToLines(QPlainTextEdit& box, int maxChars);
 // screen; a saved place (a non-empty `saved`) wins.
 void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset,
                  const QRect& saved = {});
+
+// Shows `tool`, one of the program's single calculator windows, modeless
+// beside `opener`, a window that may be modal: as the opener's child, so that
+// the opener's modality leaves it the user's input. When the opener closes,
+// the tool is handed back to no parent (it lives as long as the program) and
+// closed with it, or left open when `closeWithOpener` is false (beside the
+// window that still waits, if one does).
+void ShowToolWindow(QWidget& tool, QWidget& opener, bool closeWithOpener);
 
 // Every form of the program, for the test that opens them all. Each library
 // lists its own forms; Open makes one ready to show (with its sample data

@@ -12,7 +12,9 @@
 #include "tests/canvas/CanvasFixture.h"
 #include <QAction>
 #include <QGroupBox>
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +256,18 @@ protected:
     fs::path copy;
     TObjectInfo* info = nullptr;
 };
+
+// A line longer than the window is wide wraps instead of running past its edge.
+TEST_F(ObjectInfoStateTest, LongLinesWrapInsteadOfBeingCut) {
+    Cable().Name = "Screened pair from the control cabinet to the pump motor, 2 x 0.75 mm2";
+    Edited();
+    Move(Px(360, 350));
+    QApplication::processEvents();
+    ASSERT_TRUE(Text().contains(forms::Q(Cable().Name))) << Text().toStdString();
+    ASSERT_LT(info->Memo1->viewport()->width(),
+              info->Memo1->fontMetrics().horizontalAdvance(forms::Q(Cable().Name)));
+    EXPECT_EQ(info->Memo1->horizontalScrollBar()->maximum(), 0);
+}
 
 TEST_F(ObjectInfoStateTest, FollowsTheModelAndForgetsAClosedProject) {
     // The line's route runs along y = 350 from x = 200 to 520.

@@ -70,6 +70,32 @@ TEST_F(EditPortTest, AnUndefinedPortShowsTwoInfoLinesAndNoWiring) {
         "CancelBtn");
 }
 
+// A greyed "Define / inspect" says what stands in its way.
+TEST_F(EditPortTest, AGreyedDefineButtonSaysWhy) {
+    const std::string gone = Path("moved away.ekv");
+    TEditPort::ShowEquivalent = [](const std::string&, const forms::Text&) { return forms::mrOk; };
+    struct Case {
+        const char* what;
+        TextList circuit;
+        std::string hint;
+    } const cases[] = {
+        {"equivalent whose file has gone", {"E", gone},
+         "The equivalent file does not exist: " + gone},
+        {"circuit without the circuit editor", {"R 1 1 2 1 50 R1"}, "Not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        P().Circuit = c.circuit;
+        Show(
+            [&](TEditPort& d) {
+                EXPECT_FALSE(d.egenskaper->isEnabled());
+                EXPECT_EQ(d.egenskaper->toolTip().toStdString(), c.hint);
+            },
+            "CancelBtn");
+    }
+    TEditPort::ShowEquivalent = nullptr;
+}
+
 TEST_F(EditPortTest, ConnectionHandsNamesWiresAndCableEnds) {
     RecordConnection(forms::mrOk);
     // "a" in lower case and an indented "B" are connections; "Ref." follows.

@@ -192,6 +192,9 @@ TEST_F(EditZPortTest, OpensWithTheFilterStateAndCancelKeepsAMissingFilesPath) {
                 EXPECT_EQ(d.inout->isEnabled(), c.directionEnabled);
                 EXPECT_FALSE(d.copyfromother->isEnabled()); // no other port has a filter
                 EXPECT_FALSE(d.DefCircuit->isEnabled());    // no filter dialog here
+                // Its hint says why: no filter, or no filter dialog.
+                EXPECT_EQ(d.DefCircuit->toolTip().toStdString(),
+                          c.filter ? "Not available yet" : "Tick Filter to define the port's filter");
                 // "loop" counts twice outside; ZQ's end of "in" not at all.
                 EXPECT_EQ(InfoLines(d),
                           (QStringList{"Belongs to zone: Inner",

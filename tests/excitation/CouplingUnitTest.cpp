@@ -12,6 +12,7 @@
 #include "model/ProjectFile.h"
 #include "shield/BerSkal.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/excitation/TypedConversion.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -75,6 +76,40 @@ TEST_F(CouplingUnitTest, CancelLeavesTheProjectAsItWasOkMarksIt) {
     });
     EXPECT_EQ(Unit().Name, "Renamed");
     EXPECT_TRUE(Modified());
+}
+
+TEST_F(CouplingUnitTest, HelpOpensTheEditorsTopic) {
+    std::vector<int> asked;
+    forms::SetHelpHandler([&](int context) { asked.push_back(context); });
+    Open([](TEditKEonS& d) {
+        forms::Click(d, "HelpBtn");
+        forms::Click(d, "CancelBtn");
+    });
+    forms::SetHelpHandler(nullptr);
+    EXPECT_EQ(asked, std::vector<int>{47});
+}
+
+// The conversions, left open by the waveform dialog, stay usable beside the
+// plane-wave dialog that still waits under it.
+TEST_F(CouplingUnitTest, ConversionsLeftOpenStayUsableBesideTheWindowThatStillWaits) {
+    Open([this](TEditKEonS& d) {
+        Script().ExpectForm<TDefFaltExc>([this](TDefFaltExc& p) {
+            Script().ExpectForm<TDefWaveForm>([](TDefWaveForm& w) {
+                forms::Click(w, "ConvBtn");
+                forms::Click(w, "CancelBtn");
+            });
+            forms::Click(p, "Button2");
+            ExpectTypedHempConversion(*PulsParamConvert);
+            forms::Click(p, "CancelBtn");
+        });
+        forms::Click(d, "EgenskaperBtn");
+        ExpectTypedHempConversion(*PulsParamConvert);
+        forms::Click(d, "CancelBtn");
+    });
+    forms::ProcessPendingEvents();
+    EXPECT_TRUE(PulsParamConvert->isVisible());
+    EXPECT_EQ(PulsParamConvert->parentWidget(), nullptr);
+    PulsParamConvert->close();
 }
 
 TEST_F(CouplingUnitTest, PlaneWaveFieldsInAndOut) {

@@ -9,9 +9,11 @@
 #include "shell/CreateQuillexFile.h"
 #include "shell/StartUp.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/excitation/TypedConversion.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
+#include <functional>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,6 +108,51 @@ TEST_F(ExcitationProgramTest, SolverCouplingHandsItsWaveformInAndOut) {
     Script().ExpectForm<TDefWaveForm>([](TDefWaveForm& w) { forms::Click(w, "CancelBtn"); });
     forms::Click(*dialog.DefPulsBtn);
     EXPECT_EQ(dialog.WaveformType, 3);
+}
+
+// The conversions window opened from a window that waits (shown modally)
+// takes what the user types; the waveform dialog leaves it open after it,
+// the equivalent editor closes it with itself.
+TEST_F(ExcitationProgramTest, ConversionsBesideAWaitingWindowTakeTypedInput) {
+    struct Case {
+        const char* opener;
+        std::function<void()> show;
+        bool staysOpen;
+    } const cases[] = {
+        {"waveform dialog",
+         [this] {
+             Script().ExpectForm<TDefWaveForm>([](TDefWaveForm& w) {
+                 forms::Click(w, "ConvBtn");
+                 ExpectTypedHempConversion(*PulsParamConvert);
+                 forms::Click(w, "CancelBtn");
+             });
+             DefWaveForm->ShowModal();
+         },
+         true},
+        {"equivalent editor",
+         [this] {
+             Script().ExpectForm<TDefEkvNew>([](TDefEkvNew& d) {
+                 forms::Click(*d.ConvBtn);
+                 ExpectTypedHempConversion(*PulsParamConvert);
+                 forms::Click(*d.CancelBtn);
+             });
+             DefEkvNew->EkvFileName.clear();
+             DefEkvNew->ShowModal();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        c.show();
+        forms::ProcessPendingEvents();
+        EXPECT_EQ(PulsParamConvert->isVisible(), c.staysOpen);
+        EXPECT_EQ(PulsParamConvert->parentWidget(), nullptr); // it outlives its opener
+        PulsParamConvert->close();
+    }
+    // The main window's Tools menu still shows it on its own.
+    Script().ExpectForm<TPulsParamConvert>([](TPulsParamConvert& d) { forms::Click(d, "CloseBtn"); });
+    form->Action("Omvandlingarfrpulser1")->trigger();
+    forms::ProcessPendingEvents();
 }
 
 } // namespace

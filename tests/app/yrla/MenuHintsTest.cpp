@@ -4,7 +4,8 @@
 #include "cable/editor/Forms.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/StartUpForms.h"
-#include "tests/shell/ShellFixture.h"
+#include "shell/MenuTable.h"
+#include "tests/app/yrla/EveryForm.h"
 
 #include <QAction>
 
@@ -29,6 +30,25 @@ TEST_F(ShellTest, AStartUpFormThatConnectsAnItemGivesItItsOwnHint) {
     EXPECT_EQ(f.Action("Grafiskkretsdefiniering1")->statusTip(), notYet);
     delete BerTraParNew;
     BerTraParNew = nullptr;
+}
+
+// With every library attached as the program starts them, each item of the
+// main window that works shows its own hint, never an empty one.
+class ProgramMenus : public EveryForm {};
+
+TEST_F(ProgramMenus, EveryEnabledItemShowsItsOwnHint) {
+    int count = 0;
+    const MenuEntry* table = MainMenuTable(count);
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& entry = table[i];
+        QAction* a = form->Action(entry.Name);
+        if (!a || !a->isEnabled() || !*entry.Parent || std::string(entry.EnglishCaption) == "-")
+            continue;
+        EXPECT_EQ(a->statusTip().toStdString(), entry.EnglishHint) << entry.Name;
+    }
+    // The items whose work another library attaches at start-up.
+    for (const char* name : {"Berknafltpknning1", "BerknaSNRochBEP1", "Grafiskkretsdefiniering1"})
+        EXPECT_TRUE(form->Action(name)->isEnabled()) << name;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // file commands and "View plot", at pitch 60 in the window's drawing area.
 #include "circuit/editor/Forms.h"
 #include "circuit/editor/SetSpiceStartUp.h"
+#include "excitation/DefEnterPlate.h"
 #include "excitation/DefTDatFile.h"
 #include "excitation/Forms.h"
 #include "platform/base/Files.h"
@@ -14,10 +15,13 @@
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
+#include "tests/excitation/TypedConversion.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowInput.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -274,6 +278,35 @@ TEST_F(Editor, TimeDataDefinedInTheTimeDataEditor) {
     e->TdatFileName->setText("missing.dat");
     Script().ExpectMessage().WithText(base::LoadStr(372)).Answer(forms::mrNo);
     forms::Click(*e, "CreateTdatBtn");
+    DeleteExcitationForms();
+}
+
+// The two calculators of the Tools menu, opened while the editor waits
+// (shown modally), take what the user types and close with the editor.
+TEST_F(Editor, CalculatorsBesideTheWaitingEditorTakeTypedInputAndCloseWithIt) {
+    CreateExcitationForms();
+    e->hide();
+    Script().ExpectForm<TDefSpice>([](TDefSpice& d) {
+        d.findChild<QAction*>("Omvandlingarfrdexpqexp1")->trigger();
+        ExpectTypedHempConversion(*PulsParamConvert);
+        d.findChild<QAction*>("Berknainduktansfrintagsplt1")->trigger();
+        TDefEnterPlate& plate = *DefEnterPlate;
+        ASSERT_TRUE(plate.isVisible());
+        // A homogeneous plate 0.5 x 0.3 m, two screws per edge: 34.05 nH.
+        testsupport::UserClick(*plate.HomoCheck);
+        testsupport::UserType(*plate.breddt, "0.5");
+        testsupport::UserType(*plate.hojdt, "0.3");
+        testsupport::UserClick(*plate.ComputeBtn);
+        EXPECT_NEAR(plate.IndValue->TypedNumber().value_or(0), 34.05e-9, 0.005e-9);
+        d.close();
+    });
+    e->ShowModal();
+    forms::ProcessPendingEvents();
+    for (QWidget* calculator : {static_cast<QWidget*>(PulsParamConvert),
+                                static_cast<QWidget*>(DefEnterPlate)}) {
+        EXPECT_FALSE(calculator->isVisible()) << calculator->objectName().toStdString();
+        EXPECT_EQ(calculator->parentWidget(), nullptr); // they outlive the editor
+    }
     DeleteExcitationForms();
 }
 

@@ -12,6 +12,7 @@
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QAction>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(HandOver, ZoneGroundingThroughTheEditor) {
                         int(e.Circuit.view.PixelY(0.5)));
             forms::Click(e, "OkBtn");
         });
-        d.jordegenskaperClick();
+        forms::Click(d, "jordegenskaper");
         forms::Click(d, "OKBtn");
     });
     ASSERT_EQ(EditZon->ShowModal(), forms::mrOk);
@@ -84,12 +85,87 @@ TEST_F(HandOver, CancelOnAnEmptyGroundingLeavesItEmpty) {
     EditZon->ZoneIndex = 1;
     Script().ExpectForm<TEditZon>([&](TEditZon& d) {
         Script().ExpectForm<TDefSpice>([](TDefSpice& e) { forms::Click(e, "CancelBtn"); });
-        d.jordegenskaperClick();
+        forms::Click(d, "jordegenskaper");
         EXPECT_TRUE(z.Notes.empty());
         forms::Click(d, "OKBtn");
     });
     EditZon->ShowModal();
     EXPECT_TRUE(z.Notes.empty());
+}
+
+TEST_F(HandOver, UnitReferenceConnectionThroughTheEditor) {
+    fenhet& u = Model().ZoneList[1].FunctionUnits[0];
+    u.Notes = {"R 1 0 1 1 10 R9"}; // the user's own line stays first
+    EditFE->ZoneIndex = 1, EditFE->FunitIndex = 0;
+    Script().ExpectForm<TEditFE>([&](TEditFE& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.Lines(),
+                      (TextList{"R 1 0 1 1 10 R9", "J 3 1 -1 -1 0 U0.p1", "X 3 0 3 1 0",
+                                "J 5 1 -1 -1 1 U0.p2", "X 5 0 5 1 0"}));
+            EXPECT_FALSE(e.ReferencePlaneMode);
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "jordegenskaper");
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditFE->ShowModal(), forms::mrOk);
+    EXPECT_EQ(u.Notes, (TextList{"R 1 0 1 1 10 R9", "J 3 1 -1 -1 0 U0.p1", "X 3 0 3 1 0",
+                                 "J 5 1 -1 -1 1 U0.p2", "X 5 0 5 1 0"}));
+}
+
+// A zone's grounding button works when the zone holds a child zone, a unit or
+// a port of its own; a unit's when it has a port. Where it works, it opens
+// the circuit editor.
+TEST_F(HandOver, GroundingButtonsWorkOnlyWithSomethingToConnect) {
+    struct Case {
+        const char* what;
+        std::function<void(zon&)> fill;
+        bool enabled;
+    } const zones[] = {
+        {"empty zone", [](zon&) {}, false},
+        {"only cables", [](zon& z) { z.Cables.resize(1); }, false},
+        {"a child zone", [](zon& z) { z.ChildZones = {1}; }, true},
+        {"a unit",
+         [this](zon& z) {
+             z.FunctionUnits.push_back(fenhet(Model(), 0, 10, 10, 60, 60, 2));
+             z.FunctionUnits.back().Name = "U";
+             z.FunctionUnits.back().ParentZone = 2;
+         },
+         true},
+        {"a port", [](zon& z) { z.Ports.resize(1); }, true},
+    };
+    Project& p = Model();
+    for (const Case& c : zones) {
+        SCOPED_TRACE(c.what);
+        p.ZoneList.resize(2);
+        p.ZoneList.push_back(zon(p, 2, 100, 100, 300, 300, 0));
+        c.fill(p.ZoneList[2]);
+        EditZon->ZoneIndex = 2;
+        Script().ExpectForm<TEditZon>([&](TEditZon& d) {
+            EXPECT_EQ(d.jordegenskaper->isEnabled(), c.enabled);
+            if (c.enabled) {
+                bool opened = false;
+                Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+                    opened = true;
+                    forms::Click(e, "CancelBtn");
+                });
+                forms::Click(d, "jordegenskaper");
+                EXPECT_TRUE(opened);
+            }
+            forms::Click(d, "CancelBtn");
+        });
+        EditZon->ShowModal();
+    }
+    fenhet& unit = p.ZoneList[1].FunctionUnits[1];
+    for (const bool ports : {false, true}) {
+        unit.Ports.resize(ports ? 1 : 0);
+        EditFE->ZoneIndex = 1, EditFE->FunitIndex = 1;
+        Script().ExpectForm<TEditFE>([&](TEditFE& d) {
+            EXPECT_EQ(d.jordegenskaper->isEnabled(), ports);
+            forms::Click(d, "CancelBtn");
+        });
+        EditFE->ShowModal();
+    }
 }
 
 TEST_F(HandOver, PortCircuitThroughAPrivateFile) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -138,6 +139,20 @@ TEST(Chart, LabelFormats) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatValue(c.value, c.pattern).toStdString(), c.text) << c.pattern;
+}
+
+// A legend gives its titles the room they need (up to a third of the chart)
+// instead of cutting them ("Allowed distu...").
+TEST(Chart, LegendTitlesShowWhole) {
+    Chart chart;
+    chart.resize(900, 600);
+    const QString longest = "Allowed disturbance level";
+    for (const QString& title : {QString("RX in Z1"), longest, QString("Background level")})
+        chart.AddSeries(title)->AddXY(1, 1);
+    chart.UpdateAutomaticAxes();
+    // Right of the plot: the legend's check box and line (33 pixels) and the title.
+    const int room = chart.rect().right() - chart.PlotRect().right();
+    EXPECT_GE(room, QFontMetrics(chart.legendFont).horizontalAdvance(longest) + 33);
 }
 
 TEST(Chart, HitTestAndZoom) {
