@@ -4,6 +4,7 @@
 #include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/MoMRoad.h"
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
 #include "common/NumEdit.h"
@@ -14,10 +15,15 @@
 #include "results/common/ResultData.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/VisaGraf.h"
+#include "shell/CreateQuillexFile.h"
+#include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -153,6 +159,94 @@ TEST_F(ExampleProjectTest, LogarithmicSweepSeesOnlyTheLinesDelay) {
             std::remainder(std::arg(ratio) * 180 / std::numbers::pi - expected, 360.0);
         EXPECT_NEAR(diff, 0.0, 1e-6);
     }
+}
+
+// The wire-solver road on the example as a user takes it: the 3D view's
+// "Compute...", the solver dialog's "Compute..." pressed with its defaults
+// (100 to 300 MHz), the real solver started as the program starts it, its
+// currents imported, and the system computed on them.
+class WireSolverRoadTest : public ExampleProjectTest {
+protected:
+    TView3D* view = nullptr;
+
+    void SetUp() override {
+        ExampleProjectTest::SetUp();
+        form->PathSolver = fs::path(QUILLEX_PROGRAM).parent_path().string() + "/";
+        view = AttachView3D(*form);
+        ASSERT_EQ(InstallMoMRoad(*form), CreateQuillexFile);
+        view->show();
+    }
+    void TearDown() override {
+        delete CreateQuillexFile;
+        CreateQuillexFile = nullptr;
+        delete View3D;
+        View3D = nullptr;
+        ExampleProjectTest::TearDown();
+    }
+    senhet& Cable() { return form->Model.ZoneList.at(0).Cables.at(0); }
+};
+
+TEST_F(WireSolverRoadTest, OneWireCableRunsFromTheSolverToTheResultPlot) {
+    ASSERT_EQ(Cable().WireCount, 2);
+    Script().ExpectForm<TCreateQuillexFile>([](TCreateQuillexFile& d) {
+        forms::Click(d, "CompBtn");
+        QElapsedTimer clock;
+        clock.start();
+        while (d.Running() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(d.CurrentsImported);
+    });
+    // The spectra open minimised; the offer to change the settings is declined.
+    Script().ExpectMessage().WithText(Msg(385)).Answer(forms::mrNo);
+    forms::Click(*view->GenCompFile);
+    EXPECT_FALSE(view->isVisible());
+    // The currents into terminal A1 at the cable's two ends, over the solver's
+    // ten frequencies; the references carry none.
+    TVisaGraf* currents = run->PlotResult().TransIFreq;
+    ASSERT_NE(currents, nullptr);
+    const chart::Chart& c = *currents->Chart1;
+    int terminals = 0;
+    for (int k = 0; k < c.SeriesCount(); ++k) {
+        const chart::Series& s = *c.SeriesAt(k);
+        if (!s.title.startsWith("A1:"))
+            continue;
+        ++terminals;
+        ASSERT_EQ(s.Count(), 10) << k;
+        EXPECT_NEAR(s.X(0), 100e6, 1) << k;
+        EXPECT_NEAR(s.X(9), 300e6, 1) << k;
+        for (int n = 0; n < s.Count(); ++n)
+            EXPECT_TRUE(std::isfinite(s.Y(n)) && s.Y(n) > 0) << k << " " << n;
+    }
+    EXPECT_EQ(terminals, 2);
+}
+
+TEST_F(WireSolverRoadTest, ACableOfTwoConductorsIsRefusedBeforeTheSolverRuns) {
+    // A coaxial cable (inner conductor and shield), both conductors joined to
+    // the port's terminal at both ends.
+    senhet& coax = Cable();
+    coax.WireCount = 3;
+    coax.CableData = analysis::test::CoaxData();
+    for (fenhet& u : form->Model.ZoneList.at(0).FunctionUnits) {
+        i3Darray& t = u.Ports.at(0).OuterConnections;
+        ASSERT_EQ(t.sizeZ(), 1);
+        t.resize(2, 2, 1);
+        t(1, 1, 1) = 1;
+        t(2, 1, 1) = 2;
+    }
+    const std::string result = form->ResultFile;
+    Script().ExpectForm<TCreateQuillexFile>([this](TCreateQuillexFile& d) {
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+            "Cable " + Cable().Name +
+            " has 2 conductors: the MoM computation takes a cable as one wire, and its "
+            "currents can drive a cable of one conductor only");
+        forms::Click(d, "CompBtn");
+        EXPECT_FALSE(d.Running());
+        EXPECT_FALSE(fs::exists(d.GeoFileName));
+        forms::Click(d, "CloseBtn");
+    });
+    forms::Click(*view->GenCompFile);
+    EXPECT_EQ(form->ResultFile, result);
+    EXPECT_EQ(run->PlotResult().TransIFreq, nullptr);
 }
 
 } // namespace
