@@ -15,10 +15,10 @@ std::string WireSolverConductorProblem(const senhet& cable) {
         return {};
     const std::string conductors = std::to_string(cable.WireCount - 1);
     return base::SwedishUI
-               ? "Kabeln " + cable.Name + " har " + conductors +
+               ? "Kabeln \"" + cable.Name + "\" har " + conductors +
                      " ledare: MoM-beräkningen tar en kabel som en enda tråd, och dess strömmar "
                      "kan bara driva en kabel med en ledare"
-               : "Cable " + cable.Name + " has " + conductors +
+               : "Cable \"" + cable.Name + "\" has " + conductors +
                      " conductors: the MoM computation takes a cable as one wire, and its "
                      "currents can drive a cable of one conductor only";
 }

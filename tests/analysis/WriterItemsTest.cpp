@@ -460,7 +460,7 @@ TEST(WriterRecordsTest, WireSolverResultsServeOneCableOnly) {
 // conductor. What the road cannot carry is named before the solver runs, and
 // the writer refuses it as well.
 TEST(WriterRecordsTest, WireSolverRoadCarriesOneCableOfOneConductor) {
-    const std::string conductors = "Cable K1 has 2 conductors: the MoM computation takes a "
+    const std::string conductors = "Cable \"K1\" has 2 conductors: the MoM computation takes a "
                                    "cable as one wire, and its currents can drive a cable of "
                                    "one conductor only";
     const struct {
