@@ -1,5 +1,6 @@
 #include "analysis/NetworkWriter.h"
 
+#include "analysis/WireSolverCables.h"
 #include "cable/CableData.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
@@ -840,6 +841,13 @@ bool NetworkWriter::CableRecords(const NetworkRun& run, std::string& out) {
                     // The solver's result file holds the currents of one cable only.
                     Numbers.ErrorMemo.push_back(
                         "Wire-solver results can be used for one cable only" + Named(cable.Name));
+                    return false;
+                }
+                // ... taken as one wire: its two ends against the zone's reference.
+                if (const std::string problem =
+                        run.MoMMode && !tower ? WireSolverConductorProblem(cable) : std::string();
+                    !problem.empty()) {
+                    Numbers.ErrorMemo.push_back(problem);
                     return false;
                 }
                 if (withCoupling && run.FDTDMode) {

@@ -1,6 +1,6 @@
 #include "common/ListFiles.h"
 
-#include "model/ProjectNotes.h"
+#include "platform/base/LeadingNotes.h"
 #include "platform/forms/Kit.h"
 
 #include "common/BrowseFolder.h"

@@ -2,7 +2,7 @@
 // A circuit's lines drawn as a small read-only schematic fitted into a
 // picture, above a reference line at grid height 0: the circuit of the object
 // under the pointer in the object information window.
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // The draw routines of the model objects. Each routine leaves the surface's
 // pen, brush and font as it found them.
-#include "model/DrawSurface.h"
 #include "model/Render.h"
 #include "platform/base/Messages.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <cmath>
 

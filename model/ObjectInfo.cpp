@@ -1,6 +1,5 @@
 #include "model/ObjectInfo.h"
 
-#include "model/DrawSurface.h"
 #include "model/Groundings.h"
 #include "model/PortConnections.h"
 #include "model/SourceText.h"
@@ -8,6 +7,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <algorithm>
 #include <cmath>

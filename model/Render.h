@@ -1,8 +1,8 @@
 #pragma once
 // The full redraw of the schematic onto a drawing surface: zones, function
 // units, cables, junctions, then grid points.
-#include "model/DrawSurface.h"
 #include "model/Project.h"
+#include "platform/paint/DrawSurface.h"
 
 struct DisplayOptions {
     bool ShowZones = true, ShowFunctionUnits = true, ShowEports = true, ShowCables = true,

@@ -1,5 +1,6 @@
 #include "shell/CreateQuillexFile.h"
 
+#include "analysis/WireSolverCables.h"
 #include "circuit/editor/CircuitSettings.h"
 #include "common/NumEdit.h"
 #include "platform/base/Exception.h"
@@ -385,6 +386,14 @@ void TCreateQuillexFile::CompBtnClick() {
             if (edit->ErrorFlag)
                 return (void)Refuse(200, nullptr);
         }
+    }
+    // The system run that follows drives the model's cables with the currents:
+    // what it cannot carry is refused before the solver runs for nothing.
+    if (const std::string problem = analysis::WireSolverCableProblem(MainForm->Model);
+        wave.on && !problem.empty()) {
+        forms::ErrorBox(Q(problem));
+        SetModalResult(forms::mrNone);
+        return;
     }
     const MomSweep sweep{StartFrequency, StopFrequency, FrequencyCount, ExcitationText};
     const MomFiles files{GeoFileName};

@@ -4,7 +4,7 @@
 // conductors, the strips, handles of the marked ones, names and the grid.
 // No Qt.
 #include "cable/section/CrossSection.h"
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <string>
 

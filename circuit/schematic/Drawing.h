@@ -3,7 +3,7 @@
 // repaint's picture, the clipboard's, the printer's and the picture files'.
 // Drawing changes nothing in the circuit.
 #include "circuit/schematic/Schematic.h"
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 namespace schematic {
 

@@ -195,10 +195,14 @@ void MoMekvber(const std::filesystem::path& matfil, const std::string& genfun,
     Eigen::MatrixXcd I0(nf, 2);
     Eigen::MatrixXcd Z(2, 2 * nf);
     for (Eigen::Index k = 0; k < nf; ++k) {
-        const cd y11 = (1.0 - I(k, 0) / I(k, 2)) / R;
-        const cd y22 = (1.0 - I(k, 1) / I(k, 5)) / R;
-        const cd y21 = (I(k, 3) - I(k, 1)) / I(k, 2) / R;
-        const cd y12 = (I(k, 4) - I(k, 0)) / I(k, 5) / R;
+        // The ends' Norton admittance: a load R at end 1 (end 2 shorted) gives
+        // I3 = I1 - y11 R I3 and I4 = I2 - y21 R I3, and the same at end 2.
+        // Its source admittance in the network is this Y: a Y of the opposite
+        // sign fed the loaded ends' currents back with the wrong sign.
+        const cd y11 = (I(k, 0) / I(k, 2) - 1.0) / R;
+        const cd y22 = (I(k, 1) / I(k, 5) - 1.0) / R;
+        const cd y21 = (I(k, 1) - I(k, 3)) / I(k, 2) / R;
+        const cd y12 = (I(k, 0) - I(k, 4)) / I(k, 5) / R;
         const cd ym = (y12 + y21) / 2.0;
         const cd det = y11 * y22 - ym * ym;
         if (!std::isfinite(std::abs(det)) || std::abs(det) == 0)

@@ -2,7 +2,7 @@
 // The equivalent's diagram: one line per wire, the reference and earth, and
 // one vertical element per branch; its size, drawing and hit test in
 // paint-box pixels.
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <string>
 #include <vector>

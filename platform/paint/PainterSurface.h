@@ -4,7 +4,7 @@
 // pen, brush and font at every call. A long-lived surface (the canvas bitmap)
 // opens a painter per shape unless a frame is open; a picture redrawn on every
 // mouse move draws inside one Frame, so the painter opens once for all of it.
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <QColor>
 #include <QFont>

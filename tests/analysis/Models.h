@@ -60,6 +60,13 @@ inline TextList LineData50() {
     return {"Matrisdata", "LC", "2.5e-07", "1e-10", "Topologi", "1", "1 5", "3 1 1 3 0 L1"};
 }
 
+// A coaxial cable's line matrices: inner conductor "I" and shield "S".
+inline TextList CoaxData() {
+    return {"Matrisdata",   "LC",       "5e-07 1e-07", "1e-07 5e-07", "1e-10 -2e-11",
+            "-2e-11 1e-10", "Topologi", "2",           "3 5",         "2 1 1 3 0 I",
+            "3 1 2 3 0 S"};
+}
+
 inline i3Darray Table(int x, int y, int z) {
     i3Darray t;
     t.resize(x, y, z);

@@ -1,9 +1,12 @@
 #include "analysis/NetworkWriter.h"
+#include "analysis/WireSolverCables.h"
 #include "model/ConnectionEditor.h"
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace analysis::test {
 namespace {
@@ -429,13 +432,19 @@ TEST(WriterRecordsTest, FrequencyPointShieldIsWrittenUndampedWithAWarning) {
     EXPECT_NE(w.Numbers.ErrorMemo[0].find("C1"), std::string::npos);
 }
 
-TEST(WriterRecordsTest, WireSolverResultsServeOneCableOnly) {
-    Project p = ModelC();
-    NetworkWriter w(p);
+// A run on the wire solver's currents.
+NetworkRun WireSolverRun() {
     NetworkRun run = OneObject(0, 0, 0, -1);
     run.MoMMode = true;
     run.MoMResultFile = "/tmp/copy.mat";
     run.MoMExcitationLine = "14 1 1000 1e+08 11 0 0";
+    return run;
+}
+
+TEST(WriterRecordsTest, WireSolverResultsServeOneCableOnly) {
+    Project p = ModelC();
+    NetworkWriter w(p);
+    NetworkRun run = WireSolverRun();
     std::string text;
     EXPECT_FALSE(w.BuildNetwork(run, text));
     EXPECT_NE(w.Numbers.ErrorMemo.back().find("(K2)"), std::string::npos);
@@ -445,6 +454,57 @@ TEST(WriterRecordsTest, WireSolverResultsServeOneCableOnly) {
     EXPECT_EQ(After(text, "KM K1", 3),
               (std::vector<std::string>{"0 7 8", "/tmp/copy.mat", "14 1 1000 1e+08 11 0 0"}));
     EXPECT_EQ(CheckContract(text), "");
+}
+
+// The solver's currents are those of one wire: they drive one cable of one
+// conductor. What the road cannot carry is named before the solver runs, and
+// the writer refuses it as well.
+TEST(WriterRecordsTest, WireSolverRoadCarriesOneCableOfOneConductor) {
+    const std::string conductors = "Cable \"K1\" has 2 conductors: the MoM computation takes a "
+                                   "cable as one wire, and its currents can drive a cable of "
+                                   "one conductor only";
+    const struct {
+        const char* what;
+        std::function<void(Project&)> change;
+        std::string problem;
+    } cases[] = {
+        {"one cable of one conductor", [](Project&) {}, ""},
+        {"two conductors", [](Project& p) { p.ZoneList[0].Cables[0].WireCount = 3; }, conductors},
+        {"no conductor: not numbered, not written",
+         [](Project& p) { p.ZoneList[0].Cables[0].WireCount = 1; }, ""},
+        {"two conductors in a tower zone: a tower cable",
+         [](Project& p) {
+             p.ZoneList[0].Locked = true;
+             p.ZoneList[0].Cables[0].WireCount = 3;
+         },
+         ""},
+        {"two conductors with a coupling unit in a tower zone",
+         [](Project& p) {
+             p.ZoneList[0].Locked = true;
+             p.ZoneList[0].Cables[0].WireCount = 3;
+             p.ZoneList[0].Cables[0].CouplingUnits.push_back(kenhet{});
+         },
+         conductors},
+        {"a second cable", [](Project& p) { p = ModelC(); },
+         "Wire-solver results can be used for one cable only (K1, K2)"},
+    };
+    for (const auto& c : cases) {
+        Project p = ModelA();
+        c.change(p);
+        EXPECT_EQ(WireSolverCableProblem(p), c.problem) << c.what;
+    }
+    Project coax = ModelA();
+    coax.ZoneList[0].Cables[0].WireCount = 3;
+    coax.ZoneList[0].Cables[0].CableData = CoaxData();
+    NetworkWriter w(coax);
+    NetworkRun run = WireSolverRun();
+    std::string text;
+    EXPECT_FALSE(w.BuildNetwork(run, text));
+    EXPECT_EQ(w.Numbers.ErrorMemo.back(), conductors);
+    // Without the solver the same cable is an ordinary one.
+    run.MoMMode = false;
+    NetworkWriter plain(coax);
+    EXPECT_TRUE(plain.BuildNetwork(run, text)) << ::testing::PrintToString(plain.Numbers.ErrorMemo);
 }
 
 TEST(WriterRecordsTest, ZeroAmplitudeIsReportedAndTheFileGoesOn) {

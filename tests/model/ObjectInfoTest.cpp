@@ -2,8 +2,8 @@
 // and its zone-port and cable cross-section pictures, drawn on a surface that
 // records what is drawn.
 #include "model/ObjectInfo.h"
-#include "model/DrawSurface.h"
 #include "platform/base/Messages.h"
+#include "platform/paint/DrawSurface.h"
 #include "tests/model/FilterRows.h"
 #include "tests/model/Fixture.h"
 #include "tests/model/fuzz/SectionCheck.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface that records every call with the state it was made in,
 // for the tests of the model's and the editors' drawings.
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 #include "analysis/forms/DefSpiceFreq.h"
 #include "analysis/forms/SetMultiBerNod.h"
 #include "analysis/forms/SetSampl.h"
+#include "analysis/run/MoMRoad.h"
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
 #include "common/NumEdit.h"
@@ -14,13 +15,21 @@
 #include "results/common/ResultData.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/VisaGraf.h"
+#include "shell/CreateQuillexFile.h"
+#include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QToolButton>
 #include <cmath>
 #include <complex>
+#include <iterator>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -153,6 +162,153 @@ TEST_F(ExampleProjectTest, LogarithmicSweepSeesOnlyTheLinesDelay) {
             std::remainder(std::arg(ratio) * 180 / std::numbers::pi - expected, 360.0);
         EXPECT_NEAR(diff, 0.0, 1e-6);
     }
+}
+
+// The wire-solver road on the example as a user takes it: the 3D view's
+// "Compute...", the solver dialog's "Compute..." pressed with its defaults
+// (100 to 300 MHz), the real solver started as the program starts it, its
+// currents imported, and the system computed on them.
+class WireSolverRoadTest : public ExampleProjectTest {
+protected:
+    TView3D* view = nullptr;
+
+    void SetUp() override {
+        ExampleProjectTest::SetUp();
+        form->PathSolver = fs::path(QUILLEX_PROGRAM).parent_path().string() + "/";
+        view = AttachView3D(*form);
+        ASSERT_EQ(InstallMoMRoad(*form), CreateQuillexFile);
+        view->show();
+    }
+    void TearDown() override {
+        delete CreateQuillexFile;
+        CreateQuillexFile = nullptr;
+        delete View3D;
+        View3D = nullptr;
+        ExampleProjectTest::TearDown();
+    }
+    senhet& Cable() { return form->Model.ZoneList.at(0).Cables.at(0); }
+};
+
+// The middle sample's current magnitude of each of `wires` in each frequency
+// block of a solver current file (the samples the import takes).
+std::vector<std::vector<double>> MiddleCurrents(const fs::path& file,
+                                                const std::vector<int>& wires) {
+    std::string text, error;
+    EXPECT_TRUE(base::ReadFile(file, text, error)) << error;
+    std::vector<std::vector<std::vector<double>>> blocks; // block, wire, samples
+    for (const std::string& line : base::SplitLines(text)) {
+        std::istringstream in(line);
+        long long n = 0;
+        int wire = 0;
+        double x, y, z, re, im;
+        if (!(in >> n >> wire >> x >> y >> z >> re >> im))
+            continue; // the header
+        if (n == -1) {
+            blocks.emplace_back(wires.size());
+            continue;
+        }
+        for (size_t w = 0; w < wires.size(); ++w)
+            if (wire == wires[w] && !blocks.empty())
+                blocks.back()[w].push_back(std::abs(std::complex<double>(re, im)));
+    }
+    std::vector<std::vector<double>> middles(wires.size());
+    for (const auto& block : blocks)
+        for (size_t w = 0; w < wires.size(); ++w)
+            middles[w].push_back(block[w].empty() ? NAN : block[w][block[w].size() / 2]);
+    return middles;
+}
+
+TEST_F(WireSolverRoadTest, OneWireCableRunsFromTheSolverToTheResultPlot) {
+    ASSERT_EQ(Cable().WireCount, 2);
+    // The solver's structure, kept for a run of our own below.
+    const fs::path check = root / "check";
+    fs::create_directories(check);
+    std::string portWires;
+    Script().ExpectForm<TCreateQuillexFile>([&](TCreateQuillexFile& d) {
+        forms::Click(d, "CompBtn");
+        QElapsedTimer clock;
+        clock.start();
+        while (d.Running() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(d.CurrentsImported);
+        fs::copy_file(d.GeoFileName, check / "B.geo");
+        fs::copy_file(d.WipFileName, check / "B.wip");
+        portWires = d.PortWireNumbers;
+    });
+    // The spectra open minimised; the offer to change the settings is declined.
+    Script().ExpectMessage().WithText(Msg(385)).Answer(forms::mrNo);
+    forms::Click(*view->GenCompFile);
+    EXPECT_FALSE(view->isVisible());
+    // The currents into terminal A1 at the cable's two ends, over the solver's
+    // ten frequencies; the references carry none.
+    TVisaGraf* currents = run->PlotResult().TransIFreq;
+    ASSERT_NE(currents, nullptr);
+    const chart::Chart& c = *currents->Chart1;
+    std::vector<const chart::Series*> ends;
+    for (int k = 0; k < c.SeriesCount(); ++k)
+        if (c.SeriesAt(k)->title.startsWith("A1:"))
+            ends.push_back(c.SeriesAt(k));
+    ASSERT_EQ(ends.size(), 2u);
+    for (const chart::Series* s : ends) {
+        ASSERT_EQ(s->Count(), 10);
+        EXPECT_NEAR(s->X(0), 100e6, 1);
+        EXPECT_NEAR(s->X(9), 300e6, 1);
+    }
+
+    // The system run built the ends' equivalent from the solver's short-circuit
+    // and 100 ohm runs. The solver itself, with both port wires loaded by the
+    // ports' 50 ohm, gives the same currents (the cable's first end, and its
+    // port wire, at P1).
+    std::istringstream numbers(portWires);
+    std::vector<int> wires{std::istream_iterator<int>(numbers), {}};
+    ASSERT_EQ(wires.size(), 2u);
+    std::string geo, error;
+    ASSERT_TRUE(base::ReadFile(check / "B.geo", geo, error)) << error;
+    const QString wireCount = QString::number(base::SplitLines(geo).size() - 1);
+    const std::string loads =
+        std::to_string(wires[0]) + " 0.5 50 0 0\n" + std::to_string(wires[1]) + " 0.5 50 0 0\n";
+    ASSERT_EQ(base::WriteFileAtomic(check / "B.imp", loads), "");
+    QProcess solver;
+    solver.start(QUILLEX_PROGRAM,
+                 {"YRLAisCalling", QString::fromStdString((check / "B.wip").string()),
+                  "wsMinimized", "CloseApp", wireCount});
+    ASSERT_TRUE(solver.waitForFinished(60000));
+    const auto solved = MiddleCurrents(check / "B.current.dat", wires);
+    for (size_t e = 0; e < 2; ++e) {
+        ASSERT_EQ(solved[e].size(), 10u) << e;
+        for (int n = 0; n < 10; ++n)
+            EXPECT_NEAR(ends[e]->Y(n), solved[e][size_t(n)], 1e-3 * solved[e][size_t(n)])
+                << ends[e]->title.toStdString() << " at " << ends[e]->X(n) << " Hz";
+    }
+}
+
+TEST_F(WireSolverRoadTest, ACableOfTwoConductorsIsRefusedBeforeTheSolverRuns) {
+    // A coaxial cable (inner conductor and shield), both conductors joined to
+    // the port's terminal at both ends.
+    senhet& coax = Cable();
+    coax.WireCount = 3;
+    coax.CableData = analysis::test::CoaxData();
+    for (fenhet& u : form->Model.ZoneList.at(0).FunctionUnits) {
+        i3Darray& t = u.Ports.at(0).OuterConnections;
+        ASSERT_EQ(t.sizeZ(), 1);
+        t.resize(2, 2, 1);
+        t(1, 1, 1) = 1;
+        t(2, 1, 1) = 2;
+    }
+    const std::string result = form->ResultFile;
+    Script().ExpectForm<TCreateQuillexFile>([this](TCreateQuillexFile& d) {
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+            "Cable \"" + Cable().Name +
+            "\" has 2 conductors: the MoM computation takes a cable as one wire, and its "
+            "currents can drive a cable of one conductor only");
+        forms::Click(d, "CompBtn");
+        EXPECT_FALSE(d.Running());
+        EXPECT_FALSE(fs::exists(d.GeoFileName));
+        forms::Click(d, "CloseBtn");
+    });
+    forms::Click(*view->GenCompFile);
+    EXPECT_EQ(form->ResultFile, result);
+    EXPECT_EQ(run->PlotResult().TransIFreq, nullptr);
 }
 
 } // namespace

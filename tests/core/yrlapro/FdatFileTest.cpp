@@ -125,9 +125,9 @@ TEST_F(FdatFileTest, DamagedFilesNameFileAndVariable) {
         EXPECT_EQ(Error(c.file), c.message);
 }
 
-// A wire-solver result whose currents come from a known two-port admittance Y
-// and resistance R: y11 = (1 − I1/I3)/R, y22 = (1 − I2/I6)/R,
-// y21 = (I4 − I2)/(I3·R), y12 = (I5 − I1)/(I6·R).
+// A wire-solver result whose currents come from a known Norton admittance Y of
+// the two ends and resistance R: with R at end 1 (end 2 shorted) the currents
+// are I = Isc − Y·V with V = (R·I3, 0), and the same at end 2.
 class WireSolverTest : public RunFixture {
 protected:
     void SetUp() override {
@@ -137,8 +137,8 @@ protected:
         for (Eigen::Index k = 0; k < 3; ++k) {
             const cd s = double(k + 1); // each frequency its own scale
             const cd I3 = s, I6 = 2.0 * s;
-            const cd I1 = I3 * (1.0 - kR * Y_(0, 0)), I2 = I6 * (1.0 - kR * Y_(1, 1));
-            I.row(k) << I1, I2, I3, I2 + kR * Y_(1, 0) * I3, I1 + kR * Y_(0, 1) * I6, I6;
+            const cd I1 = I3 * (1.0 + kR * Y_(0, 0)), I2 = I6 * (1.0 + kR * Y_(1, 1));
+            I.row(k) << I1, I2, I3, I2 - kR * Y_(1, 0) * I3, I1 - kR * Y_(0, 1) * I6, I6;
         }
         I_ = I;
         file_ = dir_ / "mom.mat";

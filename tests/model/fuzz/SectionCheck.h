@@ -2,9 +2,9 @@
 // What must hold for any cable data a cross-section picture is drawn from: the
 // picture returns, draws at most one shape per data line (and the two
 // "Pigtail" texts), and every shape it draws has a finite box.
-#include "model/DrawSurface.h"
 #include "model/ObjectInfo.h"
 #include "platform/base/Files.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "model/DrawSurface.h"
+#include "platform/paint/DrawSurface.h"
 
 #include <cmath>
 #include <numbers>
