@@ -1,9 +1,11 @@
-#include "excitation/equivalent/TextTokens.h"
+#include "platform/base/TextTokens.h"
 
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
-namespace excitation {
+#include <algorithm>
+
+namespace base {
 
 namespace {
 
@@ -22,7 +24,7 @@ std::string WithoutCr(std::string_view s) {
 } // namespace
 
 TextTokens::TextTokens(std::string_view text, std::string name)
-    : lines_(base::LineViews(text)), name_(std::move(name)) {}
+    : lines_(LineViews(text)), name_(std::move(name)) {}
 
 std::vector<std::string> TextTokens::NoteLines() {
     std::vector<std::string> notes;
@@ -54,7 +56,7 @@ std::optional<int> TextTokens::Int(const std::string& what) {
     const auto token = Next(what);
     if (!token)
         return std::nullopt;
-    if (const std::optional<int> v = base::ParseInt(*token))
+    if (const std::optional<int> v = ParseInt(*token))
         return v;
     Fail(what + " is not a whole number: \"" + std::string(token->substr(0, 40)) + "\"");
     return std::nullopt;
@@ -64,7 +66,7 @@ std::optional<double> TextTokens::Real(const std::string& what) {
     const auto token = Next(what);
     if (!token)
         return std::nullopt;
-    if (const std::optional<double> v = base::ParseDouble(*token))
+    if (const std::optional<double> v = ParseDouble(*token))
         return v;
     Fail(what + " is not a number: \"" + std::string(token->substr(0, 40)) + "\"");
     return std::nullopt;
@@ -88,9 +90,9 @@ std::string TextTokens::Fault(const std::string& why) {
 
 bool FileDiffersFrom(const std::filesystem::path& path, std::string_view text) {
     std::string stored, error;
-    if (!base::FileExists(path) || !base::ReadFile(path, stored, error))
+    if (!FileExists(path) || !ReadFile(path, stored, error))
         return true;
-    return base::LineViews(stored) != base::LineViews(text);
+    return LineViews(stored) != LineViews(text);
 }
 
-} // namespace excitation
+} // namespace base

@@ -1,14 +1,14 @@
 #pragma once
-// What the ".ekv" and ".emp" readers share: the leading note lines, values
-// separated by blanks across line ends, messages that name the file and the
-// line, and the change test against a file.
+// What the readers of the program's text files share: the leading note lines,
+// values separated by blanks across line ends or whole lines, messages that
+// name the file and the line, and the change test against a file.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace excitation {
+namespace base {
 
 class TextTokens {
 public:
@@ -22,6 +22,10 @@ public:
     std::optional<double> Real(const std::string& what);
     // Drops the rest of the current line.
     void SkipLine();
+    // Line by line: whether every line has been read, and the current line
+    // whole (a Fail names it); SkipLine moves on.
+    bool AtEnd() const { return line_ >= lines_.size(); }
+    std::string_view Line() const { return AtEnd() ? std::string_view() : lines_[line_]; }
 
     void Fail(const std::string& why);
     // Fail, and the message.
@@ -41,4 +45,4 @@ private:
 // (line ends aside): the editors' test whether a save is needed.
 bool FileDiffersFrom(const std::filesystem::path& path, std::string_view text);
 
-} // namespace excitation
+} // namespace base
