@@ -1534,7 +1534,10 @@ bool TDefSpice::AskToSave() {
         if (CurrentFile == NotDefined()) {
             if (empty)
                 return true;
-        } else if (Mode == Opening::HandOver || !schematic::IsModified(Circuit.text, CurrentFile)) {
+        } else if ((Mode == Opening::HandOver && CurrentFile == HandOverFile) ||
+                   !schematic::IsModified(Circuit.text, CurrentFile)) {
+            // The caller's own circuit goes back through OK; a library file opened
+            // inside a hand-over is asked about like any other file.
             return true;
         }
         const int answer = forms::MessageBox(forms::Str(10), forms::Str(4), forms::Icon::Question,

@@ -170,6 +170,9 @@ TEST_F(HandOver, AnEditedLibraryCircuitIsNotWrittenWithoutAsking) {
             e.Circuit.Select(0);
             e.Repaint();
             e.rlcvalue->setText("2E-9");
+            // Opening another file first asks too; Cancel keeps the edit.
+            Script().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrCancel);
+            e.ppna1->trigger();
             Script().ExpectMessage().WithText(base::LoadStr(10)).Answer(c.answer);
             forms::Click(e, "OkBtn");
             if (c.answer == forms::mrCancel) {
