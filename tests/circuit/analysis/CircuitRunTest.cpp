@@ -382,9 +382,10 @@ TEST_F(CircuitRun, ASteadyStateInTheTimeWindowSaysHowItIsDrawn) {
     EXPECT_EQ(t.size(), 200u);
     EXPECT_NEAR(t.back(), 2 / f, 1e-12);
     EXPECT_TRUE(c.titleVisible);
-    ASSERT_EQ(c.titleLines.size(), 2);
+    ASSERT_EQ(c.titleLines.size(), 3);
     EXPECT_EQ(c.titleLines[0], "Voltage");
-    EXPECT_TRUE(c.titleLines[1].contains("two periods")) << c.titleLines[1].toStdString();
+    EXPECT_TRUE(c.titleLines[1].startsWith("Steady state")) << c.titleLines[1].toStdString();
+    EXPECT_TRUE(c.titleLines[2].contains("two periods")) << c.titleLines[2].toStdString();
 
     e->Stngallaresultatfnster1Click();
     Use(kExample, {"v(C1)"});
