@@ -33,6 +33,9 @@ constexpr LineShape kShapes[] = {{'R', 7, 4},  {'L', 8, 4},  {'C', 8, 4},  {'M',
                                  {'S', 12, 4}, {'X', 6, 4},  {'A', 4, 2},  {'B', 4, 2},
                                  {'J', 7, 2}};
 
+// Far beyond any drawing, and small enough that pixel sums stay in range.
+constexpr int kMaxGrid = 100000;
+
 } // namespace
 
 std::string LineFault(std::string_view text) {
@@ -42,8 +45,10 @@ std::string LineFault(std::string_view text) {
     for (const LineShape& s : kShapes)
         if (s.letter == c)
             shape = &s;
-    if (!shape)
-        return "\"" + std::string(line.substr(0, 1)) + "\" is not a component letter";
+    const std::vector<std::string_view> all = base::SplitFields(line, kLineFields);
+    if (!shape || all.empty() || all[0].size() != 1)
+        return "\"" + std::string(all.empty() ? line.substr(0, 1) : all[0].substr(0, 40)) +
+               "\" is not a component letter";
     std::string_view fields = line;
     if (c == 'R' || c == 'V' || c == 'I') {
         const size_t q = line.find('\'');
@@ -61,9 +66,13 @@ std::string LineFault(std::string_view text) {
     auto quoted = [&](size_t k) {
         return "field " + std::to_string(k + 1) + " \"" + std::string(f[k].substr(0, 40)) + "\"";
     };
-    for (size_t k = 1; k <= shape->coordinates; ++k)
-        if (!base::ParseInt(f[k]))
+    for (size_t k = 1; k <= shape->coordinates; ++k) {
+        const std::optional<int> v = base::ParseInt(f[k]);
+        if (!v)
             return quoted(k) + " is not a whole grid coordinate";
+        if (*v < 0 || *v > kMaxGrid)
+            return quoted(k) + " is not a grid coordinate from 0 to " + std::to_string(kMaxGrid);
+    }
     // Values run from after the coordinates (after the two inductor names of
     // an M line) up to the name; a lead's last field is its group.
     const size_t first = c == 'M' ? 3 : shape->coordinates + 1;

@@ -62,6 +62,10 @@ TEST(CircuitFile, DamagedLinesAreRefusedWithTheirLine) {
         {head + "M L1 L2 k M1", "f.ckt, line 3: field 4 \"k\" is not a number"},
         {head + "X 1 1 2 1 1 1", "f.ckt, line 3: a \"X\" line has 6 fields, this one 7"},
         {head + "r 2 1 3 1 100 R2", "f.ckt, line 3: \"r\" is not a component letter"},
+        {head + "B3 1 1 B1", "f.ckt, line 3: \"B3\" is not a component letter"},
+        {head + "B 1111111113 1 B1",
+         "f.ckt, line 3: field 2 \"1111111113\" is not a grid coordinate from 0 to 100000"},
+        {head + "A 1 -1 A1", "f.ckt, line 3: field 3 \"-1\" is not a grid coordinate from 0 to 100000"},
         {head + "\r\nL 2 1 3 1 1E-6 0 L1", "f.ckt, line 4: a line after the blank line that ends the circuit"},
         {head + "*late", "f.ckt, line 3: a note line after the first component line"},
     };
