@@ -127,6 +127,8 @@ TListFiles::TListFiles(QWidget* parent) : Form(parent) {
     connect(DirectoryListBox, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         EditFolder->setText(folderModel_->filePath(index));
     });
+    EditFolder->installEventFilter(this);
+    EditExtension->installEventFilter(this);
     connect(EditFolder, &QLineEdit::textChanged, this, &TListFiles::EditFolderChange);
     connect(EditExtension, &QLineEdit::textChanged, this, &TListFiles::EditExtensionChange);
     connect(ComboExtension, &QComboBox::activated, this,
@@ -282,6 +284,15 @@ void TListFiles::Button1Click() {
 }
 
 bool TListFiles::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the folder or mask field takes what was typed and goes to the
+    // list; the dialog's OK is not pressed, so no file opens unseen.
+    if ((watched == EditFolder || watched == EditExtension) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            fillista->setFocus();
+            return true;
+        }
+    }
     if (watched == fillista && event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         DeleteSelectedFile();

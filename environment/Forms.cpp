@@ -142,7 +142,8 @@ std::optional<std::string> AskSaveName(const forms::Text& caption, const forms::
     r.filter = filter.q();
     r.filterIndex = filterIndex;
     r.folder = forms::Q(folder);
-    r.fileName = forms::Q(envfiles::NamePart(current));
+    // A page without a file proposes no name, never the "Not defined" marker.
+    r.fileName = current == base::LoadStr(0) ? QString() : forms::Q(envfiles::NamePart(current));
     r.defaultExt = defaultExt;
     r.overwritePrompt = true;
     const auto choice = forms::SaveFile(r);
@@ -155,8 +156,7 @@ std::optional<std::string> SaveWithDialog(forms::Form& form, const forms::Text& 
                                           const forms::Text& filter, const std::string& folder,
                                           const std::string& current, const char* defaultExt,
                                           const std::function<std::string()>& content) {
-    const auto name = AskSaveName(caption, filter, 1, folder,
-                                  current != base::LoadStr(0) ? current : "", defaultExt);
+    const auto name = AskSaveName(caption, filter, 1, folder, current, defaultExt);
     if (!name) {
         form.SetModalResult(forms::mrNone);
         return std::nullopt;

@@ -2,7 +2,7 @@
 
 #include "common/ListFiles.h"
 #include "common/NumEdit.h"
-#include "excitation/equivalent/TextTokens.h"
+#include "platform/base/TextTokens.h"
 #include "platform/base/Files.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/Series.h"
@@ -291,7 +291,7 @@ bool TSpecEmpNew::IsChanged() {
     }
     std::string error;
     const auto pulse = excitation::EmpOfFields(f, Notes(), error);
-    return !pulse || excitation::FileDiffersFrom(EmpFile, excitation::EmpText(*pulse));
+    return !pulse || base::FileDiffersFrom(EmpFile, excitation::EmpText(*pulse));
 }
 
 void TSpecEmpNew::ReadBtnClick() {

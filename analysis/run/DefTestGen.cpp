@@ -72,6 +72,9 @@ eport& TDefTestGen::Port() {
 
 void TDefTestGen::ShowFileName() {
     FileNameLabel->setText(forms::Q(FileTitle(GeneratorFile, false)));
+    // Inspect shows the generator's circuit: there is none while no file is chosen.
+    if (circuitediting::EditFile)
+        InspectGenBtn->setEnabled(DataFileExists(GeneratorFile));
 }
 
 void TDefTestGen::NoTerminals() {
@@ -90,8 +93,8 @@ void TDefTestGen::FormShow() {
         GeneratorFile = base::LoadStr(0);
         AnslBtn->setEnabled(false);
     }
-    ShowFileName();
     circuitediting::ShowAvailable(InspectGenBtn, bool(circuitediting::EditFile));
+    ShowFileName();
     OkBtn->setFocus();
 }
 

@@ -90,6 +90,8 @@ void CircuitComputation::Compute(circuitrun::Command command, const std::vector<
         forms::ErrorBox(Q(e.what()));
         return;
     }
+    steadyState_ = line && line->keyword == "flist" && line->numbers.empty();
+    swedish_ = swedish;
     if (line && RunCircuitComputation(*line, lines, swedish, settings))
         ShowCircuitResults(settings);
 }
@@ -220,6 +222,17 @@ void CircuitComputation::ShowTimeResults(bool voltage, const fs::path& file, int
     if (!columns)
         return;
     TVisaGraf& w = MakeWindow(voltage, true);
+    // The steady state has no time points of its own: the title says how it is drawn.
+    chart::Chart& c = *w.Chart1;
+    c.titleLines = QStringList{Text(voltage ? 862 : 863)};
+    // Two short lines, so that the note stays whole in a narrow window.
+    if (steadyState_)
+        c.titleLines << (swedish_ ? QStringList{"Stationärt tillstånd för cosinus- och DC-källorna:",
+                                                "två perioder av lägsta frekvensen, oavsett tidpunkter"}
+                                  : QStringList{"Steady state of the cosine and DC sources:",
+                                                "two periods of the lowest frequency, whatever time "
+                                                "points"});
+    c.titleVisible = steadyState_;
     for (int k = 0; k < count; ++k)
         w.Chart1->AddSeries(Q(points[size_t(k)]))
             ->AddXY(std::span<const double>(columns->x),

@@ -90,6 +90,10 @@ private:
 
     QWidget& owner_;
     TDefSpiceBerPkt* points_ = nullptr;
+    // The last run was the steady state of cosine and DC sources ("flist"
+    // alone), drawn over two periods whatever time points were set.
+    bool steadyState_ = false;
+    bool swedish_ = false;
 };
 
 } // namespace circuitanalysis

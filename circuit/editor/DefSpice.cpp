@@ -1047,7 +1047,9 @@ bool TDefSpice::LoadCircuit(const fs::path& file) {
     if (r.failure != schematic::LoadFailure::None) {
         CurrentFile = NotDefined();
         UpdateCaption();
-        forms::MessageBox(forms::Str(r.Message()), forms::Str(1), forms::Icon::Warning);
+        // Where and what, so that the user can mend the file.
+        const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);
+        forms::MessageBox(forms::Str(r.Message()) + why, forms::Str(1), forms::Icon::Warning);
         return false;
     }
     UpdateCaption();
@@ -1134,11 +1136,16 @@ void TDefSpice::HidePanels() {
 bool TDefSpice::Reject(const schematic::Applied& fault) {
     if (!fault)
         return true;
-    forms::MessageBox(fault->message ? forms::Str(fault->message) : QString(Tr(fault->text)),
-                      forms::Str(1), forms::Icon::Warning);
-    if (!fault->focus.empty())
-        if (auto* w = findChild<QWidget*>(Q(fault->focus)))
-            w->setFocus();
+    QWidget* field = fault->focus.empty() ? nullptr : findChild<QWidget*>(Q(fault->focus));
+    QString text = fault->message ? forms::Str(fault->message) : QString(Tr(fault->text));
+    // A value that is no number: which field and what it holds.
+    if (auto* edit = qobject_cast<QLineEdit*>(field); edit && fault->message == 200)
+        for (const QFormLayout* form : edit->parentWidget()->findChildren<QFormLayout*>())
+            if (const auto* label = qobject_cast<QLabel*>(form->labelForField(edit)))
+                text += ": " + label->text() + " \"" + edit->text() + "\"";
+    forms::MessageBox(text, forms::Str(1), forms::Icon::Warning);
+    if (field)
+        field->setFocus();
     okAccepted_ = false;
     return false;
 }
@@ -1520,7 +1527,10 @@ bool TDefSpice::AskToSave() {
         if (CurrentFile == NotDefined()) {
             if (empty)
                 return true;
-        } else if (Mode == Opening::HandOver || !schematic::IsModified(Circuit.text, CurrentFile)) {
+        } else if ((Mode == Opening::HandOver && CurrentFile == HandOverFile) ||
+                   !schematic::IsModified(Circuit.text, CurrentFile)) {
+            // The caller's own circuit goes back through OK; a library file opened
+            // inside a hand-over is asked about like any other file.
             return true;
         }
         const int answer = forms::MessageBox(forms::Str(10), forms::Str(4), forms::Icon::Question,
@@ -1640,7 +1650,7 @@ void TDefSpice::SavePictureClick() {
              forms::Program() ? Q(forms::Program()->UserFilesFolder().string()) : Q(DefaultFolder),
          .TypeOf = PictureType,
          .RefuseType =
-             [] { forms::MessageBox(forms::Str(50), forms::Str(0), forms::Icon::Warning); },
+             [] { forms::MessageBox(forms::Str(50), forms::Str(1), forms::Icon::Warning); },
          .AskOverwrite =
              [](const std::string& name) {
                  return forms::MessageBox(
@@ -1852,6 +1862,17 @@ bool TDefSpice::FormCloseQuery() {
         return true;
     case Opening::HandOver: {
         const bool modified = schematic::IsModified(Circuit.text, CurrentFile);
+        if (CurrentFile != HandOverFile) {
+            // A library circuit opened inside is asked about like any file; the
+            // caller takes the edit back through its own file either way.
+            if (!modified)
+                return true;
+            const int answer = forms::MessageBox(forms::Str(10), forms::Str(4),
+                                                 forms::Icon::Question, forms::buttons::YesNoCancel);
+            if (answer == forms::mrCancel)
+                return false;
+            return SaveCircuit(answer == forms::mrYes ? CurrentFile : HandOverFile, true);
+        }
         // The caller reads the circuit back from the file: a failed write never closes with OK.
         if (!SaveCircuit(CurrentFile, true))
             return false;

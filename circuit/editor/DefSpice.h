@@ -81,6 +81,8 @@ public:
     // What the callers set before showing the window.
     std::string CurrentFile;
     std::string DefaultFolder;
+    // The private file of a hand-over, which the caller reads back on OK.
+    std::string HandOverFile;
     Opening Mode = Opening::StandAlone;
     bool ReferencePlaneMode = false;
     schematic::Schematic Circuit;

@@ -64,6 +64,7 @@ struct ShowState {
         DefSpice->Mode = Opening::StandAlone;
         DefSpice->DefaultFolder = folder;
         DefSpice->ReferencePlaneMode = false;
+        DefSpice->HandOverFile.clear();
     }
     Opening mode;
     std::string folder;
@@ -114,6 +115,7 @@ std::optional<std::vector<std::string>> EditCircuitLines(const std::vector<std::
     ShowState state;
     DefSpice->Mode = editable ? Opening::HandOver : Opening::ViewOnly;
     DefSpice->CurrentFile = file.Path().string();
+    DefSpice->HandOverFile = file.Path().string();
     DefSpice->DefaultFolder = folder;
     if (DefSpice->ShowModal() != forms::mrOk || !editable)
         return std::nullopt;

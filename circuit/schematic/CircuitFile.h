@@ -19,11 +19,21 @@ struct CircuitText {
 // The file's bytes for a circuit.
 std::string FormatCircuit(const CircuitText& circuit);
 
+// What a line holds wrong for its letter (field count, a coordinate that is
+// no whole number, a value that is no number, a data-file part without its
+// closing quote), "" for a sound component line.
+std::string LineFault(std::string_view line);
+
+struct CircuitRead {
+    std::optional<CircuitText> circuit; // none when the text was refused
+    std::string error;                  // names the file and the line
+};
 // The circuit a file's text holds: the leading "*" lines are the notes, every
-// further line must be a component line (trimmed, upper-case type letter);
-// blank lines may only end the file. nullopt for anything else: a circuit is
-// read whole or not at all.
-std::optional<CircuitText> ParseCircuit(std::string_view text);
+// further line must be a sound component line (trimmed, upper-case type
+// letter); blank lines may only end the file. Anything else is refused with
+// the line and what is wrong: a circuit is read whole or not at all. `name`
+// only serves the message.
+CircuitRead ParseCircuit(std::string_view text, const std::string& name = "circuit");
 
 // Writes the circuit atomically; an empty text on success, else the reason.
 std::string SaveCircuit(const std::filesystem::path& file, const CircuitText& circuit);
@@ -32,6 +42,7 @@ enum class LoadFailure { None, Missing, Unreadable };
 struct LoadResult {
     LoadFailure failure = LoadFailure::None;
     CircuitText circuit; // empty on failure
+    std::string error;   // an unreadable file: where and why
     // The message number: 30 "The file couldn't be found", 35 "The file couldn't be read".
     int Message() const;
 };

@@ -1,5 +1,7 @@
 #include "circuit/schematic/Panels.h"
 
+#include "common/NumberText.h"
+
 #include "excitation/core/WaveformChecks.h"
 #include "platform/base/Numbers.h"
 
@@ -50,9 +52,10 @@ bool ValidRow(const Schematic& s, int row) {
     return row >= 0 && size_t(row) < s.Size();
 }
 
-// A number field; nullopt after setting the rejection.
+// A number field, in the forms every numeric field of the program takes
+// ("2.5n", "1,5k", "1E-9"); nullopt after setting the rejection.
 std::optional<double> Number(std::string_view text, const char* focus, Applied& fault) {
-    const std::optional<double> v = ParseNumber(base::TrimBlanks(text));
+    const std::optional<double> v = ReadEngFloat(base::TrimBlanks(text), '.');
     if (!v && !fault)
         fault = Reject(kInvalidFloat, focus);
     return v;

@@ -653,8 +653,8 @@ void Schematic::Centre() {
         return;
     }
     const double g = view.pitch, m = view.Margin();
-    const long sx = std::lround(g * (xmin + xmax) / 2 - (view.width - 2 * m) / 2);
-    const long sy = std::lround(g * (ymin + ymax) / 2 - (view.height - 2 * m) / 2);
+    const long sx = std::lround(g * (double(xmin) + xmax) / 2 - (view.width - 2 * m) / 2);
+    const long sy = std::lround(g * (double(ymin) + ymax) / 2 - (view.height - 2 * m) / 2);
     view.scrollX = int(std::max(sx, 0L));
     view.scrollY = int(std::max(sy, 0L));
 }

@@ -19,6 +19,9 @@ namespace somnaber {
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
+// The start's step, as a part of dt: the reactive elements keep their initial
+// values to 1e-9 of dt over their time constants.
+constexpr double kStartStep = 1e-9;
 using cd = std::complex<double>;
 } // namespace
 
@@ -157,13 +160,14 @@ Switches PrepareSwitches(const Circuit& c, const Eigen::VectorXd& t) {
     return s;
 }
 
-// The sources of step k: diode terms, initial values or history, the driven sources.
-void SetSources(const Circuit& c, Index k, double dt, const SparseMatrixD& hist,
+// The sources of a step of dt to t(k): diode terms, the initial values (a
+// step from t = 0) or the history of the step before, the driven sources.
+void SetSources(const Circuit& c, Index k, double dt, bool fromStart, const SparseMatrixD& hist,
                 const Eigen::MatrixXd& HV, const Eigen::MatrixXd& HI,
                 const std::vector<Index>& Vdriven, const std::vector<Index>& Idriven,
                 StepState& s) {
     s.Iin = s.I0;
-    if (k == 0)
+    if (fromStart)
         s.Iin += c.init / dt;
     else
         s.Iin += hist * s.U;
@@ -287,19 +291,59 @@ Eigen::MatrixXd TBer(const Circuit& c, double dt, Index nt, const std::vector<In
     Factor(c, s);
 
     Eigen::MatrixXd out(nt, Index(c.points.size()));
-    s.U = Eigen::VectorXd::Zero(N);
+    auto record = [&](Index k, const Eigen::VectorXd& U) {
+        for (size_t p = 0; p < c.points.size(); ++p) {
+            const Point& pt = c.points[p];
+            double v = (pt.b >= 0 ? U(pt.b) : 0.0) - (pt.a >= 0 ? U(pt.a) : 0.0);
+            out(k, Index(p)) = pt.R != 0 ? v / pt.R : v;
+        }
+    };
     s.Iin.resize(N);
-    for (Index k = 0; k < nt; ++k) {
-        SetSources(c, k, dt, hist, HV, HI, Vdriven, Idriven, s);
+    {
+        // Row 0 is the state at t = 0: a step so short that capacitor voltages
+        // and inductor currents keep their initial values while the sources
+        // take theirs at t = 0 (a forced jump, as across a source, still
+        // solves). Its reactive rows are scaled by h to keep the system balanced.
+        const double h = dt * kStartStep;
+        Eigen::VectorXd scale = Eigen::VectorXd::Ones(N);
+        for (Index col = 0; col < c.YLC.outerSize(); ++col)
+            for (SparseMatrixD::InnerIterator it(c.YLC, col); it; ++it)
+                if (it.value() != 0)
+                    scale(it.row()) = h;
+        StepState s0;
+        s0.Y = scale.asDiagonal() * SparseMatrixD(s.Y + c.YLC * (1 / h - 1 / dt));
+        s0.I0 = scale.cwiseProduct(s.I0);
+        Factor(c, s0);
+        SetSources(c, 0, h, true, hist, HV, HI, Vdriven, Idriven, s0);
+        s0.Iin = scale.cwiseProduct(s0.Iin);
+        s0.U = s0.lu.solve(s0.Iin);
+        SettleDiodes(c, diodes, s0);
+        ActSwitches(c, 0, switches, s0);
+        record(0, s0.U);
+        // The diode and switch states found at t = 0 hold for the steps of dt.
+        for (const Diode& d : c.D)
+            s.Y.coeffRef(d.var, d.var) = s0.Y.coeff(d.var, d.var);
+        for (const Switch& w : c.S) {
+            for (Index node : w.nodes)
+                if (node > 0)
+                    s.Y.coeffRef(w.var, node - 1) = s0.Y.coeff(w.var, node - 1);
+            s.Y.coeffRef(w.var, w.var) = s0.Y.coeff(w.var, w.var);
+        }
+        if (!c.D.empty() || !c.S.empty())
+            Factor(c, s);
+        for (const Diode& d : c.D)
+            s.I0(d.var) = s0.I0(d.var);
+        s.U = s0.U;
+    }
+    // Row k ≥ 1: one backward-Euler step of dt from row k − 1 to t = k·dt, the
+    // first from the initial values themselves.
+    for (Index k = 1; k < nt; ++k) {
+        SetSources(c, k, dt, k == 1, hist, HV, HI, Vdriven, Idriven, s);
         s.U = s.lu.solve(s.Iin);
         SettleDiodes(c, diodes, s);
         if (ActSwitches(c, k, switches, s))
             Factor(c, s);
-        for (size_t p = 0; p < c.points.size(); ++p) {
-            const Point& pt = c.points[p];
-            double v = (pt.b >= 0 ? s.U(pt.b) : 0.0) - (pt.a >= 0 ? s.U(pt.a) : 0.0);
-            out(k, Index(p)) = pt.R != 0 ? v / pt.R : v;
-        }
+        record(k, s.U);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #include "excitation/equivalent/EkvFile.h"
 
-#include "excitation/equivalent/TextTokens.h"
+#include "platform/base/TextTokens.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
@@ -59,7 +59,7 @@ std::string EkvText(const Equivalent& e) {
 
 EkvRead ReadEkvText(std::string_view text, const std::string& name) {
     EkvRead result;
-    TextTokens in(text, name);
+    base::TextTokens in(text, name);
     Equivalent e;
     e.Notes = in.NoteLines();
 
@@ -152,7 +152,7 @@ std::string WriteEkvFile(const std::filesystem::path& path, const Equivalent& e)
 }
 
 bool IsModified(const Equivalent& e, const std::filesystem::path& path) {
-    return FileDiffersFrom(path, EkvText(e));
+    return base::FileDiffersFrom(path, EkvText(e));
 }
 
 } // namespace excitation

@@ -1,6 +1,6 @@
 #include "excitation/equivalent/EmpFile.h"
 
-#include "excitation/equivalent/TextTokens.h"
+#include "platform/base/TextTokens.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -39,7 +39,7 @@ std::string EmpText(const EmpPulse& p) {
 }
 
 EmpRead ReadEmpText(std::string_view text, const std::string& name) {
-    TextTokens in(text, name);
+    base::TextTokens in(text, name);
     EmpPulse p;
     p.Notes = in.NoteLines();
     const std::optional<int> type = in.Int("the pulse type");

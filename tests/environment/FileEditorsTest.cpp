@@ -222,7 +222,8 @@ TEST_F(DefReRs, NewEmissionPageSavesDistanceZeroAndLevelsAsFields) {
         Script().ExpectSaveFile().WithCaption("Save changes in emission file 1").Cancel();
         forms::Click(d, "Button1");
         EXPECT_TRUE(d.isVisible());
-        Script().ExpectSaveFile().WithFileName("Not defined").Answer(forms::Q(F("e.ref")));
+        // A page without a file proposes no name.
+        Script().ExpectSaveFile().WithFileName("").Answer(forms::Q(F("e.ref")));
         forms::Click(d, "Button1");
     });
     ASSERT_EQ(d.ShowModal(), forms::mrOk);

@@ -157,6 +157,25 @@ TEST_F(ChooserTest, TypingFolderAndMaskReReadsTheList) {
     EXPECT_EQ(chooser->FileName, (lib / "c.pul").string());
 }
 
+// Enter in the folder field changes folder and stays in the chooser; the
+// highlighted file is not taken. Enter in the list then takes its file.
+TEST_F(ChooserTest, EnterInTheFolderFieldChangesFolderAndOpensNothing) {
+    bool stillOpen = false;
+    Script().ExpectForm<TListFiles>([&](TListFiles& c) {
+        c.EditFolder->setFocus();
+        c.EditFolder->setText(QString::fromStdString((lib / "other").string()));
+        forms::PressKey(*c.EditFolder, Qt::Key_Return);
+        stillOpen = c.isVisible() && c.ModalResult() == forms::mrNone;
+        EXPECT_EQ(Names(c), QStringList{"o.par"});
+        forms::PressKey(*c.EditExtension, Qt::Key_Enter);
+        EXPECT_TRUE(c.isVisible());
+        forms::Click(c, "OKBtn");
+    });
+    EXPECT_EQ(chooser->ShowModal(), forms::mrOk);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(chooser->FileName, (lib / "other" / "o.par").string());
+}
+
 TEST_F(ChooserTest, BrowseFindsAFolderEitherWay) {
     const QString other = QString::fromStdString((lib / "other").string());
     Show([&](TListFiles& c) {

@@ -7,6 +7,7 @@
 #include "canvas/Canvas.h"
 #include "common/ListFiles.h"
 #include "common/NumEdit.h"
+#include "dialogs/CircuitEditing.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "tests/analysis/ContractChecker.h"
@@ -159,6 +160,29 @@ TEST_F(TestGeneratorDialogsTest, TwoTerminalsToAThreeTerminalPort) {
     });
     EXPECT_EQ(Port().TestGeneratorFile, (lib / "two.ckt").string());
     EXPECT_EQ(Port().TestGeneratorConnections, Table(3, 4, {{1, 1}, {1, 3}, {3, 4}}));
+}
+
+// With the circuit editor there, Inspect opens the generator's circuit: it is
+// enabled only while a generator file is chosen, never on "Not defined".
+TEST_F(TestGeneratorDialogsTest, InspectNeedsAGeneratorFile) {
+    Write("two.ckt", "A 1 1 a\nB 2 1 b\n");
+    int inspected = 0;
+    circuitediting::EditFile = [&](const std::string& file, const std::string&) {
+        ++inspected;
+        return std::optional<std::string>(file);
+    };
+    Port().TestGeneratorFile = Msg(0);
+    OpenFromCanvas([&](TDefTestGen& d) {
+        EXPECT_EQ(d.FileNameLabel->text().toStdString(), Msg(0));
+        EXPECT_FALSE(d.InspectGenBtn->isEnabled());
+        ExpectChooser("two.ckt");
+        forms::Click(d, "TestGenBtn");
+        EXPECT_TRUE(d.InspectGenBtn->isEnabled());
+        forms::Click(d, "InspectGenBtn");
+        forms::Click(d, "CancelBtn");
+    });
+    EXPECT_EQ(inspected, 1);
+    circuitediting::EditFile = nullptr;
 }
 
 TEST_F(TestGeneratorDialogsTest, CancelAndCloseBoxGiveTheFieldsBack) {

@@ -366,6 +366,78 @@ TEST_F(CircuitRun, FrequencyWindowsByFormat) {
     EXPECT_FALSE(base::FileExists(program.workingFolder / "CirVfreq.dat"));
 }
 
+// "Time..." on a cosine source computes its steady state: 200 points over two
+// periods, whatever time points were set, and the time window says so; a
+// time run of a step leaves the note out.
+TEST_F(CircuitRun, ASteadyStateInTheTimeWindowSaysHowItIsDrawn) {
+    const double f = 1000;
+    Use({"V 1 0 1 1 9 1 1000 0 0 0 0 V1", "R 1 1 2 1 50 R1", "C 2 0 2 1 1E-6 0 C1"}, {"v(C1)"});
+    QAction* time = e->findChild<QAction*>("Tid1");
+    ASSERT_TRUE(time);
+    time->trigger();
+    EXPECT_EQ(AnalysisLine(), "flist");
+    chart::Chart& c = ChartOf(Run().TimeVoltageWindow);
+    ASSERT_EQ(c.SeriesCount(), 1);
+    const auto& t = c.SeriesAt(0)->XValues();
+    EXPECT_EQ(t.size(), 200u);
+    EXPECT_NEAR(t.back(), 2 / f, 1e-12);
+    EXPECT_TRUE(c.titleVisible);
+    ASSERT_EQ(c.titleLines.size(), 3);
+    EXPECT_EQ(c.titleLines[0], "Voltage");
+    EXPECT_TRUE(c.titleLines[1].startsWith("Steady state")) << c.titleLines[1].toStdString();
+    EXPECT_TRUE(c.titleLines[2].contains("two periods")) << c.titleLines[2].toStdString();
+
+    e->Stngallaresultatfnster1Click();
+    Use(kExample, {"v(C1)"});
+    AnswerTimePoints(64, 1e-3, true);
+    time->trigger();
+    EXPECT_EQ(AnalysisLine(), "tid 0.001 64");
+    EXPECT_EQ(c.SeriesAt(0)->XValues().size(), 64u);
+    EXPECT_FALSE(c.titleVisible);
+}
+
+// A time run's curve starts at t = 0 from the initial values and the sources
+// at t = 0, each later point one step on: an RC charged by a step reads 0 at
+// t = 0 (not the value one step later), an inductor entered with 10 mA, drawn
+// from ground up, drives -1 V into 100 Ohm. Against the closed forms.
+TEST_F(CircuitRun, TheTimeCurveStartsFromTheInitialValues) {
+    const struct {
+        const char* title;
+        Lines lines;
+        std::string point;
+        std::function<double(double)> exact;
+    } cases[] = {
+        {"RC step",
+         {"V 1 0 1 1 8 1 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "C 2 0 2 1 1E-11 0 C1"},
+         "v(C1)",
+         [](double t) { return 1 - std::exp(-t / 1e-8); }},
+        {"inductor entered with 10 mA",
+         {"L 1 0 1 1 1E-6 0.01 L1", "X 1 1 2 1 1", "R 2 0 2 1 100 R1"},
+         "v(R1)",
+         [](double t) { return -std::exp(-t / 1e-8); }},
+    };
+    QAction* compute = e->findChild<QAction*>("Utfrberkning1");
+    ASSERT_TRUE(compute);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Use(c.lines, {c.point});
+        AnswerTimePoints(201, 4e-8, true);
+        compute->trigger();
+        ASSERT_EQ(AnalysisLine(), "tid 4E-8 201");
+        chart::Chart& chart = ChartOf(Run().TimeVoltageWindow);
+        ASSERT_EQ(chart.SeriesCount(), 1);
+        const auto& t = chart.SeriesAt(0)->XValues();
+        const auto& v = chart.SeriesAt(0)->YValues();
+        ASSERT_EQ(v.size(), 201u);
+        EXPECT_EQ(t[0], 0);
+        EXPECT_NEAR(v[0], c.exact(0), 1e-6);
+        // Backward Euler at dt = τ/50: first order, within 1 % of the jump.
+        for (size_t k : {25u, 50u, 200u})
+            EXPECT_NEAR(v[k], c.exact(t[k]), 0.01) << t[k];
+        e->Stngallaresultatfnster1Click();
+    }
+}
+
 // The example in the frequency domain through the time-points dialog.
 TEST_F(CircuitRun, ExampleInTheFrequencyDomain) {
     Use(kExample, {"v(C1)"});

@@ -2,6 +2,7 @@
 // file commands and "View plot", at pitch 60 in the window's drawing area.
 #include "circuit/editor/Forms.h"
 #include "circuit/editor/SetSpiceStartUp.h"
+#include "common/ListFiles.h"
 #include "excitation/DefEnterPlate.h"
 #include "excitation/DefTDatFile.h"
 #include "excitation/Forms.h"
@@ -34,6 +35,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using schematic::Tool;
 
 class Editor : public ::testing::Test {
@@ -104,6 +106,34 @@ TEST_F(Editor, PlacingOpensThePanelAndARejectedValueKeepsIt) {
     EXPECT_FALSE(e->PanelRLC->isVisibleTo(e));
 }
 
+// The panels take the number forms of every numeric field ("1n", "2,5k");
+// a value that is none is refused naming its field and what it holds.
+TEST_F(Editor, ValueFieldsTakeTheProgramsNumbersAndARefusalNamesTheField) {
+    Click(Tool::C, Px(1.5), Py(1) - 2);
+    e->rlcvalue->setText("1n");
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    ASSERT_EQ(Lines(), std::vector<std::string>{"C 1 1 2 1 1E-9 0 C1"});
+    Click(Tool::V, Px(3), Py(0.5));
+    ASSERT_TRUE(e->PanelGen->isVisibleTo(e));
+    forms::Click(*e->GenTypes[13]); // DC
+    e->GenValues[0]->setText("2,5k");
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(schematic::GetItemValue(Lines()[1], 1), "2500");
+    e->Circuit.Select(0);
+    e->Repaint();
+    e->rlcinitvalue->setText("1.5x");
+    Script()
+        .ExpectMessage()
+        .WithText(base::LoadStr(200) + ": " + e->rlcinitlabel->text().toStdString() +
+                  " \"1.5x\"")
+        .Answer(forms::mrOk);
+    Click(Tool::Pointer, Px(6.5), Py(3));
+    EXPECT_EQ(Script().Pending(), 0);
+    EXPECT_EQ(Lines()[0], "C 1 1 2 1 1E-9 0 C1");
+    EXPECT_TRUE(e->PanelRLC->isVisibleTo(e));
+    EXPECT_TRUE(e->rlcinitvalue->hasFocus() || !e->isActiveWindow());
+}
+
 TEST_F(Editor, SaveAppliesTheOpenPanelFirstAndReadsBack) {
     Click(Tool::L, Px(1.5), Py(1) - 2);
     e->rlcvalue->setText("2E-6");
@@ -119,6 +149,50 @@ TEST_F(Editor, SaveAppliesTheOpenPanelFirstAndReadsBack) {
     ASSERT_TRUE(e->LoadCircuit(file));
     EXPECT_EQ(Lines(), std::vector<std::string>{"L 1 1 2 1 2E-6 0 L1"});
     EXPECT_FALSE(schematic::IsModified(e->Circuit.text, file));
+}
+
+// A file cut in the middle of a line is refused through File > Open with its
+// line and what is wrong; nothing of it is kept, so no save can write the loss.
+TEST_F(Editor, ACutFileIsRefusedWithItsLineAndNothingIsWritten) {
+    const fs::path file = dir / "cut.ckt";
+    const std::string bytes = "*a filter\r\nR 1 1 2 1 100 R1\r\nC 2 1 2 2 1E-9";
+    ASSERT_EQ(base::WriteFileAtomic(file, bytes), "");
+    Script().ExpectForm<TListFiles>([&](TListFiles& f) {
+        f.FileName = file.string();
+        f.SetModalResult(forms::mrOk);
+    });
+    Script()
+        .ExpectMessage()
+        .WithCaption(base::LoadStr(1))
+        .WithText(base::LoadStr(35) + "\n" + file.string() +
+                  ", line 3: a \"C\" line has 8 fields, this one 6 (is it cut short?)")
+        .Answer(forms::mrOk);
+    e->ppna1->trigger();
+    EXPECT_EQ(Script().Pending(), 0);
+    EXPECT_EQ(e->CurrentFile, base::LoadStr(0));
+    EXPECT_TRUE(Lines().empty());
+    e->Spara1->trigger(); // an empty circuit: nothing to save, no dialog
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(file, text, error));
+    EXPECT_EQ(text, bytes);
+}
+
+// A picture file of a type the editor cannot write is refused in a box titled
+// "Error !".
+TEST_F(Editor, APictureOfAnUnknownTypeIsRefusedInAnErrorBox) {
+    Click(Tool::R, Px(1.5), Py(1) - 2);
+    e->ApplyPanels();
+    Script().ExpectSaveFile().Answer((dir / "c.txt").string().c_str());
+    Script()
+        .ExpectMessage()
+        .WithCaption(base::LoadStr(1))
+        .WithText(base::LoadStr(50))
+        .Answer(forms::mrOk);
+    QAction* save = e->findChild<QAction*>("Sparabild1");
+    ASSERT_TRUE(save);
+    save->trigger();
+    EXPECT_EQ(Script().Pending(), 0);
+    EXPECT_FALSE(fs::exists(dir / "c.txt"));
 }
 
 TEST_F(Editor, AFailedSaveSaysWhyAndKeepsTheCurrentFile) {

@@ -220,6 +220,55 @@ TEST_F(HandOver, TheLibraryCircuitOpenedInsideComesBackAndStays) {
     EXPECT_FALSE(base::PathExists(privateFile));
 }
 
+// A library circuit opened inside a port's editor and then edited: OK asks
+// before writing the library file. Yes writes it, No leaves it as it was,
+// and either way the port takes the edit; Cancel keeps the editor open.
+TEST_F(HandOver, AnEditedLibraryCircuitIsNotWrittenWithoutAsking) {
+    const fs::path library = fs::path(root) / "ports" / "filter.ckt";
+    fs::create_directories(library.parent_path());
+    const std::string stored = "C 1 1 2 1 1E-9 0 C1\r\nA 1 1 A1\r\nB 2 1 B1";
+    const TextList edited{"C 1 1 2 1 2E-9 0 C1", "A 1 1 A1", "B 2 1 B1"};
+    const struct {
+        int answer;
+        bool libraryWritten;
+    } cases[] = {{forms::mrYes, true}, {forms::mrNo, false}, {forms::mrCancel, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(base::WriteFileAtomic(library, stored), "");
+        Port().Circuit = {"R 1 1 2 1 100 R1"};
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            Script().ExpectForm<TListFiles>([&](TListFiles& f) {
+                f.FileName = library.string();
+                f.SetModalResult(forms::mrOk);
+            });
+            e.ppna1->trigger();
+            ASSERT_EQ(e.CurrentFile, library.string());
+            e.Circuit.Select(0);
+            e.Repaint();
+            e.rlcvalue->setText("2E-9");
+            // Opening another file first asks too; Cancel keeps the edit.
+            Script().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrCancel);
+            e.ppna1->trigger();
+            Script().ExpectMessage().WithText(base::LoadStr(10)).Answer(c.answer);
+            forms::Click(e, "OkBtn");
+            if (c.answer == forms::mrCancel) {
+                EXPECT_TRUE(e.isVisible());
+                forms::Click(e, "CancelBtn");
+            }
+        });
+        const auto lines =
+            circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true);
+        std::string text, error;
+        ASSERT_TRUE(base::ReadFile(library, text, error));
+        EXPECT_EQ(text, c.libraryWritten ? "C 1 1 2 1 2E-9 0 C1\r\nA 1 1 A1\r\nB 2 1 B1" : stored);
+        if (c.answer == forms::mrCancel)
+            EXPECT_FALSE(lines);
+        else
+            EXPECT_EQ(lines, std::optional<TextList>(edited));
+        EXPECT_EQ(Script().Pending(), 0);
+    }
+}
+
 TEST_F(HandOver, ZonePortFilterCircuit) {
     eport& zp = Model().ZoneList[1].Ports[0];
     zp.FilterCircuit = {"A 1 1 a1", "B 2 1 b1"};

@@ -44,12 +44,49 @@ TEST(CircuitFile, Parse) {
         {"*n\nR 1 1 2 1 100 R1\ngarbage", std::nullopt},   // a bad last line is no end
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParseCircuit(c.text), c.circuit) << c.text;
+        EXPECT_EQ(ParseCircuit(c.text).circuit, c.circuit) << c.text;
+}
+
+// A file cut or garbled anywhere is refused whole, with its line and what is
+// wrong with it: a save of what was read would make the loss permanent.
+TEST(CircuitFile, DamagedLinesAreRefusedWithTheirLine) {
+    const std::string head = "*a filter\r\nR 1 1 2 1 100 R1\r\n";
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {head + "L 2 1 3 1 1E-6 0", "f.ckt, line 3: a \"L\" line has 8 fields, this one 7 (is it cut short?)"},
+        {head + "V 1 0 1 1 15 1 0 0 0 0 0 V1 'pul", "f.ckt, line 3: the data-file part has no closing \"'\""},
+        {head + "C 2 1 3 1 1E- 0 C2", "f.ckt, line 3: field 6 \"1E-\" is not a number"},
+        {head + "C 2 1 3", "f.ckt, line 3: a \"C\" line has 8 fields, this one 4 (is it cut short?)"},
+        {head + "R 1 1 2.5 1 100 R2", "f.ckt, line 3: field 4 \"2.5\" is not a whole grid coordinate"},
+        {head + "M L1 L2 k M1", "f.ckt, line 3: field 4 \"k\" is not a number"},
+        {head + "X 1 1 2 1 1 1", "f.ckt, line 3: a \"X\" line has 6 fields, this one 7"},
+        {head + "r 2 1 3 1 100 R2", "f.ckt, line 3: \"r\" is not a component letter"},
+        {head + "B3 1 1 B1", "f.ckt, line 3: \"B3\" is not a component letter"},
+        {head + "B 1111111113 1 B1",
+         "f.ckt, line 3: field 2 \"1111111113\" is not a grid coordinate from 0 to 100000"},
+        {head + "A 1 -1 A1", "f.ckt, line 3: field 3 \"-1\" is not a grid coordinate from 0 to 100000"},
+        {head + "\r\nL 2 1 3 1 1E-6 0 L1", "f.ckt, line 4: a line after the blank line that ends the circuit"},
+        {head + "*late", "f.ckt, line 3: a note line after the first component line"},
+    };
+    for (const auto& c : cases) {
+        const CircuitRead r = ParseCircuit(c.text, "f.ckt");
+        EXPECT_FALSE(r.circuit) << c.text;
+        EXPECT_EQ(r.error, c.message) << c.text;
+    }
+    // Every letter's whole line, as the editor writes it, is sound.
+    for (const char* line :
+         {"R 1 1 2 1 100 R1 'z.dat'", "L 1 1 2 1 1E-6 0 L1", "C 1 1 2 1 1E-9 -2,5 C1",
+          "M L1 L2 0.8 M1", "V 1 0 1 1 0 1 1E-9 1E-8 1E-9 0 0 V1", "I 1 0 1 1 13 1 0 0 0 0 0 I1",
+          "Y 1 0 1 1 2 0 2 1 1 1 Y1", "D 1 1 2 1 0.7 0 0.1 1E6 0 0 0 D1",
+          "S 1 1 2 1 0 0 0 1 0 0 S1", "X 1 1 2 1 3", "A 1 1 A1", "B 2 1 B1",
+          "J 1 1 -1 0 -1 U0"})
+        EXPECT_EQ(LineFault(line), "") << line;
 }
 
 TEST(CircuitFile, LongLinesReadWhole) {
     const std::string line = "R 1 1 2 1 100 " + std::string(400, 'n');
-    const std::optional<CircuitText> c = ParseCircuit(line);
+    const std::optional<CircuitText> c = ParseCircuit(line).circuit;
     ASSERT_TRUE(c);
     EXPECT_EQ(c->lines, std::vector<std::string>{line});
 }
@@ -86,6 +123,8 @@ TEST(CircuitFile, LoadFailuresLeaveNothing) {
     const LoadResult r = LoadCircuit(dir / "bad.ckt");
     EXPECT_EQ(r.failure, LoadFailure::Unreadable);
     EXPECT_EQ(r.Message(), 35);
+    EXPECT_EQ(r.error, (dir / "bad.ckt").string() +
+                           ", line 4: a line after the blank line that ends the circuit");
     // The lines before the bad one are not kept.
     EXPECT_EQ(r.circuit, CircuitText{});
 }

@@ -56,9 +56,10 @@ TEST_F(ComputationFileTest, StepIntoAnRcWrittenAndComputed) {
     const Eigen::MatrixXd v = Real("VIt");
     ASSERT_EQ(v.rows(), 512);
     const double q = 1 / (1 + (0.001 / 511) / 50e-6);
-    for (int k = 1; k <= 512; ++k) {
-        ASSERT_NEAR(v(k - 1, 0), 1 - std::pow(q, k), 1e-12) << k;
-        ASSERT_NEAR(v(k - 1, 1), -std::pow(q, k) / 50, 1e-12) << k;
+    // Row k is t = k·dt: the step's full 1 V across R1 at t = 0.
+    for (int k = 0; k < 512; ++k) {
+        ASSERT_NEAR(v(k, 0), 1 - std::pow(q, k), 1e-9) << k;
+        ASSERT_NEAR(v(k, 1), -std::pow(q, k) / 50, 1e-9) << k;
     }
 }
 

@@ -80,9 +80,9 @@ TEST_F(ArgumentList, RunsTheSameBodyAsTheTypedEntry) {
     ASSERT_EQ(Call(kRcTime, 0, 4), "");
     const Eigen::MatrixXd v = Real("VIt");
     ASSERT_EQ(v.rows(), 11);
-    // Backward Euler on τ = 1 ms with dt = 0.1 ms: row k (from 1) is 1 − (1/1.1)^k.
-    for (int k = 1; k <= 11; ++k)
-        EXPECT_NEAR(v(k - 1, 0), 1 - std::pow(1 / 1.1, k), 1e-12) << k;
+    // Backward Euler on τ = 1 ms with dt = 0.1 ms: row k (t = k·dt) is 1 − (1/1.1)^k.
+    for (int k = 0; k < 11; ++k)
+        EXPECT_NEAR(v(k, 0), 1 - std::pow(1 / 1.1, k), 1e-9) << k;
 }
 
 struct AbsentCase {

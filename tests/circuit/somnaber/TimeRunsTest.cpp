@@ -26,8 +26,10 @@ TEST_F(TimeRuns, RcStepFollowsTheBackwardEulerRecursion) {
     ASSERT_EQ(v.rows(), nt);
     ASSERT_EQ(v.cols(), 1);
     const double dt = tmax / (nt - 1), q = 1 / (1 + dt / tau);
-    for (int k = 1; k <= nt; ++k)
-        ASSERT_NEAR(v(k - 1, 0), 1 - std::pow(q, k), 1e-12) << "row " << k;
+    // Row k is the state at t = k·dt: row 0 the uncharged capacitor, each
+    // later row one step from the row before.
+    for (int k = 0; k < nt; ++k)
+        ASSERT_NEAR(v(k, 0), 1 - std::pow(q, k), k == 0 ? 1e-10 : 1e-12) << "row " << k;
     // First-order agreement with the exponential at 1, 2 and 5 ms.
     for (auto [row, exact] : {std::pair{100, 0.6321206}, {200, 0.8646647}, {500, 0.9932621}})
         EXPECT_NEAR(v(row, 0), exact, dt / tau) << row;
@@ -108,10 +110,10 @@ TEST_F(TimeRuns, PulseDcAndSineSourcesAddUp) {
     ASSERT_EQ(v.rows(), 5);
     const double dt = 0.0015708 / 4, q = 1 / (1 + dt / 1e-3), w = 2 * kPi * 159.155;
     const std::complex<double> H = 1.0 / (1.0 + std::complex<double>(0, w * 1e-3));
-    for (int k = 1; k <= 5; ++k) {
-        const double t = (k - 1) * dt;
+    for (int k = 0; k < 5; ++k) {
+        const double t = k * dt;
         // The capacitor's DC leak is 1e-9 of the resistor's conductance.
-        EXPECT_NEAR(v(k - 1, 0), 1 - std::pow(q, k) + 2 + std::abs(H) * std::cos(w * t + std::arg(H)), 1e-8)
+        EXPECT_NEAR(v(k, 0), 1 - std::pow(q, k) + 2 + std::abs(H) * std::cos(w * t + std::arg(H)), 1e-8)
             << "row " << k;
     }
 }
@@ -121,8 +123,8 @@ TEST_F(TimeRuns, CapacitorInitialVoltageDecays) {
     ASSERT_EQ(Run("EN\ntid 0.005 501\nC 0 0 0 1 1E-6 2 C1\nR 1 0 1 1 1000 R1\nX 0 1 1 1 1\nv(C1)\n"), "");
     const Eigen::MatrixXd v = Real("VIt");
     const double q = 1 / (1 + 1e-5 / 1e-3);
-    for (int k = 1; k <= 501; ++k)
-        ASSERT_NEAR(v(k - 1, 0), 2 * std::pow(q, k), 1e-12) << "row " << k;
+    for (int k = 0; k < 501; ++k)
+        ASSERT_NEAR(v(k, 0), 2 * std::pow(q, k), k == 0 ? 1e-10 : 1e-12) << "row " << k;
 }
 
 // Backward Euler of R1 ∥ L1 coupled (M) to L2 ∥ R2, eliminated by hand: returns
@@ -160,12 +162,14 @@ TEST_F(TimeRuns, InductorInitialCurrentDecays) {
                       c.lines + "i(L1)\n"),
                   "");
         const Eigen::MatrixXd i = Real("VIt");
-        const std::vector<double> want = CoupledDecay(1e-3, 1e-3, c.M, 10, 1e6, 1, c.i2, dt, 501);
+        const std::vector<double> want = CoupledDecay(1e-3, 1e-3, c.M, 10, 1e6, 1, c.i2, dt, 500);
         const double q = 1 / (1 + dt * 10 / 1e-3);
-        for (int k = 1; k <= 501; ++k) {
-            ASSERT_NEAR(i(k - 1, 0), want[size_t(k) - 1], 1e-12) << "row " << k;
+        // The entered current at t = 0 (R2's 1 ns time constant moves it by 2e-7).
+        EXPECT_NEAR(i(0, 0), 1, 1e-6);
+        for (int k = 1; k < 501; ++k) {
+            ASSERT_NEAR(i(k, 0), want[size_t(k) - 1], 1e-12) << "row " << k;
             if (c.M == 0) {
-                ASSERT_NEAR(i(k - 1, 0), std::pow(q, k), 1e-12) << "row " << k;
+                ASSERT_NEAR(i(k, 0), std::pow(q, k), 1e-12) << "row " << k;
             }
         }
     }

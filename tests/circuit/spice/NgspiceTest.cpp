@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -305,6 +307,135 @@ TEST_F(SourceKinds, InitialValuesKeepTheirSign) {
     EXPECT_THAT(Deck({"C 1 1 2 1 1E-6 5 C1", "R 1 0 1 1 1000 R1", "R 2 0 2 1 1000 R2"}).text,
                 HasSubstr("C1 2 1 1e-06 IC=5\n"));
 }
+
+// Every element kind in every direction it can be drawn: its circuit lines
+// run by the module and its exported deck by the simulator agree at t = 0
+// and at three later times. "@" stands for the element's two ends.
+struct Polarity {
+    std::string title;
+    std::string element;
+    std::vector<std::string> driver = {}; // lines a controlled source senses
+};
+
+// The element horizontal between (1,1) and (2,1) with 100 Ohm from each end to
+// ground, or vertical from ground up to (1,1) with 100 Ohm joined by a lead;
+// each with its ends written in both orders. A variant is shifted 10 grid
+// steps right of the one before and its names end in its number, so that
+// all of them are one circuit, run once.
+struct Placement {
+    const char* name;
+    const char* ends;
+    bool vertical;
+};
+constexpr Placement kPlacements[] = {{"left to right", "1 1 2 1", false},
+                                     {"right to left", "2 1 1 1", false},
+                                     {"ground up", "1 0 1 1", true},
+                                     {"down to ground", "1 1 1 0", true}};
+
+// The line with its grid x moved by dx and its name (not a lead's group) given
+// the suffix; a data-file part stays last.
+std::string Moved(const std::string& line, int dx, const std::string& suffix) {
+    std::string body = line, file;
+    if (const size_t q = line.find(" '"); q != std::string::npos)
+        body = line.substr(0, q), file = line.substr(q);
+    std::vector<std::string> w = Words(body);
+    const size_t coordinates = w[0] == "Y" ? 8 : w[0] == "M" ? 0 : 4;
+    for (size_t k = 1; k <= coordinates; k += 2)
+        w[k] = std::to_string(std::stoi(w[k]) + dx);
+    if (w[0] == "M")
+        w[1] += suffix, w[2] += suffix;
+    if (w[0] != "X")
+        w.back() += suffix;
+    std::string out;
+    for (const std::string& x : w)
+        out += (out.empty() ? "" : " ") + x;
+    return out + file;
+}
+
+class Polarities : public Simulator, public ::testing::WithParamInterface<Polarity> {};
+
+TEST_P(Polarities, ModuleAndSimulatorAgreeInEveryDirection) {
+    REQUIRE_NGSPICE();
+    const Polarity& c = GetParam();
+    Write("wave.tdat", "0 0\n1E-6 1\n2E-6 -0.5\n4E-6 -0.5\n");
+    std::vector<std::string> lines, points, labels;
+    for (size_t v = 0; v < std::size(kPlacements); ++v) {
+        const Placement& p = kPlacements[v];
+        const int dx = 10 * int(v);
+        const std::string n = "_" + std::to_string(v);
+        std::string element = c.element;
+        element.replace(element.find('@'), 1, p.ends);
+        lines.push_back(Moved(element, dx, n));
+        if (p.vertical) {
+            lines.push_back(Moved("X 1 1 2 1 1", dx, n));
+        } else {
+            lines.push_back(Moved("R 1 0 1 1 100 Ra", dx, n));
+            points.push_back("Ra" + n);
+            labels.push_back(std::string(p.name) + ", Ra");
+        }
+        lines.push_back(Moved("R 2 0 2 1 100 Rb", dx, n));
+        points.push_back("Rb" + n);
+        labels.push_back(std::string(p.name) + ", Rb");
+        for (const std::string& d : c.driver)
+            lines.push_back(Moved(d, dx, n));
+    }
+    const double T = 4e-6, dt = 2e-9;
+    const Waves m = Module(lines, points, T, dt);
+    const Waves s = Spice(lines, points, dt / 20, T, dt / 4, " UIC");
+    for (size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(c.title + ", " + labels[k]);
+        const Eigen::Index col = Eigen::Index(k);
+        const double scale = std::max(s.v.col(col).cwiseAbs().maxCoeff(), 1e-3);
+        std::string row = c.title + " | " + labels[k];
+        for (const double t : {0.0, T / 4, T / 2, 3 * T / 4}) {
+            const double a = Interpolate(m, col, t), b = Interpolate(s, col, t);
+            // Backward Euler is first order: 2 ns on time constants of 0.5 us.
+            EXPECT_NEAR(a, b, 5e-3 * scale) << "t = " << t;
+            row += " | " + base::FormatG(a, 5) + " | " + base::FormatG(b, 5);
+        }
+        if (std::getenv("YRLA_POLARITY_TABLE"))
+            std::printf("| %s |\n", row.c_str());
+    }
+}
+
+// The sources' waveforms: DC, a step and a trapezoid after 0.5 us, a cosine
+// of 500 kHz, a double exponential, time data.
+INSTANTIATE_TEST_SUITE_P(
+    Elements, Polarities,
+    ::testing::Values(
+        Polarity{"R 50 Ohm fed by 10 mA", "R @ 50 R1",
+                 {"I 1 0 1 1 13 0.01 0 0 0 0 0 I1"}},
+        Polarity{"L 0.1 mH from 10 mA", "L @ 0.0001 0.01 L1"},
+        Polarity{"C 5 nF from 1 V", "C @ 5E-9 1 C1"},
+        Polarity{"V DC", "V @ 13 1 0 0 0 0 0 V1"},
+        Polarity{"V step", "V @ 8 1 5E-7 0 0 0 0 V1"},
+        Polarity{"V trapezoid", "V @ 0 1 2E-7 1E-6 2E-7 5E-7 0 V1"},
+        Polarity{"V cosine", "V @ 9 1 500000 0 0 0 0 V1"},
+        Polarity{"V double exponential", "V @ 1 1 1E-7 5E-7 0 0 0 V1"},
+        Polarity{"V time data", "V @ 15 1 0 0 0 0 0 V1 'wave.tdat'"},
+        Polarity{"I DC", "I @ 13 0.01 0 0 0 0 0 I1"},
+        Polarity{"I step", "I @ 8 0.01 5E-7 0 0 0 0 I1"},
+        Polarity{"I trapezoid", "I @ 0 0.01 2E-7 1E-6 2E-7 5E-7 0 I1"},
+        Polarity{"I cosine", "I @ 9 0.01 500000 0 0 0 0 I1"},
+        Polarity{"I double exponential", "I @ 1 0.01 1E-7 5E-7 0 0 0 I1"},
+        Polarity{"I time data", "I @ 15 0.01 0 0 0 0 0 I1 'wave.tdat'"},
+        // Controlled by Rd's voltage (3,1)-(4,1) or current, which a step
+        // into Rd and Cd makes fall from 10 mA as Cd charges.
+        Polarity{"voltage controlled voltage source, 2", "Y @ 3 1 4 1 1 2 Y1",
+                 {"V 3 0 3 1 8 1 5E-7 0 0 0 0 Vd", "R 3 1 4 1 100 Rd", "C 4 0 4 1 5E-9 0 Cd"}},
+        Polarity{"current controlled voltage source, 100 Ohm", "Y @ 3 1 4 1 2 100 Y1",
+                 {"V 3 0 3 1 8 1 5E-7 0 0 0 0 Vd", "R 3 1 4 1 100 Rd", "C 4 0 4 1 5E-9 0 Cd"}},
+        Polarity{"voltage controlled current source, 0.01 S", "Y @ 3 1 4 1 3 0.01 Y1",
+                 {"V 3 0 3 1 8 1 5E-7 0 0 0 0 Vd", "R 3 1 4 1 100 Rd", "C 4 0 4 1 5E-9 0 Cd"}},
+        Polarity{"current controlled current source, 2", "Y @ 3 1 4 1 4 2 Y1",
+                 {"V 3 0 3 1 8 1 5E-7 0 0 0 0 Vd", "R 3 1 4 1 100 Rd", "C 4 0 4 1 5E-9 0 Cd"}}),
+    [](const ::testing::TestParamInfo<Polarity>& info) {
+        std::string name;
+        for (char ch : info.param.title)
+            if (std::isalnum(static_cast<unsigned char>(ch)))
+                name += ch;
+        return name;
+    });
 
 TEST_F(SourceKinds, ADeckWhoseFirstElementIsR1KeepsR1) {
     REQUIRE_NGSPICE();

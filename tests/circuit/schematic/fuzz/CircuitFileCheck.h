@@ -1,7 +1,7 @@
 #pragma once
-// What the ".ckt" reader must keep for any bytes: no crash, and a circuit it
-// accepts saves to a file that reads back as the same circuit and saves again
-// to the same bytes.
+// What the ".ckt" reader must keep for any bytes: no crash, a refusal that
+// names its line, and a circuit it accepts saves to a file that reads back as
+// the same circuit and saves again to the same bytes.
 #include "circuit/schematic/CircuitFile.h"
 #include "circuit/schematic/Lines.h"
 #include "circuit/schematic/Schematic.h"
@@ -12,11 +12,13 @@
 namespace cktcheck {
 
 inline std::string Check(std::string_view bytes) {
-    const std::optional<schematic::CircuitText> c = schematic::ParseCircuit(bytes);
+    const schematic::CircuitRead read = schematic::ParseCircuit(bytes, "f.ckt");
+    const std::optional<schematic::CircuitText>& c = read.circuit;
     if (!c)
-        return {};
+        return read.error.rfind("f.ckt, line ", 0) == 0 ? std::string()
+                                                         : "a refusal names no line: " + read.error;
     const std::string saved = schematic::FormatCircuit(*c);
-    const std::optional<schematic::CircuitText> back = schematic::ParseCircuit(saved);
+    const std::optional<schematic::CircuitText> back = schematic::ParseCircuit(saved).circuit;
     if (!back)
         return "a saved circuit does not read back";
     if (back->lines.size() != c->lines.size())
