@@ -226,14 +226,15 @@ TEST_F(WireSolverRoadTest, OneWireCableRunsFromTheSolverToTheResultPlot) {
     std::string portWires;
     Script().ExpectForm<TCreateQuillexFile>([&](TCreateQuillexFile& d) {
         forms::Click(d, "CompBtn");
+        // Copied while the series runs: the window removes them as it closes.
+        fs::copy_file(d.GeoFileName, check / "B.geo");
+        fs::copy_file(d.WipFileName, check / "B.wip");
+        portWires = d.PortWireNumbers;
         QElapsedTimer clock;
         clock.start();
         while (d.Running() && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(d.CurrentsImported);
-        fs::copy_file(d.GeoFileName, check / "B.geo");
-        fs::copy_file(d.WipFileName, check / "B.wip");
-        portWires = d.PortWireNumbers;
     });
     // The spectra open minimised; the offer to change the settings is declined.
     Script().ExpectMessage().WithText(Msg(385)).Answer(forms::mrNo);
