@@ -344,6 +344,8 @@ BENCHMARK(BM_TimeRun)
     ->ArgNames({"zones", "steps", "threads"})
     ->Args({2, 101, 1})
     ->Args({50, 10001, 1})
+    ->Args({50, 10001, 2})
+    ->Args({50, 10001, 8})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
