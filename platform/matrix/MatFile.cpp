@@ -530,7 +530,7 @@ private:
     void WriteAll(const void* data, size_t n) {
         const char* p = static_cast<const char*>(data);
         while (n > 0) {
-            const ssize_t k = ::write(fd_, p, n);
+            const ssize_t k = ::write(fd_, p, std::min(n, kBuffer));
             if (k < 0 && errno == EINTR)
                 continue;
             if (k <= 0)
@@ -562,18 +562,7 @@ private:
     uint64_t written_ = 0;
 };
 
-// Level 5 data types and array classes that the writer uses.
-enum : uint32_t {
-    miINT8 = 1,
-    miUINT8 = 2,
-    miINT32 = 5,
-    miUINT32 = 6,
-    miDOUBLE = 9,
-    miMATRIX = 14,
-    miUTF16 = 17
-};
-enum : uint32_t { mxCELL = 1, mxSTRUCT = 2, mxCHAR = 4, mxDOUBLE = 6, mxUINT8 = 9 };
-constexpr uint32_t kLogicalFlag = 0x200, kComplexFlag = 0x800;
+using namespace detail; // the format's data types and array classes
 
 uint64_t Pad8(uint64_t n) {
     return (n + 7) & ~uint64_t(7);
