@@ -490,6 +490,7 @@ public:
                 Fail(std::strerror(n < 0 ? errno : EIO));
             written_ += uint64_t(n);
             size -= uint64_t(n);
+            StartWriteback();
         }
     }
 
@@ -516,6 +517,7 @@ public:
 
 private:
     static constexpr size_t kBuffer = size_t(1) << 20;
+    static constexpr uint64_t kWriteback = uint64_t(8) << 20;
 
     [[noreturn]] void Fail(const std::string& reason) const {
         throw ModuleError("Unable to write MAT-file " + PathText(target_) + ": " + reason);
@@ -538,7 +540,17 @@ private:
             p += k;
             n -= size_t(k);
             written_ += uint64_t(k);
+            StartWriteback();
         }
+    }
+
+    // Sends what is written to the disk every few megabytes, so that the
+    // flush before the rename waits for the last few only, not the whole file.
+    void StartWriteback() {
+        if (written_ - sent_ < kWriteback)
+            return;
+        ::sync_file_range(fd_, off_t(sent_), off_t(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
     }
 
     void CopyByReading(int fd, uint64_t offset, uint64_t size) {
@@ -559,7 +571,7 @@ private:
     int fd_ = -1;
     std::vector<char> buffer_;
     size_t used_ = 0;
-    uint64_t written_ = 0;
+    uint64_t written_ = 0, sent_ = 0;
 };
 
 using namespace detail; // the format's data types and array classes
