@@ -453,6 +453,8 @@ public:
     uint64_t Position() const { return written_ + used_; }
 
     void Put(const void* data, size_t n) {
+        if (n == 0) // an empty array has no storage to point at
+            return;
         if (n >= kBuffer / 2) { // large arrays go out from where they are
             Flush();
             WriteAll(data, n);
