@@ -4,6 +4,20 @@
 // added to such a file ("u", which copies the large ones), beside `cp` of
 // the same file on the same disk (and `cp` with the copy flushed to disk, as
 // a save flushes its file). Argument: the file's size in MB.
+//
+// Measured on a shared 8-core machine (load 26-42, 0.5 to 1.7 GB of its
+// 24 GB free, the rest page cache), 300 MB, real time. Before, libmatio
+// writing the file into memory, read back into a string, an update reading
+// the old file and merging it in memory: "w" 5.3-5.4 s, "u" 7.3-7.5 s, peak
+// 730 MB beside the bench's own 600. Written straight from the values,
+// sent to disk as it goes: "w" 0.53-0.79 s in quieter minutes (up to 2.5 s
+// when every page of the new file had first to be taken back from the page
+// cache: 2 s of CPU in the kernel's write), "u" 0.46-0.69 s; peak the
+// bench's own. cp 0.08-0.13 s, cp and sync of the copy 0.32-0.47 s: the
+// save takes about 1.6 times cp with the flush, 6 to 9 times cp alone; the
+// rest is the flush to disk (0.2-0.3 s, which cp leaves to the system) and
+// the kernel's copying from the arrays into the page cache, where cp copies
+// file to file inside the kernel.
 #include "platform/matrix/MatFile.h"
 
 #include <benchmark/benchmark.h>
