@@ -72,9 +72,12 @@
 // the result and 40 to 70 MB. Side by side, before / after, runs
 // alternated, real time and peak (load 35-45, other builds on 6 of the 8
 // cores): 1 thread 40.4, 40.3 / 18.7, 17.8 s, 1318 / 334 MB; 2 threads
-// 43.9, 30.9 / 20.3, 11.1 s, 1322 / 339 MB; 8 threads 32.0, 29.1 / 19.6,
-// 14.1 s, 1341 / 356 MB. Result files the same to the byte after their
-// header's time.
+// 43.9, 30.9 / 20.3, 11.1 s, 1321 / 339 MB; 8 threads 32.0, 29.1 / 19.6,
+// 14.1 s, 1340 / 352-356 MB. With the result not cleared first and the
+// file sent to disk as it is written (load 15-19): 1 thread 72.6 (26.1 s
+// of CPU) / 10.4 s (10.1 s of CPU), 2 threads 20.4 / 8.55 s, 8 threads
+// 13.1 / 7.78 s; peak 1317-1336 / 334-351 MB. Result files the same to the
+// byte after their header's time.
 #include "analysis/NetworkWriter.h"
 #include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
