@@ -76,8 +76,12 @@
 // 14.1 s, 1340 / 352-356 MB. With the result not cleared first and the
 // file sent to disk as it is written (load 15-19): 1 thread 72.6 (26.1 s
 // of CPU) / 10.4 s (10.1 s of CPU), 2 threads 20.4 / 8.55 s, 8 threads
-// 13.1 / 7.78 s; peak 1317-1336 / 334-351 MB. Result files the same to the
-// byte after their header's time.
+// 13.1 / 7.78 s; peak 1317-1336 / 334-351 MB; at load 13-18, 8 threads
+// 15.2 / 5.60 s, 1 thread 16.0 / 11.2 s (15.6 / 11.1 s of CPU). Result
+// files the same to the byte after their header's time. What is left on
+// 1 thread is the steps and the cross-sections (a tenth of theirs Eigen's
+// condition estimate copying each LU factor), then the result's first
+// touch of its pages and the kernel's copy of the file into the page cache.
 #include "analysis/NetworkWriter.h"
 #include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
