@@ -55,6 +55,33 @@
 // time; CPU 9.30 / 8.63 / 8.16 s. Result files the same after their header.
 // Two zones of it, 1000 frequencies, ran over 120 s and 1.6 GB before the
 // cables' entries were stamped at once, 0.70 s and 55 MB after.
+// The time run's result file (10,001 steps of 1850 voltages and currents,
+// 296 MB) then went from the result's columns straight into a file beside
+// the target, written once. Profile of the time run on 1 thread before
+// (perf with call graphs, the whole run and its half-length second run,
+// load 37): writing the result file 50 % (the file encoded into memory and
+// read back into a string 8 %, the read-back merge of the "u" write 18 %,
+// the kernel's copying into the page cache 13 %, the copy of the record's
+// values into the list saved 7 %), the steps (TBer) 23 % (clearing the
+// result before the steps 7 %), the cross-sections of the 200 cables given
+// by geometry 16 %, page faults 15 % (across the others). The peak of 1.3 GB
+// was the result, its copy in the list saved, the file in memory and its
+// copy in a string. After: the steps 52 %, the cross-sections 32 % (on the
+// worker threads with more than one), page faults 13 %, writing the file
+// 7.7 % (nearly all of it the kernel's copying into the page cache); peak
+// the result and 40 to 70 MB. Side by side, before / after, runs
+// alternated, real time and peak (load 35-45, other builds on 6 of the 8
+// cores): 1 thread 40.4, 40.3 / 18.7, 17.8 s, 1318 / 334 MB; 2 threads
+// 43.9, 30.9 / 20.3, 11.1 s, 1321 / 339 MB; 8 threads 32.0, 29.1 / 19.6,
+// 14.1 s, 1340 / 352-356 MB. With the result not cleared first and the
+// file sent to disk as it is written (load 15-19): 1 thread 72.6 (26.1 s
+// of CPU) / 10.4 s (10.1 s of CPU), 2 threads 20.4 / 8.55 s, 8 threads
+// 13.1 / 7.78 s; peak 1317-1336 / 334-351 MB; at load 13-18, 8 threads
+// 15.2 / 5.60 s, 1 thread 16.0 / 11.2 s (15.6 / 11.1 s of CPU). Result
+// files the same to the byte after their header's time. What is left on
+// 1 thread is the steps and the cross-sections (a tenth of theirs Eigen's
+// condition estimate copying each LU factor), then the result's first
+// touch of its pages and the kernel's copy of the file into the page cache.
 #include "analysis/NetworkWriter.h"
 #include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
@@ -344,6 +371,8 @@ BENCHMARK(BM_TimeRun)
     ->ArgNames({"zones", "steps", "threads"})
     ->Args({2, 101, 1})
     ->Args({50, 10001, 1})
+    ->Args({50, 10001, 2})
+    ->Args({50, 10001, 8})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -375,8 +375,10 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     const Eigen::Index nt = t.size(), nY = m.nY;
     const double dt = t(1);
     TimeResult r;
-    r.Uut = Eigen::MatrixXd::Zero(nt, masks.Columns());
-    r.Iut = Eigen::MatrixXd::Zero(nt, Eigen::Index(m.berIrader.size()));
+    // Every step writes its row: the result's storage is not cleared first
+    // (it is the run's largest, and clearing it cost as much as filling it).
+    r.Uut.resize(nt, masks.Columns());
+    r.Iut.resize(nt, Eigen::Index(m.berIrader.size()));
 
     StepState s;
     s.I0 = (m.ICval + m.ILval) / dt;

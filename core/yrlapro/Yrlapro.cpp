@@ -46,42 +46,44 @@ struct ResultFile {
     MatValue typ, Svep, t, Vt, It, f, Vf, Ifr, fsinus, Vsinus, Isinus, V_DC, I_DC, fper, Vper, Iper,
         nollber, logIber, Nodnamn, TimeName;
 
-    // Two writes on one file: "w" with the first fifteen, "u" with the rest.
-    void Save(const std::filesystem::path& p, const std::vector<std::string>& order) const {
-        const std::map<std::string, const MatValue*> byName = {{"typ", &typ},
-                                                               {"Svep", &Svep},
-                                                               {"t", &t},
-                                                               {"Vt", &Vt},
-                                                               {"It", &It},
-                                                               {"f", &f},
-                                                               {"Vf", &Vf},
-                                                               {"Ifr", &Ifr},
-                                                               {"fsinus", &fsinus},
-                                                               {"Vsinus", &Vsinus},
-                                                               {"Isinus", &Isinus},
-                                                               {"V_DC", &V_DC},
-                                                               {"I_DC", &I_DC},
-                                                               {"fper", &fper},
-                                                               {"Vper", &Vper},
-                                                               {"Iper", &Iper},
-                                                               {"nollber", &nollber},
-                                                               {"logIber", &logIber},
-                                                               {"Nodnamn", &Nodnamn},
-                                                               {"TimeName", &TimeName}};
-        matrix::MatVariables first, rest;
-        for (size_t i = 0; i < order.size(); ++i)
-            (i < 15 ? first : rest).Set(order[i], *byName.at(order[i]));
-        matrix::SaveMat(p, first, matrix::MatSaveMode::Write);
-        matrix::SaveMat(p, rest, matrix::MatSaveMode::Update);
+    // One write of all twenty, the file that a "w" of the first fifteen and a
+    // "u" of the rest would give. The values are moved into the file's list,
+    // not copied (the time run's are the largest arrays of a run): a run
+    // saves its record once, at its end.
+    void Save(const std::filesystem::path& p, const std::vector<std::string>& order) {
+        const std::map<std::string, MatValue*> byName = {{"typ", &typ},
+                                                         {"Svep", &Svep},
+                                                         {"t", &t},
+                                                         {"Vt", &Vt},
+                                                         {"It", &It},
+                                                         {"f", &f},
+                                                         {"Vf", &Vf},
+                                                         {"Ifr", &Ifr},
+                                                         {"fsinus", &fsinus},
+                                                         {"Vsinus", &Vsinus},
+                                                         {"Isinus", &Isinus},
+                                                         {"V_DC", &V_DC},
+                                                         {"I_DC", &I_DC},
+                                                         {"fper", &fper},
+                                                         {"Vper", &Vper},
+                                                         {"Iper", &Iper},
+                                                         {"nollber", &nollber},
+                                                         {"logIber", &logIber},
+                                                         {"Nodnamn", &Nodnamn},
+                                                         {"TimeName", &TimeName}};
+        matrix::MatVariables all;
+        for (const std::string& name : order)
+            all.Set(name, std::move(*byName.at(name)));
+        matrix::SaveMat(p, all, matrix::MatSaveMode::Write);
     }
     // Order A: the ordinary runs and the skeleton of a frequency-domain run.
-    void SaveA(const std::filesystem::path& p) const {
+    void SaveA(const std::filesystem::path& p) {
         Save(p, {"typ",  "Svep",   "t",       "Vt",      "It",      "f",       "Vf",
                  "Ifr",  "fsinus", "Vsinus",  "Isinus",  "fper",    "Vper",    "Iper",
                  "V_DC", "I_DC",   "nollber", "logIber", "Nodnamn", "TimeName"});
     }
     // Order B: the special cases that end without a network analysis.
-    void SaveB(const std::filesystem::path& p) const {
+    void SaveB(const std::filesystem::path& p) {
         Save(p, {"typ",  "Svep",   "t",       "Vt",      "It",      "f",       "Vf",
                  "Ifr",  "fsinus", "Vsinus",  "Isinus",  "V_DC",    "I_DC",    "fper",
                  "Vper", "Iper",   "nollber", "logIber", "Nodnamn", "TimeName"});

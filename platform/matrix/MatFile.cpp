@@ -7,10 +7,10 @@
 #include <matio.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
+#include <complex>
 #include <cstring>
-#include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -366,13 +366,12 @@ bool ValidName(std::string_view name) {
                        [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-// Builds matio variables that point at buffers it holds until it is destroyed.
-class Writer {
+// Checks names and sizes before anything is written.
+class Checker {
 public:
-    explicit Writer(std::string variable) : variable_(std::move(variable)) {}
+    explicit Checker(std::string variable) : variable_(std::move(variable)) {}
 
-    // Checks names and sizes before anything is written.
-    double Check(const MatValue& value) {
+    double Check(const MatValue& value) const {
         double bytes = 64;
         switch (value.Kind()) {
         case MatKind::Double:
@@ -406,152 +405,461 @@ public:
         return bytes;
     }
 
-    matvar_t* Make(const char* name, const MatValue& value) {
-        std::vector<size_t> dims(value.Dimensions().begin(), value.Dimensions().end());
-        const int rank = int(dims.size());
-        const size_t n = size_t(value.Numel());
-        switch (value.Kind()) {
-        case MatKind::Double:
-            return Created(Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, rank, dims.data(),
-                                         n ? const_cast<double*>(value.Real().data()) : nullptr,
-                                         MAT_F_DONT_COPY_DATA));
-        case MatKind::Logical: {
-            auto& data = bytes_.emplace_back(n);
-            for (size_t i = 0; i < n; ++i)
-                data[i] = value.Real().data()[i] != 0.0;
-            return Created(Mat_VarCreate(name, MAT_C_UINT8, MAT_T_UINT8, rank, dims.data(),
-                                         n ? data.data() : nullptr,
-                                         MAT_F_LOGICAL | MAT_F_DONT_COPY_DATA));
-        }
-        case MatKind::Complex: {
-            auto& re = doubles_.emplace_back(n);
-            auto& im = doubles_.emplace_back(n);
-            const auto* c = value.ComplexValues().data();
-            for (size_t i = 0; i < n; ++i) {
-                re[i] = c[i].real();
-                im[i] = c[i].imag();
-            }
-            auto& split = splits_.emplace_back(mat_complex_split_t{re.data(), im.data()});
-            return Created(Mat_VarCreate(name, MAT_C_DOUBLE, MAT_T_DOUBLE, rank, dims.data(),
-                                         &split, MAT_F_COMPLEX | MAT_F_DONT_COPY_DATA));
-        }
-        case MatKind::Char: {
-            auto& data = chars_.emplace_back(n, u' ');
-            const Index rows = value.Rows();
-            const auto& lines = value.TextRows();
-            for (Index r = 0; r < rows && size_t(r) < lines.size(); ++r) {
-                const std::u16string line = Utf8ToUtf16(lines[size_t(r)]);
-                for (size_t c = 0; c < line.size() && c < size_t(value.Cols()); ++c)
-                    data[c * size_t(rows) + size_t(r)] = line[c];
-            }
-            return Created(Mat_VarCreate(name, MAT_C_CHAR, MAT_T_UTF16, rank, dims.data(),
-                                         n ? data.data() : nullptr, MAT_F_DONT_COPY_DATA));
-        }
-        case MatKind::Cell: {
-            VarPtr cell(Created(
-                Mat_VarCreate(name, MAT_C_CELL, MAT_T_CELL, rank, dims.data(), nullptr, 0)));
-            for (size_t i = 0; i < n; ++i)
-                Mat_VarSetCell(cell.get(), int(i), Make(nullptr, value.Items()[i]));
-            return cell.release();
-        }
-        case MatKind::Struct: {
-            const auto& fields = value.FieldNames();
-            std::vector<const char*> names;
-            for (const auto& f : fields)
-                names.push_back(f.c_str());
-            names.push_back(nullptr);
-            VarPtr record(Created(Mat_VarCreateStruct2(name, rank, dims.data(), names.data())));
-            for (size_t e = 0; e < n; ++e) {
-                for (size_t f = 0; f < fields.size(); ++f) {
-                    matvar_t* field = Make(nullptr, value.Field(fields[f], Index(e)));
-                    if (matvar_t* old = Mat_VarSetStructFieldByIndex(record.get(), f, e, field))
-                        Mat_VarFree(old);
-                }
-            }
-            return record.release();
-        }
-        }
-        return nullptr;
-    }
-
 private:
-    matvar_t* Created(matvar_t* var) const {
-        if (!var)
-            throw ModuleError("Unable to prepare variable '" + variable_ + "' for saving");
-        return var;
-    }
-
     std::string variable_;
-    std::deque<std::vector<double>> doubles_;
-    std::deque<std::vector<uint8_t>> bytes_;
-    std::deque<std::u16string> chars_;
-    std::deque<mat_complex_split_t> splits_;
 };
 
-// A complete MAT-file holding exactly `variables`, written by libmatio.
-std::string Encode(const MatVariables& variables) {
+// The header libmatio writes (its text names the library and the time), so
+// that our files stay the ones it wrote before.
+std::string MatioHeader() {
     MemoryFile scratch;
     MatPtr mat(Mat_CreateVer(scratch.Path().c_str(), nullptr, MAT_FT_MAT5));
     if (!mat)
         throw ModuleError("Unable to create a MAT-file in memory");
-    for (const auto& [name, value] : variables) {
-        Writer writer(name);
-        VarPtr var(writer.Make(name.c_str(), value));
-        if (Mat_VarWrite(mat.get(), var.get(), MAT_COMPRESSION_NONE) != 0)
-            throw ModuleError("Unable to save variable '" + name + "'");
-    }
     mat.reset();
-    return scratch.ReadAll();
+    std::string header = scratch.ReadAll();
+    if (header.size() != detail::kMatHeaderSize)
+        throw ModuleError("Unable to create a MAT-file in memory");
+    return header;
 }
 
-void PutU64(std::string& bytes, size_t at, uint64_t value) {
-    if constexpr (std::endian::native == std::endian::big)
-        value = __builtin_bswap64(value);
-    std::memcpy(bytes.data() + at, &value, 8);
+// A new file beside `target`, written through a buffer (large arrays straight
+// from where they are) and put in place of `target` by Commit. Dropped
+// uncommitted, it leaves nothing behind.
+class MatOutput {
+public:
+    explicit MatOutput(const std::filesystem::path& target) : target_(target) {
+        std::string error;
+        temporary_ = base::NewTemporaryFile(target.string() + ".tmp", error);
+        if (temporary_.empty())
+            Fail(error);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0) {
+            const int err = errno;
+            ::unlink(temporary_.c_str());
+            Fail(std::strerror(err));
+        }
+        buffer_.resize(kBuffer);
+    }
+    ~MatOutput() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temporary_.c_str());
+        }
+    }
+    MatOutput(const MatOutput&) = delete;
+    MatOutput& operator=(const MatOutput&) = delete;
+
+    uint64_t Position() const { return written_ + used_; }
+
+    void Put(const void* data, size_t n) {
+        if (n == 0) // an empty array has no storage to point at
+            return;
+        if (n >= kBuffer / 2) { // large arrays go out from where they are
+            Flush();
+            WriteAll(data, n);
+            return;
+        }
+        if (used_ + n > kBuffer)
+            Flush();
+        std::memcpy(buffer_.data() + used_, data, n);
+        used_ += n;
+    }
+    void Words(uint32_t a, uint32_t b) {
+        const uint32_t w[2] = {a, b};
+        Put(w, sizeof w);
+    }
+    void Zeros(size_t n) {
+        static constexpr char zeros[8] = {};
+        Put(zeros, n);
+    }
+
+    // `size` bytes of the open file `fd` from `offset`, copied by the kernel
+    // where it can.
+    void Copy(int fd, uint64_t offset, uint64_t size) {
+        Flush();
+        loff_t from = loff_t(offset);
+        while (size > 0) {
+            const ssize_t n = ::copy_file_range(fd, &from, fd_, nullptr, size, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                CopyByReading(fd, uint64_t(from), size);
+                return;
+            }
+            if (n <= 0)
+                Fail(std::strerror(n < 0 ? errno : EIO));
+            written_ += uint64_t(n);
+            size -= uint64_t(n);
+            StartWriteback();
+        }
+    }
+
+    // Rewrites 8 bytes already written.
+    void Patch(uint64_t at, uint64_t value) {
+        Flush();
+        if (::pwrite(fd_, &value, 8, off_t(at)) != 8)
+            Fail(std::strerror(errno));
+    }
+
+    void Commit() {
+        Flush();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            const int err = errno;
+            ::unlink(temporary_.c_str());
+            Fail(std::strerror(err));
+        }
+        const std::string reason = base::ReplaceWithTemporary(temporary_, target_);
+        if (!reason.empty())
+            Fail(reason);
+    }
+
+private:
+    static constexpr size_t kBuffer = size_t(1) << 20;
+    static constexpr uint64_t kWriteback = uint64_t(8) << 20;
+
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw ModuleError("Unable to write MAT-file " + PathText(target_) + ": " + reason);
+    }
+
+    void Flush() {
+        const size_t n = used_;
+        used_ = 0;
+        WriteAll(buffer_.data(), n);
+    }
+
+    void WriteAll(const void* data, size_t n) {
+        const char* p = static_cast<const char*>(data);
+        while (n > 0) {
+            const ssize_t k = ::write(fd_, p, std::min(n, kBuffer));
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                Fail(std::strerror(k < 0 ? errno : EIO));
+            p += k;
+            n -= size_t(k);
+            written_ += uint64_t(k);
+            StartWriteback();
+        }
+    }
+
+    // Sends what is written to the disk every few megabytes, so that the
+    // flush before the rename waits for the last few only, not the whole file.
+    void StartWriteback() {
+        if (written_ - sent_ < kWriteback)
+            return;
+        ::sync_file_range(fd_, off_t(sent_), off_t(written_ - sent_), SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
+    }
+
+    void CopyByReading(int fd, uint64_t offset, uint64_t size) {
+        while (size > 0) {
+            const ssize_t n = ::pread(fd, buffer_.data(), size_t(std::min<uint64_t>(size, kBuffer)),
+                                      off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                Fail(std::strerror(n < 0 ? errno : EIO));
+            WriteAll(buffer_.data(), size_t(n));
+            offset += uint64_t(n);
+            size -= uint64_t(n);
+        }
+    }
+
+    std::filesystem::path target_, temporary_;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    uint64_t written_ = 0, sent_ = 0;
+};
+
+using namespace detail; // the format's data types and array classes
+
+uint64_t Pad8(uint64_t n) {
+    return (n + 7) & ~uint64_t(7);
+}
+// A data element of `n` bytes: its tag, the data and the padding.
+uint64_t DataElementBytes(uint64_t n) {
+    return 8 + Pad8(n);
+}
+// Names of one to four characters are stored inside their tag.
+uint64_t NameElementBytes(size_t n) {
+    return n >= 1 && n <= 4 ? 8 : DataElementBytes(n);
+}
+// Field names are stored at one length, the longest and its terminating NUL,
+// grown until the names fill whole 8-byte words.
+uint64_t FieldNameLength(const std::vector<std::string>& fields) {
+    size_t longest = 0;
+    for (const auto& f : fields)
+        longest = std::max(longest, f.size());
+    uint64_t length = longest + 1;
+    while (fields.size() * length % 8 != 0)
+        ++length;
+    return length;
 }
 
-// The old file with the new variables in place of those of the same name.
-std::string Merge(const std::string& old, const std::string& fresh,
-                  const std::filesystem::path& path) {
-    const auto none = [](const std::string&) { return false; };
-    const MatScan before = Scan(old, path, none);
+// Writes variables as level 5 array elements straight from their values,
+// laid out as libmatio lays them out uncompressed (the tests compare the two
+// byte for byte); only small pieces (a complex array's parts, a logical's
+// bytes) pass through a work buffer.
+class Encoder {
+public:
+    explicit Encoder(MatOutput& out) : out_(out) {}
+
+    void Variable(const std::string& name, const MatValue& value) { Array(name, value); }
+
+private:
+    // The bytes of an array element after its tag.
+    static uint64_t Size(const MatValue& value, size_t nameLength) {
+        uint64_t bytes =
+            16 + DataElementBytes(4 * value.Dimensions().size()) + NameElementBytes(nameLength);
+        const uint64_t n = uint64_t(value.Numel());
+        switch (value.Kind()) {
+        case MatKind::Double:
+            return bytes + DataElementBytes(8 * n);
+        case MatKind::Logical:
+            return bytes + DataElementBytes(n);
+        case MatKind::Complex:
+            return bytes + 2 * DataElementBytes(8 * n);
+        case MatKind::Char:
+            return bytes + DataElementBytes(2 * n);
+        case MatKind::Cell:
+            for (const auto& item : value.Items())
+                bytes += 8 + Size(item, 0);
+            return bytes;
+        case MatKind::Struct: {
+            const auto& fields = value.FieldNames();
+            bytes += 8 + DataElementBytes(fields.size() * FieldNameLength(fields));
+            for (Index e = 0; e < value.Numel(); ++e)
+                for (const auto& f : fields)
+                    bytes += 8 + Size(value.Field(f, e), 0);
+            return bytes;
+        }
+        }
+        return bytes;
+    }
+
+    void Array(std::string_view name, const MatValue& value) {
+        out_.Words(miMATRIX, uint32_t(Size(value, name.size())));
+        uint32_t flags = mxDOUBLE;
+        switch (value.Kind()) {
+        case MatKind::Double:
+            break;
+        case MatKind::Logical:
+            flags = mxUINT8 | kLogicalFlag;
+            break;
+        case MatKind::Complex:
+            flags = mxDOUBLE | kComplexFlag;
+            break;
+        case MatKind::Char:
+            flags = mxCHAR;
+            break;
+        case MatKind::Cell:
+            flags = mxCELL;
+            break;
+        case MatKind::Struct:
+            flags = mxSTRUCT;
+            break;
+        }
+        out_.Words(miUINT32, 8);
+        out_.Words(flags, 0);
+        const auto& dims = value.Dimensions();
+        out_.Words(miINT32, uint32_t(4 * dims.size()));
+        for (const Index d : dims) {
+            const int32_t d32 = int32_t(d);
+            out_.Put(&d32, 4);
+        }
+        out_.Zeros(size_t(Pad8(4 * dims.size()) - 4 * dims.size()));
+        if (name.size() >= 1 && name.size() <= 4) {
+            char packed[4] = {};
+            std::memcpy(packed, name.data(), name.size());
+            const uint32_t tag = uint32_t(name.size()) << 16 | miINT8;
+            out_.Put(&tag, 4);
+            out_.Put(packed, 4);
+        } else {
+            out_.Words(miINT8, uint32_t(name.size()));
+            out_.Put(name.data(), name.size());
+            out_.Zeros(size_t(Pad8(name.size()) - name.size()));
+        }
+        const size_t n = size_t(value.Numel());
+        switch (value.Kind()) {
+        case MatKind::Double:
+            out_.Words(miDOUBLE, uint32_t(8 * n));
+            out_.Put(value.Real().data(), 8 * n);
+            return;
+        case MatKind::Logical:
+            Logical(value.Real().data(), n);
+            return;
+        case MatKind::Complex:
+            ComplexPart(value.ComplexValues().data(), n, 0);
+            ComplexPart(value.ComplexValues().data(), n, 1);
+            return;
+        case MatKind::Char:
+            Char(value);
+            return;
+        case MatKind::Cell:
+            for (const auto& item : value.Items())
+                Array({}, item);
+            return;
+        case MatKind::Struct: {
+            const auto& fields = value.FieldNames();
+            const uint64_t length = FieldNameLength(fields);
+            out_.Words(4u << 16 | miINT32, uint32_t(length));
+            out_.Words(miINT8, uint32_t(fields.size() * length));
+            std::string names(fields.size() * length, '\0');
+            for (size_t f = 0; f < fields.size(); ++f)
+                names.replace(f * length, fields[f].size(), fields[f]);
+            out_.Put(names.data(), names.size());
+            for (Index e = 0; e < value.Numel(); ++e)
+                for (const auto& f : fields)
+                    Array({}, value.Field(f, e));
+            return;
+        }
+        }
+    }
+
+    // One part (0 real, 1 imaginary) of complex values, a block at a time.
+    void ComplexPart(const std::complex<double>* values, size_t n, int part) {
+        out_.Words(miDOUBLE, uint32_t(8 * n));
+        work_.resize(std::min(n, kBlock));
+        for (size_t start = 0; start < n; start += kBlock) {
+            const size_t count = std::min(kBlock, n - start);
+            for (size_t i = 0; i < count; ++i)
+                work_[i] = reinterpret_cast<const double*>(values + start + i)[part];
+            out_.Put(work_.data(), 8 * count);
+        }
+    }
+
+    void Logical(const double* values, size_t n) {
+        out_.Words(miUINT8, uint32_t(n));
+        std::vector<uint8_t> bytes(std::min(n, kBlock));
+        for (size_t start = 0; start < n; start += kBlock) {
+            const size_t count = std::min(kBlock, n - start);
+            for (size_t i = 0; i < count; ++i)
+                bytes[i] = values[start + i] != 0.0;
+            out_.Put(bytes.data(), count);
+        }
+        out_.Zeros(size_t(Pad8(n) - n));
+    }
+
+    // Characters in column order, 16 bits each.
+    void Char(const MatValue& value) {
+        const size_t n = size_t(value.Numel());
+        std::u16string data(n, u' ');
+        const Index rows = value.Rows();
+        const auto& lines = value.TextRows();
+        for (Index r = 0; r < rows && size_t(r) < lines.size(); ++r) {
+            const std::u16string line = Utf8ToUtf16(lines[size_t(r)]);
+            for (size_t c = 0; c < line.size() && c < size_t(value.Cols()); ++c)
+                data[c * size_t(rows) + size_t(r)] = line[c];
+        }
+        out_.Words(miUTF16, uint32_t(2 * n));
+        out_.Put(data.data(), 2 * n);
+        out_.Zeros(size_t(Pad8(2 * n) - 2 * n));
+    }
+
+    static constexpr size_t kBlock = 8192;
+    MatOutput& out_;
+    std::vector<double> work_;
+};
+
+// The file at `path`, mapped for reading: an update walks its tags there and
+// copies the variables it keeps file to file, so it is never read whole.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        // Without O_NONBLOCK a fifo would wait for a writer before it can be refused.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0)
+            Fail(path, std::strerror(errno));
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            Fail(path, std::strerror(errno));
+        if (!S_ISREG(st.st_mode))
+            Fail(path, "it is not a regular file");
+        const uint64_t limit = base::MaxFileBytes(base::FileKind::Data);
+        if (uint64_t(st.st_size) > limit)
+            Fail(path, "it has " + std::to_string(st.st_size) + " bytes, more than the " +
+                           std::to_string(limit) + " bytes a data file may have");
+        size_ = size_t(st.st_size);
+        if (size_ > 0) {
+            void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+            if (p == MAP_FAILED)
+                Fail(path, std::strerror(errno));
+            data_ = static_cast<const char*>(p);
+            // Only the tags are read: no read-ahead of the arrays between them.
+            ::madvise(p, size_, MADV_RANDOM);
+        }
+    }
+    ~MappedFile() {
+        if (data_)
+            ::munmap(const_cast<char*>(data_), size_);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view Bytes() const { return {data_ ? data_ : "", size_}; }
+    int Fd() const { return fd_; }
+
+private:
+    [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& reason) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw ModuleError("Unable to read file " + PathText(path) + ": " + reason);
+    }
+
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The old file with the new variables in place of those of the same name and
+// the others after them, each old variable copied as its bytes stand.
+void WriteUpdate(MatOutput& out, const std::filesystem::path& path, const MatVariables& variables) {
+    const MappedFile old(path);
+    const MatScan before = Scan(old.Bytes(), path, [](const std::string&) { return false; });
     if (before.swapped)
         throw ModuleError("File " + PathText(path) +
                           " cannot be updated: it was written in the other byte order");
-    const MatScan added = Scan(fresh, path, none);
-    auto slice = [](const std::string& bytes, const detail::MatScanVariable& v) {
-        return std::string_view(bytes).substr(v.offset, v.size);
-    };
-
-    std::string out = old.substr(0, detail::kMatHeaderSize);
-    std::vector<bool> placed(added.variables.size(), false);
-    auto addedIndex = [&](const std::string& name) -> std::optional<size_t> {
-        for (size_t i = 0; i < added.variables.size(); ++i)
-            if (!name.empty() && added.variables[i].name == name)
-                return i;
+    Encoder encoder(out);
+    out.Put(old.Bytes().data(), detail::kMatHeaderSize);
+    std::vector<bool> placed(variables.size(), false);
+    auto index = [&](const std::string& name) -> std::optional<size_t> {
+        size_t k = 0;
+        for (auto it = variables.begin(); it != variables.end(); ++it, ++k)
+            if (!name.empty() && it->first == name)
+                return k;
         return std::nullopt;
     };
     for (size_t i = 0; i < before.variables.size(); ++i) {
         if (before.subsystem == i)
             continue;
         const auto& var = before.variables[i];
-        if (auto k = addedIndex(var.name)) {
-            if (!placed[*k])
-                out += slice(fresh, added.variables[*k]);
+        if (const auto k = index(var.name)) {
+            if (!placed[*k]) {
+                const auto& [name, value] = *(variables.begin() + ptrdiff_t(*k));
+                encoder.Variable(name, value);
+            }
             placed[*k] = true;
         } else {
-            out += slice(old, var);
+            out.Copy(old.Fd(), var.offset, var.size);
         }
     }
-    for (size_t k = 0; k < added.variables.size(); ++k)
+    size_t k = 0;
+    for (auto it = variables.begin(); it != variables.end(); ++it, ++k)
         if (!placed[k])
-            out += slice(fresh, added.variables[k]);
+            encoder.Variable(it->first, it->second);
     // Data that other variables refer to stays last, where the header says it is.
     if (before.subsystem) {
-        PutU64(out, 116, out.size());
-        out += slice(old, before.variables[*before.subsystem]);
+        out.Patch(116, out.Position());
+        const auto& sub = before.variables[*before.subsystem];
+        out.Copy(old.Fd(), sub.offset, sub.size);
     }
-    return out;
 }
 
 } // namespace
@@ -574,19 +882,23 @@ void SaveMat(const std::filesystem::path& path, const MatVariables& variables, M
         if (!ValidName(name))
             throw ModuleError("Invalid variable name '" + name + "' for MAT-file " +
                               PathText(path));
-        if (Writer(name).Check(value) > kMaxVariableBytes)
+        if (Checker(name).Check(value) > kMaxVariableBytes)
             throw ModuleError("Variable '" + name + "' is too large for MAT-file " +
                               PathText(path));
     }
-    std::string bytes = Encode(variables);
-    if (mode == MatSaveMode::Update) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec))
-            bytes = Merge(ReadBytes(path), bytes, path);
+    // Written once, straight from the values into a file beside `path`.
+    MatOutput out(path);
+    std::error_code ec;
+    if (mode == MatSaveMode::Update && std::filesystem::exists(path, ec)) {
+        WriteUpdate(out, path, variables);
+    } else {
+        const std::string header = MatioHeader();
+        out.Put(header.data(), header.size());
+        Encoder encoder(out);
+        for (const auto& [name, value] : variables)
+            encoder.Variable(name, value);
     }
-    const std::string reason = base::WriteFileAtomic(path, bytes);
-    if (!reason.empty())
-        throw ModuleError("Unable to write MAT-file " + PathText(path) + ": " + reason);
+    out.Commit();
 }
 
 } // namespace matrix

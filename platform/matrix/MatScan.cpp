@@ -9,38 +9,6 @@ namespace matrix::detail {
 
 namespace {
 
-// Data types and array classes of the level 5 format.
-enum : uint32_t {
-    miINT8 = 1,
-    miUINT8 = 2,
-    miINT16 = 3,
-    miUINT16 = 4,
-    miINT32 = 5,
-    miUINT32 = 6,
-    miSINGLE = 7,
-    miDOUBLE = 9,
-    miINT64 = 12,
-    miUINT64 = 13,
-    miMATRIX = 14,
-    miCOMPRESSED = 15,
-    miUTF8 = 16,
-    miUTF16 = 17,
-};
-
-enum : uint32_t {
-    mxCELL = 1,
-    mxSTRUCT = 2,
-    mxOBJECT = 3,
-    mxCHAR = 4,
-    mxSPARSE = 5,
-    mxDOUBLE = 6,
-    mxUINT64 = 15,
-    mxFUNCTION = 16,
-    mxOPAQUE = 17,
-};
-
-constexpr uint32_t kComplexFlag = 0x800;
-constexpr uint32_t kLogicalFlag = 0x200;
 // Limits that no real file reaches but that keep a damaged one from sizing
 // anything: a variable inflated beyond 2 GiB, nesting beyond 32 levels, more
 // than 64 dimensions or 2^48 elements.

@@ -1,5 +1,6 @@
 // A frequency run of a system with cables on several worker threads: the
-// result file is the one-thread file to the byte, and a failure at one
+// result file is the one-thread file to the byte (a time run's too, whose
+// cable models share the threads), and a failure at one
 // frequency ends the run with the text the serial loop gives, that of the
 // lowest failing frequency.
 #include "NetworkFiles.h"
@@ -16,10 +17,12 @@ namespace yrlapro::test {
 namespace {
 
 // A driven port behind R and L, loads of R, L and C, a three-conductor cable
-// given by L and C and a shielded cable (a tube) between them.
-std::string CableSystem() {
+// given by L and C and a shielded cable (a tube) between them; by default a
+// frequency run.
+std::string CableSystem(const std::string& analysis = "flog",
+                        const std::string& axis = "10000 1e9 61") {
     std::string s = ComputationFile(
-        "flog", "10000 1e9 61", 9, {"3 0 0", "4 0 0", "6 0 0", "8 0 0"}, "0 1 2 3 4 5 6 7 8",
+        analysis, axis, 9, {"3 0 0", "4 0 0", "6 0 0", "8 0 0"}, "0 1 2 3 4 5 6 7 8",
         {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "L 2 1 3 1 1e-08 0 LS",
          "R 4 1 4 0 100 R4", "C 4 1 4 0 1e-11 0 C4", "R 5 1 5 0 75 R5", "L 5 1 5 0 1e-05 0 L5",
          "R 6 1 6 0 60 R6", "C 6 1 6 0 2e-11 0 C6", "R 7 1 7 0 80 R7", "R 8 1 8 0 90 R8",
@@ -65,6 +68,24 @@ TEST_F(ParallelFrequenciesTest, ResultFileIsTheOneThreadFileToTheByte) {
     for (int threads : {2, 4, 7}) {
         SCOPED_TRACE(threads);
         const std::string parallel = RunOn(threads, CableSystem(), error);
+        ASSERT_EQ(error, "");
+        EXPECT_TRUE(parallel == serial);
+    }
+}
+
+// A time run computes its cables' models (the tube's cross-section among
+// them) on the worker threads too, with the same file.
+TEST_F(ParallelFrequenciesTest, TimeRunFileIsTheOneThreadFileToTheByte) {
+    std::string error;
+    const std::string serial = RunOn(1, CableSystem("tid", "1e-07 401"), error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(serial.empty());
+    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+    ASSERT_EQ(Vt.rows(), 401);
+    EXPECT_GT(Vt.cwiseAbs().maxCoeff(), 0);
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        const std::string parallel = RunOn(threads, CableSystem("tid", "1e-07 401"), error);
         ASSERT_EQ(error, "");
         EXPECT_TRUE(parallel == serial);
     }

@@ -3,16 +3,19 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatScan.h"
 #include "platform/matrix/Module.h"
+#include "tests/platform/matrix/MatioReference.h"
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <zlib.h>
 
@@ -574,6 +577,190 @@ TEST_F(MatFileTest, SaveFaultsKeepTheOldFile) {
                 return ErrorOf([&] { SaveMat(target, {{"b", MatValue::Scalar(2)}}, mode); });
             },
             Bytes(sound));
+    }
+}
+
+// The header's text holds the time it was written: every byte but that date.
+void ExpectSameFile(const std::string& got, const std::string& want) {
+    ASSERT_EQ(got.size(), want.size());
+    ASSERT_GE(want.size(), 128u);
+    const size_t date = want.find(" on ") + 4, dateLength = 24;
+    ASSERT_LT(date + dateLength, 116u);
+    EXPECT_EQ(got.substr(0, date), want.substr(0, date));
+    EXPECT_EQ(got.substr(date + dateLength, 128 - date - dateLength),
+              want.substr(date + dateLength, 128 - date - dateLength));
+    if (got.compare(128, std::string::npos, want, 128) == 0)
+        return;
+    size_t at = 128;
+    while (got[at] == want[at])
+        ++at;
+    ADD_FAILURE() << "the files differ first at byte " << at << " of " << want.size();
+}
+
+// Values whose layout differs in the file: every kind, empty and not, names
+// and field names on either side of the lengths stored in a tag or padded,
+// dimensions beyond two, and large columns.
+std::vector<std::pair<std::string, MatVariables>> LayoutCases() {
+    Eigen::MatrixXd big(40000, 3);
+    for (Eigen::Index i = 0; i < big.size(); ++i)
+        big.data()[i] = std::sin(0.001 * double(i)) * 1e3;
+    Eigen::MatrixXcd bigComplex(30001, 2);
+    for (Eigen::Index i = 0; i < bigComplex.size(); ++i)
+        bigComplex.data()[i] = std::complex<double>(double(i), -0.5 * double(i));
+    Eigen::VectorXd mask(20005);
+    for (Eigen::Index i = 0; i < mask.size(); ++i)
+        mask(i) = i % 3 == 0;
+    const std::string longName(63, 'x');
+    return {
+        {"every kind", RoundTripVariables()},
+        {"names by length",
+         {{"a", MatValue::Scalar(1)},
+          {"abcd", MatValue::Scalar(2)},
+          {"abcde", MatValue::Scalar(3)},
+          {"abcdefgh", MatValue::Scalar(4)},
+          {"abcdefghi", MatValue::Scalar(5)},
+          {longName, MatValue::Scalar(6)}}},
+        {"empty values",
+         {{"e", MatValue()},
+          {"ec", MatValue::Complex(Eigen::MatrixXcd(3, 0))},
+          {"el", MatValue::Logical(Eigen::MatrixXd(0, 3))},
+          {"et", MatValue::Text("")},
+          {"blank", MatValue::CharMatrix({"", ""})},
+          {"cell0", MatValue::Cell(2, 0, {})},
+          {"s0", MatValue::Struct({"a"}, {})},
+          {"noFields", MatValue::Record({})}}},
+        {"odd lengths",
+         {{"l1", MatValue::Logical(Eigen::Matrix<double, 1, 1>(1))},
+          {"l9", MatValue::Logical(Eigen::VectorXd::Ones(9))},
+          {"t3", MatValue::Text("ab\u00e5")},
+          {"t5", MatValue::Text("\U0001D400abc")},
+          {"rows", MatValue::CharMatrix({"ab", "cde", "f"})}}},
+        {"structs",
+         {{"f1", MatValue::Record({{"a", MatValue::Scalar(1)}})},
+          {"f7", MatValue::Record({{"abcdefg", MatValue::Scalar(1)}})},
+          {"f8", MatValue::Record({{"abcdefgh", MatValue::Scalar(1)}, {"b", MatValue()}})},
+          {"three", MatValue::Record({{"a", MatValue()}, {"bb", MatValue()}, {"ccc", MatValue()}})},
+          {"long", MatValue::Record({{longName, MatValue::Text("x")}})},
+          {"array", MatValue::Struct({"x", "y"}, {{MatValue::Scalar(1), MatValue::Text("a")},
+                                                  {MatValue::CellRow({}), MatValue()}})},
+          {"deep", MatValue::CellRow({MatValue::CellRow(
+                       {MatValue::Record({{"q", MatValue::CellRow({MatValue::Scalar(1)})}})})})}}},
+        {"more dimensions",
+         {{"d3", MatValue::Double(Eigen::MatrixXd::Ones(2, 12)).Reshaped({2, 3, 4})},
+          {"d4", MatValue::Complex(Eigen::MatrixXcd::Ones(1, 6)).Reshaped({1, 2, 1, 3})},
+          {"c3", MatValue::Cell(1, 2, {MatValue(), MatValue()}).Reshaped({1, 1, 2})}}},
+        {"large columns",
+         {{"Vt", MatValue::Double(big)},
+          {"Vf", MatValue::Complex(bigComplex)},
+          {"mask", MatValue::Logical(mask)}}},
+    };
+}
+
+// Our elements are the ones libmatio writes, so files keep their bytes.
+TEST_F(MatFileTest, SavedFilesAreTheBytesLibmatioWrites) {
+    MatVariables all;
+    for (const auto& [what, variables] : LayoutCases()) {
+        SCOPED_TRACE(what);
+        const fs::path ours = dir_ / "ours.mat", reference = dir_ / "reference.mat";
+        SaveMat(ours, variables, MatSaveMode::Write);
+        matioref::Write(reference, variables);
+        ExpectSameFile(Bytes(ours), Bytes(reference));
+        ExpectSameVariables(LoadMat(ours), variables);
+        for (const auto& [name, value] : variables)
+            all.Set(what[0] + name.substr(0, 62), value);
+    }
+    SaveMat(dir_ / "all.mat", all, MatSaveMode::Write);
+    matioref::Write(dir_ / "all-reference.mat", all);
+    ExpectSameFile(Bytes(dir_ / "all.mat"), Bytes(dir_ / "all-reference.mat"));
+}
+
+// An update copies the variables it does not replace as their bytes stand
+// (compressed ones too, and the header), replaces the others where they
+// stand and appends the new ones: the file is the old one's pieces and the
+// new variables' elements, nothing else.
+TEST_F(MatFileTest, UpdateKeepsTheOtherVariablesByteForByte) {
+    Eigen::MatrixXd big(50000, 2);
+    for (Eigen::Index i = 0; i < big.size(); ++i)
+        big.data()[i] = double(i) * 0.25;
+    const MatVariables old = {{"first", MatValue::Text("bevaras")},
+                              {"Vt", MatValue::Double(big)},
+                              {"b", MatValue::Scalar(1)},
+                              {"rec", MatValue::Record({{"n", MatValue::Scalar(3)}})}};
+    const MatVariables update = {{"new", MatValue::CellRow({MatValue::Scalar(5)})},
+                                 {"b", MatValue::Complex(Eigen::Vector2cd(1, 2))}};
+    const fs::path fresh = dir_ / "fresh.mat";
+    SaveMat(fresh, update, MatSaveMode::Write);
+    const std::string freshBytes = Bytes(fresh);
+    const auto none = [](const std::string&) { return false; };
+    const matrix::detail::MatScan added = matrix::detail::ScanMat5(freshBytes, none);
+    auto slice = [](const std::string& bytes, const matrix::detail::MatScanVariable& v) {
+        return bytes.substr(v.offset, v.size);
+    };
+
+    const fs::path path = dir_ / "old.mat";
+    SaveMat(path, old, MatSaveMode::Write);
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "plain");
+        if (compressed)
+            PutBytes(path, Compressed(Bytes(dir_ / "plain.mat")));
+        else
+            fs::copy_file(path, dir_ / "plain.mat");
+        const std::string before = Bytes(path);
+        const matrix::detail::MatScan was = matrix::detail::ScanMat5(before, none);
+        ASSERT_EQ(was.variables.size(), 4u);
+
+        SaveMat(path, update, MatSaveMode::Update);
+        const std::string expected =
+            before.substr(0, 128) + slice(before, was.variables[0]) +
+            slice(before, was.variables[1]) + slice(freshBytes, added.variables[1]) +
+            slice(before, was.variables[3]) + slice(freshBytes, added.variables[0]);
+        EXPECT_TRUE(Bytes(path) == expected);
+        MatVariables values = old;
+        values.Set("b", update.Get("b"));
+        values.Set("new", update.Get("new"));
+        ExpectSameVariables(LoadMat(path), values);
+    }
+}
+
+// A save that fails half way through its file (a full disk: here the limit
+// on the size of the files this process writes) reports it, keeps the old
+// file as it was and leaves no temporary file: whether it fails on a new
+// large array or while copying an old one in an update.
+TEST_F(MatFileTest, SaveFailingHalfWayKeepsTheOldFile) {
+    Eigen::MatrixXd big(100000, 2);
+    big.setConstant(1.5);
+    const MatVariables small = {{"a", MatValue::Scalar(1)}, {"t", MatValue::Text("kvar")}};
+    const MatVariables large = {{"a", MatValue::Scalar(2)}, {"Vt", MatValue::Double(big)}};
+    struct Case {
+        const char* what;
+        MatVariables old, saved;
+        MatSaveMode mode;
+    } cases[] = {
+        {"write of a large array", small, large, MatSaveMode::Write},
+        {"update adding a large array", small, large, MatSaveMode::Update},
+        {"update copying a large array", large, small, MatSaveMode::Update},
+    };
+    const fs::path folder = dir_ / "full";
+    fs::create_directories(folder);
+    const fs::path path = folder / "result.mat";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveMat(path, c.old, MatSaveMode::Write);
+        const std::string before = Bytes(path);
+
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limit = saved;
+        limit.rlim_cur = 512 * 1024;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const std::string error = ErrorOf([&] { SaveMat(path, c.saved, c.mode); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(error, "Unable to write MAT-file " + path.string() + ": File too large");
+        EXPECT_TRUE(Bytes(path) == before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
 }
 
