@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         forms::Click(d, "Button4");
     }
     QTemporaryDir dir;
-    TImportData* form = forms::Create<TImportData>();
+    std::unique_ptr<TImportData> form{forms::Create<TImportData>()};
 };
 
 TEST_F(ImportData, ProposesAndReadsTheGrid) {
