@@ -767,12 +767,6 @@ void OpenSavedDipole(TMain& w, const std::filesystem::path& dir, bool modified) 
         w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
 }
 
-// "Start simulation" pressed on its page (F9).
-void StartSimulation(TMain& w) {
-    w.ShowPage(8);
-    forms::Click(*w.startsimulation);
-}
-
 } // namespace
 
 // Opening a project file that ends early shows why and leaves the project

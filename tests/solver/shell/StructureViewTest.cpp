@@ -8,6 +8,7 @@
 #include "platform/forms/Script.h"
 #include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SelectFreq.h"
 #include "solver/shell/SetGreensFunction.h"
@@ -324,12 +325,6 @@ bool Coloured(quill::TView3D& view) {
         if (line.Stroke.Color == top)
             return true;
     return false;
-}
-
-// "Start simulation" pressed on its page (F9).
-void StartSimulation(TMain& w) {
-    w.ShowPage(8);
-    forms::Click(*w.startsimulation);
 }
 
 // "Show current", at 300 MHz when the file holds several frequencies.
