@@ -281,7 +281,7 @@ TEST_F(CircuitRun, ExampleEndToEnd) {
     EXPECT_EQ(ChartOf(v).SeriesAt(1)->title, "v(C1)");
     EXPECT_EQ(ChartOf(i).SeriesCount(), 2);
     // "Close all result windows" empties and closes them; they are made again.
-    e->Stngallaresultatfnster1Click();
+    e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     EXPECT_EQ(ChartOf(v).SeriesCount(), 0);
     EXPECT_EQ(ChartOf(i).SeriesCount(), 0);
     EXPECT_FALSE(v->isVisible());
@@ -293,7 +293,7 @@ TEST_F(CircuitRun, ExampleEndToEnd) {
     EXPECT_TRUE(v->isVisible());
 
     // Four times the points: a quarter of the error, within 1 %.
-    e->Stngallaresultatfnster1Click();
+    e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     AnswerTimePoints(2048, 1e-3, true);
     e->Utfrberkning1Click();
     const chart::Series& fine = *ChartOf(v).SeriesAt(0);
@@ -348,7 +348,7 @@ TEST_F(CircuitRun, FrequencyWindowsByFormat) {
     EXPECT_EQ(ChartOf(i).SeriesAt(0)->title, "abs(i(R1))");
 
     // Format 2: the real and the imaginary part, both on the left axis.
-    e->Stngallaresultatfnster1Click();
+    e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     e->Options.FreqPlotFormat = 2;
     e->Utfrberkning1Click();
     ASSERT_EQ(c.SeriesCount(), 2);
@@ -357,7 +357,7 @@ TEST_F(CircuitRun, FrequencyWindowsByFormat) {
     EXPECT_NEAR(c.SeriesAt(1)->YValues()[top], -0.5, 1e-6);
 
     // Frequency results off: no conversion, no frequency window.
-    e->Stngallaresultatfnster1Click();
+    e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     e->Options.ShowFrequencyDomainResults = false;
     e->Options.ShowTimeDomainResults = true;
     e->Utfrberkning1Click();
@@ -387,7 +387,7 @@ TEST_F(CircuitRun, ASteadyStateInTheTimeWindowSaysHowItIsDrawn) {
     EXPECT_TRUE(c.titleLines[1].startsWith("Steady state")) << c.titleLines[1].toStdString();
     EXPECT_TRUE(c.titleLines[2].contains("two periods")) << c.titleLines[2].toStdString();
 
-    e->Stngallaresultatfnster1Click();
+    e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     Use(kExample, {"v(C1)"});
     AnswerTimePoints(64, 1e-3, true);
     time->trigger();
@@ -434,7 +434,7 @@ TEST_F(CircuitRun, TheTimeCurveStartsFromTheInitialValues) {
         // Backward Euler at dt = τ/50: first order, within 1 % of the jump.
         for (size_t k : {25u, 50u, 200u})
             EXPECT_NEAR(v[k], c.exact(t[k]), 0.01) << t[k];
-        e->Stngallaresultatfnster1Click();
+        e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
     }
 }
 

@@ -762,7 +762,7 @@ namespace {
 // The shipped dipole saved as "a", its radius cell changed when `modified`.
 void OpenSavedDipole(TMain& w, const std::filesystem::path& dir, bool modified) {
     OpenExample(w, dir);
-    w.Saveprojectas1Click();
+    w.findChild<QAction*>("Saveprojectas1")->trigger();
     if (modified)
         w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
 }
