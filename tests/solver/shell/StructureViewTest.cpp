@@ -196,11 +196,12 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
     w.LoadControls();
     quill::TView3D* view = quill::AttachStructureView(w);
     TSweepParam& sweep = *w.SweepParam;
-    sweep.sweeplength->setChecked(true);
-    sweep.KindClick();
+    forms::Click(*sweep.sweepradius);
+    forms::Click(*sweep.sweeplength);
     EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep)); // the view is hidden
     view->show();
-    sweep.KindClick();
+    forms::Click(*sweep.sweepradius);
+    forms::Click(*sweep.sweeplength);
     ASSERT_TRUE(sweep.PreViewBtn->isVisibleTo(&sweep));
     sweep.nostepst->setText("3");
     sweep.startt->setText("1");
@@ -223,15 +224,13 @@ TEST(SolverStructureView, SweepPreviewDrawsTheStepsOnly) {
     EXPECT_EQ(w.Session.project.grids.WireGrid[0][6], "0.25");
     EXPECT_FALSE(fs::exists(w.ResultNames().currentfile));
     EXPECT_TRUE(fs::is_empty(dir.path()));
-    sweep.sweepradius->setChecked(true);
-    sweep.KindClick();
+    forms::Click(*sweep.sweepradius);
     EXPECT_FALSE(sweep.PreViewBtn->isVisibleTo(&sweep));
 
     // A structure that a run would refuse is refused by the preview too: the
     // list says why, and no step is played.
     volts->setData(volts->index(0, 2), "one", Qt::EditRole);
-    sweep.sweeplength->setChecked(true);
-    sweep.KindClick();
+    forms::Click(*sweep.sweeplength);
     bool listed = false;
     forms::CurrentScript().ExpectForm<TShowError>([&](TShowError& f) {
         for (const std::string& line : f.Lines())
