@@ -56,6 +56,9 @@ struct tK {
     Kpar kpar;
     // The per-metre matrices {L, C} when the cable is given by them.
     std::optional<std::array<Eigen::MatrixXd, 2>> LC;
+    // A cross-section's rows as read: equal rows make an equal definition, so
+    // cables of one type share one computation of it. Empty: not shared.
+    std::string rows;
 
     // The definition of a cable given by L and C: the values a cable over a
     // perfectly conducting ground gets.

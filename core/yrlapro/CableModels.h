@@ -8,8 +8,9 @@
 
 namespace yrlapro {
 
-// Completes every record whose definition holds `LC`. `dt` is the time step.
-// A cable defined by its cross-section stops the run with a message naming it.
+// Completes every record from its definition (its `LC`, or its cross-section).
+// `dt` is the time step. Cables whose definitions have equal `rows` share one
+// computation of it.
 void CableModels(std::vector<kabeldata>& cables, const std::vector<tK>& defs, bool tidsdom,
                  double dt);
 

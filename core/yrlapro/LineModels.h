@@ -177,5 +177,10 @@ void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd
                     const LineStepData& d, Eigen::VectorXd& V);
 Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
                            const LineStepData& d);
+// The same for cables [first, last) only: their entries of V, which the
+// caller has sized and zeroed. Cables own their entries and buffers, so
+// slices of them may run on threads of their own.
+void LineDelaysOf(int k, std::vector<kabeldata>& cables, size_t first, size_t last,
+                  const Eigen::VectorXd& u, const LineStepData& d, Eigen::VectorXd& V);
 
 } // namespace yrlapro

@@ -580,7 +580,10 @@ tK Reader::CableGeometry(const CableHead& c) {
         geodata.push_back(row);
     }
     try {
-        return laskabel(geodata, s_.filnamn);
+        tK def = laskabel(geodata, s_.filnamn);
+        for (const std::string& row : geodata)
+            def.rows += row + '\n';
+        return def;
     } catch (const matrix::ModuleError& e) {
         in_.Bad(c.what + ": " + e.what());
     }

@@ -7,6 +7,7 @@
 
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Numerics.h"
+#include "platform/matrix/Parallel.h"
 
 #include <algorithm>
 #include <functional>
@@ -184,19 +185,49 @@ void SetSources(Eigen::Index k, const Eigen::MatrixXd& HV, const Eigen::MatrixXd
     }
 }
 
-// The line cables' delayed waves, from the end voltages of the last step.
-void SetLineSources(Eigen::Index k, const NetworkMatrices& m, std::vector<kabeldata>& cables,
-                    const LineStepData& lines, Eigen::VectorXd& u, Eigen::VectorXd& V,
-                    StepState& s) {
+// The line cables' end voltages of the last step.
+void GatherEnds(const NetworkMatrices& m, const StepState& s, Eigen::VectorXd& u) {
     // An end on the reference node (grounded, or cut off from the
     // network) has no row: its voltage is zero.
     for (Eigen::Index j = 0; j < u.size(); ++j) {
         const Eigen::Index row = m.trado0rader[size_t(j)];
         u(j) = row > 0 ? s.U(row - 1) : 0.0;
     }
-    Vfrdrj()(int(k), cables, u, lines, V);
+}
+
+// The line cables' delayed waves into the sources.
+void ScatterWaves(const NetworkMatrices& m, const Eigen::VectorXd& V, StepState& s) {
     for (size_t j = 0; j < m.tradrader.size(); ++j)
         s.Iin(m.tradrader[j][1] - 1) = V(Eigen::Index(j));
+}
+
+// The line delays of a step in slices of cables, for the threads of a run.
+// Slices of about equal work (a cable's products grow with its ends
+// squared), a few per thread so that uneven ones even out.
+std::vector<size_t> CableSlices(const LineStepData& lines, int threads) {
+    std::vector<double> work;
+    double total = 0;
+    for (const std::array<int, 2>& ends : lines.ntrad) {
+        work.push_back(double(ends[1]) * ends[1] + ends[0] + ends[1]);
+        total += work.back();
+    }
+    const int slices = threads > 1 ? 4 * threads : 1;
+    std::vector<size_t> at{0};
+    double done = 0;
+    for (size_t c = 0; c < work.size(); ++c) {
+        done += work[c];
+        if (done >= total * double(at.size()) / slices && c + 1 < work.size())
+            at.push_back(c + 1);
+    }
+    at.push_back(work.size());
+    return at;
+}
+
+bool OwnLineDelays() {
+    using Routine = void (*)(int, std::vector<kabeldata>&, const Eigen::VectorXd&,
+                             const LineStepData&, Eigen::VectorXd&);
+    const Routine* r = Vfrdrj().target<Routine>();
+    return r && *r == &LineDelaysInto;
 }
 
 // Diode iteration: at most ten passes, eleven solves.
@@ -379,6 +410,9 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     // (it is the run's largest, and clearing it cost as much as filling it).
     r.Uut.resize(nt, masks.Columns());
     r.Iut.resize(nt, Eigen::Index(m.berIrader.size()));
+    const int threads = matrix::ResolvedWorkerThreads();
+    matrix::PreparePages(r.Uut.data(), size_t(r.Uut.size()), threads);
+    matrix::PreparePages(r.Iut.data(), size_t(r.Iut.size()), threads);
 
     StepState s;
     s.I0 = (m.ICval + m.ILval) / dt;
@@ -410,10 +444,37 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
     s.Iin.resize(nY);
     Eigen::Index k = 1;
     const std::function<std::string()> where = [&]() { return TimeText(ctx.sveng, t(k - 1)); };
+
+    // Between two solves, the cables' delays and the last step's row of the
+    // result are independent tasks for the run's threads: task 0 records the
+    // row, the others each take a slice of the cables. Every value is computed
+    // as one thread computes it, so the result does not depend on the threads.
+    const bool own = OwnLineDelays();
+    const std::vector<size_t> slices =
+        cables.empty() ? std::vector<size_t>{} : own ? CableSlices(lines, threads)
+                                                     : std::vector<size_t>{0, cables.size()};
+    const int tasks = int(std::max<size_t>(slices.size(), 1));
+    matrix::WorkerTeam team(cables.empty() ? 1 : std::min(threads, tasks));
+    const std::function<void(int)> step = [&](int task) {
+        if (task == 0) {
+            if (k > 1)
+                rows.Record(k - 1, m, bernoder, masks, s.U);
+        } else if (own) {
+            LineDelaysOf(int(k), cables, slices[size_t(task - 1)], slices[size_t(task)], u, lines,
+                         V);
+        } else {
+            Vfrdrj()(int(k), cables, u, lines, V);
+        }
+    };
     for (; k <= nt; ++k) {
         SetSources(k, HV, HI, terminals, history, m.n, s);
+        if (!cables.empty()) {
+            GatherEnds(m, s, u);
+            V.setZero();
+        }
+        team.Run(tasks, step);
         if (!cables.empty())
-            SetLineSources(k, m, cables, lines, u, V, s);
+            ScatterWaves(m, V, s);
         if (s.refactor) {
             lu.Factor(s.Yw, where);
             s.refactor = false;
@@ -421,8 +482,9 @@ TimeResult TBer(const Eigen::VectorXd& t, const NetworkMatrices& m, const Ystrct
         lu.SolveInto(s.Iin, s.U, where);
         SettleDiodes(m, Y, lu, where, diodes, s);
         ActSwitches(k, m, Y, switches, s);
-        rows.Record(k, m, bernoder, masks, s.U);
     }
+    if (nt > 0)
+        rows.Record(nt, m, bernoder, masks, s.U);
     return r;
 }
 

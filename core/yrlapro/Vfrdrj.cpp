@@ -62,12 +62,10 @@ struct DelayScratch {
 
 } // namespace
 
-void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
-                    const LineStepData& d, Eigen::VectorXd& V) {
+void LineDelaysOf(int k, std::vector<kabeldata>& cables, size_t first, size_t last,
+                  const Eigen::VectorXd& u, const LineStepData& d, Eigen::VectorXd& V) {
     thread_local DelayScratch scratch;
-    V.resize(Eigen::Index(d.tradrader.size()));
-    V.setZero();
-    for (size_t c = 0; c < cables.size(); ++c) {
+    for (size_t c = first; c < last; ++c) {
         kabeldata& cab = cables[c];
         const std::vector<Eigen::Index>& P = d.Ikabeltradar[c];
         const std::vector<Eigen::Index>& Uk = d.Ukabeltradar[c];
@@ -121,6 +119,13 @@ void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd
             fromEnds(own);
         }
     }
+}
+
+void LineDelaysInto(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,
+                    const LineStepData& d, Eigen::VectorXd& V) {
+    V.resize(Eigen::Index(d.tradrader.size()));
+    V.setZero();
+    LineDelaysOf(k, cables, 0, cables.size(), u, d, V);
 }
 
 Eigen::VectorXd LineDelays(int k, std::vector<kabeldata>& cables, const Eigen::VectorXd& u,

@@ -14,6 +14,7 @@
 #include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
+#include "platform/matrix/Parallel.h"
 
 #include <algorithm>
 #include <optional>
@@ -646,6 +647,7 @@ void Run(const std::optional<std::filesystem::path>& filin,
 
 void InitializeModule_yrlapro() {
     gInitialised = true;
+    matrix::KeepWorkMemory();
     RegisterCableModels();
 }
 

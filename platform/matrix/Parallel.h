@@ -4,7 +4,11 @@
 // number of threads; a failure is reported as the serial loop would report it.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,5 +68,58 @@ template <class Fn> void ParallelForWorkers(int count, int threads, Fn&& fn) {
     if (failure)
         std::rethrow_exception(failure);
 }
+
+// Numerical runs allocate and free blocks of megabytes (a cross-section's
+// systems, a run's matrices) many times over. The C library hands such blocks
+// back to the system when freed and faults fresh pages in for the next one,
+// which can cost more than the arithmetic done on them; this keeps blocks of
+// up to 32 MB, and 128 MB of freed memory, in the process. Once per process;
+// larger blocks (a run's result) still come from and go back to the system.
+void KeepWorkMemory();
+
+// Makes the pages of a large array whose every value is still to be written:
+// asks the system for large pages (a few hundred page faults instead of tens
+// of thousands, and fewer misses of the address cache while filling it column
+// by column) and faults them in on `threads` threads, writing 0 here and there.
+void PreparePages(double* data, std::size_t count, int threads);
+
+// A fixed team of threads for work cut into many short rounds, a time step's
+// share each: starting threads, or waking sleeping ones, would cost more than
+// a round, so between rounds the members wait spinning (for about a
+// millisecond, then asleep). A round is a number of tasks, handed out one at a
+// time to whichever member asks first; it ends when every task has finished,
+// so a member the system keeps waiting holds up nothing it has not begun.
+class WorkerTeam {
+public:
+    // `threads` members, the calling thread among them (1: no thread is started).
+    explicit WorkerTeam(int threads);
+    ~WorkerTeam();
+    WorkerTeam(const WorkerTeam&) = delete;
+    WorkerTeam& operator=(const WorkerTeam&) = delete;
+
+    int Size() const { return int(threads_.size()) + 1; }
+    // fn(task) for task = 0 .. tasks-1, the caller's thread taking its share.
+    // When tasks throw, the exception of the lowest one is thrown again once
+    // all have finished.
+    void Run(int tasks, const std::function<void(int)>& fn);
+
+private:
+    void Member();
+    void Work(std::uint64_t round);
+
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* fn_ = nullptr;
+    std::atomic<int> tasks_{0};
+    // The round in the high half, the next task to hand out in the low half:
+    // a task is taken only in the round it belongs to.
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<int> finished_{0};
+    std::atomic<int> sleepers_{0};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::exception_ptr failure_;
+    int failedTask_ = 0;
+};
 
 } // namespace matrix

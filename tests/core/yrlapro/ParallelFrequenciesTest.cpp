@@ -1,6 +1,6 @@
 // A frequency run of a system with cables on several worker threads: the
 // result file is the one-thread file to the byte (a time run's too, whose
-// cable models share the threads), and a failure at one
+// cable models and steps share the threads), and a failure at one
 // frequency ends the run with the text the serial loop gives, that of the
 // lowest failing frequency.
 #include "NetworkFiles.h"
@@ -88,6 +88,35 @@ TEST_F(ParallelFrequenciesTest, TimeRunFileIsTheOneThreadFileToTheByte) {
         const std::string parallel = RunOn(threads, CableSystem("tid", "1e-07 401"), error);
         ASSERT_EQ(error, "");
         EXPECT_TRUE(parallel == serial);
+    }
+}
+
+// Cables of one cross-section share its computation: a third cable with K2's
+// rows over another length gives the file it gives when its rows are written
+// with other number forms (the same cross-section, computed by itself), in a
+// time run (its own delays) and a frequency run, on one thread and on several.
+TEST_F(ParallelFrequenciesTest, CablesOfOneCrossSectionGiveTheFileOfTheirOwnComputations) {
+    auto third = [](const std::string& diameter) {
+        return "KO K3\r\n0 2 4 0 7\r\n2.75\r\n5\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n"
+               "0 0 1 1\r\n0 " +
+               diameter + " 0.004 0.0005 0.0005 2.2 0 2.2 1 5.8e7 1 Tube\r\n"
+               "0 0.01 0.001 0 2.2 1 1e9 C1\r\n0\r\n0\r\n";
+    };
+    for (const char* analysis : {"tid", "flog"}) {
+        const std::string axis = analysis == std::string("tid") ? "1e-07 401" : "10000 1e9 61";
+        const std::string system = CableSystem(analysis, axis);
+        for (int threads : {1, 8}) {
+            SCOPED_TRACE(std::string(analysis) + " on " + std::to_string(threads));
+            std::string error;
+            const std::string shared = RunOn(threads, system + third("0.01"), error);
+            ASSERT_EQ(error, "");
+            const std::string apart = RunOn(threads, system + third("1e-2"), error);
+            ASSERT_EQ(error, "");
+            ASSERT_FALSE(shared.empty());
+            EXPECT_TRUE(shared == apart);
+            // The third cable is in the network: without it the file differs.
+            EXPECT_FALSE(RunOn(threads, system, error) == shared);
+        }
     }
 }
 
