@@ -19,6 +19,7 @@
 // the kernel's copying from the arrays into the page cache, where cp copies
 // file to file inside the kernel.
 #include "platform/matrix/MatFile.h"
+#include "platform/matrix/Parallel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,18 +45,24 @@ fs::path Folder() {
     return *folder;
 }
 
+// The arrays as a time run makes them (its pages prepared, then filled),
+// moved into the variables as the run moves them.
 matrix::MatVariables Result(int64_t megabytes) {
     const Eigen::Index points = Eigen::Index(double(megabytes) * 1e6 / (2.0 * 8.0 * kSteps)) + 1;
     Eigen::MatrixXd v(kSteps, points), i(kSteps, points);
+    matrix::PreparePages(v.data(), size_t(v.size()), matrix::ResolvedWorkerThreads());
+    matrix::PreparePages(i.data(), size_t(i.size()), matrix::ResolvedWorkerThreads());
     for (Eigen::Index c = 0; c < points; ++c)
         for (Eigen::Index r = 0; r < kSteps; ++r) {
             v(r, c) = double(r) * 1e-3 + double(c);
             i(r, c) = double(r) * 1e-6 - double(c);
         }
-    return {{"typ", matrix::MatValue::Text("Result File from Simuation in YRLA")},
-            {"t", matrix::MatValue::Double(Eigen::VectorXd::LinSpaced(kSteps, 0, 1e-6))},
-            {"Vt", matrix::MatValue::Double(std::move(v))},
-            {"It", matrix::MatValue::Double(std::move(i))}};
+    matrix::MatVariables out;
+    out.Set("typ", matrix::MatValue::Text("Result File from Simuation in YRLA"));
+    out.Set("t", matrix::MatValue::Double(Eigen::VectorXd::LinSpaced(kSteps, 0, 1e-6)));
+    out.Set("Vt", matrix::MatValue::Double(std::move(v)));
+    out.Set("It", matrix::MatValue::Double(std::move(i)));
+    return out;
 }
 
 void BM_SaveWrite(benchmark::State& state) {
