@@ -17,7 +17,12 @@
 // save takes about 1.6 times cp with the flush, 6 to 9 times cp alone; the
 // rest is the flush to disk (0.2-0.3 s, which cp leaves to the system) and
 // the kernel's copying from the arrays into the page cache, where cp copies
-// file to file inside the kernel.
+// file to file inside the kernel. That copy was slow for want of large
+// pages: every 4 kB page of the arrays costs the machine's two-level page
+// walk. Made as the time run now makes its result, on large pages (load 3-5):
+// "w" 258-271 ms (78-86 ms of CPU, the rest the flush), "u" 349-409 ms; cp
+// 67-86 ms, cp and sync 238-267 ms: the save takes 1.0-1.1 times cp with
+// the flush, 3-4 times cp alone, which leaves the file in the page cache.
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Parallel.h"
 

@@ -82,6 +82,25 @@
 // 1 thread is the steps and the cross-sections (a tenth of theirs Eigen's
 // condition estimate copying each LU factor), then the result's first
 // touch of its pages and the kernel's copy of the file into the page cache.
+// Timed inside (1 thread): the cross-sections 3.4 s, the steps 3.7 s (line
+// delays 1.6, solves 0.95, the result's rows 1.0), the file 0.67 s; the
+// cross-sections of the first run took 2.5 times those of the second, the
+// difference page faults of blocks the allocator mapped and unmapped again.
+// Then: a cross-section computed once for all cables with its rows (the 200
+// cables given by geometry have 24), blocks up to 32 MB kept in the process,
+// the result on large pages faulted in on the worker threads, and between two
+// solves the line delays of slices of cables and the last step's row as
+// tasks for a team of threads. Side by side with the program before the
+// result file was streamed, runs alternated, real time and peak (load 2.3-3.6,
+// a build on two of the eight cores): 8 threads 9.55, 9.64 / 2.14, 2.65 s,
+// 1368 / 409 MB; 2 threads 10.6, 10.7 / 3.03, 3.10 s, 1355 / 353 MB;
+// 1 thread 13.9, 13.1 / 3.21, 3.50 s, 1329 / 342 MB. Result files the same
+// to the byte after their header's time. Profile after, 1 thread: the solves
+// 20 %, the line delays 31 % (their products 14 %), page faults 9 %, the
+// result's rows 5 %; 8 threads: the members waiting between steps (spinning,
+// then offering the core) 28 % of the CPU, the line delays 17 %, the solves 6 %.
+// 100 frequencies, before / after: 5.57 / 3.19 s on 1 thread, 1.48 / 0.71 s
+// on 8, peak 76 / 78 and 335 / 368 MB.
 #include "analysis/NetworkWriter.h"
 #include "bench/support/CountedRun.h"
 #include "core/yrlapro/Yrlapro.h"
