@@ -22,6 +22,21 @@ if(YRLA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     -Wno-unused-command-line-argument)
 endif()
 
+# AUTOMOC runs moc through cmake/moc.in, which passes on only the project's
+# include paths.
+if(YRLA_WITH_QT)
+  get_target_property(YRLA_QT_MOC Qt6::moc LOCATION)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc.in ${PROJECT_BINARY_DIR}/moc @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+endif()
+
+# yrla_automoc(<target>): moc for the target's Q_OBJECT classes.
+function(yrla_automoc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc)
+endfunction()
+
 # yrla_shared_pch(<name> <library> <headers...>): object libraries <name>, whose
 # precompiled headers libraries reuse, and <name>_test, the same with GoogleTest
 # for tests; built once instead of once per target.
@@ -74,7 +89,7 @@ function(yrla_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    yrla_automoc(${name})
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt)
     if(YRLA_CHECK_BUILD)
@@ -128,7 +143,7 @@ function(yrla_test name)
     YRLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YRLA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    yrla_automoc(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrla_test_qt_main GTest::gtest GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt_test)
   else()
