@@ -1,13 +1,14 @@
 # The Qt headers most sources use, precompiled once for every Qt library and
 # once for every Qt test. A short list: a precompiled <QtWidgets> is so large
-# that loading it costs more than it saves. Sources include what they use;
-# these only make it cheaper.
+# that loading it costs more than it saves. Eigen too: a third of the Qt units
+# include it, and it was a sixth of their compile time. Sources include what
+# they use; these only make it cheaper.
 set(YRLA_QT_PCH_HEADERS
   <QString> <QStringList> <QObject> <QPointer> <QWidget> <QDialog> <QAbstractButton>
   <QPushButton> <QLabel> <QLineEdit> <QCheckBox> <QRadioButton> <QComboBox>
   <QListWidget> <QPlainTextEdit> <QTableWidget> <QGridLayout> <QVBoxLayout>
   <QHBoxLayout> <QKeyEvent> <QMouseEvent> <QApplication> <QAction>
-  <functional> <memory> <string> <vector>)
+  <Eigen/Dense> <functional> <memory> <string> <vector>)
 
 # The test programs' own code is compiled without optimisation in every build:
 # they spend their time in the libraries, which keep the build's optimisation,
