@@ -1,13 +1,14 @@
 # The Qt headers most sources use, precompiled once for every Qt library and
 # once for every Qt test. A short list: a precompiled <QtWidgets> is so large
-# that loading it costs more than it saves. Sources include what they use;
-# these only make it cheaper.
+# that loading it costs more than it saves. Eigen too: a third of the Qt units
+# include it, and it was a sixth of their compile time. Sources include what
+# they use; these only make it cheaper.
 set(YRLA_QT_PCH_HEADERS
   <QString> <QStringList> <QObject> <QPointer> <QWidget> <QDialog> <QAbstractButton>
   <QPushButton> <QLabel> <QLineEdit> <QCheckBox> <QRadioButton> <QComboBox>
   <QListWidget> <QPlainTextEdit> <QTableWidget> <QGridLayout> <QVBoxLayout>
   <QHBoxLayout> <QKeyEvent> <QMouseEvent> <QApplication> <QAction>
-  <functional> <memory> <string> <vector>)
+  <Eigen/Dense> <functional> <memory> <string> <vector>)
 
 # The test programs' own code is compiled without optimisation in every build:
 # they spend their time in the libraries, which keep the build's optimisation,
@@ -21,6 +22,21 @@ if(YRLA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND YRLA_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link
     -Wno-unused-command-line-argument)
 endif()
+
+# AUTOMOC runs moc through cmake/moc.in, which passes on only the project's
+# include paths.
+if(YRLA_WITH_QT)
+  get_target_property(YRLA_QT_MOC Qt6::moc LOCATION)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc.in ${PROJECT_BINARY_DIR}/moc @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+endif()
+
+# yrla_automoc(<target>): moc for the target's Q_OBJECT classes.
+function(yrla_automoc name)
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc)
+endfunction()
 
 # yrla_shared_pch(<name> <library> <headers...>): object libraries <name>, whose
 # precompiled headers libraries reuse, and <name>_test, the same with GoogleTest
@@ -74,7 +90,7 @@ function(yrla_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    yrla_automoc(${name})
     target_link_libraries(${name} PUBLIC Qt6::Widgets)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt)
     if(YRLA_CHECK_BUILD)
@@ -128,7 +144,7 @@ function(yrla_test name)
     YRLA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YRLA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    yrla_automoc(${name})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} yrla_test_qt_main GTest::gtest GTest::gmock)
     target_precompile_headers(${name} REUSE_FROM yrla_pch_qt_test)
   else()
