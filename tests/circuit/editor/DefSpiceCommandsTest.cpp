@@ -488,6 +488,54 @@ TEST_F(EditorCommands, DefaultSettingsDialog) {
     DeleteExcitationForms();
 }
 
+// OK refuses each value in turn with its message and the focus on its field;
+// each "Reset" puts the program's value back and the focus on OK.
+TEST_F(EditorCommands, DefaultSettingsRefusalsAndResets) {
+    const struct {
+        QLineEdit* TSetSpiceStartUp::*field;
+        const char *typed, *reset, *resetValue;
+        int message;
+    } cases[] = {
+        {&TSetSpiceStartUp::rest, "-1", "resetres", "100", 707},
+        {&TSetSpiceStartUp::indt, "-1E-9", "resetind", "1E-6", 708},
+        {&TSetSpiceStartUp::capt, "x", "resetcap", "1E-11", 200},
+        {&TSetSpiceStartUp::capt, "-2", "resetcap", "1E-11", 709},
+        {&TSetSpiceStartUp::mutualt, "1.5", "resetmutual", "0.8", 689},
+    };
+    CurrentScript().ExpectForm<TSetSpiceStartUp>([&](TSetSpiceStartUp& d) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            QLineEdit& field = *(d.*c.field);
+            UserType(field, c.typed);
+            CurrentScript()
+                .ExpectMessage()
+                .WithCaption(base::LoadStr(1))
+                .WithText(base::LoadStr(c.message))
+                .Answer(forms::mrOk);
+            UserClick(*d.OkBtn);
+            EXPECT_EQ(CurrentScript().Pending(), 0);
+            ASSERT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), &field);
+            UserClick(forms::Find<QPushButton>(d, c.reset));
+            EXPECT_EQ(field.text(), c.resetValue);
+            EXPECT_EQ(d.focusWidget(), d.OkBtn);
+        }
+        UserClick(*d.UpDown1); // read-only: stepped only
+        d.UpDown1->setFocus();
+        UserKey(*d.UpDown1, Qt::Key_Up);
+        UserClick(forms::Find<QPushButton>(d, "resetgrid"));
+        EXPECT_EQ(d.UpDown1->value(), 60);
+        EXPECT_TRUE(d.ComboFormat->isEnabled());
+        Tick(*d.showfrequencydomainresults);
+        EXPECT_FALSE(d.ComboFormat->isEnabled());
+        UserClick(*d.OkBtn);
+    });
+    Choose(*e, "Instllningar1", "Standardinstllningar1");
+    EXPECT_FALSE(e->Options.ShowFrequencyDomainResults);
+    EXPECT_FALSE(sys::Registry().ReadBool("Circuit", "ShowFrequencyDomainResults", true));
+    EXPECT_EQ(e->Circuit.defaults.mutual, 0.8);
+}
+
 // Toward the user the next tool of the ring, away the one before; the tool's
 // button goes down and the status bar names it.
 TEST_F(EditorCommands, TheWheelOverTheDrawingStepsThroughTheTools) {
@@ -513,6 +561,17 @@ TEST_F(EditorCommands, TheWheelOverTheDrawingStepsThroughTheTools) {
     TurnWheel(*e->PaintBox1, true);
     EXPECT_EQ(e->ActiveTool(), Tool::Pointer);
     EXPECT_EQ(Lines()[0], "R 2 1 3 1 100 R1");
+}
+
+// A circuit shown only: the wheel chooses no tool.
+TEST_F(EditorCommands, TheWheelChoosesNoToolInAViewOnlyEditor) {
+    e->hide();
+    CurrentScript().ExpectForm<TDefSpice>([&](TDefSpice& d) {
+        TurnWheel(*d.PaintBox1, true);
+        EXPECT_EQ(d.ActiveTool(), Tool::Pointer);
+        UserClick(*d.OkBtn);
+    });
+    EXPECT_FALSE(circuiteditor::EditCircuitLines({"R 1 1 2 1 100 R1"}, "", false));
 }
 
 // The diode's zener box and "Flip direction" rewrite its line at once.
