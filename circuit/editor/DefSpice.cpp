@@ -1576,9 +1576,13 @@ void TDefSpice::ppna1Click() {
     // start it in the working folder instead of the caller's library folder.
     chooser.FileName =
         Mode == Opening::HandOver && CurrentFile == HandOverFile ? NotDefined() : CurrentFile;
-    chooser.DefaultFile = NotDefined();
+    // The library's default circuit, which the chooser may change.
+    forms::ProgramServices* program = forms::Program();
+    chooser.DefaultFile = program ? program->DefaultFiles().DefaultFilterFile : NotDefined();
     if (chooser.ShowModal() == forms::mrOk &&
         base::FileExists(base::FromWindowsPath(chooser.FileName))) {
+        if (program)
+            program->DefaultFiles().DefaultFilterFile = chooser.DefaultFile;
         CurrentFile = base::FromWindowsPath(chooser.FileName);
         if (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File)
             LoadCircuit(CurrentFile);

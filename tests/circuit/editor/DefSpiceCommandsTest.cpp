@@ -288,6 +288,30 @@ TEST_F(EditorCommands, RecentFiles) {
     EXPECT_EQ(RecentShown().front(), item(1, files[2]));
 }
 
+// Open shows the library's default circuit and keeps the one chosen there,
+// but only when a file was opened.
+TEST_F(EditorCommands, OpenKeepsTheLibrarysDefaultCircuit) {
+    const std::string file = WriteFile("lib/a.ckt", "R 1 1 2 1 100 R1");
+    const std::string other = WriteFile("lib/b.ckt", "R 1 1 2 1 200 R1");
+    program.defaults.DefaultFilterFile = file;
+    const struct {
+        int result;
+        std::string kept;
+    } cases[] = {{forms::mrCancel, file}, {forms::mrOk, other}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        CurrentScript().ExpectForm<TListFiles>([&](TListFiles& f) {
+            EXPECT_EQ(f.DefaultFile, file);
+            f.DefaultFile = other; // as its "Default" button leaves it
+            f.FileName = file;
+            f.SetModalResult(c.result);
+        });
+        Choose(*e, "Arkiv1", "ppna1");
+        EXPECT_EQ(program.defaults.DefaultFilterFile, c.kept);
+    }
+    EXPECT_EQ(e->CurrentFile, file);
+}
+
 // A recent item asks about unsaved work first, as Open does.
 TEST_F(EditorCommands, ARecentFileAsksAboutUnsavedWork) {
     const std::string file = WriteFile("lib/r.ckt", "C 1 1 2 1 1E-9 0 C1");
