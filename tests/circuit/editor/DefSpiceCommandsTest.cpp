@@ -178,15 +178,12 @@ protected:
 // An unsaved new circuit: New, Open and closing ask first, and Cancel stops
 // each of them with the circuit as it was.
 TEST_F(EditorCommands, CancellingTheSaveQuestionStopsNewOpenAndClosing) {
-    const struct {
-        const char *menu, *item;
-    } commands[] = {{"Arkiv1", "Nytt1"}, {"Arkiv1", "ppna1"}, {"Arkiv1", "Stng1"}};
     Place(Tool::R, Px(2.5), Py(1) - 2);
     ASSERT_EQ(Lines(), std::vector<std::string>{"R 2 1 3 1 100 R1"});
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.item);
+    for (const char* item : {"Nytt1", "ppna1", "Stng1"}) {
+        SCOPED_TRACE(item);
         AnswerSave(forms::mrCancel);
-        Choose(*e, c.menu, c.item); // no chooser, no closing
+        Choose(*e, "Arkiv1", item); // no chooser, no closing
         EXPECT_EQ(CurrentScript().Pending(), 0);
         EXPECT_EQ(Lines(), std::vector<std::string>{"R 2 1 3 1 100 R1"});
         EXPECT_EQ(e->CurrentFile, base::LoadStr(0));
