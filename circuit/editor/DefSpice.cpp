@@ -994,7 +994,8 @@ void TDefSpice::WriteSettings() const {
 }
 
 void TDefSpice::AddToRecentFiles(const std::string& file) {
-    if (Mode == Opening::HandOver || Mode == Opening::ViewOnly || !base::FileExists(file))
+    // A hand-over's private file is no file of the user's.
+    if ((!HandOverFile.empty() && file == HandOverFile) || !base::FileExists(file))
         return;
     RecentFiles.insert(RecentFiles.begin(), file);
     for (size_t k = RecentFiles.size(); k-- > 1;)

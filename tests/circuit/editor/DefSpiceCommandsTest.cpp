@@ -743,20 +743,51 @@ TEST_F(EditorCommands, GeneratorDataFileBrowse) {
 }
 
 // File > Open inside a port's editor starts in the caller's library folder,
-// not in the working folder that holds the hand-over's private file.
+// not in the working folder that holds the hand-over's private file; a
+// library file opened there is a recent file, the private one never.
 TEST_F(EditorCommands, OpenInAHandOverStartsInTheCallersFolder) {
     e->hide();
     const std::string ports = (dir / "ports").string() + "/";
     fs::create_directories(ports);
+    const std::string library = WriteFile("ports/filter.ckt", "C 1 1 2 1 1E-9 0 C1");
     CurrentScript().ExpectForm<TDefSpice>([&](TDefSpice& d) {
         CurrentScript().ExpectForm<TListFiles>([&](TListFiles& f) {
             EXPECT_EQ(f.EditFolder->text().toStdString(), ports);
             f.SetModalResult(forms::mrCancel);
         });
         Choose(d, "Arkiv1", "ppna1");
+        EXPECT_TRUE(d.RecentFiles.front().empty());
+        CurrentScript().ExpectForm<TListFiles>([&](TListFiles& f) {
+            f.FileName = library;
+            f.SetModalResult(forms::mrOk);
+        });
+        Choose(d, "Arkiv1", "ppna1");
         UserClick(*d.OkBtn);
     });
     EXPECT_TRUE(circuiteditor::EditCircuitLines({"R 1 1 2 1 100 R1"}, ports, true));
+    EXPECT_EQ(e->RecentFiles.front(), library);
+}
+
+// "Save as..." of a handed-over circuit writes a copy; the caller still takes
+// the edit back through its own file.
+TEST_F(EditorCommands, SaveAsInAHandOverWritesACopy) {
+    e->hide();
+    const fs::path copy = dir / "lib" / "copy.ckt";
+    std::string privateFile;
+    CurrentScript().ExpectForm<TDefSpice>([&](TDefSpice& d) {
+        privateFile = d.CurrentFile;
+        d.Circuit.Select(0);
+        d.Repaint();
+        UserType(*d.rlcvalue, "47");
+        CurrentScript().ExpectSaveFile().WithFileName("").Answer(copy.string());
+        Choose(d, "Arkiv1", "Sparasom1");
+        EXPECT_EQ(d.CurrentFile, privateFile);
+        UserClick(*d.OkBtn);
+    });
+    const auto lines = circuiteditor::EditCircuitLines({"R 1 1 2 1 100 R1"}, "", true);
+    EXPECT_EQ(FileText(copy), "R 1 1 2 1 47 R1");
+    EXPECT_EQ(lines, std::optional<std::vector<std::string>>({"R 1 1 2 1 47 R1"}));
+    EXPECT_FALSE(fs::exists(privateFile));
 }
 
 } // namespace
