@@ -387,6 +387,7 @@ void TDefSpice::BuildAnalysisMenu(QMenuBar* bar) {
 
 void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
     QMenu* settings = AddMenu(bar, Menus, "Instllningar1", Tr("Settings", "Inställningar"));
+    connect(settings, &QMenu::aboutToShow, this, &TDefSpice::Instllningar1Click);
     AddItem(this, settings, "Gridstorlek1", Tr("Grid size...", "Gridstorlek..."),
             &TDefSpice::Gridstorlek1Click);
     Visagridpunkter = AddItem(this, settings, "Visagridpunkter",
@@ -879,6 +880,12 @@ void TDefSpice::Defaultinstllningar1Click() {
     Options.FreqPlotFormat = dialog.ComboFormat->currentIndex() + 1;
     Options.DblClickForStayDown = dialog.dblclickforstaydown->isChecked();
     d.genType = dialog.GenTypeCombo->currentIndex();
+    ShowViewChecks();
+    SetGrid(Options.DefaultGrid);
+    WriteSettings();
+}
+
+void TDefSpice::ShowViewChecks() {
     Visagridpunkter->setChecked(Options.ShowGrid);
     Visanodlista1->setChecked(Options.ShowNodList);
     NodList->setVisible(Options.ShowNodList);
@@ -886,8 +893,12 @@ void TDefSpice::Defaultinstllningar1Click() {
      : Options.ShowValue ? Visakomponentvarden
                          : Visaingenting)
         ->setChecked(true);
-    SetGrid(Options.DefaultGrid);
-    WriteSettings();
+}
+
+void TDefSpice::Instllningar1Click() {
+    // Its commands repaint, which would refill an open panel with its line.
+    ChooseTool(Tool::Pointer);
+    ShowViewChecks();
 }
 
 void TDefSpice::StepTool(bool next) {
@@ -953,13 +964,7 @@ void TDefSpice::ReadSettings() {
     RecentFiles.clear();
     for (int k = 1; k <= 5; ++k)
         RecentFiles.push_back(r.ReadString("Circuit", "mru" + std::to_string(k), ""));
-    Visagridpunkter->setChecked(Options.ShowGrid);
-    Visanodlista1->setChecked(Options.ShowNodList);
-    NodList->setVisible(Options.ShowNodList);
-    (Options.ShowName    ? Visakomponentnamn
-     : Options.ShowValue ? Visakomponentvarden
-                         : Visaingenting)
-        ->setChecked(true);
+    ShowViewChecks();
     UpdateRecentItems();
 }
 
@@ -989,7 +994,8 @@ void TDefSpice::WriteSettings() const {
 }
 
 void TDefSpice::AddToRecentFiles(const std::string& file) {
-    if (Mode == Opening::HandOver || Mode == Opening::ViewOnly || !base::FileExists(file))
+    // A hand-over's private file is no file of the user's.
+    if ((!HandOverFile.empty() && file == HandOverFile) || !base::FileExists(file))
         return;
     RecentFiles.insert(RecentFiles.begin(), file);
     for (size_t k = RecentFiles.size(); k-- > 1;)
@@ -1008,7 +1014,9 @@ void TDefSpice::UpdateRecentItems() {
         Mode == Opening::Grounding || Mode == Opening::Reference || Mode == Opening::ViewOnly;
     for (size_t k = 0; k < RecentItems.size(); ++k) {
         const std::string name = k < RecentFiles.size() ? RecentFiles[k] : "";
-        RecentItems[k]->setText(Q(std::to_string(k + 1) + " " + name));
+        // "&1 path": the number is the item's key; an "&" of the path is shown as such.
+        RecentItems[k]->setText("&" + QString::number(k + 1) + " " +
+                                Q(name).replace('&', QLatin1String("&&")));
         RecentItems[k]->setVisible(!name.empty() && !marker);
         RecentItems[k]->setEnabled(!name.empty() && !marker);
     }
@@ -1565,10 +1573,17 @@ void TDefSpice::ppna1Click() {
     chooser.EnsureCreated();
     chooser.Folder = DefaultFolder;
     chooser.Extension = "*.ckt";
-    chooser.FileName = CurrentFile;
-    chooser.DefaultFile = NotDefined();
+    // The chooser opens at its file's folder: a hand-over's private file would
+    // start it in the working folder instead of the caller's library folder.
+    chooser.FileName =
+        Mode == Opening::HandOver && CurrentFile == HandOverFile ? NotDefined() : CurrentFile;
+    // The library's default circuit, which the chooser may change.
+    forms::ProgramServices* program = forms::Program();
+    chooser.DefaultFile = program ? program->DefaultFiles().DefaultFilterFile : NotDefined();
     if (chooser.ShowModal() == forms::mrOk &&
         base::FileExists(base::FromWindowsPath(chooser.FileName))) {
+        if (program)
+            program->DefaultFiles().DefaultFilterFile = chooser.DefaultFile;
         CurrentFile = base::FromWindowsPath(chooser.FileName);
         if (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File)
             LoadCircuit(CurrentFile);

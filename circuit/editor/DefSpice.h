@@ -139,6 +139,8 @@ public:
     void SetTextMode(schematic::TextMode mode);
     void Gridstorlek1Click();
     void Defaultinstllningar1Click();
+    // The "Settings" menu opens: the pointer tool, then the view check marks.
+    void Instllningar1Click();
     // The mouse wheel steps through the tools: toward the user the next one.
     void StepTool(bool next);
 
@@ -247,6 +249,7 @@ private:
     bool ApplyGenerator(bool checkFile);
     bool Reject(const schematic::Applied& fault);
     void UpdateCaption();
+    void ShowViewChecks();
     void SetGrid(int pitch);
     void UpdateRecentItems();
     void EnableForMode();

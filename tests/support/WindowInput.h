@@ -22,17 +22,22 @@ inline int NextInputTime() {
     return time += 500; // apart enough that two clicks are no double click
 }
 
-// A left click in the middle of `w`.
-inline void UserClick(QWidget& w) {
+// A left click at `at`, in the pixels of `w`.
+inline void UserClick(QWidget& w, QPoint at) {
     QWindow* window = w.window()->windowHandle();
     if (!window)
         return;
-    const QPointF local = w.mapTo(w.window(), QPointF(w.rect().center()));
-    const QPointF global = w.mapToGlobal(QPointF(w.rect().center()));
+    const QPointF local = w.mapTo(w.window(), QPointF(at));
+    const QPointF global = w.mapToGlobal(QPointF(at));
     qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton,
                         QEvent::MouseButtonPress, Qt::NoModifier, NextInputTime());
     qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton,
                         QEvent::MouseButtonRelease, Qt::NoModifier, NextInputTime());
+}
+
+// A left click in the middle of `w`.
+inline void UserClick(QWidget& w) {
+    UserClick(w, w.rect().center());
 }
 
 inline void UserKey(QWidget& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,

@@ -11,12 +11,14 @@
 
 namespace {
 
-// The offscreen platform warns about every window it shows; the warning says
-// nothing about the code under test.
+// The offscreen platform warns about every window it shows and every menu it
+// opens; the warnings say nothing about the code under test.
 QtMessageHandler g_defaultHandler = nullptr;
 
 void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+        message == QLatin1String("This plugin does not support raise()") ||
+        message == QLatin1String("This plugin does not support grabbing the keyboard"))
         return;
     g_defaultHandler(type, context, message);
 }
