@@ -305,11 +305,7 @@ void TDefSpice::BuildFileMenu(QMenuBar* bar) {
         RecentItems.push_back(a);
     }
     file->addSeparator();
-    AddItem(this, file, "Stng1", Tr("Close", "Stäng"), [this] {
-        OkBtnClick();
-        if (ModalResult() == forms::mrNone && !ShownModally())
-            close();
-    });
+    AddItem(this, file, "Stng1", Tr("Close", "Stäng"), &TDefSpice::Stng1Click);
 }
 
 void TDefSpice::BuildEditMenu(QMenuBar* bar) {
@@ -371,7 +367,8 @@ void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
 }
 
 void TDefSpice::BuildAnalysisMenu(QMenuBar* bar) {
-    QMenu* analysis = AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
+    QMenu* analysis = Kretsanalys1 =
+        AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
     AddItem(this, analysis, "Definieraberkningspunkter1",
             Tr("Definie computation points...", "Definiera beräkningspunkter..."),
             &TDefSpice::Definieraberkningspunkter1Click);
@@ -420,7 +417,8 @@ void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
 }
 
 void TDefSpice::BuildResultsMenu(QMenuBar* bar) {
-    QMenu* results = AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
+    QMenu* results = Resultatfnster1 =
+        AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
     AddItem(this, results, "Stngallaresultatfnster1",
             Tr("Close all result windows", "Stäng alla resultatfönster"),
             &TDefSpice::Stngallaresultatfnster1Click);
@@ -485,11 +483,11 @@ QWidget* TDefSpice::BuildToolBar() {
     button("centercircuit", Tr("Centre", "Centrera"),
            Tr("Centre circuit in window", "Centrera kretsen i fönstret"),
            &TDefSpice::centercircuitClick);
-    button("defberpoints", Tr("Points", "Punkter"),
-           Tr("Define computation points...", "Definiera beräkningspunkter..."),
-           &TDefSpice::defberpointsClick);
-    button("compauto", Tr("Compute", "Beräkna"), Tr("Start computation...", "Starta beräkning..."),
-           &TDefSpice::compautoClick);
+    defberpoints = button("defberpoints", Tr("Points", "Punkter"),
+                          Tr("Define computation points...", "Definiera beräkningspunkter..."),
+                          &TDefSpice::defberpointsClick);
+    compauto = button("compauto", Tr("Compute", "Beräkna"),
+                      Tr("Start computation...", "Starta beräkning..."), &TDefSpice::compautoClick);
     button("ShowResWindowBtn", Tr("Results", "Resultat"),
            Tr("View hidden result windows", "Visa dolda resultatfönster"),
            &TDefSpice::ShowResWindowBtnClick);
@@ -1031,10 +1029,16 @@ bool TDefSpice::SaveCircuit(const fs::path& file, bool setCurrent) {
 }
 
 bool TDefSpice::LoadCircuit(const fs::path& file) {
+    const schematic::LoadResult r = schematic::LoadCircuit(file);
+    if (r.failure != schematic::LoadFailure::None) {
+        // What was open stays as it was: the file is read whole before anything is replaced.
+        const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);
+        forms::MessageBox(forms::Str(r.Message()) + why, forms::Str(1), forms::Icon::Warning);
+        return false;
+    }
     HidePanels();
     Circuit.view.scrollX = Circuit.view.scrollY = 0;
     ChooseTool(Tool::Pointer);
-    const schematic::LoadResult r = schematic::LoadCircuit(file);
     Circuit.Reset(r.circuit);
     syncing_ = true;
     Memo1->setPlainText(Q([&] {
@@ -1044,17 +1048,19 @@ bool TDefSpice::LoadCircuit(const fs::path& file) {
         return t;
     }()));
     syncing_ = false;
-    if (r.failure != schematic::LoadFailure::None) {
-        CurrentFile = NotDefined();
-        UpdateCaption();
-        // Where and what, so that the user can mend the file.
-        const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);
-        forms::MessageBox(forms::Str(r.Message()) + why, forms::Str(1), forms::Icon::Warning);
-        return false;
-    }
+    CurrentFile = file.string();
     UpdateCaption();
     AddToRecentFiles(file.string());
     return true;
+}
+
+bool TDefSpice::NamesAFile() const {
+    return !CurrentFile.empty() && CurrentFile != NotDefined() &&
+           CurrentFile != base::LoadStr(468) && CurrentFile != base::LoadStr(477);
+}
+
+bool TDefSpice::OnHandOverFile() const {
+    return Mode == Opening::HandOver && CurrentFile == HandOverFile;
 }
 
 void TDefSpice::Repaint(bool fillPanel) {
@@ -1524,11 +1530,10 @@ void TDefSpice::centercircuitClick() {
 bool TDefSpice::AskToSave() {
     for (;;) {
         const bool empty = Circuit.text.lines.empty() && Circuit.text.notes.empty();
-        if (CurrentFile == NotDefined()) {
+        if (!NamesAFile()) {
             if (empty)
                 return true;
-        } else if ((Mode == Opening::HandOver && CurrentFile == HandOverFile) ||
-                   !schematic::IsModified(Circuit.text, CurrentFile)) {
+        } else if (OnHandOverFile() || !schematic::IsModified(Circuit.text, CurrentFile)) {
             // The caller's own circuit goes back through OK; a library file opened
             // inside a hand-over is asked about like any other file.
             return true;
@@ -1539,7 +1544,7 @@ bool TDefSpice::AskToSave() {
             return false;
         if (answer == forms::mrNo)
             return true;
-        if (CurrentFile != NotDefined())
+        if (NamesAFile())
             return SaveCircuit(CurrentFile, true);
         Sparasom1Click(); // cancelled: the question comes back
     }
@@ -1568,10 +1573,9 @@ void TDefSpice::ppna1Click() {
     chooser.FileName = CurrentFile;
     chooser.DefaultFile = NotDefined();
     if (chooser.ShowModal() == forms::mrOk &&
-        base::FileExists(base::FromWindowsPath(chooser.FileName))) {
-        CurrentFile = base::FromWindowsPath(chooser.FileName);
-        if (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File)
-            LoadCircuit(CurrentFile);
+        base::FileExists(base::FromWindowsPath(chooser.FileName)) &&
+        (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File) &&
+        LoadCircuit(base::FromWindowsPath(chooser.FileName))) {
         centercircuitClick();
         return;
     }
@@ -1583,9 +1587,8 @@ void TDefSpice::OpenRecent(int index) {
         return;
     if (!ApplyPanels() || !AskToSave())
         return;
-    CurrentFile = RecentFiles[size_t(index)];
-    LoadCircuit(CurrentFile);
-    centercircuitClick();
+    if (LoadCircuit(RecentFiles[size_t(index)]))
+        centercircuitClick();
 }
 
 void TDefSpice::Spara1Click() {
@@ -1593,7 +1596,7 @@ void TDefSpice::Spara1Click() {
         return;
     if (Circuit.text.lines.empty() && Circuit.text.notes.empty())
         return;
-    if (CurrentFile != NotDefined())
+    if (NamesAFile())
         SaveCircuit(CurrentFile, true);
     else
         Sparasom1Click();
@@ -1607,13 +1610,14 @@ bool TDefSpice::Sparasom1Click() {
     request.filter = "Circuit (*.ckt)|*.ckt";
     request.defaultExt = "ckt";
     request.folder = Q(DefaultFolder);
-    if (CurrentFile != NotDefined() && Mode != Opening::HandOver)
+    // The caller's private file is its own: Save as writes a copy of it.
+    const bool copy = OnHandOverFile();
+    if (NamesAFile() && !copy)
         request.fileName = Q(fs::path(CurrentFile).stem().string());
     const std::optional<forms::FileChoice> chosen = forms::SaveFile(request);
     if (!chosen)
         return false;
-    // A handed-over circuit stays the caller's: Save as writes a copy.
-    return SaveCircuit(S(chosen->path()), Mode != Opening::HandOver);
+    return SaveCircuit(S(chosen->path()), !copy);
 }
 
 void TDefSpice::Skrivut1Click() {
@@ -1626,9 +1630,23 @@ void TDefSpice::Skrivut1Click() {
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->PrintFile());
     if (!forms::PrintSetup(printer, base::LoadStr(75), true))
         return;
-    forms::BusyCursor busy;
-    // Fitted to the page, whatever its proportions.
-    pictures::PrintPicture(printer, PaintBox1->Picture);
+    std::string failure;
+    {
+        forms::BusyCursor busy;
+        // Fitted to the page, whatever its proportions.
+        failure = pictures::PrintPicture(printer, PaintBox1->Picture);
+    }
+    if (!failure.empty())
+        forms::ErrorBox(Q(failure));
+}
+
+void TDefSpice::Stng1Click() {
+    OkBtnClick();
+    if (!okAccepted_)
+        return; // the panel's message is shown, the window stays
+    SetModalResult(forms::mrOk);
+    if (!ShownModally())
+        close();
 }
 
 void TDefSpice::Kopierabildtillklippbord1Click() {
@@ -1812,6 +1830,10 @@ void TDefSpice::EnableForMode() {
     ppna1->setEnabled(!marker);
     Spara1->setEnabled(!marker && Mode != Opening::HandOver);
     Sparasom1->setEnabled(!marker);
+    // A grounding or reference list is no circuit to compute.
+    for (QWidget* w : {static_cast<QWidget*>(Kretsanalys1), static_cast<QWidget*>(Resultatfnster1),
+                       static_cast<QWidget*>(defberpoints), static_cast<QWidget*>(compauto)})
+        w->setEnabled(!view && !marker);
     UpdateRecentItems();
     const bool standAlone = Mode == Opening::StandAlone;
     ReturnToYrlaBtn->setVisible(standAlone);
@@ -1837,9 +1859,8 @@ void TDefSpice::FormShow() {
     Tools[Tool::Pointer]->setChecked(true);
     Status[0]->setText(forms::Str(670));
     Status[1]->clear();
-    if (!listed && CurrentFile != NotDefined() && !CurrentFile.empty())
-        LoadCircuit(CurrentFile);
-    if (CurrentFile.empty())
+    // A file that cannot be read is no file: the caller keeps its own circuit.
+    if (!listed && (!NamesAFile() || !LoadCircuit(CurrentFile)))
         CurrentFile = NotDefined();
     UpdateCaption();
     EnableForMode();
@@ -1861,14 +1882,18 @@ bool TDefSpice::FormCloseQuery() {
     case Opening::ViewOnly:
         return true;
     case Opening::HandOver: {
+        // No file (the caller's could not be read): asked as a new circuit,
+        // and the caller keeps its own unless one is saved.
+        if (!NamesAFile())
+            return AskToSave();
         const bool modified = schematic::IsModified(Circuit.text, CurrentFile);
         if (CurrentFile != HandOverFile) {
             // A library circuit opened inside is asked about like any file; the
             // caller takes the edit back through its own file either way.
             if (!modified)
                 return true;
-            const int answer = forms::MessageBox(forms::Str(10), forms::Str(4),
-                                                 forms::Icon::Question, forms::buttons::YesNoCancel);
+            const int answer = forms::MessageBox(
+                forms::Str(10), forms::Str(4), forms::Icon::Question, forms::buttons::YesNoCancel);
             if (answer == forms::mrCancel)
                 return false;
             return SaveCircuit(answer == forms::mrYes ? CurrentFile : HandOverFile, true);

@@ -87,6 +87,8 @@ public:
     bool ReferencePlaneMode = false;
     schematic::Schematic Circuit;
     std::vector<std::string> RecentFiles;
+    // Whether CurrentFile names a file, not a marker text ("Not defined", …).
+    bool NamesAFile() const;
 
     // The settings of section "Circuit".
     struct Settings {
@@ -99,7 +101,8 @@ public:
     void ReadSettings();
     void WriteSettings() const;
 
-    // The circuit file (an error box and false on failure).
+    // The circuit file (an error box and false on failure). A loaded file
+    // becomes current; a refused one changes nothing.
     bool SaveCircuit(const std::filesystem::path& file, bool setCurrent);
     bool LoadCircuit(const std::filesystem::path& file);
     void AddToRecentFiles(const std::string& file);
@@ -122,6 +125,8 @@ public:
     void Spara1Click();
     bool Sparasom1Click();
     void Skrivut1Click();
+    // "Close": as OK, with the closing questions of the way it was opened.
+    void Stng1Click();
     void Kopierabildtillklippbord1Click();
     void SavePictureClick();
     void undoClick();
@@ -207,6 +212,8 @@ public:
             *Visaingenting = nullptr, *Frekvens1 = nullptr;
     std::vector<QAction*> RecentItems;
     std::vector<QMenu*> Menus;
+    QMenu *Kretsanalys1 = nullptr, *Resultatfnster1 = nullptr;
+    QToolButton *defberpoints = nullptr, *compauto = nullptr;
     TVisaGraf* PlotWindow = nullptr;
 
 protected:
@@ -256,6 +263,8 @@ private:
     schematic::DrawOptions DrawingOptions() const;
     schematic::GeneratorPanel GeneratorValues() const;
     schematic::ControlledSourcePanel ControlledSourceValues() const;
+    // The caller's own private file of a hand-over.
+    bool OnHandOverFile() const;
     void BrowseDataFile(QLineEdit* field, bool generator);
     // The plot window, made on first use with these axis titles.
     TVisaGraf& Plot(int bottomTitle);
