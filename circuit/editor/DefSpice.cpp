@@ -36,6 +36,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -822,6 +823,10 @@ QGroupBox* TDefSpice::BuildControlledSourcePanel(QWidget* parent) {
     f->addRow(forms::Make<QLabel>(PanelControlledSource, "negnodelabel",
                                   Tr("Negative node", "Negativ nod")),
               pair(x3t, y3t));
+    NodesFromCompDropDown = forms::Make<QComboBox>(PanelControlledSource, "NodesFromCompDropDown");
+    f->addRow(NodesFromCompDropDown);
+    connect(NodesFromCompDropDown, &QComboBox::activated, this,
+            &TDefSpice::NodesFromCompDropDownClick);
     cgenname = Field(PanelControlledSource, "cgenname");
     f->addRow(forms::Make<QLabel>(PanelControlledSource, "cgennamelabel", Tr("Name", "Namn")),
               cgenname);
@@ -1201,6 +1206,19 @@ schematic::ControlledSourcePanel TDefSpice::ControlledSourceValues() const {
     return p;
 }
 
+void TDefSpice::NodesFromCompDropDownClick(int index) {
+    schematic::ControlledSourcePanel p = ControlledSourceValues();
+    if (index <= 0 ||
+        !schematic::NodesFromComponent(Circuit, S(NodesFromCompDropDown->itemText(index)), p))
+        return;
+    filling_ = true; // one line update for the four spinners
+    x3t->setValue(p.x3), y3t->setValue(p.y3), x4t->setValue(p.x4), y4t->setValue(p.y4);
+    filling_ = false;
+    schematic::UpdateControlledSourceLine(Circuit, p);
+    NodesFromCompDropDown->setCurrentIndex(0);
+    Repaint(false);
+}
+
 bool TDefSpice::ApplyPanels() {
     if (PanelRLC->isVisibleTo(this) && !ApplyRlc(true))
         return false;
@@ -1335,6 +1353,10 @@ void TDefSpice::FillPanel(int row) {
         y3t->setValue(base::ParseInt(GetField(line, 7)).value_or(0));
         x4t->setValue(base::ParseInt(GetField(line, 8)).value_or(0));
         y4t->setValue(base::ParseInt(GetField(line, 9)).value_or(0));
+        NodesFromCompDropDown->clear();
+        NodesFromCompDropDown->addItem(Tr("Nodes from component", "Noder från komponent"));
+        for (const std::string& n : schematic::ComponentNames(Circuit, row))
+            NodesFromCompDropDown->addItem(Q(n));
         cgenname->setText(name);
         PanelControlledSource->show();
         break;

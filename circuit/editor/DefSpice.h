@@ -19,6 +19,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -206,6 +207,7 @@ public:
     QRadioButton* vcgentype[4] = {};
     QLineEdit *cgengain = nullptr, *cgenname = nullptr;
     QSpinBox *x3t = nullptr, *y3t = nullptr, *x4t = nullptr, *y4t = nullptr;
+    QComboBox* NodesFromCompDropDown = nullptr;
     QAction *Nytt1 = nullptr, *ppna1 = nullptr, *Spara1 = nullptr, *Sparasom1 = nullptr,
             *Skrivut1 = nullptr, *SavePicture1 = nullptr, *Visagridpunkter = nullptr,
             *Visanodlista1 = nullptr, *Visakomponentnamn = nullptr, *Visakomponentvarden = nullptr,
@@ -263,6 +265,7 @@ private:
     schematic::DrawOptions DrawingOptions() const;
     schematic::GeneratorPanel GeneratorValues() const;
     schematic::ControlledSourcePanel ControlledSourceValues() const;
+    void NodesFromCompDropDownClick(int index);
     // The caller's own private file of a hand-over.
     bool OnHandOverFile() const;
     void BrowseDataFile(QLineEdit* field, bool generator);

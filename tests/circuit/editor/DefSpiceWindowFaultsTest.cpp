@@ -1,6 +1,6 @@
 // The circuit editor's window as its user drives it: File > Close by the way
 // it was opened, what a grounding list may not do, a refused Open inside a
-// port's hand-over and a failed print.
+// port's hand-over, a failed print and the controlled source's node list.
 #include "circuit/editor/Forms.h"
 #include "common/ListFiles.h"
 #include "dialogs/CircuitEditing.h"
@@ -11,9 +11,12 @@
 #include "tests/dialogs/DialogsFixture.h"
 #include "tests/support/WindowInput.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPrinter>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <functional>
@@ -341,6 +344,58 @@ TEST_F(EditorWindow, AFailedPrintSaysWhy) {
         forms::Click(e, "ReturnToYrlaBtn");
     });
     circuiteditor::ShowStandAlone();
+}
+
+// "Nodes from component" lists the other components; choosing one puts the
+// control nodes on its ends, negative the left or lower one, and the line
+// follows at once.
+TEST_F(EditorWindow, NodesFromComponentPutsTheControlNodesOnItsEnds) {
+    const fs::path file = library / "controlled.ckt";
+    TextList drawn;
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        Place(e, Tool::R, 1, 1.5);    // R1 upright from (1, 1) to (1, 2)
+        Place(e, Tool::R, 3.5, 1.03); // R2 across from (3, 1) to (4, 1)
+        Place(e, Tool::Y, 6.5, 1.03); // Y1 across, its panel open
+        ASSERT_EQ(e.Circuit.Size(), 3u);
+        ASSERT_EQ(e.Circuit.Lines()[0], "R 1 1 1 2 100 R1");
+        ASSERT_EQ(e.Circuit.Lines()[1], "R 3 1 4 1 100 R2");
+        ASSERT_TRUE(e.PanelControlledSource->isVisible());
+        QComboBox& list = forms::Find<QComboBox>(e, "NodesFromCompDropDown");
+        ASSERT_EQ(list.count(), 3);
+        EXPECT_EQ(list.itemText(0), "Nodes from component");
+        EXPECT_EQ(list.itemText(1), "R1");
+        EXPECT_EQ(list.itemText(2), "R2");
+        EXPECT_EQ(list.currentIndex(), 0);
+        const std::string ends = e.Circuit.Lines()[2].substr(0, 9); // "Y x1 y1 x2 y2"
+        const struct {
+            int entry;
+            int x3, y3, x4, y4;
+        } choices[] = {{1, 1, 1, 1, 2}, {2, 3, 1, 4, 1}};
+        for (const auto& c : choices) {
+            SCOPED_TRACE(c.entry);
+            testsupport::UserClick(list);
+            QAbstractItemView& popup = *list.view();
+            ASSERT_TRUE(popup.isVisible());
+            for (int k = 0; k < c.entry; ++k)
+                testsupport::UserKey(popup, Qt::Key_Down);
+            testsupport::UserKey(popup, Qt::Key_Return);
+            EXPECT_EQ(e.x3t->value(), c.x3);
+            EXPECT_EQ(e.y3t->value(), c.y3);
+            EXPECT_EQ(e.x4t->value(), c.x4);
+            EXPECT_EQ(e.y4t->value(), c.y4);
+            EXPECT_EQ(e.Circuit.Lines()[2], ends + " " + std::to_string(c.x3) + " " +
+                                                std::to_string(c.y3) + " " + std::to_string(c.x4) +
+                                                " " + std::to_string(c.y4) + " 1 1 Y1");
+        }
+        drawn = e.Circuit.Lines();
+        // A new circuit: closing asks, and Yes saves it.
+        Script().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrYes);
+        Script().ExpectSaveFile().Answer(file.string().c_str());
+        forms::Click(e, "ReturnToYrlaBtn");
+    });
+    circuiteditor::ShowStandAlone();
+    EXPECT_EQ(Script().Pending(), 0);
+    EXPECT_EQ(LinesOf(file), drawn);
 }
 
 } // namespace
