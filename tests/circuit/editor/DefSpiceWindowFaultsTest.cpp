@@ -71,11 +71,7 @@ protected:
         UserMouse(*e.PaintBox1, at, QEvent::MouseButtonPress);
         UserMouse(*e.PaintBox1, at, QEvent::MouseButtonRelease);
     }
-    static QAction& Item(TDefSpice& e, const char* name) {
-        QAction* a = e.findChild<QAction*>(name);
-        EXPECT_TRUE(a) << name;
-        return *a;
-    }
+    static QAction& Item(TDefSpice& e, const char* name) { return forms::Find<QAction>(e, name); }
     fs::path Write(const std::string& name, const std::string& text) const {
         const fs::path file = library / name;
         EXPECT_EQ(base::WriteFileAtomic(file, text), "");
@@ -120,7 +116,8 @@ TEST_F(EditorWindow, FileCloseEndsTheWindowByItsOpening) {
              return circuitediting::EditList({"J 1 1 -1 0 -1 U0", "X 1 0 1 1 0"}, true);
          },
          false, TextList{"J 1 1 -1 0 -1 U0", "X 1 0 1 1 0", "R 7 1 8 1 100 R1"}},
-        // Last: the main window it minimises shows again afterwards.
+        // Last: restoring the main window afterwards shows it for the first
+        // time in this fixture, which starts its project.
         {"stand-alone",
          [] {
              circuiteditor::ShowStandAlone();
