@@ -229,7 +229,8 @@ void TEditPort::CheckBox1Click() {
     if (CheckBox1->isChecked()) {
         const std::string file = Services().DefaultFiles().DefaultEquivalentFile;
         TextList lines;
-        if (base::FileExists(file) && DescriptionFromFile(file, lines)) {
+        // "Not defined" is no file, whatever lies in the working folder.
+        if (DataFileExists(file) && DescriptionFromFile(file, lines)) {
             p.Circuit = std::move(lines);
             FitConnectionTable();
         } else {

@@ -36,6 +36,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -305,11 +306,7 @@ void TDefSpice::BuildFileMenu(QMenuBar* bar) {
         RecentItems.push_back(a);
     }
     file->addSeparator();
-    AddItem(this, file, "Stng1", Tr("Close", "Stäng"), [this] {
-        OkBtnClick();
-        if (ModalResult() == forms::mrNone && !ShownModally())
-            close();
-    });
+    AddItem(this, file, "Stng1", Tr("Close", "Stäng"), &TDefSpice::Stng1Click);
 }
 
 void TDefSpice::BuildEditMenu(QMenuBar* bar) {
@@ -371,7 +368,8 @@ void TDefSpice::BuildToolsMenu(QMenuBar* bar) {
 }
 
 void TDefSpice::BuildAnalysisMenu(QMenuBar* bar) {
-    QMenu* analysis = AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
+    QMenu* analysis = Kretsanalys1 =
+        AddMenu(bar, Menus, "Kretsanalys1", Tr("Circuit analysis", "Kretsanalys"));
     AddItem(this, analysis, "Definieraberkningspunkter1",
             Tr("Definie computation points...", "Definiera beräkningspunkter..."),
             &TDefSpice::Definieraberkningspunkter1Click);
@@ -421,7 +419,8 @@ void TDefSpice::BuildSettingsMenu(QMenuBar* bar) {
 }
 
 void TDefSpice::BuildResultsMenu(QMenuBar* bar) {
-    QMenu* results = AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
+    QMenu* results = Resultatfnster1 =
+        AddMenu(bar, Menus, "Resultatfnster1", Tr("Result window", "Resultatfönster"));
     AddItem(this, results, "Stngallaresultatfnster1",
             Tr("Close all result windows", "Stäng alla resultatfönster"),
             &TDefSpice::Stngallaresultatfnster1Click);
@@ -486,11 +485,11 @@ QWidget* TDefSpice::BuildToolBar() {
     button("centercircuit", Tr("Centre", "Centrera"),
            Tr("Centre circuit in window", "Centrera kretsen i fönstret"),
            &TDefSpice::centercircuitClick);
-    button("defberpoints", Tr("Points", "Punkter"),
-           Tr("Define computation points...", "Definiera beräkningspunkter..."),
-           &TDefSpice::defberpointsClick);
-    button("compauto", Tr("Compute", "Beräkna"), Tr("Start computation...", "Starta beräkning..."),
-           &TDefSpice::compautoClick);
+    defberpoints = button("defberpoints", Tr("Points", "Punkter"),
+                          Tr("Define computation points...", "Definiera beräkningspunkter..."),
+                          &TDefSpice::defberpointsClick);
+    compauto = button("compauto", Tr("Compute", "Beräkna"),
+                      Tr("Start computation...", "Starta beräkning..."), &TDefSpice::compautoClick);
     button("ShowResWindowBtn", Tr("Results", "Resultat"),
            Tr("View hidden result windows", "Visa dolda resultatfönster"),
            &TDefSpice::ShowResWindowBtnClick);
@@ -825,6 +824,10 @@ QGroupBox* TDefSpice::BuildControlledSourcePanel(QWidget* parent) {
     f->addRow(forms::Make<QLabel>(PanelControlledSource, "negnodelabel",
                                   Tr("Negative node", "Negativ nod")),
               pair(x3t, y3t));
+    NodesFromCompDropDown = forms::Make<QComboBox>(PanelControlledSource, "NodesFromCompDropDown");
+    f->addRow(NodesFromCompDropDown);
+    connect(NodesFromCompDropDown, &QComboBox::activated, this,
+            &TDefSpice::NodesFromCompDropDownClick);
     cgenname = Field(PanelControlledSource, "cgenname");
     f->addRow(forms::Make<QLabel>(PanelControlledSource, "cgennamelabel", Tr("Name", "Namn")),
               cgenname);
@@ -1039,10 +1042,16 @@ bool TDefSpice::SaveCircuit(const fs::path& file, bool setCurrent) {
 }
 
 bool TDefSpice::LoadCircuit(const fs::path& file) {
+    const schematic::LoadResult r = schematic::LoadCircuit(file);
+    if (r.failure != schematic::LoadFailure::None) {
+        // What was open stays as it was: the file is read whole before anything is replaced.
+        const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);
+        forms::MessageBox(forms::Str(r.Message()) + why, forms::Str(1), forms::Icon::Warning);
+        return false;
+    }
     HidePanels();
     Circuit.view.scrollX = Circuit.view.scrollY = 0;
     ChooseTool(Tool::Pointer);
-    const schematic::LoadResult r = schematic::LoadCircuit(file);
     Circuit.Reset(r.circuit);
     syncing_ = true;
     Memo1->setPlainText(Q([&] {
@@ -1052,17 +1061,19 @@ bool TDefSpice::LoadCircuit(const fs::path& file) {
         return t;
     }()));
     syncing_ = false;
-    if (r.failure != schematic::LoadFailure::None) {
-        CurrentFile = NotDefined();
-        UpdateCaption();
-        // Where and what, so that the user can mend the file.
-        const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);
-        forms::MessageBox(forms::Str(r.Message()) + why, forms::Str(1), forms::Icon::Warning);
-        return false;
-    }
+    CurrentFile = file.string();
     UpdateCaption();
     AddToRecentFiles(file.string());
     return true;
+}
+
+bool TDefSpice::NamesAFile() const {
+    return !CurrentFile.empty() && CurrentFile != NotDefined() &&
+           CurrentFile != base::LoadStr(468) && CurrentFile != base::LoadStr(477);
+}
+
+bool TDefSpice::OnHandOverFile() const {
+    return Mode == Opening::HandOver && CurrentFile == HandOverFile;
 }
 
 void TDefSpice::Repaint(bool fillPanel) {
@@ -1203,6 +1214,19 @@ schematic::ControlledSourcePanel TDefSpice::ControlledSourceValues() const {
     return p;
 }
 
+void TDefSpice::NodesFromCompDropDownClick(int index) {
+    schematic::ControlledSourcePanel p = ControlledSourceValues();
+    if (index <= 0 ||
+        !schematic::NodesFromComponent(Circuit, S(NodesFromCompDropDown->itemText(index)), p))
+        return;
+    filling_ = true; // one line update for the four spinners
+    x3t->setValue(p.x3), y3t->setValue(p.y3), x4t->setValue(p.x4), y4t->setValue(p.y4);
+    filling_ = false;
+    schematic::UpdateControlledSourceLine(Circuit, p);
+    NodesFromCompDropDown->setCurrentIndex(0);
+    Repaint(false);
+}
+
 bool TDefSpice::ApplyPanels() {
     if (PanelRLC->isVisibleTo(this) && !ApplyRlc(true))
         return false;
@@ -1337,6 +1361,10 @@ void TDefSpice::FillPanel(int row) {
         y3t->setValue(base::ParseInt(GetField(line, 7)).value_or(0));
         x4t->setValue(base::ParseInt(GetField(line, 8)).value_or(0));
         y4t->setValue(base::ParseInt(GetField(line, 9)).value_or(0));
+        NodesFromCompDropDown->clear();
+        NodesFromCompDropDown->addItem(Tr("Nodes from component", "Noder från komponent"));
+        for (const std::string& n : schematic::ComponentNames(Circuit, row))
+            NodesFromCompDropDown->addItem(Q(n));
         cgenname->setText(name);
         PanelControlledSource->show();
         break;
@@ -1532,11 +1560,10 @@ void TDefSpice::centercircuitClick() {
 bool TDefSpice::AskToSave() {
     for (;;) {
         const bool empty = Circuit.text.lines.empty() && Circuit.text.notes.empty();
-        if (CurrentFile == NotDefined()) {
+        if (!NamesAFile()) {
             if (empty)
                 return true;
-        } else if ((Mode == Opening::HandOver && CurrentFile == HandOverFile) ||
-                   !schematic::IsModified(Circuit.text, CurrentFile)) {
+        } else if (OnHandOverFile() || !schematic::IsModified(Circuit.text, CurrentFile)) {
             // The caller's own circuit goes back through OK; a library file opened
             // inside a hand-over is asked about like any other file.
             return true;
@@ -1547,7 +1574,7 @@ bool TDefSpice::AskToSave() {
             return false;
         if (answer == forms::mrNo)
             return true;
-        if (CurrentFile != NotDefined())
+        if (NamesAFile())
             return SaveCircuit(CurrentFile, true);
         Sparasom1Click(); // cancelled: the question comes back
     }
@@ -1580,13 +1607,12 @@ void TDefSpice::ppna1Click() {
     // The library's default circuit, which the chooser may change.
     forms::ProgramServices* program = forms::Program();
     chooser.DefaultFile = program ? program->DefaultFiles().DefaultFilterFile : NotDefined();
-    if (chooser.ShowModal() == forms::mrOk &&
-        base::FileExists(base::FromWindowsPath(chooser.FileName))) {
-        if (program)
-            program->DefaultFiles().DefaultFilterFile = chooser.DefaultFile;
-        CurrentFile = base::FromWindowsPath(chooser.FileName);
-        if (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File)
-            LoadCircuit(CurrentFile);
+    const bool chosen = chooser.ShowModal() == forms::mrOk;
+    if (chosen && program)
+        program->DefaultFiles().DefaultFilterFile = chooser.DefaultFile;
+    if (chosen && base::FileExists(base::FromWindowsPath(chooser.FileName)) &&
+        (Mode == Opening::StandAlone || Mode == Opening::HandOver || Mode == Opening::File) &&
+        LoadCircuit(base::FromWindowsPath(chooser.FileName))) {
         centercircuitClick();
         return;
     }
@@ -1598,9 +1624,8 @@ void TDefSpice::OpenRecent(int index) {
         return;
     if (!ApplyPanels() || !AskToSave())
         return;
-    CurrentFile = RecentFiles[size_t(index)];
-    LoadCircuit(CurrentFile);
-    centercircuitClick();
+    if (LoadCircuit(RecentFiles[size_t(index)]))
+        centercircuitClick();
 }
 
 void TDefSpice::Spara1Click() {
@@ -1608,7 +1633,7 @@ void TDefSpice::Spara1Click() {
         return;
     if (Circuit.text.lines.empty() && Circuit.text.notes.empty())
         return;
-    if (CurrentFile != NotDefined())
+    if (NamesAFile())
         SaveCircuit(CurrentFile, true);
     else
         Sparasom1Click();
@@ -1622,13 +1647,14 @@ bool TDefSpice::Sparasom1Click() {
     request.filter = "Circuit (*.ckt)|*.ckt";
     request.defaultExt = "ckt";
     request.folder = Q(DefaultFolder);
-    if (CurrentFile != NotDefined() && Mode != Opening::HandOver)
+    // The caller's private file is its own: Save as writes a copy of it.
+    const bool copy = OnHandOverFile();
+    if (NamesAFile() && !copy)
         request.fileName = Q(fs::path(CurrentFile).stem().string());
     const std::optional<forms::FileChoice> chosen = forms::SaveFile(request);
     if (!chosen)
         return false;
-    // A handed-over circuit stays the caller's: Save as writes a copy.
-    return SaveCircuit(S(chosen->path()), Mode != Opening::HandOver);
+    return SaveCircuit(S(chosen->path()), !copy);
 }
 
 void TDefSpice::Skrivut1Click() {
@@ -1641,9 +1667,23 @@ void TDefSpice::Skrivut1Click() {
         pictures::UsePdfWithoutPrinter(printer, forms::Program()->PrintFile());
     if (!forms::PrintSetup(printer, base::LoadStr(75), true))
         return;
-    forms::BusyCursor busy;
-    // Fitted to the page, whatever its proportions.
-    pictures::PrintPicture(printer, PaintBox1->Picture);
+    std::string failure;
+    {
+        forms::BusyCursor busy;
+        // Fitted to the page, whatever its proportions.
+        failure = pictures::PrintPicture(printer, PaintBox1->Picture);
+    }
+    if (!failure.empty())
+        forms::ErrorBox(Q(failure));
+}
+
+void TDefSpice::Stng1Click() {
+    OkBtnClick();
+    if (!okAccepted_)
+        return; // the panel's message is shown, the window stays
+    SetModalResult(forms::mrOk);
+    if (!ShownModally())
+        close();
 }
 
 void TDefSpice::Kopierabildtillklippbord1Click() {
@@ -1827,6 +1867,10 @@ void TDefSpice::EnableForMode() {
     ppna1->setEnabled(!marker);
     Spara1->setEnabled(!marker && Mode != Opening::HandOver);
     Sparasom1->setEnabled(!marker);
+    // A grounding or reference list is no circuit to compute.
+    for (QWidget* w : {static_cast<QWidget*>(Kretsanalys1), static_cast<QWidget*>(Resultatfnster1),
+                       static_cast<QWidget*>(defberpoints), static_cast<QWidget*>(compauto)})
+        w->setEnabled(!view && !marker);
     UpdateRecentItems();
     const bool standAlone = Mode == Opening::StandAlone;
     ReturnToYrlaBtn->setVisible(standAlone);
@@ -1852,9 +1896,8 @@ void TDefSpice::FormShow() {
     Tools[Tool::Pointer]->setChecked(true);
     Status[0]->setText(forms::Str(670));
     Status[1]->clear();
-    if (!listed && CurrentFile != NotDefined() && !CurrentFile.empty())
-        LoadCircuit(CurrentFile);
-    if (CurrentFile.empty())
+    // A file that cannot be read is no file: the caller keeps its own circuit.
+    if (!listed && (!NamesAFile() || !LoadCircuit(CurrentFile)))
         CurrentFile = NotDefined();
     UpdateCaption();
     EnableForMode();
@@ -1876,14 +1919,18 @@ bool TDefSpice::FormCloseQuery() {
     case Opening::ViewOnly:
         return true;
     case Opening::HandOver: {
+        // No file (the caller's could not be read): asked as a new circuit,
+        // and the caller keeps its own unless one is saved.
+        if (!NamesAFile())
+            return AskToSave();
         const bool modified = schematic::IsModified(Circuit.text, CurrentFile);
         if (CurrentFile != HandOverFile) {
             // A library circuit opened inside is asked about like any file; the
             // caller takes the edit back through its own file either way.
             if (!modified)
                 return true;
-            const int answer = forms::MessageBox(forms::Str(10), forms::Str(4),
-                                                 forms::Icon::Question, forms::buttons::YesNoCancel);
+            const int answer = forms::MessageBox(
+                forms::Str(10), forms::Str(4), forms::Icon::Question, forms::buttons::YesNoCancel);
             if (answer == forms::mrCancel)
                 return false;
             return SaveCircuit(answer == forms::mrYes ? CurrentFile : HandOverFile, true);

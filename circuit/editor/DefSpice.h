@@ -19,6 +19,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -87,6 +88,8 @@ public:
     bool ReferencePlaneMode = false;
     schematic::Schematic Circuit;
     std::vector<std::string> RecentFiles;
+    // Whether CurrentFile names a file, not a marker text ("Not defined", …).
+    bool NamesAFile() const;
 
     // The settings of section "Circuit".
     struct Settings {
@@ -99,7 +102,8 @@ public:
     void ReadSettings();
     void WriteSettings() const;
 
-    // The circuit file (an error box and false on failure).
+    // The circuit file (an error box and false on failure). A loaded file
+    // becomes current; a refused one changes nothing.
     bool SaveCircuit(const std::filesystem::path& file, bool setCurrent);
     bool LoadCircuit(const std::filesystem::path& file);
     void AddToRecentFiles(const std::string& file);
@@ -122,6 +126,8 @@ public:
     void Spara1Click();
     bool Sparasom1Click();
     void Skrivut1Click();
+    // "Close": as OK, with the closing questions of the way it was opened.
+    void Stng1Click();
     void Kopierabildtillklippbord1Click();
     void SavePictureClick();
     void undoClick();
@@ -203,12 +209,15 @@ public:
     QRadioButton* vcgentype[4] = {};
     QLineEdit *cgengain = nullptr, *cgenname = nullptr;
     QSpinBox *x3t = nullptr, *y3t = nullptr, *x4t = nullptr, *y4t = nullptr;
+    QComboBox* NodesFromCompDropDown = nullptr;
     QAction *Nytt1 = nullptr, *ppna1 = nullptr, *Spara1 = nullptr, *Sparasom1 = nullptr,
             *Skrivut1 = nullptr, *SavePicture1 = nullptr, *Visagridpunkter = nullptr,
             *Visanodlista1 = nullptr, *Visakomponentnamn = nullptr, *Visakomponentvarden = nullptr,
             *Visaingenting = nullptr, *Frekvens1 = nullptr;
     std::vector<QAction*> RecentItems;
     std::vector<QMenu*> Menus;
+    QMenu *Kretsanalys1 = nullptr, *Resultatfnster1 = nullptr;
+    QToolButton *defberpoints = nullptr, *compauto = nullptr;
     TVisaGraf* PlotWindow = nullptr;
 
 protected:
@@ -259,6 +268,9 @@ private:
     schematic::DrawOptions DrawingOptions() const;
     schematic::GeneratorPanel GeneratorValues() const;
     schematic::ControlledSourcePanel ControlledSourceValues() const;
+    void NodesFromCompDropDownClick(int index);
+    // The caller's own private file of a hand-over.
+    bool OnHandOverFile() const;
     void BrowseDataFile(QLineEdit* field, bool generator);
     // The plot window, made on first use with these axis titles.
     TVisaGraf& Plot(int bottomTitle);

@@ -119,7 +119,10 @@ std::optional<std::vector<std::string>> EditCircuitLines(const std::vector<std::
     DefSpice->DefaultFolder = folder;
     if (DefSpice->ShowModal() != forms::mrOk || !editable)
         return std::nullopt;
-    // An Open inside the editor moved it to a library file, which stays.
+    // An Open inside the editor moved it to a library file, which stays; a
+    // marker text is no file, and the caller keeps its circuit.
+    if (!DefSpice->NamesAFile())
+        return std::nullopt;
     return LinesOf(DefSpice->CurrentFile);
 }
 

@@ -48,6 +48,11 @@ Rejection Reject(const T& text, std::string focus) {
     return {0, text, std::move(focus)};
 }
 
+// Two distinct grid ends: a component the control nodes can be taken from.
+bool HasTwoEnds(const Ends& e) {
+    return e.x1 >= 0 && e.y1 >= 0 && e.x2 >= 0 && e.y2 >= 0 && (e.x1 != e.x2 || e.y1 != e.y2);
+}
+
 bool ValidRow(const Schematic& s, int row) {
     return row >= 0 && size_t(row) < s.Size();
 }
@@ -408,6 +413,31 @@ void UpdateControlledSourceLine(Schematic& s, const ControlledSourcePanel& p) {
               std::to_string(p.x4) + ' ' + std::to_string(p.y4) + ' ' +
               std::to_string(p.kind >= 1 && p.kind <= 4 ? p.kind : 1) + ' ' + Real(gain) + ' ' +
               GetItemName(old));
+}
+
+std::vector<std::string> ComponentNames(const Schematic& s, int source) {
+    std::vector<std::string> names;
+    for (size_t k = 0; k < s.Size(); ++k) {
+        const std::string& line = s.Lines()[k];
+        if (std::string name = GetItemName(line);
+            int(k) != source && !name.empty() && HasTwoEnds(GetItemEnds(line)))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool NodesFromComponent(const Schematic& s, std::string_view name, ControlledSourcePanel& p) {
+    const std::vector<std::string>& lines = s.Lines();
+    for (size_t k = lines.size(); k-- > 0;) {
+        if (GetItemName(lines[k]) != name)
+            continue;
+        const Ends e = GetItemEnds(lines[k]);
+        if (!HasTwoEnds(e))
+            return false;
+        p.x3 = e.x1, p.y3 = e.y1, p.x4 = e.x2, p.y4 = e.y2;
+        return true;
+    }
+    return false;
 }
 
 std::string ResistanceFromFileValue(std::string_view field, bool ticked, double defaultRes) {

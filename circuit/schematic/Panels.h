@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 namespace schematic {
 
@@ -86,6 +88,13 @@ void SetZener(Schematic& s, int row, bool zener);
 void FlipDiode(Schematic& s, int row);
 // The controlled source's control nodes, kind and gain as the panel holds them.
 void UpdateControlledSourceLine(Schematic& s, const ControlledSourcePanel& p);
+// The names "Nodes from component" offers to the source on line `source`:
+// every other named component with two ends, in list order.
+std::vector<std::string> ComponentNames(const Schematic& s, int source);
+// The control nodes from the last line named `name`: the negative node its
+// first end (left or lower), the positive its second. False when no line of
+// that name has two ends; `p` is then unchanged.
+bool NodesFromComponent(const Schematic& s, std::string_view name, ControlledSourcePanel& p);
 // The resistance field's text when file reading is ticked or unticked: the
 // magnitude, negative while ticked. 0 or no number gives the default
 // resistance (1 when that is 0 too), so that a ticked resistor stays ticked.
