@@ -1027,6 +1027,16 @@ void TDefSpice::UpdateRecentItems() {
 
 void TDefSpice::UpdateCaption() {
     SetCaption(forms::Text(base::LoadStr(669) + " - " + CurrentFile));
+    EnableNewAndSave();
+}
+
+void TDefSpice::EnableNewAndSave() {
+    // A caller's private file is saved by closing; a library circuit opened
+    // in its place is the user's own file again.
+    const bool marker = Mode == Opening::Grounding || Mode == Opening::Reference;
+    const bool view = Mode == Opening::ViewOnly;
+    Nytt1->setEnabled(!view && !marker && !OnHandOverFile());
+    Spara1->setEnabled(!view && !marker && !OnHandOverFile());
 }
 
 bool TDefSpice::SaveCircuit(const fs::path& file, bool setCurrent) {
@@ -1602,8 +1612,7 @@ void TDefSpice::ppna1Click() {
     chooser.Extension = "*.ckt";
     // The chooser opens at its file's folder: a hand-over's private file would
     // start it in the working folder instead of the caller's library folder.
-    chooser.FileName =
-        Mode == Opening::HandOver && CurrentFile == HandOverFile ? NotDefined() : CurrentFile;
+    chooser.FileName = OnHandOverFile() ? NotDefined() : CurrentFile;
     // The library's default circuit, which the chooser may change.
     forms::ProgramServices* program = forms::Program();
     chooser.DefaultFile = program ? program->DefaultFiles().DefaultFilterFile : NotDefined();
@@ -1863,10 +1872,9 @@ void TDefSpice::EnableForMode() {
           static_cast<QWidget*>(PanelGen), static_cast<QWidget*>(PanelDiod),
           static_cast<QWidget*>(PanelSwitch), static_cast<QWidget*>(PanelControlledSource)})
         w->setEnabled(!view);
-    Nytt1->setEnabled(!marker && Mode != Opening::HandOver);
     ppna1->setEnabled(!marker);
-    Spara1->setEnabled(!marker && Mode != Opening::HandOver);
     Sparasom1->setEnabled(!marker);
+    EnableNewAndSave();
     // A grounding or reference list is no circuit to compute.
     for (QWidget* w : {static_cast<QWidget*>(Kretsanalys1), static_cast<QWidget*>(Resultatfnster1),
                        static_cast<QWidget*>(defberpoints), static_cast<QWidget*>(compauto)})

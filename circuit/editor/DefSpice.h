@@ -258,6 +258,7 @@ private:
     bool ApplyGenerator(bool checkFile);
     bool Reject(const schematic::Applied& fault);
     void UpdateCaption();
+    void EnableNewAndSave();
     void ShowViewChecks();
     void SetGrid(int pitch);
     void UpdateRecentItems();

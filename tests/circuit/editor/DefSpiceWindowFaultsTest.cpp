@@ -288,6 +288,31 @@ TEST_F(EditorWindow, SaveAsInAHandOverMakesALibraryCopyCurrent) {
     EXPECT_EQ(Script().Pending(), 0);
 }
 
+// In a port's editor New and Save stay off while the caller's private file is
+// current; a library circuit opened there is the user's file, which Save writes.
+TEST_F(EditorWindow, NewAndSaveFollowTheCurrentFileInAHandOver) {
+    const fs::path lib = Write("filter.ckt", "C 1 1 2 1 1E-9 0 C1\r\nA 1 1 A1\r\nB 2 1 B1");
+    Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+        EXPECT_FALSE(e.Nytt1->isEnabled());
+        EXPECT_FALSE(e.Spara1->isEnabled());
+        Script().ExpectForm<TListFiles>([&](TListFiles& f) {
+            f.FileName = lib.string();
+            f.SetModalResult(forms::mrOk);
+        });
+        e.ppna1->trigger();
+        ASSERT_EQ(e.CurrentFile, lib.string());
+        EXPECT_TRUE(e.Nytt1->isEnabled());
+        ASSERT_TRUE(e.Spara1->isEnabled());
+        Place(e, Tool::R, 7.5, 1.03);
+        e.Spara1->trigger();
+        EXPECT_EQ(LinesOf(lib),
+                  (TextList{"C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1", "R 7 1 8 1 100 R1"}));
+        forms::Click(e, "OkBtn");
+    });
+    circuitediting::EditLines({"R 1 1 2 1 100 R1"}, library.string(), true);
+    EXPECT_EQ(Script().Pending(), 0);
+}
+
 // "Use default file" with no default file warns and keeps the port's circuit,
 // also while a file named like the marker text lies in the working folder.
 TEST_F(EditorWindow, AMarkerTextIsNeverReadAsAFile) {
