@@ -30,6 +30,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
+#include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
@@ -1160,12 +1161,15 @@ void TCanvas::ndrateckensnittfrrityta1Click() {
     font.setBold(current.Bold);
     font.setItalic(current.Italic);
     font.setUnderline(current.Underline);
-    if (!forms::FontBox(font))
+    const QColor shown = PlatformColor(current.Color);
+    QColor colour = shown;
+    if (!forms::FontBox(font, colour))
         return;
     CanvasFont chosen;
     chosen.Name = font.family().toStdString();
     chosen.Size = font.pointSize();
-    chosen.Color = current.Color;
+    // A system colour stays one unless another colour was chosen.
+    chosen.Color = colour != shown ? TColorFromColor(colour) : current.Color;
     chosen.Bold = font.bold(), chosen.Italic = font.italic(), chosen.Underline = font.underline();
     {
         forms::BusyCursor busy;
@@ -1179,7 +1183,7 @@ void TCanvas::ndrafrgprityta1Click() {
     QColor colour = PlatformColor(form_.EditedProject().Header.DrawingColor);
     if (!forms::ColourBox(colour))
         return;
-    const int chosen = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+    const int chosen = TColorFromColor(colour);
     form_.EditedProject().Header.DrawingColor = chosen;
     if (chosen == 0x00FFFF || chosen == 0x80FFFF)
         forms::WarningBox(LoadStr(166));

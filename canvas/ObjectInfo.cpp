@@ -116,8 +116,13 @@ void TObjectInfo::ShowContent(const ObjectInfoContent& content) {
 
 void TObjectInfo::Font1Click() {
     QFont font = Memo1->font();
-    if (forms::FontBox(font))
-        Memo1->setFont(font);
+    QPalette palette = Memo1->palette();
+    QColor colour = palette.color(QPalette::Text);
+    if (!forms::FontBox(font, colour))
+        return;
+    Memo1->setFont(font);
+    palette.setColor(QPalette::Text, colour);
+    Memo1->setPalette(palette);
 }
 
 void TObjectInfo::PaintPicture() {

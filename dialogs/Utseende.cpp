@@ -167,9 +167,14 @@ void TUtseende::ChangeFontClick() {
     font.setBold(FontBold);
     font.setItalic(FontItalic);
     font.setUnderline(FontUnderline);
-    if (forms::FontBox(font)) {
+    const QColor shown = ColorFromTColor(FontColor);
+    QColor colour = shown;
+    if (forms::FontBox(font, colour)) {
         FontName = font.family();
         FontSize = font.pointSize();
+        // A system colour stays one unless another colour was chosen.
+        if (colour != shown)
+            FontColor = TColorFromColor(colour);
         FontBold = font.bold();
         FontItalic = font.italic();
         FontUnderline = font.underline();

@@ -5,11 +5,13 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <algorithm>
 #include <cctype>
@@ -35,8 +37,30 @@ std::vector<int> SelectedRows(const QListWidget* list) {
     return rows;
 }
 
+// A drag out of one of the dialog's lists names that list in its data, so a
+// drop knows where its entries come from without asking the platform's drag.
+const char* const kListFormat = "application/x-yrla-voltage-list";
+
+QByteArray ListTag(const QListWidget* list) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(quintptr(list));
+}
+
+class VoltageList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
+        QMimeData* data = QListWidget::mimeData(items);
+        if (data)
+            data->setData(kListFormat, ListTag(this));
+        return data;
+    }
+};
+
 QListWidget* PairList(QWidget* parent, const char* name) {
-    auto* l = new QListWidget(parent);
+    auto* l = new VoltageList(parent);
     l->setObjectName(name);
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setDragEnabled(true);
@@ -304,6 +328,16 @@ void TDefDiffVolt::Sp2ListKeyDown(int key) {
         RemoveSelected(Sp2List);
 }
 
+QListWidget* TDefDiffVolt::SourceOf(const QMimeData* data) const {
+    if (!data)
+        return nullptr;
+    const QByteArray tag = data->data(kListFormat);
+    for (QListWidget* l : {AvailList, Sp1List, Sp2List})
+        if (tag == ListTag(l))
+            return l;
+    return nullptr;
+}
+
 bool TDefDiffVolt::eventFilter(QObject* watched, QEvent* event) {
     QListWidget* list = watched == Sp1List || watched == Sp1List->viewport()   ? Sp1List
                         : watched == Sp2List || watched == Sp2List->viewport() ? Sp2List
@@ -324,8 +358,7 @@ bool TDefDiffVolt::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);
-        auto* source = qobject_cast<QListWidget*>(e->source());
-        if (source == AvailList || source == Sp1List || source == Sp2List)
+        if (SourceOf(e->mimeData()))
             e->acceptProposedAction();
         else
             e->ignore();
@@ -333,8 +366,7 @@ bool TDefDiffVolt::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
-        auto* source = qobject_cast<QListWidget*>(e->source());
-        if (source == AvailList || source == Sp1List || source == Sp2List) {
+        if (QListWidget* source = SourceOf(e->mimeData())) {
             const QModelIndex at = list->indexAt(e->position().toPoint());
             DropOn(list, source, at.isValid() ? at.row() : -1);
         }

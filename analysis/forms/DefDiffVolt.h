@@ -14,6 +14,7 @@
 
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QPushButton;
 
 class TDefDiffVolt : public forms::Form {
@@ -69,6 +70,8 @@ protected:
 
 private:
     void DropOn(QListWidget* target, QListWidget* source, int row);
+    // The list of this dialog a drag's data came out of, or null.
+    QListWidget* SourceOf(const QMimeData* data) const;
     void DeselectOthers(QListWidget* keep);
     void RemoveSelected(QListWidget* list);
     const zon* Zone() const;

@@ -7,15 +7,20 @@
 #include "platform/forms/Script.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPaintEngine>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -328,43 +333,107 @@ bool PrintPreview(QPrinter& printer, const std::function<bool(QPrinter&)>& paint
     return dialog.exec() == QDialog::Accepted && printed;
 }
 
-bool FontBox(QFont& font, const Text& caption) {
-    return FontBox(font, caption, {});
+// The colour row sits with the effects, as in the usual font boxes; the
+// sample shows the colour chosen.
+void detail::AddFontColourRow(QFontDialog& box, QColor& colour) {
+    QGroupBox* effects = nullptr;
+    QLineEdit* sample = nullptr;
+    for (QGroupBox* group : box.findChildren<QGroupBox*>()) {
+        if (!effects && group->findChild<QCheckBox*>())
+            effects = group;
+        if (!sample)
+            sample = group->findChild<QLineEdit*>();
+    }
+    auto* row = new QWidget(effects ? static_cast<QWidget*>(effects) : &box);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Make<QLabel>(row, "FontColourLabel", Tr("Colour:", "Färg:")));
+    auto* button = Make<QPushButton>(row, "FontColour", Tr("Change...", "Ändra..."));
+    layout->addWidget(button);
+    layout->addStretch();
+    const auto show = [button, sample](const QColor& c) {
+        QPixmap swatch(24, 12);
+        swatch.fill(c);
+        button->setIcon(swatch);
+        if (sample) {
+            QPalette palette = sample->palette();
+            palette.setColor(QPalette::Text, c);
+            sample->setPalette(palette);
+        }
+    };
+    show(colour);
+    QObject::connect(button, &QPushButton::clicked, row, [&colour, show] {
+        QColor chosen = colour;
+        if (ColourBox(chosen)) {
+            colour = chosen;
+            show(colour);
+        }
+    });
+    if (effects && effects->layout())
+        effects->layout()->addWidget(row);
+    else if (box.layout())
+        box.layout()->addWidget(row);
 }
 
-bool FontBox(QFont& font, const Text& caption, const std::function<void(const QFont&)>& apply) {
+namespace {
+
+// The one font box: with an "Apply" button when `apply` is set, with a colour
+// row when `colour` is.
+bool ShowFontBox(QFont& font, QColor* colour, const Text& caption,
+                 const std::function<void(const QFont&)>& apply) {
     detail::ModalScope scope; // scripted or real, it is a nested modal level
     Interaction seen;
     seen.kind = Interaction::Kind::Font;
     seen.caption = caption;
     seen.font = font;
+    seen.withColour = colour != nullptr;
+    if (colour)
+        seen.colour = *colour;
     if (Script* script = InstalledScript())
-        return script->AnswerFont(seen, font, apply);
+        return script->AnswerFont(seen, font, apply, colour);
     if (NoScreen()) {
         ReportNoScreen(seen, "Cancel");
         return false;
     }
-    if (!apply) {
+    if (!apply && !colour) {
         bool ok = false;
         const QFont chosen = QFontDialog::getFont(&ok, font, DialogParent(), caption);
         if (ok)
             font = chosen;
         return ok;
     }
-    // Qt's own font dialog, whose button row takes one more button.
+    QColor chosen = colour ? *colour : QColor();
+    // Qt's own font dialog, which takes an "Apply" button and a colour row.
     QFontDialog box(font, DialogParent());
     box.setOption(QFontDialog::DontUseNativeDialog);
     box.setWindowTitle(caption);
-    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+    if (auto* buttons = apply ? box.findChild<QDialogButtonBox*>() : nullptr) {
         QPushButton* button = buttons->addButton(QDialogButtonBox::Apply);
         button->setText(Tr("Apply", "Verkställ"));
-        QObject::connect(button, &QPushButton::clicked, &box,
-                         [&] { apply(box.currentFont()); });
+        QObject::connect(button, &QPushButton::clicked, &box, [&] { apply(box.currentFont()); });
     }
+    if (colour)
+        detail::AddFontColourRow(box, chosen);
     if (box.exec() != QDialog::Accepted)
         return false;
     font = box.currentFont();
+    if (colour)
+        *colour = chosen;
     return true;
+}
+
+} // namespace
+
+bool FontBox(QFont& font, const Text& caption) {
+    return ShowFontBox(font, nullptr, caption, {});
+}
+
+bool FontBox(QFont& font, const Text& caption, const std::function<void(const QFont&)>& apply) {
+    return ShowFontBox(font, nullptr, caption, apply);
+}
+
+bool FontBox(QFont& font, QColor& colour, const Text& caption) {
+    return ShowFontBox(font, &colour, caption, {});
 }
 
 bool ColourBox(QColor& colour, const Text& caption) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+class QFontDialog;
 class QPrinter;
 
 namespace forms {
@@ -102,6 +103,14 @@ bool FontBox(QFont& font, const Text& caption = {});
 // The font box with an "Apply" button, which hands `apply` the font chosen so
 // far and leaves the box open.
 bool FontBox(QFont& font, const Text& caption, const std::function<void(const QFont&)>& apply);
+// The font box with a colour row, for a label font: name, size, styles and
+// colour. On true both hold the choice; on false both are unchanged.
+bool FontBox(QFont& font, QColor& colour, const Text& caption = {});
+namespace detail {
+// The colour row that box adds to Qt's font dialog: its "FontColour" button
+// asks the colour box and keeps the choice in `colour`, which must outlive `box`.
+void AddFontColourRow(QFontDialog& box, QColor& colour);
+} // namespace detail
 bool ColourBox(QColor& colour, const Text& caption = {});
 
 // Qt's name filters for a filter in either form of FileRequest::filter. The

@@ -330,12 +330,20 @@ FontExpectation& FontExpectation::Apply(const QFont& font) {
 
 FontExpectation& FontExpectation::Answer(const QFont& font) {
     answer_ = font;
+    colour_.reset();
     answered_ = true;
+    return *this;
+}
+
+FontExpectation& FontExpectation::Answer(const QFont& font, const QColor& colour) {
+    Answer(font);
+    colour_ = colour;
     return *this;
 }
 
 FontExpectation& FontExpectation::Cancel() {
     answer_.reset();
+    colour_.reset();
     answered_ = true;
     return *this;
 }
@@ -614,14 +622,22 @@ bool Script::AnswerValue(const Interaction& seen, Value& value,
 }
 
 bool Script::AnswerFont(Interaction seen, QFont& font,
-                        const std::function<void(const QFont&)>& apply) {
-    return AnswerValue<FontExpectation>(seen, font, [&](const FontExpectation& e) {
+                        const std::function<void(const QFont&)>& apply, QColor* colour) {
+    std::optional<QColor> chosenColour;
+    const bool chosen = AnswerValue<FontExpectation>(seen, font, [&](const FontExpectation& e) {
         if (!e.applied_.empty() && !apply)
             Fail("the script presses Apply on a font box without an Apply button", &e.Where());
         else
             for (const QFont& f : e.applied_)
                 apply(f);
+        if (e.colour_ && !colour)
+            Fail("the script chooses a colour in a font box without a colour row", &e.Where());
+        else
+            chosenColour = e.colour_;
     });
+    if (chosen && chosenColour)
+        *colour = *chosenColour;
+    return chosen;
 }
 
 bool Script::AnswerColour(Interaction seen, QColor& colour) {

@@ -80,9 +80,11 @@ struct Interaction {
     bool overwritePrompt = false;
     // print set-up
     bool allowPrintToFile = false;
-    // font and colour boxes: the values they started from
+    // font and colour boxes: the values they started from; a font box with a
+    // colour row starts from `colour` too
     QFont font;
     QColor colour;
+    bool withColour = false;
     // form: its objectName and its class
     QString formName;
     QString formClass;
@@ -222,6 +224,8 @@ public:
     // "Apply" button only); several in order.
     FontExpectation& Apply(const QFont& font);
     FontExpectation& Answer(const QFont& font);
+    // Chooses a font and, in its colour row, a colour (a font box with one only).
+    FontExpectation& Answer(const QFont& font, const QColor& colour);
     FontExpectation& Cancel();
 
 private:
@@ -229,6 +233,7 @@ private:
     using ExpectationBase::ExpectationBase;
     std::vector<QFont> applied_;
     std::optional<QFont> answer_;
+    std::optional<QColor> colour_;
 };
 
 class ColourExpectation : public detail::ExpectationBase<ColourExpectation> {
@@ -311,8 +316,9 @@ public:
     std::optional<FileChoice> AnswerFile(Interaction seen);
     std::optional<QString> AnswerFolder(Interaction seen);
     bool AnswerPrintSetup(Interaction seen, QPrinter& printer);
+    // `colour` is the font box's colour row, or null for a box without one.
     bool AnswerFont(Interaction seen, QFont& font,
-                    const std::function<void(const QFont&)>& apply = {});
+                    const std::function<void(const QFont&)>& apply = {}, QColor* colour = nullptr);
     bool AnswerColour(Interaction seen, QColor& colour);
     int AnswerForm(Form& form);
 

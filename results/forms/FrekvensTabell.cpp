@@ -2,8 +2,10 @@
 
 #include "platform/base/Messages.h"
 #include "platform/forms/Kit.h"
+#include "results/forms/PlotResult.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,11 +54,21 @@ void TFrekvensTabell::FitColumns() {
         Tabell->setColumnWidth(c, (available - w0) / (columns - 1));
 }
 
+void TFrekvensTabell::changeEvent(QEvent* event) {
+    // Minimised or restored from the title bar: the list shows the new state.
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized) !=
+            windowState().testFlag(Qt::WindowMinimized))
+        UpdateVisibleWindowList();
+    QWidget::changeEvent(event);
+}
+
 void TFrekvensTabell::closeEvent(QCloseEvent* event) {
     IsClosed = true;
     setWindowState(CreateMinimised ? Qt::WindowMinimized : Qt::WindowNoState);
     hide();
     event->ignore();
+    UpdateVisibleWindowList();
 }
 
 void TFrekvensTabell::keyPressEvent(QKeyEvent* event) {

@@ -93,6 +93,12 @@ void SetMinimisedState(QWidget* w, bool& flag, const char* name, bool def) {
 
 } // namespace
 
+void UpdateVisibleWindowList() {
+    PlotWindowHost& host = TVisaGraf::Host();
+    if (host.WindowListVisible())
+        host.UpdateWindowList();
+}
+
 QString FormatTableValue(double value) {
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? QStringLiteral("0") : QString::fromStdString(base::FormatG(value, 4));
@@ -227,6 +233,7 @@ void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames,
     }
     w->show();
     w->AutoScale();
+    UpdateVisibleWindowList();
 }
 
 void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortNames, bool voltage,
@@ -284,6 +291,7 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
     c.Invalidate();
     w->show();
     w->AutoScale();
+    UpdateVisibleWindowList();
 }
 
 void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool shortNames, bool voltage,
@@ -344,6 +352,7 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
             cell(row, 5, FormatTableValue(z.imag()));
         }
     target->show();
+    UpdateVisibleWindowList();
 }
 
 void TPlotResult::PresentResult(const QString& resultFile, const Files& files, TPlotSettings& s) {

@@ -58,6 +58,10 @@ private:
     QString CurveName(int k, bool shortNames) const;
 };
 
+// Rebuilds the window list when it is shown: after a result window was
+// filled, shown, closed, minimised or restored.
+void UpdateVisibleWindowList();
+
 // A table value with 4 significant digits: fixed from 0.0001 up to 10000,
 // else "1.235E5"; "." as the decimal mark.
 QString FormatTableValue(double value);

@@ -14,16 +14,10 @@
 
 namespace {
 
-class CanvasEditingTest : public DialogsTest {
+class CanvasEditingTest : public CanvasDialogsTest {
 protected:
     void SetUp() override {
-        AddCanvasForms();
-        DialogsTest::SetUp();
-        form->PBox->resize(600, 400);
-        Model().View = CanvasView{};
-        Model().View.PaintBoxHeight = 400;
-        canvas = static_cast<TCanvas*>(form->Canvas);
-        ASSERT_NE(canvas, nullptr);
+        CanvasDialogsTest::SetUp();
         // The units side by side inside zone 1 (x 100..700, y 200..800).
         zon& z = Model().ZoneList[1];
         z.FunctionUnits[1].X = 400;
@@ -36,18 +30,12 @@ protected:
         z.Ports[0].X = 700, z.Ports[0].Y = 500;
         z.Junctions[0].X = 600, z.Junctions[0].Y = 300;
     }
-    void TearDown() override {
-        AttachCanvas = nullptr;
-        DialogsTest::TearDown();
-    }
     void RightPress(int x, int y, Qt::KeyboardModifiers m = {}) {
         int sx = 0, sy = 0;
         Model().View.WorldToScreen(x, y, sx, sy);
         canvas->PBoxMouseDown(Qt::RightButton, m, sx, sy);
     }
     QString Status() const { return form->StatusPanel[2]->text(); }
-
-    TCanvas* canvas = nullptr;
 };
 
 TEST_F(CanvasEditingTest, RightPressOpensTheEditorOfTheObjectUnderThePoint) {

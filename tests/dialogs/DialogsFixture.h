@@ -2,6 +2,7 @@
 // A main window with a small model (outer zone 0, inner zone 1 holding two
 // units, a junction and two cables, one with a coupling unit) and every
 // object editor made once, as start-up makes them.
+#include "canvas/Canvas.h"
 #include "dialogs/EditFE.h"
 #include "dialogs/EditKnut.h"
 #include "dialogs/EditObject.h"
@@ -91,4 +92,24 @@ protected:
     static void SetName(const forms::Form& f, const char* text) {
         forms::Find<QLineEdit>(f, "namned").setText(text);
     }
+};
+
+// The same with the canvas attached, on a 600 × 400 paint box at zoom 1.
+class CanvasDialogsTest : public DialogsTest {
+protected:
+    void SetUp() override {
+        AddCanvasForms();
+        DialogsTest::SetUp();
+        form->PBox->resize(600, 400);
+        Model().View = CanvasView{};
+        Model().View.PaintBoxHeight = 400;
+        canvas = static_cast<TCanvas*>(form->Canvas);
+        ASSERT_NE(canvas, nullptr);
+    }
+    void TearDown() override {
+        AttachCanvas = nullptr;
+        DialogsTest::TearDown();
+    }
+
+    TCanvas* canvas = nullptr;
 };

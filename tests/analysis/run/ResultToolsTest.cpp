@@ -1,80 +1,14 @@
 // The window list and the main window's result tools through the real main
 // window, its menu commands and the plot windows' own reports.
-#include "analysis/run/ResultTools.h"
-#include "analysis/run/SystemAnalysis.h"
-#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "results/forms/ConvertASCIIToMatfile.h"
 #include "results/forms/FrekvensTabell.h"
-#include "results/forms/PlotResult.h"
-#include "results/forms/VisaGraf.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/analysis/run/ResultToolsFixture.h"
 
 #include <QAction>
-#include <QDockWidget>
-#include <QTreeWidget>
-
-#include <gtest/gtest.h>
 
 namespace {
-
-using Node = TWindowList::WLNodeData;
-
-class ResultTools : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        AttachComputation = [](forms::ProgramServices& f) { new TSystemAnalysis(f); };
-        MakeWithProject();
-        tools = ResultToolsOf(*form);
-        ASSERT_NE(tools, nullptr);
-        list = tools->WindowList;
-        tools->WindowListDock->show();
-        ASSERT_TRUE(tools->WindowListVisible());
-    }
-    void TearDown() override {
-        AttachComputation = nullptr;
-        ShellTest::TearDown();
-    }
-    TPlotResult& Plot() { return SystemAnalysisOf(*form)->PlotResult(); }
-    TVisaGraf* TimeVoltages() {
-        const std::string file = Path("V.dat");
-        EXPECT_EQ(base::WriteFileAtomic(file, "0 1\n1 3\n"), "");
-        Plot().ShowTimePlots(QString::fromStdString(file), 1, true, true, false);
-        SystemAnalysisOf(*form)->RegisterResultWindows();
-        return Plot().TransVTime;
-    }
-    QTreeWidgetItem* Root(int i) const { return list->Tree->topLevelItem(i); }
-    const Node& Of(QTreeWidgetItem* item) const { return *list->NodeOf(item); }
-    // The node of `window`, or null.
-    QTreeWidgetItem* Find(QWidget* window) const {
-        for (QTreeWidgetItemIterator it(list->Tree); *it; ++it)
-            if (Of(*it).Wnd == window)
-                return *it;
-        return nullptr;
-    }
-    void Select(QWidget* window) {
-        QTreeWidgetItem* item = Find(window);
-        ASSERT_NE(item, nullptr);
-        list->Tree->setCurrentItem(item);
-    }
-    void DoubleClick(QWidget* window, Qt::KeyboardModifiers m = {}) {
-        Select(window);
-        list->TreeMouseDown(m);
-        list->TreeDblClick();
-    }
-    // Every window node names a window that is there and listed as open.
-    void ExpectNoDanglingNode() const {
-        for (QTreeWidgetItemIterator it(list->Tree); *it; ++it)
-            if (Of(*it).Window == 1)
-                EXPECT_TRUE(Of(*it).Wnd && Of(*it).Wnd->isVisible())
-                    << (*it)->text(0).toStdString();
-    }
-
-    TResultTools* tools = nullptr;
-    TWindowList* list = nullptr;
-};
 
 TEST_F(ResultTools, FourEmptyRootsThenTheWindowsAsTheyOpen) {
     ASSERT_EQ(list->Tree->topLevelItemCount(), 4);
@@ -97,7 +31,6 @@ TEST_F(ResultTools, FourEmptyRootsThenTheWindowsAsTheyOpen) {
     EXPECT_EQ(Root(3)->child(0)->text(0), "Plot window (1)");
 
     TVisaGraf* time = TimeVoltages();
-    list->TreeKeyDown(Qt::Key_U);
     ASSERT_EQ(Root(0)->childCount(), 1);
     EXPECT_EQ(Of(Root(0)->child(0)).Kind, "Plot");
     EXPECT_EQ(Of(Root(0)->child(0)).Wnd, time);
@@ -162,7 +95,11 @@ TEST_F(ResultTools, ClosingFromTheListAndCloseAllLeaveNoDanglingNode) {
     TVisaGraf* time = TimeVoltages();
     list->UpdateList();
     // Shift + double click asks; No leaves window and tree as they were.
-    forms::CurrentScript().ExpectMessage().WithCaption("Confirm").WithText(base::LoadStr(484)).Answer(forms::mrNo);
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .WithText(base::LoadStr(484))
+        .Answer(forms::mrNo);
     DoubleClick(first, Qt::ShiftModifier);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(Root(3)->childCount(), 2);

@@ -13,6 +13,7 @@
 #include "tests/analysis/ContractChecker.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/MouseInput.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -98,11 +99,24 @@ protected:
             forms::Click(c, "OKBtn");
         });
     }
-    // Clicks generator node i and then port node j in the connection dialog.
-    static void Join(TAnslTestGen& d, int i, int j) {
+    static QPoint GeneratorNode(const TAnslTestGen& d, int i) {
         const ConnectionLayout l = d.Layout();
-        d.PBoxMouseDown(l.GeneratorX(), l.GeneratorY(i), false);
-        d.PBoxMouseDown(l.PortX(), l.PortY(j), false);
+        return {l.GeneratorX(), l.GeneratorY(i)};
+    }
+    static QPoint PortNode(const TAnslTestGen& d, int j) {
+        const ConnectionLayout l = d.Layout();
+        return {l.PortX(), l.PortY(j)};
+    }
+    // Clicks generator node i and then port node j in the connection dialog's
+    // picture, the line following the pointer between the two.
+    static void Join(TAnslTestGen& d, int i, int j) {
+        const QPoint from = GeneratorNode(d, i), to = PortNode(d, j);
+        testsupport::MouseClick(*d.PBox, from);
+        testsupport::MouseMove(*d.PBox, (from + to) / 2, Qt::NoButton);
+        EXPECT_TRUE(d.Picker.Dragging);
+        EXPECT_EQ(QPoint(d.Picker.EndX, d.Picker.EndY), (from + to) / 2);
+        testsupport::MouseClick(*d.PBox, to);
+        EXPECT_FALSE(d.Picker.Dragging);
     }
     static i2Darray Table(int rows, int columns, std::vector<std::pair<int, int>> ones) {
         i2Darray t;
@@ -149,6 +163,18 @@ TEST_F(TestGeneratorDialogsTest, TwoTerminalsToAThreeTerminalPort) {
         EXPECT_EQ(Port().TestGeneratorConnections, Table(3, 4, {}));
         // Second: one generator node to two port nodes, references joined.
         Script().ExpectForm<TAnslTestGen>([](TAnslTestGen& c) {
+            EXPECT_EQ(c.ConnectionTable, Table(3, 4, {}));
+            // A right click drops the node picked; a click beside every node
+            // keeps it; a second node of the same side joins nothing.
+            const QPoint away(c.PBox->width() / 2, 2);
+            testsupport::MouseClick(*c.PBox, GeneratorNode(c, 2));
+            testsupport::MouseClick(*c.PBox, away, Qt::RightButton);
+            EXPECT_FALSE(c.Picker.Dragging);
+            testsupport::MouseClick(*c.PBox, GeneratorNode(c, 2));
+            testsupport::MouseClick(*c.PBox, away);
+            EXPECT_TRUE(c.Picker.Dragging);
+            testsupport::MouseClick(*c.PBox, GeneratorNode(c, 3));
+            EXPECT_FALSE(c.Picker.Dragging);
             EXPECT_EQ(c.ConnectionTable, Table(3, 4, {}));
             Join(c, 1, 1);
             Join(c, 1, 3);
