@@ -74,7 +74,8 @@ bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& sc
     }
     if (sweep) {
         const double start = scan.SweepMinFrequency >= 1e17 ? 0 : scan.SweepMinFrequency;
-        const FrequencyChoice f = dialogs_.Frequencies(512, start, scan.SweepMaxFrequency);
+        const FrequencyChoice f =
+            dialogs_.Frequencies(512, start, scan.SweepMaxFrequency, yrlapro::kMaxAxisPoints);
         if (!f.Ok)
             return false;
         keyword = f.Spacing == FrequencyChoice::Linear        ? "flin"
@@ -94,8 +95,8 @@ bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& sc
     else if (lossy && !dcCos)
         preferTime = false;
     const double total = dcCos && scan.DcCount == G ? 1.0 : scan.TimeWindow;
-    const SamplingChoice s =
-        dialogs_.Sampling(timeEnabled, frequencyEnabled, preferTime, 512, total);
+    const SamplingChoice s = dialogs_.Sampling(timeEnabled, frequencyEnabled, preferTime, 512,
+                                               total, yrlapro::kMaxAxisPoints);
     if (!s.Ok)
         return false;
     if (s.TimeDomain) {

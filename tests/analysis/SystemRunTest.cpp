@@ -25,11 +25,11 @@ struct ScriptedDialogs : RunDialogs {
         questions.push_back(text);
         return answer;
     }
-    SamplingChoice Sampling(bool, bool, bool, int, double) override {
+    SamplingChoice Sampling(bool, bool, bool, int, double, int) override {
         ++samplingShown;
         return sampling;
     }
-    FrequencyChoice Frequencies(int, double, double) override { return {}; }
+    FrequencyChoice Frequencies(int, double, double, int) override { return {}; }
     void ErrorList(const std::vector<std::string>& lines) override { errorList = lines; }
     bool WarningList(const std::vector<std::string>&) override { return true; }
 };
