@@ -497,6 +497,24 @@ TEST_F(SystemAnalysisTest, ComputeOfThe3DViewRunsOnTheWireSolversCurrents) {
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(copy, text, error));
     EXPECT_EQ(text, "currents");
+
+    // A new computation whose solver files cannot be written leaves no
+    // currents: Close then computes nothing against the earlier series'.
+    Script().ExpectForm<TCreateQuillexFile>([this](TCreateQuillexFile& d) {
+        ASSERT_TRUE(d.CurrentsImported);
+        d.GeoFileName = (root / "q" / "B.geo").string();
+        // A folder in the project file's place.
+        fs::create_directories(root / "q" / "B.wip" / "x");
+        d.startfreq->SetText("200M");
+        Script().ExpectMessage().WithCaption(Msg(1));
+        forms::Click(*d.CompBtn);
+        EXPECT_FALSE(d.CurrentsImported);
+        EXPECT_FALSE(d.Running());
+        forms::Click(d, "CloseBtn");
+    });
+    view->show();
+    forms::Click(*view->GenCompFile);
+    EXPECT_EQ(core.calls, 1);
 }
 
 } // namespace analysis::test
