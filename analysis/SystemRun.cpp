@@ -1,7 +1,6 @@
 #include "analysis/SystemRun.h"
 
 #include "analysis/PortFilters.h"
-#include "results/queries/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
@@ -9,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
+#include "results/queries/mattyp/Mattyp.h"
 
 #include <cctype>
 
@@ -233,15 +233,17 @@ bool SystemRun::AnalysisFitsModel(const RunRequest& request, const ModelSurvey& 
 }
 
 bool SystemRun::ChooseResultFile(const RunRequest& request) {
-    // The result file; a file there that is not a result is the user's: ask first.
+    // The result file beside the project; a file there that is not a result is
+    // the user's: ask first. The working folder's is the program's own.
     std::error_code ec;
-    ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
-                     ? fs::path(env_.ProjectFile).replace_extension(".mat")
-                     : env_.WorkFolder / "result.mat";
+    const bool besideProject = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec);
+    ResultFile = besideProject ? fs::path(env_.ProjectFile).replace_extension(".mat")
+                               : env_.WorkFolder / "result.mat";
     // The wire solver's currents under the same name are copied below, not lost.
     const bool solverInput =
         request.AfterWireSolver && fs::equivalent(ResultFile, env_.SolverResultFile, ec);
-    return solverInput || !fs::exists(ResultFile, ec) || mattyp::mlfMattyp(ResultFile) == 5 ||
+    return !besideProject || solverInput || !fs::exists(ResultFile, ec) ||
+           mattyp::mlfMattyp(ResultFile) == 5 ||
            dialogs_.Question("The file " + ResultFile.string() +
                              " is not a result file. Replace it?");
 }

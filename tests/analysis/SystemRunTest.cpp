@@ -288,6 +288,17 @@ TEST_F(SystemRunTest, AFileThatIsNoResultIsReplacedOnlyWhenAllowed) {
     EXPECT_TRUE(run.Run(AllPoints(p)));
     EXPECT_EQ(run.ResultFile, dir_ / "plant.mat");
     EXPECT_EQ(core_.calls, 1);
+
+    // Unsaved, the working folder's file is the program's own (here a wire
+    // solver's currents): replaced without a question.
+    matrix::SaveMat(dir_ / "result.mat", {{"typ", matrix::MatValue::Text("MoM")}},
+                    matrix::MatSaveMode::Write);
+    env_.ProjectFile.clear();
+    SystemRun unsaved(p, dialogs_, core_, presentation_, env_);
+    EXPECT_TRUE(unsaved.Run(AllPoints(p)));
+    EXPECT_EQ(unsaved.ResultFile, dir_ / "result.mat");
+    EXPECT_EQ(dialogs_.questions.size(), 2u);
+    EXPECT_EQ(core_.calls, 2);
 }
 
 TEST_F(SystemRunTest, TestGeneratorRunNeedsNoOtherExcitation) {
