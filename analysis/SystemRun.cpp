@@ -190,6 +190,13 @@ bool SystemRun::ChooseAnalysis(const RunRequest& request, const ModelSurvey& sur
                std::to_string(env_.SolverCount);
         return true;
     }
+    // An equivalent's size sets its window; a file that cannot be read says why.
+    GeneratorFileQueries files = env_.Files;
+    if (!files.EquivalentSize)
+        files.EquivalentSize = [this](const std::string& file) {
+            return EquivalentSizeOf(file,
+                                    [this](const std::string& text) { dialogs_.Error(text); });
+        };
     if (request.FromTestGenerator) {
         const eport& port = model_.ZoneList.at(size_t(request.Zone))
                                 .FunctionUnits.at(size_t(request.Unit))
@@ -200,9 +207,9 @@ bool SystemRun::ChooseAnalysis(const RunRequest& request, const ModelSurvey& sur
             for (const std::string& l : base::SplitLines(text))
                 if (!base::TrimBlanks(l).empty())
                     lines.emplace_back(base::TrimBlanks(l));
-        ScanCircuitGenerators(lines, scan, env_.Files);
+        ScanCircuitGenerators(lines, scan, files);
     } else {
-        scan = ScanModelGenerators(model_, env_.Files);
+        scan = ScanModelGenerators(model_, files);
     }
     const int G = scan.GeneratorCount;
     if (scan.SweepCount > 0 && scan.SweepCount + scan.FdatCount != G)
