@@ -4,12 +4,15 @@
 #include "analysis/TimeDataFile.h"
 #include "circuit/schematic/Lines.h"
 #include "core/kinds/GeneratorKinds.h"
-#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
+#include "results/queries/matdim/Matdim.h"
+#include "results/queries/mattyp/Mattyp.h"
+#include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace analysis {
 
@@ -47,6 +50,24 @@ template <class Visit> bool ForEachList(const Project& project, Visit visit) {
 }
 
 } // namespace
+
+std::optional<std::pair<int, double>>
+EquivalentSizeOf(const std::string& file, const std::function<void(const std::string&)>& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) || mattyp::mlfMattyp(file) == -1)
+        return std::nullopt;
+    try {
+        const std::array<double, 3> size = matdim::mlfMatdim(file);
+        // A count no int holds is no size at all.
+        if (!(size[1] >= 0 && size[1] <= INT_MAX))
+            return std::nullopt;
+        return std::pair{int(size[1]), size[2]};
+    } catch (const std::exception& e) {
+        if (error)
+            error(e.what());
+        return std::nullopt;
+    }
+}
 
 bool CircuitHasExcitation(const TextList& lines) {
     for (const std::string& raw : lines) {
@@ -211,11 +232,12 @@ void ScanCircuitGenerators(const TextList& lines, GeneratorScan& scan,
             if (i + 1 >= lines.size())
                 continue;
             const std::string file(base::TrimBlanks(lines[++i]));
-            if (files.EquivalentSize)
-                if (const auto size = files.EquivalentSize(file); size && size->second != 0) {
-                    const double g = (size->first - 1) / size->second;
-                    n.Grow(g, g);
-                }
+            const auto size =
+                files.EquivalentSize ? files.EquivalentSize(file) : EquivalentSizeOf(file);
+            if (size && size->second != 0) {
+                const double g = (size->first - 1) / size->second;
+                n.Grow(g, g);
+            }
             ++generators;
         } else if (x == 'S') {
             const double g = 2 * Field(line, 6);

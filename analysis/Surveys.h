@@ -30,9 +30,17 @@ struct GeneratorFileQueries {
     std::function<std::optional<double>(const std::string&)> LastTime;
     // Longest time an equivalent or frequency-data file needs (0 when missing).
     std::function<double(const std::string&)> EquivalentMaxTime;
-    // Point count and highest frequency of an equivalent file.
+    // Point count and highest frequency of an equivalent file (by default
+    // EquivalentSizeOf, silent).
     std::function<std::optional<std::pair<int, double>>(const std::string&)> EquivalentSize;
 };
+
+// Point count and highest frequency of an equivalent or data file; none for a
+// missing file, a file of no known kind or one whose sizes cannot be read (a
+// module error then goes to `error` when one is given).
+std::optional<std::pair<int, double>>
+EquivalentSizeOf(const std::string& file,
+                 const std::function<void(const std::string&)>& error = {});
 
 bool CircuitHasExcitation(const TextList& lines);
 bool ModelHasExcitation(const Project& project);

@@ -1,7 +1,6 @@
 #include "analysis/SystemRun.h"
 
 #include "analysis/PortFilters.h"
-#include "results/queries/mattyp/Mattyp.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
@@ -9,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
+#include "results/queries/mattyp/Mattyp.h"
 
 #include <cctype>
 
@@ -74,7 +74,8 @@ bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& sc
     }
     if (sweep) {
         const double start = scan.SweepMinFrequency >= 1e17 ? 0 : scan.SweepMinFrequency;
-        const FrequencyChoice f = dialogs_.Frequencies(512, start, scan.SweepMaxFrequency);
+        const FrequencyChoice f =
+            dialogs_.Frequencies(512, start, scan.SweepMaxFrequency, yrlapro::kMaxAxisPoints);
         if (!f.Ok)
             return false;
         keyword = f.Spacing == FrequencyChoice::Linear        ? "flin"
@@ -94,8 +95,8 @@ bool SystemRun::AnalysisLines(const RunRequest& request, const GeneratorScan& sc
     else if (lossy && !dcCos)
         preferTime = false;
     const double total = dcCos && scan.DcCount == G ? 1.0 : scan.TimeWindow;
-    const SamplingChoice s =
-        dialogs_.Sampling(timeEnabled, frequencyEnabled, preferTime, 512, total);
+    const SamplingChoice s = dialogs_.Sampling(timeEnabled, frequencyEnabled, preferTime, 512,
+                                               total, yrlapro::kMaxAxisPoints);
     if (!s.Ok)
         return false;
     if (s.TimeDomain) {
@@ -189,6 +190,13 @@ bool SystemRun::ChooseAnalysis(const RunRequest& request, const ModelSurvey& sur
                std::to_string(env_.SolverCount);
         return true;
     }
+    // An equivalent's size sets its window; a file that cannot be read says why.
+    GeneratorFileQueries files = env_.Files;
+    if (!files.EquivalentSize)
+        files.EquivalentSize = [this](const std::string& file) {
+            return EquivalentSizeOf(file,
+                                    [this](const std::string& text) { dialogs_.Error(text); });
+        };
     if (request.FromTestGenerator) {
         const eport& port = model_.ZoneList.at(size_t(request.Zone))
                                 .FunctionUnits.at(size_t(request.Unit))
@@ -199,9 +207,9 @@ bool SystemRun::ChooseAnalysis(const RunRequest& request, const ModelSurvey& sur
             for (const std::string& l : base::SplitLines(text))
                 if (!base::TrimBlanks(l).empty())
                     lines.emplace_back(base::TrimBlanks(l));
-        ScanCircuitGenerators(lines, scan, env_.Files);
+        ScanCircuitGenerators(lines, scan, files);
     } else {
-        scan = ScanModelGenerators(model_, env_.Files);
+        scan = ScanModelGenerators(model_, files);
     }
     const int G = scan.GeneratorCount;
     if (scan.SweepCount > 0 && scan.SweepCount + scan.FdatCount != G)
@@ -232,15 +240,17 @@ bool SystemRun::AnalysisFitsModel(const RunRequest& request, const ModelSurvey& 
 }
 
 bool SystemRun::ChooseResultFile(const RunRequest& request) {
-    // The result file; a file there that is not a result is the user's: ask first.
+    // The result file beside the project; a file there that is not a result is
+    // the user's: ask first. The working folder's is the program's own.
     std::error_code ec;
-    ResultFile = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec)
-                     ? fs::path(env_.ProjectFile).replace_extension(".mat")
-                     : env_.WorkFolder / "result.mat";
+    const bool besideProject = !env_.ProjectFile.empty() && fs::exists(env_.ProjectFile, ec);
+    ResultFile = besideProject ? fs::path(env_.ProjectFile).replace_extension(".mat")
+                               : env_.WorkFolder / "result.mat";
     // The wire solver's currents under the same name are copied below, not lost.
     const bool solverInput =
         request.AfterWireSolver && fs::equivalent(ResultFile, env_.SolverResultFile, ec);
-    return solverInput || !fs::exists(ResultFile, ec) || mattyp::mlfMattyp(ResultFile) == 5 ||
+    return !besideProject || solverInput || !fs::exists(ResultFile, ec) ||
+           mattyp::mlfMattyp(ResultFile) == 5 ||
            dialogs_.Question("The file " + ResultFile.string() +
                              " is not a result file. Replace it?");
 }

@@ -59,10 +59,14 @@ public:
     virtual void Error(const std::string& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool Question(const std::string& text) = 0;
-    // The sampling dialog; the domain buttons enabled as given, `preferTime` selected.
+    // The sampling dialog; the domain buttons enabled as given, `preferTime`
+    // selected; the computation's axis holds at most `mostAxisPoints` (0: no limit).
     virtual SamplingChoice Sampling(bool timeEnabled, bool frequencyEnabled, bool preferTime,
-                                    int suggestedPoints, double suggestedTotalTime) = 0;
-    virtual FrequencyChoice Frequencies(int suggestedCount, double start, double stop) = 0;
+                                    int suggestedPoints, double suggestedTotalTime,
+                                    int mostAxisPoints) = 0;
+    // The frequency dialog; the computation takes at most `mostCount` frequencies (0: no limit).
+    virtual FrequencyChoice Frequencies(int suggestedCount, double start, double stop,
+                                        int mostCount) = 0;
     // The error list captioned "Error !".
     virtual void ErrorList(const std::vector<std::string>& lines) = 0;
     // The warning list; true for "Continue".

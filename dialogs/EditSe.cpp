@@ -58,6 +58,7 @@ TEditSe::TEditSe(QWidget* parent) : TObjectEditor(parent, "DeleteBtn") {
     SetControlTopics();
     Label5 = Make<QLabel>(this, "Label5", Tr("Length:", "Längd:"));
     Length = Make<TNumEdit>(this, "Length");
+    Label5->setBuddy(Length);
     Length->SetFloatMin(-1e38);
     Length->SetFloatMax(1e38);
     Label2 = Make<QLabel>(this, "Label2", "meter");
@@ -295,7 +296,7 @@ void TEditSe::DeleteBtnClick() {
 void TEditSe::OKBtnClick() {
     const double length = Length->GetFloatValue();
     if (Length->ErrorFlag) {
-        forms::ErrorBox(base::Msg(200));
+        forms::ErrorBox(forms::FieldMessage(forms::Str(200), *Length));
         SetModalResult(forms::mrNone);
         return;
     }

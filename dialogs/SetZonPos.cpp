@@ -222,10 +222,12 @@ void TSetZonPos::Button1Click() {
             (*triples[g])[size_t(a)] = fields[g][a]->TypedNumber();
     const PositionCheck check = CheckObjectPosition(e);
     if (check.Message) {
-        forms::ErrorBox(base::LoadStr(check.Message));
+        TNumEdit* field = check.Group >= 0 ? fields[check.Group][check.Axis] : nullptr;
+        const QString text = forms::Q(base::LoadStr(check.Message));
+        forms::ErrorBox(field && check.Message == 200 ? forms::FieldMessage(text, *field) : text);
         SetModalResult(forms::mrNone);
-        if (check.Group >= 0)
-            fields[check.Group][check.Axis]->setFocus();
+        if (field)
+            field->setFocus();
         return;
     }
     // Hidden groups give back what they were handed.

@@ -324,22 +324,27 @@ bool TCreateQuillexFile::Refuse(int message, TNumEdit* focus) {
     return false;
 }
 
-bool TCreateQuillexFile::ReadSweep() {
-    MomSweep sweep;
+bool TCreateQuillexFile::RefuseNumber(int message, const TNumEdit& field) {
+    forms::ErrorBox(forms::FieldMessage(Str(message), field));
+    SetModalResult(forms::mrNone);
+    return false;
+}
+
+bool TCreateQuillexFile::ReadSweep(MomSweep& sweep) {
     if (RadioFreq->isChecked()) {
         const double start = startfreq->GetFloatValue();
         if (startfreq->ErrorFlag)
-            return Refuse(200, nullptr);
+            return RefuseNumber(200, *startfreq);
         if (start <= 0)
             return Refuse(214, startfreq);
         const double stop = stopfreq->GetFloatValue();
         if (stopfreq->ErrorFlag)
-            return Refuse(200, nullptr);
+            return RefuseNumber(200, *stopfreq);
         if (stop <= 0)
             return Refuse(214, stopfreq);
         const int count = nofreq->GetIntValue();
         if (nofreq->ErrorFlag)
-            return Refuse(199, nullptr);
+            return RefuseNumber(199, *nofreq);
         if (count < 1)
             return Refuse(213, nofreq);
         sweep = FrequencySweep(start, stop, count, forms::S(startfreq->GetText()),
@@ -347,20 +352,16 @@ bool TCreateQuillexFile::ReadSweep() {
     } else {
         const double T = tmax->GetFloatValue();
         if (tmax->ErrorFlag)
-            return Refuse(200, nullptr);
+            return RefuseNumber(200, *tmax);
         if (T <= 0)
             return Refuse(749, tmax);
         const int N = notField->GetIntValue();
         if (notField->ErrorFlag)
-            return Refuse(199, nullptr);
+            return RefuseNumber(199, *notField);
         if (N <= 1)
             return Refuse(239, notField);
         sweep = TimeSweep(T, N, WaveformType, WaveformParams);
     }
-    StartFrequency = sweep.StartFrequency;
-    StopFrequency = sweep.StopFrequency;
-    FrequencyCount = sweep.FrequencyCount;
-    ExcitationText = sweep.ExcitationText;
     return true;
 }
 
@@ -371,20 +372,22 @@ void TCreateQuillexFile::CompBtnClick() {
     const std::vector<zon>& zones = MainForm->Model.ZoneList;
     if (zoneIndex < 0 || size_t(zoneIndex) >= zones.size())
         return;
-    if (!ReadSweep())
+    // The sweep is taken only once every field has passed.
+    MomSweep sweep;
+    if (!ReadSweep(sweep))
         return;
     PlaneWave wave;
     wave.on = PlaneWaveExec->isChecked();
     if (wave.on) {
         wave.theta = theta->GetFloatValue();
         if (theta->ErrorFlag)
-            return (void)Refuse(200, nullptr);
+            return (void)RefuseNumber(200, *theta);
         if (wave.theta < 0 || wave.theta >= 90)
             return (void)Refuse(255, theta);
         for (auto [edit, value] : {std::pair{phi, &wave.phi}, std::pair{gamma, &wave.gamma}}) {
             *value = edit->GetFloatValue();
             if (edit->ErrorFlag)
-                return (void)Refuse(200, nullptr);
+                return (void)RefuseNumber(200, *edit);
         }
     }
     // The system run that follows drives the model's cables with the currents:
@@ -395,9 +398,14 @@ void TCreateQuillexFile::CompBtnClick() {
         SetModalResult(forms::mrNone);
         return;
     }
-    const MomSweep sweep{StartFrequency, StopFrequency, FrequencyCount, ExcitationText};
+    StartFrequency = sweep.StartFrequency;
+    StopFrequency = sweep.StopFrequency;
+    FrequencyCount = sweep.FrequencyCount;
+    ExcitationText = sweep.ExcitationText;
     const MomFiles files{GeoFileName};
     RemoveFiles(files.BeforeComputation());
+    // The files of an earlier series are gone: its currents no longer match.
+    CurrentsImported = false;
     WireStructure structure;
     const bool raised = BuildWires(zones[size_t(zoneIndex)], LambdaMin(sweep), BasisPerWavelength,
                                    WireRadius, structure);
@@ -414,7 +422,6 @@ void TCreateQuillexFile::CompBtnClick() {
     }
     if (raised)
         forms::WarningBox(Str(771));
-    CurrentsImported = false;
 
     if (!wave.on) {
         // The user defines the excitation in the solver's window.

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TNumEdit;
+struct MomSweep;
 
 // The solver program in the solver folder (which ends with its separator).
 QString SolverProgram(const std::string& pathSolver);
@@ -76,7 +77,9 @@ protected:
 private:
     void ShowWaveformName();
     bool Refuse(int message, TNumEdit* focus);
-    bool ReadSweep();
+    // A value that is no number, named by its field (which has the focus).
+    bool RefuseNumber(int message, const TNumEdit& field);
+    bool ReadSweep(MomSweep& sweep);
     void StartRun();
     void RunFinished();
     // Ends the series early: the dialog back, nothing imported counts.

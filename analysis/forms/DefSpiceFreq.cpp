@@ -44,6 +44,9 @@ TDefSpiceFreq::TDefSpiceFreq(QWidget* parent) : Form(parent) {
     Label1 = label("Label1", Tr("Start frequency [Hz]", "Startfrekvens [Hz]"));
     Label2 = label("Label2", Tr("Stop frequency [Hz]", "Stoppfrekvens [Hz]"));
     Label3 = label("Label3", Tr("Number of frequencies", "Antal frekvenser"));
+    Label1->setBuddy(fstart);
+    Label2->setBuddy(fstop);
+    Label3->setBuddy(fantal);
     const auto radio = [this](const char* name, const QString& text) {
         return forms::Make<QRadioButton>(this, name, text);
     };
@@ -173,7 +176,11 @@ void TDefSpiceFreq::SayDropped(const QString& dropped) {
 void TDefSpiceFreq::OkBtnClick() {
     // Each failure keeps the dialog open with its message.
     const auto fail = [this](int message, QWidget* focus) {
-        forms::ErrorBox(Msg(message));
+        // A value that is no number: which field and what it holds.
+        auto* field = qobject_cast<TNumEdit*>(focus);
+        forms::ErrorBox(field && (message == 199 || message == 200)
+                            ? forms::FieldMessage(Msg(message), *field)
+                            : Msg(message));
         SetModalResult(forms::mrNone);
         focus->setFocus();
     };
@@ -202,4 +209,12 @@ void TDefSpiceFreq::OkBtnClick() {
         return fail(733, fstop);
     if (count < 1)
         return fail(734, fantal);
+    if (MostFrequencies > 0 && count > MostFrequencies) {
+        forms::ErrorBox(Tr("The number of frequencies must not be above %1",
+                           "Antalet frekvenser får inte vara större än %1")
+                            .q()
+                            .arg(MostFrequencies));
+        SetModalResult(forms::mrNone);
+        fantal->setFocus();
+    }
 }

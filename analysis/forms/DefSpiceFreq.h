@@ -43,6 +43,8 @@ public:
     // The cleaned list of the last OK with `list` selected.
     QString FrequencyList;
     int SuggestedCount = 0;
+    // The most frequencies the computation takes (0: no limit).
+    int MostFrequencies = 0;
     double SuggestedStart = 0, SuggestedStop = 0;
 
     // The memo's numbers as one line, "." as decimal mark, prefixed numbers

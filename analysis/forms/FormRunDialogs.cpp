@@ -54,8 +54,10 @@ TDefSpiceFreq& FormRunDialogs::DefSpiceFreq() {
 }
 
 SamplingChoice FormRunDialogs::Sampling(bool timeEnabled, bool frequencyEnabled, bool preferTime,
-                                        int suggestedPoints, double suggestedTotalTime) {
+                                        int suggestedPoints, double suggestedTotalTime,
+                                        int mostAxisPoints) {
     TSetSampl& f = SetSampl();
+    f.MostAxisPoints = mostAxisPoints;
     f.ProposedPoints = suggestedPoints;
     f.ProposedTotalTime = suggestedTotalTime;
     if (timeEnabled && !frequencyEnabled)
@@ -77,11 +79,13 @@ SamplingChoice FormRunDialogs::Sampling(bool timeEnabled, bool frequencyEnabled,
     return choice;
 }
 
-FrequencyChoice FormRunDialogs::Frequencies(int suggestedCount, double start, double stop) {
+FrequencyChoice FormRunDialogs::Frequencies(int suggestedCount, double start, double stop,
+                                            int mostCount) {
     if (frequencies_)
         return frequencies_(suggestedCount, start, stop);
     TDefSpiceFreq& f = DefSpiceFreq();
     f.SuggestedCount = suggestedCount;
+    f.MostFrequencies = mostCount;
     f.SuggestedStart = start;
     f.SuggestedStop = stop;
     FrequencyChoice choice;

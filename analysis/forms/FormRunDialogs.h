@@ -25,8 +25,10 @@ public:
     // Time enabled alone selects the time domain, frequency alone or `preferTime`
     // false selects the frequency domain; otherwise the last choice stays.
     SamplingChoice Sampling(bool timeEnabled, bool frequencyEnabled, bool preferTime,
-                            int suggestedPoints, double suggestedTotalTime) override;
-    FrequencyChoice Frequencies(int suggestedCount, double start, double stop) override;
+                            int suggestedPoints, double suggestedTotalTime,
+                            int mostAxisPoints) override;
+    FrequencyChoice Frequencies(int suggestedCount, double start, double stop,
+                                int mostCount) override;
     void ErrorList(const std::vector<std::string>& lines) override;
     bool WarningList(const std::vector<std::string>& lines) override;
 

@@ -42,6 +42,8 @@ TSetSampl::TSetSampl(QWidget* parent) : Form(parent) {
     SampInt->setObjectName("SampInt");
     SampInt->SetFormatEngineering(true);
     SampInt->SetText("1u");
+    Label1->setBuddy(AntSamp);
+    Label2->setBuddy(SampInt);
     TimeDomain = new QRadioButton(
         Tr("Computation in time domain + FFT", "Beräkning i tidsdomän + FFT"), this);
     TimeDomain->setObjectName("TimeDomain");
@@ -110,12 +112,19 @@ void TSetSampl::OkBtnClick() {
     };
     const int n = AntSamp->GetIntValue();
     if (AntSamp->ErrorFlag)
-        return fail(Msg(199), nullptr);
+        return fail(forms::FieldMessage(Msg(199), *AntSamp), nullptr);
     if (n < 2)
         return fail(Msg(239), AntSamp);
+    const int most = TimeDomain->isChecked() ? MostAxisPoints : 2 * (MostAxisPoints - 1) + 1;
+    if (MostAxisPoints > 0 && n > most)
+        return fail(Tr("The number of points must not be above %1",
+                       "Antalet punkter får inte vara större än %1")
+                        .q()
+                        .arg(most),
+                    AntSamp);
     const double tmax = SampInt->GetFloatValue();
     if (SampInt->ErrorFlag)
-        return fail(Msg(200), nullptr);
+        return fail(forms::FieldMessage(Msg(200), *SampInt), nullptr);
     if (tmax <= 0)
         return fail(Msg(749), SampInt);
 }

@@ -34,6 +34,9 @@ public:
 
     int ProposedPoints = 0;
     double ProposedTotalTime = 0;
+    // The most points the computation's axis holds (0: no limit): the time
+    // points, or the n / 2 + 1 frequencies of a frequency-domain run.
+    int MostAxisPoints = 0;
 
     void Button1Click();
     void ComboBox1Click();

@@ -90,6 +90,9 @@ TSetFreq::TSetFreq(QWidget* parent) : TOKRightDlg(parent) {
     Label1 = label("Label1", Tr("Start:", "Start:"), 0, 0);
     Label2 = label("Label2", Tr("Stop:", "Stopp:"), 1, 0);
     Label3 = label("Label3", Tr("No. freq.:", "Antal:"), 2, 0);
+    Label1->setBuddy(startf);
+    Label2->setBuddy(stopf);
+    Label3->setBuddy(antalf);
     Label4 = label("Label4", "Hz", 0, 2);
     Label5 = label("Label5", "Hz", 1, 2);
     fields->setColumnStretch(3, 1);
@@ -252,6 +255,12 @@ void TSetFreq::Fail(int message, QWidget* focus) {
         focus->setFocus();
 }
 
+void TSetFreq::FailNumber(int message, const TNumEdit& field) {
+    // The field has taken the focus itself.
+    forms::ErrorBox(forms::FieldMessage(Str(message), field));
+    SetModalResult(forms::mrNone);
+}
+
 bool TSetFreq::TableText(QString& text) {
     int n = 0;
     while (n < kBandRows && StringGrid1->item(n + 1, 0) &&
@@ -306,17 +315,17 @@ bool TSetFreq::TableText(QString& text) {
 bool TSetFreq::SweepText(QString& text) {
     const int count = antalf->GetIntValue();
     if (antalf->ErrorFlag) {
-        Fail(199, nullptr);
+        FailNumber(199, *antalf);
         return false;
     }
     const double start = startf->GetFloatValue();
     if (startf->ErrorFlag) {
-        Fail(200, nullptr);
+        FailNumber(200, *startf);
         return false;
     }
     const double stop = stopf->GetFloatValue();
     if (stopf->ErrorFlag) {
-        Fail(200, nullptr);
+        FailNumber(200, *stopf);
         return false;
     }
     const int message = count < 1      ? 213

@@ -64,4 +64,6 @@ private:
     bool TableText(QString& text);
     bool SweepText(QString& text);
     void Fail(int message, QWidget* focus);
+    // A value that is no number, named by its field.
+    void FailNumber(int message, const TNumEdit& field);
 };

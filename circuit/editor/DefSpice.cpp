@@ -1169,9 +1169,7 @@ bool TDefSpice::Reject(const schematic::Applied& fault) {
     QString text = fault->message ? forms::Str(fault->message) : QString(Tr(fault->text));
     // A value that is no number: which field and what it holds.
     if (auto* edit = qobject_cast<QLineEdit*>(field); edit && fault->message == 200)
-        for (const QFormLayout* form : edit->parentWidget()->findChildren<QFormLayout*>())
-            if (const auto* label = qobject_cast<QLabel*>(form->labelForField(edit)))
-                text += ": " + label->text() + " \"" + edit->text() + "\"";
+        text = forms::FieldMessage(text, *edit);
     forms::MessageBox(text, forms::Str(1), forms::Icon::Warning);
     if (field)
         field->setFocus();

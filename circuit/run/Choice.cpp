@@ -81,7 +81,7 @@ public:
     // The time-points dialog; a nonlinear circuit gets the time domain only.
     bool AskTimePoints(std::optional<AnalysisLine>& line) {
         const analysis::SamplingChoice c =
-            dialogs_.Sampling(true, !nonlinear_, true, 512, s_.TimeSpan);
+            dialogs_.Sampling(true, !nonlinear_, true, 512, s_.TimeSpan, 0);
         if (!c.Ok)
             return false;
         if (c.TimeDomain || nonlinear_) {
@@ -94,7 +94,7 @@ public:
     }
 
     bool AskFrequencies(double start, double stop, std::optional<AnalysisLine>& line) {
-        const analysis::FrequencyChoice c = dialogs_.Frequencies(512, start, stop);
+        const analysis::FrequencyChoice c = dialogs_.Frequencies(512, start, stop, 0);
         if (!c.Ok)
             return false;
         switch (c.Spacing) {

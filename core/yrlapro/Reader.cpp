@@ -6,6 +6,7 @@
 
 #include "core/yrlapro/Netlist.h"
 #include "core/yrlapro/Tower.h"
+#include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Constants.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -29,7 +30,7 @@ constexpr double kC0 = phys::kC0;
 constexpr double kC0Squared = phys::kC0 * phys::kC0;
 constexpr double kTwoPi = phys::kTwoPi;
 // Axis lengths that size result matrices.
-constexpr double kMaxPoints = 1e7;
+constexpr double kMaxPoints = kMaxAxisPoints;
 
 // The lines of the computation file with one line of look-ahead.
 class LineSource {

@@ -11,6 +11,9 @@
 
 namespace yrlapro {
 
+// The most points a time axis or a frequency sweep of a computation may have.
+inline constexpr int kMaxAxisPoints = 10'000'000;
+
 // Module life, in the caller's order: initialise, entry, terminate (also after
 // a failed entry). The entry refuses to run while the module is not initialised.
 void InitializeModule_yrlapro();

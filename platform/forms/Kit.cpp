@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -18,6 +22,28 @@
 #include <memory>
 
 namespace forms {
+
+QString FieldMessage(const QString& text, const QLineEdit& field) {
+    const QLabel* label = nullptr;
+    const QWidget* window = field.window();
+    for (const QFormLayout* form : window->findChildren<QFormLayout*>())
+        if (!label)
+            label =
+                qobject_cast<const QLabel*>(form->labelForField(const_cast<QLineEdit*>(&field)));
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (!label && l->buddy() == &field)
+            label = l;
+    QString name;
+    if (label) {
+        name = label->text();
+        name.replace(QRegularExpression("&(.)"), "\\1");
+        name = name.trimmed();
+        if (name.endsWith(':'))
+            name.chop(1);
+        name = name.trimmed();
+    }
+    return text + ": " + (name.isEmpty() ? QString() : name + " ") + "\"" + field.text() + "\"";
+}
 
 void MarkNotAvailable(QWidget* control) {
     control->setEnabled(false);

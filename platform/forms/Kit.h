@@ -29,6 +29,8 @@ class QWidget;
 
 class QPlainTextEdit;
 
+class QLineEdit;
+
 namespace forms {
 
 // A text of the interface in both languages, English first as in the menu
@@ -91,6 +93,12 @@ template <class T> T* Named(T* control, const char* name) {
     control->setObjectName(QString::fromUtf8(name));
     return control;
 }
+
+// A field's message names the field: `text`, ": ", the field's label (the one
+// a form layout gives it, or the label whose buddy it is; without its "&" and
+// its closing ":") and what it holds in quotes:
+//   Invalid float: Total time [s] "1e-6x"
+QString FieldMessage(const QString& text, const QLineEdit& field);
 
 // Disables a command whose work is not available yet and says so in its hint.
 void MarkNotAvailable(QWidget* control);

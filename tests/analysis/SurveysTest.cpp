@@ -1,6 +1,7 @@
 #include "analysis/Surveys.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Files.h"
+#include "platform/matrix/MatFile.h"
 #include "tests/analysis/Models.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,40 @@ TEST(SurveyTest, DataFilesAnswerThroughTheirQueries) {
     ScanCircuitGenerators({"E", "eq.mat"}, eq, files);
     EXPECT_NEAR(eq.TimeWindow, 1e-6 + 1e-17, 1e-18);
     EXPECT_EQ(eq.GeneratorCount, 1);
+}
+
+// Without a query of its own the survey reads the equivalent file: its
+// (points - 1) / highest frequency, (101 - 1) / 100 MHz = 1 us. A missing file
+// or one without its sizes adds nothing; only the second is a module error.
+TEST(SurveyTest, AnEquivalentFileGivesItsOwnWindow) {
+    using matrix::MatValue;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("survey-eq-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string good = (dir / "eq.mat").string(), sizeless = (dir / "bad.mat").string(),
+                      missing = (dir / "none.mat").string();
+    matrix::SaveMat(good,
+                    {{"typ", MatValue::Text("Ekvivalent")},
+                     {"nP", MatValue::Scalar(1)},
+                     {"nf", MatValue::Scalar(101)},
+                     {"fmax", MatValue::Scalar(1e8)}},
+                    matrix::MatSaveMode::Write);
+    matrix::SaveMat(sizeless, {{"typ", MatValue::Text("Ekvivalent")}}, matrix::MatSaveMode::Write);
+    const struct {
+        const std::string& file;
+        double window;
+        bool error;
+    } cases[] = {{good, 1e-6 + 1e-17, false}, {missing, 1e-17, false}, {sizeless, 1e-17, true}};
+    for (const auto& c : cases) {
+        GeneratorScan scan;
+        ScanCircuitGenerators({"E", c.file, "A 1 1 A1"}, scan);
+        EXPECT_NEAR(scan.TimeWindow, c.window, 1e-18) << c.file;
+        EXPECT_EQ(scan.GeneratorCount, 1) << c.file;
+        std::string error;
+        (void)EquivalentSizeOf(c.file, [&error](const std::string& text) { error = text; });
+        EXPECT_EQ(!error.empty(), c.error) << c.file << ": " << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

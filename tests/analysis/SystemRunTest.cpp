@@ -25,11 +25,11 @@ struct ScriptedDialogs : RunDialogs {
         questions.push_back(text);
         return answer;
     }
-    SamplingChoice Sampling(bool, bool, bool, int, double) override {
+    SamplingChoice Sampling(bool, bool, bool, int, double, int) override {
         ++samplingShown;
         return sampling;
     }
-    FrequencyChoice Frequencies(int, double, double) override { return {}; }
+    FrequencyChoice Frequencies(int, double, double, int) override { return {}; }
     void ErrorList(const std::vector<std::string>& lines) override { errorList = lines; }
     bool WarningList(const std::vector<std::string>&) override { return true; }
 };
@@ -288,6 +288,17 @@ TEST_F(SystemRunTest, AFileThatIsNoResultIsReplacedOnlyWhenAllowed) {
     EXPECT_TRUE(run.Run(AllPoints(p)));
     EXPECT_EQ(run.ResultFile, dir_ / "plant.mat");
     EXPECT_EQ(core_.calls, 1);
+
+    // Unsaved, the working folder's file is the program's own (here a wire
+    // solver's currents): replaced without a question.
+    matrix::SaveMat(dir_ / "result.mat", {{"typ", matrix::MatValue::Text("MoM")}},
+                    matrix::MatSaveMode::Write);
+    env_.ProjectFile.clear();
+    SystemRun unsaved(p, dialogs_, core_, presentation_, env_);
+    EXPECT_TRUE(unsaved.Run(AllPoints(p)));
+    EXPECT_EQ(unsaved.ResultFile, dir_ / "result.mat");
+    EXPECT_EQ(dialogs_.questions.size(), 2u);
+    EXPECT_EQ(core_.calls, 2);
 }
 
 TEST_F(SystemRunTest, TestGeneratorRunNeedsNoOtherExcitation) {

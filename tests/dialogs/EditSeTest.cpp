@@ -214,15 +214,13 @@ TEST_F(EditSeTest, LengthIsCheckedAndDeleteNeedsNoValidLength) {
         [&](TEditSe& d) {
             struct Bad {
                 const char* text;
-                int message;
+                std::string message;
             };
-            for (const Bad& b : {Bad{"abc", 200}, Bad{"-1", 360}}) {
+            for (const Bad& b :
+                 {Bad{"abc", "Invalid float: Length \"abc\""}, Bad{"-1", Msg(360)}}) {
                 d.Length->SetText(b.text);
-                Script()
-                    .ExpectMessage()
-                    .WithCaption(Msg(1))
-                    .WithText(Msg(b.message))
-                    .WithIcon(forms::Icon::Warning);
+                Script().ExpectMessage().WithCaption(Msg(1)).WithText(b.message).WithIcon(
+                    forms::Icon::Warning);
                 forms::Click(d, "OKBtn");
                 EXPECT_TRUE(d.isVisible()) << b.text;
                 EXPECT_EQ(S().Length, 12.5);

@@ -75,7 +75,7 @@ TEST_F(SetZonPosTest, RefusalKeepsTheDialogOpenAndSpecialOriginStaysAsTyped) {
         forms::Click(p, "Button1");
         EXPECT_TRUE(p.isVisible());
         p.zpost->setText("x");
-        Script().ExpectMessage().WithText(Msg(200)).Answer(forms::mrOk);
+        Script().ExpectMessage().WithText("Invalid float: z [m] \"x\"").Answer(forms::mrOk);
         forms::Click(p, "Button1");
         EXPECT_TRUE(p.zpost->hasFocus() || !p.isActiveWindow());
         p.zpost->setText("3");

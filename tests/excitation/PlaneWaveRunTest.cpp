@@ -24,10 +24,10 @@ struct FrequencyDialogs : analysis::RunDialogs {
     void Error(const std::string& text) override { errors.push_back(text); }
     bool Question(const std::string&) override { return true; }
     // 0 and 1 MHz in the frequency domain.
-    analysis::SamplingChoice Sampling(bool, bool, bool, int, double) override {
+    analysis::SamplingChoice Sampling(bool, bool, bool, int, double, int) override {
         return {true, false, 3, 1e-6};
     }
-    analysis::FrequencyChoice Frequencies(int, double, double) override { return {}; }
+    analysis::FrequencyChoice Frequencies(int, double, double, int) override { return {}; }
     void ErrorList(const std::vector<std::string>& lines) override {
         errors.insert(errors.end(), lines.begin(), lines.end());
     }

@@ -4,9 +4,10 @@
 #include "common/NumEdit.h"
 #include "model/RealPosition.h"
 #include "platform/base/Files.h"
+#include "platform/forms/Controls.h"
 #include "platform/matrix/MatFile.h"
-#include "shell/CompInProgress.h"
 #include "platform/system/Registry.h"
+#include "shell/CompInProgress.h"
 #include "shell/CreateQuillexFile.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/extractmomdata/CurrentFileText.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
 #include <sys/wait.h>
@@ -176,11 +178,17 @@ TEST_F(QuillexDialogTest, FieldsAreCheckedBeforeAnythingIsWritten) {
         const char* field;
         const char* text;
         bool timeBranch;
-        int message;
+        std::string message;
     } cases[] = {
-        {"theta", "90", false, 255},    {"theta", "-1", false, 255}, {"theta", "x", false, 200},
-        {"startfreq", "0", false, 214}, {"nofreq", "0", false, 213}, {"nofreq", "2.5", false, 199},
-        {"tmax", "0", true, 749},       {"not", "1", true, 239},     {"phi", "1e2x", false, 200},
+        {"theta", "90", false, Msg(255)},
+        {"theta", "-1", false, Msg(255)},
+        {"theta", "x", false, "Invalid float: theta [degrees] \"x\""},
+        {"startfreq", "0", false, Msg(214)},
+        {"nofreq", "0", false, Msg(213)},
+        {"nofreq", "2.5", false, "Invalid integer: Number of frequencies \"2.5\""},
+        {"tmax", "0", true, Msg(749)},
+        {"not", "1", true, Msg(239)},
+        {"phi", "1e2x", false, "Invalid float: phi [degrees] \"1e2x\""},
     };
     for (const auto& c : cases) {
         auto* edit = dialog->findChild<TNumEdit*>(c.field);
@@ -188,10 +196,13 @@ TEST_F(QuillexDialogTest, FieldsAreCheckedBeforeAnythingIsWritten) {
         const QString before = edit->GetText();
         edit->SetText(c.text);
         (c.timeBranch ? dialog->RadioButton1 : dialog->RadioFreq)->setChecked(true);
-        Script().ExpectMessage().WithCaption(Msg(1)).WithText(Msg(c.message));
-        dialog->CompBtnClick();
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(c.message);
+        forms::Click(*dialog->CompBtn);
         EXPECT_FALSE(dialog->Running()) << c.field;
         EXPECT_FALSE(fs::exists(geo)) << c.field;
+        // Nothing of a refused sweep is taken.
+        EXPECT_EQ(dialog->ExcitationText, "") << c.field;
+        EXPECT_EQ(dialog->FrequencyCount, 0) << c.field;
         edit->SetText(before);
     }
     // Times: T = 1 us, N = 10 give 100 Hz to 5 MHz in six frequencies; theta

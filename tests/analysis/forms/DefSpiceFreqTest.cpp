@@ -84,31 +84,41 @@ TEST(DefSpiceFreqTest, OkChecksInOrder) {
     const struct {
         const char* stepping;
         const char *start, *stop, *count;
-        int message; // 0: accepted
+        QString text; // empty: accepted
     } cases[] = {
-        {"lin", "0", "1M", "10", 0},    {"log", "0", "1M", "10", 221},
-        {"lin", "2M", "1M", "5", 0},    {"lin", "x", "1M", "10", 200},
-        {"lin", "1", "y", "10", 200},   {"lin", "1", "2", "1.5", 199},
-        {"lin", "-1", "1M", "10", 733}, {"lin", "1", "-1", "10", 733},
-        {"lin", "1", "2", "0", 734},    {"log", "1", "1", "1", 0},
+        {"lin", "0", "1M", "10", ""},
+        {"log", "0", "1M", "10", Str(221)},
+        {"lin", "2M", "1M", "5", ""},
+        {"lin", "x", "1M", "10", "Invalid float: Start frequency [Hz] \"x\""},
+        {"lin", "1", "y", "10", "Invalid float: Stop frequency [Hz] \"y\""},
+        {"lin", "1", "2", "1.5", "Invalid integer: Number of frequencies \"1.5\""},
+        {"lin", "-1", "1M", "10", Str(733)},
+        {"lin", "1", "-1", "10", Str(733)},
+        {"lin", "1", "2", "0", Str(734)},
+        {"log", "1", "1", "1", ""},
+        // The computation holds at most 10^7 frequencies.
+        {"lin", "1", "2", "10000000", ""},
+        {"lin", "1", "2", "10000001", "The number of frequencies must not be above 10000000"},
     };
     TDefSpiceFreq dialog;
     dialog.EnsureCreated();
     dialog.NoSuggestion->setChecked(true);
+    dialog.MostFrequencies = 10'000'000;
     for (const auto& c : cases) {
         CurrentScript().ExpectForm<TDefSpiceFreq>([&c](TDefSpiceFreq& f) {
             forms::Click(f, c.stepping);
             f.fstart->setText(c.start);
             f.fstop->setText(c.stop);
             f.fantal->setText(c.count);
-            if (c.message)
-                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(Str(c.message));
+            if (!c.text.isEmpty())
+                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(c.text);
             forms::Click(f, "OkBtn");
-            EXPECT_EQ(f.isVisible(), c.message != 0) << c.start << " " << c.stop << " " << c.count;
+            EXPECT_EQ(f.isVisible(), !c.text.isEmpty())
+                << c.start << " " << c.stop << " " << c.count;
             if (f.isVisible())
                 forms::Click(f, "CancelBtn");
         });
-        EXPECT_EQ(dialog.ShowModal(), c.message ? forms::mrCancel : forms::mrOk);
+        EXPECT_EQ(dialog.ShowModal(), c.text.isEmpty() ? forms::mrOk : forms::mrCancel);
     }
 }
 
@@ -162,7 +172,7 @@ TEST(DefSpiceFreqTest, RunReadsTheChoiceWithProposalAndKeptValues) {
         forms::Click(f, "NoSuggestion");
         forms::Click(f, "OkBtn");
     });
-    analysis::FrequencyChoice c = dialogs.Frequencies(512, 1e3, 2.34567e8);
+    analysis::FrequencyChoice c = dialogs.Frequencies(512, 1e3, 2.34567e8, 0);
     ASSERT_TRUE(c.Ok);
     EXPECT_EQ(c.Spacing, analysis::FrequencyChoice::Logarithmic);
     EXPECT_EQ(c.Count, 20);
@@ -179,14 +189,14 @@ TEST(DefSpiceFreqTest, RunReadsTheChoiceWithProposalAndKeptValues) {
         f.freklista->setPlainText("1 2");
         forms::Click(f, "OkBtn");
     });
-    c = dialogs.Frequencies(512, 5, 50);
+    c = dialogs.Frequencies(512, 5, 50, 0);
     ASSERT_TRUE(c.Ok);
     EXPECT_EQ(c.Spacing, analysis::FrequencyChoice::List);
     EXPECT_EQ(c.ListText, "1 2");
 
     CurrentScript().ExpectForm<TDefSpiceFreq>(
         [](TDefSpiceFreq& f) { forms::Click(f, "CancelBtn"); });
-    EXPECT_FALSE(dialogs.Frequencies(512, 5, 50).Ok);
+    EXPECT_FALSE(dialogs.Frequencies(512, 5, 50, 0).Ok);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST(RunDialogsTest, AGivenFrequencyDialogReplacesTheSharedOne) {
         c.Count = n, c.Start = a, c.Stop = b;
         return c;
     });
-    const analysis::FrequencyChoice c = given.Frequencies(512, 10, 1e6);
+    const analysis::FrequencyChoice c = given.Frequencies(512, 10, 1e6, 0);
     EXPECT_TRUE(c.Ok);
     EXPECT_EQ(c.Count, 512);
     EXPECT_EQ(c.Stop, 1e6);
@@ -132,7 +132,7 @@ TEST(SetSamplTest, DomainPresetsAndTheChoiceRead) {
             forms::Click(f, "OkBtn");
         });
         const analysis::SamplingChoice s =
-            dialogs.Sampling(c.time, c.freq, c.preferTime, 512, 3e-8);
+            dialogs.Sampling(c.time, c.freq, c.preferTime, 512, 3e-8, 0);
         EXPECT_TRUE(s.Ok);
         EXPECT_EQ(s.TimeDomain, c.timeChecked);
         EXPECT_EQ(s.Points, 512);
@@ -147,38 +147,53 @@ TEST(SetSamplTest, DomainPresetsAndTheChoiceRead) {
         forms::Find<TNumEdit>(f, "SampInt").setText("1u");
         forms::Click(f, "OkBtn");
     });
-    const analysis::SamplingChoice two = dialogs.Sampling(true, true, true, 512, 1);
+    const analysis::SamplingChoice two = dialogs.Sampling(true, true, true, 512, 1, 0);
     EXPECT_TRUE(two.Ok && two.TimeDomain);
     EXPECT_EQ(two.Points, 2);
     EXPECT_DOUBLE_EQ(two.TotalTime, 1e-6);
 
     CurrentScript().ExpectForm<TSetSampl>([](TSetSampl& f) { forms::Click(f, "CancelBtn"); });
-    EXPECT_FALSE(dialogs.Sampling(true, false, true, 512, 1).Ok);
+    EXPECT_FALSE(dialogs.Sampling(true, false, true, 512, 1, 0).Ok);
     EXPECT_TRUE(dialogs.SetSampl().FreqDomain->isEnabled());
 }
 
 TEST(SetSamplTest, BadValuesKeepTheDialogOpen) {
+    // A value that is no number is named by its field. The computation holds
+    // at most 10^7 time points, or 10^7 frequencies: n / 2 + 1 of them.
     const struct {
+        const char* domain;
         const char* points;
         const char* time;
-        int message;
+        QString text; // empty: accepted
     } cases[] = {
-        {"abc", "1u", 199}, {"1", "1u", 239}, {"-4", "1u", 239},
-        {"16", "x", 200},   {"16", "0", 749}, {"16", "-1m", 749},
+        {"FreqDomain", "abc", "1u", "Invalid integer: Number of points \"abc\""},
+        {"FreqDomain", "1", "1u", Str(239)},
+        {"FreqDomain", "-4", "1u", Str(239)},
+        {"FreqDomain", "16", "x", "Invalid float: Total time [s] \"x\""},
+        {"FreqDomain", "16", "0", Str(749)},
+        {"FreqDomain", "16", "-1m", Str(749)},
+        {"TimeDomain", "10000000", "1u", ""},
+        {"TimeDomain", "10000001", "1u", "The number of points must not be above 10000000"},
+        {"FreqDomain", "19999999", "1u", ""},
+        {"FreqDomain", "100000000", "1u", "The number of points must not be above 19999999"},
     };
     TSetSampl dialog;
     dialog.EnsureCreated();
     dialog.NoSuggestion->setChecked(true);
+    dialog.MostAxisPoints = 10'000'000;
     for (const auto& c : cases) {
         CurrentScript().ExpectForm<TSetSampl>([&c](TSetSampl& f) {
+            forms::Click(f, c.domain);
             f.AntSamp->setText(c.points);
             f.SampInt->setText(c.time);
-            CurrentScript().ExpectMessage().WithCaption("Error !").WithText(Str(c.message));
+            if (!c.text.isEmpty())
+                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(c.text);
             forms::Click(f, "OkBtn");
-            EXPECT_TRUE(f.isVisible()) << c.points << " " << c.time;
-            forms::Click(f, "CancelBtn");
+            EXPECT_EQ(f.isVisible(), !c.text.isEmpty()) << c.points << " " << c.time;
+            if (f.isVisible())
+                forms::Click(f, "CancelBtn");
         });
-        EXPECT_EQ(dialog.ShowModal(), forms::mrCancel);
+        EXPECT_EQ(dialog.ShowModal(), c.text.isEmpty() ? forms::mrOk : forms::mrCancel);
     }
 }
 

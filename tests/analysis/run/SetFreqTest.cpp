@@ -30,14 +30,16 @@ protected:
         dialog.FrequencyFile = dir.filePath("freq.txt");
     }
     // Shows the dialog, lets `fill` work it, presses OK and expects `message`
-    // (0: the dialog closes and the file holds `expected`).
-    void Ok(const std::function<void(TSetFreq&)>& fill, int message, const std::string& expected) {
+    // (0: the dialog closes and the file holds `expected`), worded `wording` when given.
+    void Ok(const std::function<void(TSetFreq&)>& fill, int message, const std::string& expected,
+            const char* wording = nullptr) {
         std::error_code ec;
         std::filesystem::remove(dialog.FrequencyFile.toStdString(), ec);
         CurrentScript().ExpectForm<TSetFreq>([&](TSetFreq& f) {
             fill(f);
             if (message)
-                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(Msg(message));
+                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+                    wording ? std::string(wording) : Msg(message));
             forms::Click(f, "OKBtn");
             if (f.isVisible())
                 forms::Click(f, "CancelBtn");
@@ -68,12 +70,13 @@ TEST_F(SetFreqTest, Sweeps) {
         const char *button, *start, *stop, *count;
         int message;
         const char* file;
+        const char* text = nullptr; // the message's wording when it names its field
     } cases[] = {
         {"logsweep", "1M", "1M", "1", 0, "fsvp\r\n1e+06 1e+06 1 2\r\n"},
         {"linsweep", "1M", "1M", "1", 0, "fsvp\r\n1e+06 1e+06 1 1\r\n"},
         {"linsweep", "150k", "2.5G", "201", 0, "fsvp\r\n150000 2.5e+09 201 1\r\n"},
-        {"logsweep", "1", "2", "x", 199, ""},
-        {"logsweep", "y", "2", "3", 200, ""},
+        {"logsweep", "1", "2", "x", 199, "", "Invalid integer: No. freq. \"x\""},
+        {"logsweep", "y", "2", "3", 200, "", "Invalid float: Start \"y\""},
         {"logsweep", "1", "2", "0", 213, ""},
         {"logsweep", "0", "2", "3", 214, ""},
         {"logsweep", "1", "-5", "3", 214, ""},
@@ -87,7 +90,7 @@ TEST_F(SetFreqTest, Sweeps) {
                 f.stopf->setText(c.stop);
                 f.antalf->setText(c.count);
             },
-            c.message, c.file);
+            c.message, c.file, c.text);
 }
 
 TEST_F(SetFreqTest, ListsAreCopiedUnchecked) {

@@ -394,6 +394,89 @@ TEST_F(SystemAnalysisTest, ComputedEquivalentIsOfferedForSavingWithTheRunsNodeNa
     VisaEkvInfo = nullptr;
 }
 
+// The computation holds 10^7 frequencies: 10^8 points in the frequency domain
+// are refused in the dialog, which names the limit, not a working file.
+TEST_F(SystemAnalysisTest, MorePointsThanTheComputationHoldsAreRefusedInTheDialog) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    Script().ExpectForm<TSetSampl>([this](TSetSampl& f) {
+        forms::Click(f, "FreqDomain");
+        f.AntSamp->setText("100000000");
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+            "The number of points must not be above 19999999");
+        forms::Click(f, "OkBtn");
+        EXPECT_TRUE(f.isVisible());
+        forms::Click(f, "CancelBtn");
+    });
+    form->Action("Startaberkning1")->trigger();
+    EXPECT_EQ(core.calls, 0);
+}
+
+// "No" leaves the equivalent port's own circuit out (no element lines); every
+// other port is written in full. "Yes" writes that port in full too.
+TEST_F(SystemAnalysisTest, EquivalentChoiceDecidesOnlyThePortsOwnCircuit) {
+    DrawnModelA();
+    FakeCore core;
+    run->SetCore(&core);
+    const std::string source =
+        "PP P1\r\n5 6\r\n3\r\nV 1 0 1 1 8 1 1e-08 0 0 0 0 V1\r\nR 1 1 1 2 50 R1\r\nA 1 2 A1\r\n";
+    const struct {
+        const char* button;
+        std::string equivalentPort;
+    } cases[] = {
+        {"DoNotInclPort", "PP P2\r\n7 8\r\n0\r\nKO K1"},
+        {"InclPort", "PP P2\r\n7 8\r\n2\r\nR 1 0 1 1 50 R1\r\nA 1 1 A1\r\nKO K1"},
+    };
+    for (const auto& c : cases) {
+        Script().ExpectForm<TSelectEkvType>([&c](TSelectEkvType& f) {
+            forms::Click(f, c.button);
+            forms::Click(f, "OkBtn");
+        });
+        Script().ExpectForm<TSetSampl>([](TSetSampl& f) { forms::Click(f, "OkBtn"); });
+        const int before = core.calls;
+        DoubleClick(350, 300, Qt::ControlModifier);
+        ASSERT_EQ(core.calls, before + 1) << c.button;
+        EXPECT_NE(core.network.find(c.equivalentPort), std::string::npos) << c.button << "\n"
+                                                                          << core.network;
+        EXPECT_NE(core.network.find(source), std::string::npos) << c.button << "\n" << core.network;
+    }
+}
+
+// An equivalent as the only source: its points and highest frequency give the
+// proposed time, (101 - 1) / 100 MHz = 1 us.
+TEST_F(SystemAnalysisTest, AnEquivalentAloneProposesTheTimeItSpans) {
+    DrawnModelA();
+    const fs::path equivalent = root / "equivalent.mat";
+    matrix::SaveMat(equivalent,
+                    {{"typ", matrix::MatValue::Text("Ekvivalent")},
+                     {"nP", matrix::MatValue::Scalar(1)},
+                     {"nf", matrix::MatValue::Scalar(101)},
+                     {"fmax", matrix::MatValue::Scalar(1e8)}},
+                    matrix::MatSaveMode::Write);
+    form->Model.ZoneList[0].FunctionUnits[0].Ports[0].Circuit = {"E", equivalent.string(),
+                                                                 "A 1 1 A1"};
+    FakeCore core;
+    run->SetCore(&core);
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    double proposed = 0;
+    Script().ExpectForm<TSetSampl>([&proposed](TSetSampl& f) {
+        EXPECT_FALSE(f.TimeDomain->isEnabled());
+        proposed = f.SampInt->GetFloatValue();
+        forms::Click(f, "CancelBtn");
+    });
+    form->Action("Startaberkning1")->trigger();
+    EXPECT_NEAR(proposed, 1e-6, 1e-12);
+    EXPECT_EQ(core.calls, 0);
+}
+
 TEST_F(SystemAnalysisTest, TestGeneratorThatIsNotReadyComputesNothing) {
     DrawnModelA();
     FakeCore core;
@@ -497,6 +580,24 @@ TEST_F(SystemAnalysisTest, ComputeOfThe3DViewRunsOnTheWireSolversCurrents) {
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(copy, text, error));
     EXPECT_EQ(text, "currents");
+
+    // A new computation whose solver files cannot be written leaves no
+    // currents: Close then computes nothing against the earlier series'.
+    Script().ExpectForm<TCreateQuillexFile>([this](TCreateQuillexFile& d) {
+        ASSERT_TRUE(d.CurrentsImported);
+        d.GeoFileName = (root / "q" / "B.geo").string();
+        // A folder in the project file's place.
+        fs::create_directories(root / "q" / "B.wip" / "x");
+        d.startfreq->SetText("200M");
+        Script().ExpectMessage().WithCaption(Msg(1));
+        forms::Click(*d.CompBtn);
+        EXPECT_FALSE(d.CurrentsImported);
+        EXPECT_FALSE(d.Running());
+        forms::Click(d, "CloseBtn");
+    });
+    view->show();
+    forms::Click(*view->GenCompFile);
+    EXPECT_EQ(core.calls, 1);
 }
 
 } // namespace analysis::test

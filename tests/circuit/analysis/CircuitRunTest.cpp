@@ -579,7 +579,7 @@ TEST_F(CircuitRun, OneFrequencyDialogForTheCircuitAndTheSystemRun) {
         f.fantal->SetText("64");
         forms::Click(f, "OkBtn");
     });
-    const analysis::FrequencyChoice c = system->Dialogs.Frequencies(512, 0, 1e9);
+    const analysis::FrequencyChoice c = system->Dialogs.Frequencies(512, 0, 1e9, 0);
     ASSERT_TRUE(c.Ok);
     EXPECT_EQ(c.Count, 64);
     EXPECT_EQ(c.Spacing, analysis::FrequencyChoice::Logarithmic);

@@ -131,11 +131,11 @@ struct ScriptedDialogs : analysis::RunDialogs {
     analysis::FrequencyChoice frequency;
     void Error(const std::string& text) override { errors.push_back(text); }
     bool Question(const std::string&) override { return false; }
-    analysis::SamplingChoice Sampling(bool, bool, bool, int, double) override {
+    analysis::SamplingChoice Sampling(bool, bool, bool, int, double, int) override {
         ++samplings;
         return sampling;
     }
-    analysis::FrequencyChoice Frequencies(int, double, double) override {
+    analysis::FrequencyChoice Frequencies(int, double, double, int) override {
         ++frequencies;
         return frequency;
     }
