@@ -117,21 +117,24 @@ TEST_F(SwitchesDiodesTest, ZenerClampIsThePiecewiseLinearSolutionAtEveryStep) {
     const auto line = [&](double vs, double rs, double offset) {
         return (vs * rs + R * offset) / (rs + R);
     };
-    const auto clamp = [&](double vs) {
+    const auto clamp = [&](double vs, bool zener) {
         const double blocking = line(vs, kRr, 0);
         if (blocking <= -0.7)
             return line(vs, 10, -0.7 * (1 - 10 / kRr));
-        if (blocking >= 5.1)
+        if (zener && blocking >= 5.1)
             return line(vs, 20, 5.1 * (1 - 20 / kRr));
         return blocking;
     };
     const struct {
         const char* diode;
         double sign;
+        bool zener;
     } cases[] = {
-        {"D 2 0 2 1 0.7 -5.1 10 1e6 20 0 1 DZ", 1},
-        {"D 2 1 2 0 0.7 -5.1 10 1e6 20 0 1 DZ", 1},  // the same ends named the other way
-        {"D 2 0 2 1 0.7 -5.1 10 1e6 20 1 1 DZ", -1}, // turned
+        {"D 2 0 2 1 0.7 -5.1 10 1e6 20 0 1 DZ", 1, true},
+        {"D 2 1 2 0 0.7 -5.1 10 1e6 20 0 1 DZ", 1, true},  // the same ends named the other way
+        {"D 2 0 2 1 0.7 -5.1 10 1e6 20 1 1 DZ", -1, true}, // turned
+        // Without the zener flag the zener voltage is not used: it blocks on.
+        {"D 2 0 2 1 0.7 -5.1 10 1e6 20 0 0 D1", 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.diode);
@@ -139,7 +142,11 @@ TEST_F(SwitchesDiodesTest, ZenerClampIsThePiecewiseLinearSolutionAtEveryStep) {
         ASSERT_EQ(v.size(), 401);
         for (Eigen::Index k = 0; k < v.size(); ++k) {
             const double vs = 10 * std::cos(2 * std::numbers::pi * 1000 * 5e-6 * double(k));
-            ASSERT_NEAR(v(k), c.sign * clamp(c.sign * vs), 1e-9) << "step " << k + 1;
+            ASSERT_NEAR(v(k), c.sign * clamp(c.sign * vs, c.zener), 1e-9) << "step " << k + 1;
+        }
+        if (!c.zener) {
+            EXPECT_NEAR(v.maxCoeff(), 10 * kRr / (kRr + R), 1e-9);
+            continue;
         }
         // The peaks at the cosine's ±10 V: 5.1 V plus the 20 Ω share of the
         // rest, (10 − 5.1)·20/1020 = 0.0961 V, less the offset's
@@ -271,6 +278,39 @@ TEST_F(SwitchesDiodesTest, CurrentSwitchOpensOnceAndStaysOpen) {
         ASSERT_NEAR(v(k), source / 2, 1e-6) << "step " << k + 1;
     }
     EXPECT_NEAR(v.maxCoeff(), 5, 1e-6);
+}
+
+TEST_F(SwitchesDiodesTest, VoltageSwitchHeldByItsCurrentStaysClosed) {
+    // The oscillator's circuit with a holding current of 5 mA: the 10 mA the
+    // source drives through the closed switch keeps it closed.
+    const Eigen::VectorXd v =
+        Output(3e-3, 3001,
+               {"V 1 0 1 1 13 10 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "C 2 1 2 0 1e-06 0 C1",
+                "S 3 1 3 0 0 6 0.005 2 0 0 S1", "X 2 1 3 1 W1", "A 2 1 A1"});
+    Eigen::Index fire = 0;
+    while (fire < v.size() && v(fire) <= 6)
+        ++fire;
+    ASSERT_EQ(fire, 916);
+    EXPECT_LT(v.tail(v.size() - fire - 1).cwiseAbs().maxCoeff(), 1e-9);
+}
+
+TEST_F(SwitchesDiodesTest, TimeSwitchActingAfterTheLastSolveChangesNothing) {
+    // 1 V behind 1 kΩ into 1 kΩ, a switch across the output closing at the
+    // action time. Its action step is the first point after that time, or the
+    // last point when none is later; the switch takes effect in the solve
+    // after it, so an action step at the last point is never seen.
+    const double dt = 1e-6;
+    for (double at : {9.5 * dt, 10 * dt, 20 * dt, 8.5 * dt}) {
+        const Eigen::VectorXd v =
+            Output(10 * dt, 11,
+                   {"V 1 0 1 1 13 1 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "R 2 1 2 0 1000 R2",
+                    "S 3 1 3 0 " + base::FormatShortest(at) + " 0 0 1 0 0 S1", "X 2 1 3 1 W1",
+                    "A 2 1 A1"});
+        ASSERT_EQ(v.size(), 11);
+        const bool seen = at < 9 * dt; // action step 10 (t = 9 µs), seen at step 11
+        for (Eigen::Index k = 0; k < 11; ++k)
+            EXPECT_NEAR(v(k), seen && k == 10 ? 0.0 : 0.5, 1e-12) << at << " step " << k + 1;
+    }
 }
 
 } // namespace
