@@ -218,38 +218,52 @@ TEST_F(SwitchesDiodesTest, VoltageSwitchRelaxationOscillator) {
     // 10 V behind 1 kΩ charges 1 µF (τ = 1 ms); a switch across the capacitor
     // closes above 6 V and opens again once its current is below 20 mA.
     // Closed, it empties the capacitor in one step (a large current), the next
-    // step carries only 10 V / 1 kΩ = 10 mA, so it opens: a sawtooth.
-    const double tau = 1e-3, dt = 1e-6, T = 3e-3;
-    const Eigen::VectorXd v =
-        Output(T, 3001,
-               {"V 1 0 1 1 13 10 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "C 2 1 2 0 1e-06 0 C1",
-                "S 3 1 3 0 0 6 0.02 2 0 0 S1", "X 2 1 3 1 W1", "A 2 1 A1"});
-    // The continuous charge reaches 6 V at τ·ln(10/4) = 916.29 µs; backward
-    // Euler, whose first solve at t = 0 already charges one step, at 916 µs.
-    Eigen::Index fire = 0;
-    while (fire < v.size() && v(fire) <= 6)
-        ++fire;
-    ASSERT_LT(fire, v.size());
-    EXPECT_NEAR(double(fire) * dt, tau * std::log(2.5), 1.5 * dt);
-    // The step above 6 V is at most one step's rise beyond it: (10 − 6)·dt/τ.
-    EXPECT_GT(v(fire), 6);
-    EXPECT_LT(v(fire), 6 + 4 * dt / tau);
-    // Below the threshold it follows the charge curve; the switch acts on
-    // the step after the one that fired it, and stays closed for two steps.
-    const double q = 1 / (1 + dt / tau);
-    for (Eigen::Index k : {Eigen::Index(0), Eigen::Index(100), fire - 1})
-        EXPECT_NEAR(v(k), 10 * (1 - std::pow(q, double(k + 1))), 1e-9) << k;
-    EXPECT_NEAR(v(fire + 1), 0, 1e-9);
-    EXPECT_NEAR(v(fire + 2), 0, 1e-9);
-    EXPECT_NEAR(v(fire + 3), 10 * (1 - q), 1e-9);
-    // Then the same again: a period of the charge time and two steps closed.
-    Eigen::Index second = fire + 3;
-    while (second < v.size() && v(second) <= 6)
-        ++second;
-    ASSERT_LT(second, v.size());
-    EXPECT_EQ(second - fire, fire + 3);
-    EXPECT_NEAR(double(second - fire) * dt, tau * std::log(2.5) + 2 * dt, 2 * dt);
-    EXPECT_NEAR(v(second), v(fire), 1e-12);
+    // step carries only 10 V / 1 kΩ = 10 mA, so it opens: a sawtooth. Its
+    // voltage is the one between its two ends: lifted by 5 V from the
+    // reference (15 V at the source), it fires at the same charge.
+    const struct {
+        double lift;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0,
+         {"V 1 0 1 1 13 10 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "C 2 1 2 0 1e-06 0 C1",
+          "S 3 1 3 0 0 6 0.02 2 0 0 S1", "X 2 1 3 1 W1", "A 2 1 A1"}},
+        {5,
+         {"V 1 0 1 1 13 15 0 0 0 0 0 V1", "R 1 1 2 1 1000 R1", "C 2 1 3 1 1e-06 0 C1",
+          "V 4 0 4 1 13 5 0 0 0 0 0 V2", "X 3 1 4 1 W1", "S 2 2 3 2 0 6 0.02 2 0 0 S1",
+          "X 2 1 2 2 W2", "X 3 1 3 2 W3", "A 2 1 A1"}},
+    };
+    const double tau = 1e-3, dt = 1e-6, T = 3e-3, q = 1 / (1 + dt / tau);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lift);
+        const Eigen::VectorXd v = Output(T, 3001, c.rows).array() - c.lift;
+        // The continuous charge reaches 6 V at τ·ln(10/4) = 916.29 µs;
+        // backward Euler, whose first solve at t = 0 already charges one
+        // step, at 916 µs.
+        Eigen::Index fire = 0;
+        while (fire < v.size() && v(fire) <= 6)
+            ++fire;
+        ASSERT_LT(fire, v.size());
+        EXPECT_NEAR(double(fire) * dt, tau * std::log(2.5), 1.5 * dt);
+        // The step above 6 V is at most one step's rise beyond it: (10 − 6)·dt/τ.
+        EXPECT_GT(v(fire), 6);
+        EXPECT_LT(v(fire), 6 + 4 * dt / tau);
+        // Below the threshold it follows the charge curve; the switch acts on
+        // the step after the one that fired it, and stays closed for two steps.
+        for (Eigen::Index k : {Eigen::Index(0), Eigen::Index(100), fire - 1})
+            EXPECT_NEAR(v(k), 10 * (1 - std::pow(q, double(k + 1))), 1e-9) << k;
+        EXPECT_NEAR(v(fire + 1), 0, 1e-9);
+        EXPECT_NEAR(v(fire + 2), 0, 1e-9);
+        EXPECT_NEAR(v(fire + 3), 10 * (1 - q), 1e-9);
+        // Then the same again: a period of the charge time and two steps closed.
+        Eigen::Index second = fire + 3;
+        while (second < v.size() && v(second) <= 6)
+            ++second;
+        ASSERT_LT(second, v.size());
+        EXPECT_EQ(second - fire, fire + 3);
+        EXPECT_NEAR(double(second - fire) * dt, tau * std::log(2.5) + 2 * dt, 2 * dt);
+        EXPECT_NEAR(v(second), v(fire), 1e-9);
+    }
 }
 
 TEST_F(SwitchesDiodesTest, CurrentSwitchOpensOnceAndStaysOpen) {
