@@ -110,7 +110,7 @@ const Call& LastText(const RecordingSurface& s) {
     return t == s.Calls.rend() ? none : *t;
 }
 
-// The calls made in the test generator's red pen.
+// The calls made in a red pen: the cables' here, and the test generator's.
 RecordingSurface RedCalls(const RecordingSurface& s) {
     RecordingSurface red;
     for (const Call& c : s.Calls)
