@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using forms::Tr;
 
@@ -21,5 +22,8 @@ TFelRapInst::TFelRapInst(QWidget* parent) : Form(parent) {
     rows->addRow(forms::Make<QLabel>(this, "Label2", Tr("User id:", "Användarnamn (userid):")),
                  userid);
     QBoxLayout* row = forms::LayOutAbove(*this, rows);
-    forms::AddDialogButtons(*this, row, forms::AllButtons, "Button1");
+    // The buttons carry their own names: the help topics are given by them.
+    QPushButton* ok = forms::AddButton(*this, row, "Button1", "OK", forms::mrOk);
+    forms::AddButton(*this, row, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
+    forms::AddHelpButton(*this, row, "Button3", ok);
 }

@@ -12,6 +12,8 @@
 #include "cable/editor/SetCentrum.h"
 #include "cable/editor/SetRadius.h"
 #include "cable/editor/ShowCentrum.h"
+#include "common/ListFEZonPort.h"
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -23,8 +25,6 @@
 #include "platform/pictures/ChoosePicture.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/WorkingFolders.h"
-#include "common/ListFEZonPort.h"
-#include "common/ListFiles.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -402,8 +402,9 @@ void TBerTraParNew::Berknacentrumavmarkeradeledare1Click() {
     TShowCentrum& w = Made(showCentrum_);
     w.xvalue->setText(forms::Q(base::FormatG(cx, 4)));
     w.yvalue->setText(forms::Q(base::FormatG(cy, 4)));
-    w.show();
-    w.raise();
+    // Beside the editor, which runs modally: a window of its own would take
+    // no input, not even its OK, until the editor closed.
+    forms::ShowToolWindow(w, *this, false);
 }
 
 // ---- Showing and closing ------------------------------------------------------
