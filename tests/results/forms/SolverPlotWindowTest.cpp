@@ -1,8 +1,11 @@
 #include "results/forms/VisaGraf.h"
+#include "results/forms/VisaGrafAltLegend.h"
+#include "results/forms/VisaGrafAnalysis.h"
 #include "results/forms/VisaGrafAxis.h"
 #include "results/forms/VisaGrafLineStyle.h"
 #include "results/forms/VisaGrafSelectCol.h"
 #include "results/forms/VisaGrafSelectDelete.h"
+#include "results/forms/VisaGrafSelectFFT.h"
 #include "results/forms/VisaGrafTitle.h"
 
 #include "common/NumEdit.h"
@@ -319,6 +322,60 @@ TEST_F(SolverPlotWindow, CurveAndDeletionDialogsAskInTheSolversWords) {
         .Answer(forms::mrYes);
     Item(*graf, "Deleteallcurves")->trigger();
     EXPECT_EQ(graf->Chart1->SeriesCount(), 0);
+}
+
+TEST_F(SolverPlotWindow, AnalysisDialogsCarryTheSolversTextsAndNoHelp) {
+    for (const char* name : {"a", "b"}) {
+        chart::Series* s = graf->Chart1->AddSeries(name);
+        for (int i = 0; i < 8; ++i)
+            s->AddXY(i, i % 2);
+    }
+    graf->UpdateMenuStates(); // as opening the menu does
+    CurrentScript().ExpectForm<TVisaGrafSelectFFT>([](TVisaGrafSelectFFT& d) {
+        EXPECT_EQ(d.Caption(), "Fourier Transform - FFT");
+        EXPECT_EQ(d.Amplitude->text(), "Amplitude and Phase");
+        EXPECT_EQ(d.Complex->text(), "Real and Imaginary-parts");
+        EXPECT_EQ(Buttons(d), (std::vector<std::string>{"OK", "Cancel"}));
+        forms::Click(d, "Button2");
+    });
+    Item(*graf, "FouriertransformFFT1")->trigger();
+    CurrentScript().ExpectForm<TVisaGrafSelectIFFT>([](TVisaGrafSelectIFFT& d) {
+        EXPECT_EQ(d.Caption(), "Inverse Fourier Transform - IFFT");
+        EXPECT_EQ(d.Label2->text(), "Phase data:");
+        forms::Click(d, "Complex");
+        EXPECT_EQ(d.Label1->text(), "Real-part data:");
+        EXPECT_EQ(d.Label2->text(), "Imaginary-part data:");
+        EXPECT_EQ(Buttons(d), (std::vector<std::string>{"OK", "Cancel"}));
+        forms::Click(d, "Button2");
+    });
+    Item(*graf, "InverseFouriertransformIFFT1")->trigger();
+    CurrentScript().ExpectForm<TVisaGrafAnalysis>([](TVisaGrafAnalysis& d) {
+        EXPECT_EQ(d.Caption(), "Evaluate expression...");
+        EXPECT_EQ(d.Label1->text(), "Available curves D1 - D2");
+        EXPECT_TRUE(d.rescale->isHidden());
+        EXPECT_EQ(d.Label4->text(), "Data curves are denoted D1...");
+        EXPECT_EQ(d.Label6->text(), "Text is not case sensitive");
+        forms::Click(d, "Button2");
+    });
+    Item(*graf, "Algebra1")->trigger();
+    CurrentScript().ExpectForm<TVisaGrafMoveAvg>([](TVisaGrafMoveAvg& d) {
+        EXPECT_EQ(d.Caption(), "Moving average...");
+        EXPECT_EQ(d.Label2->text(), "Enter number of samples on each side of data points:");
+        EXPECT_EQ(Buttons(d), (std::vector<std::string>{"Add to plot", "Close"}));
+        forms::Click(d, "Button2");
+    });
+    Item(*graf, "Movingaverage1")->trigger();
+    CurrentScript().ExpectForm<TVisaGrafAltLegend>([](TVisaGrafAltLegend& d) {
+        EXPECT_EQ(d.Panel3->text(), "Selected curves are visible");
+        EXPECT_EQ(Buttons(d), (std::vector<std::string>{"Close", "Select all", "Unselect all",
+                                                        "Toggle all", "Line style..."}));
+        d.CheckListBox1->clearSelection();
+        CurrentScript().ExpectMessage().WithCaption("Error").WithText(
+            "You have to select a curve in the list in order to edit line style");
+        forms::Click(d, "LineStyleBtn");
+        forms::Click(d, "CloseBtn");
+    });
+    Item(*graf, "EditLinestyle")->trigger();
 }
 
 } // namespace
