@@ -378,4 +378,28 @@ TEST_F(SolverPlotWindow, AnalysisDialogsCarryTheSolversTextsAndNoHelp) {
     Item(*graf, "EditLinestyle")->trigger();
 }
 
+// A spectrum of only a constant, 1 V at 0 Hz in bins 1 Hz apart, is the
+// constant Δf · 1 V = 1 V over the whole record: the bins' spacing scales the
+// samples, in the solver's window as in the main program's.
+TEST_F(SolverPlotWindow, InverseTransformScalesByTheBinSpacing) {
+    graf->Chart1->AddSeries("A")->SetXY({0, 1, 2}, {1, 0, 0});
+    graf->Chart1->AddSeries("phi")->SetXY({0, 1, 2}, {0, 0, 0});
+    graf->UpdateMenuStates(); // as opening the menu does
+    CurrentScript().ExpectForm<TVisaGrafSelectIFFT>([](TVisaGrafSelectIFFT& d) {
+        d.ComboBox1->setCurrentIndex(0);
+        d.ComboBox2->setCurrentIndex(1);
+        forms::Click(d, "Button1");
+    });
+    Item(*graf, "InverseFouriertransformIFFT1")->trigger();
+    auto* ifft = static_cast<TVisaGraf*>(graf->IFFTWindow);
+    ASSERT_NE(ifft, nullptr);
+    EXPECT_EQ(ifft->windowTitle(), "IFFT");
+    const chart::Series& s = *ifft->Chart1->SeriesAt(0);
+    ASSERT_EQ(s.Count(), 4);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_NEAR(s.X(n), n * 0.25, 1e-15);
+        EXPECT_NEAR(s.Y(n), 1, 1e-15);
+    }
+}
+
 } // namespace
