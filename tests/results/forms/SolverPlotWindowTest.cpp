@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -400,6 +401,26 @@ TEST_F(SolverPlotWindow, InverseTransformScalesByTheBinSpacing) {
         EXPECT_NEAR(s.X(n), n * 0.25, 1e-15);
         EXPECT_NEAR(s.Y(n), 1, 1e-15);
     }
+}
+
+TEST_F(SolverPlotWindow, SavePlotRefusesATypeAndAsksBeforeOverwriting) {
+    graf->Chart1->AddSeries("c")->AddXY(1, 2);
+    graf->UpdateMenuStates(); // as opening the menu does
+    CurrentScript().ExpectSaveFile().WithCaption("Save plot as...").Answer(dir.filePath("p.png"));
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText("Wrong type of file");
+    Item(*graf, "SavePlotinFile")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("p.png")));
+
+    const QString old = Write("old.bmp", "keep");
+    CurrentScript().ExpectSaveFile().Answer(dir.filePath("old"), 3);
+    CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Confirm")
+        .WithText("The file " + old + ", already exists, overwrite?")
+        .Answer(forms::mrNo);
+    CurrentScript().ExpectSaveFile().Cancel();
+    Item(*graf, "SavePlotinFile")->trigger();
+    EXPECT_EQ(QFileInfo(old).size(), 4);
 }
 
 } // namespace
