@@ -26,8 +26,9 @@ constexpr const char* kCurrents = "n wire x y z re im abs arg\n"
                                   "0 1 0 0 -0.1 1 0 1 0\n"
                                   "1 1 0 0 0.1 3 4 5 53.13\n";
 
-// The current page loads `file` and plots the current along the wire.
-TVisaGraf& PlotCurrent(TMain& w, const std::string& file) {
+// The current page loads `file` and plots the current along the wire; the
+// plot window it opened, if any.
+TVisaGraf* PlotCurrent(TMain& w, const std::string& file) {
     w.findChild<QLineEdit*>("rescurrentfile")->setText(QString::fromStdString(file));
     w.findChild<QPushButton*>("loadcurrentfile")->click();
     forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
@@ -35,8 +36,7 @@ TVisaGraf& PlotCurrent(TMain& w, const std::string& file) {
         forms::Click(f, "OKBtn");
     });
     w.findChild<QPushButton*>("plotcurrent")->click();
-    EXPECT_NE(w.VisaGraf, nullptr);
-    return *w.VisaGraf;
+    return w.VisaGraf;
 }
 
 // The items a menu shows, "-" for a separator, a submenu as its title
@@ -67,7 +67,9 @@ TEST(SolverPlotWindowMenus, AResultPageOpensTheSolversPlotWindow) {
     std::ofstream(file, std::ios::binary) << kCurrents;
     quill::SolverSettings settings;
     TMain w(settings);
-    TVisaGraf& g = PlotCurrent(w, file);
+    TVisaGraf* plot = PlotCurrent(w, file);
+    ASSERT_NE(plot, nullptr);
+    TVisaGraf& g = *plot;
     EXPECT_EQ(g.windowTitle(), "Plot");
     ASSERT_EQ(g.Chart1->SeriesCount(), 1);
     // The solver's chart keeps the chart pack's red first curve.
@@ -113,7 +115,9 @@ TEST(SolverPlotWindowMenus, StayOnTopIsKeptFromOneRunToTheNext) {
     for (int run = 0; run < 3; ++run) {
         quill::SolverSettings settings;
         TMain w(settings);
-        TVisaGraf& g = PlotCurrent(w, file);
+        TVisaGraf* plot = PlotCurrent(w, file);
+        ASSERT_NE(plot, nullptr);
+        TVisaGraf& g = *plot;
         EXPECT_EQ(g.StayOnTop(), expected) << run;
         EXPECT_EQ(g.windowFlags().testFlag(Qt::WindowStaysOnTopHint), expected) << run;
         QAction* onTop = Item(g, "Stayontop1");
