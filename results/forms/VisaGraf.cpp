@@ -40,6 +40,11 @@ TVisaGraf::TVisaGraf(QWidget* owner) : QWidget(owner, Qt::Window) {
         ApplySolverVariant();
 
     Chart1->BevelInner = chart::Bevel::Raised;
+    // The solver's chart starts as every chart is after a picture.
+    if (Solver()) {
+        Chart1->BevelInner = chart::Bevel::Lowered;
+        Chart1->BevelOuter = chart::Bevel::Raised;
+    }
     // Owners set the title line and show it.
     Chart1->titleVisible = false;
     QFont axisTitle = Chart1->BottomAxis().titleFont;
@@ -129,8 +134,7 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, const QString& fileNa
     AddCurveFromFile(xColumn, yColumn, 0, fileName);
 }
 
-void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, int skipLines,
-                                 const QString& fileName) {
+void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, int skipLines, const QString& fileName) {
     forms::BusyCursor busy;
     chart::Series* s = Chart1->AddSeries();
     const QString name = QFileInfo(fileName).fileName();
@@ -148,8 +152,8 @@ void TVisaGraf::AddCurveFromFile(int xColumn, int yColumn, int skipLines,
         return;
     }
     const auto lines = base::LineViews(contents);
-    for (const std::string_view line : std::span(lines).subspan(
-             std::min(lines.size(), size_t(std::max(skipLines, 0))))) {
+    for (const std::string_view line :
+         std::span(lines).subspan(std::min(lines.size(), size_t(std::max(skipLines, 0))))) {
         if (!results::IsNumericLine(line))
             continue;
         results::NumericFields(line, fields);
@@ -197,7 +201,11 @@ QString TVisaGraf::WriteCurveData(const std::vector<int>& curves, const QString&
 void TVisaGraf::DeleteallcurvesClick() {
     if (Chart1->SeriesCount() == 0)
         return;
-    if (!forms::AskYesNo(base::LoadStr(820), base::LoadStr(6)))
+    if (!forms::AskYesNo(dialogparts::VariantText(
+                             forms::Str(820),
+                             "All curves in plot will be deleted and cannot be shown again, "
+                             "continue?"),
+                         dialogparts::VariantText(forms::Str(6), "Confirm")))
         return;
     if (ScreenReaderOn() || DataReaderOn()) {
         ReadersOff();
@@ -212,7 +220,8 @@ void TVisaGraf::DeleteallcurvesClick() {
 
 void TVisaGraf::Autoscale1Click() {
     for (chart::AxisId id : {chart::AxisId::Bottom, chart::AxisId::Left, chart::AxisId::Right})
-        Chart1->GetAxis(id).automatic = true;
+        if (id != chart::AxisId::Right || !Solver())
+            Chart1->GetAxis(id).automatic = true;
     Chart1->Invalidate();
 }
 
@@ -268,7 +277,7 @@ void TVisaGraf::Chart1DblClick() {
         Chart1->LeftAxis().SetMinMax(top.leftMin, top.leftMax);
         Chart1->Invalidate();
     }
-    if (shiftAtMouseDown_)
+    if (shiftAtMouseDown_ && !Solver())
         UndoZoom();
 }
 

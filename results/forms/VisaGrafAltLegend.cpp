@@ -17,31 +17,39 @@ using forms::Tr;
 
 TVisaGrafAltLegend::TVisaGrafAltLegend(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafAltLegend");
+    using dialogparts::VariantText;
+    const bool solver = TVisaGraf::Solver();
     SetCaption(Tr("Properties for curve", "Egenskaper för kurva"));
-    Panel3 = Named(new QLabel(Tr("Checked curves are visible", "Markerade kurvor är synliga"), this),
-                   "Panel3");
+    Panel3 = Named(
+        new QLabel(VariantText(Tr("Checked curves are visible", "Markerade kurvor är synliga"),
+                               "Selected curves are visible"),
+                   this),
+        "Panel3");
     Panel3->setFrameShape(QFrame::StyledPanel);
     CheckListBox1 = Named(new QListWidget(this), "CheckListBox1");
-    connect(CheckListBox1, &QListWidget::itemChanged, this,
-            [this] { CheckListBox1ClickCheck(); });
+    connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { CheckListBox1ClickCheck(); });
     auto* body = new QVBoxLayout;
     body->addWidget(Panel3);
     body->addWidget(CheckListBox1, 1);
     QBoxLayout* buttons = forms::LayOutBeside(*this, body);
     CloseBtn = forms::AddButton(*this, buttons, "CloseBtn", Tr("Close", "Stäng"), forms::mrOk);
-    MarkallBtn = forms::AddButton(*this, buttons, "MarkallBtn", Tr("Check all", "Markera alla"));
+    MarkallBtn = forms::AddButton(*this, buttons, "MarkallBtn",
+                                  VariantText(Tr("Check all", "Markera alla"), "Select all"));
     UnmarkallBtn =
-        forms::AddButton(*this, buttons, "UnmarkallBtn", Tr("Uncheck all", "Avmarkera alla"));
+        forms::AddButton(*this, buttons, "UnmarkallBtn",
+                         VariantText(Tr("Uncheck all", "Avmarkera alla"), "Unselect all"));
     ToggleallBtn =
         forms::AddButton(*this, buttons, "ToggleallBtn", Tr("Toggle all", "Toggla alla"));
     LineStyleBtn =
         forms::AddButton(*this, buttons, "LineStyleBtn", Tr("Line style...", "Linjestil..."));
-    HelpBtn = forms::AddHelpButton(*this, buttons, "HelpBtn", CloseBtn);
+    if (!solver)
+        HelpBtn = forms::AddHelpButton(*this, buttons, "HelpBtn", CloseBtn);
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
         outer->addWidget(StatusBar1);
-    SetHelpContext(112);
+    if (!solver)
+        SetHelpContext(112);
     SetDefaultButton(CloseBtn);
     connect(MarkallBtn, &QPushButton::clicked, this, &TVisaGrafAltLegend::MarkallBtnClick);
     connect(UnmarkallBtn, &QPushButton::clicked, this, &TVisaGrafAltLegend::UnmarkallBtnClick);
@@ -104,7 +112,10 @@ void TVisaGrafAltLegend::ToggleallBtnClick() {
 void TVisaGrafAltLegend::LineStyleBtnClick() {
     const int row = CheckListBox1->currentRow();
     if (row < 0 || !CheckListBox1->currentItem() || !CheckListBox1->currentItem()->isSelected()) {
-        forms::ErrorBox(Str(819));
+        if (TVisaGraf::Solver())
+            forms::MessageBox(Str(819), "Error", forms::Icon::Warning);
+        else
+            forms::ErrorBox(Str(819));
         return;
     }
     if (Graf)
@@ -113,5 +124,5 @@ void TVisaGrafAltLegend::LineStyleBtnClick() {
 }
 
 TVisaGrafAltLegend& VisaGrafAltLegend() {
-    return dialogparts::SharedForm<TVisaGrafAltLegend>();
+    return dialogparts::VariantForm<TVisaGrafAltLegend>();
 }

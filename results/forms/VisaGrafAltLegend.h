@@ -25,7 +25,7 @@ public:
     QPushButton* ToggleallBtn;
     QPushButton* LineStyleBtn;
     QPushButton* CloseBtn;
-    QPushButton* HelpBtn;
+    QPushButton* HelpBtn = nullptr; // none in the solver
     QStatusBar* StatusBar1;
 
     // Every curve drawn exactly when its item is ticked.

@@ -28,14 +28,15 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text) {
     return Named(new QLabel(text, parent), name);
 }
 
-// Both dialogs end in "Add to plot" (the default), "Close" and "Help" below `body`.
-template <class Dialog>
-void AddPlotButtons(Dialog& d, QVBoxLayout* body) {
+// Both dialogs end in "Add to plot" (the default), "Close" and, with `help`,
+// "Help" below `body`.
+template <class Dialog> void AddPlotButtons(Dialog& d, QVBoxLayout* body, bool help) {
     QBoxLayout* row = forms::LayOutAbove(d, body);
     d.Button1 = forms::AddButton(d, row, "Button1", Tr("Add to plot", "Lägg till kurva"));
     d.Button1->setDefault(true);
     d.Button2 = forms::AddButton(d, row, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
-    d.Button3 = forms::AddHelpButton(d, row, "Button3", d.Button1);
+    if (help)
+        d.Button3 = forms::AddHelpButton(d, row, "Button3", d.Button1);
     QObject::connect(d.Button1, &QPushButton::clicked, &d, &Dialog::Button1Click);
 }
 
@@ -50,7 +51,8 @@ void FillCurveTitles(QComboBox* list, const chart::Chart& chart) {
 
 TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafAnalysis");
-    SetCaption(Tr("Evaluate expression", "Beräkna uttryck"));
+    const bool solver = TVisaGraf::Solver();
+    SetCaption(VariantText(Tr("Evaluate expression", "Beräkna uttryck"), "Evaluate expression..."));
     SetHelpContext(72);
     Label1 = Label(this, "Label1", "Available curves D1");
     Label3 = Label(this, "Label3", Tr("Enter expression:", "Skriv in uttryck:"));
@@ -60,13 +62,18 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
                                   this),
                     "rescale");
     rescale->setChecked(true);
-    Label2 = Label(this, "Label2",
-                   QStringLiteral("<a href=\"#\">%1</a>")
-                       .arg(QString(Tr("Available commands", "Tillgängliga kommandon")).toHtmlEscaped()));
+    // The solver never refits the axes after a calculation.
+    rescale->setVisible(!solver);
+    Label2 = Label(
+        this, "Label2",
+        QStringLiteral("<a href=\"#\">%1</a>")
+            .arg(QString(Tr("Available commands", "Tillgängliga kommandon")).toHtmlEscaped()));
     Label2->setCursor(Qt::PointingHandCursor);
     Bevel3 = Named(new QFrame(this), "Bevel3");
     Bevel3->setFrameShape(QFrame::StyledPanel);
-    Label4 = Label(Bevel3, "Label4", Tr("Curves are denoted D1...", "Kurvor betecknas D1..."));
+    Label4 = Label(Bevel3, "Label4",
+                   VariantText(Tr("Curves are denoted D1...", "Kurvor betecknas D1..."),
+                               "Data curves are denoted D1..."));
     Label5 = Label(Bevel3, "Label5",
                    Tr("Commands: +, -, *, /, (, ), Abs(), Ln(), Log(), Exp(), 10^(), Sqr(), "
                       "Sqrt(), Pi",
@@ -74,8 +81,9 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
                       "Sqrt(), Pi"));
     Label5->setWordWrap(true);
     Label6 = Label(Bevel3, "Label6",
-                   Tr("Lower as well as upper-case symbols can be used",
-                      "Både små och stora tecken kan användas"));
+                   VariantText(Tr("Lower as well as upper-case symbols can be used",
+                                  "Både små och stora tecken kan användas"),
+                               "Text is not case sensitive"));
     auto* help = new QVBoxLayout(Bevel3);
     for (QLabel* l : {Label4, Label5, Label6})
         help->addWidget(l);
@@ -86,7 +94,7 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
                        static_cast<QWidget*>(Edit1), static_cast<QWidget*>(rescale),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Bevel3)})
         body->addWidget(w);
-    AddPlotButtons(*this, body);
+    AddPlotButtons(*this, body, true);
     connect(Label2, &QLabel::linkActivated, this, &TVisaGrafAnalysis::Label2Click);
 }
 
@@ -134,27 +142,31 @@ void TVisaGrafAnalysis::Button1Click() {
 
 TVisaGrafMoveAvg::TVisaGrafMoveAvg(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafMoveAvg");
-    SetCaption(Tr("Moving average", "Rullande medelvärde"));
-    SetHelpContext(75);
+    SetCaption(VariantText(Tr("Moving average", "Rullande medelvärde"), "Moving average..."));
+    if (!TVisaGraf::Solver())
+        SetHelpContext(75);
     Label1 = Label(this, "Label1",
                    Tr("Select curve with original data:", "Välj kurva med originaldata:"));
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     Label2 = Label(this, "Label2",
-                   Tr("Enter number of points on each side of data point:",
-                      "Ange antal punkter på varje sida om datapunkt:"));
+                   VariantText(Tr("Enter number of points on each side of data point:",
+                                  "Ange antal punkter på varje sida om datapunkt:"),
+                               "Enter number of samples on each side of data points:"));
     ws2 = Named(new TNumEdit(this), "ws2");
     ws2->SetText("5");
     auto* body = new QVBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBox1),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(ws2)})
         body->addWidget(w);
-    AddPlotButtons(*this, body);
+    // The solver's moving average has no help.
+    AddPlotButtons(*this, body, !TVisaGraf::Solver());
 }
 
 void TVisaGrafMoveAvg::FormShow() {
     if (Graf)
         FillCurveTitles(ComboBox1, *Graf->Chart1);
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 void TVisaGrafMoveAvg::Button1Click() {
@@ -197,9 +209,9 @@ void TVisaGrafMoveAvg::Button1Click() {
 }
 
 TVisaGrafAnalysis& VisaGrafAnalysis() {
-    return SharedForm<TVisaGrafAnalysis>();
+    return VariantForm<TVisaGrafAnalysis>();
 }
 
 TVisaGrafMoveAvg& VisaGrafMoveAvg() {
-    return SharedForm<TVisaGrafMoveAvg>();
+    return VariantForm<TVisaGrafMoveAvg>();
 }

@@ -26,7 +26,7 @@ public:
     QLineEdit* Edit1;
     QCheckBox* rescale;
     QFrame* Bevel3; // the list of commands, shown by Label2
-    QPushButton *Button1, *Button2, *Button3;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
 
     void Button1Click();
     void Label2Click();
@@ -44,7 +44,7 @@ public:
     QLabel *Label1, *Label2;
     QComboBox* ComboBox1;
     TNumEdit* ws2;
-    QPushButton *Button1, *Button2, *Button3;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr;
 
     void Button1Click();
 

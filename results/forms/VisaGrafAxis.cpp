@@ -1,6 +1,8 @@
 #include "results/forms/VisaGrafAxis.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Numbers.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
 #include "results/forms/DialogParts.h"
 
@@ -11,16 +13,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 using namespace dialogparts;
 using forms::Named;
 using forms::Tr;
 
 TVisaGrafAxis::TVisaGrafAxis(QWidget* parent) : Form(parent) {
+    const bool solver = TVisaGraf::Solver();
     setObjectName("VisaGrafAxis");
     SetCaption(Tr("Plot - axis", "Graf - axel"));
     mint = Named(new TNumEdit(this), "mint");
     maxt = Named(new TNumEdit(this), "maxt");
     stept = Named(new TNumEdit(this), "stept");
+    // The solver's numeric fields show the text as written.
+    for (TNumEdit* e : {mint, maxt, stept})
+        e->SetFormatEngineering(!solver);
     Edit5 = Named(new QLineEdit(this), "Edit5");
     Edit3 = Named(new QLineEdit(this), "Edit3");
     CheckBox1 =
@@ -30,14 +38,15 @@ TVisaGrafAxis::TVisaGrafAxis(QWidget* parent) : Form(parent) {
     CheckBox3 = Named(new QCheckBox(Tr("Show grid", "Visa grid"), this), "CheckBox3");
     CheckBox4 = Named(new QCheckBox("Minor", this), "CheckBox4");
     CheckBox4->setEnabled(false);
-    SetHelpContext(73);
+    if (!solver)
+        SetHelpContext(73);
 
     auto* grid = new QGridLayout;
     const std::pair<QString, QWidget*> rows[] = {
         {"Minimum:", mint},
         {"Maximum:", maxt},
         {Tr("Step size:", "Steglängd:"), stept},
-        {Tr("Text format:", "Textformat:"), Edit5},
+        {VariantText(Tr("Text format:", "Textformat:"), "Label format:"), Edit5},
         {Tr("Title:", "Titel:"), Edit3},
     };
     int row = 0;
@@ -47,10 +56,22 @@ TVisaGrafAxis::TVisaGrafAxis(QWidget* parent) : Form(parent) {
     }
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
         grid->addWidget(box, row++, 0, 1, 3);
+    if (solver) {
+        Label6 = Named(new QLabel(QStringLiteral("Fonts:"), this), "Label6");
+        Button3 = Named(new QPushButton(QStringLiteral("Title..."), this), "Button3");
+        Button4 = Named(new QPushButton(QStringLiteral("Labels..."), this), "Button4");
+        grid->addWidget(Label6, row, 0);
+        grid->addWidget(Button3, row, 1);
+        grid->addWidget(Button4, row++, 2);
+        connect(Button3, &QPushButton::clicked, this, &TVisaGrafAxis::Button3Click);
+        connect(Button4, &QPushButton::clicked, this, &TVisaGrafAxis::Button4Click);
+        connect(CheckBox1, &QCheckBox::toggled, this, &TVisaGrafAxis::CheckBox1Click);
+    }
     QBoxLayout* buttons = forms::LayOutAbove(*this, grid);
     Button1 = forms::AddButton(*this, buttons, "Button1", "OK", forms::mrOk);
     Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, buttons, "Button3", Button1);
+    if (!solver)
+        Button3 = forms::AddHelpButton(*this, buttons, "Button3", Button1);
 
     // Typing a limit or a step switches automatic scaling off.
     for (TNumEdit* e : {mint, maxt, stept})
@@ -60,7 +81,8 @@ TVisaGrafAxis::TVisaGrafAxis(QWidget* parent) : Form(parent) {
 }
 
 void TVisaGrafAxis::FormShow() {
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 void TVisaGrafAxis::FormActivate() {
@@ -73,22 +95,46 @@ void TVisaGrafAxis::CheckBox3Click() {
         CheckBox4->setChecked(false);
 }
 
+// A logarithmic axis has positive limits: the solver offers their magnitudes.
+// A text that is no number stays as typed, for OK to refuse.
+void TVisaGrafAxis::CheckBox1Click() {
+    if (!CheckBox1->isChecked())
+        return;
+    for (TNumEdit* field : {mint, maxt})
+        if (const std::optional<double> value = field->TypedNumber())
+            field->SetText(QString::fromStdString(base::FormatG(std::abs(*value), 15)));
+}
+
+void TVisaGrafAxis::Button3Click() {
+    QFont font = AxisTitleFont;
+    if (forms::FontBox(font))
+        AxisTitleFont = font;
+}
+
+void TVisaGrafAxis::Button4Click() {
+    QFont font = AxisLabelsFont;
+    if (forms::FontBox(font))
+        AxisLabelsFont = font;
+}
+
 void TVisaGrafAxis::Button1Click() {
     double values[3];
     TNumEdit* fields[3] = {mint, maxt, stept};
     for (int i = 0; i < 3; ++i) {
         values[i] = fields[i]->GetFloatValue();
+        // The solver shows the field's own message.
         if (fields[i]->ErrorFlag)
-            return Refuse(*this, 200, fields[i]);
+            return Refuse(*this, TVisaGraf::Solver() ? fields[i]->ErrorText : Str(200), fields[i]);
     }
     if (values[0] >= values[1])
-        return Refuse(*this, 224, mint);
+        return Refuse(*this, 224, "Minimum must be smaller than maximum", mint);
     if (values[2] < 0)
-        return Refuse(*this, 225, stept);
+        return Refuse(*this, 225, "Step size must be greater or equal to zero", stept);
     if (CheckBox1->isChecked() && values[0] <= 0)
-        return Refuse(*this, 226, mint);
+        return Refuse(*this, 226, "Minimum must be greater than zero when using logarithmic scale",
+                      mint);
 }
 
 TVisaGrafAxis& VisaGrafAxis() {
-    return SharedForm<TVisaGrafAxis>();
+    return VariantForm<TVisaGrafAxis>();
 }

@@ -4,7 +4,10 @@
 // on the chart by the window's opener. One shared instance, made on first use.
 #include "platform/forms/Form.h"
 
+#include <QFont>
+
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TNumEdit;
@@ -25,7 +28,14 @@ public:
     QCheckBox* CheckBox4;
     QPushButton* Button1;
     QPushButton* Button2;
+    // The main program's help button; in the solver the axis title's font.
     QPushButton* Button3;
+    // The solver's only: the font row and the fonts it edits, filled by the
+    // opener.
+    QLabel* Label6 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QFont AxisTitleFont;
+    QFont AxisLabelsFont;
 
 protected:
     void FormShow() override;
@@ -34,6 +44,9 @@ protected:
 private:
     void Button1Click();
     void CheckBox3Click();
+    void CheckBox1Click();
+    void Button3Click();
+    void Button4Click();
 };
 
 // The shared instance, made on its first use.

@@ -48,6 +48,8 @@ void chartedit::EditAxis(chart::Chart& chart, chart::AxisId id, const forms::Tex
     d.CheckBox2->setChecked(axis.automatic);
     d.CheckBox3->setChecked(axis.grid);
     d.CheckBox4->setChecked(axis.minorGrid);
+    d.AxisTitleFont = axis.titleFont;
+    d.AxisLabelsFont = axis.labelFont;
     if (d.ShowModal() != forms::mrOk)
         return;
     // Both limits at once, so a range wholly outside the old one is taken;
@@ -59,6 +61,10 @@ void chartedit::EditAxis(chart::Chart& chart, chart::AxisId id, const forms::Tex
     axis.title = d.Edit3->text();
     axis.grid = d.CheckBox3->isChecked();
     axis.minorGrid = d.CheckBox4->isChecked();
+    if (TVisaGraf::Solver()) {
+        axis.titleFont = d.AxisTitleFont;
+        axis.labelFont = d.AxisLabelsFont;
+    }
     axis.logarithmic = d.CheckBox1->isChecked();
     axis.minorTickCount = axis.logarithmic ? 8 : 9;
     chart.Invalidate();
@@ -93,12 +99,15 @@ void chartedit::EditCurve(chart::Chart& chart, int index) {
 void chartedit::EditTitle(chart::Chart& chart) {
     TVisaGrafTitle& d = VisaGrafTitle();
     d.Edit1->setText(chart.titleLines.value(0));
+    d.TitleFont = chart.titleFont;
     if (d.ShowModal() != forms::mrOk)
         return;
     if (chart.titleLines.isEmpty())
         chart.titleLines.append(d.Edit1->text());
     else
         chart.titleLines[0] = d.Edit1->text();
+    if (TVisaGraf::Solver())
+        chart.titleFont = d.TitleFont;
     chart.Invalidate();
 }
 

@@ -29,14 +29,17 @@ bool ReadInt(const QString& text, int& value) {
 } // namespace
 
 TVisaGrafLineStyle::TVisaGrafLineStyle(QWidget* parent) : Form(parent) {
+    const bool solver = TVisaGraf::Solver();
     setObjectName("VisaGrafLineStyle");
-    SetCaption(Tr("Line style", "Linjestil"));
+    SetCaption(VariantText(Tr("Line style", "Linjestil"), "Line properties"));
     ltype = Named(new QComboBox(this), "ltype");
     lwidth = Named(new QLineEdit(this), "lwidth");
     lcolor = Named(new QPushButton(this), "lcolor");
     mtype = Named(new QComboBox(this), "mtype");
     msize = Named(new QLineEdit(this), "msize");
-    mvisible = Named(new QCheckBox(Tr("Visible symbol", "Synlig symbol"), this), "mvisible");
+    mvisible = Named(
+        new QCheckBox(VariantText(Tr("Visible symbol", "Synlig symbol"), "Visible marker"), this),
+        "mvisible");
     namn = Named(new QLineEdit(this), "namn");
     // Item index = pen style and symbol style number.
     if (base::SwedishUI) {
@@ -48,14 +51,15 @@ TVisaGrafLineStyle::TVisaGrafLineStyle(QWidget* parent) : Form(parent) {
         mtype->addItems({"Rectangle", "Circle", "Triangle", "Triangle-Down", "Cross",
                          "Diagonal cross", "Star", "Diamond"});
     }
-    SetHelpContext(74);
+    if (!solver)
+        SetHelpContext(74);
 
     auto* grid = new QGridLayout;
     const std::pair<QString, QWidget*> rows[] = {
         {Tr("Line style:", "Linjetyp:"), ltype},
-        {Tr("Line width:", "Linjebredd:"), lwidth},
-        {Tr("Colour:", "Färg:"), lcolor},
-        {"Symbol:", mtype},
+        {VariantText(Tr("Line width:", "Linjebredd:"), "Width:"), lwidth},
+        {VariantText(Tr("Colour:", "Färg:"), "Color:"), lcolor},
+        {VariantText("Symbol:", "Marker:"), mtype},
         {Tr("Size:", "Storlek:"), msize},
         {{}, mvisible},
         {Tr("Name:", "Namn:"), namn},
@@ -69,7 +73,8 @@ TVisaGrafLineStyle::TVisaGrafLineStyle(QWidget* parent) : Form(parent) {
     Button1 = forms::AddButton(*this, buttons, "Button1", "OK", forms::mrOk);
     Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
     Button3 = forms::AddButton(*this, buttons, "Button3", Tr("Delete curve", "Radera kurva"));
-    Button4 = forms::AddHelpButton(*this, buttons, "Button4", Button1);
+    if (!solver)
+        Button4 = forms::AddHelpButton(*this, buttons, "Button4", Button1);
 
     connect(lcolor, &QPushButton::clicked, this, &TVisaGrafLineStyle::lcolorClick);
     connect(Button1, &QPushButton::clicked, this, &TVisaGrafLineStyle::Button1Click);
@@ -83,7 +88,8 @@ void TVisaGrafLineStyle::SetColour(const QColor& colour) {
 
 void TVisaGrafLineStyle::FormShow() {
     DeleteCurve = false;
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 void TVisaGrafLineStyle::lcolorClick() {
@@ -95,19 +101,20 @@ void TVisaGrafLineStyle::lcolorClick() {
 void TVisaGrafLineStyle::Button1Click() {
     int value = 0;
     if (!ReadInt(lwidth->text(), value) || value < 0)
-        return Refuse(*this, 258, lwidth);
+        return Refuse(*this, 258, "Line width must be a positive integer", lwidth);
     if (!ReadInt(msize->text(), value) || value < 1)
-        return Refuse(*this, 259, msize);
+        return Refuse(*this, 259, "Size of marker must be a positive integer", msize);
 }
 
 void TVisaGrafLineStyle::Button3Click() {
-    if (!forms::AskYesNo(Str(821), Str(6)))
+    if (!forms::AskYesNo(Str(821), VariantText(Str(6), "Confirm")))
         return;
     DeleteCurve = true;
     SetModalResult(forms::mrOk);
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 TVisaGrafLineStyle& VisaGrafLineStyle() {
-    return SharedForm<TVisaGrafLineStyle>();
+    return VariantForm<TVisaGrafLineStyle>();
 }

@@ -26,7 +26,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
-    QPushButton* Button4;
+    QPushButton* Button4 = nullptr; // help; none in the solver
     bool DeleteCurve = false;
 
     QColor Colour() const { return colour_; }

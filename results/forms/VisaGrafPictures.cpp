@@ -71,15 +71,22 @@ std::string TVisaGraf::WritePlotPicture(const std::string& file, int type) {
 
 void TVisaGraf::SavePlotinFileClick() {
     const auto chosen = pictures::ChoosePictureFile(
-        {.Caption = Str(522),
+        {.Caption = Solver() ? QStringLiteral("Save plot as...") : Str(522),
          .Filter = "GIF (*.gif)|*.gif|JPEG (*.jpg)|*.jpg|Bitmap (*.bmp)|*.bmp|SVG (*.svg)|*.svg|"
                    "PDF (*.pdf)|*.pdf",
          .Extensions = {std::begin(kExtensions), std::end(kExtensions)},
          .Folder = UserFilesFolder(),
          .TypeOf = PlotPictureType,
+         .RefuseType = Solver() ? std::function<void()>(
+                                      [] { forms::ErrorBox(QStringLiteral("Wrong type of file")); })
+                                : std::function<void()>(),
          .AskOverwrite = [](const std::string& name) {
-             return forms::MessageBox(Str(664) + forms::Q(name) + Str(665), Str(4),
-                                      forms::Icon::Question, forms::buttons::YesNoCancel);
+             const QString question =
+                 Solver()
+                     ? QStringLiteral("The file %1, already exists, overwrite?").arg(forms::Q(name))
+                     : Str(664) + forms::Q(name) + Str(665);
+             return forms::MessageBox(question, Str(4), forms::Icon::Question,
+                                      forms::buttons::YesNoCancel);
          }});
     if (!chosen)
         return;

@@ -193,7 +193,8 @@ void TVisaGraf::Chart1AfterDraw() {
     // A fresh picture carries no overlays.
     CrossX = -1;
     bandShown_ = false;
-    WarningPanel->setVisible(Chart1->legendVisible && Chart1->LegendTruncated());
+    // The solver's window has no warning strip.
+    WarningPanel->setVisible(!Solver() && Chart1->legendVisible && Chart1->LegendTruncated());
 }
 
 void TVisaGraf::Chart1MouseMove(QPoint pos, Qt::KeyboardModifiers modifiers) {
@@ -346,6 +347,8 @@ void TVisaGraf::Chart1ClickAxis(chart::AxisId axis) {
         EditYaxisClick();
         break;
     case chart::AxisId::Right:
+        if (Solver())
+            break;
         bandActive_ = false;
         EditRightYaxisClick();
         break;

@@ -19,8 +19,10 @@ using forms::Named;
 using forms::Tr;
 
 TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
+    const bool solver = TVisaGraf::Solver();
     setObjectName("VisaGrafSelectCol");
-    SetCaption(Tr("Select columns to plot", "Välj kolumner att plotta"));
+    SetCaption(VariantText(Tr("Select columns to plot", "Välj kolumner att plotta"),
+                           "Select columns to plot..."));
     Label1 =
         Named(new QLabel("File contains 3 columns of data, select how to plot.", this), "Label1");
     Edit1 = Named(new QLineEdit(this), "Edit1");
@@ -29,9 +31,11 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
     UpDown2 = Named(new QSpinBox(this), "UpDown2");
     auto* label2 =
         Named(new QLabel(Tr("Plot column number", "Plotta kolumn nummer"), this), "Label2");
-    auto* label3 =
-        Named(new QLabel(Tr("as function of column number", "som funktion av kolumn nummer"), this),
-              "Label3");
+    auto* label3 = Named(
+        new QLabel(VariantText(Tr("as function of column number", "som funktion av kolumn nummer"),
+                               "as a function of column number"),
+                   this),
+        "Label3");
     // The numbers change only through the up-down buttons.
     for (auto [edit, updown] : {std::pair{Edit1, UpDown1}, std::pair{Edit2, UpDown2}}) {
         edit->setReadOnly(true);
@@ -41,7 +45,8 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
         connect(updown, &QSpinBox::valueChanged, edit,
                 [edit = edit](int value) { edit->setText(QString::number(value)); });
     }
-    SetHelpContext(76);
+    if (!solver)
+        SetHelpContext(76);
     Label4 = Named(new QLabel(QStringLiteral("Skip number of header lines"), this), "Label4");
     SkipLinest = Named(new TNumEdit(this), "SkipLinest");
     SkipLinest->SetFormatEngineering(false);
@@ -59,13 +64,13 @@ TVisaGrafSelectCol::TVisaGrafSelectCol(QWidget* parent) : Form(parent) {
     grid->addWidget(UpDown2, 2, 2);
     grid->addWidget(Label4, 3, 0);
     grid->addWidget(SkipLinest, 3, 1, 1, 2);
-    const bool solver = TVisaGraf::Solver();
     Label4->setVisible(solver);
     SkipLinest->setVisible(solver);
     QBoxLayout* buttons = forms::LayOutAbove(*this, grid);
     Button1 = forms::AddButton(*this, buttons, "Button1", Tr("Add to plot", "Lägg till kurva"));
     Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Close", "Stäng"), forms::mrCancel);
-    Button3 = forms::AddHelpButton(*this, buttons, "Button3", Button1);
+    if (!solver)
+        Button3 = forms::AddHelpButton(*this, buttons, "Button3", Button1);
     SetDefaultButton(Button1);
 
     connect(Button1, &QPushButton::clicked, this, &TVisaGrafSelectCol::Button1Click);
@@ -82,7 +87,8 @@ void TVisaGrafSelectCol::FormShow() {
                         ? QStringLiteral("File contains %1 columns of data, select how to plot.")
                               .arg(ColumnCount)
                         : Str(836) + QString::number(ColumnCount) + Str(837));
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 void TVisaGrafSelectCol::Button1Click() {
@@ -110,5 +116,5 @@ void TVisaGrafSelectCol::Button1Click() {
 }
 
 TVisaGrafSelectCol& VisaGrafSelectCol() {
-    return SharedForm<TVisaGrafSelectCol>();
+    return VariantForm<TVisaGrafSelectCol>();
 }

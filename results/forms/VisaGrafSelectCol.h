@@ -29,7 +29,7 @@ public:
     QSpinBox* UpDown2;
     QPushButton* Button1;
     QPushButton* Button2;
-    QPushButton* Button3;
+    QPushButton* Button3 = nullptr; // help; none in the solver
     // The solver's header lines to skip (hidden in the main program).
     QLabel* Label4;
     TNumEdit* SkipLinest;

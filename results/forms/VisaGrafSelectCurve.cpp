@@ -17,7 +17,8 @@ using forms::Tr;
 TVisaGrafSelectCurve::TVisaGrafSelectCurve(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafSelectCurve");
     SetCaption(Tr("Select curves", "Välj kurvor"));
-    Label1 = Named(new QLabel("Save data for curve:", this), "Label1");
+    Label1 = Named(new QLabel(VariantText("Save data for curve:", "Save data for curves:"), this),
+                   "Label1");
     CheckListBox1 = Named(new QListWidget(this), "CheckListBox1");
     auto* body = new QVBoxLayout;
     body->addWidget(Label1);
@@ -50,11 +51,18 @@ void TVisaGrafSelectCurve::Button1Click() {
     const chart::Series* ref = chart.SeriesAt(ticked.front());
     for (int index : ticked) {
         const chart::Series* s = chart.SeriesAt(index);
-        if (!ref || !s || s->XValues() != ref->XValues())
+        if (!ref || !s || s->XValues() != ref->XValues()) {
+            if (TVisaGraf::Solver()) {
+                forms::MessageBox(Str(473), "Error", forms::Icon::Warning);
+                SetModalResult(forms::mrNone);
+                CheckListBox1->setFocus();
+                return;
+            }
             return Refuse(*this, 473, CheckListBox1);
+        }
     }
 }
 
 TVisaGrafSelectCurve& VisaGrafSelectCurve() {
-    return SharedForm<TVisaGrafSelectCurve>();
+    return VariantForm<TVisaGrafSelectCurve>();
 }

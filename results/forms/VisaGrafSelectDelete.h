@@ -16,7 +16,7 @@ public:
     QListWidget* ListBox1; // multi-select, a curve per entry
     QPushButton* Button1;
     QPushButton* Button2;
-    QPushButton* Button3;
+    QPushButton* Button3 = nullptr; // none in the solver
 
 protected:
     void FormShow() override;

@@ -24,15 +24,17 @@ struct Buttons {
 Buttons OkCancelHelp(forms::Form& form, QLayout* body) {
     QBoxLayout* row = forms::LayOutAbove(form, body);
     QPushButton* ok = forms::AddButton(form, row, "Button1", "OK", forms::mrOk);
-    QPushButton* cancel = forms::AddButton(form, row, "Button2", Tr("Cancel", "Avbryt"),
-                                           forms::mrCancel);
-    return {ok, cancel, forms::AddHelpButton(form, row, "Button3", ok)};
+    QPushButton* cancel =
+        forms::AddButton(form, row, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
+    // The solver's transform dialogs have no help.
+    return {ok, cancel,
+            TVisaGraf::Solver() ? nullptr : forms::AddHelpButton(form, row, "Button3", ok)};
 }
 
-QRadioButton* Radio(QWidget* parent, const char* name, const Tr& text) {
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
     return Named(new QRadioButton(text, parent), name);
 }
-QCheckBox* Check(QWidget* parent, const char* name, const Tr& text) {
+QCheckBox* Check(QWidget* parent, const char* name, const QString& text) {
     return Named(new QCheckBox(text, parent), name);
 }
 
@@ -40,17 +42,27 @@ QCheckBox* Check(QWidget* parent, const char* name, const Tr& text) {
 
 TVisaGrafSelectFFT::TVisaGrafSelectFFT(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafSelectFFT");
-    SetCaption(Tr("Fourier transform - FFT", "Fouriertransform - FFT"));
+    SetCaption(VariantText(Tr("Fourier transform - FFT", "Fouriertransform - FFT"),
+                           "Fourier Transform - FFT"));
     SetHelpContext(78);
-    GroupBox1 = Named(new QGroupBox(Tr("Select source curve", "Välj kurva som indata"), this),
+    GroupBox1 = Named(new QGroupBox(VariantText(Tr("Select source curve", "Välj kurva som indata"),
+                                                "Select curve as input data"),
+                                    this),
                       "GroupBox1");
     ComboBox1 = Named(new QComboBox(GroupBox1), "ComboBox1");
     (new QVBoxLayout(GroupBox1))->addWidget(ComboBox1);
-    GroupBox2 =
-        Named(new QGroupBox(Tr("Format for output", "Format för utdata"), this), "GroupBox2");
-    Amplitude = Radio(GroupBox2, "Amplitude", Tr("Amplitude and phase", "Amplitud och fas"));
-    Complex = Radio(GroupBox2, "Complex", Tr("Real and imaginary parts", "Real och imaginärdel"));
-    dB = Check(GroupBox2, "dB", Tr("Amplitude i dB", "Amplitud i dB"));
+    GroupBox2 = Named(new QGroupBox(VariantText(Tr("Format for output", "Format för utdata"),
+                                                "Format for output data"),
+                                    this),
+                      "GroupBox2");
+    Amplitude =
+        Radio(GroupBox2, "Amplitude",
+              VariantText(Tr("Amplitude and phase", "Amplitud och fas"), "Amplitude and Phase"));
+    Complex = Radio(GroupBox2, "Complex",
+                    VariantText(Tr("Real and imaginary parts", "Real och imaginärdel"),
+                                "Real and Imaginary-parts"));
+    dB = Check(GroupBox2, "dB",
+               VariantText(Tr("Amplitude i dB", "Amplitud i dB"), "Amplitude in dB"));
     Rad = Check(GroupBox2, "Rad", Tr("Phase in radians", "Fas i radianer"));
     Amplitude->setChecked(true);
     auto* format = new QGridLayout(GroupBox2);
@@ -75,18 +87,26 @@ void TVisaGrafSelectFFT::AmplitudeClick() {
 }
 
 void TVisaGrafSelectFFT::FormShow() {
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 TVisaGrafSelectIFFT::TVisaGrafSelectIFFT(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafSelectIFFT");
-    SetCaption(Tr("Inverse Fourier transform - IFFT", "Invers Fouriertransform - IFFT"));
+    SetCaption(VariantText(Tr("Inverse Fourier transform - IFFT", "Invers Fouriertransform - IFFT"),
+                           "Inverse Fourier Transform - IFFT"));
     SetHelpContext(79);
-    GroupBox1 = Named(new QGroupBox(Tr("Select source curve", "Välj kurvor som indata"), this),
+    GroupBox1 = Named(new QGroupBox(VariantText(Tr("Select source curve", "Välj kurvor som indata"),
+                                                "Select curves as input data"),
+                                    this),
                       "GroupBox1");
-    Amplitude = Radio(GroupBox1, "Amplitude", Tr("Amplitude and phase", "Amplitud och fas"));
+    Amplitude =
+        Radio(GroupBox1, "Amplitude",
+              VariantText(Tr("Amplitude and phase", "Amplitud och fas"), "Amplitude and Phase"));
     dB = Check(GroupBox1, "dB", Tr("Amplitude in dB", "Amplitud i dB"));
-    Complex = Radio(GroupBox1, "Complex", Tr("Real and imaginary parts", "Real och imaginärdel"));
+    Complex = Radio(GroupBox1, "Complex",
+                    VariantText(Tr("Real and imaginary parts", "Real och imaginärdel"),
+                                "Real and Imaginary-parts"));
     Rad = Check(GroupBox1, "Rad", Tr("Phase in radians", "Fas i radianer"));
     RadioButton1 = Radio(GroupBox1, "RadioButton1",
                          Tr("Only amplitude (minimum phase)", "Enbart amplitud (minimum fas)"));
@@ -114,24 +134,29 @@ TVisaGrafSelectIFFT::TVisaGrafSelectIFFT(QWidget* parent) : Form(parent) {
     Button3 = b.help;
     for (QRadioButton* r : {Amplitude, Complex})
         connect(r, &QRadioButton::toggled, this, &TVisaGrafSelectIFFT::AmplitudeClick);
+    if (TVisaGraf::Solver())
+        AmplitudeClick();
 }
 
 void TVisaGrafSelectIFFT::AmplitudeClick() {
     const bool amplitude = Amplitude->isChecked();
     dB->setEnabled(amplitude);
     Rad->setEnabled(amplitude);
-    Label1->setText(Str(amplitude ? 839 : 841));
-    Label2->setText(Str(amplitude ? 840 : 842));
+    Label1->setText(
+        VariantText(Str(amplitude ? 839 : 841), amplitude ? "Amplitude data:" : "Real-part data:"));
+    Label2->setText(VariantText(Str(amplitude ? 840 : 842),
+                                amplitude ? "Phase data:" : "Imaginary-part data:"));
 }
 
 void TVisaGrafSelectIFFT::FormShow() {
-    Button1->setFocus();
+    if (!TVisaGraf::Solver())
+        Button1->setFocus();
 }
 
 TVisaGrafSelectFFT& VisaGrafSelectFFT() {
-    return SharedForm<TVisaGrafSelectFFT>();
+    return VariantForm<TVisaGrafSelectFFT>();
 }
 
 TVisaGrafSelectIFFT& VisaGrafSelectIFFT() {
-    return SharedForm<TVisaGrafSelectIFFT>();
+    return VariantForm<TVisaGrafSelectIFFT>();
 }

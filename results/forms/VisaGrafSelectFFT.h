@@ -20,7 +20,7 @@ public:
     QComboBox* ComboBox1;
     QRadioButton *Amplitude, *Complex;
     QCheckBox *dB, *Rad;
-    QPushButton *Button1, *Button2, *Button3;
+    QPushButton *Button1, *Button2, *Button3; // Button3: help, none in the solver
 
     // dB and Rad apply to amplitude and phase only.
     void AmplitudeClick();
@@ -39,7 +39,7 @@ public:
     QCheckBox *dB, *Rad;
     QLabel *Label1, *Label2;
     QComboBox *ComboBox1, *ComboBox2;
-    QPushButton *Button1, *Button2, *Button3;
+    QPushButton *Button1, *Button2, *Button3; // Button3: help, none in the solver
 
     // Also names the two lists after the chosen format.
     void AmplitudeClick();

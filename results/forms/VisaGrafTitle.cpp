@@ -21,6 +21,16 @@ TVisaGrafTitle::TVisaGrafTitle(QWidget* parent) : Form(parent) {
     QBoxLayout* buttons = forms::LayOutAbove(*this, body);
     Button1 = forms::AddButton(*this, buttons, "Button1", "OK", forms::mrOk);
     Button2 = forms::AddButton(*this, buttons, "Button2", Tr("Cancel", "Avbryt"), forms::mrCancel);
+    if (TVisaGraf::Solver()) {
+        Button3 = forms::AddButton(*this, buttons, "Button3", "Font...");
+        connect(Button3, &QPushButton::clicked, this, &TVisaGrafTitle::Button3Click);
+    }
+}
+
+void TVisaGrafTitle::Button3Click() {
+    QFont font = TitleFont;
+    if (forms::FontBox(font))
+        TitleFont = font;
 }
 
 void TVisaGrafTitle::FormShow() {
@@ -32,5 +42,5 @@ void TVisaGrafTitle::FormActivate() {
 }
 
 TVisaGrafTitle& VisaGrafTitle() {
-    return SharedForm<TVisaGrafTitle>();
+    return VariantForm<TVisaGrafTitle>();
 }

@@ -192,6 +192,8 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
     : QMainWindow(parent), Session(settings, WindowUi(this), LocaleMark()), settings_(settings),
       mark_(LocaleMark()) {
     setObjectName("Main");
+    // Every plot window of this program, and its dialogs, are the solver's own.
+    TVisaGraf::SetVariant(curvetools::PlotVariant::Solver);
     Session.project = quill::SolverProject(quill::GridsFor(settings));
     ShowError = new TShowError(this);
     SetGreensFunction = new TSetGreensFunction(this);

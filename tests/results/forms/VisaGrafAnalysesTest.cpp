@@ -56,7 +56,10 @@ protected:
     void ChooseIFFT(bool amplitude, int first, int second) {
         CurrentScript().ExpectForm<TVisaGrafSelectIFFT>([=](TVisaGrafSelectIFFT& d) {
             (amplitude ? d.Amplitude : d.Complex)->setChecked(true);
-            EXPECT_EQ(d.Label1->text().toStdString(), Str(amplitude ? 839 : 841));
+            // The solver's dialog names its own labels.
+            EXPECT_EQ(d.Label1->text().toStdString(),
+                      TVisaGraf::Solver() ? (amplitude ? "Amplitude data:" : "Real-part data:")
+                                          : Str(amplitude ? 839 : 841));
             d.ComboBox1->setCurrentIndex(first);
             d.ComboBox2->setCurrentIndex(second);
             forms::Click(d, "Button1");
@@ -288,7 +291,8 @@ TEST_F(VisaGrafAnalyses, SolverVariantFollowsItsOwnRules) {
     graf.Computestatisticsondata1Click();
     auto* norms = static_cast<TVisaGrafNorms*>(graf.NormsWindow);
     EXPECT_EQ(norms->windowTitle(), "Norms");
-    EXPECT_TRUE(norms->Memo1->toPlainText().contains("short\nNo. of points  : 2\nMin[x]         : 0\n"));
+    EXPECT_TRUE(
+        norms->Memo1->toPlainText().contains("short\nNo. of points  : 2\nMin[x]         : 0\n"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "solver/shell/View3DColor.h"
 
 #include "common/NumEdit.h"
+#include "platform/chart/Draw3D.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
