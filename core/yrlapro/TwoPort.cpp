@@ -143,8 +143,9 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
                 if (blockShield[q] == cs)
                     b = Eigen::Index(q) + 1;
             if (blockShield.empty() && blkend.size() > 2)
-                Fail("Cable: the blocks inside its " + std::to_string(blkend.size() - 1) +
-                     " shields are not known, so their transfer impedances cannot be placed");
+                Fail("Cable: which shield encloses which of its " +
+                     std::to_string(blkend.size() - 1) +
+                     " shield blocks is not known, so the transfer impedances cannot be placed");
             if (b > 0 && b < blkend.size() && k < Zt.size())
                 terms.push_back(
                     {cs - 1, Eigen::Index(blkend(b - 1)), Eigen::Index(blkend(b)) - 1, R, Zt(k)});

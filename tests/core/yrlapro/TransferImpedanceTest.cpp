@@ -262,7 +262,7 @@ TEST(ModalAmplitudes, PureForwardWaveHasNoReturn) {
 // other end 2 open: between a conductor and the shield around it ℓ·Zt·1 A when
 // that shield is the driven one, nothing when another shield carries the
 // current. Each shield couples to the conductors directly inside it alone.
-struct NestedShieldCase {
+struct ShieldBlockCase {
     const char* name;
     std::vector<std::string> rows;
     // Per shield with a model (shield order): its conductor number and the
@@ -272,7 +272,7 @@ struct NestedShieldCase {
 
 TEST(ShieldCoupling, EachShieldDrivesOnlyTheConductorsInsideIt) {
     const std::string lossy = " 0.0002 0 1 0 1 1 5.8e7 1 ";
-    const NestedShieldCase cases[] = {
+    const ShieldBlockCase cases[] = {
         {"a shield around no conductor beside a coax",
          {"1 1 1e9 0 G", "0 0 2 1", "0 0.01 0.002" + lossy + "S1", "0.02 0.01 0.002" + lossy + "S2",
           "0.02 0.01 0.0005 0 1 1 1e9 C1"},
@@ -285,7 +285,7 @@ TEST(ShieldCoupling, EachShieldDrivesOnlyTheConductorsInsideIt) {
     };
     const double len = 1e-3;
     const Eigen::VectorXcd jw = Eigen::VectorXcd::Constant(1, cd(0, 2 * kPi * 1e5));
-    for (const NestedShieldCase& c : cases) {
+    for (const ShieldBlockCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> files;
         kabeldata k;
@@ -313,7 +313,7 @@ TEST(ShieldCoupling, EachShieldDrivesOnlyTheConductorsInsideIt) {
     }
 }
 
-TEST(ShieldCoupling, ShieldsWithoutABlockOfTheirOwnAreRefused) {
+TEST(ShieldCoupling, UnplaceableTransferImpedancesAreRefused) {
     const Eigen::VectorXcd jw = Eigen::VectorXcd::Constant(1, cd(0, 2 * kPi * 1e5));
     // The reference shield of a cable without a plane has no outside to couple to.
     std::vector<std::string> files;
@@ -335,7 +335,7 @@ TEST(ShieldCoupling, ShieldsWithoutABlockOfTheirOwnAreRefused) {
     p.shields << 1, 0, 1e12, 4, 0, 0.01;
     const std::string b =
         ModuleErrorOf([&] { pardata2Y(jw(0), p, Eigen::RowVectorXcd::Constant(1, 0.01), 1, 1); });
-    EXPECT_NE(b.find("the blocks inside its 2 shields are not known"), std::string::npos) << b;
+    EXPECT_NE(b.find("which shield encloses which of its 2 shield blocks"), std::string::npos) << b;
 }
 
 // A 1 m coaxial cable 1 cm over a perfect plane, its shield carrying 1 A
