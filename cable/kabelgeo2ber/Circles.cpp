@@ -11,7 +11,8 @@ using Eigen::VectorXd;
 
 namespace detail {
 
-CheckedLu::CheckedLu(const MatrixXd& A, const char* what) : what_(what) {
+template <class Matrix>
+CheckedLuOf<Matrix>::CheckedLuOf(const Matrix& A, const char* what) : what_(what) {
     if (A.rows() == 0)
         return;
     if (!A.allFinite())
@@ -24,35 +25,50 @@ CheckedLu::CheckedLu(const MatrixXd& A, const char* what) : what_(what) {
                          ": singular system (conductors overlap, touch or lie on the plane)");
 }
 
-MatrixXd CheckedLu::solve(const MatrixXd& B) const {
+template <class Matrix> Matrix CheckedLuOf<Matrix>::solve(const Matrix& B) const {
     if (lu_.rows() == 0)
-        return MatrixXd(0, B.cols());
-    MatrixXd X = lu_.solve(B);
+        return Matrix(0, B.cols());
+    Matrix X = lu_.solve(B);
     if (!X.allFinite())
         matrix::mlfError(std::string(what_) + ": singular system");
     return X;
 }
 
-MatrixXd solveChecked(const MatrixXd& A, const MatrixXd& B, const char* what) {
-    return CheckedLu(A, what).solve(B);
-}
+template class CheckedLuOf<MatrixXd>;
+template class CheckedLuOf<Eigen::MatrixXcd>;
 
-MatrixXd coatedCharges(const CheckedLu& luA, const MatrixXd& x0, const MatrixXd& AD,
-                       const MatrixXd& DA, const MatrixXd& DD, const MatrixXd& W,
-                       const std::vector<Index>& row, const std::vector<double>& weight, int nf,
-                       const char* what) {
-    const MatrixXd AinvAD = luA.solve(AD);
-    const MatrixXd d = -solveChecked(DD - DA * AinvAD, DA * x0, what);
-    MatrixXd cg = W * (x0 - AinvAD * d);
+template <class Scalar>
+Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>
+coatedCharges(const CheckedLu& luA, const MatrixXd& x0, const MatrixXd& AD,
+              const Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>& DA,
+              const Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>& DD, const MatrixXd& W,
+              const std::vector<Index>& row, const std::vector<double>& weight, int nf,
+              const char* what) {
+    using Mat = Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>;
+    const Mat AinvAD = luA.solve(AD).template cast<Scalar>();
+    const Mat d = -solveChecked(Mat(DD - DA * AinvAD), Mat(DA * x0.cast<Scalar>()), what);
+    Mat cg = W.cast<Scalar>() * (x0.cast<Scalar>() - AinvAD * d);
     for (std::size_t c = 0; c < row.size(); ++c)
         cg.row(row[c]) += weight[c] * d.row(Index(c) * nf);
     return cg;
 }
 
+template MatrixXd coatedCharges(const CheckedLu&, const MatrixXd&, const MatrixXd&, const MatrixXd&,
+                                const MatrixXd&, const MatrixXd&, const std::vector<Index>&,
+                                const std::vector<double>&, int, const char*);
+template Eigen::MatrixXcd coatedCharges(const CheckedLu&, const MatrixXd&, const MatrixXd&,
+                                        const Eigen::MatrixXcd&, const Eigen::MatrixXcd&,
+                                        const MatrixXd&, const std::vector<Index>&,
+                                        const std::vector<double>&, int, const char*);
+
 } // namespace detail
 
-CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& epsr, int nfm,
-                    double epsir, const KernelConstants& k) {
+namespace {
+
+template <class Scalar>
+CircleBlocksOf<Scalar> CircleBlocksFor(const MatrixXd& yzr, const VectorXd& td,
+                                       const Eigen::Matrix<Scalar, Eigen::Dynamic, 1>& epsr,
+                                       int nfm, double epsir, const KernelConstants& k) {
     detail::checkRoundTable(yzr, k.checkColumns);
     const Index n = yzr.rows();
     detail::checkCount("BQcirk", "td", td.size(), n);
@@ -81,7 +97,7 @@ CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& eps
                                  centreZ(i) + rho * std::sin(phi[q]), centreY(j), centreZ(j));
     };
 
-    CircleBlocks out;
+    CircleBlocksOf<Scalar> out;
     out.AA.setZero(n * nf, n * nf);
     for (Index i = 0; i < n; ++i)
         for (int q = 0; q < nf; ++q)
@@ -99,7 +115,7 @@ CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& eps
         for (int q = 0; q < nf; ++q)
             for (Index j = 0; j < n; ++j)
                 detail::ringFlux(out.DA, c * nf + q, j * nf, seen(i, ins(i), q, j), rw(j), nfm,
-                                 phi[q], epsr(i) - 1);
+                                 phi[q], epsr(i) - 1.0);
     }
     for (Index i = 0; i < n; ++i)
         for (int q = 0; q < nf; ++q)
@@ -117,11 +133,11 @@ CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& eps
                 const Index row = ci * nf + q, col0 = cj * nf;
                 if (i != j) {
                     detail::ringFlux(out.DD, row, col0, seen(i, ins(i), q, j), ins(j), nfm, phi[q],
-                                     epsr(i) - 1);
+                                     epsr(i) - 1.0);
                     continue;
                 }
                 // Self terms complete the row to continuity of the normal flux.
-                const double g = -(epsr(i) + 1) / 2;
+                const Scalar g = -(epsr(i) + 1.0) / 2.0;
                 out.DD(row, col0) = -1;
                 for (int m = 1; m <= nfm; ++m) {
                     out.DD(row, col0 + m) = g * std::cos(m * phi[q]);
@@ -130,6 +146,19 @@ CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& eps
             }
     }
     return out;
+}
+
+} // namespace
+
+CircleBlocks BQcirk(const MatrixXd& yzr, const VectorXd& td, const VectorXd& epsr, int nfm,
+                    double epsir, const KernelConstants& k) {
+    return CircleBlocksFor(yzr, td, epsr, nfm, epsir, k);
+}
+
+CircleBlocksOf<std::complex<double>> BQcirk(const MatrixXd& yzr, const VectorXd& td,
+                                            const Eigen::VectorXcd& epsr, int nfm, double epsir,
+                                            const KernelConstants& k) {
+    return CircleBlocksFor(yzr, td, epsr, nfm, epsir, k);
 }
 
 } // namespace kabel

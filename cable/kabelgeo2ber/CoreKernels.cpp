@@ -24,6 +24,11 @@ Capacitances ljCtubmom(double R, int Nj, const MatrixXd& yzr, const VectorXd& td
     return kabel::ljCtubmom(R, Nj, yzr, td, epsr, nfm, epsir, kCoreKernels);
 }
 
+LossyCapacitances ljCtubmom(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                            const VectorXd& epsr, int nfm, std::complex<double> epsir) {
+    return kabel::ljCtubmom(R, Nj, yzr, td, epsr, nfm, epsir, kCoreKernels);
+}
+
 MatrixXd Creduce(const std::vector<int>& cnr, const MatrixXd& Ct) {
     return kabel::Creduce(cnr, Ct);
 }

@@ -16,6 +16,9 @@ Capacitances CEcirkmom(int iref, const Eigen::MatrixXd& yzr, const Eigen::Vector
 
 Capacitances ljCtubmom(double R, int Nj, const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
                        const Eigen::VectorXd& epsr, int nfm, double epsir);
+// A lossy filling ε′ − jε″: its loss reaches ct whatever the conductors' coatings.
+LossyCapacitances ljCtubmom(double R, int Nj, const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
+                            const Eigen::VectorXd& epsr, int nfm, std::complex<double> epsir);
 
 Eigen::MatrixXd Creduce(const std::vector<int>& cnr, const Eigen::MatrixXd& Ct);
 

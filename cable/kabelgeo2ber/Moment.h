@@ -7,18 +7,26 @@
 
 #include <Eigen/Dense>
 
+#include <complex>
+
 namespace kabel {
 
 // Round conductors: potentials at conductor matching points and flux
 // conditions at insulation matching points, per unit Fourier coefficient.
 // yzr: n × 3 (y, z, radius). Insulated = epsr other than 1. Every block is
-// matched on the row object's own surface.
-struct CircleBlocks {
-    Eigen::MatrixXd AA, AD, DA, DD;
+// matched on the row object's own surface. The potentials are real; the flux
+// conditions take the scalar of the contrasts epsr (complex in a lossy medium).
+template <class Scalar> struct CircleBlocksOf {
+    Eigen::MatrixXd AA, AD;
+    Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic> DA, DD;
 };
+using CircleBlocks = CircleBlocksOf<double>;
 CircleBlocks BQcirk(const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
                     const Eigen::VectorXd& epsr, int nfm, double epsir = 1.0,
                     const KernelConstants& k = kSolverKernels);
+CircleBlocksOf<std::complex<double>> BQcirk(const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
+                                            const Eigen::VectorXcd& epsr, int nfm, double epsir,
+                                            const KernelConstants& k);
 
 // Strip-to-strip potentials at segment midpoints; a = segment width per strip.
 struct StripBlock {
@@ -38,11 +46,14 @@ StripCircleBlocks BQplirk(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y,
                           const Eigen::VectorXd& td, const Eigen::VectorXd& epsr, int nfm,
                           const KernelConstants& k = kSolverKernels);
 
-struct Capacitances {
-    Eigen::MatrixXd ct;  // with dielectrics
-    Eigen::MatrixXd c0t; // vacuum
+// With a lossy medium ct is complex (ε′ − jε″ gives the conductance −ω·Im ct).
+template <class Scalar> struct CapacitancesOf {
+    Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic> ct; // with dielectrics
+    Eigen::MatrixXd c0t;                                      // vacuum
     int idiel = 0;
 };
+using Capacitances = CapacitancesOf<double>;
+using LossyCapacitances = CapacitancesOf<std::complex<double>>;
 
 // Round conductors and strips in free space (iref = the reference conductor,
 // 1-based, strips first) or over a ground plane at height 0 (iref = −1).
@@ -56,10 +67,17 @@ Capacitances CEcirkmom(int iref, const Eigen::MatrixXd& yzr, const Eigen::Vector
 Capacitances ljCtubmom(double R, int Nj, const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
                        const Eigen::VectorXd& epsr, int nfm, double epsir,
                        const KernelConstants& k = kSolverKernels);
+// The same filled with a lossy medium of complex permittivity epsir.
+LossyCapacitances ljCtubmom(double R, int Nj, const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
+                            const Eigen::VectorXd& epsr, int nfm, std::complex<double> epsir,
+                            const KernelConstants& k);
 // The moment method of ljCtubmom alone, whatever the number of conductors.
 Capacitances ljCtubmomMoment(double R, int Nj, const Eigen::MatrixXd& yzr,
                              const Eigen::VectorXd& td, const Eigen::VectorXd& epsr, int nfm,
                              double epsir, const KernelConstants& k = kSolverKernels);
+LossyCapacitances ljCtubmomMoment(double R, int Nj, const Eigen::MatrixXd& yzr,
+                                  const Eigen::VectorXd& td, const Eigen::VectorXd& epsr, int nfm,
+                                  std::complex<double> epsir, const KernelConstants& k);
 
 // Shield wall segment-to-segment potentials (circulant). fi: angles of
 // segments 2 … Nj; rr: the shield radius.
@@ -67,13 +85,20 @@ Eigen::MatrixXd skrmegenP(const Eigen::VectorXd& fi, double Rt, double ma, int N
                           double epsir, double eps0 = kEps0Kernel);
 
 // Shield wall ↔ enclosed conductors. fi: all Nj segment angles; epsr
-// already divided by epsir.
-struct ShieldBlocks {
-    Eigen::MatrixXd JA, JD, AJ, DJ;
+// already divided by epsir (complex in a lossy filling: then DJ is).
+template <class Scalar> struct ShieldBlocksOf {
+    Eigen::MatrixXd JA, JD, AJ;
+    Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic> DJ;
 };
+using ShieldBlocks = ShieldBlocksOf<double>;
 ShieldBlocks skrmPavtrad(const Eigen::VectorXd& fi, double Rt, double ma,
                          const Eigen::MatrixXd& yzr, const Eigen::VectorXd& td,
                          const Eigen::VectorXd& epsr, int nfm, double epsir,
                          double eps0 = kEps0Kernel);
+ShieldBlocksOf<std::complex<double>> skrmPavtrad(const Eigen::VectorXd& fi, double Rt, double ma,
+                                                 const Eigen::MatrixXd& yzr,
+                                                 const Eigen::VectorXd& td,
+                                                 const Eigen::VectorXcd& epsr, int nfm,
+                                                 double epsir, double eps0);
 
 } // namespace kabel

@@ -42,9 +42,11 @@ inline void ringPotential(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col
 }
 
 // factor · ε times the field of the ring along the normal angle phi at a
-// point outside the ring.
-inline void ringFlux(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col0, RingPoint p, double b,
-                     int nfm, double phi, double factor) {
+// point outside the ring. The factor is complex where a lossy medium makes
+// the contrast of permittivities complex.
+template <class Matrix>
+void ringFlux(Matrix& M, Eigen::Index row, Eigen::Index col0, RingPoint p, double b, int nfm,
+              double phi, typename Matrix::Scalar factor) {
     const double v = b / p.R;
     const double cd = std::cos(phi - p.psi), sd = std::sin(phi - p.psi);
     M(row, col0) = factor * v * cd;
@@ -55,8 +57,8 @@ inline void ringFlux(Eigen::MatrixXd& M, Eigen::Index row, Eigen::Index col0, Ri
         pw *= v;
         w *= step;
         const double cm = w.real(), sm = w.imag();
-        M(row, col0 + m) = factor / 2 * pw * (cm * cd + sm * sd);
-        M(row, col0 + nfm + m) = factor / 2 * pw * (sm * cd - cm * sd);
+        M(row, col0 + m) = factor / 2.0 * pw * (cm * cd + sm * sd);
+        M(row, col0 + nfm + m) = factor / 2.0 * pw * (sm * cd - cm * sd);
     }
 }
 
@@ -85,30 +87,36 @@ inline std::vector<double> matchingAngles(int nf) {
     return phi;
 }
 
-// LU of a system matrix; a singular or non-finite system is an error,
-// never a result.
-class CheckedLu {
+// LU of a system matrix (real, or complex with a lossy medium); a singular
+// or non-finite system is an error, never a result.
+template <class Matrix> class CheckedLuOf {
 public:
-    CheckedLu(const Eigen::MatrixXd& A, const char* what);
-    Eigen::MatrixXd solve(const Eigen::MatrixXd& B) const;
+    CheckedLuOf(const Matrix& A, const char* what);
+    Matrix solve(const Matrix& B) const;
 
 private:
-    Eigen::PartialPivLU<Eigen::MatrixXd> lu_;
+    Eigen::PartialPivLU<Matrix> lu_;
     const char* what_;
 };
+using CheckedLu = CheckedLuOf<Eigen::MatrixXd>;
 
-Eigen::MatrixXd solveChecked(const Eigen::MatrixXd& A, const Eigen::MatrixXd& B, const char* what);
+template <class Matrix> Matrix solveChecked(const Matrix& A, const Matrix& B, const char* what) {
+    return CheckedLuOf<Matrix>(A, what).solve(B);
+}
 
 // Charge matrix with coatings. The system [A AD; DA DD]·[x; d] = [E; 0]
 // (x the conductor densities, d the bound densities on the coatings) is
 // solved through the vacuum LU of A and the small complement
 // DD − DA·A⁻¹·AD; x0 = A⁻¹·E is the vacuum solution. A coated conductor's
 // charge is its own plus the bound charge of its coating's outer surface
-// (weight[c] on the constant coefficient of coating c, into row[c]).
-Eigen::MatrixXd coatedCharges(const CheckedLu& luA, const Eigen::MatrixXd& x0,
-                              const Eigen::MatrixXd& AD, const Eigen::MatrixXd& DA,
-                              const Eigen::MatrixXd& DD, const Eigen::MatrixXd& W,
-                              const std::vector<Eigen::Index>& row,
-                              const std::vector<double>& weight, int nf, const char* what);
+// (weight[c] on the constant coefficient of coating c, into row[c]). The
+// flux rows DA, DD are complex where the contrasts of permittivity are.
+template <class Scalar>
+Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>
+coatedCharges(const CheckedLu& luA, const Eigen::MatrixXd& x0, const Eigen::MatrixXd& AD,
+              const Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>& DA,
+              const Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>& DD,
+              const Eigen::MatrixXd& W, const std::vector<Eigen::Index>& row,
+              const std::vector<double>& weight, int nf, const char* what);
 
 } // namespace kabel::detail

@@ -168,7 +168,7 @@ struct Region {
 };
 
 MatrixXd inverseChecked(const MatrixXd& A, const char* what) {
-    return detail::solveChecked(A, MatrixXd::Identity(A.rows(), A.cols()), what);
+    return detail::solveChecked<MatrixXd>(A, MatrixXd::Identity(A.rows(), A.cols()), what);
 }
 
 // Inductance from the vacuum capacitance C0, then velocities, impedances

@@ -2,6 +2,8 @@
 #include "cable/kabelgeo2ber/RingField.h"
 
 #include <cmath>
+#include <complex>
+#include <optional>
 #include <vector>
 
 namespace kabel {
@@ -36,9 +38,15 @@ MatrixXd skrmegenP(const VectorXd& fi, double Rt, double ma, int Nj, double rr, 
     return -Dj / (kTwoPi * epsir * eps0);
 }
 
-ShieldBlocks skrmPavtrad(const VectorXd& fi, double Rt, double ma, const MatrixXd& yzr,
-                         const VectorXd& td, const VectorXd& epsr, int nfm, double epsir,
-                         double eps0) {
+namespace {
+
+template <class Scalar> using MatrixOf = Eigen::Matrix<Scalar, Eigen::Dynamic, Eigen::Dynamic>;
+template <class Scalar> using VectorOf = Eigen::Matrix<Scalar, Eigen::Dynamic, 1>;
+
+template <class Scalar>
+ShieldBlocksOf<Scalar>
+ShieldBlocksFor(const VectorXd& fi, double Rt, double ma, const MatrixXd& yzr, const VectorXd& td,
+                const VectorOf<Scalar>& epsr, int nfm, double epsir, double eps0) {
     const Index Nseg = fi.size(), n = yzr.rows();
     detail::checkRoundTable(yzr, true);
     detail::checkCount("skrmPavtrad", "td", td.size(), n);
@@ -52,7 +60,7 @@ ShieldBlocks skrmPavtrad(const VectorXd& fi, double Rt, double ma, const MatrixX
             diel.push_back(j);
     const Index nd = Index(diel.size());
 
-    ShieldBlocks out;
+    ShieldBlocksOf<Scalar> out;
     out.JA.setZero(Nseg, nf * n);
     if (nd > 0)
         out.JD.setZero(Nseg, nf * nd);
@@ -99,30 +107,45 @@ ShieldBlocks skrmPavtrad(const VectorXd& fi, double Rt, double ma, const MatrixX
                 }
             }
         }
-        ArrayXXd DJ = dfltcirk(qx, qy, ma, si, co);
+        out.DJ = dfltcirk(qx, qy, ma, si, co).matrix().cast<Scalar>();
         for (Index c = 0; c < nd; ++c)
-            DJ.middleRows(c * nf, nf) *= epsr(diel[c]) - 1;
-        out.DJ = DJ.matrix();
+            out.DJ.middleRows(c * nf, nf) *= epsr(diel[c]) - 1.0;
     }
     return out;
+}
+
+} // namespace
+
+ShieldBlocks skrmPavtrad(const VectorXd& fi, double Rt, double ma, const MatrixXd& yzr,
+                         const VectorXd& td, const VectorXd& epsr, int nfm, double epsir,
+                         double eps0) {
+    return ShieldBlocksFor(fi, Rt, ma, yzr, td, epsr, nfm, epsir, eps0);
+}
+
+ShieldBlocksOf<std::complex<double>> skrmPavtrad(const VectorXd& fi, double Rt, double ma,
+                                                 const MatrixXd& yzr, const VectorXd& td,
+                                                 const Eigen::VectorXcd& epsr, int nfm,
+                                                 double epsir, double eps0) {
+    return ShieldBlocksFor(fi, Rt, ma, yzr, td, epsr, nfm, epsir, eps0);
 }
 
 namespace {
 
 // Maxwell matrix of the enclosed conductors under zero total charge, the
 // shield (row 0 of cg) removed.
-MatrixXd enclosed(const MatrixXd& cg) {
-    const VectorXd s = cg.rowwise().sum();
-    const Eigen::RowVectorXd t = cg.colwise().sum();
-    const MatrixXd full = cg - s * t / cg.sum();
+template <class Matrix> Matrix enclosed(const Matrix& cg) {
+    const Matrix full = cg - cg.rowwise().sum() * cg.colwise().sum() / cg.sum();
     return full.bottomRightCorner(cg.rows() - 1, cg.cols() - 1);
 }
 
-} // namespace
-
-Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const VectorXd& tdIn,
-                             const VectorXd& epsrIn, int nfm, double epsir,
-                             const KernelConstants& k) {
+// A lossy filling is solved in a unit medium with the contrasts ε/ε_fill and
+// the charges scaled by ε_fill (capacitances scale with the permittivity of
+// the medium), so the potentials stay real and only the flux conditions at
+// the coatings carry the loss. A real filling enters the potentials itself.
+template <class Scalar>
+CapacitancesOf<Scalar> TubeMoment(double R, int Nj, const MatrixXd& yzrIn, const VectorXd& tdIn,
+                                  const VectorXd& epsrIn, int nfm, Scalar epsirIn,
+                                  const KernelConstants& k) {
     detail::checkRoundTable(yzrIn, k.checkColumns);
     if (yzrIn.rows() == 0)
         matrix::mlfError(k.checkColumns ? "indata ska bestå av tre kolumner med y, z och rw"
@@ -137,11 +160,13 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
     const MatrixXd yzr = yzrIn * scale;
     const VectorXd td = tdIn * scale;
     R *= scale;
-    VectorXd epsr = epsrIn;
+    const double epsir = std::imag(epsirIn) == 0 ? std::real(epsirIn) : 1.0;
+    const Scalar fill = epsirIn / epsir;
+    VectorOf<Scalar> epsr = epsrIn.cast<Scalar>();
     for (Index i = 0; i < n; ++i)
         if (td(i) == 0)
             epsr(i) = 1;
-    epsr /= epsir;
+    epsr /= epsirIn;
 
     const double afi = kTwoPi / Nj;
     const double Rt = R * std::sin(afi / 2) / (afi / 2);
@@ -153,8 +178,8 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
     const int nf = 2 * nfm + 1;
 
     const MatrixXd JJ = skrmegenP(fi.tail(Nj - 1), Rt, ma, Nj, R, epsir, k.eps0);
-    const CircleBlocks cb = BQcirk(yzr, td, epsr, nfm, epsir, k);
-    const ShieldBlocks sh = skrmPavtrad(fi, Rt, ma, yzr, td, epsr, nfm, epsir, k.eps0);
+    const CircleBlocksOf<Scalar> cb = BQcirk(yzr, td, epsr, nfm, epsir, k);
+    const ShieldBlocksOf<Scalar> sh = skrmPavtrad(fi, Rt, ma, yzr, td, epsr, nfm, epsir, k.eps0);
     const Index U = Nj + n * nf;
     MatrixXd A(U, U);
     A << JJ, sh.JA, sh.AJ, cb.AA;
@@ -167,7 +192,7 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
         E.block(Nj + i * nf, i + 1, nf, 1).setOnes();
         W(i + 1, Nj + i * nf) = kTwoPi * yzr(i, 2);
     }
-    Capacitances out;
+    CapacitancesOf<Scalar> out;
     const detail::CheckedLu luA(A, "ljCtubmom");
     const MatrixXd x0 = luA.solve(E);
     const MatrixXd cg0 = W * x0;
@@ -175,11 +200,12 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
 
     std::vector<Index> coated;
     for (Index i = 0; i < n; ++i)
-        if (epsr(i) != 1)
+        if (epsr(i) != 1.0)
             coated.push_back(i);
     const Index nd = Index(coated.size());
     if (nd > 0) {
-        MatrixXd ADf(U, nd * nf), DAf(nd * nf, U);
+        MatrixXd ADf(U, nd * nf);
+        MatrixOf<Scalar> DAf(nd * nf, U);
         ADf << sh.JD, cb.AD;
         DAf << sh.DJ, cb.DA;
         std::vector<Index> row;
@@ -188,59 +214,100 @@ Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzrIn, const Vect
             row.push_back(i + 1);
             weight.push_back(kTwoPi * (yzr(i, 2) + td(i)));
         }
-        const MatrixXd cg =
+        const MatrixOf<Scalar> cg =
             detail::coatedCharges(luA, x0, ADf, DAf, cb.DD, W, row, weight, nf, "ljCtubmom");
         // The charges are free charges of the filled system: no further factor.
-        out.ct = enclosed(cg);
+        out.ct = fill * enclosed(cg);
     } else {
-        out.ct = enclosed(cg0);
+        out.ct = fill * enclosed(cg0).cast<Scalar>();
     }
     out.idiel = int(nd);
-    out.ct = (out.ct + out.ct.transpose()).eval() / 2;
+    out.ct = (out.ct + out.ct.transpose()).eval() / 2.0;
     out.c0t = (out.c0t + out.c0t.transpose()).eval() / 2;
     return out;
 }
 
-Capacitances ljCtubmom(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
-                       const VectorXd& epsrIn, int nfm, double epsir, const KernelConstants& k) {
-    if (yzr.rows() == 1 && yzr.cols() == 3 && td.size() == 1 && epsrIn.size() == 1) {
-        const double y = yzr(0, 0), z = yzr(0, 1), r = yzr(0, 2);
-        const double er = td(0) == 0 ? 1.0 : epsrIn(0);
-        Capacitances out;
-        if (er == 1) {
-            const double arg = (r * r + R * R - (y * y + z * z)) / (2 * r * R);
-            if (!(arg > 1))
-                matrix::mlfError("a conductor touches or crosses the wall of its shield");
-            const double K = std::acosh(arg) / kTwoPi;
-            out.c0t = MatrixXd::Constant(1, 1, kEps0Closed / K);
-            out.ct = epsir * out.c0t;
-            out.idiel = epsir > 1 ? 1 : 0;
-            return out;
-        }
-        if (std::abs(y) < R * 1e-9 && std::abs(z) < R * 1e-9) {
-            const double rd = r + td(0);
-            const double rdR1 = rd / r, r2Rd = R / rd;
-            double ct;
-            if (r2Rd - 1 > 1e-15 && rdR1 - 1 > 1e-15) {
-                const double cy = epsir * kEps0Closed * kTwoPi / std::log(r2Rd);
-                const double ci = er * kEps0Closed * kTwoPi / std::log(rdR1);
-                ct = ci * cy / (ci + cy);
-            } else if (r2Rd - 1 > 1e-15) {
-                ct = epsir * kEps0Closed * kTwoPi / std::log(r2Rd);
-            } else if (rdR1 - 1 > 1e-15) {
-                ct = er * kEps0Closed * kTwoPi / std::log(rdR1);
-            } else {
-                matrix::mlfError("a conductor touches or crosses the wall of its shield");
-            }
-            if (!(R > r))
-                matrix::mlfError("a conductor touches or crosses the wall of its shield");
-            out.ct = MatrixXd::Constant(1, 1, ct);
-            out.c0t = MatrixXd::Constant(1, 1, 5.5632486984005475e-11 / std::log(R / r));
-            out.idiel = 1;
-            return out;
-        }
+} // namespace
+
+Capacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                             const VectorXd& epsr, int nfm, double epsir,
+                             const KernelConstants& k) {
+    return TubeMoment(R, Nj, yzr, td, epsr, nfm, epsir, k);
+}
+
+LossyCapacitances ljCtubmomMoment(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                                  const VectorXd& epsr, int nfm, std::complex<double> epsir,
+                                  const KernelConstants& k) {
+    return TubeMoment(R, Nj, yzr, td, epsr, nfm, epsir, k);
+}
+
+namespace {
+
+// The closed forms of one conductor: bare anywhere, or coated at the centre
+// (the coating and the filling in series). Empty where the moment method is
+// needed.
+template <class Scalar>
+std::optional<CapacitancesOf<Scalar>> TubeClosedForm(double R, const MatrixXd& yzr,
+                                                     const VectorXd& td, const VectorXd& epsrIn,
+                                                     Scalar epsir) {
+    if (!(yzr.rows() == 1 && yzr.cols() == 3 && td.size() == 1 && epsrIn.size() == 1))
+        return std::nullopt;
+    const double y = yzr(0, 0), z = yzr(0, 1), r = yzr(0, 2);
+    const double er = td(0) == 0 ? 1.0 : epsrIn(0);
+    CapacitancesOf<Scalar> out;
+    if (er == 1) {
+        const double arg = (r * r + R * R - (y * y + z * z)) / (2 * r * R);
+        if (!(arg > 1))
+            matrix::mlfError("a conductor touches or crosses the wall of its shield");
+        const double K = std::acosh(arg) / kTwoPi;
+        out.c0t = MatrixXd::Constant(1, 1, kEps0Closed / K);
+        out.ct = epsir * out.c0t.template cast<Scalar>();
+        out.idiel = std::real(epsir) > 1 || std::imag(epsir) != 0 ? 1 : 0;
+        return out;
     }
-    return ljCtubmomMoment(R, Nj, yzr, td, epsrIn, nfm, epsir, k);
+    if (!(std::abs(y) < R * 1e-9 && std::abs(z) < R * 1e-9))
+        return std::nullopt;
+    const double rd = r + td(0);
+    const double rdR1 = rd / r, r2Rd = R / rd;
+    Scalar ct;
+    if (r2Rd - 1 > 1e-15 && rdR1 - 1 > 1e-15) {
+        const Scalar cy = epsir * kEps0Closed * kTwoPi / std::log(r2Rd);
+        const double ci = er * kEps0Closed * kTwoPi / std::log(rdR1);
+        ct = ci * cy / (ci + cy);
+    } else if (r2Rd - 1 > 1e-15) {
+        ct = epsir * kEps0Closed * kTwoPi / std::log(r2Rd);
+    } else if (rdR1 - 1 > 1e-15) {
+        ct = er * kEps0Closed * kTwoPi / std::log(rdR1);
+    } else {
+        matrix::mlfError("a conductor touches or crosses the wall of its shield");
+    }
+    if (!(R > r))
+        matrix::mlfError("a conductor touches or crosses the wall of its shield");
+    out.ct = MatrixOf<Scalar>::Constant(1, 1, ct);
+    out.c0t = MatrixXd::Constant(1, 1, 5.5632486984005475e-11 / std::log(R / r));
+    out.idiel = 1;
+    return out;
+}
+
+template <class Scalar>
+CapacitancesOf<Scalar> Tube(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                            const VectorXd& epsr, int nfm, Scalar epsir, const KernelConstants& k) {
+    if (std::optional<CapacitancesOf<Scalar>> c = TubeClosedForm(R, yzr, td, epsr, epsir))
+        return std::move(*c);
+    return TubeMoment(R, Nj, yzr, td, epsr, nfm, epsir, k);
+}
+
+} // namespace
+
+Capacitances ljCtubmom(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                       const VectorXd& epsr, int nfm, double epsir, const KernelConstants& k) {
+    return Tube(R, Nj, yzr, td, epsr, nfm, epsir, k);
+}
+
+LossyCapacitances ljCtubmom(double R, int Nj, const MatrixXd& yzr, const VectorXd& td,
+                            const VectorXd& epsr, int nfm, std::complex<double> epsir,
+                            const KernelConstants& k) {
+    return Tube(R, Nj, yzr, td, epsr, nfm, epsir, k);
 }
 
 } // namespace kabel

@@ -764,16 +764,23 @@ Eigen::RowVectorXcd reppulsgenerator(double fr, double nt, const GenRow& pdata,
 
     const GeneratorExcitation* g = FindGenerator(P(pdata, 1));
     const int code = g ? g->code : -1;
-    // A delay of a period or more gives the same train as its remainder.
+    // A delay outside the first period, a negative one too, gives the same
+    // train as its remainder in [0, T).
     GenRow p = pdata;
     if (const size_t k = DelayElement(code); k != 0 && k <= p.size() && std::isfinite(p[k - 1])) {
         double& td = p[k - 1];
-        if (td >= per.P)
+        if (td >= per.P || td < 0) {
             td = std::fmod(td, per.P);
-        // A delay on a sample, up to rounding, starts the pulse on that sample.
+            if (td < 0)
+                td += per.P;
+            if (td >= per.P) // a remainder just below 0 rounds up to T
+                td = 0;
+        }
+        // A delay on a sample, up to rounding, starts the pulse on that
+        // sample; the sample after the last one is the first of the next period.
         const double m = std::round(td / per.P * ntr);
-        if (std::fabs(td / per.P * ntr - m) < 1e-9 && m < ntr)
-            td = per.t1(Eigen::Index(m));
+        if (std::fabs(td / per.P * ntr - m) < 1e-9)
+            td = m < ntr ? per.t1(Eigen::Index(m)) : 0;
     }
 
     Eigen::VectorXd u;

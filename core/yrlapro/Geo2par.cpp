@@ -85,7 +85,8 @@ Kpar geo2par(const tK& def) {
         outer.Lt.resize(0, 0);
     }
     LineParams full = s.strcYc;
-    if (def.Pjpl && AllPerfect(s.sigwR, s.sigwR.rows())) {
+    // A lossy shield filling (complex Ct) makes the line lossy, whatever its conductors.
+    if (def.Pjpl && AllPerfect(s.sigwR, s.sigwR.rows()) && (full.Ct.imag().array() == 0).all()) {
         const bool vacuum =
             (s.idiel.col(0).array() == 0).all() && (s.idiel.col(1).array() == 1).all();
         AddLosslessModes(full, vacuum, kVacuumDelay);

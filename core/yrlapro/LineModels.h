@@ -100,7 +100,8 @@ struct ModalRecord {
 // of the modelled conductors; `Zt`, `R0`, `wg`, `Ktr`, `skrmdat1` as the
 // shield rows of the parameter list (empty without transfer impedances).
 // `groundPlane` false: no earth return whatever the ground values. `blockShield`:
-// the shield conductor of each block after the first (empty: block 2).
+// the shield conductor of each block after the first (empty: block 2, the one
+// shield block a record without owners may have).
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
                   const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
                   const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,

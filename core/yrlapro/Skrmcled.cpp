@@ -283,12 +283,20 @@ private:
             if (table.size() == first)
                 continue; // an empty shield encloses no conductor
             const cd fill = t.skrm(s, 4);
-            const kabel::Capacitances c = kabel::core::ljCtubmom(t.skrm(s, 2).real(), 300, w.yzr,
-                                                                 w.td, w.epsr, 8, fill.real());
-            Block b{s, c.ct.cast<cd>(), c.c0t, c.idiel != 0};
-            // A lossy filling of bare conductors scales the vacuum matrix exactly.
-            if (fill.imag() != 0 && (w.td.array() == 0).all())
-                b.ct = fill * c.c0t.cast<cd>();
+            const double R = t.skrm(s, 2).real();
+            Block b;
+            if (fill.imag() == 0) {
+                const kabel::Capacitances c =
+                    kabel::core::ljCtubmom(R, 300, w.yzr, w.td, w.epsr, 8, fill.real());
+                b = {s, c.ct.cast<cd>(), c.c0t, c.idiel != 0};
+            } else {
+                const kabel::LossyCapacitances c =
+                    kabel::core::ljCtubmom(R, 300, w.yzr, w.td, w.epsr, 8, fill);
+                b = {s, c.ct, c.c0t, c.idiel != 0};
+                // A lossy filling of bare conductors scales the vacuum matrix exactly.
+                if ((w.td.array() == 0).all())
+                    b.ct = fill * c.c0t.cast<cd>();
+            }
             blocks.push_back(std::move(b));
         }
     }

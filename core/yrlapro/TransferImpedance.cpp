@@ -233,11 +233,18 @@ Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXc
     std::vector<Eigen::Index> model;
     for (Eigen::Index i = 0; i < ns; ++i) {
         const double p = S(i, 0);
-        if (!(p >= 1 && p <= double(N)) || p != std::floor(p))
+        // Conductor 0: the shield is the reference of a cable without a plane.
+        const bool reference = p == 0;
+        if (!reference && (!(p >= 1 && p <= double(N)) || p != std::floor(p)))
             Fail(who + std::to_string(i + 1) + ": its conductor " + base::FormatShortest(p) +
                  " is not one of the cable's " + std::to_string(N));
         if (S.cols() < 4 || !(S(i, 3) > 0))
             continue;
+        if (reference)
+            Fail(who + std::to_string(i + 1) +
+                 " is the cable's reference (the cable has no reference plane): its transfer "
+                 "impedance has no outside to couple to; give it a conductivity of 1e8 S/m or "
+                 "more, or lay the cable over a plane");
         if (S.cols() < 8 || p > double(par.conductors.rows()) || par.conductors.cols() < 3)
             Fail(who + std::to_string(i + 1) + ": its data are too short for a transfer impedance");
         model.push_back(i);
@@ -271,6 +278,11 @@ Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXc
     Eigen::MatrixXd table(2 * ns, 3);
     for (Eigen::Index i = 0; i < ns; ++i) {
         const Eigen::Index p = Eigen::Index(S(i, 0));
+        if (p == 0) { // the reference: no wire ends, no terms
+            table.row(i) << 0, 0, 0;
+            table.row(ns + i) << 0, 0, 0;
+            continue;
+        }
         table.row(i) << double(p), double(cable.tradnr[size_t(p - 1)]), wg(i);
         table.row(ns + i) << double(p + N), double(cable.tradnr[size_t(p + N - 1)]), R0(i);
     }

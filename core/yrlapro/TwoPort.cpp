@@ -135,12 +135,18 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
             }
             const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
             zw(cs - 1) = R;
-            // The block inside this shield: found by its owner, else the first.
-            Eigen::Index b = 1;
+            // The block inside this shield is the one it owns; a shield around
+            // no conductor owns none and couples to nothing. A record without
+            // owners has one shield block, block 2.
+            Eigen::Index b = blockShield.empty() ? 1 : 0;
             for (size_t q = 0; q < blockShield.size(); ++q)
                 if (blockShield[q] == cs)
                     b = Eigen::Index(q) + 1;
-            if (b < blkend.size() && k < Zt.size())
+            if (blockShield.empty() && blkend.size() > 2)
+                Fail("Cable: which shield encloses which of its " +
+                     std::to_string(blkend.size() - 1) +
+                     " shield blocks is not known, so the transfer impedances cannot be placed");
+            if (b > 0 && b < blkend.size() && k < Zt.size())
                 terms.push_back(
                     {cs - 1, Eigen::Index(blkend(b - 1)), Eigen::Index(blkend(b)) - 1, R, Zt(k)});
             ++k;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
@@ -118,6 +119,46 @@ TEST(LjCtubmom, MomentMethodMeetsTheClosedForms) {
         EXPECT_LT(rel(coated.c0t(0, 0), 2 * kPi * kEps0Kernel / std::log(R / r)), 1e-6);
         EXPECT_EQ(coated.idiel, 1);
     }
+}
+
+// A lossy filling ε′(1 − j·tanδ): the admittance jω·ct of each conductor
+// carries the filling's conductance.
+TEST(LjCtubmom, LossyFillingMeetsTheLayeredCoax) {
+    // Centred coated conductor, by the moment method: coating and lossy
+    // filling in series, 1/ct = (ln(rd/r)/εi + ln(R/rd)/εf)/(2π·ε0), εf complex.
+    const double R = 5, r = 1, td = 1, ei = 3;
+    const std::complex<double> ef(2.2, -2.2 * 0.02);
+    const LossyCapacitances c =
+        ljCtubmomMoment(R, 300, rows({{0, 0, r}}), vec({td}), vec({ei}), 8, ef, kCoreKernels);
+    const std::complex<double> want =
+        2 * kPi * kEps0Closed / (std::log((r + td) / r) / ei + std::log(R / (r + td)) / ef);
+    EXPECT_LT(std::abs(c.ct(0, 0) - want) / std::abs(want), 1e-6);
+    EXPECT_LT(std::abs(c.ct(0, 0).imag() - want.imag()) / std::abs(want.imag()), 1e-5);
+    EXPECT_EQ(c.idiel, 1);
+}
+
+TEST(LjCtubmom, LossyFillingContinuesTheRealOne) {
+    // Two coated conductors off the centre and a bare one: a small loss tanδ
+    // gives ct(ε′(1 − j·tanδ)) = ct(ε′) − j·tanδ·ε′·dct/dε′ to first order,
+    // the derivative taken from the real filling by a central difference.
+    const MatrixXd yzr = rows({{1.5, 0, 0.6}, {-1.5, 0.4, 0.5}, {0, -2.5, 0.4}});
+    const VectorXd td = vec({0.3, 0.4, 0}), er = vec({2, 4, 1});
+    const double e1 = 2.5, tand = 1e-4, h = 1e-3;
+    const Capacitances lo = ljCtubmom(5, 120, yzr, td, er, 6, e1 * (1 - h), kCoreKernels);
+    const Capacitances mid = ljCtubmom(5, 120, yzr, td, er, 6, e1, kCoreKernels);
+    const Capacitances hi = ljCtubmom(5, 120, yzr, td, er, 6, e1 * (1 + h), kCoreKernels);
+    const LossyCapacitances lossy =
+        ljCtubmom(5, 120, yzr, td, er, 6, std::complex<double>(e1, -e1 * tand), kCoreKernels);
+    const MatrixXd slope = (hi.ct - lo.ct) / (2 * h); // ε′·dct/dε′
+    EXPECT_LT((lossy.ct.real() - mid.ct).norm() / mid.ct.norm(), 1e-7);
+    EXPECT_LT((lossy.ct.imag() + tand * slope).norm() / (tand * slope.norm()), 1e-4);
+    EXPECT_LT((lossy.c0t - mid.c0t).norm() / mid.c0t.norm(), 1e-12);
+    EXPECT_EQ(lossy.ct, lossy.ct.transpose());
+    // Without loss the complex kernel is the real one.
+    const LossyCapacitances none =
+        ljCtubmom(5, 120, yzr, td, er, 6, std::complex<double>(e1, 0), kCoreKernels);
+    EXPECT_LT((none.ct.real() - mid.ct).norm() / mid.ct.norm(), 1e-13);
+    EXPECT_EQ(none.ct.imag(), MatrixXd::Zero(3, 3));
 }
 
 TEST(LjCtubmom, HomogeneousFillingScalesEveryCapacitance) {

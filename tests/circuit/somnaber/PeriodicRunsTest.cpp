@@ -55,6 +55,23 @@ TEST_F(PeriodicRuns, TrapezoidTrainThroughAnRcLowPass) {
     EXPECT_NE(text.back(), '\n');
 }
 
+TEST_F(PeriodicRuns, NegativeDelayShiftsTheTrainBack) {
+    // The trapezoid train 0.5 ms early, a delay on a sample: its lines are
+    // those of the undelayed train times e^(+jω·0.5 ms).
+    ASSERT_EQ(Run("EN\nflin 0 99500 101\nV 0 0 0 1 0 1 1E-4 2E-4 1E-4 -5E-4 1000 V1\n"
+                  "R 0 1 1 1 1000 R1\nC 1 0 1 1 1E-6 0 C1\nv(C1)\n"),
+              "");
+    const Eigen::MatrixXcd v = Result().Get("VIper").Item(0).AsComplex();
+    ASSERT_EQ(v.rows(), 101);
+    auto H = [](double f) { return 1.0 / (1.0 + cd(0, 2 * kPi * f * 1e-3)); };
+    EXPECT_NEAR(std::abs(v(0, 0) - 3e-4), 0, 1e-12);
+    for (int k : {1, 2, 3, 5, 20}) {
+        const double f = 1000.0 * k;
+        const cd want = H(f) * Trapezoid(f) * std::exp(cd(0, 2 * kPi * f * 5e-4));
+        EXPECT_NEAR(std::abs(v(k, 0) - want), 0, 3e-3 * std::abs(Trapezoid(1000))) << k;
+    }
+}
+
 TEST_F(PeriodicRuns, TwoRepetitionFrequenciesAndTheSteadyState) {
     // 1 V DC through 1 kΩ into 1 kΩ, and impulse trains of 1 µA·s at 2 kHz
     // and 3 µA·s at 1 kHz into the middle: every line is the area times 500 Ω.

@@ -124,6 +124,16 @@ TEST(Excitation, RepeatedPulseLinesAreTheSingleSpectrum) {
         {"Gauss delayed by 1.5 periods", {5, 3, 30e-9, 750e-9, 0, 0, fr}},
         {"DGauss", {6, 1, 30e-9, 480e-9, 0, 0, fr}},
         {"Dirac", {7, 1e-8, 37e-9, 0, 0, 0, fr}},
+        // A negative delay is the same train shifted back: on a sample, off
+        // one, of more than a period, and reaching back over the period's start.
+        {"Trapets, delay -0.5 periods on a sample", {0, 2, 100e-9, 200e-9, 100e-9, -250e-9, fr}},
+        {"Trapets, delay off a sample", {0, 2, 100e-9, 200e-9, 100e-9, -123.3e-9, fr}},
+        {"Trapets, delay -2.3 periods", {0, 1, 50e-9, 100e-9, 50e-9, -1150e-9, fr}},
+        {"Trapets straddling the start", {0, 1, 100e-9, 100e-9, 100e-9, -150e-9, fr}},
+        {"DEXP, delay -0.5 periods", {1, 1, 20e-9, 100e-9, -250e-9, 0, fr}},
+        {"DSIN, delay -1 period", {3, 1, 20e6, 10, -500e-9, 0, fr}},
+        {"Gauss, delay -0.25 periods", {5, 3, 30e-9, -125e-9, 0, 0, fr}},
+        {"Dirac, delay -37 ns", {7, 1e-8, -37e-9, 0, 0, 0, fr}},
     };
     for (const PulseCase& c : cases) {
         const Eigen::RowVectorXcd z = reppulsgenerator(fr, nt, c.row, {});

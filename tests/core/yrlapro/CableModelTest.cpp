@@ -279,6 +279,44 @@ TEST(CableParameterList, LosslessCablesGetTheirModesOnce) {
     EXPECT_EQ(e.groundDistance, Eigen::Vector2d(0.001, 0.001).asDiagonal().toDenseMatrix());
 }
 
+TEST(CableMatrices, LossyFillingGivesTheCoaxItsConductance) {
+    // The coax above, filled with ε′ = 2.2, tanδ = 0.02, its conductors
+    // perfect: the line between conductor and shield has the admittance
+    // Y = G + jωC = jω·2πε0/(ln(rd/r)/εi + ln(a/rd)/εf), εf = ε′(1 − j·tanδ),
+    // the coating (εi, rd = r + its thickness) and the filling in series;
+    // bare, G = ωC·tanδ. It reaches the two-port's shunt admittance.
+    const double a = 0.002, r = 0.0005, eps1 = 2.2, tand = 0.02, f = 1e6, w = 2 * kPi * f;
+    const cd ef(eps1, -eps1 * tand);
+    struct Case {
+        const char* name;
+        const char* conductor;
+        double rd, ei;
+    };
+    for (const Case& c : {Case{"bare", "0 0.01 0.0005 0 1 1 1e9 C", r, 1},
+                          Case{"insulated", "0 0.01 0.0005 0.0003 2.5 1 1e9 C", 0.0008, 2.5}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = kCoax;
+        rows[2] = "0 0.01 0.002 0.0002 0 2.2 0.044 1 1 1e9 1 S";
+        rows[3] = c.conductor;
+        const cd Y = cd(0, w) * kTwoPiEps0 / (std::log(c.rd / r) / c.ei + std::log(a / c.rd) / ef);
+        const double G = Y.real(), C = Y.imag() / w;
+        if (c.rd == r)
+            EXPECT_NEAR(G / (w * C * tand), 1, 1e-12);
+        const SkrmcledResult s = skrmcled(Define(rows));
+        const cd Ci = s.strcYc.Ct(1, 1);
+        EXPECT_NEAR((Ci.real() - C) / C, 0, 1e-12);
+        EXPECT_NEAR((-w * Ci.imag() - G) / G, 0, 1e-12);
+        // The two-port's shunt admittance y = Yc·z·Yc, z = jω·Lt of the
+        // perfect conductors.
+        const Kpar par = geo2par(Define(rows));
+        ASSERT_TRUE(par.full.has_value());
+        const ModalRecord m = pardata2Y(cd(0, w), par, {}, 1, 1);
+        const Eigen::MatrixXcd y = m.Yc * (cd(0, w) * par.full->Lt) * m.Yc;
+        EXPECT_LT(std::abs(y(1, 1) - Y) / std::abs(Y), 1e-9);
+        EXPECT_LT(std::abs(y(1, 1).real() - G) / G, 1e-6);
+    }
+}
+
 TEST(CableModalData, VelocitiesOfTheTimeDomain) {
     // No dielectric: light speed and Zc = c·Lt.
     const ModalData a = geo2Zc(Define(kCoax));

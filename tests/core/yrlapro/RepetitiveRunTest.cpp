@@ -51,13 +51,18 @@ TEST_F(RepetitiveRunTest, TrapezoidTrainThroughRcIsTheLowPassTimesItsLines) {
 
 TEST_F(RepetitiveRunTest, DiracTrainLinesAreFlat) {
     // 2 mV·s every 0.2 ms, half a period (11 of 22 samples) late:
-    // line k = 2e-3·e^(−jω·100 µs)·H.
-    ASSERT_EQ(Run(Rc("flin", "0 50000 501", "7 2e-3 100e-6 0 0 0 5000")), "");
-    const Eigen::MatrixXcd v = Result().Get("Vper").Items()[0].ComplexValues();
-    for (Eigen::Index k = 1; k < v.rows(); ++k) {
-        const double f = 5000.0 * double(k);
-        const cdr want = 2e-3 * std::polar(1.0, -2 * std::numbers::pi * f * 100e-6) * H(f);
-        EXPECT_LT(std::abs(v(k, 0) - want), 1e-12 * 2e-3) << k;
+    // line k = 2e-3·e^(−jω·100 µs)·H. A negative delay is the same train: one
+    // of half a period or of one and a half periods early.
+    for (const char* delay : {"100e-6", "-100e-6", "-300e-6"}) {
+        ASSERT_EQ(Run(Rc("flin", "0 50000 501", std::string("7 2e-3 ") + delay + " 0 0 0 5000")),
+                  "")
+            << delay;
+        const Eigen::MatrixXcd v = Result().Get("Vper").Items()[0].ComplexValues();
+        for (Eigen::Index k = 1; k < v.rows(); ++k) {
+            const double f = 5000.0 * double(k);
+            const cdr want = 2e-3 * std::polar(1.0, -2 * std::numbers::pi * f * 100e-6) * H(f);
+            EXPECT_LT(std::abs(v(k, 0) - want), 1e-12 * 2e-3) << delay << " line " << k;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // modal wave amplitudes of a line.
 #include "core/yrlapro/TransferImpedance.h"
 #include "RunFixture.h"
+#include "core/yrlapro/LineModels.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Numerics.h"
 
@@ -257,6 +258,85 @@ TEST(ModalAmplitudes, PureForwardWaveHasNoReturn) {
     EXPECT_LT((back.k1 - b0).norm(), 1e-12);
 }
 
+// A short cable, every end 1 grounded, 1 A into one shield's end 2 and every
+// other end 2 open: between a conductor and the shield around it ℓ·Zt·1 A when
+// that shield is the driven one, nothing when another shield carries the
+// current. Each shield couples to the conductors directly inside it alone.
+struct ShieldBlockCase {
+    const char* name;
+    std::vector<std::string> rows;
+    // Per shield with a model (shield order): its conductor number and the
+    // conductors directly inside it (the cable's own numbering, 1-based).
+    std::vector<std::pair<int, std::vector<int>>> shields;
+};
+
+TEST(ShieldCoupling, EachShieldDrivesOnlyTheConductorsInsideIt) {
+    const std::string lossy = " 0.0002 0 1 0 1 1 5.8e7 1 ";
+    const ShieldBlockCase cases[] = {
+        {"a shield around no conductor beside a coax",
+         {"1 1 1e9 0 G", "0 0 2 1", "0 0.01 0.002" + lossy + "S1", "0.02 0.01 0.002" + lossy + "S2",
+          "0.02 0.01 0.0005 0 1 1 1e9 C1"},
+         {{1, {}}, {2, {3}}}},
+        {"two shields inside the reference of a cable without a plane",
+         {"1 1 1e9 1e8 G", "0 0 3 2", "0 0 0.01 0.0002 0 1 0 1 1 1e9 1 S1",
+          "-0.004 0 0.002" + lossy + "S2", "0.004 0 0.002" + lossy + "S3",
+          "-0.004 0 0.0005 0 1 1 1e9 C1", "0.004 0 0.0005 0 1 1 1e9 C2"},
+         {{1, {4}}, {2, {3}}}},
+    };
+    const double len = 1e-3;
+    const Eigen::VectorXcd jw = Eigen::VectorXcd::Constant(1, cd(0, 2 * kPi * 1e5));
+    for (const ShieldBlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> files;
+        kabeldata k;
+        k.name = "K1";
+        k.par = geo2par(laskabel(c.rows, files));
+        const Eigen::Index n = k.par->conductors.rows();
+        for (Eigen::Index i = 1; i <= 2 * n; ++i)
+            k.tradnr.push_back(Node(i));
+        const Eigen::MatrixXcd Zt = CableTransferImpedances(k, jw, {});
+        const Eigen::MatrixXcd Y0 = pardata2Y(jw(0), *k.par, Zt.row(0), len, 1).Y0;
+        const Eigen::MatrixXcd Y22 = Y0.bottomRightCorner(n, n);
+        // Zt holds one column per modelled shield, in shield order.
+        Eigen::Index column = 0;
+        for (const auto& [driven, inside] : c.shields) {
+            const cd ztl = Zt(0, column++) * len;
+            const Eigen::VectorXcd V = Y22.lu().solve(Eigen::VectorXcd::Unit(n, driven - 1));
+            for (const auto& [shield, conductors] : c.shields)
+                for (int cond : conductors) {
+                    const cd across = V(cond - 1) - V(shield - 1);
+                    const cd want = shield == driven ? ztl : cd(0);
+                    EXPECT_LT(std::abs(across - want), 1e-4 * std::abs(ztl))
+                        << "conductor " << cond << " in shield " << shield << ", 1 A on " << driven;
+                }
+        }
+    }
+}
+
+TEST(ShieldCoupling, UnplaceableTransferImpedancesAreRefused) {
+    const Eigen::VectorXcd jw = Eigen::VectorXcd::Constant(1, cd(0, 2 * kPi * 1e5));
+    // The reference shield of a cable without a plane has no outside to couple to.
+    std::vector<std::string> files;
+    kabeldata k;
+    k.name = "K1";
+    k.par = geo2par(laskabel({"1 1 1e9 1e8 G", "0 0 2 1", "0 0 0.01 0.0002 0 1 0 1 1 5.8e7 1 S1",
+                              "0 0 0.002 0.0002 0 1 0 1 1 5.8e7 1 S2", "0 0 0.0005 0 1 1 1e9 C1"},
+                             files));
+    k.tradnr = {1, 2, 3, 4};
+    const std::string e = ModuleErrorOf([&] { CableTransferImpedances(k, jw, {}); });
+    EXPECT_NE(e.find("Cable K1, shield 1 is the cable's reference"), std::string::npos) << e;
+    // A record that does not say which block lies inside which of its shields.
+    Kpar p;
+    p.full = LineParams{};
+    p.full->Ct = p.full->Lt = Eigen::MatrixXcd::Identity(3, 3) * 1e-9;
+    p.blkend = Eigen::Vector3d(1, 2, 3);
+    p.conductors = Eigen::MatrixXd::Constant(3, 3, 1e9);
+    p.shields = Eigen::MatrixXd(2, 3);
+    p.shields << 1, 0, 1e12, 4, 0, 0.01;
+    const std::string b =
+        ModuleErrorOf([&] { pardata2Y(jw(0), p, Eigen::RowVectorXcd::Constant(1, 0.01), 1, 1); });
+    EXPECT_NE(b.find("which shield encloses which of its 2 shield blocks"), std::string::npos) << b;
+}
 
 // A 1 m coaxial cable 1 cm over a perfect plane, its shield carrying 1 A
 // back through the plane, its inner conductor closed by 50 Ω at both ends:
