@@ -236,7 +236,7 @@ TEST(BatchSimul, FileListAndEmptyJob) {
 }
 
 // A job through the main window's menu: an unreadable project and a good one
-// give "Error" and "Finished" without a box, the good one's current file
+// give "Error" (its reason over its row) and "Finished" without a box, the good one's current file
 // beside it. The window still shows the project it showed before the job, a
 // changed one included, with its name and modified mark and without a
 // question, so a save writes that project and not the last one listed.
@@ -263,6 +263,11 @@ TEST(BatchSimul, JobThroughTheMainWindowKeepsItsProject) {
             forms::Click(b, "Button3");
             EXPECT_EQ(b.StringGrid1->item(0, 0)->text(), "Error");
             EXPECT_EQ(b.StringGrid1->item(1, 0)->text(), "Finished");
+            // The error's reason shows over its row.
+            for (const int c : {0, 1})
+                EXPECT_TRUE(b.StringGrid1->item(0, c)->toolTip().contains("bad.wip"))
+                    << b.StringGrid1->item(0, c)->toolTip().toStdString();
+            EXPECT_EQ(b.StringGrid1->item(1, 0)->toolTip(), "");
             forms::Click(b, "Button4");
         });
         forms::CurrentScript().ExpectOpenFile().Answer(
