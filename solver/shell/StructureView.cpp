@@ -370,6 +370,13 @@ void TView3D::StructureChanged() {
         RepaintView();
 }
 
+void TView3D::FitToStructure() {
+    if (!isVisible())
+        return;
+    FitExtent();
+    RepaintView();
+}
+
 bool TView3D::LoadCurrents() {
     const SolverProject* p = Project ? Project() : nullptr;
     if (!p)
@@ -564,6 +571,7 @@ TView3D* AttachStructureView(TMain& main) {
                                    : std::string();
     };
     view->CurrentsMatch = [&main] { return main.CurrentsOfShownStructure(); };
+    main.StructureGrown = [view] { view->FitToStructure(); };
     main.CurrentsChanged = [view] {
         if (view->isVisible())
             view->FollowCurrents();
