@@ -12,6 +12,7 @@
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include "solver/shell/ShowPower.h"
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
@@ -31,6 +32,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -59,6 +63,34 @@ void TypeDipole(TMain& w) {
 }
 
 } // namespace
+
+// The power budget of the example's 21 frequencies opens wide enough for its
+// heading and five columns and stays scrolled to its heading while the lines
+// come in.
+TEST(MainWindow, PowerBudgetOpensOnItsHeadingAndColumns) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    settings.compeff = true;
+    TMain w(settings);
+    w.show();
+    OpenExample(w, dir.path());
+    StartSimulation(w);
+    TShowPower& power = *w.ShowPower;
+    ASSERT_TRUE(power.isVisible());
+    QTextEdit& text = *power.RichEdit1;
+    ASSERT_EQ(text.document()->blockCount(), 2 + 21) << text.toPlainText().toStdString();
+    // Every column in sight, unless the screen is narrower than the heading.
+    const int screen = power.screen()->availableGeometry().width();
+    if (power.sizeHint().width() < screen)
+        EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
+    else
+        EXPECT_EQ(power.width(), screen);
+    EXPECT_EQ(text.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    EXPECT_GT(text.verticalScrollBar()->maximum(), 0); // more lines than it shows
+    EXPECT_GE(power.height(), 12 * text.fontMetrics().lineSpacing());
+}
 
 // Each switch keeps its dependent controls enabled exactly while it is on;
 // file names stay in their edits while disabled.
