@@ -259,7 +259,7 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
         f.Lzt->setText("0.5");
         forms::Click(f, "OkBtn");
     });
-    w.SelectGreensFunctionClick();
+    w.findChild<QAction*>("SelectGreensFunction")->trigger();
     for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
@@ -271,7 +271,7 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
         f.FreeSpace->setChecked(true);
         forms::Click(f, "OkBtn");
     });
-    w.SelectGreensFunctionClick();
+    w.findChild<QAction*>("SelectGreensFunction")->trigger();
     for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
         EXPECT_FALSE(box->isChecked());
         EXPECT_TRUE(box->isEnabled());
@@ -279,21 +279,36 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
 }
 
 // The status bar names a ground plane beside free space as its box is ticked.
+// Without the cavity library the panel stays empty, also after a project
+// is opened.
 TEST(MainWindow, StatusBarNamesTheGroundPlane) {
-    quill::SolverSettings settings;
-    TMain w(settings);
-    auto* panel = w.findChild<QLabel*>("StatusPanel2");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->text(), "Free space");
-    const struct {
-        QCheckBox* box;
-        const char* text;
-    } steps[] = {{w.groundplane, "Free space, PEC at z=0"},
-                 {w.pmcplane, "Free space, PMC at z=0"},
-                 {w.pmcplane, "Free space"}};
-    for (const auto& step : steps) {
-        forms::Click(*step.box);
-        EXPECT_EQ(panel->text(), step.text);
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library ? "cavity library" : "no cavity library");
+        if (library)
+            ASSERT_TRUE(engine::LoadGreensLibrary()) << engine::GreensLibraryPath();
+        TempDir dir;
+        quill::SolverSettings settings;
+        TMain w(settings);
+        auto* panel = w.findChild<QLabel*>("StatusPanel2");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->text(), library ? "Free space" : "");
+        const struct {
+            QCheckBox* box;
+            const char* text;
+        } steps[] = {{w.groundplane, "Free space, PEC at z=0"},
+                     {w.pmcplane, "Free space, PMC at z=0"},
+                     {w.pmcplane, "Free space"}};
+        for (const auto& step : steps) {
+            forms::Click(*step.box);
+            EXPECT_EQ(panel->text(), library ? step.text : "");
+        }
+        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(
+            (std::filesystem::path(YRLA_SOURCE_DIR) / "examples/quillex/Half-wave dipole.wip")
+                .string()));
+        w.findChild<QAction*>("Openproject1")->trigger();
+        ASSERT_EQ(w.Field("stopfreq")->text(), "400");
+        EXPECT_EQ(panel->text(), library ? "Free space" : "");
+        engine::UnloadGreensLibrary();
     }
 }
 
@@ -311,7 +326,7 @@ TEST(MainWindow, RefusedStartWritesNothing) {
         EXPECT_EQ(f.Lines().back(), "Simulation aborted...");
         forms::Click(f, "OkButton");
     });
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
 }
@@ -350,7 +365,7 @@ TEST(MainWindow, StartRunsTheProject) {
     TypeDipole(w);
     w.Session.ProjectFile = path;
     w.LoadControls();
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_TRUE(std::filesystem::exists(path));
     ASSERT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
     EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
@@ -385,7 +400,7 @@ TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
         EXPECT_EQ(w.Session.project.grids.WireGrid[0][8], "9");
         forms::Click(s, "compute");
     });
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
     EXPECT_TRUE(file->isEnabled());
@@ -558,7 +573,7 @@ TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
     EXPECT_EQ(g.CavityQ, 250);
 
     forms::CurrentScript().ExpectMessage().Containing("is not available");
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_FALSE(std::filesystem::exists(dir / "box.current.dat"));
     ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
     EXPECT_FALSE(back.options.Greens.GreenFreeSpace);

@@ -66,7 +66,7 @@ TEST(SolverStructureView, ColoursTheComputedDipoleAtTheChosenFrequency) {
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
     OpenDipole(w, dir.path());
-    w.startsimulationClick();
+    StartSimulation(w);
     ASSERT_TRUE(fs::exists(w.rescurrentfile->text().toStdString()))
         << w.rescurrentfile->text().toStdString();
 
