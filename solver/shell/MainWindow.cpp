@@ -1276,6 +1276,8 @@ bool TMain::OpenProject(const std::string& path) {
     LastRun.reset();
     LoadControls();
     ShowPage(0);
+    if (ProjectRead)
+        ProjectRead();
     return true;
 }
 

@@ -195,6 +195,8 @@ public:
     void BodyAdded();
     // Registered by the structure view.
     std::function<void()> StructureGrown;
+    // Registered by the structure view: a project was read.
+    std::function<void()> ProjectRead;
     // Registered by the structure view: its connection list and repaint.
     std::function<void()> StructureChanged;
     // The current file of the last run of the window's project (or of the

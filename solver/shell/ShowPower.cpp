@@ -40,7 +40,7 @@ QSize TShowPower::sizeHint() const {
                            static_cast<int>(std::ceil(RichEdit1->document()->documentMargin())));
     const int bar = RichEdit1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QSize size(textWidth + frame + bar + m.left() + m.right(),
-               12 * lines.lineSpacing() + frame + m.top() + m.bottom());
+               13 * lines.lineSpacing() + frame + m.top() + m.bottom());
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size());
     return size;

@@ -331,7 +331,8 @@ TEST(SolverStructureView, MadeShapesShowAtOnce) {
         }
 }
 
-// Opening another project while the view shows fits it anew.
+// Opening a project while the view shows fits it anew, the same file again
+// too (after a helix made the view larger).
 TEST(SolverStructureView, OpeningAProjectFitsTheView) {
     TempDir dir;
     quill::SolverSettings settings;
@@ -341,6 +342,18 @@ TEST(SolverStructureView, OpeningAProjectFitsTheView) {
     EXPECT_EQ(view->ViewExtent, 0);
     view->Draw3D1->Options.Zoom = 300;
     OpenDipole(w, dir.path());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
+
+    forms::Click(*w.Shapes.at("DefHelix")->Button1);
+    ASSERT_EQ(view->ViewExtent, 2);
+    view->Draw3D1->Options.Zoom = 300;
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrNo);
+    forms::CurrentScript().ExpectOpenFile().Answer(forms::Q((dir / "dipole.wip").string()));
+    w.findChild<QAction*>("Openproject1")->trigger();
     EXPECT_EQ(view->ViewExtent, 0.25);
     EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
     view->close();
