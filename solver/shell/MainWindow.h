@@ -193,7 +193,7 @@ public:
     // A shape generator or the CAN-bus set-up added a body: as GridChanged,
     // and the structure view fitted to the grown structure.
     void BodyAdded();
-    // Registered by the structure view.
+    // Registered by the structure view: fits it to the grown structure.
     std::function<void()> StructureGrown;
     // Registered by the structure view: a project was read.
     std::function<void()> ProjectRead;

@@ -286,7 +286,6 @@ TEST(MainWindow, StatusBarNamesTheGroundPlane) {
         SCOPED_TRACE(library ? "cavity library" : "no cavity library");
         if (library)
             ASSERT_TRUE(engine::LoadGreensLibrary()) << engine::GreensLibraryPath();
-        TempDir dir;
         quill::SolverSettings settings;
         TMain w(settings);
         auto* panel = w.findChild<QLabel*>("StatusPanel2");
