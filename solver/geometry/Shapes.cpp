@@ -110,14 +110,38 @@ Point TrianglePoint(const std::array<Point, 3>& p, const std::array<int, 3>& id,
     return out;
 }
 
-// The point of an ellipse with full axes a2, b2 at angle phi, offset h·w.
-Point OnEllipse(const Point& m, const Point& u, const Point& v, const Point& w, double phi,
+// Cosine and sine of an angle in degrees. At multiples of 90 degrees they
+// are exact, so a point the formulas put on an axis gets 0 there, not the
+// last-digit error of the library's functions at a rounded multiple of pi.
+struct CosSin {
+    double cos, sin;
+};
+CosSin CosSinDegrees(double degrees) {
+    const double turn = std::fmod(degrees, 360.0); // exact
+    if (std::fmod(turn, 90.0) == 0) {
+        static constexpr CosSin kQuarters[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        return kQuarters[(static_cast<int>(turn / 90) + 4) % 4];
+    }
+    const double a = turn * kPi / 180;
+    return {std::cos(a), std::sin(a)};
+}
+
+// Adding +0 turns a -0 into 0, which a cell shows without its sign.
+Point Unsigned(Point p) {
+    for (double& x : p)
+        x += 0.0;
+    return p;
+}
+
+// The point of an ellipse with full axes a2, b2 at `degrees`, offset h·w.
+Point OnEllipse(const Point& m, const Point& u, const Point& v, const Point& w, double degrees,
                 double a2, double b2, double h) {
-    const double p = std::cos(phi) * (a2 * 0.5), q = std::sin(phi) * (b2 * 0.5);
+    const CosSin t = CosSinDegrees(degrees);
+    const double p = t.cos * (a2 * 0.5), q = t.sin * (b2 * 0.5);
     Point out{};
     for (std::size_t c = 0; c < 3; ++c)
         out[c] = ((u[c] * p + m[c]) + v[c] * q) + h * w[c];
-    return out;
+    return Unsigned(out);
 }
 
 std::optional<Refusal> CheckDirections(const Point& major, const Point& minor) {
@@ -229,7 +253,7 @@ Mesh Ellipse(const EllipseSpec& s) {
     if (CheckEllipse(s) || s.wires < 1 || s.count < 1)
         return m;
     const Point u = Unit(s.majorDir), v = Unit(s.minorDir), none{0, 0, 0};
-    const double theta = s.arc ? s.arcAngle * kPi / 180 : 2 * kPi;
+    const double theta = s.arc ? s.arcAngle : 360;
     const auto point = [&](int i, int j) {
         if (i == s.count)
             return s.centre;
@@ -267,7 +291,7 @@ Mesh Cylinder(const CylinderSpec& s) {
         return m;
     const Point u = Unit(s.majorDir), v = Unit(s.minorDir);
     const Point w{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    const double theta = s.arc ? s.arcAngle * kPi / 180 : 2 * kPi;
+    const double theta = s.arc ? s.arcAngle : 360;
     const double size = s.sizePercent * 0.01, len = s.length;
     const int nW = s.wires, nL = s.ellipses;
     const int m1 = s.endcap1 ? s.rings1 : 1, m2 = s.endcap2 ? s.rings2 : 1;
@@ -337,13 +361,13 @@ Mesh Sphere(const SphereSpec& s) {
     // Vertex k of the first ellipse; k = nw is computed at 2π like the others.
     std::vector<Point> first;
     for (int k = 0; k <= nw; ++k)
-        first.push_back(OnEllipse(s.centre, u, v, none, k * 2 * kPi / nw, s.major, s.minor, 0));
+        first.push_back(OnEllipse(s.centre, u, v, none, k * 360.0 / nw, s.major, s.minor, 0));
     const auto turned = [&](int j, int k) {
-        const double alpha = j * 180.0 / ne * kPi / 180;
+        const CosSin alpha = CosSinDegrees(j * 180.0 / ne);
         const Point& p = first[static_cast<std::size_t>(k)];
         const double y = p[1] - s.centre[1], z = p[2] - s.centre[2];
-        return Point{p[0], s.centre[1] + (y * std::cos(alpha) - z * std::sin(alpha)),
-                     s.centre[2] + (y * std::sin(alpha) + z * std::cos(alpha))};
+        return Unsigned({p[0], s.centre[1] + (y * alpha.cos - z * alpha.sin),
+                         s.centre[2] + (y * alpha.sin + z * alpha.cos)});
     };
     for (int k = 0; k < nw; ++k)
         m.push_back({first[static_cast<std::size_t>(k)], first[static_cast<std::size_t>(k) + 1]});
@@ -382,18 +406,21 @@ Mesh Helix(const HelixSpec& s) {
     if (CheckHelix(s) || s.wires < 1)
         return m;
     const Point axis = Unit(s.axis);
-    const double rise = s.spacing / (2 * kPi);
-    const double polar = std::acos(std::clamp(axis[2], -1.0, 1.0));
-    const double azimuth = axis[0] == 0 && axis[1] == 0 ? 0 : std::atan2(axis[1], axis[0]);
+    // The axis's polar and azimuth angles through their cosines and sines,
+    // taken from its components: exact for an axis along x, y or z.
+    const double cosPolar = std::clamp(axis[2], -1.0, 1.0);
+    const double sinPolar = std::hypot(axis[0], axis[1]);
+    const double cosAzimuth = sinPolar == 0 ? 1 : axis[0] / sinPolar;
+    const double sinAzimuth = sinPolar == 0 ? 0 : axis[1] / sinPolar;
     const auto point = [&](int k) {
-        const double phi = k * 2 * kPi / s.wires;
-        const double xl = s.radius * std::cos(phi);
-        const double yl = (s.clockwise ? 1 : -1) * s.radius * std::sin(phi);
-        const double zl = rise * phi;
-        const double along = std::cos(polar) * xl + std::sin(polar) * zl;
-        return Point{s.base[0] + std::cos(azimuth) * along - std::sin(azimuth) * yl,
-                     s.base[1] + std::sin(azimuth) * along + std::cos(azimuth) * yl,
-                     s.base[2] - std::sin(polar) * xl + std::cos(polar) * zl};
+        const CosSin phi = CosSinDegrees(k * 360.0 / s.wires);
+        const double xl = s.radius * phi.cos;
+        const double yl = (s.clockwise ? 1 : -1) * s.radius * phi.sin;
+        const double zl = s.spacing * k / s.wires;
+        const double along = cosPolar * xl + sinPolar * zl;
+        return Unsigned({s.base[0] + cosAzimuth * along - sinAzimuth * yl,
+                         s.base[1] + sinAzimuth * along + cosAzimuth * yl,
+                         s.base[2] - sinPolar * xl + cosPolar * zl});
     };
     // Far more wires than any grid holds are not computed; the placement refuses them.
     const double total = std::min(s.wires * s.turns, 1e6 + 1);

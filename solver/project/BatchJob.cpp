@@ -44,8 +44,18 @@ void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverS
         if (hooks.statusChanged)
             hooks.statusChanged(r);
     };
-    for (std::size_t r = 0; r < rows.size(); ++r)
+    const auto fail = [&](std::size_t r, std::size_t firstLine, const std::string& otherwise) {
+        std::string& reason = rows[r].reason;
+        for (std::size_t k = firstLine; k < list.size(); ++k)
+            reason += (reason.empty() ? "" : "\n") + list[k];
+        if (reason.empty())
+            reason = otherwise.empty() ? "The simulation did not complete" : otherwise;
+        set(r, BatchStatus::Error);
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].reason.clear();
         set(r, BatchStatus::Pending);
+    }
     SolverSettings runSettings = settings;
     runSettings.Showsummary = runSettings.Showtime = false;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -55,13 +65,16 @@ void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverS
         const CheckContext context{wip.parent_path().string(), '.', {}};
         if (hooks.projectRead)
             hooks.projectRead(r, report.projectRead);
-        if (!report.projectRead || !ValidateProject(project, list, context)) {
-            if (!report.projectRead)
+        // A damaged companion would run without some of the project's wires
+        // or sources.
+        if (!report.Complete() || !ValidateProject(project, list, context)) {
+            if (!report.Complete())
                 list = report.problems;
-            set(r, BatchStatus::Error);
+            fail(r, 0, {});
             continue;
         }
         set(r, BatchStatus::Computing);
+        const std::size_t runLines = list.size();
         const engine::SimulationInput in =
             MakeSimulationInput(project, runSettings, ResultNamesFor(wip.string()), context);
         ListObserver observer(list, hooks);
@@ -72,8 +85,10 @@ void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverS
             set(r, BatchStatus::Aborted);
             return;
         }
-        set(r, result.status == engine::RunStatus::Completed ? BatchStatus::Finished
-                                                             : BatchStatus::Error);
+        if (result.status == engine::RunStatus::Completed)
+            set(r, BatchStatus::Finished);
+        else
+            fail(r, runLines, result.message);
     }
 }
 

@@ -16,6 +16,9 @@ const char* StatusWord(BatchStatus status);
 struct BatchRow {
     std::string file;
     BatchStatus status = BatchStatus::Pending;
+    // Why the row ended in "Error": the read's, the check's or the run's
+    // messages, one a line.
+    std::string reason = {};
 };
 
 struct BatchHooks {
@@ -28,9 +31,10 @@ struct BatchHooks {
     std::function<void(std::size_t row, bool read)> projectRead;
 };
 
-// Runs every row; the project last read stays in `project`. A row whose run
-// failed is marked "Error"; an abort marks its row "Aborted" and ends the job
-// with the rows after it "Pending".
+// Runs every row; the project last read stays in `project`. A row whose
+// files could not all be read, whose check refused it or whose run failed is
+// marked "Error" with its reason; an abort marks its row "Aborted" and ends
+// the job with the rows after it "Pending".
 void RunBatch(std::vector<BatchRow>& rows, SolverProject& project, const SolverSettings& settings,
               MessageList& list, const BatchHooks& hooks = {});
 

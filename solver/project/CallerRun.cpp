@@ -136,7 +136,8 @@ int RunCallerWithoutWindow(const CallerArguments& args, const SolverSettings& se
     RemoveResults(names);
     const ReadReport report = ReadProject(wip, project, '.');
     PrintList(report.problems, err);
-    if (!report.projectRead)
+    // A damaged companion would run without some of the project's wires or sources.
+    if (!report.Complete())
         return 1;
     CheckContext context{wip.parent_path().string(), '.', {}};
     MessageList list;

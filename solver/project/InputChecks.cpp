@@ -398,7 +398,6 @@ namespace {
 
 struct FieldRule {
     const char* name;
-    const char* heading;
     NumberLimits limits;
 };
 
@@ -411,27 +410,27 @@ constexpr NumberLimits Closed(double lo, double hi) {
 constexpr NumberLimits kAny{};
 
 const FieldRule kFieldRules[] = {
-    {"startfreq", "Error in start frequency: ", Open(0, 1000000)},
-    {"stopfreq", "Error in stop frequency: ", Open(0, 1000000)},
-    {"nofreq", "Error in number of frequencies: ", {1, 100000, false, true, true}},
-    {"planetheta", "Error in Theta (excitation): ", Closed(0, 180)},
-    {"planephi", "Error in Phi (excitation): ", Closed(0, 360)},
-    {"planegamma", "Error in Gamma (excitation): ", Closed(0, 360)},
-    {"thetastart", "Error in Theta start (far-field): ", Closed(0, 180)},
-    {"thetastop", "Error in Theta stop (far-field): ", Closed(0, 180)},
-    {"thetainc", "Error in Theta inc. (far-field): ", Open(0, 360)},
-    {"phistart", "Error in Phi start (far-field): ", Closed(0, 360)},
-    {"phistop", "Error in Phi stop (far-field): ", Closed(0, 360)},
-    {"phiinc", "Error in Phi inc. (far-field): ", Open(0, 360)},
-    {"xstart", "Error in X-start (near-field): ", kAny},
-    {"xstop", "Error in X-stop (near-field): ", kAny},
-    {"xstep", "Error in X-step (near-field): ", Open(0, 1e38)},
-    {"ystart", "Error in Y-start (near-field): ", kAny},
-    {"ystop", "Error in Y-stop (near-field): ", kAny},
-    {"ystep", "Error in Y-step (near-field): ", Open(0, 1e38)},
-    {"zstart", "Error in Z-start (near-field): ", kAny},
-    {"zstop", "Error in Z-stop (near-field): ", kAny},
-    {"zstep", "Error in Z-step (near-field): ", Open(0, 1e38)},
+    {"startfreq", Open(0, 1000000)},
+    {"stopfreq", Open(0, 1000000)},
+    {"nofreq", {1, 100000, false, true, true}},
+    {"planetheta", Closed(0, 180)},
+    {"planephi", Closed(0, 360)},
+    {"planegamma", Closed(0, 360)},
+    {"thetastart", Closed(0, 180)},
+    {"thetastop", Closed(0, 180)},
+    {"thetainc", Open(0, 360)},
+    {"phistart", Closed(0, 360)},
+    {"phistop", Closed(0, 360)},
+    {"phiinc", Open(0, 360)},
+    {"xstart", kAny},
+    {"xstop", kAny},
+    {"xstep", Open(0, 1e38)},
+    {"ystart", kAny},
+    {"ystop", kAny},
+    {"ystep", Open(0, 1e38)},
+    {"zstart", kAny},
+    {"zstop", kAny},
+    {"zstep", Open(0, 1e38)},
 };
 
 // Reads the numeric fields of a project for the checks, with the limits
@@ -459,7 +458,7 @@ public:
         double value = 0;
         const std::string error = FieldErrorText(*field, o_.*(field->text), limits, context_, value);
         if (!error.empty())
-            list_.push_back(rule->heading + error);
+            list_.push_back(field->heading + error);
         return value;
     }
 

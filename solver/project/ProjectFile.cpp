@@ -13,17 +13,27 @@ namespace quill {
 const std::vector<NumericField>& NumericFields() {
     using O = ProjectOptions;
     static const std::vector<NumericField> fields = {
-        {"startfreq", &O::startfreq, false},   {"stopfreq", &O::stopfreq, false},
-        {"nofreq", &O::nofreq, true},          {"thetastart", &O::thetastart, false},
-        {"thetastop", &O::thetastop, false},   {"thetainc", &O::thetainc, false},
-        {"phistart", &O::phistart, false},     {"phistop", &O::phistop, false},
-        {"phiinc", &O::phiinc, false},         {"planetheta", &O::planetheta, false},
-        {"planephi", &O::planephi, false},     {"planegamma", &O::planegamma, false},
-        {"xstart", &O::xstart, false},         {"xstop", &O::xstop, false},
-        {"xstep", &O::xstep, false},           {"ystart", &O::ystart, false},
-        {"ystop", &O::ystop, false},           {"ystep", &O::ystep, false},
-        {"zstart", &O::zstart, false},         {"zstop", &O::zstop, false},
-        {"zstep", &O::zstep, false},
+        {"startfreq", &O::startfreq, false, "Error in start frequency: "},
+        {"stopfreq", &O::stopfreq, false, "Error in stop frequency: "},
+        {"nofreq", &O::nofreq, true, "Error in number of frequencies: "},
+        {"thetastart", &O::thetastart, false, "Error in Theta start (far-field): "},
+        {"thetastop", &O::thetastop, false, "Error in Theta stop (far-field): "},
+        {"thetainc", &O::thetainc, false, "Error in Theta inc. (far-field): "},
+        {"phistart", &O::phistart, false, "Error in Phi start (far-field): "},
+        {"phistop", &O::phistop, false, "Error in Phi stop (far-field): "},
+        {"phiinc", &O::phiinc, false, "Error in Phi inc. (far-field): "},
+        {"planetheta", &O::planetheta, false, "Error in Theta (excitation): "},
+        {"planephi", &O::planephi, false, "Error in Phi (excitation): "},
+        {"planegamma", &O::planegamma, false, "Error in Gamma (excitation): "},
+        {"xstart", &O::xstart, false, "Error in X-start (near-field): "},
+        {"xstop", &O::xstop, false, "Error in X-stop (near-field): "},
+        {"xstep", &O::xstep, false, "Error in X-step (near-field): "},
+        {"ystart", &O::ystart, false, "Error in Y-start (near-field): "},
+        {"ystop", &O::ystop, false, "Error in Y-stop (near-field): "},
+        {"ystep", &O::ystep, false, "Error in Y-step (near-field): "},
+        {"zstart", &O::zstart, false, "Error in Z-start (near-field): "},
+        {"zstop", &O::zstop, false, "Error in Z-stop (near-field): "},
+        {"zstep", &O::zstep, false, "Error in Z-step (near-field): "},
     };
     return fields;
 }
@@ -176,7 +186,9 @@ std::optional<std::string> ProjectText(const ProjectOptions& o, const std::strin
     for (const NumericField& f : NumericFields()) {
         const auto value = read(f, o.*f.text);
         if (!value) {
-            problem = {f.name, f.integer ? "Invalid integer value" : "Invalid floating point value"};
+            problem = {f.name,
+                       std::string(f.heading) +
+                           (f.integer ? "Invalid integer value" : "Invalid floating point value")};
             return std::nullopt;
         }
         v.push_back(f.integer ? std::to_string(static_cast<long long>(*value))

@@ -37,6 +37,7 @@ struct NumericField {
     const char* name; // the control's name
     std::string ProjectOptions::*text;
     bool integer;
+    const char* heading; // what a message about the field starts with
 };
 const std::vector<NumericField>& NumericFields();
 
@@ -83,10 +84,14 @@ std::filesystem::path CompanionPath(const std::filesystem::path& project, const 
 struct ReadReport {
     bool projectRead = false;          // the ".wip" was read
     std::vector<std::string> problems; // each a message naming the file
+    // Every file of the project was read: a damaged companion leaves the
+    // project without some of its wires, sources or loads.
+    bool Complete() const { return projectRead && problems.empty(); }
 };
 
 // Reads a whole project named by any of its files. When the ".wip" cannot be
-// read, the project becomes a new one and nothing else is read.
+// read, the project becomes a new one and nothing else is read; a companion
+// that cannot be read is reported and the others are still read.
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark);
 
 // The notes file's text: each line ended by CR LF.

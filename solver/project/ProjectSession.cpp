@@ -72,14 +72,15 @@ bool ProjectSession::Open(const std::string& path) {
 }
 
 bool ProjectSession::Read(const std::string& path) {
-    // Read whole into a new project first; it replaces the shown one only then.
+    // Read every file into a project of its own first; it replaces the shown
+    // one only when all of them were read.
     SolverProject read = project;
     ResetToNew(read);
     read.options.checknearfieldpointfile = false;
     const ReadReport report = ReadProject(path, read, mark_);
     if (!report.problems.empty() && ui_.readProblems)
         ui_.readProblems(report.problems);
-    if (!report.projectRead)
+    if (!report.Complete())
         return false;
     project = std::move(read);
     Settle();

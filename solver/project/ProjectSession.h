@@ -43,10 +43,10 @@ public:
     bool New();
     // Reads `path` after the save question.
     bool Open(const std::string& path);
-    // Reads `path` without asking. A project file that cannot be read
+    // Reads `path` without asking. A project whose files cannot all be read
     // leaves the session as it was (project, name and modified mark), so
     // nothing of the project shown is lost and no save can overwrite the
-    // unread file with what was half read.
+    // unread files with what was half read.
     bool Read(const std::string& path);
     bool Save();
     bool SaveAs();

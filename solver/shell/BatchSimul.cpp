@@ -107,12 +107,18 @@ void TBatchSimul::SetRunning(bool running) {
     QApplication::processEvents();
 }
 
-void TBatchSimul::ShowStatus(std::size_t row, quill::BatchStatus status) {
+void TBatchSimul::ShowStatus(std::size_t row, const quill::BatchRow& entry) {
     const int r = static_cast<int>(row);
-    if (QTableWidgetItem* item = StringGrid1->item(r, 0))
-        item->setText(quill::StatusWord(status));
-    else
-        StringGrid1->setItem(r, 0, new QTableWidgetItem(quill::StatusWord(status)));
+    QTableWidgetItem* item = StringGrid1->item(r, 0);
+    if (!item) {
+        item = new QTableWidgetItem;
+        StringGrid1->setItem(r, 0, item);
+    }
+    item->setText(quill::StatusWord(entry.status));
+    const QString reason = QString::fromStdString(entry.reason);
+    item->setToolTip(reason);
+    if (QTableWidgetItem* file = StringGrid1->item(r, 1))
+        file->setToolTip(reason);
 }
 
 void TBatchSimul::Button3Click() {
@@ -125,7 +131,7 @@ void TBatchSimul::Button3Click() {
         quill::BatchHooks hooks;
         hooks.checkpoint = [] { QApplication::processEvents(); };
         hooks.statusChanged = [this, &rows](std::size_t r) {
-            ShowStatus(r, rows[r].status);
+            ShowStatus(r, rows[r]);
             QApplication::processEvents();
         };
         Run(rows, hooks);

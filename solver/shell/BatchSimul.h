@@ -46,6 +46,7 @@ protected:
 
 private:
     void SetRunning(bool running);
-    void ShowStatus(std::size_t row, quill::BatchStatus status);
+    // The row's status word, with the reason of an error as the row's tooltip.
+    void ShowStatus(std::size_t row, const quill::BatchRow& entry);
     bool running_ = false;
 };

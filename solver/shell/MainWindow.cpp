@@ -1239,9 +1239,9 @@ void TMain::RefreshState() {
                         : grids.groundplane    ? ", PEC at z=0"
                         : grids.pmcplane       ? ", PMC at z=0"
                                                : "";
-    StatusPanel[2]->setText(library || greens.GreenFreeSpace
-                                ? forms::Q(quill::GreensStatusText(greens, mark_) + plane)
-                                : QString());
+    // Without the cavity library there is no choice to show.
+    StatusPanel[2]->setText(library ? forms::Q(quill::GreensStatusText(greens, mark_) + plane)
+                                    : QString());
 }
 
 void TMain::New1Click() {
@@ -1278,6 +1278,8 @@ bool TMain::OpenProject(const std::string& path) {
     LastRun.reset();
     LoadControls();
     ShowPage(0);
+    if (ProjectRead)
+        ProjectRead();
     return true;
 }
 

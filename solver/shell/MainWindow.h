@@ -190,6 +190,13 @@ public:
     // Every change of the wire grid ends here: the grids shown again, the
     // project marked modified, the structure view refreshed once it exists.
     void GridChanged();
+    // A shape generator or the CAN-bus set-up added a body: as GridChanged,
+    // and the structure view fitted to the grown structure.
+    void BodyAdded();
+    // Registered by the structure view: fits it to the grown structure.
+    std::function<void()> StructureGrown;
+    // Registered by the structure view: a project was read.
+    std::function<void()> ProjectRead;
     // Registered by the structure view: its connection list and repaint.
     std::function<void()> StructureChanged;
     // The current file of the last run of the window's project (or of the

@@ -35,7 +35,7 @@ void TMain::WireGeometryDialogs() {
              new TDefSphere(this), new TDefHelix(this)}) {
         d->Grids = &Session.project.grids;
         d->Mark = mark_;
-        d->GridChanged = [this] { GridChanged(); };
+        d->GridChanged = [this] { BodyAdded(); };
         Shapes[forms::S(d->objectName())] = d;
     }
     for (TWireEditDialog* d : std::initializer_list<TWireEditDialog*>{
@@ -62,7 +62,7 @@ void TMain::WireGeometryDialogs() {
     // The bus switches the grid to metres and the PEC plane on: the controls follow.
     bus->Added = [this] {
         LoadControls();
-        GridChanged();
+        BodyAdded();
     };
     CanBus = bus;
 }
@@ -91,6 +91,14 @@ void TMain::GridChanged() {
     RefreshState();
     if (StructureChanged)
         StructureChanged();
+}
+
+void TMain::BodyAdded() {
+    GridChanged();
+    // The view's extent was fitted to the structure before the body came: a
+    // body beyond it, or any body in an empty view, would stay out of sight.
+    if (!loading_ && StructureGrown)
+        StructureGrown();
 }
 
 void TMain::DeleteDuplicatewires1Click() {

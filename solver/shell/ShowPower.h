@@ -16,6 +16,11 @@ public:
 
     // Empties the window and writes the bold heading and an empty line.
     void Heading();
-    // One line in the user's decimal mark.
+    // One line in the user's decimal mark. The text stays where it is
+    // scrolled to: the heading shows until the user scrolls away from it.
     void AddLine(const engine::PowerBudget& budget);
+
+    // Wide enough for the heading and its five columns, tall enough for the
+    // heading and ten lines (within the screen).
+    QSize sizeHint() const override;
 };

@@ -370,6 +370,13 @@ void TView3D::StructureChanged() {
         RepaintView();
 }
 
+void TView3D::FitToStructure() {
+    if (!isVisible())
+        return;
+    FitExtent();
+    RepaintView();
+}
+
 bool TView3D::LoadCurrents() {
     const SolverProject* p = Project ? Project() : nullptr;
     if (!p)
@@ -564,6 +571,7 @@ TView3D* AttachStructureView(TMain& main) {
                                    : std::string();
     };
     view->CurrentsMatch = [&main] { return main.CurrentsOfShownStructure(); };
+    main.StructureGrown = [view] { view->FitToStructure(); };
     main.CurrentsChanged = [view] {
         if (view->isVisible())
             view->FollowCurrents();
@@ -579,14 +587,11 @@ TView3D* AttachStructureView(TMain& main) {
         QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
                          &TView3D::StructureChanged);
     }
-    // A project read anew (another file) is fitted as by "Reset".
-    if (main.WireGrid && main.WireGrid->model())
-        QObject::connect(main.WireGrid->model(), &QAbstractItemModel::modelReset, view,
-                         [view, &main, shown = main.Session.ProjectFile]() mutable {
-                             if (main.Session.ProjectFile != shown && view->isVisible())
-                                 view->SpeedButton1Click();
-                             shown = main.Session.ProjectFile;
-                         });
+    // A project read (the same file again too) is fitted as by "Reset".
+    main.ProjectRead = [view] {
+        if (view->isVisible())
+            view->SpeedButton1Click();
+    };
     for (QCheckBox* plane : {main.groundplane, main.pmcplane})
         if (plane)
             QObject::connect(plane, &QCheckBox::toggled, view, &TView3D::StructureChanged);

@@ -83,6 +83,9 @@ public:
     void showconnectionsClick();
     // Every change of the structure: the marks when shown, a repaint.
     void StructureChanged();
+    // The extent fitted to the structure as by Reset, the rotation,
+    // elevation, zoom and offsets kept; a repaint.
+    void FitToStructure();
     void plotcurrentClick();
     // "Show current" is enabled only while the current file exists and
     // holds the structure's own currents; otherwise the colouring and the

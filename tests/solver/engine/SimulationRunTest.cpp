@@ -327,6 +327,52 @@ TEST_F(SimulationRun, FailuresEndTheRunNamingTheCause) {
     }
 }
 
+// The conjugate-gradient solution: converged it gives the LU currents and
+// writes the S-parameter file's header but no block (there are no factors to
+// reuse); short of its tolerance it ends the run with its message, leaving
+// no block of that frequency.
+TEST_F(SimulationRun, ConjugateGradientSolution) {
+    engine::SimulationInput in = DipoleRun();
+    in.compspar = true;
+    in.FilePrecision = 17;
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const engine::ResultData lu = Read(in.currentfile, engine::ResultKind::Current);
+    ASSERT_EQ(Read(in.sparfile, engine::ResultKind::SParameters).blocks.size(), 1u);
+
+    in.UseLU = false;
+    in.CGTolerance = 1e-12;
+    ScriptedObserver converged;
+    const RunResult r = Run(in, converged);
+    ASSERT_EQ(r.status, RunStatus::Completed) << r.message;
+    EXPECT_TRUE(converged.messages.empty());
+    const engine::ResultData cg = Read(in.currentfile, engine::ResultKind::Current);
+    ASSERT_EQ(cg.blocks.size(), 1u);
+    ASSERT_EQ(cg.blocks[0].rows.size(), lu.blocks[0].rows.size());
+    double largest = 0, difference = 0;
+    for (std::size_t k = 0; k < cg.blocks[0].rows.size(); ++k) {
+        const auto& a = lu.blocks[0].rows[k];
+        const auto& b = cg.blocks[0].rows[k];
+        largest = std::max(largest, std::abs(Complex(a[5], a[6])));
+        difference = std::max(difference, std::abs(Complex(a[5] - b[5], a[6] - b[6])));
+    }
+    EXPECT_GT(largest, 1e-3);
+    EXPECT_LT(difference, 1e-8 * largest);
+    const engine::ResultData spar = Read(in.sparfile, engine::ResultKind::SParameters);
+    EXPECT_EQ(spar.ports, 1);
+    EXPECT_TRUE(spar.blocks.empty());
+
+    in.CGTolerance = 1e-300; // below what double arithmetic reaches
+    ScriptedObserver unreached;
+    const RunResult failed = Run(in, unreached);
+    EXPECT_EQ(failed.status, RunStatus::Failed);
+    EXPECT_EQ(failed.message, "Conjugate gradient solution didn't converge");
+    EXPECT_EQ(failed.caption, "Error");
+    ASSERT_EQ(unreached.messages.size(), 1u);
+    EXPECT_EQ(unreached.messages[0], failed.message);
+    EXPECT_TRUE(Read(in.currentfile, engine::ResultKind::Current).blocks.empty());
+    EXPECT_TRUE(engine::Engine().WireList.empty());
+}
+
 // An exception that escapes the run (here from the observer, at three points
 // of it) leaves the engine without input, observer or lists, and the next run
 // writes what a run on a fresh engine writes.

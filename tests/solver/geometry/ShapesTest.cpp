@@ -157,6 +157,44 @@ TEST(Helix, FractionsAxesAndRefusals) {
     }
 }
 
+// Where a formula gives an exact zero (the cosine of 90 degrees, the sine of
+// a full turn) the cell holds 0, not the trigonometric functions' last-digit
+// error; a small coordinate that belongs to the input keeps its value.
+TEST(Shapes, ZeroWhereTheFormulaGivesZero) {
+    HelixSpec quarter;
+    quarter.wires = 4;
+    HelixSpec alongX = quarter;
+    alongX.axis = {2, 0, 0};
+    HelixSpec offset = quarter;
+    offset.base = {1e-17, 0, 0};
+    SphereSpec sphere;
+    sphere.wires = 4;
+    sphere.ellipses = 2;
+    CylinderSpec cylinder;
+    cylinder.wires = 4;
+    const struct {
+        const char* what;
+        Mesh mesh;
+        std::size_t row;
+        std::array<const char*, 6> cells; // x1 y1 z1 x2 y2 z2
+    } cases[] = {
+        {"helix after a turn", Helix({}), 20, {"", "", "", "0.1", "0", "0.25"}},
+        {"helix at a quarter turn", Helix(quarter), 0, {"0.1", "0", "0", "0", "0.1", "0.0625"}},
+        {"helix along x", Helix(alongX), 1, {"0.0625", "0.1", "0", "0.125", "0", "0.1"}},
+        {"helix off the axis by 1e-17", Helix(offset), 0, {"", "", "", "1E-17", "0.1", ""}},
+        {"sphere turned by 90 degrees", Sphere(sphere), 4, {"0.5", "0", "0", "0", "0", "0.5"}},
+        {"cylinder ring", Cylinder(cylinder), 0, {"0.5", "0", "0", "0", "0.5", "0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputGrids g(200, 1, 1, 1);
+        ASSERT_EQ(AppendWires(g, c.mesh, {}, '.'), std::nullopt);
+        for (std::size_t k = 0; k < 6; ++k)
+            if (*c.cells[k])
+                EXPECT_EQ(g.WireGrid[c.row][k + 1], c.cells[k]) << "column " << k + 1;
+    }
+}
+
 TEST(Sphere, DefaultsLieOnTheSphere) {
     const std::vector<Row> rows = Added(Sphere({}));
     ASSERT_EQ(rows.size(), 380u);
@@ -363,7 +401,7 @@ TEST(Ellipse, DefaultsAndConcentricArcs) {
     ExpectPoint(rows[0].b, {0.47778640289307, 0.147377587205452, 0}, "first end");
     InputGrids g(30, 1, 1, 1);
     ASSERT_EQ(AppendWires(g, Ellipse({}), {}, '.'), std::nullopt);
-    EXPECT_EQ(g.WireGrid[20][5], "-1.22464679914735E-16");
+    EXPECT_EQ(g.WireGrid[20][5], "0"); // back at 360 degrees
 
     EllipseSpec arcs;
     arcs.major = 2;

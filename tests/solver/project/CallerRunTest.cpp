@@ -126,6 +126,24 @@ TEST_F(CallerRun, RefusedProjectExitsWithOneAndSaysWhy) {
     EXPECT_NE(err.find("cab.wip"), std::string::npos) << err;
 }
 
+// A companion cut in the middle of a line is not run without the rest of
+// the structure: the reason names the file and nothing is written.
+TEST_F(CallerRun, CutCompanionExitsWithOneAndNamesIt) {
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {{"cab.geo", "1\r\n0 0 0 0 0 0.1 3 0.001 \r\n0 0 0.1 2"}, {"cab.imp", "3 0.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SetUp();
+        Put(c.file, c.text);
+        std::string err;
+        EXPECT_EQ(Run(err), 1);
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "cab.current.dat"));
+    }
+}
+
 // V(f) and Z(f) files named without a folder are the project folder's, not
 // the current folder's: a 2 V file and a 100 ohm file give the currents of
 // the same source and load typed as values.

@@ -347,7 +347,7 @@ TEST(InputChecks, GeometryFindings) {
 
 TEST(InputChecks, FieldRangeTexts) {
     const CheckContext context{"", ',', {}};
-    const NumericField real{"f", nullptr, false}, integer{"n", nullptr, true};
+    const NumericField real{"f", nullptr, false, ""}, integer{"n", nullptr, true, ""};
     double v = 0;
     EXPECT_EQ(FieldErrorText(real, "1,5", {0, 1, true, true, true}, context, v),
               "Out of range. Value should be in range: 0 < x < 1");

@@ -208,10 +208,11 @@ TEST(ProjectFile, BadFieldRefusesTheSave) {
     const auto problem = WriteProject(dir / "p.wip", p, ',', "d");
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->field, "thetainc");
-    EXPECT_EQ(problem->message, "Invalid floating point value");
+    EXPECT_EQ(problem->message, "Error in Theta inc. (far-field): Invalid floating point value");
     p.options.thetainc = "3";
     p.options.nofreq = "2,5";
-    EXPECT_EQ(WriteProject(dir / "p.wip", p, ',', "d")->message, "Invalid integer value");
+    EXPECT_EQ(WriteProject(dir / "p.wip", p, ',', "d")->message,
+              "Error in number of frequencies: Invalid integer value");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

@@ -157,6 +157,46 @@ TEST(ProjectSession, UnreadableProjectKeepsTheOpenOne) {
     EXPECT_EQ(s.settings.RecentProjects[0], (dir / "a.wip").string());
 }
 
+// A project whose ".wip" is whole but one of whose other files cannot be
+// read is not opened: the open project stays, with its name and mark.
+TEST(ProjectSession, DamagedCompanionKeepsTheOpenOne) {
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {{"b.geo", "0\r\n0 0 -0.25 0 0"},
+                 {"b.exc", "1 0.5"},
+                 {"b.cxc", "1 0.5 1"},
+                 {"b.imp", "1 0.5 50"},
+                 {"b.txt", nullptr}}; // a folder in its place: unreadable
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        ScriptedSession s;
+        s.Change();
+        s.saveName = (dir / "b.wip").string();
+        ASSERT_TRUE(s.session.SaveAs());
+        s.saveName = (dir / "a.wip").string();
+        ASSERT_TRUE(s.session.SaveAs());
+        if (c.text) {
+            std::ofstream(dir / c.file, std::ios::binary) << c.text;
+        } else {
+            std::filesystem::remove(dir / c.file);
+            std::filesystem::create_directory(dir / c.file);
+        }
+        s.session.project.notes = {"typed"};
+        s.session.Modified = true;
+        s.saveAnswer = Answer::No;
+        EXPECT_FALSE(s.session.Open((dir / "b.wip").string()));
+        ASSERT_EQ(s.failures.size(), 1u);
+        EXPECT_NE(s.failures[0].find(c.file), std::string::npos) << s.failures[0];
+        EXPECT_EQ(s.session.ProjectFile, (dir / "a.wip").string());
+        EXPECT_TRUE(s.session.Modified);
+        EXPECT_EQ(s.session.project.notes, std::vector<std::string>{"typed"});
+        EXPECT_EQ(s.session.project.grids.WireGrid[0][7], "0.001");
+        EXPECT_EQ(s.settings.RecentProjects[0], (dir / "a.wip").string());
+    }
+}
+
 // Modified is what a save would write against the project last read, saved
 // or made new: a change typed back is none; a cell that does not convert
 // always counts.

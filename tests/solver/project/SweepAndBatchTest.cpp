@@ -369,19 +369,43 @@ protected:
 
 } // namespace
 
+// Each row that ends in "Error" carries its reason: the file that could not
+// be read (a cut geometry file too: it would run without its wires), the
+// check's finding or the run's message.
 TEST_F(Batch, GoodUnreadableAndFailingRuns) {
     {
         std::ofstream(dir / "short.dat") << "1e8 1 0\n2e8 1 0\n"; // no value at 300 MHz
     }
-    std::vector<BatchRow> rows = {{Project("good.wip")}, {(dir / "missing.wip").string()},
+    const std::string cut = Project("cut.wip");
+    std::filesystem::resize_file(dir / "cut.geo", std::filesystem::file_size(dir / "cut.geo") - 30);
+    const std::string refused = Project("refused.wip");
+    { std::ofstream(dir / "refused.geo") << "0\n"; }
+    std::vector<BatchRow> rows = {{Project("good.wip")},
+                                  {(dir / "missing.wip").string()},
+                                  {cut},
+                                  {refused},
                                   {Project("fails.wip", "short.dat")}};
     SolverProject loaded(InputGrids(4, 2, 2, 2));
     MessageList list;
     RunBatch(rows, loaded, SolverSettings(), list);
-    EXPECT_STREQ(StatusWord(rows[0].status), "Finished");
-    EXPECT_STREQ(StatusWord(rows[1].status), "Error");
-    EXPECT_STREQ(StatusWord(rows[2].status), "Error");
+    const struct {
+        const char* status;
+        const char* reason;
+    } expected[] = {{"Finished", ""},
+                    {"Error", "missing.wip"},
+                    {"Error", "cut.geo"},
+                    {"Error", "No wire structure defined"},
+                    {"Error", "voltage source file"}};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(rows[r].file);
+        EXPECT_STREQ(StatusWord(rows[r].status), expected[r].status);
+        if (*expected[r].reason)
+            EXPECT_NE(rows[r].reason.find(expected[r].reason), std::string::npos) << rows[r].reason;
+        else
+            EXPECT_EQ(rows[r].reason, "");
+    }
     EXPECT_TRUE(std::filesystem::exists(dir / "good.current.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cut.current.dat"));
     // The failed run's message is in the list, not in a box.
     ASSERT_FALSE(list.empty());
     EXPECT_NE(list.back().find("voltage source file"), std::string::npos) << list.back();

@@ -12,10 +12,12 @@
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
+#include "solver/shell/ShowPower.h"
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,9 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -58,6 +63,34 @@ void TypeDipole(TMain& w) {
 }
 
 } // namespace
+
+// The power budget of the example's 21 frequencies opens wide enough for its
+// heading and five columns and stays scrolled to its heading while the lines
+// come in.
+TEST(MainWindow, PowerBudgetOpensOnItsHeadingAndColumns) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    settings.compeff = true;
+    TMain w(settings);
+    w.show();
+    OpenExample(w, dir.path());
+    StartSimulation(w);
+    TShowPower& power = *w.ShowPower;
+    ASSERT_TRUE(power.isVisible());
+    QTextEdit& text = *power.RichEdit1;
+    ASSERT_EQ(text.document()->blockCount(), 2 + 21) << text.toPlainText().toStdString();
+    // Every column in sight, unless the screen is narrower than the heading.
+    const int screen = power.screen()->availableGeometry().width();
+    if (power.sizeHint().width() < screen)
+        EXPECT_EQ(text.horizontalScrollBar()->maximum(), 0);
+    else
+        EXPECT_EQ(power.width(), screen);
+    EXPECT_EQ(text.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    EXPECT_GT(text.verticalScrollBar()->maximum(), 0); // more lines than it shows
+    EXPECT_GE(power.height(), 12 * text.fontMetrics().lineSpacing());
+}
 
 // Each switch keeps its dependent controls enabled exactly while it is on;
 // file names stay in their edits while disabled.
@@ -226,7 +259,7 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
         f.Lzt->setText("0.5");
         forms::Click(f, "OkBtn");
     });
-    w.SelectGreensFunctionClick();
+    w.findChild<QAction*>("SelectGreensFunction")->trigger();
     for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
         EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
@@ -238,7 +271,7 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
         f.FreeSpace->setChecked(true);
         forms::Click(f, "OkBtn");
     });
-    w.SelectGreensFunctionClick();
+    w.findChild<QAction*>("SelectGreensFunction")->trigger();
     for (QCheckBox* box : {w.groundplane, w.pmcplane, w.compfarfield, w.excplanewave}) {
         EXPECT_FALSE(box->isChecked());
         EXPECT_TRUE(box->isEnabled());
@@ -246,21 +279,35 @@ TEST(MainWindow, CavityDisablesPlanesFarFieldAndPlaneWave) {
 }
 
 // The status bar names a ground plane beside free space as its box is ticked.
+// Without the cavity library the panel stays empty, also after a project
+// is opened.
 TEST(MainWindow, StatusBarNamesTheGroundPlane) {
-    quill::SolverSettings settings;
-    TMain w(settings);
-    auto* panel = w.findChild<QLabel*>("StatusPanel2");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->text(), "Free space");
-    const struct {
-        QCheckBox* box;
-        const char* text;
-    } steps[] = {{w.groundplane, "Free space, PEC at z=0"},
-                 {w.pmcplane, "Free space, PMC at z=0"},
-                 {w.pmcplane, "Free space"}};
-    for (const auto& step : steps) {
-        forms::Click(*step.box);
-        EXPECT_EQ(panel->text(), step.text);
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library ? "cavity library" : "no cavity library");
+        if (library)
+            ASSERT_TRUE(engine::LoadGreensLibrary()) << engine::GreensLibraryPath();
+        quill::SolverSettings settings;
+        TMain w(settings);
+        auto* panel = w.findChild<QLabel*>("StatusPanel2");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->text(), library ? "Free space" : "");
+        const struct {
+            QCheckBox* box;
+            const char* text;
+        } steps[] = {{w.groundplane, "Free space, PEC at z=0"},
+                     {w.pmcplane, "Free space, PMC at z=0"},
+                     {w.pmcplane, "Free space"}};
+        for (const auto& step : steps) {
+            forms::Click(*step.box);
+            EXPECT_EQ(panel->text(), library ? step.text : "");
+        }
+        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(
+            (std::filesystem::path(YRLA_SOURCE_DIR) / "examples/quillex/Half-wave dipole.wip")
+                .string()));
+        w.findChild<QAction*>("Openproject1")->trigger();
+        ASSERT_EQ(w.Field("stopfreq")->text(), "400");
+        EXPECT_EQ(panel->text(), library ? "Free space" : "");
+        engine::UnloadGreensLibrary();
     }
 }
 
@@ -278,7 +325,7 @@ TEST(MainWindow, RefusedStartWritesNothing) {
         EXPECT_EQ(f.Lines().back(), "Simulation aborted...");
         forms::Click(f, "OkButton");
     });
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
 }
@@ -317,7 +364,7 @@ TEST(MainWindow, StartRunsTheProject) {
     TypeDipole(w);
     w.Session.ProjectFile = path;
     w.LoadControls();
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_TRUE(std::filesystem::exists(path));
     ASSERT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
     EXPECT_GT(std::filesystem::file_size(dir / "dipole.current.dat"), 100u);
@@ -352,7 +399,7 @@ TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
         EXPECT_EQ(w.Session.project.grids.WireGrid[0][8], "9");
         forms::Click(s, "compute");
     });
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(std::filesystem::exists(dir / "dipole.current.dat"));
     EXPECT_TRUE(file->isEnabled());
@@ -391,24 +438,41 @@ TEST(MainWindow, WindowPlaceInTheStore) {
     sys::WorkingFolders::UseRoot({});
 }
 
-// A field that is not a number refuses the save: the box, the field's page
+// A field that is not a number refuses the save: the box naming the field, its page
 // and focus, no file, and the project stays modified.
 TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
-    TempDir dir;
-    const std::string path = (dir / "cab.wip").string();
-    quill::SolverSettings settings;
-    TMain w(settings);
-    w.show();
-    QLineEdit* theta = w.Field("thetainc");
-    theta->setText("three");
-    emit theta->textEdited("three");
-    w.Session.ProjectFile = path;
-    forms::CurrentScript().ExpectMessage().WithCaption("Error !");
-    w.Saveproject1Click();
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(w.Session.Modified);
-    EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), "FarFieldPage");
-    EXPECT_EQ(theta->text(), "three");
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* message;
+        const char* page;
+    } cases[] = {
+        {"thetainc", "three", "Error in Theta inc. (far-field): Invalid floating point value",
+         "FarFieldPage"},
+        {"nofreq", "x1", "Error in number of frequencies: Invalid integer value", "SimulationPage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TempDir dir;
+        const std::string path = (dir / "cab.wip").string();
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.show();
+        QLineEdit* field = w.Field(c.field);
+        for (int k = 0; k < TMain::kPageCount; ++k)
+            if (w.PageControl1->widget(k)->isAncestorOf(field))
+                w.ShowPage(k);
+        testsupport::UserType(*field, c.typed);
+        ASSERT_EQ(field->text(), c.typed);
+        w.ShowPage(0); // the refusal brings the field's page back
+        w.Session.ProjectFile = path;
+        forms::CurrentScript().ExpectMessage().WithCaption("Error !").WithText(c.message);
+        w.findChild<QAction*>("Saveproject1")->trigger();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(w.Session.Modified);
+        EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), c.page);
+        EXPECT_EQ(field->text(), c.typed);
+    }
 }
 
 // "Add date" and "Add time" each start a new line, also after an empty last
@@ -508,7 +572,7 @@ TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
     EXPECT_EQ(g.CavityQ, 250);
 
     forms::CurrentScript().ExpectMessage().Containing("is not available");
-    w.startsimulationClick();
+    StartSimulation(w);
     EXPECT_FALSE(std::filesystem::exists(dir / "box.current.dat"));
     ASSERT_TRUE(quill::ReadProject(path, back, '.').projectRead);
     EXPECT_FALSE(back.options.Greens.GreenFreeSpace);
@@ -769,46 +833,76 @@ void OpenSavedDipole(TMain& w, const std::filesystem::path& dir, bool modified) 
 
 } // namespace
 
-// Opening a project file that ends early shows why and leaves the project
-// that was open as it was: its grids, its name in the title and the recent
-// list, its modified mark; a save then writes it, not the unread file.
+// Opening a project one of whose files ends early (or cannot be read) shows
+// why, naming the file, and leaves the project that was open as it was: its
+// grids, its name in the title and the recent list, its modified mark; a save
+// then writes it, not the unread files.
 TEST(MainWindow, FailedOpenKeepsTheOpenProject) {
-    for (const bool modified : {false, true}) {
-        SCOPED_TRACE(modified ? "modified" : "saved");
-        TempDir dir;
-        const std::string a = (dir / "a.wip").string(), bad = (dir / "bad.wip").string();
-        std::ofstream(bad) << "Quillex project file v2\nd\n300 x";
-        quill::SolverSettings settings;
-        TMain w(settings);
-        forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
-        OpenSavedDipole(w, dir.path(), modified);
-        const QString title = w.windowTitle(), status = w.StatusPanel[0]->text();
-        ASSERT_EQ(title.toStdString(), "Quillex - " + a);
+    const struct {
+        const char* file;
+        const char* text; // nullptr: a folder in the file's place
+    } damaged[] = {{"bad.wip", "Quillex project file v2\nd\n300 x"},
+                   {"bad.geo", "0\r\n0 0 -0.25 0 0"},
+                   {"bad.exc", "1 0.5"},
+                   {"bad.cxc", "1 0.5 1"},
+                   {"bad.imp", "1 0.5 50"},
+                   {"bad.txt", nullptr}};
+    const std::filesystem::path examples =
+        std::filesystem::path(YRLA_SOURCE_DIR) / "examples" / "quillex";
+    for (const auto& d : damaged)
+        for (const bool modified : {false, true}) {
+            SCOPED_TRACE(std::string(d.file) + (modified ? " modified" : " saved"));
+            TempDir dir;
+            const std::string a = (dir / "a.wip").string(), bad = (dir / "bad.wip").string();
+            for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+                std::filesystem::copy_file(examples / (std::string("Half-wave dipole") + ext),
+                                           dir / (std::string("bad") + ext));
+            const std::filesystem::path cut = dir / d.file;
+            std::filesystem::remove(cut);
+            if (d.text)
+                std::ofstream(cut, std::ios::binary) << d.text;
+            else
+                std::filesystem::create_directory(cut);
+            quill::SolverSettings settings;
+            TMain w(settings);
+            forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
+            OpenSavedDipole(w, dir.path(), modified);
+            const QString title = w.windowTitle(), status = w.StatusPanel[0]->text();
+            ASSERT_EQ(title.toStdString(), "Quillex - " + a);
 
-        if (modified)
-            forms::CurrentScript()
-                .ExpectMessage()
-                .WithText("Project has been changed, save changes?")
-                .Answer(forms::mrNo);
-        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(bad));
-        forms::CurrentScript().ExpectMessage().Containing("bad.wip");
-        w.findChild<QAction*>("Openproject1")->trigger();
+            if (modified)
+                forms::CurrentScript()
+                    .ExpectMessage()
+                    .WithText("Project has been changed, save changes?")
+                    .Answer(forms::mrNo);
+            forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(bad));
+            forms::CurrentScript().ExpectMessage().Containing(d.file);
+            w.findChild<QAction*>("Openproject1")->trigger();
 
-        EXPECT_EQ(w.windowTitle(), title);
-        EXPECT_EQ(w.Session.ProjectFile, a);
-        EXPECT_EQ(w.Session.Modified, modified);
-        EXPECT_EQ(w.StatusPanel[0]->text(), status);
-        EXPECT_EQ(settings.RecentProjects[0], a);
-        EXPECT_EQ(w.WireGrid->model()->index(0, 7).data().toString(), modified ? "0.002" : "0.001");
-        EXPECT_EQ(w.Field("stopfreq")->text(), "400");
-        EXPECT_EQ(w.rescurrentfile->text().toStdString(), (dir / "a.current.dat").string());
+            EXPECT_EQ(w.windowTitle(), title);
+            EXPECT_EQ(w.Session.ProjectFile, a);
+            EXPECT_EQ(w.Session.Modified, modified);
+            EXPECT_EQ(w.StatusPanel[0]->text(), status);
+            EXPECT_EQ(settings.RecentProjects[0], a);
+            EXPECT_EQ(w.WireGrid->model()->index(0, 7).data().toString(),
+                      modified ? "0.002" : "0.001");
+            EXPECT_EQ(w.VoltGrid->model()->index(0, 2).data().toString(), "1");
+            EXPECT_EQ(w.Field("stopfreq")->text(), "400");
+            EXPECT_EQ(w.rescurrentfile->text().toStdString(), (dir / "a.current.dat").string());
 
-        w.findChild<QAction*>("Saveproject1")->trigger();
-        std::ifstream back(bad);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}),
-                  "Quillex project file v2\nd\n300 x");
-        EXPECT_FALSE(w.Session.Modified);
-    }
+            w.findChild<QAction*>("Saveproject1")->trigger();
+            if (d.text) {
+                std::ifstream back(cut, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), d.text);
+            } else {
+                EXPECT_TRUE(std::filesystem::is_directory(cut));
+            }
+            EXPECT_FALSE(w.Session.Modified);
+            quill::SolverProject saved;
+            ASSERT_TRUE(quill::ReadProject(a, saved, '.').Complete());
+            EXPECT_EQ(saved.grids.WireGrid[0][8], "81");
+            EXPECT_EQ(saved.grids.VoltGrid[0][2], "1");
+        }
 }
 
 // Modified means that a save would write something: a run saves the project

@@ -198,7 +198,7 @@ TEST(ResultViewers, SavedWiresReachTheRun) {
         forms::Click(f, "CancelBtn");
     });
     Click(w, "optioncur");
-    w.startsimulationClick();
+    StartSimulation(w);
     solres::ResultData data;
     ASSERT_EQ(solres::LoadResultFile((dir / "eight.current.dat").string(),
                                      solres::ResultKind::Current, data, {})

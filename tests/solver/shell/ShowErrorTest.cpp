@@ -6,9 +6,12 @@
 #include "platform/forms/Script.h"
 #include "tests/support/TempFolder.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <fstream>
 #include <QPushButton>
+#include <fstream>
 #include <gtest/gtest.h>
 
 TEST(ShowError, ProposedFileName) {
@@ -40,6 +43,26 @@ TEST(ShowError, ContinueOrAbort) {
     EXPECT_FALSE(list.AbortButton->isVisibleTo(&list));
 }
 
+namespace {
+
+// "Save in text file..." from the list's context menu (the menu key).
+void SaveFromTheMenu(TShowError& list) {
+    const QPoint at = list.Memo1->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, list.Memo1->mapToGlobal(at));
+    QApplication::sendEvent(list.Memo1, &menuKey);
+    auto* menu = list.findChild<QMenu*>("PopupMenu1");
+    ASSERT_TRUE(menu && menu->isVisible());
+    QAction* save = nullptr;
+    for (QAction* item : menu->actions())
+        if (item->text() == "Save in text file...")
+            save = item;
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    menu->close();
+}
+
+} // namespace
+
 // A long message is one message: one line in the saved file.
 TEST(ShowError, SavesOneMessageALine) {
     TempDir dir;
@@ -50,7 +73,7 @@ TEST(ShowError, SavesOneMessageALine) {
     EXPECT_EQ(list.Lines().size(), 3u);
     auto& script = forms::CurrentScript();
     script.ExpectSaveFile().WithFileName("cab.messages.txt").Answer(forms::Q((dir / "m.txt").string()));
-    list.Saveintextfile1Click();
+    SaveFromTheMenu(list);
     std::string text, error;
     ASSERT_TRUE(base::ReadFile(dir / "m.txt", text, error)) << error;
     EXPECT_EQ(text, "Error: a\n\n" + longLine + "\n");
@@ -59,5 +82,5 @@ TEST(ShowError, SavesOneMessageALine) {
     std::ofstream(dir / "file") << "x";
     script.ExpectSaveFile().Answer(forms::Q((dir / "file" / "m.txt").string()));
     script.ExpectMessage().WithCaption("Error").Containing("m.txt").Answer(forms::mrOk);
-    list.Saveintextfile1Click();
+    SaveFromTheMenu(list);
 }

@@ -19,6 +19,7 @@
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "tests/solver/project/GridRows.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QToolBox>
 
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -236,7 +238,7 @@ TEST(BatchSimul, FileListAndEmptyJob) {
 }
 
 // A job through the main window's menu: an unreadable project and a good one
-// give "Error" and "Finished" without a box, the good one's current file
+// give "Error" (its reason over its row) and "Finished" without a box, the good one's current file
 // beside it. The window still shows the project it showed before the job, a
 // changed one included, with its name and modified mark and without a
 // question, so a save writes that project and not the last one listed.
@@ -263,6 +265,11 @@ TEST(BatchSimul, JobThroughTheMainWindowKeepsItsProject) {
             forms::Click(b, "Button3");
             EXPECT_EQ(b.StringGrid1->item(0, 0)->text(), "Error");
             EXPECT_EQ(b.StringGrid1->item(1, 0)->text(), "Finished");
+            // The error's reason shows over its row.
+            for (const int c : {0, 1})
+                EXPECT_TRUE(b.StringGrid1->item(0, c)->toolTip().contains("bad.wip"))
+                    << b.StringGrid1->item(0, c)->toolTip().toStdString();
+            EXPECT_EQ(b.StringGrid1->item(1, 0)->toolTip(), "");
             forms::Click(b, "Button4");
         });
         forms::CurrentScript().ExpectOpenFile().Answer(
@@ -402,7 +409,7 @@ TEST(SweepParam, AsksBeforeReplacingResults) {
     w.Session.project = Dipole();
     w.Session.ProjectFile = (dir / "dip.wip").string();
     w.LoadControls();
-    w.startsimulationClick();
+    StartSimulation(w);
     std::string ordinary, now, error;
     ASSERT_TRUE(base::ReadFile(dir / "dip.current.dat", ordinary, error)) << error;
     TSweepParam& d = *w.SweepParam;
@@ -680,6 +687,75 @@ TEST(FrequencyFilesInTheWindow, AnalyzeAndPlotFromTheFileMenu) {
     w.VisaGraf->close();
     w.FileMenuFor(quill::GridKind::Volt, 0)->actions()[2]->trigger();
     EXPECT_EQ(w.VisaGraf->Chart1->SeriesCount(), 2);
+}
+
+// A double click on a file cell opens the grid's file menu; its "Browse..."
+// puts the chosen file into that cell and marks the project modified, and a
+// cancelled dialog changes nothing.
+TEST(FrequencyFilesInTheWindow, BrowseFromTheFileMenu) {
+    const struct {
+        int page;
+        QTableView* TMain::*grid;
+        const char* menu;
+        int column;
+    } grids[] = {{1, &TMain::VoltGrid, "VoltGridPopup", 4},
+                 {3, &TMain::ImpGrid, "ImpGridPopup", 5}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.menu);
+        TempDir dir;
+        // A saved dipole with a source and a load in row 1 of their grids.
+        WriteDipole(dir / "cab.wip", [](quill::SolverProject& p) {
+            Row(p.grids.ImpGrid, 0, {"1", "0.2", "50", "0", "0"});
+        });
+        quill::SolverSettings settings;
+        settings.Projectfolder = dir.path().string();
+        TMain w(settings);
+        w.resize(1000, 700);
+        w.show();
+        ASSERT_TRUE(w.OpenProject((dir / "cab.wip").string()));
+        w.ShowPage(g.page);
+        QApplication::processEvents();
+        QTableView& grid = *(w.*g.grid);
+        const QModelIndex cell = grid.model()->index(0, g.column);
+        const auto doubleClick = [&] {
+            const QPointF at = grid.visualRect(cell).center();
+            QMouseEvent press(QEvent::MouseButtonDblClick, at, grid.viewport()->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid.viewport(), &press);
+            auto* menu = w.findChild<QMenu*>(g.menu);
+            EXPECT_TRUE(menu && menu->isVisible());
+            return menu;
+        };
+        const auto browse = [](QMenu* menu) {
+            for (QAction* item : menu->actions())
+                if (item->text() == "Browse...") {
+                    EXPECT_TRUE(item->isEnabled());
+                    item->trigger();
+                }
+            menu->close();
+        };
+        const std::string chosen = (dir / "gen.dat").string();
+        std::ofstream(chosen) << "1e6 1 0\n";
+        forms::CurrentScript()
+            .ExpectOpenFile()
+            .WithCaption("Open file...")
+            .WithFilter("Data file (*.dat)|*.dat|Text file (*.txt)|*.txt|All files (*.*)|*.*")
+            .InFolder(forms::Q(dir.path().string()))
+            .Cancel();
+        QMenu* menu = doubleClick();
+        ASSERT_NE(menu, nullptr);
+        browse(menu);
+        EXPECT_EQ(cell.data().toString(), "");
+        EXPECT_FALSE(w.Session.Modified);
+
+        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(chosen));
+        menu = doubleClick();
+        ASSERT_NE(menu, nullptr);
+        browse(menu);
+        EXPECT_EQ(cell.data().toString().toStdString(), chosen);
+        EXPECT_TRUE(w.Session.Modified);
+        EXPECT_EQ(w.StatusPanel[0]->text(), "Modified");
+    }
 }
 
 // The marker alone: nothing to load, the checks fail, the window opens normal

@@ -8,13 +8,14 @@
 #include "platform/forms/Script.h"
 #include "solver/project/CallerRun.h"
 #include "solver/shell/MainWindow.h"
-#include "tests/solver/shell/ExampleProject.h"
 #include "solver/shell/PatternColorMap.h"
 #include "solver/shell/SelectFreq.h"
 #include "solver/shell/SetGreensFunction.h"
+#include "solver/shell/ShapeDialog.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/view3d/ColorMap.h"
+#include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ TEST(SolverStructureView, ColoursTheComputedDipoleAtTheChosenFrequency) {
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
     OpenDipole(w, dir.path());
-    w.startsimulationClick();
+    StartSimulation(w);
     ASSERT_TRUE(fs::exists(w.rescurrentfile->text().toStdString()))
         << w.rescurrentfile->text().toStdString();
 
@@ -267,7 +268,71 @@ TEST(SolverStructureView, CallerWithNegativeWireCountSeesTheStructure) {
     view->close();
 }
 
-// Opening another project while the view shows fits it anew.
+namespace {
+
+// How far the drawn wires reach from the centre of a 400 x 300 canvas, in
+// canvas units (the axes' 50-unit lines left out).
+int WireReach(quill::TView3D& view) {
+    int reach = 0;
+    for (const Primitive& p : Lines(view.Scene(400, 300)))
+        if (p.Stroke.Color == view.Style.colors.Wire)
+            for (const view3d::Point3& q : {p.A, p.B})
+                reach = std::max({reach, std::abs(q.X - 400), std::abs(q.Y - 300), std::abs(q.Z)});
+    return reach;
+}
+
+} // namespace
+
+// A body made by a shape generator or the CAN-bus set-up shows at once in
+// the open view, fitted as its Reset fits it (the farthest point 200 units
+// from the centre), in an empty view and beside the half-metre dipole; the
+// view keeps its rotation.
+TEST(SolverStructureView, MadeShapesShowAtOnce) {
+    const struct {
+        const char* item;
+        std::function<QAbstractButton*(TMain&)> add;
+    } makers[] = {
+        {"Helix1", [](TMain& w) { return w.Shapes.at("DefHelix")->Button1; }},
+        {"Sphere1", [](TMain& w) { return w.Shapes.at("DefSphere")->Button1; }},
+        {"Cylinder1", [](TMain& w) { return w.Shapes.at("DefCylinder")->Button1; }},
+        {"Box1", [](TMain& w) { return w.Shapes.at("DefBox")->Button1; }},
+        {"Definebus1",
+         [](TMain& w) { return &forms::Find<QAbstractButton>(*w.CanBus, "AddToStructureBtn"); }},
+    };
+    for (const auto& m : makers)
+        for (const bool dipole : {false, true}) {
+            if (dipole && std::string(m.item) == "Definebus1")
+                continue; // a bus beside wires asks how to add it
+            SCOPED_TRACE(std::string(m.item) + (dipole ? " beside the dipole" : " alone"));
+            TempDir dir;
+            quill::SolverSettings settings;
+            TMain w(settings);
+            if (dipole)
+                OpenDipole(w, dir.path());
+            w.findChild<QAction*>("View3Dofstructure1")->trigger();
+            auto* view = w.findChild<quill::TView3D*>("View3D");
+            ASSERT_NE(view, nullptr);
+            QApplication::processEvents();
+            view->Draw3D1->Options.Rotation = 300;
+            ASSERT_EQ(WireReach(*view), dipole ? 200 : 0);
+            int paints = 0;
+            const auto paint = view->Draw3D1->OnPaint;
+            view->Draw3D1->OnPaint = [&](TCanvas3D& c) {
+                ++paints;
+                paint(c);
+            };
+            w.findChild<QAction*>(m.item)->trigger();
+            forms::Click(*m.add(w));
+            QApplication::processEvents();
+            EXPECT_GT(paints, 0);
+            EXPECT_NEAR(WireReach(*view), 200, 1);
+            EXPECT_EQ(view->Draw3D1->Options.Rotation, 300);
+            view->close();
+        }
+}
+
+// Opening a project while the view shows fits it anew, the same file again
+// too (after a helix made the view larger).
 TEST(SolverStructureView, OpeningAProjectFitsTheView) {
     TempDir dir;
     quill::SolverSettings settings;
@@ -277,6 +342,18 @@ TEST(SolverStructureView, OpeningAProjectFitsTheView) {
     EXPECT_EQ(view->ViewExtent, 0);
     view->Draw3D1->Options.Zoom = 300;
     OpenDipole(w, dir.path());
+    EXPECT_EQ(view->ViewExtent, 0.25);
+    EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
+
+    forms::Click(*w.Shapes.at("DefHelix")->Button1);
+    ASSERT_EQ(view->ViewExtent, 2);
+    view->Draw3D1->Options.Zoom = 300;
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrNo);
+    forms::CurrentScript().ExpectOpenFile().Answer(forms::Q((dir / "dipole.wip").string()));
+    w.findChild<QAction*>("Openproject1")->trigger();
     EXPECT_EQ(view->ViewExtent, 0.25);
     EXPECT_EQ(view->Draw3D1->Options.Zoom, 100);
     view->close();
