@@ -435,7 +435,7 @@ TEST_F(PolarAndMap, ExampleDipoleInBothWindows) {
     o.ystart = o.ystop = "0.1";
     o.ystep = "1";
     w.LoadControls();
-    w.startsimulationClick();
+    StartSimulation(w);
 
     w.findChild<QLineEdit*>("resfarfieldfile")
         ->setText(QString::fromStdString((dir / "dip.farfield.dat").string()));
