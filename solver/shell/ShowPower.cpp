@@ -64,3 +64,14 @@ void TShowPower::AddLine(const engine::PowerBudget& budget) {
     across->setValue(x);
     down->setValue(y);
 }
+
+void TShowPower::ShowCentred() {
+    if (!isVisible()) {
+        if (const QScreen* screen = this->screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    show();
+}

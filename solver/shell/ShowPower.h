@@ -19,6 +19,8 @@ public:
     // One line in the user's decimal mark. The text stays where it is
     // scrolled to: the heading shows until the user scrolls away from it.
     void AddLine(const engine::PowerBudget& budget);
+    // Shows the window without waiting; a hidden one comes up centred on its screen.
+    void ShowCentred();
 
     // Wide enough for the heading and its five columns, tall enough for the
     // heading and ten lines (within the screen).

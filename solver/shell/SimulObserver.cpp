@@ -40,7 +40,7 @@ void TSimulObserver::PowerHeading() {
     if (!power_)
         return;
     power_->Heading();
-    power_->show();
+    power_->ShowCentred();
 }
 
 void TSimulObserver::PowerLine(const engine::PowerBudget& budget) {

@@ -37,6 +37,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,6 +91,10 @@ TEST(MainWindow, PowerBudgetOpensOnItsHeadingAndColumns) {
     EXPECT_EQ(text.verticalScrollBar()->value(), 0);
     EXPECT_GT(text.verticalScrollBar()->maximum(), 0); // more lines than it shows
     EXPECT_GE(power.height(), 12 * text.fontMetrics().lineSpacing());
+    // Centred on its screen, within a few pixels of frame and rounding.
+    const QPoint off = power.frameGeometry().center() - power.screen()->availableGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 3) << off.x();
+    EXPECT_LE(std::abs(off.y()), 3) << off.y();
 }
 
 // Each switch keeps its dependent controls enabled exactly while it is on;
