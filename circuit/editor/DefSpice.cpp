@@ -818,6 +818,8 @@ QGroupBox* TDefSpice::BuildControlledSourcePanel(QWidget* parent) {
         h->addWidget(y);
         return h;
     };
+    f->addRow(forms::Make<QLabel>(PanelControlledSource, "controlnodeslabel",
+                                  Tr("Control nodes", "Styrnoder")));
     f->addRow(forms::Make<QLabel>(PanelControlledSource, "posnodelabel",
                                   Tr("Positive node", "Positiv nod")),
               pair(x4t, y4t));
