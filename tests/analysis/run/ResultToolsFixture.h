@@ -7,8 +7,11 @@
 #include "results/forms/PlotResult.h"
 #include "results/forms/VisaGraf.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/MouseInput.h"
 
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -53,10 +56,24 @@ protected:
         ASSERT_NE(item, nullptr);
         list->Tree->setCurrentItem(item);
     }
+    // A key pressed in the list, where its key filter sees it.
+    void Key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list->Tree, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(list->Tree, &release);
+    }
+    // A double click on the window's node, as the mouse delivers it.
     void DoubleClick(QWidget* window, Qt::KeyboardModifiers m = {}) {
-        Select(window);
-        list->TreeMouseDown(m);
-        list->TreeDblClick();
+        QTreeWidgetItem* item = Find(window);
+        ASSERT_NE(item, nullptr);
+        DoubleClickOn(item, m);
+    }
+    void DoubleClickOn(QTreeWidgetItem* item, Qt::KeyboardModifiers m = {}) {
+        list->Tree->scrollToItem(item);
+        const QRect r = list->Tree->visualItemRect(item);
+        ASSERT_FALSE(r.isEmpty());
+        testsupport::MouseDoubleClick(*list->Tree->viewport(), r.center(), m);
     }
     // Every window node names a window that is there and listed as open.
     void ExpectNoDanglingNode() const {

@@ -50,9 +50,9 @@ TEST_F(ResultTools, FourEmptyRootsThenTheWindowsAsTheyOpen) {
     DoubleClick(time);
     EXPECT_TRUE(time->isMinimized());
     Select(time);
-    list->TreeKeyDown(Qt::Key_R);
+    Key(Qt::Key_R);
     EXPECT_FALSE(time->isMinimized());
-    list->TreeKeyDown(Qt::Key_M);
+    Key(Qt::Key_M);
     EXPECT_TRUE(time->isMinimized());
 
     // Closing a result window removes its node.
@@ -105,7 +105,7 @@ TEST_F(ResultTools, ClosingFromTheListAndCloseAllLeaveNoDanglingNode) {
     EXPECT_EQ(Root(3)->childCount(), 2);
     // Delete closes the selected free window and takes it out of the list.
     Select(first);
-    list->TreeKeyDown(Qt::Key_Delete);
+    Key(Qt::Key_Delete);
     EXPECT_EQ(form->PlotWindows.size(), 1u);
     EXPECT_EQ(Root(3)->childCount(), 1);
     ExpectNoDanglingNode();
@@ -119,9 +119,9 @@ TEST_F(ResultTools, ClosingFromTheListAndCloseAllLeaveNoDanglingNode) {
     EXPECT_EQ(Root(0)->childCount(), 0);
     EXPECT_EQ(Root(3)->childCount(), 0);
     // Actions on a root do nothing.
+    DoubleClickOn(Root(0));
     list->Tree->setCurrentItem(Root(0));
-    list->TreeDblClick();
-    list->TreeKeyDown(Qt::Key_Delete);
+    Key(Qt::Key_Delete);
     EXPECT_EQ(list->Tree->topLevelItemCount(), 4);
 }
 
