@@ -3,6 +3,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/paint/PainterSurface.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -130,7 +131,7 @@ void TUtseende::ShowRows(unsigned rows) {
 
 void TUtseende::ShowFontName() {
     FName->setText(FontName);
-    FName->setStyleSheet(QString("color: %1;").arg(ColorFromTColor(FontColor).name()));
+    FName->setStyleSheet(QString("color: %1;").arg(PlatformColor(FontColor).name()));
 }
 
 void TUtseende::FormShow() {
@@ -167,7 +168,8 @@ void TUtseende::ChangeFontClick() {
     font.setBold(FontBold);
     font.setItalic(FontItalic);
     font.setUnderline(FontUnderline);
-    const QColor shown = ColorFromTColor(FontColor);
+    // A system colour shows as the colour the canvas draws it in.
+    const QColor shown = PlatformColor(FontColor);
     QColor colour = shown;
     if (forms::FontBox(font, colour)) {
         FontName = font.family();

@@ -53,7 +53,9 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
     setObjectName("VisaGrafAnalysis");
     const bool solver = TVisaGraf::Solver();
     SetCaption(VariantText(Tr("Evaluate expression", "Beräkna uttryck"), "Evaluate expression..."));
-    SetHelpContext(72);
+    // The solver has no help file: its variant has no help button.
+    if (!solver)
+        SetHelpContext(72);
     Label1 = Label(this, "Label1", "Available curves D1");
     Label3 = Label(this, "Label3", Tr("Enter expression:", "Skriv in uttryck:"));
     Edit1 = Named(new QLineEdit(this), "Edit1");
@@ -94,7 +96,7 @@ TVisaGrafAnalysis::TVisaGrafAnalysis(QWidget* parent) : Form(parent) {
                        static_cast<QWidget*>(Edit1), static_cast<QWidget*>(rescale),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Bevel3)})
         body->addWidget(w);
-    AddPlotButtons(*this, body, true);
+    AddPlotButtons(*this, body, !solver);
     connect(Label2, &QLabel::linkActivated, this, &TVisaGrafAnalysis::Label2Click);
 }
 

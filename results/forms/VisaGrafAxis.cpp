@@ -100,9 +100,12 @@ void TVisaGrafAxis::CheckBox3Click() {
 void TVisaGrafAxis::CheckBox1Click() {
     if (!CheckBox1->isChecked())
         return;
+    // Rewriting the limits is no typing: automatic scaling stays as it is.
+    const bool automatic = CheckBox2->isChecked();
     for (TNumEdit* field : {mint, maxt})
         if (const std::optional<double> value = field->TypedNumber())
             field->SetText(QString::fromStdString(base::FormatG(std::abs(*value), 15)));
+    CheckBox2->setChecked(automatic);
 }
 
 void TVisaGrafAxis::Button3Click() {

@@ -4,10 +4,12 @@
 // window's text through its settings.
 #include "canvas/ObjectInfo.h"
 #include "dialogs/Utseende.h"
+#include "platform/paint/PainterSurface.h"
 #include "platform/system/Registry.h"
 #include "tests/dialogs/DialogsFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -89,6 +91,15 @@ TEST_F(LabelFontColourTest, ASystemColourStaysWhenOnlyTheFontChanges) {
     ChooseZoneFont([](forms::FontExpectation& e) { e.Answer(QFont("DejaVu Serif", 11)); });
     EXPECT_EQ(Model().ZoneList[1].FontSize, 11);
     EXPECT_EQ(Model().ZoneList[1].FontColor, windowText);
+    // The box started from the colour the canvas draws the label in.
+    ASSERT_NE(PlatformColor(windowText), QApplication::palette().color(QPalette::Button));
+    int boxes = 0;
+    for (const auto& entry : Script().Log())
+        if (entry.withColour) {
+            ++boxes;
+            EXPECT_EQ(entry.colour, PlatformColor(windowText));
+        }
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(LabelFontColourTest, FontForAllObjectsGivesEveryLabelTheChosenColour) {

@@ -194,6 +194,15 @@ TEST_F(SolverPlotWindow, AxisDialogSetsFontsAndTakesMagnitudesForALogScale) {
         EXPECT_EQ(d.mint->text(), "0.005");
         EXPECT_EQ(d.maxt->text(), "-x");
         d.maxt->setText("20");
+        // The rewrite of the limits leaves automatic scaling as it was.
+        forms::Click(d, "CheckBox1");
+        d.mint->SetText("-0.005");
+        forms::Click(d, "CheckBox2");
+        ASSERT_TRUE(d.CheckBox2->isChecked());
+        forms::Click(d, "CheckBox1");
+        EXPECT_EQ(d.mint->text(), "0.005");
+        EXPECT_TRUE(d.CheckBox2->isChecked());
+        forms::Click(d, "CheckBox2");
         CurrentScript().ExpectFont().Answer(big);
         forms::Click(d, "Button3");
         CurrentScript().ExpectFont().Cancel();
@@ -356,6 +365,7 @@ TEST_F(SolverPlotWindow, AnalysisDialogsCarryTheSolversTextsAndNoHelp) {
         EXPECT_TRUE(d.rescale->isHidden());
         EXPECT_EQ(d.Label4->text(), "Data curves are denoted D1...");
         EXPECT_EQ(d.Label6->text(), "Text is not case sensitive");
+        EXPECT_EQ(Buttons(d), (std::vector<std::string>{"Add to plot", "Close"}));
         forms::Click(d, "Button2");
     });
     Item(*graf, "Algebra1")->trigger();
