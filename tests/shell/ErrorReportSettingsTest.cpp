@@ -7,6 +7,7 @@
 #include "shell/MainFormTools.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -26,9 +27,15 @@ protected:
         FelRap = nullptr;
         ShellTest::TearDown();
     }
-    // The Help menu's "Report error...": its handler, as the command is
-    // hidden in the menu.
-    void ChooseReportError() { form->Tools->Felrapportering1Click(); }
+    // The Help menu's "Report error...": hidden in the menu, so shown for
+    // the test and triggered, which runs what the menu item is wired to.
+    void ChooseReportError() {
+        QAction& item = forms::Find<QAction>(*form, "Felrapportering1");
+        item.setVisible(true);
+        ASSERT_TRUE(item.isEnabled());
+        item.trigger();
+        item.setVisible(false);
+    }
     // The settings window's answer: check the fields, type, then press `button`.
     void ExpectSettings(QString host, QString user, QString typeHost, QString typeUser,
                         std::string button) {
