@@ -361,7 +361,7 @@ TEST_P(Decks, ResultsAsExpected) {
         const bool expectedError = TakeError(expected);
         EXPECT_EQ(TakeError(got), expectedError) << id << " through " << deck.kind->suite;
     }
-    const std::string diff = CompareSnapshots(id, expected, got);
+    const std::string diff = CompareSnapshots(id, expected, got, SolverResultLayouts());
     if (!diff.empty())
         ADD_FAILURE() << "Results differ from " << expectedFile.string() << ":\n" << diff;
 }

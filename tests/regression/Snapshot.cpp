@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 namespace regression {
 
@@ -63,6 +64,88 @@ bool BothNonFinite(std::complex<double> a, std::complex<double> b) {
     };
     return !std::isfinite(std::abs(a)) && (same(a.real(), b.real()) || a.real() == b.real()) &&
            (same(a.imag(), b.imag()) || a.imag() == b.imag());
+}
+
+int Width(const Field& f) {
+    return f.use == FieldUse::ReIm || f.use == FieldUse::MagDegrees ? 2 : 1;
+}
+
+// The layout of a quantity; without one every element is a plain field of
+// one group (a complex matrix's elements are complex numbers already).
+std::vector<Field> FieldsOf(const Quantity& q, const ColumnLayouts& layouts) {
+    const size_t open = q.name.find('[');
+    const bool indexed = open != std::string::npos && q.name.back() == ']' &&
+                         q.name.find_first_not_of("0123456789", open + 1) == q.name.size() - 1;
+    const std::string base = q.name.substr(0, open);
+    if (q.kind == QuantityKind::Real && indexed)
+        for (const auto& [name, make] : layouts)
+            if (name == base)
+                return make(q.cols);
+    std::vector<Field> plain;
+    for (long c = 0; c < q.cols; ++c)
+        plain.push_back({FieldUse::Plain, int(c), 0});
+    return plain;
+}
+
+// Every column in exactly one field.
+bool Covers(const std::vector<Field>& fields, long cols) {
+    std::vector<int> uses(size_t(std::max(cols, 0L)), 0);
+    for (const Field& f : fields)
+        for (int k = 0; k < Width(f); ++k) {
+            if (f.column + k < 0 || f.column + k >= cols)
+                return false;
+            ++uses[size_t(f.column + k)];
+        }
+    return std::all_of(uses.begin(), uses.end(), [](int n) { return n == 1; });
+}
+
+std::complex<double> At(const std::vector<std::complex<double>>& v, long rows, long r, long c) {
+    return v[size_t(c * rows + r)];
+}
+
+// What the field's numbers in row r stand for.
+std::complex<double> FieldValue(const std::vector<std::complex<double>>& v, long rows,
+                                const Field& f, long r) {
+    const std::complex<double> a = At(v, rows, r, f.column);
+    switch (f.use) {
+    case FieldUse::Plain:
+        return a;
+    case FieldUse::ReIm:
+        return {a.real(), At(v, rows, r, f.column + 1).real()};
+    case FieldUse::MagDegrees: {
+        const double phase = At(v, rows, r, f.column + 1).real() * (std::numbers::pi / 180);
+        return {a.real() * std::cos(phase), a.real() * std::sin(phase)};
+    }
+    case FieldUse::PowerDb:
+        return std::pow(10.0, a.real() / 10);
+    }
+    return a;
+}
+
+bool SameNumbers(const std::vector<std::complex<double>>& x,
+                 const std::vector<std::complex<double>>& y, long rows, const Field& f, long r) {
+    for (int k = 0; k < Width(f); ++k) {
+        const std::complex<double> a = At(x, rows, r, f.column + k),
+                                   b = At(y, rows, r, f.column + k);
+        if (a != b && !BothNonFinite(a, b))
+            return false;
+    }
+    return true;
+}
+
+std::string FieldPosition(const Quantity& q, const Field& f, long r) {
+    std::string out = Position(q, size_t(f.column * q.rows + r));
+    if (Width(f) == 2)
+        out += "+" + Position(q, size_t((f.column + 1) * q.rows + r));
+    return out;
+}
+
+std::string FieldNumbers(const Quantity& q, const std::vector<std::complex<double>>& v,
+                         const Field& f, long r) {
+    std::string out = Value(q, At(v, q.rows, r, f.column));
+    if (Width(f) == 2)
+        out += " " + Value(q, At(v, q.rows, r, f.column + 1));
+    return out;
 }
 
 } // namespace
@@ -187,7 +270,7 @@ bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error) 
 }
 
 std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, const Snapshot& got,
-                             int limit) {
+                             const ColumnLayouts& layouts, int limit) {
     std::vector<std::string> lines;
     std::map<std::string, const Quantity*> byName;
     for (const Quantity& q : got.quantities)
@@ -214,22 +297,32 @@ std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, 
                                     e.text[k] + "\" got \"" + g.text[k] + "\"");
             continue;
         }
-        double scale = 0;
-        for (std::complex<double> v : e.values)
-            if (std::isfinite(std::abs(v)))
-                scale = std::max(scale, std::abs(v));
-        for (size_t k = 0; k < e.values.size(); ++k) {
-            const std::complex<double> x = e.values[k], y = g.values[k];
-            if (x == y || BothNonFinite(x, y))
-                continue;
-            const double err = std::abs(y - x);
-            const double ref = std::max(std::abs(x), kZeroFraction * scale);
-            if (std::isfinite(err) && err <= kRelativeTolerance * ref)
-                continue;
-            lines.push_back(deck + ": " + e.name + " " + Position(e, k) + " expected " +
-                            Value(e, x) + " got " + Value(e, y) + " relative error " +
-                            Short(ref > 0 ? err / ref : err));
+        const std::vector<Field> fields = FieldsOf(e, layouts);
+        if (!Covers(fields, e.cols)) {
+            lines.push_back(deck + ": " + e.name + " has " + std::to_string(e.cols) +
+                            " columns, which its column layout does not fit");
+            continue;
         }
+        std::map<int, double> scale; // by group
+        for (const Field& f : fields)
+            for (long r = 0; r < e.rows; ++r)
+                if (const double m = std::abs(FieldValue(e.values, e.rows, f, r)); std::isfinite(m))
+                    scale[f.group] = std::max(scale[f.group], m);
+        for (long r = 0; r < e.rows; ++r)
+            for (const Field& f : fields) {
+                if (SameNumbers(e.values, g.values, e.rows, f, r))
+                    continue;
+                const std::complex<double> x = FieldValue(e.values, e.rows, f, r),
+                                           y = FieldValue(g.values, e.rows, f, r);
+                const double err = std::abs(y - x);
+                const double ref = std::max(std::abs(x), kZeroFraction * scale[f.group]);
+                if (std::isfinite(err) && err <= kRelativeTolerance * ref)
+                    continue;
+                lines.push_back(deck + ": " + e.name + " " + FieldPosition(e, f, r) + " expected " +
+                                FieldNumbers(e, e.values, f, r) + " got " +
+                                FieldNumbers(e, g.values, f, r) + " relative error " +
+                                Short(ref > 0 ? err / ref : err));
+            }
     }
     for (const auto& [name, q] : byName)
         lines.push_back(deck + ": " + name + " is in the results but not expected");
@@ -239,6 +332,43 @@ std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, 
     if (lines.size() > size_t(limit))
         out += "... and " + std::to_string(lines.size() - size_t(limit)) + " more differences\n";
     return out;
+}
+
+namespace {
+
+ColumnLayout CurrentLayout(long) {
+    // n wire | x y z | re im abs arg
+    return {{FieldUse::Plain, 0, 0},     {FieldUse::Plain, 1, 0}, {FieldUse::Plain, 2, 1},
+            {FieldUse::Plain, 3, 1},     {FieldUse::Plain, 4, 1}, {FieldUse::ReIm, 5, 2},
+            {FieldUse::MagDegrees, 7, 2}};
+}
+ColumnLayout FarFieldLayout(long) {
+    // Theta Phi | EThetaAmp EThetaArg EPhiAmp EPhiArg | GaindB | RCSdB
+    return {{FieldUse::Plain, 0, 0},      {FieldUse::Plain, 1, 0},   {FieldUse::MagDegrees, 2, 1},
+            {FieldUse::MagDegrees, 4, 1}, {FieldUse::PowerDb, 6, 2}, {FieldUse::PowerDb, 7, 3}};
+}
+ColumnLayout NearFieldLayout(long) {
+    // x y z | Ex Ey Ez | Hx Hy Hz, each re im
+    ColumnLayout l = {{FieldUse::Plain, 0, 0}, {FieldUse::Plain, 1, 0}, {FieldUse::Plain, 2, 0}};
+    for (int c = 3; c < 15; c += 2)
+        l.push_back({FieldUse::ReIm, c, c < 9 ? 1 : 2});
+    return l;
+}
+ColumnLayout SParameterLayout(long cols) {
+    // freq | s11 s12 ..., each re im
+    ColumnLayout l = {{FieldUse::Plain, 0, 0}};
+    for (int c = 1; c + 1 < cols; c += 2)
+        l.push_back({FieldUse::ReIm, c, 1});
+    return l;
+}
+} // namespace
+
+const ColumnLayouts& SolverResultLayouts() {
+    static const ColumnLayouts layouts = {{"current", CurrentLayout},
+                                          {"farfield", FarFieldLayout},
+                                          {"nearfield", NearFieldLayout},
+                                          {"sparam", SParameterLayout}};
+    return layouts;
 }
 
 } // namespace regression

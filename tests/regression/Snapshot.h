@@ -4,6 +4,7 @@
 #include "platform/matrix/MatValue.h"
 
 #include <complex>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,39 @@ bool ReadSnapshotText(std::string_view text, Snapshot& out, std::string& error);
 inline constexpr double kRelativeTolerance = 1e-12;
 inline constexpr double kZeroFraction = 1e-2;
 
+// What the columns of a real matrix stand for, where they are not plain
+// numbers of one scale: each field takes one or two columns and belongs to a
+// physical quantity (`group`), whose largest magnitude over the matrix is the
+// scale its values are judged on. A phase counts only as much as its magnitude
+// does, and a level in dB as the linear quantity it stands for.
+enum class FieldUse {
+    Plain,      // one column
+    ReIm,       // real and imaginary part
+    MagDegrees, // magnitude and phase in degrees
+    PowerDb,    // 10 log10 of a power-like quantity
+};
+struct Field {
+    FieldUse use = FieldUse::Plain;
+    int column = 0; // 0-based
+    int group = 0;  // fields of one group share their scale
+};
+// The fields of a matrix, the columns of a two-column field side by side.
+using ColumnLayout = std::vector<Field>;
+// Layouts by the name of a quantity without its index ("farfield" for
+// "farfield[3]", not for "farfield[3].marker"), made for the matrix's column count. A quantity
+// without one is plain numbers of one scale.
+using ColumnLayouts = std::vector<std::pair<std::string, std::function<ColumnLayout(long cols)>>>;
+
+// The blocks of the wire solver's four result files as the decks name them
+// ("current[k]", "farfield[k]", "nearfield[k]", "sparam[k]"), by their header
+// lines: a current's or a field's magnitude and phase are judged as the
+// complex value they make, gains and cross-sections in dB as powers, and
+// positions, currents, E and H each on their own scale.
+const ColumnLayouts& SolverResultLayouts();
+
 // One line per difference (deck, quantity, index, expected, got, relative
 // error), at most `limit` lines and a count of the rest; empty when equal.
 std::string CompareSnapshots(const std::string& deck, const Snapshot& expected, const Snapshot& got,
-                             int limit = 20);
+                             const ColumnLayouts& layouts = {}, int limit = 20);
 
 } // namespace regression

@@ -95,7 +95,7 @@ TEST(Snapshot, LongDiffsStopAtTheLimit) {
     Snapshot e, g;
     e.AddReal("q", Eigen::VectorXd::Ones(30));
     g.AddReal("q", Eigen::VectorXd::Constant(30, 2));
-    const std::string diff = CompareSnapshots("d", e, g, 5);
+    const std::string diff = CompareSnapshots("d", e, g, {}, 5);
     EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 6) << diff;
     EXPECT_NE(diff.find("and 25 more differences"), std::string::npos) << diff;
 }
@@ -118,6 +118,86 @@ TEST(Snapshot, DamagedExpectedFilesAreRefusedWithTheLine) {
         EXPECT_FALSE(ReadSnapshotText(c.text, s, error)) << c.text;
         EXPECT_EQ(error, c.says) << c.text;
     }
+}
+
+// The solver's blocks are judged by what their columns stand for: rounding
+// residue of a null may take any phase and any dB level, but a real change
+// of a current, a field or a gain is seen, on whichever processor.
+TEST(Snapshot, SolverBlocksJudgePhasesByTheirMagnitudesAndDecibelsAsPowers) {
+    // A dipole's pattern: on its axis E-theta is at rounding level, at
+    // broadside it peaks with a gain of 2.15 dBi; RCS alike.
+    Eigen::MatrixXd farfield(3, 8);
+    farfield << 0, 0, 3e-17, -10.09, 0, 0, -309.36, -290.1, //
+        45, 0, 0.7, 180, 0, 0, -0.86, -12.3,                //
+        90, 0, 1.0, 12.5, 1e-18, 40, 2.15, -9.2;
+    // Currents: the largest 10 mA, a wire tip at a thousandth of it and a
+    // basis function at rounding level.
+    Eigen::MatrixXd current(3, 9);
+    current << 1, 1, 0, 0, -0.25, 1e-5, -2e-6, 1.02e-5, -11.3, //
+        2, 1, 0, 0, 0, 0.01, 0.002, 0.0102, 11.3,              //
+        3, 2, 0, 0, 0.25, 1e-19, 1e-19, 1.41e-19, 45;
+    const auto change = [](Eigen::MatrixXd m, int r, int c, double to) {
+        m(r, c) = to;
+        return m;
+    };
+    const struct Case {
+        const char* what;
+        const char* block;
+        Eigen::MatrixXd got;
+        bool differs;
+    } cases[] = {
+        {"phase of a null", "farfield", change(farfield, 0, 3, -7.06), false},
+        {"phase of the peak's null component", "farfield", change(farfield, 2, 5, -170), false},
+        {"gain of a null", "farfield", change(farfield, 0, 6, -304.46), false},
+        {"cross-section of a null", "farfield", change(farfield, 0, 7, -280), false},
+        {"gain at the peak by 0.01 dB", "farfield", change(farfield, 2, 6, 2.16), true},
+        {"gain off the peak by 0.01 dB", "farfield", change(farfield, 1, 6, -0.85), true},
+        {"field at the peak by 1e-9", "farfield", change(farfield, 2, 2, 1.0 + 1e-9), true},
+        {"phase at the peak by 1e-7 degrees", "farfield", change(farfield, 2, 3, 12.5 + 1e-7),
+         true},
+        {"phase across +-180 degrees", "farfield", change(farfield, 1, 3, -180), false},
+        {"largest current by 1e-9", "current", change(current, 1, 5, 0.01 * (1 + 1e-9)), true},
+        {"tip current by 1e-9", "current", change(current, 0, 5, 1e-5 * (1 + 1e-9)), true},
+        {"its magnitude by 1e-9", "current", change(current, 0, 7, 1.02e-5 * (1 + 1e-9)), true},
+        {"phase of a current at rounding level", "current", change(current, 2, 8, -135), false},
+        {"a current at rounding level", "current", change(current, 2, 5, -3e-19), false},
+        {"a position by 1e-9", "current", change(current, 2, 4, 0.25 * (1 + 1e-9)), true},
+    };
+    for (const Case& c : cases) {
+        Snapshot e, g;
+        const std::string name = std::string(c.block) + "[2]";
+        e.AddReal(name, std::string(c.block) == "farfield" ? farfield : current);
+        g.AddReal(name, c.got);
+        const std::string diff = CompareSnapshots("deck", e, g, SolverResultLayouts());
+        EXPECT_EQ(!diff.empty(), c.differs) << c.what << ": " << diff;
+    }
+    // A phase names both numbers of its field.
+    Snapshot e, g;
+    e.AddReal("farfield[1]", farfield);
+    g.AddReal("farfield[1]", change(farfield, 2, 3, 13));
+    EXPECT_EQ(CompareSnapshots("d", e, g, SolverResultLayouts())
+                  .rfind("d: farfield[1] (3,3)+(3,4) expected 1 12.5 got 1 13 relative error ", 0),
+              0u);
+}
+
+TEST(Snapshot, LayoutsFitTheirBlocksOnlyByName) {
+    Eigen::MatrixXd marker(1, 4);
+    marker << -1, -1, 3e8, -309; // a marker line is plain numbers
+    Snapshot e, g;
+    e.AddReal("farfield[1].marker", marker);
+    g.AddReal("farfield[1].marker", marker);
+    g.quantities[0].values[3] = -304;
+    EXPECT_NE(CompareSnapshots("d", e, g, SolverResultLayouts()), "");
+    // Two ports: frequency and four complex S-parameters; a column too few is
+    // a difference of its own.
+    Snapshot s2, s2got;
+    s2.AddReal("sparam[1]", Eigen::RowVectorXd::LinSpaced(9, 1, 9));
+    s2got = s2;
+    EXPECT_EQ(CompareSnapshots("d", s2, s2got, SolverResultLayouts()), "");
+    Snapshot bad;
+    bad.AddReal("sparam[1]", Eigen::RowVectorXd::LinSpaced(8, 1, 8));
+    EXPECT_NE(CompareSnapshots("d", bad, bad, SolverResultLayouts()).find("does not fit"),
+              std::string::npos);
 }
 
 } // namespace
