@@ -94,6 +94,10 @@ TObjectInfo::TObjectInfo(forms::ProgramServices* form, QWidget* parent)
 }
 
 TObjectInfo::~TObjectInfo() {
+    WriteFont();
+}
+
+void TObjectInfo::WriteFont() const {
     sys::Registry store;
     const QFont font = Memo1->font();
     store.WriteString(kSettings, "ObjInfo_FontName", forms::S(font.family()));
@@ -123,6 +127,8 @@ void TObjectInfo::Font1Click() {
     Memo1->setFont(font);
     palette.setColor(QPalette::Text, colour);
     Memo1->setPalette(palette);
+    // Kept at once: the program may end without this window being destroyed.
+    WriteFont();
 }
 
 void TObjectInfo::PaintPicture() {

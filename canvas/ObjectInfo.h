@@ -58,5 +58,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void WriteFont() const;
     forms::ProgramServices* form_ = nullptr;
 };

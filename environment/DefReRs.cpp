@@ -282,9 +282,9 @@ void TDefReRs::distanceChange() {
     }
 }
 
-void TDefReRs::ReadFile(const std::string& file, int page) {
+bool TDefReRs::ReadFile(const std::string& file, int page) {
     if (!envfiles::FileOpens(file))
-        return;
+        return false;
     const auto text = envfiles::ReadText(file);
     Page& p = Pages[size_t(page)];
     const char sep = UserDecimalSeparator();
@@ -293,7 +293,7 @@ void TDefReRs::ReadFile(const std::string& file, int page) {
              : envfiles::CurveRead{};
     if (r.outcome == envfiles::CurveOutcome::WrongFormat) {
         Refuse(50);
-        return;
+        return false;
     }
     {
         // Cleared on every way out, so that later note edits count.
@@ -321,6 +321,7 @@ void TDefReRs::ReadFile(const std::string& file, int page) {
     p.changed = r.outcome != envfiles::CurveOutcome::Ok;
     if (r.outcome == envfiles::CurveOutcome::NotANumber)
         forms::ErrorBox(r.stop);
+    return true;
 }
 
 bool TDefReRs::WriteFile(const std::string& file, int page) {
@@ -386,9 +387,10 @@ void TDefReRs::Button4Click() {
     LibraryChoice c{Emission ? Folders().PathRE : Folders().PathRS, Emission ? "*.ref" : "*.rsf",
                     PageFiles[size_t(i)],
                     Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile};
-    if (ChooseLibraryFile && ChooseLibraryFile(c) && envfiles::FileOpens(c.fileName)) {
+    // A refused file leaves the page on its own file, which OK would
+    // otherwise hand the unit although the page does not show it.
+    if (ChooseLibraryFile && ChooseLibraryFile(c) && ReadFile(c.fileName, i)) {
         PageFiles[size_t(i)] = c.fileName;
-        ReadFile(c.fileName, i);
         (Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile) =
             c.defaultFile;
     }

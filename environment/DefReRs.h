@@ -55,7 +55,7 @@ public:
     void AddPage(bool append);
     void DeleteActivePage();
     void PlotActivePage();
-    void ReadFile(const std::string& file, int page);
+    bool ReadFile(const std::string& file, int page);
     bool WriteFile(const std::string& file, int page);
     void PageControl1Change();
     void Memo1Change();

@@ -1,6 +1,7 @@
 #include "excitation/DefTDatFile.h"
 
 #include "analysis/TimeDataFile.h"
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "excitation/FieldText.h"
 #include "platform/base/Messages.h"
@@ -641,13 +642,17 @@ void TDefTDatFile::MarkersClick() {
 }
 
 void TDefTDatFile::ReadFileBtnClick() {
-    const auto choice = forms::OpenFile(
-        {.filter = Tr("Time domain data (*.dat)|*.dat", "Tidsdomändata (*.dat)|*.dat"),
-         .folder = Q(TimeDataFolder()),
-         .fileName = Q(TdatFileName)});
-    if (!choice || !std::filesystem::exists(forms::S(choice->path()).c_str()))
+    // The data library's chooser, with its notes preview; this file has no default.
+    if (!ListFiles)
+        ListFiles = forms::Create<TListFiles>();
+    ListFiles->Extension = "*.dat";
+    ListFiles->Folder = TimeDataFolder();
+    ListFiles->FileName = TdatFileName;
+    ListFiles->DefaultFile.clear();
+    std::error_code ec;
+    if (ListFiles->ShowModal() != forms::mrOk || !std::filesystem::exists(ListFiles->FileName, ec))
         return;
-    TdatFileName = forms::S(choice->path());
+    TdatFileName = ListFiles->FileName;
     LoadTimeFile(TdatFileName);
     AutoScale();
 }

@@ -226,6 +226,8 @@ private:
     std::optional<std::string> AskSaveName();
     bool WriteTo(const std::string& name);
     bool SaveAs();
+    bool SaveDrawing();
+    bool SavedOrDiscarded(bool (TBerTraParNew::*save)());
 
     std::unique_ptr<class TBerTraParCirkLedEd> circDialog_;
     std::unique_ptr<class TBerTraParHorVerEd> flatDialog_;

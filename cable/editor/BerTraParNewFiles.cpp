@@ -72,6 +72,8 @@ bool TBerTraParNew::ReadFile(const std::string& name) {
 }
 
 void TBerTraParNew::Ny1Click() {
+    if (!SavedOrDiscarded(&TBerTraParNew::SaveDrawing))
+        return;
     SetLangdmatt(2, 15);
     View.L = 2;
     View.OneMillimetrePerPixel();
@@ -87,6 +89,8 @@ void TBerTraParNew::Ny1Click() {
 }
 
 void TBerTraParNew::ppna1Click() {
+    if (!SavedOrDiscarded(&TBerTraParNew::SaveDrawing))
+        return;
     const bool working = X.ParFileName == WorkingFile();
     SelectTool(Tool::Pointer);
     TListFiles& chooser = ListFiles ? *ListFiles : Made(listFiles_);
@@ -168,6 +172,33 @@ bool TBerTraParNew::Sparasom1Click() {
     return CheckForSave() && SaveAs();
 }
 
+// Saved under its own name; a drawing without one (new, or the cable dialog's
+// working file) is saved through the save dialog.
+bool TBerTraParNew::SaveDrawing() {
+    if (X.ParFileName == base::LoadStr(0) || X.ParFileName == WorkingFile())
+        return Sparasom1Click();
+    return CheckForSave() && WriteTo(X.ParFileName);
+}
+
+// Before a drawing with unsaved changes is left: "You have not saved changes,
+// save now?". Yes saves by `save` and goes on only when that succeeded, No
+// goes on, Cancel stops. An empty or unchanged drawing goes on at once.
+bool TBerTraParNew::SavedOrDiscarded(bool (TBerTraParNew::*save)()) {
+    NotesFromMemo();
+    if (X.Empty() || !section::FileChanged(X, X.ParFileName))
+        return true;
+    switch (forms::MessageBox(forms::Str(10), forms::Str(4), forms::Icon::Question,
+                              forms::buttons::YesNoCancel)) {
+    case forms::mrYes:
+        // A failed check, a cancelled dialog or a failed write keep the drawing.
+        return (this->*save)();
+    case forms::mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TBerTraParNew::OkBtnClick() {
     SetModalResult(forms::mrNone);
     if (!CheckForSave())
@@ -188,21 +219,8 @@ void TBerTraParNew::OkBtnClick() {
 
 void TBerTraParNew::ReturnToYrlaBtnClick() {
     SetModalResult(forms::mrNone);
-    NotesFromMemo();
-    if (X.Empty() || !section::FileChanged(X, X.ParFileName))
-        return SetModalResult(forms::mrOk);
-    switch (forms::MessageBox(forms::Str(10), forms::Str(4), forms::Icon::Question,
-                              forms::buttons::YesNoCancel)) {
-    case forms::mrYes:
-        // A failed check, a cancelled dialog or a failed write keep the drawing.
-        if (Sparasom1Click())
-            SetModalResult(forms::mrOk);
-        return;
-    case forms::mrNo:
-        return SetModalResult(forms::mrOk);
-    default:
-        return;
-    }
+    if (SavedOrDiscarded(&TBerTraParNew::Sparasom1Click))
+        SetModalResult(forms::mrOk);
 }
 
 void TBerTraParNew::CompBtnClick() {

@@ -490,9 +490,9 @@ QWidget* TDefSpice::BuildToolBar() {
                           &TDefSpice::defberpointsClick);
     compauto = button("compauto", Tr("Compute", "Beräkna"),
                       Tr("Start computation...", "Starta beräkning..."), &TDefSpice::compautoClick);
-    button("ShowResWindowBtn", Tr("Results", "Resultat"),
-           Tr("View hidden result windows", "Visa dolda resultatfönster"),
-           &TDefSpice::ShowResWindowBtnClick);
+    ShowResWindowBtn = button("ShowResWindowBtn", Tr("Results", "Resultat"),
+                              Tr("View hidden result windows", "Visa dolda resultatfönster"),
+                              &TDefSpice::ShowResWindowBtnClick);
     row->addStretch();
     return bar;
 }
@@ -1877,7 +1877,8 @@ void TDefSpice::EnableForMode() {
     EnableNewAndSave();
     // A grounding or reference list is no circuit to compute.
     for (QWidget* w : {static_cast<QWidget*>(Kretsanalys1), static_cast<QWidget*>(Resultatfnster1),
-                       static_cast<QWidget*>(defberpoints), static_cast<QWidget*>(compauto)})
+                       static_cast<QWidget*>(defberpoints), static_cast<QWidget*>(compauto),
+                       static_cast<QWidget*>(ShowResWindowBtn)})
         w->setEnabled(!view && !marker);
     UpdateRecentItems();
     const bool standAlone = Mode == Opening::StandAlone;

@@ -217,7 +217,7 @@ public:
     std::vector<QAction*> RecentItems;
     std::vector<QMenu*> Menus;
     QMenu *Kretsanalys1 = nullptr, *Resultatfnster1 = nullptr;
-    QToolButton *defberpoints = nullptr, *compauto = nullptr;
+    QToolButton *defberpoints = nullptr, *compauto = nullptr, *ShowResWindowBtn = nullptr;
     TVisaGraf* PlotWindow = nullptr;
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/paint/PainterSurface.h"
 #include "platform/system/Registry.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +138,37 @@ TEST_F(LabelFontColourTest, ObjectInformationTextColourIsKeptInTheSettings) {
     EXPECT_EQ(again.Memo1->palette().color(QPalette::Text), kMagenta);
     EXPECT_EQ(again.Memo1->font().family(), "DejaVu Sans Mono");
     EXPECT_EQ(again.Memo1->font().pointSize(), 13);
+}
+
+// The program never destroys its object information window, so the font and
+// colour chosen through the text's pop-up menu must be stored when chosen: a
+// window made afterwards, as at the next start, shows them.
+TEST_F(LabelFontColourTest, ObjectInformationFontIsStoredWhenChosen) {
+    TObjectInfo& info = *canvas->ObjectInfo;
+    info.setFloating(true);
+    info.show();
+    forms::ProcessPendingEvents();
+    QWindow* window = info.window()->windowHandle();
+    ASSERT_TRUE(window);
+    // A right click on the text as the window system delivers it opens the pop-up menu.
+    const QPoint at = info.Memo1->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        qt_handleMouseEvent(window, info.Memo1->mapTo(info.window(), QPointF(at)),
+                            info.Memo1->mapToGlobal(QPointF(at)),
+                            type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                            Qt::RightButton, type, Qt::NoModifier, testsupport::NextInputTime());
+    forms::ProcessPendingEvents();
+    ASSERT_TRUE(info.PopupMenu1->isVisible());
+    Script().ExpectFont().Answer(QFont("DejaVu Sans Mono", 13), kMagenta);
+    testsupport::UserClick(*info.PopupMenu1, info.PopupMenu1->actionGeometry(info.Font1).center());
+    forms::ProcessPendingEvents();
+    EXPECT_EQ(Script().Pending(), 0);
+    ASSERT_EQ(info.Memo1->palette().color(QPalette::Text), kMagenta);
+    TObjectInfo next(form.get());
+    EXPECT_EQ(next.Memo1->palette().color(QPalette::Text), kMagenta);
+    EXPECT_EQ(next.Memo1->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(next.Memo1->font().pointSize(), 13);
+    info.hide();
 }
 
 } // namespace

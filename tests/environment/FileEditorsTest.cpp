@@ -6,6 +6,7 @@
 #include "common/NumEdit.h"
 #include "platform/chart/Chart.h"
 #include "results/forms/VisaGraf.h"
+#include "tests/support/WindowInput.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -413,12 +414,34 @@ TEST_F(DefReRs, ASortedOrEmptiedPageKeepsItsFile) {
     TDefReRs& d = TDefReRs::Instance();
     d.ZoneIndex = 1, d.UnitIndex = 0, d.Emission = false;
     Script().ExpectForm<TDefReRs>([](TDefReRs& d) {
-        d.Button8Click();
+        testsupport::UserClick(*d.Button8);
         EXPECT_EQ(d.Pages[0].grid->item(0, 0)->text(), "1");
         EXPECT_FALSE(d.Pages[0].changed);
-        forms::Click(d, "Button1");
+        testsupport::UserClick(*d.Button1);
     });
     ASSERT_EQ(d.ShowModal(), forms::mrOk);
+    EXPECT_EQ(Read(file), "*s\n2e+06 3\n1e+06 10\n");
+    EXPECT_EQ(U0().Susceptibility, TextList{file});
+    // "Delete list" empties every cell and the curve and keeps the rows,
+    // without marking the page changed: OK refuses each empty row, nothing
+    // is saved, and the file and the unit's list stay as they were.
+    Script().ExpectForm<TDefReRs>([](TDefReRs& d) {
+        testsupport::UserClick(*d.Button6);
+        const QTableWidget* grid = d.Pages[0].grid;
+        ASSERT_EQ(grid->rowCount(), 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(grid->item(r, c)->text(), "") << r << "," << c;
+        EXPECT_TRUE(d.Chart1->SeriesAt(0)->XValues().empty());
+        EXPECT_TRUE(d.Chart1->SeriesAt(1)->XValues().empty());
+        EXPECT_FALSE(d.Pages[0].changed);
+        for (int r = 0; r < 2; ++r)
+            Script().ExpectMessage().WithCaption("Error ! - File 1").WithText(base::LoadStr(201));
+        testsupport::UserClick(*d.Button1);
+        EXPECT_TRUE(d.isVisible());
+        testsupport::UserClick(*d.Button2);
+    });
+    EXPECT_EQ(d.ShowModal(), forms::mrCancel);
     EXPECT_EQ(Read(file), "*s\n2e+06 3\n1e+06 10\n");
     EXPECT_EQ(U0().Susceptibility, TextList{file});
 }

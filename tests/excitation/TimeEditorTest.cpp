@@ -1,17 +1,22 @@
 // The time-function editor headless: points by the handlers the chart calls,
 // the fields, and what OK saves.
 #include "analysis/TimeDataFile.h"
+#include "common/ListFiles.h"
 #include "common/NumEdit.h"
 #include "excitation/DefTDatFile.h"
 #include "platform/base/Files.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "tests/support/StubProgram.h"
+#include "tests/support/WindowInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -24,7 +29,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         d = forms::Create<TDefTDatFile>();
     }
-    void TearDown() override { delete d; }
+    void TearDown() override {
+        delete d;
+        delete ListFiles;
+        ListFiles = nullptr;
+    }
     std::string Path(const char* name) { return dir.filePath(name).toStdString(); }
     // A file of three points in an awkward order of digits.
     std::string Loaded() {
@@ -200,7 +209,8 @@ TEST_F(TimeEditorTest, ZoomScrollAndUndoZoomMoveTheAxisFields) {
         EXPECT_NEAR(f.Chart1->BottomAxis().Min(), 0.5e-3, 1e-5);
         EXPECT_NEAR(f.Chart1->BottomAxis().Max(), 1.5e-3, 1e-5);
         EXPECT_NEAR(f.Chart1->LeftAxis().Max(), 0.8, 1e-2);
-        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(), 1e-3 * 1e-3);
+        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(),
+                    1e-3 * 1e-3);
         EXPECT_NEAR(f.ystop->TypedNumber().value_or(-1), f.Chart1->LeftAxis().Max(), 1e-3);
         EXPECT_TRUE(f.LabelWarning->isVisible()); // the second point is out of view
         EXPECT_TRUE(f.Chart1->Overlays().empty());
@@ -212,9 +222,9 @@ TEST_F(TimeEditorTest, ZoomScrollAndUndoZoomMoveTheAxisFields) {
         f.Chart1MouseMove(c + QPoint(-40, 0));
         f.Chart1MouseUp();
         EXPECT_GT(f.Chart1->BottomAxis().Min(), before); // the view moved to later times
-        EXPECT_NEAR(f.Chart1->BottomAxis().Max() - f.Chart1->BottomAxis().Min(), span,
-                    1e-9 * span);
-        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(), 1e-3 * span);
+        EXPECT_NEAR(f.Chart1->BottomAxis().Max() - f.Chart1->BottomAxis().Min(), span, 1e-9 * span);
+        EXPECT_NEAR(f.xstart->TypedNumber().value_or(-1), f.Chart1->BottomAxis().Min(),
+                    1e-3 * span);
 
         f.Chart1MouseDown(b, Qt::LeftButton);
         f.Chart1MouseMove(a);
@@ -228,6 +238,94 @@ TEST_F(TimeEditorTest, ZoomScrollAndUndoZoomMoveTheAxisFields) {
         }
         forms::Click(f, "CancelBtn");
     });
+}
+
+// In delete mode a click on a point, as the window system delivers it,
+// deletes that point; a click beside the curve deletes nothing, and with the
+// mode released a click only selects. OK then offers to save what is left.
+TEST_F(TimeEditorTest, AClickInDeleteModeDeletesThePointUnderIt) {
+    const std::string file = Loaded();
+    Show([&](TDefTDatFile& f) {
+        testsupport::UserClick(*f.DeletePoint);
+        ASSERT_TRUE(f.DeletePoint->isChecked());
+        testsupport::UserClick(*f.Chart1, At(1.23456789e-3, 0.987654321));
+        ASSERT_EQ(f.Points().points.size(), 2u);
+        EXPECT_EQ(f.Points().points[0].t, 0);
+        EXPECT_EQ(f.Points().points[1].t, 2e-3);
+        EXPECT_TRUE(f.Modified);
+        EXPECT_FALSE(f.PointSelected);
+        EXPECT_FALSE(f.DeleteMarked->isEnabled());
+        EXPECT_EQ(f.Series1->Count(), 2);
+        testsupport::UserClick(*f.Chart1, At(1e-3, 0.5));
+        EXPECT_EQ(f.Points().points.size(), 2u);
+        testsupport::UserClick(*f.DeletePoint);
+        ASSERT_FALSE(f.DeletePoint->isChecked());
+        testsupport::UserClick(*f.Chart1, At(2e-3, 0));
+        EXPECT_EQ(f.Points().points.size(), 2u);
+        EXPECT_TRUE(f.PointSelected);
+        EXPECT_EQ(f.Label23->text(), "2(2)");
+        CurrentScript()
+            .ExpectMessage()
+            .WithText("Data have been modified, save changes?")
+            .Answer(forms::mrYes);
+        CurrentScript()
+            .ExpectSaveFile()
+            .WithFileName(dir.filePath("pulse"))
+            .Answer(QString::fromStdString(file));
+        testsupport::UserClick(*f.OkBtn);
+    });
+    analysis::TimeData back;
+    ASSERT_EQ(analysis::LoadTimeFile(file, back), 1);
+    EXPECT_EQ(back.Points, (std::vector<std::pair<double, double>>{{0, 0}, {2e-3, 0}}));
+    EXPECT_EQ(back.Notes, std::vector<std::string>{"note"});
+}
+
+// "Read file" chooses in the data library's chooser, in the time-data folder
+// from the generator's file and with no default file; the chosen file becomes
+// the generator's and its points are shown scaled to them. Cancel there
+// changes nothing.
+TEST_F(TimeEditorTest, ReadFileChoosesInTheDataLibrary) {
+    testsupport::StubProgram program;
+    program.folders.PathTimeData = dir.path().toStdString() + "/";
+    const std::string current = Loaded();
+    const std::string other = Path("other.dat");
+    ASSERT_EQ(base::WriteFileAtomic(other, "*other\n1 -1\n2 1\n"), "");
+    Show([&](TDefTDatFile& f) {
+        CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+            EXPECT_EQ(c.Extension, "*.dat");
+            EXPECT_EQ(c.Folder, program.folders.PathTimeData);
+            EXPECT_EQ(c.FileName, current);
+            EXPECT_EQ(c.DefaultFile, "");
+            for (int row = 0; row < c.fillista->rowCount(); ++row)
+                if (c.RowFile(row) == other)
+                    c.fillista->selectRow(row);
+            forms::Click(c, "OKBtn");
+        });
+        testsupport::UserClick(*f.ReadFileBtn);
+        EXPECT_EQ(CurrentScript().Pending(), 0);
+        EXPECT_EQ(f.TdatFileName, other);
+        ASSERT_EQ(f.Points().points.size(), 2u);
+        EXPECT_EQ(f.Points().points[1].t, 2);
+        EXPECT_EQ(f.Memo1->toPlainText(), "other");
+        EXPECT_NEAR(f.Chart1->BottomAxis().Min(), 0.9, 1e-12);
+        EXPECT_NEAR(f.Chart1->BottomAxis().Max(), 2.1, 1e-12);
+        EXPECT_NEAR(f.Chart1->LeftAxis().Min(), -1.2, 1e-12);
+        EXPECT_NEAR(f.Chart1->LeftAxis().Max(), 1.2, 1e-12);
+        EXPECT_FALSE(f.Modified);
+        CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+            EXPECT_EQ(c.FileName, other);
+            forms::Click(c, "CancelBtn");
+        });
+        testsupport::UserClick(*f.ReadFileBtn);
+        EXPECT_EQ(f.TdatFileName, other);
+        EXPECT_EQ(f.Points().points.size(), 2u);
+        // Read, not changed: OK saves nothing.
+        testsupport::UserClick(*f.OkBtn);
+    });
+    EXPECT_EQ(d->TdatFileName, other);
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(other, text, error));
+    EXPECT_EQ(text, "*other\n1 -1\n2 1\n");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
 #include "platform/system/DataFiles.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -289,6 +290,102 @@ TEST_F(EditorFiles, PrintsToTheUsersFolderWithoutAPrinter) {
 } // namespace
 
 namespace {
+
+// File > New and File > Open ask before a drawing with unsaved changes is
+// lost, as the return button does: Yes saves it (under its own name, or
+// through the save dialog when it has none), No discards it, Cancel keeps it
+// and the command does nothing.
+TEST_F(EditorFiles, NewAndOpenAskBeforeUnsavedChangesAreLost) {
+    const std::string named = (temp_ / "named.par").string();
+    const std::string saved = (temp_ / "saved.par").string();
+    const std::string other = (temp_ / "other.par").string();
+    {
+        TBerTraParNew& e = *e_;
+        Coax(e);
+        ASSERT_EQ(section::WriteGeometryFile(e.X, other).writeError, "");
+        e.X.ClearLists();
+    }
+    // What a file holds: its numbers of circular conductors, -1 when there is none.
+    const auto circles = [](const std::string& file) {
+        section::CrossSection cs;
+        return std::filesystem::exists(file) && section::ReadGeometryText(Slurp(file), cs).ok
+                   ? int(cs.CircList.size())
+                   : -1;
+    };
+    enum class After { Kept, Empty, Other };
+    struct Case {
+        const char* what;
+        const char* item;
+        bool hasFile, changed;
+        int answer;         // to the question; 0: no question
+        const char* saveAs; // the save dialog's answer: nullptr none shown, "" cancelled
+        After after;
+        int namedCircles, savedCircles;
+    } const cases[] = {
+        {"new, cancelled", "Ny1", false, true, forms::mrCancel, nullptr, After::Kept, -1, -1},
+        {"new, discarded", "Ny1", false, true, forms::mrNo, nullptr, After::Empty, -1, -1},
+        {"new, saved as", "Ny1", false, true, forms::mrYes, "saved", After::Empty, -1, 2},
+        {"new, save dialog cancelled", "Ny1", false, true, forms::mrYes, "", After::Kept, -1, -1},
+        {"new, saved under its name", "Ny1", true, true, forms::mrYes, nullptr, After::Empty, 2,
+         -1},
+        {"open, cancelled", "ppna1", true, true, forms::mrCancel, nullptr, After::Kept, 1, -1},
+        {"open, discarded", "ppna1", true, true, forms::mrNo, nullptr, After::Other, 1, -1},
+        {"open, saved as", "ppna1", false, true, forms::mrYes, "saved", After::Other, -1, 2},
+        {"open, unchanged", "ppna1", true, false, 0, nullptr, After::Other, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(named);
+        std::filesystem::remove(saved);
+        e_->X.ParFileName = base::LoadStr(0);
+        Run([&](TBerTraParNew& e) {
+            Coax(e);
+            if (c.hasFile) {
+                CurrentScript().ExpectSaveFile().Answer(forms::Q(named));
+                ASSERT_TRUE(e.Sparasom1Click());
+            }
+            if (c.changed) {
+                section::cledare extra;
+                extra.x = 20, extra.y = 10, extra.r = 0.5;
+                e.X.CircList.push_back(extra);
+            }
+            if (c.answer)
+                CurrentScript()
+                    .ExpectMessage()
+                    .WithCaption(base::LoadStr(4))
+                    .WithText(base::LoadStr(10))
+                    .Answer(c.answer);
+            if (c.saveAs && *c.saveAs)
+                CurrentScript().ExpectSaveFile().Answer(forms::Q(saved));
+            else if (c.saveAs)
+                CurrentScript().ExpectSaveFile().Cancel();
+            if (c.after == After::Other)
+                CurrentScript().ExpectForm<TListFiles>([&](TListFiles& chooser) {
+                    for (int row = 0; row < chooser.fillista->rowCount(); ++row)
+                        if (chooser.RowFile(row) == other)
+                            chooser.fillista->selectRow(row);
+                    forms::Click(chooser, "OKBtn");
+                });
+            testsupport::Choose(e, "Arkiv1", c.item);
+            EXPECT_EQ(CurrentScript().Pending(), 0);
+            switch (c.after) {
+            case After::Kept:
+                EXPECT_EQ(e.X.CircList.size(), 2u);
+                break;
+            case After::Empty:
+                EXPECT_TRUE(e.X.Empty());
+                break;
+            case After::Other:
+                EXPECT_EQ(e.X.CircList.size(), 1u);
+                EXPECT_EQ(e.X.ParFileName, other);
+                break;
+            }
+            forms::Click(e, "CancelBtn");
+        });
+        EXPECT_EQ(circles(named), c.namedCircles);
+        EXPECT_EQ(circles(saved), c.savedCircles);
+    }
+}
 
 TEST_F(EditorFiles, OkWithNothingDrawnAsksForANameAndOpenKeepsTheWorkingFile) {
     // Nothing drawn and no file: the check passes, the save dialog comes, and

@@ -77,7 +77,10 @@ TEST_F(EditorTemplates, SingleWireAndFlatCable) {
     EXPECT_NEAR(e_->X.CircList[0].y, 5 * std::cosh(2 * M_PI * 50 / kZ0), 1e-9); // 6.842
     EXPECT_DOUBLE_EQ(e_->X.CircList[0].r, 5);
 
-    e_->Ny1Click(); // the origin back at the lower left corner
+    // New asks about the unsaved wire (No: dropped) and puts the origin back
+    // at the lower left corner.
+    CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
+    e_->Ny1Click();
     CurrentScript().ExpectForm<TFlatKabel>([](TFlatKabel& d) { forms::Click(d, "OkBtn"); });
     Menu("Flatkabel1");
     ASSERT_EQ(e_->X.CircList.size(), 5u);

@@ -15,6 +15,7 @@
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowInput.h"
@@ -46,6 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 using forms::CurrentScript;
 using schematic::Tool;
+using testsupport::Choose;
 using testsupport::UserClick;
 using testsupport::UserKey;
 using testsupport::UserType;
@@ -53,21 +55,6 @@ using testsupport::UserType;
 std::string FileText(const fs::path& file) {
     std::string text, error;
     return base::ReadFile(file, text, error) ? text : "(unreadable: " + error + ")";
-}
-
-// Opens `menu` with a click on its title in the window's menu bar and clicks
-// `item` in it; the item must be shown and enabled there, as for a user.
-void Choose(QWidget& window, const char* menu, const char* item) {
-    auto& bar = forms::Find<QMenuBar>(window, "MainMenu1");
-    auto& m = forms::Find<QMenu>(window, menu);
-    UserClick(bar, bar.actionGeometry(m.menuAction()).center());
-    ASSERT_TRUE(m.isVisible()) << "menu " << menu << " did not open";
-    auto& a = forms::Find<QAction>(m, item);
-    ASSERT_TRUE(m.actions().contains(&a)) << item;
-    ASSERT_TRUE(a.isVisible() && a.isEnabled()) << item << " cannot be chosen";
-    UserClick(m, m.actionGeometry(&a).center());
-    forms::ProcessPendingEvents();
-    EXPECT_FALSE(m.isVisible()) << "menu " << menu << " stayed open";
 }
 
 // A check box clicked on its box: the middle of a wide one is no part of it.

@@ -178,16 +178,18 @@ TEST_F(EditorWindow, AGroundingListHasNoFileCommandsAndNoAnalysis) {
         c.open([&](TDefSpice& e) {
             QToolButton& points = forms::Find<QToolButton>(e, "defberpoints");
             QToolButton& compute = forms::Find<QToolButton>(e, "compauto");
+            QToolButton& results = forms::Find<QToolButton>(e, "ShowResWindowBtn");
             for (QAction* a : {e.Nytt1, e.ppna1, e.Spara1, e.Sparasom1,
                                forms::Find<QMenu>(e, "Kretsanalys1").menuAction(),
                                forms::Find<QMenu>(e, "Resultatfnster1").menuAction()})
                 EXPECT_EQ(a->isEnabled(), c.available) << a->text().toStdString();
-            for (QToolButton* b : {&points, &compute})
+            for (QToolButton* b : {&points, &compute, &results})
                 EXPECT_EQ(b->isEnabled(), c.available) << b->objectName().toStdString();
             if (!c.available) {
                 // Clicked anyway: no dialog of the analysis opens (the script is strict).
                 testsupport::UserClick(compute);
                 testsupport::UserClick(points);
+                testsupport::UserClick(results);
             }
             forms::Click(e, c.available ? "ReturnToYrlaBtn" : "OkBtn");
         });
