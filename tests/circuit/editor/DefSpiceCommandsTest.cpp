@@ -15,6 +15,7 @@
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowInput.h"
@@ -58,16 +59,8 @@ std::string FileText(const fs::path& file) {
 // Opens `menu` with a click on its title in the window's menu bar and clicks
 // `item` in it; the item must be shown and enabled there, as for a user.
 void Choose(QWidget& window, const char* menu, const char* item) {
-    auto& bar = forms::Find<QMenuBar>(window, "MainMenu1");
-    auto& m = forms::Find<QMenu>(window, menu);
-    UserClick(bar, bar.actionGeometry(m.menuAction()).center());
-    ASSERT_TRUE(m.isVisible()) << "menu " << menu << " did not open";
-    auto& a = forms::Find<QAction>(m, item);
-    ASSERT_TRUE(m.actions().contains(&a)) << item;
-    ASSERT_TRUE(a.isVisible() && a.isEnabled()) << item << " cannot be chosen";
-    UserClick(m, m.actionGeometry(&a).center());
-    forms::ProcessPendingEvents();
-    EXPECT_FALSE(m.isVisible()) << "menu " << menu << " stayed open";
+    testsupport::ChooseMenuItem(forms::Find<QMenuBar>(window, "MainMenu1"),
+                                forms::Find<QMenu>(window, menu), item);
 }
 
 // A check box clicked on its box: the middle of a wide one is no part of it.
