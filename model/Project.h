@@ -79,6 +79,9 @@ struct ShellHooks {
     std::function<void()> RefreshOverview; // rebuild the overview tree when it is shown
     std::function<void()> RefillLists;     // computation points must be rebuilt
     std::function<void()> FitView;         // fit the outermost zone and redraw
+    // An undo or recovery copy could not be written (the file and the reason):
+    // told once when its writes start failing, again only after one succeeded.
+    std::function<void(const std::string& reason)> CopyNotSaved;
 };
 
 class Project {
@@ -107,6 +110,12 @@ public:
     Result WriteProjectFile(const std::filesystem::path& path) const;
     // Reads a project file; on failure nothing of this project changes.
     Result ReadProjectFile(const std::filesystem::path& path);
+    // Reads a project file whole into `fresh` (with this project's settings for
+    // new objects); this project is not touched.
+    Result ReadProjectFileAside(const std::filesystem::path& path, Project& fresh) const;
+    // Takes a project read aside as this one's model, with the reader's end
+    // steps (saved, titled, fresh undo copy, fit).
+    void TakeReadProject(Project&& fresh, const std::filesystem::path& path);
     // Marks or clears the modified state and keeps the undo copies.
     Result SetModified(bool modified, bool refreshTree);
     Result SaveBackupProject() const;
@@ -126,7 +135,11 @@ public:
     FileWriter Writer;
 
 private:
-    void ApplyRead(Project&& fresh, const std::filesystem::path& path);
+    enum CopyKind { kUndoCopy, kRecoveryCopy };
+    // Writes an undo or recovery copy and tells the shell when such writes
+    // start failing.
+    Result WriteWorkingCopy(const std::filesystem::path& path, CopyKind kind) const;
+    mutable bool copyFailing_[2] = {false, false};
 };
 
 // The project that should be offered for recovery at start, before the shell

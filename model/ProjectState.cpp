@@ -23,12 +23,17 @@ void RemoveQuietly(const fs::path& p) {
     fs::remove(p, ec);
 }
 
-// Reads and parses a file into a new project object; `into` is untouched.
-Result ReadAside(const Project& current, const fs::path& path, Project& fresh) {
+} // namespace
+
+// Reads and parses a file into a new project object; this one is untouched.
+Result Project::ReadProjectFileAside(const fs::path& path, Project& fresh) const {
     std::string bytes, reason;
-    if (!base::ReadFile(path, bytes, reason))
-        return Result::Message(30);
-    fresh.Settings = current.Settings;
+    if (!base::ReadFile(path, bytes, reason)) {
+        Result r = Result::Message(30);
+        r.Text += ": " + path.string();
+        return r;
+    }
+    fresh.Settings = Settings;
     Result r = ParseProjectFile(bytes, fresh);
     // Which file, and where in it, reading stopped.
     if (r.Number == 36) {
@@ -39,9 +44,7 @@ Result ReadAside(const Project& current, const fs::path& path, Project& fresh) {
     return r;
 }
 
-} // namespace
-
-void Project::ApplyRead(Project&& fresh, const fs::path& path) {
+void Project::TakeReadProject(Project&& fresh, const fs::path& path) {
     ZoneList = std::move(fresh.ZoneList);
     Header = std::move(fresh.Header);
     NodeCounter = fresh.NodeCounter;
@@ -51,7 +54,7 @@ void Project::ApplyRead(Project&& fresh, const fs::path& path) {
     if (!BinFolder.empty() && !SamePath(path, UndoFile1())) {
         RemoveQuietly(UndoFile1());
         RemoveQuietly(UndoFile2());
-        (void)WriteProjectFile(UndoFile1());
+        (void)WriteWorkingCopy(UndoFile1(), kUndoCopy);
     }
     if (Hooks.FitView)
         Hooks.FitView();
@@ -59,10 +62,10 @@ void Project::ApplyRead(Project&& fresh, const fs::path& path) {
 
 Result Project::ReadProjectFile(const fs::path& path) {
     Project fresh;
-    const Result r = ReadAside(*this, path, fresh);
+    const Result r = ReadProjectFileAside(path, fresh);
     if (!r.ok())
         return r;
-    ApplyRead(std::move(fresh), path);
+    TakeReadProject(std::move(fresh), path);
     return Result::Ok();
 }
 
@@ -86,7 +89,7 @@ Result Project::SetModified(bool modified, bool refreshTree) {
         } else {
             RemoveQuietly(UndoFile2());
         }
-        written = WriteProjectFile(UndoFile1());
+        written = WriteWorkingCopy(UndoFile1(), kUndoCopy);
     }
     if (modified && Hooks.RefillLists)
         Hooks.RefillLists();
@@ -94,7 +97,21 @@ Result Project::SetModified(bool modified, bool refreshTree) {
 }
 
 Result Project::SaveBackupProject() const {
-    return WriteProjectFile(BackupFile());
+    return WriteWorkingCopy(BackupFile(), kRecoveryCopy);
+}
+
+Result Project::WriteWorkingCopy(const fs::path& path, CopyKind kind) const {
+    Result r = WriteProjectFile(path);
+    // Said once a run of failures: an edit that fails like the one before
+    // stays quiet.
+    if (r.ok())
+        copyFailing_[kind] = false;
+    else if (!copyFailing_[kind]) {
+        copyFailing_[kind] = true;
+        if (Hooks.CopyNotSaved)
+            Hooks.CopyNotSaved(r.Text);
+    }
+    return r;
 }
 
 bool Project::UndoAvailable() const {
@@ -106,11 +123,11 @@ Result Project::UndoLatestChange() {
         return Result::Ok();
     // Read aside first: a copy that cannot be read leaves everything as it was.
     Project fresh;
-    const Result r = ReadAside(*this, UndoFile2(), fresh);
+    const Result r = ReadProjectFileAside(UndoFile2(), fresh);
     if (!r.ok())
         return r;
     const bool untitled = ProjectUntitled;
-    ApplyRead(std::move(fresh), UndoFile2());
+    TakeReadProject(std::move(fresh), UndoFile2());
     ProjectUntitled = untitled;
     if (Caption.empty() || Caption.back() != '*') {
         Caption.push_back('*');

@@ -34,6 +34,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -163,6 +164,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     Model.BinFolder = BinFolder;
     CommandLine = QApplication::arguments();
     Model.Hooks.FitView = [this] { RedrawCanvas(); };
+    // Undo and the recovery after a crash would silently go back further.
+    Model.Hooks.CopyNotSaved = [](const std::string& reason) {
+        forms::WarningBox(Q(LoadStr(986) + reason));
+    };
 
     BuildPages();
     BuildMenus();
@@ -496,9 +501,7 @@ void TMainForm::SetModified(bool modified, bool refreshTree) {
 }
 
 void TMainForm::SaveBackupProject() {
-    const Result r = Model.SaveBackupProject();
-    if (!r.ok())
-        forms::ErrorBox(r.Text);
+    (void)Model.SaveBackupProject(); // a failure is told through the model's hook
 }
 
 std::string TMainForm::ProjectPath(const std::string& path) {
@@ -545,23 +548,44 @@ int TMainForm::SaveQuestion(int captionMessage) {
 
 // ---------------------------------------------------------------- commands
 
-void TMainForm::Nyttprojekt1Click() {
-    NewProjectCancelled = false;
-    if (!Model.ProjectSaved) {
-        const int answer = SaveQuestion(5);
-        if (answer == forms::mrCancel) {
-            NewProjectCancelled = true;
-            return;
-        }
-        if (answer == forms::mrYes) {
-            Spara1Click();
-            // Nothing was saved (dialog cancelled, write failed): keep the work.
-            if (!Model.ProjectSaved) {
-                NewProjectCancelled = true;
-                return;
-            }
-        }
+bool TMainForm::RecoveryCopyOpen() const {
+    return !Model.CurrentProjectFile.empty() &&
+           fs::path(Model.CurrentProjectFile) == Model.BackupFile();
+}
+
+bool TMainForm::AskToSaveRecoveredWork(int captionMessage) {
+    const int answer = forms::MessageBox(LoadStr(150), LoadStr(captionMessage),
+                                         forms::Icon::Warning, forms::buttons::YesNo);
+    if (answer != forms::mrYes)
+        return true;
+    return SaveAs(true);
+}
+
+bool TMainForm::AskToReplaceProject() {
+    // The recovered work lies only in the working folder, which New empties.
+    if (RecoveryCopyOpen())
+        return AskToSaveRecoveredWork(5);
+    if (Model.ProjectSaved)
+        return true;
+    const int answer = SaveQuestion(5);
+    if (answer == forms::mrCancel)
+        return false;
+    if (answer == forms::mrYes) {
+        Spara1Click();
+        // Nothing was saved (dialog cancelled, write failed): keep the work.
+        return Model.ProjectSaved;
     }
+    return true;
+}
+
+void TMainForm::Nyttprojekt1Click() {
+    NewProjectCancelled = !AskToReplaceProject();
+    if (NewProjectCancelled)
+        return;
+    StartNewProject();
+}
+
+void TMainForm::StartNewProject() {
     DiscardModel();
     TestGeneratorMode = false;
     Model.ProjectUntitled = true;
@@ -592,24 +616,43 @@ void TMainForm::Nyttprojekt1Click() {
         Model.Hooks.RefillLists();
 }
 
+bool TMainForm::ReadProjectAside(const std::string& path, Project& fresh) {
+    Result r;
+    {
+        forms::BusyCursor busy;
+        r = Model.ReadProjectFileAside(path, fresh);
+    }
+    if (!r.ok())
+        forms::ErrorBox(r.Text);
+    return r.ok();
+}
+
+void TMainForm::TakeReadProject(Project&& fresh, const std::string& path) {
+    Model.CurrentProjectFile = path;
+    Model.TakeReadProject(std::move(fresh), path);
+    setWindowTitle(Q(Model.Caption));
+    RedrawCanvas();
+    SetCaption(LoadStr(145) + path);
+    AddRecentFile(path);
+}
+
 void TMainForm::OpenChosenProject(const std::string& path, bool clearTestGenerator) {
-    Nyttprojekt1Click();
+    NewProjectCancelled = !AskToReplaceProject();
     if (NewProjectCancelled)
         return;
+    // Read whole first: a file that cannot be read leaves the open project as it was.
+    Project fresh;
+    if (!ReadProjectAside(path, fresh))
+        return;
+    StartNewProject();
     DiscardModel();
     if (clearTestGenerator)
         TestGeneratorMode = false;
     DeleteUndoCopies();
-    Model.CurrentProjectFile = path;
     fs::path mat = path;
     mat.replace_extension(".mat");
-    ResultFile = base::PathExists(path) ? mat.string() : (BinFolder / "result.mat").string();
-    if (ReadProjectFile(path)) {
-        SetCaption(LoadStr(145) + path);
-        AddRecentFile(path);
-    } else {
-        Nyttprojekt1Click();
-    }
+    ResultFile = mat.string();
+    TakeReadProject(std::move(fresh), path);
 }
 
 // The notes of the project a file dialog has selected, for its preview pane.
@@ -641,6 +684,12 @@ void TMainForm::mru5Click(int index) {
 }
 
 void TMainForm::Spara1Click() {
+    // Saved under its working name, the recovered work would still go with the
+    // working folder at the next orderly end.
+    if (RecoveryCopyOpen()) {
+        (void)AskToSaveRecoveredWork(2);
+        return;
+    }
     if (Model.ProjectUntitled) {
         Sparasom1Click();
         return;
@@ -688,7 +737,10 @@ void TMainForm::OpenDroppedFile(const QString& dropped) {
                    [](unsigned char c) { return std::toupper(c); });
     if (ext != ".PRO")
         return;
-    if (!Model.ProjectSaved) {
+    if (RecoveryCopyOpen()) {
+        if (!AskToSaveRecoveredWork(5))
+            return;
+    } else if (!Model.ProjectSaved) {
         const int answer = SaveQuestion(5);
         if (answer == forms::mrCancel)
             return;
@@ -710,6 +762,10 @@ void TMainForm::OpenDroppedFile(const QString& dropped) {
             SetModified(false, true);
         }
     }
+    // Read whole first: a file that cannot be read leaves the open project as it was.
+    Project fresh;
+    if (!ReadProjectAside(path, fresh))
+        return;
     DiscardModel();
     SetModified(false, true);
     Model.ProjectUntitled = true;
@@ -717,25 +773,14 @@ void TMainForm::OpenDroppedFile(const QString& dropped) {
     Model.NodeCounter = 1;
     Model.CurrentGrid = 10;
     RedrawCanvas();
-    Model.CurrentProjectFile = path;
     DeleteUndoCopies();
-    if (ReadProjectFile(path)) {
-        SetCaption(LoadStr(145) + path);
-        AddRecentFile(path);
-    } else {
-        Nyttprojekt1Click();
-    }
+    TakeReadProject(std::move(fresh), path);
 }
 
 bool TMainForm::FormCloseQuery() {
-    if (fs::path(Model.CurrentProjectFile) == Model.BackupFile()) {
-        const int answer = forms::MessageBox(LoadStr(150), LoadStr(9), forms::Icon::Warning,
-                                             forms::buttons::YesNo);
-        if (answer != forms::mrYes)
-            return true;
-        // The recovered work must not be lost: close only once it is saved.
-        return SaveAs(true);
-    }
+    // The recovered work must not be lost: close only once it is saved.
+    if (RecoveryCopyOpen())
+        return AskToSaveRecoveredWork(9);
     if (Model.ProjectSaved)
         return true;
     const int answer = SaveQuestion(9);
@@ -840,6 +885,8 @@ void TMainForm::FormActivate() {
     // defaults, said once now that the window shows.
     if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
         forms::WarningBox(forms::Q(unopened));
+    if (const std::string kept = sys::Registry::UntoldDamagedCopy(); !kept.empty())
+        forms::WarningBox(forms::Q(LoadStr(987) + kept));
     Timer1->start();
     if (MainLeft && MainTop && MainWidth && MainHeight) {
         setWindowState(Qt::WindowNoState);
@@ -858,11 +905,14 @@ void TMainForm::StartProject() {
     const fs::path recovery = FindRecoveryCopy(BinFolder);
     if (!recovery.empty()) {
         forms::MessageBox(LoadStr(330), LoadStr(2), forms::Icon::Warning, forms::buttons::OK);
-        Model.CurrentProjectFile = recovery.string();
-        if (ReadProjectFile(recovery.string()))
+        // Named the open project only once read: New would take a copy
+        // that could not be read for recovered work to save.
+        if (ReadProjectFile(recovery.string())) {
+            Model.CurrentProjectFile = recovery.string();
             SetCaption(LoadStr(145) + recovery.string());
-        else
+        } else {
             Nyttprojekt1Click();
+        }
         return;
     }
     const QStringList& args = CommandLine;
@@ -951,6 +1001,11 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     }
     FormClose();
     e->accept();
+    // The program ends with its main window, whatever else still shows: the
+    // welcome window's Exit closes it from inside its own modal loop, and a
+    // window left up would keep the program, and its one-copy lock, alive.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TMainForm::FormClose() {

@@ -178,6 +178,19 @@ private:
     void BuildPages();
     void BuildStatusBar();
     void DiscardModel();
+    // Steps of "New project" after its question.
+    void StartNewProject();
+    // The question before the open project is replaced: the recovery copy's
+    // or the save question. False when the command stops.
+    bool AskToReplaceProject();
+    // While the recovery copy is open: save it elsewhere first? False when it
+    // was to be saved and was not.
+    bool AskToSaveRecoveredWork(int captionMessage);
+    bool RecoveryCopyOpen() const;
+    // A project file read whole aside (its failure shown), then taken as the
+    // open project under its path.
+    bool ReadProjectAside(const std::string& path, Project& fresh);
+    void TakeReadProject(Project&& fresh, const std::string& path);
     void DeleteUndoCopies();
     int SaveQuestion(int captionMessage);
     bool SaveAs(bool adjustTitle);

@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -189,19 +190,28 @@ std::string InstanceLockPath() {
     return (folder + "/yrla.lock").toStdString();
 }
 
-bool AcquireInstanceLock() {
+InstanceLock AcquireInstanceLock(std::string& reason) {
+    return AcquireInstanceLock(InstanceLockPath(), reason);
+}
+
+InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason) {
     // Lives with the process: the lock is released when the program ends.
     static QLockFile* lock = nullptr;
     if (lock)
-        return true;
-    auto* candidate = new QLockFile(QString::fromStdString(InstanceLockPath()));
+        return InstanceLock::Acquired;
+    auto candidate = std::make_unique<QLockFile>(QString::fromStdString(path));
     candidate->setStaleLockTime(0); // only a dead owner makes a lock stale
-    if (!candidate->tryLock(0)) {
-        delete candidate;
-        return false;
+    errno = 0;
+    if (candidate->tryLock(0)) {
+        lock = candidate.release();
+        return InstanceLock::Acquired;
     }
-    lock = candidate;
-    return true;
+    if (candidate->error() == QLockFile::LockFailedError)
+        return InstanceLock::HeldByAnotherCopy;
+    // Without the lock a second copy could not be told from this one.
+    const int err = errno;
+    reason = path + ": " + (err ? std::generic_category().message(err) : "not created");
+    return InstanceLock::NotCreated;
 }
 
 void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {

@@ -54,7 +54,10 @@ int RunStartUp(StartUpEnvironment environment);
 
 // The per-user single-instance lock: held for the life of the process.
 // A lock left by a process that has died does not block.
-bool AcquireInstanceLock();
+enum class InstanceLock { Acquired, HeldByAnotherCopy, NotCreated };
+// `reason` says why a lock could not be created (a full or unwritable folder).
+InstanceLock AcquireInstanceLock(std::string& reason);
+InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason);
 std::string InstanceLockPath();
 
 // Copies the shipped data library into the user's root, never overwriting,

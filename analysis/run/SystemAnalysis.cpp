@@ -16,7 +16,6 @@
 #include "analysis/run/SetFreq.h"
 #include "analysis/run/SetInOut.h"
 #include "environment/FieldRun.h"
-#include "results/queries/mattyp/Mattyp.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
@@ -147,10 +146,9 @@ TSystemAnalysis::TSystemAnalysis(forms::ProgramServices& form)
     new TResultTools(form, *this);
     new TFilterTools(form);
     environment::FieldRunHost field;
-    field.SaveBackupProject = [&form] {
-        if (const Result r = form.EditedProject().SaveBackupProject(); !r.ok())
-            forms::ErrorBox(r.Text);
-    };
+    // A copy that cannot be written is told by the project itself, once a
+    // run of failures rather than at every computation.
+    field.SaveBackupProject = [&form] { (void)form.EditedProject().SaveBackupProject(); };
     field.ShowProgress = [&form](bool shown) { form.ShowComputationInProgress(shown); };
     field.RegisterResultWindow = [&form](QWidget* w) { form.ResultWindows.emplace_back(w); };
     field.DeleteCurves = [self] { return !self || self->PlotSettings().DeleteCurves->isChecked(); };

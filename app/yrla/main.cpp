@@ -4,17 +4,31 @@
 #include "canvas/Canvas.h"
 #include "circuit/editor/Forms.h"
 #include "dialogs/Forms.h"
+#include "platform/base/Messages.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/system/Help.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/StartUp.h"
 
+#include <iostream>
+#include <string>
+
 int main(int argc, char** argv) {
     // A second copy ends at once, without a window or a message.
-    if (!AcquireInstanceLock())
+    std::string reason;
+    const InstanceLock lock = AcquireInstanceLock(reason);
+    if (lock == InstanceLock::HeldByAnotherCopy)
         return 0;
     forms::Application app(argc, argv);
+    if (lock == InstanceLock::NotCreated) {
+        // Without its lock a later start would take this copy for none.
+        const std::string text = base::LoadStr(985) + reason;
+        std::cerr << "yrla: " << text << '\n';
+        forms::ErrorBox(text);
+        return 1;
+    }
     QApplication::setApplicationName("YRLA");
     forms::SetHelpHandler([](int context) { sys::ShowHelp(context); });
     SeedDataLibrary(sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());

@@ -57,20 +57,25 @@ bool ReadSettings(const QString& path, std::string& bytes, std::string& reason) 
 
 // A private working copy of the settings file for QSettings to parse and
 // rewrite; only Sync puts it in place, through the one atomic write. Empty
-// text on success, else the reason.
+// text on success, else the reason, naming the temporary folder (which is
+// what is full, not the settings file's).
 std::string MakeWorkingCopy(const std::string& bytes, QString& copy) {
     std::error_code ec;
     const fs::path folder = fs::temp_directory_path(ec);
     if (ec)
-        return ec.message();
+        return "no temporary folder for its working copy: " + ec.message();
+    const auto failed = [&](const std::string& reason) {
+        return "its working copy couldn't be written in the temporary folder " + folder.string() +
+               ": " + reason;
+    };
     std::string reason;
     const fs::path path = base::NewTemporaryFile((folder / "yrla-settings-").string(), reason);
     if (path.empty())
-        return reason;
+        return failed(reason);
     reason = base::WriteFileAtomic(path, bytes);
     if (!reason.empty()) {
         fs::remove(path, ec);
-        return reason;
+        return failed(reason);
     }
     copy = QString::fromStdString(path.string());
     return {};
@@ -98,6 +103,9 @@ std::mutex g_unopenedMutex;
 std::map<QString, std::string> g_unopened;
 std::string g_untold;
 bool g_told = false;
+// The kept copy of the first damaged settings file, until told.
+std::string g_untoldDamaged;
+bool g_damagedTold = false;
 
 std::optional<std::string> UnopenedBefore(const QString& file) {
     const std::lock_guard lock(g_unopenedMutex);
@@ -237,9 +245,12 @@ Registry::Registry(std::string_view program) {
         // QSettings rewrites the file from what it could parse: a copy of the
         // damaged file for the user first, or the file is never written.
         const std::string reason = base::WriteFileAtomic(FilePath() + ".damaged", d->published);
-        if (reason.empty())
+        if (reason.empty()) {
             d->damaged = true;
-        else
+            const std::lock_guard lock(g_unopenedMutex);
+            if (!g_damagedTold && g_untoldDamaged.empty())
+                g_untoldDamaged = FilePath() + ".damaged";
+        } else
             d->Refuse("a copy of the damaged file could not be kept: " + reason);
     }
 }
@@ -388,6 +399,14 @@ std::string Registry::UntoldOpenFailure() {
         return {};
     g_told = true;
     return g_untold;
+}
+
+std::string Registry::UntoldDamagedCopy() {
+    const std::lock_guard lock(g_unopenedMutex);
+    if (g_damagedTold || g_untoldDamaged.empty())
+        return {};
+    g_damagedTold = true;
+    return g_untoldDamaged;
 }
 
 } // namespace sys

@@ -85,6 +85,9 @@ public:
     // opened, once; empty ever after, and while every store opened. The
     // program says once that it runs on its defaults.
     static std::string UntoldOpenFailure();
+    // The kept copy ("<file>.damaged") of the first damaged settings file of
+    // this process, once; empty ever after and while none was damaged.
+    static std::string UntoldDamagedCopy();
 
 private:
     struct Impl;

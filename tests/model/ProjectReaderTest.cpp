@@ -362,11 +362,11 @@ TEST(ProjectReader, FailuresChangeNothing) {
         }
         t.ExpectUnchanged();
     }
-    // A file that is not there.
+    // A file that is not there: the message names it.
     Target t;
     const Result missing = t.project.ReadProjectFile(t.dir / "none.pro");
     EXPECT_EQ(missing.Number, 30);
-    EXPECT_EQ(missing.Text, "The file couldn't be found");
+    EXPECT_EQ(missing.Text, "The file couldn't be found: " + (t.dir / "none.pro").string());
     t.ExpectUnchanged();
 
     // The depth limit is 1000 ancestors: 1001 zones in a chain read.

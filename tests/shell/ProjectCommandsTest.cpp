@@ -4,8 +4,11 @@
 #include "ShellFixture.h"
 
 #include "platform/forms/Dialogs.h"
+#include "tests/support/SaveFaults.h"
 
 #include <QAction>
+#include <functional>
+#include <optional>
 
 using forms::mrCancel;
 using forms::mrNo;
@@ -114,18 +117,51 @@ TEST_F(ShellTest, OpenDialogPreviewsTheSelectedProjectsNotes) {
     f.ppnaprojekt1Click();
 }
 
-TEST_F(ShellTest, AFailedReadStartsANewProjectAndLeavesTheRecentList) {
-    auto& f = MakeWithProject();
-    const std::string bad = Path("bad.pro");
-    std::ofstream(bad) << "not a project\r\n";
-    Script().ExpectOpenFile().Answer(bad);
-    Script().ExpectMessage().WithCaption(Msg(1));
-    f.ppnaprojekt1Click();
-    ASSERT_EQ(f.Model.ZoneList.size(), 1u);
-    EXPECT_EQ(f.Model.ZoneList[0].Name, Msg(13));
-    EXPECT_TRUE(f.Model.ProjectUntitled);
-    EXPECT_EQ(f.windowTitle().toStdString(), Msg(139));
-    EXPECT_EQ(f.RecentFiles[0], "");
+// A project file that cannot be read, chosen in the File menu over an edited
+// project: the save question comes where it was (answered No), the message
+// names the file, and the edited project stays open as it was, undo included.
+TEST_F(ShellTest, AProjectThatCannotBeReadLeavesTheOpenOneAsItWas) {
+    const std::string whole = savefaults::Bytes(WriteProject("whole.pro", 4));
+    struct Case {
+        const char* what;
+        const char* item; // chosen in the File menu
+        const char* file; // in the temporary root; written unless bytes is null
+        std::optional<std::string> bytes;
+        std::function<std::string(const std::string&)> message;
+    };
+    const Case cases[] = {
+        {"cut in half", "ppnaprojekt1", "cut.pro", whole.substr(0, whole.size() / 2),
+         [](const std::string& p) { return Msg(36) + ": " + p + ", line "; }},
+        {"empty", "ppnaprojekt1", "empty.pro", std::string(),
+         [](const std::string& p) { return Msg(36) + ": " + p; }},
+        {"recent entry gone", "mru2", "gone.pro", std::nullopt,
+         [](const std::string& p) { return Msg(30) + ": " + p; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bad = Path(c.file);
+        if (c.bytes)
+            std::ofstream(bad, std::ios::binary) << *c.bytes;
+        auto& f = MakeWithProject();
+        const std::string open = WriteProject("open.pro", 2);
+        Script().ExpectOpenFile().Answer(open);
+        f.ppnaprojekt1Click();
+        Change();
+        f.RecentFiles = {open, bad, "", "", ""};
+        if (std::string(c.item) == "ppnaprojekt1")
+            Script().ExpectOpenFile().Answer(bad);
+        Script().ExpectMessage().WithCaption(Msg(5)).Answer(mrNo);
+        Script().ExpectMessage().WithCaption(Msg(1)).Containing(c.message(bad));
+        Choose("Arkiv1", c.item);
+        EXPECT_EQ(f.Model.ZoneList.size(), 3u);
+        EXPECT_EQ(f.Model.CurrentProjectFile, open);
+        EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + open + "*");
+        EXPECT_FALSE(f.Model.ProjectSaved);
+        EXPECT_FALSE(f.Model.ProjectUntitled);
+        EXPECT_EQ(f.RecentFiles, (std::vector<std::string>{open, bad, "", "", ""}));
+        EXPECT_TRUE(f.Model.UndoAvailable());
+        fs::remove(bad);
+    }
 }
 
 TEST_F(ShellTest, AFailedSaveSaysWhyAndKeepsTheMarkAndTheOldName) {
@@ -198,6 +234,101 @@ TEST_F(ShellTest, ClosingTheRecoveryCopyAsksOnlyToSaveItElsewhere) {
     f.Model.CurrentProjectFile = backup.string();
     Script().ExpectMessage().WithText(Msg(150)).Answer(mrNo);
     EXPECT_TRUE(f.FormCloseQuery());
+}
+
+// After a crash the recovery copy is open under its working name, which the
+// next orderly end deletes: Save, New and Open ask as closing does, never
+// write into it, and drop it only when told to.
+TEST_F(ShellTest, RecoveredWorkIsSavedElsewhereOrDroppedOnlyWhenAsked) {
+    fs::create_directories(root / "Bin");
+    {
+        Project p;
+        p.ZoneList.push_back(zon(p, 0, 10, 300, 300, 200, -1));
+        p.ZoneList.push_back(zon(p, 1, 60, 80, 200, 80, 0));
+        ASSERT_TRUE(p.WriteProjectFile(root / "Bin" / "backup.pro").ok());
+    }
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    Script().ExpectMessage().WithText(Msg(330));
+    f.FormActivate();
+    const fs::path backup = f.Model.BackupFile();
+    ASSERT_EQ(f.Model.CurrentProjectFile, backup.string());
+    const std::string recovered = savefaults::Bytes(backup);
+    Change();
+
+    // Save answered No: nothing is written, the work stays open and changed.
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(150)).Answer(mrNo);
+    Choose("Arkiv1", "Spara1");
+    EXPECT_EQ(savefaults::Bytes(backup), recovered);
+    EXPECT_EQ(f.Model.ZoneList.size(), 3u);
+    EXPECT_FALSE(f.Model.ProjectSaved);
+
+    // New answered Yes and its save-as dialog cancelled: the work stays open.
+    Script().ExpectMessage().WithCaption(Msg(5)).WithText(Msg(150)).Answer(mrYes);
+    Script().ExpectSaveFile().Cancel();
+    Choose("Arkiv1", "Nyttprojekt1");
+    EXPECT_EQ(f.Model.ZoneList.size(), 3u);
+    EXPECT_EQ(f.Model.CurrentProjectFile, backup.string());
+
+    // Open answered Yes: the work is saved under the chosen name, then the
+    // chosen project opens.
+    const std::string other = WriteProject("other.pro", 1);
+    Script().ExpectOpenFile().Answer(other);
+    Script().ExpectMessage().WithCaption(Msg(5)).WithText(Msg(150)).Answer(mrYes);
+    Script().ExpectSaveFile().Answer(Path("rescued.pro"));
+    Choose("Arkiv1", "ppnaprojekt1");
+    Project rescued;
+    ASSERT_TRUE(rescued.ReadProjectFile(Path("rescued.pro")).ok());
+    EXPECT_EQ(rescued.ZoneList.size(), 3u);
+    EXPECT_EQ(f.Model.CurrentProjectFile, other);
+    EXPECT_EQ(f.Model.ZoneList.size(), 1u);
+    EXPECT_EQ(savefaults::Bytes(backup), recovered);
+
+    // Once another project is open, Save asks nothing of the kind.
+    Change();
+    Choose("Arkiv1", "Spara1");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+
+    // New answered No on a recovery copy opened again: it goes, unsaved.
+    ASSERT_TRUE(f.ReadProjectFile(backup.string()));
+    f.Model.CurrentProjectFile = backup.string();
+    Script().ExpectMessage().WithText(Msg(150)).Answer(mrNo);
+    Choose("Arkiv1", "Nyttprojekt1");
+    EXPECT_TRUE(f.Model.ProjectUntitled);
+    EXPECT_EQ(f.Model.ZoneList.size(), 1u);
+}
+
+// Undo and recovery copies that cannot be written (a full disk: the atomic
+// writer fails part-way) are told once a run of failures, not at every edit,
+// and again once a failure follows a copy that was written.
+TEST_F(ShellTest, CopiesThatCannotBeWrittenAreToldOnceARunOfFailures) {
+    auto& f = MakeWithProject();
+    bool full = true;
+    f.Model.Writer = [&full](const fs::path& path, std::string_view text) {
+        if (full)
+            base::FailNthAtomicWrite(1);
+        const std::string reason = base::WriteFileAtomic(path, text);
+        base::FailNthAtomicWrite(0);
+        return reason;
+    };
+    const std::string undoFailed = Msg(986) + f.Model.UndoFile1().string() + ": Input/output error";
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(undoFailed);
+    Change();
+    Change();
+    Change();
+    full = false;
+    Change();
+    full = true;
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(undoFailed);
+    Change();
+    Change();
+
+    const std::string backupFailed =
+        Msg(986) + f.Model.BackupFile().string() + ": Input/output error";
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(backupFailed);
+    f.SaveBackupProject();
+    f.SaveBackupProject();
+    EXPECT_FALSE(fs::exists(f.Model.BackupFile()));
 }
 
 TEST_F(ShellTest, DropOpensProFilesOfAnyCaseWithGridTen) {

@@ -6,6 +6,7 @@
 #include "platform/forms/Script.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/MainForm.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
@@ -55,6 +56,14 @@ protected:
         return path;
     }
     static std::string Msg(int n) { return base::LoadStr(n); }
+    // Chooses `item` of the main window's `menu` as a user does: the window
+    // shown (its project already chosen), a click on the menu's title in the
+    // menu bar, then on the item.
+    void Choose(const char* menu, const char* item) {
+        FirstActivationPending = false;
+        form->show();
+        testsupport::ChooseMenuItem(*form->menuBar(), *form->Menu(menu), item);
+    }
     // Marks the project changed as an editor would.
     void Change() {
         form->Model.ZoneList.push_back(zon(form->Model, 1, 50, 60, 200, 60, 0));

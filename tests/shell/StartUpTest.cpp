@@ -15,8 +15,11 @@
 #include "shell/StartUp.h"
 #include "shell/Welcome.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/WindowInput.h"
 
+#include <QApplication>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -206,12 +209,61 @@ TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
     base::FailNthAtomicWrite(0);
     f.CommandLine = {"yrla"};
     f.ShowWelcome = false;
-    const std::string unopened = Msg(972) + ini.string() + ": Input/output error";
+    // The temporary folder is what is full: the message names it.
+    const std::string unopened = Msg(972) + ini.string() +
+                                 ": its working copy couldn't be written in the temporary folder " +
+                                 fs::temp_directory_path().string() + ": Input/output error";
     Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
     f.FormActivate();
     Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);
     f.FormClose();
     EXPECT_EQ(savefaults::Bytes(ini), user);
+}
+
+// A settings file that cannot be parsed: its copy is kept and the program,
+// on what it could read and the defaults, says so once, naming the copy.
+TEST_F(ShellTest, ADamagedSettingsFileIsToldOnceNamingItsKeptCopy) {
+    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
+    fs::create_directories(ini.parent_path());
+    const std::string damaged = "[Settings\nGridSize=25\n\x01\xff\xfe\n";
+    ASSERT_EQ(base::WriteFileAtomic(ini, damaged), "");
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    const std::string kept = ini.string() + ".damaged";
+    Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(987) + kept);
+    f.FormActivate();
+    EXPECT_EQ(savefaults::Bytes(kept), damaged);
+    // Said once: the next window of the run says nothing.
+    form.reset();
+    fs::remove_all(root / "Bin"); // as an orderly close leaves it
+    FirstActivationPending = true;
+    auto& g = Make();
+    g.CommandLine = {"yrla"};
+    g.ShowWelcome = false;
+    g.FormActivate();
+}
+
+// "Exit" on the welcome window closes the main window from inside the
+// welcome window's modal loop; the program must end there, or it would keep
+// running without a window and hold its one-copy lock.
+TEST_F(ShellTest, WelcomeExitEndsTheProgram) {
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    Script().ExpectForm("Welcome", [](forms::Form& w) {
+        testsupport::UserClick(forms::Find<QToolButton>(w, "SpeedButton6"));
+    });
+    QTimer::singleShot(0, &f, [&f] { f.show(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program went on after Exit";
+    EXPECT_TRUE(f.Closing);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(Welcome->isVisible());
+    delete Welcome;
+    Welcome = nullptr;
 }
 
 TEST_F(ShellTest, WithoutWelcomeANewProjectStartsWithoutAnyWindow) {

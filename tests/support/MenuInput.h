@@ -1,6 +1,7 @@
 #pragma once
 // A menu item chosen as the user chooses it: a click on the menu's title in
-// the window's menu bar, then a click on the item.
+// the window's menu bar, then a click on the item, which must be shown and
+// enabled there.
 #include "platform/forms/Controls.h"
 #include "tests/support/WindowInput.h"
 
@@ -11,20 +12,22 @@
 
 namespace testsupport {
 
-// Opens `menu` with a click on its title in the window's menu bar and clicks
-// `item` in it; the item must be shown and enabled there, as for a user.
+inline void ChooseMenuItem(QMenuBar& bar, QMenu& menu, const char* item) {
+    UserClick(bar, bar.actionGeometry(menu.menuAction()).center());
+    ASSERT_TRUE(menu.isVisible()) << "menu " << menu.objectName().toStdString() << " did not open";
+    auto& a = forms::Find<QAction>(menu, item);
+    ASSERT_TRUE(menu.actions().contains(&a)) << item;
+    ASSERT_TRUE(a.isVisible() && a.isEnabled()) << item << " cannot be chosen";
+    UserClick(menu, menu.actionGeometry(&a).center());
+    forms::ProcessPendingEvents();
+    EXPECT_FALSE(menu.isVisible()) << "menu " << menu.objectName().toStdString() << " stayed open";
+}
+
+// The same in the window's one menu bar, the menu by its name.
 inline void Choose(QWidget& window, const char* menu, const char* item) {
     auto* bar = window.findChild<QMenuBar*>();
     ASSERT_TRUE(bar) << "no menu bar";
-    auto& m = forms::Find<QMenu>(window, menu);
-    UserClick(*bar, bar->actionGeometry(m.menuAction()).center());
-    ASSERT_TRUE(m.isVisible()) << "menu " << menu << " did not open";
-    auto& a = forms::Find<QAction>(m, item);
-    ASSERT_TRUE(m.actions().contains(&a)) << item;
-    ASSERT_TRUE(a.isVisible() && a.isEnabled()) << item << " cannot be chosen";
-    UserClick(m, m.actionGeometry(&a).center());
-    forms::ProcessPendingEvents();
-    EXPECT_FALSE(m.isVisible()) << "menu " << menu << " stayed open";
+    ChooseMenuItem(*bar, forms::Find<QMenu>(window, menu), item);
 }
 
 } // namespace testsupport

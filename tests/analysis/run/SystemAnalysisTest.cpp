@@ -191,6 +191,35 @@ TEST_F(SystemAnalysisTest, MenuRunPlotsTheCurvesAndStampsTheResult) {
     EXPECT_EQ(lines[1], "Not defined");
 }
 
+// Each run writes the recovery copy first. One that cannot be written (a full
+// disk: the atomic writer fails part-way) is told at the first run, not at
+// every run, and the runs go on.
+TEST_F(SystemAnalysisTest, ARecoveryCopyThatCannotBeWrittenIsToldOnceAndTheRunsGoOn) {
+    DrawnModelA();
+    const fs::path backup = form->Model.BackupFile();
+    form->Model.Writer = [backup](const fs::path& path, std::string_view text) {
+        if (path == backup)
+            base::FailNthAtomicWrite(1);
+        const std::string reason = base::WriteFileAtomic(path, text);
+        base::FailNthAtomicWrite(0);
+        return reason;
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+            forms::Click(f, "MarkAllBtn");
+            forms::Click(f, "OkBtn");
+        });
+        ExpectTimePoints();
+        if (k == 0)
+            Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(986) + backup.string() +
+                                                                  ": Input/output error");
+        Choose("Simulering", "Startaberkning1");
+        EXPECT_TRUE(fs::exists(form->ResultFile));
+        EXPECT_FALSE(fs::exists(backup));
+    }
+}
+
 TEST_F(SystemAnalysisTest, SettingsThatPlotNothingAskToChangeThem) {
     DrawnModelA();
     // Time curves switched off: only the spectra are shown, in minimised windows

@@ -1,12 +1,15 @@
 // The program itself: a second start while the lock is held ends at once
 // with 0 and touches nothing; a lock left by a killed copy does not block, and
-// a start seeds the data library into the user's root.
+// a start seeds the data library into the user's root; a lock that cannot be
+// made is told and ends the start with 1.
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -24,11 +27,13 @@ protected:
         fs::create_directories(root.toStdString());
         chmod(runtime.toLocal8Bit().constData(), 0700);
     }
-    void Start(QProcess& p) {
+    void Start(QProcess& p, const std::function<void(QProcessEnvironment&)>& adjust = {}) {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("YRLA_ROOT", root);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (adjust)
+            adjust(env);
         p.setProcessEnvironment(env);
         p.start(YRLA_PROGRAM, {});
         ASSERT_TRUE(p.waitForStarted(5000));
@@ -101,4 +106,29 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
                             "Tools/Quillex"})
         folders += fs::is_directory(root.toStdString() + "/" + sub);
     EXPECT_EQ(folders, 23);
+}
+
+// A lock that cannot be created (its folder full or not writable) would let
+// a second copy start beside this one, and a silent end would leave the user
+// guessing: the start says why and ends with a code other than 0.
+TEST_F(Program, LockThatCannotBeCreatedIsToldAndTheStartFails) {
+    // Nothing can be created under a regular file, by root either: neither
+    // the runtime folder nor the temporary folder Qt would take instead.
+    const QString plain = dir.path() + "/plain";
+    std::ofstream(plain.toStdString()) << "x";
+    QProcess p;
+    Start(p, [&](QProcessEnvironment& env) {
+        env.insert("XDG_RUNTIME_DIR", plain + "/run");
+        env.insert("TMPDIR", plain);
+    });
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string said = p.readAllStandardError().toStdString();
+    EXPECT_NE(said.find("its lock file, which keeps a second copy from running, couldn't be "
+                        "created: " +
+                        plain.toStdString() + "/yrla.lock: Not a directory"),
+              std::string::npos)
+        << said;
+    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
 }

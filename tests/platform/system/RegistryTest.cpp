@@ -244,6 +244,9 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
         EXPECT_EQ(reg.Sync(), "");
     }
     EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), damaged);
+    // The program tells of the kept copy once.
+    EXPECT_EQ(sys::Registry::UntoldDamagedCopy(), IniOf("YRLA").string() + ".damaged");
+    EXPECT_EQ(sys::Registry::UntoldDamagedCopy(), "");
     sys::Registry again;
     EXPECT_FALSE(again.Damaged());
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
@@ -257,7 +260,10 @@ TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
         user += "Folder" + std::to_string(i) + "=/data/projects/" + std::to_string(i) + "/\n";
     Put("YRLA", user);
     const auto before = savefaults::Names(IniOf("YRLA").parent_path());
-    const std::string expected = base::Msg(972) + IniOf("YRLA").string() + ": Input/output error";
+    // The message names the temporary folder, which is what is full.
+    const std::string expected = base::Msg(972) + IniOf("YRLA").string() +
+                                 ": its working copy couldn't be written in the temporary folder " +
+                                 fs::temp_directory_path().string() + ": Input/output error";
     {
         base::FailNthAtomicWrite(1); // the working copy's write
         sys::Registry reg;
@@ -349,9 +355,7 @@ TEST_F(RegistryTest, SaveFaultsKeepTheOldFile) {
     // under it, for root too.
     sys::WorkingFolders::UseRoot(root / "other");
     fs::create_directories(root / "other" / "config");
-    {
-        std::ofstream(root / "other" / "config" / "YRLA") << old;
-    }
+    { std::ofstream(root / "other" / "config" / "YRLA") << old; }
     sys::Registry reg;
     reg.WriteInteger("Settings", "GridSize", 30);
     const std::string reason = reg.Sync();
