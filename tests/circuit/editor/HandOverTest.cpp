@@ -336,6 +336,33 @@ TEST_F(HandOver, ZonePortFilterCircuit) {
     EditZPort->ShowModal();
 }
 
+TEST_F(HandOver, AnEditedZonePortFilterOutlivesAMissingDefaultFile) {
+    eport& zp = Model().ZoneList[1].Ports[0];
+    zp.FilterCircuit = {"A 1 1 a1", "R 1 1 2 1 100 R1", "B 2 1 b1"};
+    const TextList edited{"A 1 1 a1", "R 1 1 2 1 47 R1", "B 2 1 b1"};
+    form->DefaultFilterFile = (fs::path(root) / "default.trm").string();
+    EditZPort->ZoneIndex = 1;
+    EditZPort->PortIndex = 0;
+    Script().ExpectForm<TEditZPort>([&](TEditZPort& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            e.Circuit.Select(1);
+            e.Repaint();
+            testsupport::UserType(*e.rlcvalue, "47");
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "DefCircuit");
+        ASSERT_EQ(zp.FilterCircuit, edited);
+        Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(606));
+        forms::Click(*d.DefaultCheck);
+        EXPECT_FALSE(d.DefaultCheck->isChecked());
+        EXPECT_EQ(zp.FilterCircuit, edited);
+        EXPECT_EQ(zp.FilterFile, base::LoadStr(0));
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditZPort->ShowModal(), forms::mrOk);
+    EXPECT_EQ(zp.FilterCircuit, edited);
+}
+
 TEST_F(HandOver, ThePrivateFileGoesOnCancel) {
     fs::path privateFile;
     Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
