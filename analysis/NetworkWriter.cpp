@@ -2,6 +2,7 @@
 
 #include "analysis/WireSolverCables.h"
 #include "cable/CableData.h"
+#include "model/Groundings.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
@@ -979,6 +980,8 @@ bool NetworkWriter::TestGenerator(const NetworkRun& run) {
 bool NetworkWriter::BuildNetwork(NetworkRun& run, std::string& text) {
     Names = {};
     text.clear();
+    // A list holds symbols only for the objects it has been brought up to date with.
+    SyncAllGroundingLists(Numbers.Model);
     if (run.TestGenMode) {
         genFirst_ = Numbers.NumberTestGenNetwork(run.PointZone, run.PointUnit, run.PointPort);
         if (genFirst_ < 0)

@@ -426,8 +426,11 @@ void TDefTra::SaveAsBtnClick() {
     if (!CheckInput())
         return;
     const std::optional<QString> name = AskSaveName();
-    if (name && Save(*name))
-        Modified = false;
+    if (!name || !Save(*name))
+        return;
+    // The dialog now shows that file: an OK without further edits hands it over.
+    ParFileName = *name;
+    Modified = false;
 }
 
 void TDefTra::ReadFileBtnClick() {

@@ -126,6 +126,7 @@ void TEditPort::FormShow() {
     DeleteRequested = false;
     eport& p = Port();
     undo_ = EditSnapshot<eport>(p);
+    default_.Forget();
     shieldsAtShow_ = ShieldConnectionsOf(EditedModel().ZoneList.at(size_t(ZoneIndex)));
     {
         const QSignalBlocker block(CheckBox1);
@@ -231,16 +232,15 @@ void TEditPort::CheckBox1Click() {
         TextList lines;
         // "Not defined" is no file, whatever lies in the working folder.
         if (DataFileExists(file) && DescriptionFromFile(file, lines)) {
-            p.Circuit = std::move(lines);
+            default_.Tick(p.Circuit, std::move(lines));
             FitConnectionTable();
         } else {
             forms::WarningBox(base::Msg(606));
             const QSignalBlocker block(CheckBox1);
             CheckBox1->setChecked(false);
-            p.Circuit = undo_.Saved().Circuit;
         }
     } else {
-        p.Circuit = undo_.Saved().Circuit;
+        default_.Clear(p.Circuit);
     }
     ShowInfo();
 }

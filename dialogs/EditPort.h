@@ -99,6 +99,7 @@ private:
     bool DescriptionFromFile(const std::string& path, TextList& lines) const;
 
     EditSnapshot<eport> undo_;
+    DefaultFileChoice<TextList> default_;
     std::vector<ShieldConnectionValues> shieldsAtShow_;
 };
 

@@ -141,6 +141,7 @@ void TEditSe::FormShow() {
     }
     Length->SetText(QString::fromStdString(base::FormatG(s.Length, 6)));
     undo_ = EditSnapshot<senhet>(s);
+    default_.Forget();
     SelectKind(LineDataKind(s.CableData));
     {
         const QSignalBlocker block(CheckBox1);
@@ -174,14 +175,13 @@ void TEditSe::CheckBox1Click() {
     senhet& s = Cable();
     const std::string file = Services().DefaultFiles().DefaultCableFile;
     if (!CheckBox1->isChecked()) {
-        s.CableData = undo_.Saved().CableData;
+        default_.Clear(s.CableData);
     } else if (base::FileExists(file)) {
-        s.CableData = FileLines(file);
+        default_.Tick(s.CableData, FileLines(file));
     } else {
         forms::WarningBox(base::Msg(606));
         const QSignalBlocker block(CheckBox1);
         CheckBox1->setChecked(false);
-        s.CableData = undo_.Saved().CableData;
     }
     s.WireCount = ReadWireCount(s.CableData);
     ShowInfo();

@@ -72,6 +72,7 @@ private:
     std::unique_ptr<TBerTraParNew> editor_;
     // The undo copy.
     EditSnapshot<senhet> undo_;
+    DefaultFileChoice<TextList> default_;
 };
 
 extern TEditSe* EditSe;

@@ -7,6 +7,7 @@
 // object kind is restored without any change here.
 #include "model/Objects.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,4 +52,26 @@ public:
 
 private:
     T saved_;
+};
+
+// What a "Use default file" tick replaced: clearing the box gives back the
+// value as it stood at the tick, with the edits made before it. A tick that
+// found no default file replaced nothing, so it takes nothing away either.
+template <class T> class DefaultFileChoice {
+public:
+    // Ticked, with the default file's value at hand.
+    void Tick(T& value, T fromDefault) {
+        before_ = std::move(value);
+        value = std::move(fromDefault);
+    }
+    // Cleared: the value the tick replaced comes back.
+    void Clear(T& value) {
+        if (before_)
+            value = std::move(*before_);
+        before_.reset();
+    }
+    void Forget() { before_.reset(); }
+
+private:
+    std::optional<T> before_;
 };

@@ -94,3 +94,14 @@ void SyncGroundingList(TextList& list, const std::vector<GroundedObject>& object
         column += 2;
     }
 }
+
+void SyncAllGroundingLists(Project& project) {
+    for (size_t z = 0; z < project.ZoneList.size(); ++z) {
+        zon& zone = project.ZoneList[z];
+        if (!zone.Notes.empty())
+            SyncGroundingList(zone.Notes, ZoneGroundedObjects(project, int(z)));
+        for (fenhet& unit : zone.FunctionUnits)
+            if (!unit.Notes.empty())
+                SyncGroundingList(unit.Notes, UnitGroundedObjects(unit));
+    }
+}

@@ -37,3 +37,11 @@ std::vector<GroundedObject> UnitGroundedObjects(const fenhet& unit);
 // Renames the symbols that exist and appends a symbol and lead for each object
 // that has none.
 void SyncGroundingList(TextList& list, const std::vector<GroundedObject>& objects);
+
+// Brings every zone's grounding list and every function unit's
+// reference-connection list up to date, before the lists are read for a
+// computation: an object without a symbol would float, so what is computed
+// would depend on which objects the pointer happened to rest on. An empty list
+// is left empty: it ties every object straight to the reference, as a list of
+// symbols and leads does.
+void SyncAllGroundingLists(Project& project);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 namespace {
 
@@ -112,6 +113,7 @@ void ZonePortEditor::Open() {
     eport& p = Port();
     // The copy keeps a missing filter file's path, so that Cancel keeps it too.
     undo_ = EditSnapshot<eport>(p);
+    default_.Forget();
     shieldsAtOpen_.clear();
     for (const zon& z : project_.ZoneList)
         shieldsAtOpen_.push_back(ShieldConnectionsOf(z));
@@ -161,19 +163,17 @@ void ZonePortEditor::FilterCheck(bool ticked) {
 bool ZonePortEditor::DefaultCheck(bool ticked, const std::string& defaultFile) {
     eport& p = Port();
     std::error_code ec;
-    bool found = true;
-    State.UseDefault = ticked;
-    if (ticked && defaultFile != base::LoadStr(0) &&
-        std::filesystem::is_regular_file(defaultFile, ec)) {
-        p.FilterFile = defaultFile;
-        p.FilterCircuit.clear();
-    } else {
-        found = !ticked;
-        State.UseDefault = false;
-        OpeningFilterBack();
-    }
+    const bool found = ticked && defaultFile != base::LoadStr(0) &&
+                       std::filesystem::is_regular_file(defaultFile, ec);
+    State.UseDefault = found;
+    std::pair<std::string, TextList> filter{p.FilterFile, p.FilterCircuit};
+    if (found)
+        default_.Tick(filter, {defaultFile, {}});
+    else if (!ticked)
+        default_.Clear(filter);
+    std::tie(p.FilterFile, p.FilterCircuit) = std::move(filter);
     ResizeTables();
-    return found;
+    return found || !ticked;
 }
 
 int ZonePortEditor::ReadFile(const std::string& path) {

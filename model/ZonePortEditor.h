@@ -56,7 +56,8 @@ public:
     // "Filter" ticked or unticked.
     void FilterCheck(bool ticked);
     // "Use default file": false when ticking found no default file (the box
-    // is then unticked and the opening filter is back).
+    // is then unticked and the filter stays as it was). Unticking gives back
+    // the filter the tick replaced.
     bool DefaultCheck(bool ticked, const std::string& defaultFile);
     // A file chosen with "Read file": 0, or the message to show (723 no
     // connection nodes, 756 one side missing, 50 neither ".ckt" nor ".trm").
@@ -107,5 +108,6 @@ private:
     Project& project_;
     int zone_, port_;
     EditSnapshot<eport> undo_;
+    DefaultFileChoice<std::pair<std::string, TextList>> default_;
     std::vector<std::vector<ShieldConnectionValues>> shieldsAtOpen_;
 };

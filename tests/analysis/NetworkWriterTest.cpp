@@ -93,20 +93,26 @@ TEST(NetworkFileTest, ModelANumbering) {
     EXPECT_EQ(e2, std::vector<int>{6});
 }
 
-class RoundTripTest : public TempDir {};
+class RoundTripTest : public TempDir {
+protected:
+    // The time run at every port of `p`, written and computed by the core.
+    Eigen::MatrixXd VoltagesThroughTheCore(Project& p) {
+        NetworkWriter w(p);
+        NetworkRun settings = TimeRunAllPoints(p);
+        const fs::path in = dir_ / "stsp.pkt", out = dir_ / "result.mat";
+        EXPECT_TRUE(w.WriteNetworkFile(in, settings));
+        std::string error;
+        const bool ok = matrix::RunModule(
+            [] { yrlapro::InitializeModule_yrlapro(); }, [&] { yrlapro::mlfYrlapro(in, out); },
+            [] { yrlapro::TerminateModule_yrlapro(); }, [&](const std::string& t) { error = t; });
+        EXPECT_TRUE(ok) << error;
+        return ok ? matrix::LoadMat(out).Get("Vt").Real() : Eigen::MatrixXd();
+    }
+};
 
 TEST_F(RoundTripTest, ModelAThroughTheCoreGivesTheMatchedLine) {
     Project p = ModelA();
-    NetworkWriter w(p);
-    NetworkRun settings = TimeRunAllPoints(p);
-    const fs::path in = dir_ / "stsp.pkt", out = dir_ / "result.mat";
-    ASSERT_TRUE(w.WriteNetworkFile(in, settings));
-    std::string error;
-    const bool ok = matrix::RunModule(
-        [] { yrlapro::InitializeModule_yrlapro(); }, [&] { yrlapro::mlfYrlapro(in, out); },
-        [] { yrlapro::TerminateModule_yrlapro(); }, [&](const std::string& t) { error = t; });
-    ASSERT_TRUE(ok) << error;
-    const Eigen::MatrixXd Vt = matrix::LoadMat(out).Get("Vt").Real();
+    const Eigen::MatrixXd Vt = VoltagesThroughTheCore(p);
     ASSERT_EQ(Vt.rows(), 1001);
     // The two port references are tied to the zone's reference: no column of their own.
     ASSERT_EQ(Vt.cols(), 2);
@@ -123,6 +129,35 @@ TEST_F(RoundTripTest, ModelAThroughTheCoreGivesTheMatchedLine) {
         if (farWant >= 0) {
             ASSERT_NEAR(std::fabs(Vt(k, 1)), farWant, 0.02) << "far end, t = " << t;
         }
+    }
+}
+
+TEST_F(RoundTripTest, ListsThatMissAnObjectGetItsSymbolBeforeTheCoreSeesThem) {
+    // Lists last brought up to date before an object was added (or a port
+    // deleted, its lead left behind): the object without a symbol would float,
+    // and the open line's far end would read the whole 1 V step.
+    struct Case {
+        const char* what;
+        TextList zone, load;
+    };
+    const Case cases[] = {
+        {"zone lists only the source unit", {"J 1 1 -1 0 -1 U1", "X 1 0 1 1 0"}, {}},
+        {"zone lists only the load unit", {"J 1 1 -1 1 -1 U2", "X 1 0 1 1 0"}, {}},
+        {"load unit's list holds only a lead", {}, {"X 1 0 1 1 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p = ModelA();
+        p.ZoneList[0].Notes = c.zone;
+        p.ZoneList[0].FunctionUnits[1].Notes = c.load;
+        const Eigen::MatrixXd Vt = VoltagesThroughTheCore(p);
+        // Both port references on the zone's reference: no column of their own.
+        ASSERT_EQ(Vt.cols(), 2);
+        ASSERT_EQ(Vt.rows(), 1001);
+        // A 1 V step behind 50 ohm into a matched 50 ohm line: half of it at
+        // the load once the step has arrived, to the last sample.
+        for (Eigen::Index k : {Eigen::Index(500), Vt.rows() - 1})
+            EXPECT_NEAR(std::fabs(Vt(k, 1)), 0.5, 0.02) << "sample " << k;
     }
 }
 

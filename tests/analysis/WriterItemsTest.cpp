@@ -353,7 +353,7 @@ TEST(WriterRecordsTest, GroundingRowsMeetTheirObjects) {
     u.Ports[0].OuterConnections = Table(0, 2, 0);
     u.Ports.push_back(Port("P1", {"A 1 1 A1"}));
     u.Ports[1].OuterConnections = Table(0, 2, 0);
-    u.Notes = {"J 1 1 -1 -1 0 J0", "J 1 3 -1 -1 1 J1", "X 1 1 1 3 0"};
+    u.Notes = {"J 1 1 -1 -1 0 P0", "J 1 3 -1 -1 1 P1", "X 1 1 1 3 0"};
     p.ZoneList[0].FunctionUnits.push_back(u);
     NetworkWriter w(p);
     NetworkRun run = OneObject(0, 0, 1, -1);
@@ -361,8 +361,8 @@ TEST(WriterRecordsTest, GroundingRowsMeetTheirObjects) {
     ASSERT_TRUE(w.BuildNetwork(run, text)) << ::testing::PrintToString(w.Numbers.ErrorMemo);
     // Next free node 4: the unnumbered port stands as 2 * 4 + 100; rows in sorted order.
     EXPECT_EQ(After(text, "F U", 5),
-              (std::vector<std::string>{"1 2 108", "3", "X 1 1 1 3 0", "J 1 3 -1 -1 1 J1",
-                                        "J 1 1 -1 -1 0 J0"}));
+              (std::vector<std::string>{"1 2 108", "3", "X 1 1 1 3 0", "J 1 3 -1 -1 1 P1",
+                                        "J 1 1 -1 -1 0 P0"}));
     EXPECT_EQ(CheckContract(text), "");
 }
 

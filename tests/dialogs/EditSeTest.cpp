@@ -299,6 +299,50 @@ TEST_F(EditSeTest, MatrixDataGoThroughTheLineMatrixDialog) {
     EXPECT_EQ(S().CableData, data);
 }
 
+TEST_F(EditSeTest, TypedMatricesSavedUnderANameStayTheCables) {
+    // A drawn cross-section first: the matrix dialog starts empty.
+    S().CableData = ReadAsFile(GeometryPar(2, 1));
+    S().WireCount = 3;
+    const fs::path saved = lib / "typed.par";
+    Show(
+        [&](TEditSe& d) {
+            forms::Click(*d.DefParaCheck);
+            Script().ExpectForm<TDefTra>([&](TDefTra& t) {
+                forms::Click(t, "RadioButton3"); // both inductance and capacitance
+                auto& grid = forms::Find<QTableWidget>(t, "StringGrid1");
+                grid.item(0, 0)->setText("0.25");
+                forms::Click(t, "Button1"); // the capacitance matrix
+                forms::Find<QTableWidget>(t, "StringGrid2").item(0, 0)->setText("100");
+                Script().ExpectSaveFile().Answer(QString::fromStdString(saved.string()));
+                forms::Click(t, "SaveAsBtn");
+                forms::Click(t, "OKBtn");
+            });
+            forms::Click(d, "DefGeoBtn");
+            EXPECT_EQ(InfoLines(d)[1], "Number of wires excluding ref.: 1");
+            // A default file that is not there takes nothing away.
+            Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(606));
+            forms::Click(*d.CheckBox1);
+            EXPECT_FALSE(d.CheckBox1->isChecked());
+            EXPECT_EQ(InfoLines(d)[1], "Number of wires excluding ref.: 1");
+        },
+        "OKBtn");
+    const cable::MatrixParRead read = cable::ReadMatrixPar(saved);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.kind, cable::MatrixKind::LC);
+    EXPECT_DOUBLE_EQ(read.first(0, 0), 0.25e-6);
+    EXPECT_DOUBLE_EQ(read.second(0, 0), 100e-12);
+    // The cable holds the saved file's lines.
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(saved, text, error)) << error;
+    TextList lines;
+    for (std::string& line : base::SplitLines(text))
+        if (!line.empty())
+            lines.push_back(std::move(line));
+    EXPECT_EQ(S().CableData, lines);
+    EXPECT_EQ(LineDataKind(S().CableData), "Matrisdata");
+    EXPECT_EQ(S().WireCount, 2);
+}
+
 TEST_F(EditSeTest, GeometryGoesThroughTheCrossSectionEditor) {
     const fs::path handOver = lib / "~temp.~";
     Show(

@@ -232,17 +232,21 @@ TEST_F(ZonePortEditorTest, TickingFilterAndDefaultBringBackTheOpeningFilter) {
     e.FilterCheck(true);
     EXPECT_EQ(In().FilterFile, trm);
 
-    // The default file replaces it; unticking, or a default that is missing, gives it back.
+    // The default file replaces it; unticking gives it back.
     EXPECT_TRUE(e.DefaultCheck(true, other));
     EXPECT_EQ(In().FilterFile, other);
     EXPECT_EQ(Sides(In()), std::make_pair(3, 3));
     EXPECT_TRUE(e.DefaultCheck(false, other));
     EXPECT_EQ(In().FilterFile, trm);
-    EXPECT_TRUE(e.DefaultCheck(true, other));
-    EXPECT_FALSE(e.DefaultCheck(true, (dir / "none.trm").string()));
-    EXPECT_FALSE(e.State.UseDefault);
-    EXPECT_EQ(In().FilterFile, trm);
-    EXPECT_FALSE(e.DefaultCheck(true, "Not defined"));
+    // A default that is missing replaces nothing: a filter read since the
+    // opening stays.
+    EXPECT_EQ(e.ReadFile(other), 0);
+    for (const std::string& missing : {(dir / "none.trm").string(), std::string("Not defined")}) {
+        EXPECT_FALSE(e.DefaultCheck(true, missing)) << missing;
+        EXPECT_FALSE(e.State.UseDefault);
+        EXPECT_EQ(In().FilterFile, other);
+        EXPECT_EQ(Sides(In()), std::make_pair(3, 3));
+    }
 
     // A circuit comes back the same way, and its names follow the direction.
     In().FilterFile = "Not defined";

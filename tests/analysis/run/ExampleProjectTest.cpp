@@ -19,6 +19,8 @@
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,7 +47,7 @@ protected:
         ASSERT_NE(run, nullptr);
         // A copy: the result file is written beside the project.
         const fs::path copy = root / kExample.filename();
-        fs::copy_file(kExample, copy);
+        WriteCopy(copy);
         Script().ExpectOpenFile().Answer(QString::fromStdString(copy.string()));
         form->ppnaprojekt1Click();
         ASSERT_EQ(form->Model.CurrentProjectFile, copy.string());
@@ -54,6 +56,7 @@ protected:
         AttachComputation = nullptr;
         ShellTest::TearDown();
     }
+    virtual void WriteCopy(const fs::path& copy) { fs::copy_file(kExample, copy); }
     // The menu's computation at every point, its time or frequency dialog
     // answered by `answer`.
     // With `spectraOnly` the results are shown only in minimised windows and
@@ -68,6 +71,15 @@ protected:
         if (spectraOnly)
             Script().ExpectMessage().WithText(Msg(385)).Answer(forms::mrNo);
         form->Action("Startaberkning1")->trigger();
+    }
+    // The time run the README's first example takes: 1001 points over 100 ns.
+    void RunTimeDomain() {
+        RunFromTheMenu<TSetSampl>([](TSetSampl& f) {
+            forms::Click(f, "TimeDomain");
+            f.AntSamp->setText("1001");
+            f.SampInt->setText("100n");
+            forms::Click(f, "OkBtn");
+        });
     }
     // The curve index of terminal A1 of `port` among the run's names.
     int Index(const QString& port) const {
@@ -97,12 +109,7 @@ protected:
 };
 
 TEST_F(ExampleProjectTest, StepReachesTheLoadHalvedAfterTheLinesDelay) {
-    RunFromTheMenu<TSetSampl>([](TSetSampl& f) {
-        forms::Click(f, "TimeDomain");
-        f.AntSamp->setText("1001");
-        f.SampInt->setText("100n");
-        forms::Click(f, "OkBtn");
-    });
+    RunTimeDomain();
     const chart::Series* load = TimeCurve(Index("P2"));
     const chart::Series* source = TimeCurve(Index("P1"));
     ASSERT_NE(load, nullptr);
@@ -115,6 +122,39 @@ TEST_F(ExampleProjectTest, StepReachesTheLoadHalvedAfterTheLinesDelay) {
     EXPECT_NEAR(At(*source, 9.8e-9), 0.0, 0.02);
     EXPECT_NEAR(At(*source, 10.2e-9), 0.5, 0.02);
     EXPECT_NEAR(At(*source, 60e-9), 0.5, 0.02);
+}
+
+// The example as saved after the pointer rested on the zone before "Load" was
+// drawn: its grounding list holds the symbol of "Source" only.
+class PartlyGroundedExampleTest : public ExampleProjectTest {
+protected:
+    void WriteCopy(const fs::path& copy) override {
+        std::string text, error;
+        ASSERT_TRUE(base::ReadFile(kExample, text, error)) << error;
+        // The zone's empty list, between its background file and its parent.
+        const std::string empty = "Not defined\r\n0\r\n-1\r\n";
+        const size_t at = text.find(empty);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, empty.size(),
+                     "Not defined\r\n2\r\nJ 1 1 -1 0 -1 Source\r\nX 1 0 1 1 0\r\n-1\r\n");
+        ASSERT_EQ(base::WriteFileAtomic(copy, text), "");
+    }
+};
+
+TEST_F(PartlyGroundedExampleTest, LoadIsGroundedAndReadsHalfTheStep) {
+    ASSERT_EQ(form->Model.ZoneList.at(0).Notes, (TextList{"J 1 1 -1 0 -1 Source", "X 1 0 1 1 0"}));
+    RunTimeDomain();
+    const chart::Series* load = TimeCurve(Index("P2"));
+    ASSERT_NE(load, nullptr);
+    // Floating, the load would draw no current and the open line's end would
+    // read the whole 1 V step.
+    EXPECT_NEAR(At(*load, 14.8e-9), 0.0, 0.02);
+    EXPECT_NEAR(At(*load, 15.2e-9), 0.5, 0.02);
+    EXPECT_NEAR(At(*load, 99.9e-9), 0.5, 0.02);
+    // The run brought the list up to date, as the object information does.
+    EXPECT_THAT(form->Model.ZoneList.at(0).Notes,
+                ::testing::UnorderedElementsAre("J 1 1 -1 0 -1 Source", "X 1 0 1 1 0",
+                                                "J 3 1 -1 1 -1 Load", "X 3 0 3 1 0"));
 }
 
 TEST_F(ExampleProjectTest, LogarithmicSweepSeesOnlyTheLinesDelay) {

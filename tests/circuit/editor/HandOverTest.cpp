@@ -10,8 +10,10 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Script.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <functional>
 #include <sys/stat.h>
 
@@ -195,6 +197,48 @@ TEST_F(HandOver, PortCircuitThroughAPrivateFile) {
     EXPECT_FALSE(base::PathExists(privateFile));
 }
 
+// "Use default file" that finds no default file replaces nothing: the
+// circuit edited in this showing of the port editor stays, and clearing the
+// box after a default was taken gives back the edit, not the opening copy.
+TEST_F(HandOver, AnEditedPortCircuitOutlivesTheDefaultFileBox) {
+    Port().Circuit = {"*a port", "R 1 1 2 1 100 R1", "A 1 1 A1", "B 2 1 B1"};
+    const TextList edited{"*checked port", "R 1 1 2 1 47 R1", "A 1 1 A1", "B 2 1 B1"};
+    form->DefaultEquivalentFile = (fs::path(root) / "default.ckt").string();
+    EditPort->ZoneIndex = 1, EditPort->FunitIndex = 0, EditPort->PortIndex = 0;
+    Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            e.Circuit.Select(0);
+            e.Repaint();
+            testsupport::UserType(*e.rlcvalue, "47");
+            testsupport::UserType(*e.Memo1, "checked port");
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "egenskaper");
+        // Reopened, the editor shows the edit.
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.text.notes, TextList{"checked port"});
+            EXPECT_EQ(e.Circuit.Lines(), (TextList{"R 1 1 2 1 47 R1", "A 1 1 A1", "B 2 1 B1"}));
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "egenskaper");
+        EXPECT_EQ(Port().Circuit, edited);
+
+        Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(606));
+        forms::Click(*d.CheckBox1);
+        EXPECT_FALSE(d.CheckBox1->isChecked());
+        EXPECT_EQ(Port().Circuit, edited);
+        // With a default file: ticked it replaces the circuit, cleared the edit is back.
+        ASSERT_EQ(base::WriteFileAtomic(form->DefaultEquivalentFile, "A 1 1 D\r\nB 2 1 E"), "");
+        forms::Click(*d.CheckBox1);
+        EXPECT_EQ(Port().Circuit, (TextList{"A 1 1 D", "B 2 1 E"}));
+        forms::Click(*d.CheckBox1);
+        EXPECT_EQ(Port().Circuit, edited);
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditPort->ShowModal(), forms::mrOk);
+    EXPECT_EQ(Port().Circuit, edited);
+}
+
 TEST_F(HandOver, TheLibraryCircuitOpenedInsideComesBackAndStays) {
     const fs::path library = fs::path(root) / "ports" / "filter.ckt";
     fs::create_directories(library.parent_path());
@@ -290,6 +334,33 @@ TEST_F(HandOver, ZonePortFilterCircuit) {
         forms::Click(d, "OKBtn");
     });
     EditZPort->ShowModal();
+}
+
+TEST_F(HandOver, AnEditedZonePortFilterOutlivesAMissingDefaultFile) {
+    eport& zp = Model().ZoneList[1].Ports[0];
+    zp.FilterCircuit = {"A 1 1 a1", "R 1 1 2 1 100 R1", "B 2 1 b1"};
+    const TextList edited{"A 1 1 a1", "R 1 1 2 1 47 R1", "B 2 1 b1"};
+    form->DefaultFilterFile = (fs::path(root) / "default.trm").string();
+    EditZPort->ZoneIndex = 1;
+    EditZPort->PortIndex = 0;
+    Script().ExpectForm<TEditZPort>([&](TEditZPort& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            e.Circuit.Select(1);
+            e.Repaint();
+            testsupport::UserType(*e.rlcvalue, "47");
+            forms::Click(e, "OkBtn");
+        });
+        forms::Click(d, "DefCircuit");
+        ASSERT_EQ(zp.FilterCircuit, edited);
+        Script().ExpectMessage().WithCaption(Msg(2)).WithText(Msg(606));
+        forms::Click(*d.DefaultCheck);
+        EXPECT_FALSE(d.DefaultCheck->isChecked());
+        EXPECT_EQ(zp.FilterCircuit, edited);
+        EXPECT_EQ(zp.FilterFile, base::LoadStr(0));
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditZPort->ShowModal(), forms::mrOk);
+    EXPECT_EQ(zp.FilterCircuit, edited);
 }
 
 TEST_F(HandOver, ThePrivateFileGoesOnCancel) {
