@@ -13,6 +13,7 @@
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
+#include "solver/shell/SolverSettingsStore.h"
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -61,6 +63,19 @@ void TypeDipole(TMain& w) {
     const char* source[] = {"1", "0.5", "1", "0"};
     for (int c = 0; c < 4; ++c)
         volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+}
+
+// A command of the menu bar chosen through the titles of menu and item.
+void ChooseMenu(QMainWindow& w, const QString& menu, const QString& item) {
+    for (QAction* top : w.menuBar()->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == item) {
+                    emit top->menu()->aboutToShow();
+                    a->trigger();
+                    return;
+                }
+    ADD_FAILURE() << "no " << menu.toStdString() << " > " << item.toStdString();
 }
 
 } // namespace
@@ -440,6 +455,47 @@ TEST(MainWindow, WindowPlaceInTheStore) {
     sys::Registry store(sys::kSolverKey);
     EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 40);
     EXPECT_EQ(store.ReadInteger("Startup", "Width", 0), 900);
+    sys::WorkingFolders::UseRoot({});
+}
+
+// Settings that cannot be written at exit are said once, though the main
+// window's close and the program's last save each write them; a failure
+// after a successful write is said again.
+TEST(MainWindow, SettingsFailureAtExitIsSaidOnce) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    quill::SolverSettings settings;
+    {
+        sys::Registry store(sys::kSolverKey);
+        settings = LoadSolverSettings(store);
+        ASSERT_EQ(store.Sync(), "");
+    }
+    sys::Registry store(sys::kSolverKey);
+    // The settings folder turned into a file: nothing can be written there.
+    const std::filesystem::path folder = std::filesystem::path(store.FilePath()).parent_path();
+    const std::string kept = [&] {
+        std::ifstream in(store.FilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    {
+        TMain w(settings);
+        w.show();
+        forms::CurrentScript().ExpectMessage().Containing("could not be written");
+        ChooseMenu(w, "File", "Exit");
+        EXPECT_FALSE(w.isVisible());
+        TellSettingsFailure(SaveSolverSettings(store, settings)); // as the program ends
+    }
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(store.FilePath(), std::ios::binary) << kept;
+    TellSettingsFailure(SaveSolverSettings(store, settings));
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    forms::CurrentScript().ExpectMessage().Containing("could not be written");
+    TellSettingsFailure(SaveSolverSettings(store, settings));
+    std::filesystem::remove(folder);
     sys::WorkingFolders::UseRoot({});
 }
 
@@ -908,6 +964,44 @@ TEST(MainWindow, FailedOpenKeepsTheOpenProject) {
             EXPECT_EQ(saved.grids.WireGrid[0][8], "81");
             EXPECT_EQ(saved.grids.VoltGrid[0][2], "1");
         }
+}
+
+// The save question of Open answered Yes saves the project; when the open
+// dialog is then cancelled, the window shows the saved project: no
+// "Modified" in the status bar, its name in the caption.
+TEST(MainWindow, SaveThroughOpensQuestionShowsTheSavedProject) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q((dir / "a.wip").string()));
+    OpenSavedDipole(w, dir.path(), true);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    const QString caption = w.windowTitle();
+
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrYes);
+    forms::CurrentScript().ExpectOpenFile().Cancel();
+    ChooseMenu(w, "File", "Open project...");
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    EXPECT_EQ(w.windowTitle(), caption);
+    quill::SolverProject saved;
+    ASSERT_TRUE(quill::ReadProject(dir / "a.wip", saved, '.').Complete());
+    EXPECT_EQ(saved.grids.WireGrid[0][7], "0.002");
+
+    // An unnamed project saved under a new name through the question: the
+    // caption names it.
+    ChooseMenu(w, "File", "New...");
+    w.compspar->setChecked(true);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    forms::CurrentScript().ExpectMessage().Answer(forms::mrYes);
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q((dir / "b.wip").string()));
+    forms::CurrentScript().ExpectOpenFile().Cancel();
+    ChooseMenu(w, "File", "Open project...");
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + (dir / "b.wip").string());
 }
 
 // Modified means that a save would write something: a run saves the project
