@@ -1,6 +1,7 @@
 #include "solver/shell/MainWindow.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
@@ -44,6 +45,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -534,6 +537,40 @@ TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
         EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), c.page);
         EXPECT_EQ(field->text(), c.typed);
     }
+}
+
+// "Save project" that fails part-way (a full disk at the geometry file)
+// says the project was not saved; every file of the project is as it was
+// and the window still marks it modified.
+TEST(MainWindow, FailedSaveLeavesTheProjectsFiles) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    OpenExample(w, dir.path());
+    std::map<std::string, std::string> before;
+    const auto bytes = [&](const char* ext) {
+        std::ifstream in(dir / (std::string("dip") + ext), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const char* const exts[] = {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"};
+    for (const char* ext : exts)
+        before[ext] = bytes(ext);
+    w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 8), "61", Qt::EditRole);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Error !")
+        .Containing((dir / "dip.geo").string() + "\nInput/output error\nThe project was not saved");
+    base::FailNthAtomicWrite(2);
+    ChooseMenu(w, "File", "Save project");
+    base::FailNthAtomicWrite(0);
+    for (const char* ext : exts)
+        EXPECT_EQ(bytes(ext), before[ext]) << ext;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              6);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "Modified");
 }
 
 // "Add date" and "Add time" each start a new line, also after an empty last
