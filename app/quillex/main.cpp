@@ -53,10 +53,7 @@ int main(int argc, char** argv) {
     engine::LoadGreensLibrary();
     TMain main(settings);
     main.Caller = caller;
-    auto save = [&] {
-        if (const std::string reason = SaveSolverSettings(store, settings); !reason.empty())
-            forms::ErrorBox(QString::fromStdString(reason));
-    };
+    auto save = [&] { TellSettingsFailure(SaveSolverSettings(store, settings)); };
     main.SettingsDialog->RecentCleared = save;
     RestoreMainBounds(store, main);
     // The plot window reads its own when it opens; the 3D views take theirs.

@@ -1043,7 +1043,7 @@ void TDefSpice::EnableNewAndSave() {
 
 bool TDefSpice::SaveCircuit(const fs::path& file, bool setCurrent) {
     if (const std::string error = schematic::SaveCircuit(file, Circuit.text); !error.empty()) {
-        forms::ErrorBox(forms::Text(file.string() + ": " + error));
+        forms::ErrorBox(forms::Text(base::Msg(978) + file.string() + ": " + error));
         return false;
     }
     if (setCurrent) {

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,11 +58,46 @@ uint64_t MaxFileBytes(FileKind kind) {
 
 namespace {
 
-// Puts the temporary file open on `fd` in place of `path`, unless `err`
-// already holds a failure: its mode, flushed to disk, closed, renamed. The
-// temporary file is gone afterwards either way.
-std::string Commit(int fd, int err, const std::string& temporary,
-                   const std::filesystem::path& path) {
+// A write under way holds a lock on its temporary file; this long a grace
+// covers the moment between the file's creation and its lock.
+constexpr time_t kLeftoverGraceSeconds = 60;
+
+bool IsTemporaryName(std::string_view name, std::string_view stem) {
+    if (name.size() != stem.size() + 6 || name.substr(0, stem.size()) != stem)
+        return false;
+    // The letters and digits mkstemp puts in place of its XXXXXX.
+    return std::all_of(name.begin() + std::ptrdiff_t(stem.size()), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Whether `st` is one of ours left over: a regular file of this user, still
+// private (our temporary files get the target's mode only just before they
+// are renamed) and untouched for the grace period.
+bool LooksLeftOver(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600 &&
+           ::time(nullptr) - st.st_mtime >= kLeftoverGraceSeconds;
+}
+
+// Creates the temporary file `prefix` + XXXXXX and locks it for as long as
+// `fd` stays open. Leftovers of the same prefix go first.
+int CreateTemporary(const std::string& prefix, std::string& temporary, int& err) {
+    RemoveLeftoverTemporaries(prefix);
+    temporary = prefix + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+// Readies the temporary file open on `fd` to replace `path`, unless `err`
+// already holds a failure: flushed to disk, then given the mode of `path`
+// (or 0666 less the umask for a new one). On failure it is closed and
+// removed and `err` holds the reason.
+bool Finish(int fd, int& err, const std::string& temporary, const std::filesystem::path& path) {
     mode_t mode = 0666;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -70,10 +108,6 @@ std::string Commit(int fd, int err, const std::string& temporary,
         mode &= ~mask;
     }
     bool ok = err == 0;
-    if (ok && ::fchmod(fd, mode) != 0) {
-        err = errno;
-        ok = false;
-    }
     if (ok && ::fsync(fd) != 0) {
         err = errno;
         ok = false;
@@ -82,7 +116,22 @@ std::string Commit(int fd, int err, const std::string& temporary,
         err = EIO;
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
+    if (ok && ::fchmod(fd, mode) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+// Closes the finished temporary file and renames it over `path`; the
+// temporary file is gone afterwards either way.
+bool Install(int fd, int& err, const std::string& temporary, const std::filesystem::path& path) {
+    bool ok = true;
+    if (::close(fd) != 0) {
         err = errno;
         ok = false;
     }
@@ -90,26 +139,98 @@ std::string Commit(int fd, int err, const std::string& temporary,
         err = errno;
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temporary.c_str());
+    return ok;
+}
+
+std::string Commit(int fd, int err, const std::string& temporary,
+                   const std::filesystem::path& path) {
+    if (!Finish(fd, err, temporary, path) || !Install(fd, err, temporary, path))
         return SystemReason(err);
-    }
     return {};
 }
 
 } // namespace
 
+void RemoveLeftoverTemporaries(const std::string& prefix) {
+    const std::filesystem::path stemPath(prefix);
+    const std::string stem = stemPath.filename().string();
+    const std::string folder =
+        stemPath.has_parent_path() ? stemPath.parent_path().string() : std::string(".");
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, stem))
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(st))
+            continue;
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // A lock that cannot be had belongs to a write under way in another
+        // copy; the same file (not one put there since) is removed.
+        struct stat held {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
-    std::string pattern = path.string() + ".tmpXXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return SystemReason(errno);
-    int err = 0;
-    WriteAll(fd, data, err);
-    return Commit(fd, err, pattern, path);
+    return WriteFilesAtomic({{path, data}});
+}
+
+std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* failed) {
+    struct Staged {
+        std::string temporary;
+        int fd;
+    };
+    std::vector<Staged> staged;
+    // File k failed: the temporary files from `rest` on, not renamed, go.
+    auto fail = [&](std::size_t k, std::size_t rest, int err) {
+        for (std::size_t j = rest; j < staged.size(); ++j) {
+            ::close(staged[j].fd);
+            ::unlink(staged[j].temporary.c_str());
+        }
+        if (failed)
+            *failed = k;
+        return SystemReason(err);
+    };
+    // Every file is written and flushed before the first is renamed.
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        int err = 0;
+        std::string temporary;
+        const int fd = CreateTemporary(files[k].path.string() + ".tmp", temporary, err);
+        if (fd >= 0) {
+            WriteAll(fd, files[k].data, err);
+            if (Finish(fd, err, temporary, files[k].path)) {
+                staged.push_back({temporary, fd});
+                continue;
+            }
+        }
+        return fail(k, 0, err);
+    }
+    // Last in place: the first file, the one that names the group.
+    for (std::size_t k = files.size(); k-- > 0;) {
+        int err = 0;
+        if (!Install(staged[k].fd, err, staged[k].temporary, files[k].path)) {
+            staged.resize(k);
+            return fail(k, 0, err);
+        }
+    }
+    return {};
 }
 
 std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error) {
+    if (prefix.size() >= 4 && prefix.compare(prefix.size() - 4, 4, ".tmp") == 0)
+        RemoveLeftoverTemporaries(prefix);
     std::string pattern = prefix + "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {

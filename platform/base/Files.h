@@ -1,6 +1,7 @@
 #pragma once
 // File writing that never leaves a half-written file behind, line reading
 // that accepts LF and CR LF, and the questions whether a file is there.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,9 +17,35 @@ namespace base {
 // Every file the programs save goes through here.
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
+// One file of a group that belongs together.
+struct FileText {
+    std::filesystem::path path;
+    std::string_view data;
+};
+
+// Writes a group of files so that a failure leaves all of them as they were:
+// every file goes to a temporary beside it and is flushed first, in the order
+// given; only when all are written are they renamed over their targets, in
+// the reverse order, so that the first file (the one that names the group)
+// goes in place last. Returns an empty text on success, otherwise the reason,
+// with the index of the failed file in `failed`. A rename can fail only when
+// the folder changed meanwhile; the files after it are then in place and no
+// temporary file is left.
+std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* failed = nullptr);
+
+// Removes what a killed write left of our temporary files of one target: the
+// files `prefix` + six letters or digits (the name WriteFileAtomic and
+// NewTemporaryFile make) that belong to this user, are still private (0600),
+// were not changed for a minute and carry no lock (a write under way in
+// another copy locks its temporary file). Every atomic write of a target
+// does this for its own prefix ("<target>.tmp") first.
+void RemoveLeftoverTemporaries(const std::string& prefix);
+
 // Creates a new empty file named `prefix` and six random characters, private
 // to the user (0600). Returns its path, or an empty path and the system's
-// reason in `error`.
+// reason in `error`. A prefix "<target>.tmp" removes the leftovers of earlier
+// writes of the target first: a writer that fills the file over a long time
+// keeps it locked (flock) while it does, so no other copy removes it.
 std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error);
 
 // Puts the finished file `temporary` (one that another writer filled) in place
@@ -28,8 +55,9 @@ std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& e
 std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
                                  const std::filesystem::path& path);
 
-// Test hook: the n-th WriteFileAtomic or ReplaceWithTemporary from now on
-// (1 = the next) fails after its temporary file is written, as a full disk
+// Test hook: the n-th file of WriteFileAtomic, WriteFilesAtomic or
+// ReplaceWithTemporary from now on (1 = the next) fails after its temporary
+// file is written, as a full disk
 // would, with the reason "Input/output error". 0 turns it off.
 void FailNthAtomicWrite(int n);
 

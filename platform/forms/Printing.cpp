@@ -7,6 +7,9 @@
 #include <QPrinter>
 
 #include <charconv>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 
 namespace forms {
@@ -54,6 +57,16 @@ std::string PrintSafely(QPrinter& printer, const std::function<bool(QPrinter&)>&
     const std::filesystem::path temporary = base::NewTemporaryFile(file.string() + ".tmp", error);
     if (temporary.empty())
         return failed(error);
+    // Locked while the printer writes it: no other copy takes it for a leftover.
+    struct Lock {
+        int fd;
+        ~Lock() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lock{::open(temporary.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (lock.fd >= 0)
+        ::flock(lock.fd, LOCK_EX | LOCK_NB);
     // A name without ".pdf" leaves the printer's output format as it is.
     printer.setOutputFileName(QString::fromStdString(temporary.string()));
     const bool painted = print(printer);

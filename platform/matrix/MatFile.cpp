@@ -11,6 +11,7 @@
 #include <complex>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -439,6 +440,8 @@ public:
             ::unlink(temporary_.c_str());
             Fail(std::strerror(err));
         }
+        // Held while the file is written: no other copy takes it for a leftover.
+        ::flock(fd_, LOCK_EX | LOCK_NB);
         buffer_.resize(kBuffer);
     }
     ~MatOutput() {

@@ -45,11 +45,15 @@ std::string JoinLines(const std::vector<std::string>& lines, const std::string& 
 }
 
 // Copies through the atomic writer, so a failed copy leaves no half file.
+// The failure names the file whose read or write failed: the source, or the
+// source and the copy it could not become.
 std::string CopyFile(const fs::path& from, const fs::path& to) {
     std::string data, error;
     if (!base::ReadFile(from, data, error, base::FileKind::Data))
-        return error;
-    return base::WriteFileAtomic(to, data);
+        return from.string() + ": " + error;
+    if (error = base::WriteFileAtomic(to, data); !error.empty())
+        return from.string() + " to " + to.string() + ": " + error;
+    return {};
 }
 
 std::string MakeFolder(const fs::path& folder) {
@@ -194,7 +198,7 @@ CopyReport ExportProjectArchive(const std::vector<std::string>& list, const fs::
     }
     for (size_t k = 1; k < list.size(); ++k)
         if (std::string why = CopyFile(list[k], folder / ArchiveFileName(list[k])); !why.empty())
-            report.Failed.push_back(list[k] + ": " + why);
+            report.Failed.push_back(why);
     // The copied project names the copies where it named a listed file.
     std::vector<std::string> lines = base::SplitLines(projectText);
     for (std::string& line : lines)
@@ -203,7 +207,7 @@ CopyReport ExportProjectArchive(const std::vector<std::string>& list, const fs::
     const fs::path copy = folder / ArchiveFileName(list[0]);
     if (std::string why = base::WriteFileAtomic(copy, JoinLines(lines, LineEnd(projectText)));
         !why.empty())
-        report.Failed.push_back(list[0] + ": " + why);
+        report.Failed.push_back(list[0] + " to " + copy.string() + ": " + why);
     return report;
 }
 
@@ -344,10 +348,12 @@ CopyReport ImportProjectArchive(const ImportPlan& plan) {
     for (size_t k = 1; k < plan.Archived.size(); ++k) {
         const fs::path to = plan.Destinations[k];
         std::string why = MakeFolder(to.parent_path());
-        if (why.empty())
+        if (!why.empty())
+            why = plan.Archived[k] + " to " + to.string() + ": " + why;
+        else
             why = CopyFile(plan.Archived[k], to);
         if (!why.empty())
-            report.Failed.push_back(plan.Archived[k] + ": " + why);
+            report.Failed.push_back(why);
     }
     return report;
 }

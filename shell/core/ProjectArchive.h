@@ -26,7 +26,9 @@ std::vector<std::string> ExistingTargets(const std::vector<std::string>& list,
 
 struct CopyReport {
     std::string Error;               // the whole operation failed: why
-    std::vector<std::string> Failed; // "<source>: <reason>" per copy that failed
+    // Per copy that failed: "<source>: <reason>" when it could not be read,
+    // "<source> to <copy>: <reason>" when the copy could not be written.
+    std::vector<std::string> Failed;
 };
 
 // Creates `folder` when needed, writes the archive list beside the project,

@@ -4,12 +4,14 @@
 #include "platform/base/Numbers.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace engine {
 
@@ -152,6 +154,88 @@ std::string AppendResultBlock(const std::string& path,
     if (::close(fd) != 0)
         return Failure(path, errno);
     return {};
+}
+
+ResultFileWriter::~ResultFileWriter() {
+    Discard();
+}
+
+std::string ResultFileWriter::Start(const std::string& path, std::string_view header, bool fresh) {
+    Discard();
+    if (path.empty())
+        return "No result file name given";
+    path_ = path;
+    started_ = true;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // Devices are never replaced.
+    through_ = exists && !S_ISREG(st.st_mode);
+    if (through_)
+        return fresh ? WriteThrough(path, header, true) : std::string();
+    std::string reason;
+    temporary_ = base::NewTemporaryFile(path + ".tmp", reason).string();
+    if (temporary_.empty()) {
+        started_ = false;
+        return "Cannot write the result file \"" + path + "\": " + reason;
+    }
+    // The blocks of the points before go on in the temporary file.
+    if (exists && !fresh && ::rename(path.c_str(), temporary_.c_str()) != 0) {
+        const int err = errno;
+        Discard();
+        return Failure(path, err);
+    }
+    lock_ = ::open(temporary_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (lock_ >= 0) {
+        ::flock(lock_, LOCK_EX | LOCK_NB);
+        // Private like every temporary file of ours, so a leftover is known.
+        ::fchmod(lock_, 0600);
+    }
+    if (fresh) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return Append(header);
+}
+
+std::string ResultFileWriter::Named(std::string error) const {
+    // The message names the result, not the temporary file.
+    if (const auto at = error.find(temporary_); !through_ && at != std::string::npos)
+        error.replace(at, temporary_.size(), path_);
+    return error;
+}
+
+std::string ResultFileWriter::Append(std::string_view text) {
+    return text.empty() ? std::string()
+                        : Named(WriteThrough(through_ ? path_ : temporary_, text, false));
+}
+
+std::string ResultFileWriter::AppendBlock(const std::function<bool(std::string& piece)>& nextPiece) {
+    return Named(AppendResultBlock(through_ ? path_ : temporary_, nextPiece));
+}
+
+std::string ResultFileWriter::Finish() {
+    if (!started_ || through_) {
+        started_ = false;
+        return {};
+    }
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
+    started_ = false;
+    const std::string temporary = std::move(temporary_);
+    temporary_.clear();
+    const std::string reason = base::ReplaceWithTemporary(temporary, path_);
+    return reason.empty() ? reason : "Cannot write the result file \"" + path_ + "\": " + reason;
+}
+
+void ResultFileWriter::Discard() {
+    if (lock_ >= 0)
+        ::close(lock_);
+    lock_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+    started_ = false;
 }
 
 namespace {

@@ -46,6 +46,41 @@ std::string WriteResultText(const std::string& path, std::string_view text, bool
 std::string AppendResultBlock(const std::string& path,
                               const std::function<bool(std::string& piece)>& nextPiece);
 
+// A result file that a run writes: to a temporary file beside it, put in
+// place by Finish, so that a file cut short (a full disk, a killed run) never
+// stands under the result's name. The temporary file is locked while the
+// writer lives (no other copy takes it for a leftover) and removed when the
+// writer is dropped unfinished. A device or fifo is written through as before.
+class ResultFileWriter {
+public:
+    ResultFileWriter() = default;
+    ~ResultFileWriter();
+    ResultFileWriter(const ResultFileWriter&) = delete;
+    ResultFileWriter& operator=(const ResultFileWriter&) = delete;
+
+    // Takes the file at `path` out of its place at once, so that no earlier
+    // result passes for this run's. `fresh` starts it anew with `header`;
+    // otherwise the blocks go after those of the file (the later points of a
+    // sweep). Empty text, or the message as WriteResultText gives it.
+    std::string Start(const std::string& path, std::string_view header, bool fresh);
+    // Appends whole text, or one block piece by piece (AppendResultBlock).
+    std::string Append(std::string_view text);
+    std::string AppendBlock(const std::function<bool(std::string& piece)>& nextPiece);
+    // Puts the file in place; nothing when it was not started. Empty text, or
+    // the message (the file is then gone).
+    std::string Finish();
+    // Drops the file: nothing of it stays under the result's name.
+    void Discard();
+    bool Started() const { return started_; }
+
+private:
+    std::string Named(std::string error) const;
+
+    std::string path_, temporary_;
+    int lock_ = -1;
+    bool started_ = false, through_ = false;
+};
+
 struct ResultBlock {
     double value = 0;           // frequency or sweep value of the marker
     std::vector<double> marker; // all fields of the marker line

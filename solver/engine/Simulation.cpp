@@ -134,7 +134,10 @@ private:
     void FarFieldBlock(double value);
     void NearFieldBlock(double value);
     void SParameterLine(double value);
-    void Append(const std::string& path, const std::string& text, bool truncate);
+    void Append(ResultFileWriter& file, const std::string& text);
+    [[noreturn]] void FailWrite(const std::string& message);
+    std::string PlaceFiles();
+    void DropFiles();
     [[noreturn]] void Fail(const std::string& message, const std::string& caption = "Error!",
                            MessageIcon icon = MessageIcon::Information);
 
@@ -151,6 +154,9 @@ private:
     bool sParameters_ = false, voltOnly_ = false, planeOnly_ = false, powerBudget_ = false;
     std::vector<int> ports_;
     std::vector<double> missingS_;
+    // The run's result files, put in place when it ends unless a write failed.
+    ResultFileWriter current_, farField_, nearField_, sParFile_;
+    bool writeFailed_ = false;
 };
 
 void Run::Fail(const std::string& message, const std::string& caption, MessageIcon icon) {
@@ -242,24 +248,48 @@ RunSummary Run::Summary() const {
     return r;
 }
 
-void Run::Append(const std::string& path, const std::string& text, bool truncate) {
-    const std::string error = WriteResultText(path, text, truncate);
-    if (!error.empty())
-        Fail(error);
+void Run::FailWrite(const std::string& message) {
+    writeFailed_ = true;
+    Fail(message + "\nNo result file of this run was kept.");
 }
 
+void Run::Append(ResultFileWriter& file, const std::string& text) {
+    if (const std::string error = file.Append(text); !error.empty())
+        FailWrite(error);
+}
+
+// Without `newFiles` the headers were written by the sweep's first point.
 void Run::StartFiles() {
-    if (!newFiles_)
-        return;
+    const auto start = [&](ResultFileWriter& file, const std::string& path,
+                           const std::string& header) {
+        if (const std::string error = file.Start(path, newFiles_ ? header : "", newFiles_);
+            !error.empty())
+            FailWrite(error);
+    };
     if (savedWires_ > 0)
-        Append(in_.currentfile, std::string(CurrentHeader) + '\n', true);
+        start(current_, in_.currentfile, std::string(CurrentHeader) + '\n');
     if (in_.compfarfield)
-        Append(in_.farfieldfile, std::string(FarFieldHeader) + '\n', true);
+        start(farField_, in_.farfieldfile, std::string(FarFieldHeader) + '\n');
     if (in_.compnearfield)
-        Append(in_.nearfieldfile, std::string(NearFieldHeader) + '\n', true);
+        start(nearField_, in_.nearfieldfile, std::string(NearFieldHeader) + '\n');
     if (sParameters_)
-        Append(in_.sparfile, std::string(SParameterHeader) + '\n' + std::to_string(volts_) + '\n',
-               true);
+        start(sParFile_, in_.sparfile,
+              std::string(SParameterHeader) + '\n' + std::to_string(volts_) + '\n');
+}
+
+// Every file that was written to its end goes in place; the first failure is
+// returned.
+std::string Run::PlaceFiles() {
+    std::string error;
+    for (ResultFileWriter* file : {&current_, &farField_, &nearField_, &sParFile_})
+        if (const std::string why = file->Finish(); error.empty())
+            error = why;
+    return error;
+}
+
+void Run::DropFiles() {
+    for (ResultFileWriter* file : {&current_, &farField_, &nearField_, &sParFile_})
+        file->Discard();
 }
 
 void Run::Excitation(double f) {
@@ -308,7 +338,7 @@ void Run::CurrentBlock(double value) {
             text += w.CurrentRows(static_cast<int>(i) + 1, first, precision_);
         first += w.BasisCount + 2;
     }
-    Append(in_.currentfile, text, false);
+    Append(current_, text);
 }
 
 void Run::FarFieldBlock(double value) {
@@ -331,7 +361,7 @@ void Run::FarFieldBlock(double value) {
             text.back() = '\n';
         }
     }
-    Append(in_.farfieldfile, text, false);
+    Append(farField_, text);
 }
 
 void Run::NearFieldBlock(double value) {
@@ -359,7 +389,7 @@ void Run::NearFieldBlock(double value) {
                      (in_.zstart + static_cast<double>(k) * in_.zstep) / u};
     };
     long long next = -1; // the marker first
-    const std::string error = AppendResultBlock(in_.nearfieldfile, [&](std::string& piece) {
+    const std::string error = nearField_.AppendBlock([&](std::string& piece) {
         if (next < 0) {
             piece = BlockMarker(ResultKind::NearField, value, precision_);
             next = 0;
@@ -389,7 +419,7 @@ void Run::NearFieldBlock(double value) {
         return next < count;
     });
     if (!error.empty())
-        Fail(error);
+        FailWrite(error);
 }
 
 void Run::SParameterLine(double value) {
@@ -403,7 +433,7 @@ void Run::SParameterLine(double value) {
         for (Eigen::Index j = 0; j < s.cols(); ++j)
             line += ResultNumber(s(i, j).real(), precision_) + ' ' +
                     ResultNumber(s(i, j).imag(), precision_) + ' ';
-    Append(in_.sparfile, line + '\n', false);
+    Append(sParFile_, line + '\n');
 }
 
 void Run::Frequency(double f) {
@@ -499,14 +529,27 @@ RunResult Run::Execute() {
             const double f = in_.logfreq ? fstart * std::pow(ratio, k) : fstart + k * step;
             Frequency(f);
         }
+        if (const std::string error = PlaceFiles(); !error.empty())
+            FailWrite(error);
     } catch (const Failure& failure) {
+        // An abort or an error of the computation keeps the blocks before it;
+        // a failed write keeps nothing, since no file of the run is whole.
+        std::string message = failure.message;
+        if (writeFailed_) {
+            DropFiles();
+        } else if (const std::string error = PlaceFiles(); !error.empty()) {
+            message += "\n" + error;
+        }
         obs_.RunEnded();
-        obs_.ShowMessage(failure.message, failure.caption, failure.icon);
-        return {failure.status, failure.message, failure.caption, missingS_};
+        obs_.ShowMessage(message, failure.caption, failure.icon);
+        return {failure.status, message, failure.caption, missingS_};
     } catch (const base::Exception& e) {
+        std::string message = e.Message();
+        if (const std::string error = PlaceFiles(); !error.empty())
+            message += "\n" + error;
         obs_.RunEnded();
-        obs_.ShowMessage(e.Message(), "Error", MessageIcon::Warning);
-        return {RunStatus::Failed, e.Message(), "Error", missingS_};
+        obs_.ShowMessage(message, "Error", MessageIcon::Warning);
+        return {RunStatus::Failed, message, "Error", missingS_};
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const std::string done = ElapsedText(std::round(seconds * 1000) / 1000);

@@ -79,15 +79,29 @@ template <class StartBlock>
 RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::ResultKind kind,
                      int lines, StartBlock&& startBlock) {
     RunOutcome out;
-    auto fail = [&](std::string message) {
-        out.end = RunEnd::Failed;
+    // The blocks written go in place at the end, an abort's and a bad
+    // current file's too; a failed write keeps no file.
+    engine::ResultFileWriter file;
+    auto end = [&](RunEnd how, std::string message = {}) {
+        if (const std::string error = file.Finish(); !error.empty()) {
+            how = RunEnd::Failed;
+            message += (message.empty() ? "" : "\n") + error;
+        }
+        out.end = how;
         out.message = std::move(message);
         return out;
     };
+    auto fail = [&](std::string message) { return end(RunEnd::Failed, std::move(message)); };
+    auto failWrite = [&](std::string message) {
+        file.Discard();
+        out.end = RunEnd::Failed;
+        out.message = std::move(message) + "\nThe file was not kept.";
+        return out;
+    };
     std::string error =
-        engine::WriteResultText(run.outputFile, std::string(engine::HeaderLine(kind)) + '\n', true);
+        file.Start(run.outputFile, std::string(engine::HeaderLine(kind)) + '\n', true);
     if (!error.empty())
-        return fail(error);
+        return failWrite(error);
     engine::ResultBlockStream stream;
     if (!stream.Open(run.currentFile, engine::ResultKind::Current, error))
         return fail(error);
@@ -102,10 +116,8 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
         if (!BlockCurrents(tables, block, currents, why))
             return fail("Block " + std::to_string(b) + " of \"" + run.currentFile +
                         "\" (frequency " + engine::ResultNumber(block.value, 6) + " Hz): " + why);
-        if (run.keepGoing && !run.keepGoing(b)) {
-            out.end = RunEnd::Aborted;
-            return out;
-        }
+        if (run.keepGoing && !run.keepGoing(b))
+            return end(RunEnd::Aborted);
         std::function<std::string(int)> lineOf;
         try {
             lineOf = startBlock(block.value, currents);
@@ -113,7 +125,7 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
             return fail(e.what());
         }
         int next = -1; // the marker first
-        error = engine::AppendResultBlock(run.outputFile, [&](std::string& piece) {
+        error = file.AppendBlock([&](std::string& piece) {
             if (next < 0) {
                 piece = engine::BlockMarker(kind, block.value, run.precision);
                 next = 0;
@@ -125,9 +137,11 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
             return next < lines;
         });
         if (!error.empty())
-            return fail(error);
+            return failWrite(error);
         out.blocksWritten = b;
     }
+    if (const std::string why = file.Finish(); !why.empty())
+        return failWrite(why);
     return out;
 }
 

@@ -312,19 +312,19 @@ std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
     if (!texts)
         return problem;
     CompactWireGrid(project.grids);
-    std::vector<std::pair<std::filesystem::path, std::string>> files;
-    files.emplace_back(wip, (*texts)[0]);
-    files.emplace_back(CompanionPath(wip, ".geo"), (*texts)[1]);
+    // The ".wip" names the project: it goes in place last, after every
+    // companion, and none goes in place unless all of them were written.
+    std::vector<base::FileText> files;
+    files.push_back({wip, (*texts)[0]});
+    files.push_back({CompanionPath(wip, ".geo"), (*texts)[1]});
     for (std::size_t k = 0; k < std::size(kSourceKinds); ++k)
-        files.emplace_back(CompanionPath(wip, CompanionExtension(kSourceKinds[k])),
-                           (*texts)[2 + k]);
+        files.push_back({CompanionPath(wip, CompanionExtension(kSourceKinds[k])), (*texts)[2 + k]});
     // The notes go to the name chosen when it ends in ".txt".
-    files.emplace_back(CompanionPath(wip, ".txt"), texts->back());
-    for (const auto& [path, contents] : files) {
-        const std::string why = base::WriteFileAtomic(path, contents);
-        if (!why.empty())
-            return SaveProblem{"", "Error writing file " + path.string() + "\n" + why};
-    }
+    files.push_back({CompanionPath(wip, ".txt"), texts->back()});
+    std::size_t failed = 0;
+    if (const std::string why = base::WriteFilesAtomic(files, &failed); !why.empty())
+        return SaveProblem{"", "Error writing file " + files[failed].path.string() + "\n" + why +
+                                   "\nThe project was not saved; its files are as they were."};
     return std::nullopt;
 }
 

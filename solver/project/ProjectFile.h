@@ -105,10 +105,11 @@ std::optional<std::vector<std::string>> ProjectFileTexts(const SolverProject& pr
                                                          const FieldReader& read,
                                                          SaveProblem& problem);
 
-// Writes the six files of a project, each atomically; the wire grid is first
+// Writes the six files of a project together: the wire grid is first
 // compacted (blank rows before filled ones removed). Nothing is written when a
 // field or cell does not convert; a failed file write names file and reason
-// and leaves the files not yet written as they were.
+// and leaves every file of the project as it was (all are written to
+// temporary files first, the ".wip" is put in place last).
 std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
                                         SolverProject& project, char mark,
                                         const std::string& date,

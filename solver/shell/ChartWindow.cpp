@@ -8,6 +8,7 @@
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
 #include "results/forms/VisaGraf.h"
+#include "solver/shell/SolverSettingsStore.h"
 
 #include <QAction>
 #include <QMenu>
@@ -98,8 +99,7 @@ void TSolverChartWindow::ReadStayOnTop() {
 void TSolverChartWindow::WriteStayOnTop() {
     sys::Registry store(sys::kSolverKey);
     store.OpenKey("Startup").WriteBool(stayOnTopValue_, StayOnTop());
-    if (const std::string error = store.Sync(); !error.empty())
-        forms::ErrorBox(QString::fromStdString(error));
+    TellSettingsFailure(store.Sync());
 }
 
 void TSolverChartWindow::CopyChart(bool vector) {

@@ -1256,7 +1256,7 @@ void TMain::New1Click() {
 }
 
 void TMain::Openproject1Click() {
-    if (running_ || !Session.MayDiscard())
+    if (running_ || !MayDiscardShown())
         return;
     const auto choice = forms::OpenFile({.caption = Tr("Open project...", "Öppna projekt..."),
                                          .filter = "Quillex project file (*.wip)|*.wip|All files (*.*)|*.*",
@@ -1318,9 +1318,20 @@ void TMain::mru1Click(int entry) {
                           forms::Icon::Information);
         return;
     }
-    if (!Session.MayDiscard())
+    if (!MayDiscardShown())
         return;
     OpenProject(path);
+}
+
+bool TMain::MayDiscardShown() {
+    const bool modified = Session.Modified;
+    const bool may = Session.MayDiscard();
+    // A save through the question named the project and cleared its mark,
+    // whatever follows (an open dialog cancelled, a file that cannot be read):
+    // the window shows it as "Save project" does.
+    if (modified && !Session.Modified)
+        LoadControls();
+    return may;
 }
 
 quill::CheckContext TMain::Context() const {

@@ -255,6 +255,8 @@ private:
     QLineEdit* NumberField(QWidget* parent, const char* name);
     void ApplySwitches();
     void FollowGreensChoice();
+    // The save question of Open; caption and status bar show its outcome.
+    bool MayDiscardShown();
     void RefreshState();
     quill::CheckContext Context() const;
     // One run of the project as it stands, with the window's observer.

@@ -7,6 +7,7 @@
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/Pattern3D.h"
 #include "solver/shell/PatternColorMap.h"
+#include "solver/shell/SolverSettingsStore.h"
 #include "solver/shell/StructureView.h"
 
 #include <QButtonGroup>
@@ -84,6 +85,5 @@ void TMain::StoreViewsStayOnTop() {
                     view ? view->StayOnTopBtn->isChecked() : StayOnTopAtStart[0]);
     store.WriteBool("Startup", "Pattern3DStayOnTop",
                     pattern ? pattern->StayOnTopBtn->isChecked() : StayOnTopAtStart[3]);
-    if (const std::string error = store.Sync(); !error.empty())
-        forms::ErrorBox(QString::fromStdString(error));
+    TellSettingsFailure(store.Sync());
 }

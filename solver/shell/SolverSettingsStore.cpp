@@ -1,5 +1,6 @@
 #include "solver/shell/SolverSettingsStore.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 
@@ -68,4 +69,11 @@ std::string SaveSolverSettings(sys::Registry& store, const quill::SolverSettings
     for (std::size_t i = 0; i < s.RecentProjects.size(); ++i)
         store.WriteString(kLastProject, "mru" + std::to_string(i + 1), s.RecentProjects[i]);
     return store.Sync();
+}
+
+void TellSettingsFailure(const std::string& reason) {
+    static std::string told;
+    if (!reason.empty() && reason != told)
+        forms::ErrorBox(QString::fromStdString(reason));
+    told = reason;
 }

@@ -17,3 +17,8 @@ quill::SolverSettings LoadSolverSettings(sys::Registry& store);
 // Writes every stored value but "ShowKavloMeny"; an empty text on success,
 // otherwise the reason.
 std::string SaveSolverSettings(sys::Registry& store, const quill::SolverSettings& s);
+
+// Shows why the settings could not be written (`reason`; empty when they
+// were), once for a run of the same failure: at exit several windows write
+// their settings, each into the same file, and the user hears of it once.
+void TellSettingsFailure(const std::string& reason);

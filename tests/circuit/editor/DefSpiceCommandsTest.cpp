@@ -242,6 +242,26 @@ TEST_F(EditorCommands, SaveAsWritesTheChosenFileAndMakesItCurrent) {
     EXPECT_EQ(Lines()[0], "R 2 1 3 1 220 R1"); // the panel was applied
 }
 
+// A save that fails (a full disk) says that the circuit was not saved, with
+// the file and the reason; the file and the circuit's name stay as they were.
+TEST_F(EditorCommands, FailedSaveSaysTheCircuitWasNotSaved) {
+    const std::string file = WriteFile("lib/a.ckt", "R 1 1 2 1 100 R1");
+    Open(file);
+    e->Circuit.Select(0);
+    e->Repaint();
+    UserType(*e->rlcvalue, "47");
+    CurrentScript()
+        .ExpectMessage()
+        .WithText("The circuit was not saved: " + file + ": Input/output error")
+        .Answer(forms::mrOk);
+    base::FailNthAtomicWrite(1);
+    Choose(*e, "Arkiv1", "Spara1");
+    base::FailNthAtomicWrite(0);
+    EXPECT_EQ(CurrentScript().Pending(), 0);
+    EXPECT_EQ(FileText(file), "R 1 1 2 1 100 R1");
+    EXPECT_EQ(e->CurrentFile, file);
+}
+
 // The same file twice stays once, at the top; a sixth drops the oldest; they
 // survive a restart, and choosing one opens it.
 TEST_F(EditorCommands, RecentFiles) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -175,6 +179,88 @@ TEST_F(AtomicWrite, FaultChecksOfThePrimitive) {
         const std::string why = base::WriteFileAtomic(path, "new");
         return why.empty() ? why : path.string() + ": " + why;
     });
+}
+
+// A group is written whole or not at all: a failure while the temporary
+// files are written leaves every old file; the renames go backwards, so a
+// rename that fails leaves the files before it (the first, which names the
+// group, above all) as they were.
+TEST_F(AtomicWrite, GroupIsWrittenWholeOrNotAtAll) {
+    const std::vector<fs::path> files{dir / "p.wip", dir / "p.exc", dir / "p.geo"};
+    for (const fs::path& f : files)
+        std::ofstream(f) << "old";
+    const std::vector<base::FileText> group{
+        {files[0], "new wip"}, {files[1], "new exc"}, {files[2], "new geo"}};
+    const std::set<std::string> names = savefaults::Names(dir);
+    for (int nth : {1, 2, 3}) {
+        std::size_t failed = 99;
+        base::FailNthAtomicWrite(nth);
+        EXPECT_EQ(base::WriteFilesAtomic(group, &failed), "Input/output error");
+        base::FailNthAtomicWrite(0);
+        EXPECT_EQ(failed, std::size_t(nth - 1));
+        for (const fs::path& f : files)
+            EXPECT_EQ(savefaults::Bytes(f), "old") << nth << " " << f;
+        EXPECT_EQ(savefaults::Names(dir), names);
+    }
+
+    fs::remove(files[1]);
+    fs::create_directory(files[1]); // its rename fails
+    std::ofstream(files[1] / "x") << "x";
+    std::size_t failed = 99;
+    EXPECT_NE(base::WriteFilesAtomic(group, &failed), "");
+    EXPECT_EQ(failed, 1u);
+    EXPECT_EQ(savefaults::Bytes(files[2]), "new geo");
+    EXPECT_EQ(savefaults::Bytes(files[0]), "old");
+    EXPECT_EQ(savefaults::Names(dir), names);
+
+    fs::remove_all(files[1]);
+    EXPECT_EQ(base::WriteFilesAtomic(group), "");
+    for (std::size_t k = 0; k < files.size(); ++k)
+        EXPECT_EQ(savefaults::Bytes(files[k]), group[k].data);
+}
+
+// What a killed write leaves is removed by the next write of the same
+// target; anything that is not surely such a leftover stays: another
+// target's, another name, a file that is not private, one changed just now
+// or locked by a write under way, a link, a folder.
+TEST_F(AtomicWrite, NextWriteRemovesOnlyItsOwnLeftovers) {
+    const fs::path target = dir / "a.pro";
+    const auto make = [&](const std::string& name, bool aged = true, mode_t mode = 0600) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << "half a project";
+        fs::permissions(p, fs::perms(mode));
+        if (aged)
+            fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        return p;
+    };
+    make("a.pro.tmpAb3xYz");
+    make("a.pro.tmp000000");
+    const std::set<std::string> kept{
+        make("b.pro.tmpAb3xYz").filename(),   make("a.pro.tmpAb3xY").filename(),
+        make("a.pro.tmpAb3xYz1").filename(),  make("a.pro.tmpAb-xYz").filename(),
+        make("xa.pro.tmpAb3xYz").filename(),  make("a.pro.tmpPublic", true, 0644).filename(),
+        make("a.pro.tmpFresh1", false).filename(), make("a.pro.tmpLocked").filename(),
+        "a.pro.tmpLinkto", "a.pro.tmpFolder"};
+    const int lock = ::open((dir / "a.pro.tmpLocked").c_str(), O_RDONLY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    fs::create_symlink(dir / "a.pro.tmpAb3xYz", dir / "a.pro.tmpLinkto");
+    fs::create_directory(dir / "a.pro.tmpFolder");
+
+    ASSERT_EQ(base::WriteFileAtomic(target, "whole"), "");
+    ::close(lock);
+    std::set<std::string> expected = kept;
+    expected.insert("a.pro");
+    EXPECT_EQ(savefaults::Names(dir), expected);
+
+    // A writer that fills its temporary file itself cleans up the same way.
+    make("b.pro.tmpQ1w2e3");
+    std::string error;
+    const fs::path fresh = base::NewTemporaryFile((dir / "b.pro.tmp").string(), error);
+    ASSERT_FALSE(fresh.empty()) << error;
+    EXPECT_FALSE(fs::exists(dir / "b.pro.tmpQ1w2e3"));
+    EXPECT_FALSE(fs::exists(dir / "b.pro.tmpAb3xYz")) << "aged, private, unlocked";
+    EXPECT_TRUE(fs::exists(fresh));
 }
 
 // Outside files are bounded before anything is allocated: a device never

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -762,6 +763,21 @@ TEST_F(MatFileTest, SaveFailingHalfWayKeepsTheOldFile) {
         EXPECT_TRUE(Bytes(path) == before);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
+}
+
+// What a killed save left (its temporary file, private and a minute old) goes
+// with the next save of the same file; another file's leftover stays.
+TEST_F(MatFileTest, NextSaveRemovesTheLeftoverOfAKilledSave) {
+    const fs::path path = dir_ / "result.mat";
+    for (const char* name : {"result.mat.tmpK1ll3d", "other.mat.tmpK1ll3d"}) {
+        PutBytes(dir_ / name, "half a MAT-file");
+        fs::permissions(dir_ / name, fs::perms::owner_read | fs::perms::owner_write);
+        fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    SaveMat(path, {{"a", MatValue::Scalar(1)}}, MatSaveMode::Write);
+    EXPECT_FALSE(fs::exists(dir_ / "result.mat.tmpK1ll3d"));
+    EXPECT_TRUE(fs::exists(dir_ / "other.mat.tmpK1ll3d"));
+    EXPECT_TRUE(fs::exists(path));
 }
 
 TEST(MatValue, BuildersCheckTheirShapes) {

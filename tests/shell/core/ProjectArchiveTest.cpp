@@ -150,6 +150,21 @@ TEST_F(ProjectArchive, MissingSourcesAreListedNotSilent) {
     EXPECT_EQ(plan.Destinations.size(), plan.Archived.size());
 }
 
+// A copy into the archive folder that cannot be written (a full disk there)
+// names the copy in that folder, not only the file it came from.
+TEST_F(ProjectArchive, FailedCopyNamesTheArchiveFolder) {
+    const std::vector<std::string> list = ArchiveList(project);
+    ASSERT_GE(list.size(), 3u);
+    base::FailNthAtomicWrite(3); // the list beside the project, its copy, then list[2]
+    const CopyReport r = ExportProjectArchive(list, base / "filed");
+    base::FailNthAtomicWrite(0);
+    EXPECT_EQ(r.Error, "");
+    ASSERT_EQ(r.Failed.size(), 1u);
+    EXPECT_EQ(r.Failed[0], list[2] + " to " + (base / "filed" / ArchiveFileName(list[2])).string() +
+                               ": Input/output error");
+    EXPECT_FALSE(fs::exists(base / "filed" / ArchiveFileName(list[2])));
+}
+
 TEST_F(ProjectArchive, AListWrittenOnWindowsFindsItsPlaces) {
     // Filed on Windows: paths with drive letters and "\\", the project naming them so.
     const fs::path folder = base / "filed-win";
@@ -192,7 +207,12 @@ TEST_F(ProjectArchive, ImportGoesOnPastACopyThatFailsAndListsIt) {
     const CopyReport r = ImportProjectArchive(plan);
     ASSERT_EQ(r.Error, "");
     ASSERT_EQ(r.Failed.size(), 1u);
-    EXPECT_EQ(r.Failed[0].rfind((folder / "pulse.emp").string() + ": ", 0), 0u) << r.Failed[0];
+    // It names where the copy could not be written, not only what was copied.
+    EXPECT_EQ(r.Failed[0].rfind((folder / "pulse.emp").string() + " to " +
+                                    (lib / "EMP" / "pulse.emp").string() + ": Not a directory",
+                                0),
+              0u)
+        << r.Failed[0];
     EXPECT_EQ(Read(lib / "EMP"), "a file, not a folder");
     // The others are in place and the project reads back.
     EXPECT_EQ(Read(lib / "Cables" / "Parameters" / "k.par"), Read(cable));

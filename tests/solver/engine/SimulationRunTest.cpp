@@ -9,7 +9,11 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <stdexcept>
+#include <sys/resource.h>
 
 // gcc names AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -284,6 +288,112 @@ TEST_F(SimulationRun, AbortInTheThirdFrequencyKeepsTwoBlocks) {
     EXPECT_TRUE(engine::Engine().WireList.empty());
 }
 
+// The names in the scratch folder that are temporary files of a write.
+std::vector<std::string> Temporaries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp") != std::string::npos)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+// A result file that could not be written to its end (here the file size
+// limit stops it in the 25th of 41 blocks, as a full disk would) is not left
+// under the result's name, cut or not: the run says so, and the earlier
+// result was taken away when the run began.
+TEST_F(SimulationRun, ResultCutShortByAFailedWriteIsNotKept) {
+    engine::SimulationInput in = DipoleRun();
+    in.startfreq = 100;
+    in.stopfreq = 500;
+    in.nofreq = 41;
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    const std::uintmax_t whole = std::filesystem::file_size(in.currentfile);
+    ASSERT_EQ(Read(in.currentfile, ResultKind::Current).blocks.size(), 41u);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = whole * 49 / 82; // 24 and a half blocks
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ScriptedObserver obs;
+    const RunResult r = Run(in, obs);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r.status, RunStatus::Failed);
+    EXPECT_NE(r.message.find("Cannot write the result file \"" + in.currentfile + "\": File too large"),
+              std::string::npos)
+        << r.message;
+    EXPECT_NE(r.message.find("No result file of this run was kept."), std::string::npos)
+        << r.message;
+    EXPECT_EQ(obs.messages, std::vector<std::string>{r.message});
+    EXPECT_GE(std::count(obs.statuses.begin(), obs.statuses.end(),
+                         "Computing at frequency 25 of 41"),
+              1);
+    EXPECT_FALSE(Exists(in.currentfile));
+    EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+}
+
+// A run killed in the middle leaves no result under the result's name, only
+// its temporary file; the next run of the same file removes that leftover
+// (once it has lain a minute) and puts its own whole file in place.
+TEST_F(SimulationRun, KilledRunLeavesNoResultAndItsLeftoverGoes) {
+    engine::SimulationInput in = DipoleRun();
+    in.startfreq = 100;
+    in.stopfreq = 500;
+    in.nofreq = 5;
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    struct Killer : ScriptedObserver {
+        void Status(const std::string& text) override {
+            if (text == "Computing at frequency 3 of 5")
+                ::raise(SIGKILL);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            Killer killer;
+            Run(in, killer);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_FALSE(Exists(in.currentfile));
+    const std::vector<std::string> left = Temporaries(dir_);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("run.current.dat.tmp", 0), 0u) << left[0];
+    const std::filesystem::path leftover = dir_ / left[0];
+    EXPECT_NE(Text(leftover.string()).find("-1 -1 2e+08"), std::string::npos);
+    std::filesystem::last_write_time(
+        leftover, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    EXPECT_EQ(Read(in.currentfile, ResultKind::Current).blocks.size(), 5u);
+    EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+}
+
+// The later points of a sweep append to the file of the points before; a
+// point that cannot be written leaves no file of the sweep either.
+TEST_F(SimulationRun, SweepPointsAppendAndAFailedPointKeepsNothing) {
+    engine::SimulationInput in = DipoleRun();
+    ASSERT_EQ(Run(in).status, RunStatus::Completed);
+    ScriptedObserver obs;
+    ASSERT_EQ(Run(in, obs, true, true, 0.25).status, RunStatus::Completed);
+    ASSERT_EQ(Run(in, obs, true, false, 0.5).status, RunStatus::Completed);
+    const engine::ResultData two = Read(in.currentfile, ResultKind::Current);
+    ASSERT_EQ(two.blocks.size(), 2u);
+    EXPECT_EQ(two.blocks[1].value, 0.5);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = std::filesystem::file_size(in.currentfile) + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RunResult r = Run(in, obs, true, false, 0.75);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r.status, RunStatus::Failed);
+    EXPECT_FALSE(Exists(in.currentfile));
+    EXPECT_EQ(Temporaries(dir_), std::vector<std::string>{});
+}
+
 TEST_F(SimulationRun, FailuresEndTheRunNamingTheCause) {
     WriteText(Path("plain"), "x");
     struct Case {
@@ -551,9 +661,12 @@ struct NearFieldReference : ScriptedObserver {
     std::string rows;
     void Checkpoint() override {
         ScriptedObserver::Checkpoint();
-        const auto size = std::filesystem::exists(in->nearfieldfile)
-                              ? std::filesystem::file_size(in->nearfieldfile)
-                              : 0;
+        // While the run lasts the file grows as its temporary file.
+        std::uintmax_t size = 0;
+        const std::filesystem::path file = in->nearfieldfile;
+        for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+            if (e.path().filename().string().rfind(file.filename().string() + ".tmp", 0) == 0)
+                size = e.file_size();
         if (size > written)
             rows += WholeNearFieldRows(*in, filePoints);
         written = size;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -488,6 +490,33 @@ TEST(FieldFromCurrents, BlockFailingPartWayIsCutOff) {
     std::ifstream again(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}),
               "header\nblock 1\nline 1\nline 2\n");
+}
+
+// A field file whose write fails part-way (the file size limit stops it in
+// its second block, as a full disk would) is not kept, and an earlier file of
+// the name is gone: nothing cut short stands under the name.
+TEST(FieldFromCurrents, FileCutShortByAFailedWriteIsNotKept) {
+    TempDir dir;
+    Write(dir / "c.current.dat", CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, Dipole()}}));
+    const ElementTables t = Analysed(dir / "c.current.dat");
+    const FieldRun run = MakeRun(dir / "c.current.dat", dir / "c.farfield.dat");
+    ASSERT_EQ(ComputeFarFieldFile(t, run, {0, 90, 3}, {0, 360, 3}).end, RunEnd::Done);
+    const std::uintmax_t whole = std::filesystem::file_size(run.outputFile);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = whole / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RunOutcome r = ComputeFarFieldFile(t, run, {0, 90, 3}, {0, 360, 3});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(r.end, RunEnd::Failed);
+    EXPECT_NE(r.message.find("\"" + run.outputFile + "\": File too large"), std::string::npos)
+        << r.message;
+    EXPECT_EQ(r.blocksWritten, 1);
+    EXPECT_FALSE(std::filesystem::exists(run.outputFile));
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST(FieldFromCurrents, UnwritableOutputIsSaid) {

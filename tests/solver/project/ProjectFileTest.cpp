@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
 
 using namespace quill;
 using gridrows::Row;
@@ -234,6 +236,49 @@ TEST(ProjectFile, FailedWriteKeepsTheOldFiles) {
     ASSERT_TRUE(second);
     EXPECT_NE(second->message.find("p.geo"), std::string::npos) << second->message;
     EXPECT_EQ(Slurp(dir / "p.geo"), oldGeo);
+}
+
+// A save that fails at any of its six files (a full disk, say) leaves every
+// old file of the project as it was, and no temporary file: never a new
+// ".wip" over old companions. It says which file failed and that nothing was
+// saved.
+TEST(ProjectFile, FailedSaveLeavesEveryOldFile) {
+    TempDir dir;
+    SolverProject p = BuiltProject();
+    ASSERT_FALSE(WriteProject(dir / "p.wip", p, ',', "old date"));
+    const char* const order[] = {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"};
+    std::map<std::string, std::string> old;
+    for (const char* ext : order)
+        old[ext] = Slurp(CompanionPath(dir / "p.wip", ext));
+    SolverProject changed = BuiltProject();
+    changed.options.nofreq = "31";
+    changed.grids.WireGrid[0][8] = "7";
+    changed.grids.VoltGrid[0][2] = "2";
+    changed.grids.CurrSourceGrid[0][2] = "0,5";
+    changed.grids.ImpGrid[0][3] = "1";
+    changed.notes = {"new notes"};
+    for (int nth = 1; nth <= 6; ++nth) {
+        SolverProject attempt = changed;
+        base::FailNthAtomicWrite(nth);
+        const auto problem = WriteProject(dir / "p.wip", attempt, ',', "new date");
+        base::FailNthAtomicWrite(0);
+        ASSERT_TRUE(problem) << nth;
+        const std::string failed = std::string("p") + order[nth - 1];
+        EXPECT_NE(problem->message.find("Error writing file " + (dir / failed).string()),
+                  std::string::npos)
+            << problem->message;
+        EXPECT_NE(problem->message.find("The project was not saved"), std::string::npos)
+            << problem->message;
+        for (const char* ext : order)
+            EXPECT_EQ(Slurp(CompanionPath(dir / "p.wip", ext)), old[ext]) << nth << " " << ext;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  6)
+            << nth;
+    }
+    ASSERT_FALSE(WriteProject(dir / "p.wip", changed, ',', "new date"));
+    for (const char* ext : order)
+        EXPECT_NE(Slurp(CompanionPath(dir / "p.wip", ext)), old[ext]) << ext;
 }
 
 // Blank wire rows: saving removes them and the sources keep their wires.

@@ -1,6 +1,7 @@
 #include "solver/shell/MainWindow.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
@@ -13,6 +14,7 @@
 #include "solver/shell/SetGreensFunction.h"
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
+#include "solver/shell/SolverSettingsStore.h"
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -42,6 +45,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -61,6 +66,19 @@ void TypeDipole(TMain& w) {
     const char* source[] = {"1", "0.5", "1", "0"};
     for (int c = 0; c < 4; ++c)
         volts->setData(volts->index(0, c), source[c], Qt::EditRole);
+}
+
+// A command of the menu bar chosen through the titles of menu and item.
+void ChooseMenu(QMainWindow& w, const QString& menu, const QString& item) {
+    for (QAction* top : w.menuBar()->actions())
+        if (top->text() == menu && top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == item) {
+                    emit top->menu()->aboutToShow();
+                    a->trigger();
+                    return;
+                }
+    ADD_FAILURE() << "no " << menu.toStdString() << " > " << item.toStdString();
 }
 
 } // namespace
@@ -443,6 +461,47 @@ TEST(MainWindow, WindowPlaceInTheStore) {
     sys::WorkingFolders::UseRoot({});
 }
 
+// Settings that cannot be written at exit are said once, though the main
+// window's close and the program's last save each write them; a failure
+// after a successful write is said again.
+TEST(MainWindow, SettingsFailureAtExitIsSaidOnce) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    quill::SolverSettings settings;
+    {
+        sys::Registry store(sys::kSolverKey);
+        settings = LoadSolverSettings(store);
+        ASSERT_EQ(store.Sync(), "");
+    }
+    sys::Registry store(sys::kSolverKey);
+    // The settings folder turned into a file: nothing can be written there.
+    const std::filesystem::path folder = std::filesystem::path(store.FilePath()).parent_path();
+    const std::string kept = [&] {
+        std::ifstream in(store.FilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    {
+        TMain w(settings);
+        w.show();
+        forms::CurrentScript().ExpectMessage().Containing("could not be written");
+        ChooseMenu(w, "File", "Exit");
+        EXPECT_FALSE(w.isVisible());
+        TellSettingsFailure(SaveSolverSettings(store, settings)); // as the program ends
+    }
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(store.FilePath(), std::ios::binary) << kept;
+    TellSettingsFailure(SaveSolverSettings(store, settings));
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "in the way";
+    forms::CurrentScript().ExpectMessage().Containing("could not be written");
+    TellSettingsFailure(SaveSolverSettings(store, settings));
+    std::filesystem::remove(folder);
+    sys::WorkingFolders::UseRoot({});
+}
+
 // A field that is not a number refuses the save: the box naming the field, its page
 // and focus, no file, and the project stays modified.
 TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
@@ -478,6 +537,40 @@ TEST(MainWindow, SaveRefusedForAFieldThatIsNoNumber) {
         EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), c.page);
         EXPECT_EQ(field->text(), c.typed);
     }
+}
+
+// "Save project" that fails part-way (a full disk at the geometry file)
+// says the project was not saved; every file of the project is as it was
+// and the window still marks it modified.
+TEST(MainWindow, FailedSaveLeavesTheProjectsFiles) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    OpenExample(w, dir.path());
+    std::map<std::string, std::string> before;
+    const auto bytes = [&](const char* ext) {
+        std::ifstream in(dir / (std::string("dip") + ext), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const char* const exts[] = {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"};
+    for (const char* ext : exts)
+        before[ext] = bytes(ext);
+    w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 8), "61", Qt::EditRole);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Error !")
+        .Containing((dir / "dip.geo").string() + "\nInput/output error\nThe project was not saved");
+    base::FailNthAtomicWrite(2);
+    ChooseMenu(w, "File", "Save project");
+    base::FailNthAtomicWrite(0);
+    for (const char* ext : exts)
+        EXPECT_EQ(bytes(ext), before[ext]) << ext;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              6);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "Modified");
 }
 
 // "Add date" and "Add time" each start a new line, also after an empty last
@@ -908,6 +1001,44 @@ TEST(MainWindow, FailedOpenKeepsTheOpenProject) {
             EXPECT_EQ(saved.grids.WireGrid[0][8], "81");
             EXPECT_EQ(saved.grids.VoltGrid[0][2], "1");
         }
+}
+
+// The save question of Open answered Yes saves the project; when the open
+// dialog is then cancelled, the window shows the saved project: no
+// "Modified" in the status bar, its name in the caption.
+TEST(MainWindow, SaveThroughOpensQuestionShowsTheSavedProject) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    TMain w(settings);
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q((dir / "a.wip").string()));
+    OpenSavedDipole(w, dir.path(), true);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    const QString caption = w.windowTitle();
+
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText("Project has been changed, save changes?")
+        .Answer(forms::mrYes);
+    forms::CurrentScript().ExpectOpenFile().Cancel();
+    ChooseMenu(w, "File", "Open project...");
+    EXPECT_FALSE(w.Session.Modified);
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    EXPECT_EQ(w.windowTitle(), caption);
+    quill::SolverProject saved;
+    ASSERT_TRUE(quill::ReadProject(dir / "a.wip", saved, '.').Complete());
+    EXPECT_EQ(saved.grids.WireGrid[0][7], "0.002");
+
+    // An unnamed project saved under a new name through the question: the
+    // caption names it.
+    ChooseMenu(w, "File", "New...");
+    w.compspar->setChecked(true);
+    ASSERT_EQ(w.StatusPanel[0]->text(), "Modified");
+    forms::CurrentScript().ExpectMessage().Answer(forms::mrYes);
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q((dir / "b.wip").string()));
+    forms::CurrentScript().ExpectOpenFile().Cancel();
+    ChooseMenu(w, "File", "Open project...");
+    EXPECT_EQ(w.StatusPanel[0]->text(), "");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + (dir / "b.wip").string());
 }
 
 // Modified means that a save would write something: a run saves the project
