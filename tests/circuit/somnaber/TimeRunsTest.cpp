@@ -3,6 +3,7 @@
 #include "RunCircuit.h"
 
 #include "results/queries/mattyp/Mattyp.h"
+#include "tests/core/pulses/TrapezoidTrain.h"
 
 #include <cmath>
 #include <complex>
@@ -311,6 +312,27 @@ INSTANTIATE_TEST_SUITE_P(
         FiredCase{"VoltageFiredWithoutHold", "0 5 1 2 0", {0, 10, 0, 10, 0, 10}},
         FiredCase{"VoltageBelowTheFiringLevel", "0 20 0.001 2 0", {0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A trapezoid across a divider of two equal resistors: half its closed form
+// at every time point, the last one included.
+using pulses::test::TrapezoidRunCase;
+
+class TrapezoidRuns : public CircuitRun, public ::testing::WithParamInterface<TrapezoidRunCase> {};
+
+TEST_P(TrapezoidRuns, DividerGivesHalfTheClosedForm) {
+    const TrapezoidRunCase& c = GetParam();
+    const std::string rows = "R 0 1 1 1 1000 R1\nR 1 1 1 0 1000 R2\nv(R2)\n";
+    ASSERT_EQ(Run("EN\ntid " + c.axis + "\nV 0 0 0 1 " + c.generator + " V1\n" + rows), "");
+    const Eigen::MatrixXd v = Real("VIt");
+    const Index nt = v.rows();
+    ASSERT_GT(nt, 100);
+    const double tmax = std::stod(c.axis), dt = tmax / double(nt - 1);
+    for (Index k = 0; k < nt; ++k)
+        ASSERT_NEAR(v(k, 0), 0.5 * c.At(double(k) * dt), 1e-9) << "row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRuns, ::testing::ValuesIn(pulses::test::kTrapezoidRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace somnaber::test

@@ -77,8 +77,8 @@ protected:
     }
     void ExpectReflections(const Eigen::MatrixXd& Vt, double divider, double rs, double rl,
                            double T, double tol) {
-        // The trapezoid generator ends its flat top before the last instant.
-        for (Eigen::Index n = 0; n + 1 < Vt.rows(); ++n) {
+        // The generator's flat top lasts past the last instant: every step counts.
+        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
             const LineEnds e = Reflections(double(n) * 1e-10, divider, rs, rl, T);
             ASSERT_NEAR(Vt(n, 0), e.source, tol) << "source end, step " << n;
             ASSERT_NEAR(Vt(n, 1), e.load, tol) << "load end, step " << n;
