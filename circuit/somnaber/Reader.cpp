@@ -7,6 +7,7 @@
 #include "core/yrlapro/Network.h"
 #include "core/yrlapro/Nodes.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
 
@@ -218,6 +219,7 @@ public:
             break;
         case 'V':
         case 'I':
+            CheckDurations(r);
             if (Dropped(r)) {
                 if (r.type == 'I')
                     return;
@@ -263,12 +265,24 @@ public:
         return true;
     }
 
+    // A generator row refused by the editor's panel would give the pulse a
+    // negative length (and its samples no room); it is refused here the same way.
+    void CheckDurations(const Rec& r) const {
+        if (const int message = kinds::FileRowFault(GeneratorRow(r)))
+            Fail(r.line, base::LoadStr(message), base::LoadStr(message));
+    }
+
     // A generator that never acts: no amplitude, or a pulse delayed to or
     // beyond the end of the time window.
-    bool Dropped(const Rec& r) const {
+    GenRow GeneratorRow(const Rec& r) const {
         GenRow g(7);
         for (size_t k = 0; k < 7; ++k)
             g[k] = Number(r, 5 + k);
+        return g;
+    }
+
+    bool Dropped(const Rec& r) const {
+        const GenRow g = GeneratorRow(r);
         if (g[1] == 0)
             return true;
         if (!tmax_)
