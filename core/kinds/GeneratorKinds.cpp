@@ -1,6 +1,7 @@
 #include "core/kinds/GeneratorKinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -206,6 +207,22 @@ int FileRowFault(std::span<const double> row) {
     if (form->labels[5].english == kRepetition.english && !(p[5] >= 0))
         return kRepetitionMessage;
     return 0;
+}
+
+double DelayInPeriod(double td, double T) {
+    if (!std::isfinite(td) || !(T > 0) || !std::isfinite(T) || (td >= 0 && td < T))
+        return td;
+    double rest = std::fmod(td, T);
+    if (rest < 0)
+        rest += T;
+    return rest >= T ? 0 : rest; // a remainder just below 0 rounds up to T
+}
+
+double StartDelay(const GeneratorKind& kind, std::span<const double> row) {
+    const size_t k = size_t(kind.delayField) - 6, r = size_t(kind.repetitionField) - 6;
+    const double td = kind.delayField > 0 && k < row.size() ? row[k] : 0;
+    const double frep = kind.repetitionField > 0 && r < row.size() ? row[r] : 0;
+    return frep > 0 ? DelayInPeriod(td, 1 / frep) : td;
 }
 
 std::span<const GeneratorKind> Generators() {

@@ -117,6 +117,16 @@ bool Passes(const ParameterCheck& check, const std::array<double, 6>& p);
 // frequencies.
 int FileRowFault(std::span<const double> row);
 
+// A repeated pulse's delay td as the train shows it: its remainder in one
+// period T, in [0, T) (a negative delay, or one of a period or more, gives
+// the same train).
+double DelayInPeriod(double td, double T);
+
+// The delay of a generator row (code, amplitude, p2 … p6, repetition
+// frequency) whose kind has one: for a repeated pulse its remainder in one
+// period, the delay the pulse train shows.
+double StartDelay(const GeneratorKind& kind, std::span<const double> row);
+
 // Every generator code, by code.
 std::span<const GeneratorKind> Generators();
 

@@ -133,13 +133,7 @@ void PutDelayInPeriod(GenRow& p, double T, const Eigen::VectorXd& grid, double d
     if (k == 0 || k > p.size() || !std::isfinite(p[k - 1]) || !(T > 0) || !std::isfinite(T))
         return;
     double& td = p[k - 1];
-    if (td >= T || td < 0) {
-        td = std::fmod(td, T);
-        if (td < 0)
-            td += T;
-        if (td >= T) // a remainder just below 0 rounds up to T
-            td = 0;
-    }
+    td = kinds::DelayInPeriod(td, T);
     const double m = std::round(td / dt);
     if (std::fabs(td / dt - m) < 1e-9) {
         if (m < double(grid.size()))

@@ -76,5 +76,20 @@ TEST(GeneratorKinds, FileRowsMeetThePanelsChecksExceptTheDelay) {
         EXPECT_EQ(FileRowFault(c.row), c.message) << c.row[0] << " " << c.row[2];
 }
 
+TEST(GeneratorKinds, RepeatedPulsesStartAtTheirDelaysRemainder) {
+    const GeneratorKind& trapezoid = *FindGenerator(0.0);
+    const GeneratorKind& dirac = *FindGenerator(7.0);
+    const std::vector<double> single = {0, 1, 1e-4, 2e-4, 1e-4, -5e-4, 0};
+    EXPECT_EQ(StartDelay(trapezoid, single), -5e-4);
+    for (const double td : {-5e-4, 5e-4, 3.5e-3, -2.5e-3}) {
+        const std::vector<double> repeated = {0, 1, 1e-4, 2e-4, 1e-4, td, 1000};
+        EXPECT_NEAR(StartDelay(trapezoid, repeated), 5e-4, 1e-15) << td;
+    }
+    EXPECT_NEAR(StartDelay(dirac, std::vector<double>{7, 1, -0.25, 0, 0, 0, 1}), 0.75, 1e-15);
+    EXPECT_EQ(DelayInPeriod(-1e-20, 1), 0);
+    EXPECT_EQ(DelayInPeriod(2, 1), 0);
+    EXPECT_EQ(DelayInPeriod(0.25, 1), 0.25);
+}
+
 } // namespace
 } // namespace kinds
