@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -75,6 +78,26 @@ TEST_P(WindowEnd, LastSampleIsTheSampleOfALongerWindow) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, WindowEnd, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowEnd, TimeDataLastSampleIsTheSampleOfALongerWindow) {
+    // A ramp from 0 to 2 over 10 µs from a data file, single and repeated
+    // with a period longer than the run: at 1 µs it stands at 0.2.
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "pulses-edge-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    std::ofstream(dir / "ramp.txt") << "0 0\n1e-5 2\n";
+    const std::vector<std::string> names = {"ramp.txt"};
+    const GeneratorFiles files{&names, dir};
+    for (const double frep : {0.0, 0.5}) {
+        const GenRow row = {15, 1, 0, 0, 0, 1, frep};
+        const Eigen::VectorXd shortRun = tgenerator(Grid(101), row, files, Variant::Circuit);
+        const Eigen::VectorXd longRun = tgenerator(Grid(301), row, files, Variant::Circuit);
+        EXPECT_LT((shortRun - longRun.head(101)).cwiseAbs().maxCoeff(), 1e-12) << frep;
+        EXPECT_NEAR(shortRun(100), 0.2, 1e-9) << frep;
+    }
+    fs::remove_all(dir);
+}
 
 TEST(RepeatedDelay, NegativeDelayIsItsRemainderInAPeriod) {
     // 1 kHz, 0.1 ms rise, 0.2 ms top, 0.1 ms fall, sampled every µs.
