@@ -7,6 +7,7 @@
 #include "core/yrlapro/Network.h"
 #include "core/yrlapro/Nodes.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
 
@@ -218,6 +219,7 @@ public:
             break;
         case 'V':
         case 'I':
+            CheckDurations(r);
             if (Dropped(r)) {
                 if (r.type == 'I')
                     return;
@@ -263,18 +265,31 @@ public:
         return true;
     }
 
+    // A generator row refused by the editor's panel would give the pulse a
+    // negative length (and its samples no room); it is refused here the same way.
+    void CheckDurations(const Rec& r) const {
+        if (const int message = kinds::FileRowFault(GeneratorRow(r)))
+            Fail(r.line, base::LoadStr(message), base::LoadStr(message));
+    }
+
     // A generator that never acts: no amplitude, or a pulse delayed to or
-    // beyond the end of the time window.
-    bool Dropped(const Rec& r) const {
+    // beyond the end of the time window (a repeated one by its remainder in
+    // a period).
+    GenRow GeneratorRow(const Rec& r) const {
         GenRow g(7);
         for (size_t k = 0; k < 7; ++k)
             g[k] = Number(r, 5 + k);
+        return g;
+    }
+
+    bool Dropped(const Rec& r) const {
+        const GenRow g = GeneratorRow(r);
         if (g[1] == 0)
             return true;
         if (!tmax_)
             return false;
         const kinds::GeneratorKind* kind = kinds::FindGenerator(double(CodeOf(g[0])));
-        return kind && kind->delayField != 0 && g[size_t(kind->delayField) - 6] >= *tmax_;
+        return kind && kind->delayField != 0 && kinds::StartDelay(*kind, g) >= *tmax_;
     }
 
     // Which element joins the two control points of each controlled source.

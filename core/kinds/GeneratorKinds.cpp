@@ -1,5 +1,8 @@
 #include "core/kinds/GeneratorKinds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 
 namespace kinds {
@@ -152,6 +155,75 @@ constexpr GeneratorKind kGenerators[] = {
 // clang-format on
 
 } // namespace
+
+bool Passes(const ParameterCheck& c, const std::array<double, 6>& p) {
+    auto P = [&](int k) { return p[size_t(k - 1)]; };
+    auto sum = [&] {
+        double s = 0;
+        for (int k = c.from; k <= c.to; ++k)
+            s += P(k);
+        return s;
+    };
+    switch (c.test) {
+    case WaveCheck::AtLeastZero:
+        return P(c.param) >= 0;
+    case WaveCheck::AboveZero:
+        return P(c.param) > 0;
+    case WaveCheck::InsideZeroOne:
+        return P(c.param) > 0 && P(c.param) < 1;
+    case WaveCheck::AboveOther:
+        return P(c.param) > P(c.from);
+    case WaveCheck::SumAboveZero:
+        return sum() > 0;
+    case WaveCheck::PeriodAbove:
+        // The repetition is a frequency: its period must outlast the pulse.
+        return P(c.param) == 0 || 1 / P(c.param) > sum();
+    }
+    return false;
+}
+
+int FileRowFault(std::span<const double> row) {
+    // The checks on a time: rise, width, fall, their sum, half-value time, Q
+    // (with the frequency, the decay), pulse time, repetition. A delay or a
+    // frequency (a negative one has a meaning of its own) is not one.
+    constexpr int kDurationMessages[] = {692, 693, 694, 695, 248, 249, 250,
+                                         267, 728, 729, 271, 725, 726, 727};
+    constexpr int kRepetitionMessage = 725;
+    const GeneratorKind* kind = row.empty() ? nullptr : FindGenerator(row[0]);
+    const WaveformForm* form = !kind                ? nullptr
+                               : kind->circuitPanel ? kind->circuitPanel
+                                                    : kind->waveform;
+    if (!form)
+        return 0;
+    std::array<double, 6> p{};
+    for (size_t k = 0; k < p.size() && k + 1 < row.size(); ++k)
+        p[k] = row[k + 1];
+    if (p[0] == 0) // never acts, whatever its other values
+        return 0;
+    for (const ParameterCheck& c : form->checks)
+        if (std::ranges::find(kDurationMessages, c.message) != std::end(kDurationMessages) &&
+            !Passes(c, p))
+            return c.message;
+    if (form->labels[5].english == kRepetition.english && !(p[5] >= 0))
+        return kRepetitionMessage;
+    return 0;
+}
+
+double DelayInPeriod(double td, double T) {
+    if (!std::isfinite(td) || !(T > 0) || !std::isfinite(T) || (td >= 0 && td < T))
+        return td;
+    double rest = std::fmod(td, T);
+    if (rest < 0)
+        rest += T;
+    return rest >= T ? 0 : rest; // a remainder just below 0 rounds up to T
+}
+
+double StartDelay(const GeneratorKind& kind, std::span<const double> row) {
+    const size_t k = size_t(kind.delayField) - 6, r = size_t(kind.repetitionField) - 6;
+    const double td = kind.delayField > 0 && k < row.size() ? row[k] : 0;
+    const double frep = kind.repetitionField > 0 && r < row.size() ? row[r] : 0;
+    return frep > 0 ? DelayInPeriod(td, 1 / frep) : td;
+}
 
 std::span<const GeneratorKind> Generators() {
     return kGenerators;

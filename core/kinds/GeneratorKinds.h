@@ -106,6 +106,27 @@ struct GeneratorKind {
     PlotSpan plot;
 };
 
+// Whether the parameters p1 … p6 (1-based, p1 the amplitude) pass one check.
+bool Passes(const ParameterCheck& check, const std::array<double, 6>& p);
+
+// The message number of the first time of a generator row read from a file
+// (code, amplitude, p2 … p6) that the circuit editor's panel of its code (the
+// waveform dialog's for a code the panel does not offer) refuses, a negative
+// repetition frequency included; 0 when it passes. Delays are not checked (a
+// repeated pulse takes any delay as its remainder in one period), nor
+// frequencies.
+int FileRowFault(std::span<const double> row);
+
+// A repeated pulse's delay td as the train shows it: its remainder in one
+// period T, in [0, T) (a negative delay, or one of a period or more, gives
+// the same train).
+double DelayInPeriod(double td, double T);
+
+// The delay of a generator row (code, amplitude, p2 … p6, repetition
+// frequency) whose kind has one: for a repeated pulse its remainder in one
+// period, the delay the pulse train shows.
+double StartDelay(const GeneratorKind& kind, std::span<const double> row);
+
 // Every generator code, by code.
 std::span<const GeneratorKind> Generators();
 

@@ -56,6 +56,21 @@ Eigen::Index Nearest(const Eigen::VectorXd& t, double s, Eigen::Index upTo = -1)
     return best + 1;
 }
 
+// The nearest index of s on the grid of t continued beyond its last point: an
+// instant more than half a step after the window gives an index past nt (so a
+// pulse part that starts after the window is not taken as starting on its
+// last point). Capped far past any window.
+Eigen::Index GridIndex(const Eigen::VectorXd& t, double s) {
+    const Eigen::Index nt = t.size(), k = Nearest(t, s);
+    if (k < nt || nt < 2)
+        return k;
+    const double dt = t(1), beyond = (s - t(nt - 1)) / dt;
+    if (beyond <= 0.5)
+        return k;
+    const double more = std::ceil(beyond - 0.5);
+    return nt + (more < 1e15 ? Eigen::Index(more) : Eigen::Index(1e15));
+}
+
 // Repeats a one-period column to nt values.
 Eigen::VectorXd Tile(const Eigen::VectorXd& w, Eigen::Index nt) {
     Eigen::VectorXd z(nt);
@@ -72,14 +87,17 @@ struct Period {
     double P = 0;
 };
 
+// A period longer than the window keeps its length; its samples are needed
+// only as far as the window reaches.
 Period RepetitionPeriod(const Eigen::VectorXd& t, double frep) {
     Period p;
-    p.nT = Nearest(t, 1 / frep);
+    const Eigen::Index nt = t.size();
+    p.nT = GridIndex(t, 1 / frep);
     if (p.nT < 2)
         Fail("The repetition frequency " + base::FormatShortest(frep) +
              " Hz gives a period shorter than two time steps");
-    p.t1 = t.head(p.nT);
-    p.P = p.t1(p.nT - 1) + p.t1(1);
+    p.t1 = t.head(std::min(p.nT, nt));
+    p.P = p.nT <= nt ? p.t1(p.nT - 1) + p.t1(1) : t(nt - 1) + double(p.nT - nt + 1) * t(1);
     return p;
 }
 
@@ -97,6 +115,32 @@ Eigen::VectorXd TailSum(const Period& per,
         sum += last;
     }
     return sum;
+}
+
+// Element (1-based) holding the delay of a code, 0 for none: element 1 is
+// field 6 of the circuit row.
+size_t DelayElement(int code) {
+    const kinds::GeneratorKind* kind = kinds::FindGenerator(double(code));
+    return kind && kind->delayField != 0 ? size_t(kind->delayField - 5) : 0;
+}
+
+// A repeated pulse's delay outside the first period, a negative one too,
+// gives the same train as its remainder in [0, T): the delay becomes that
+// remainder. A delay on a point of `grid` (step dt), up to rounding, starts
+// the pulse on that point; the point after the period is the first of the next.
+void PutDelayInPeriod(GenRow& p, double T, const Eigen::VectorXd& grid, double dt) {
+    const size_t k = DelayElement(CodeOf(P(p, 1)));
+    if (k == 0 || k > p.size() || !std::isfinite(p[k - 1]) || !(T > 0) || !std::isfinite(T))
+        return;
+    double& td = p[k - 1];
+    td = kinds::DelayInPeriod(td, T);
+    const double m = std::round(td / dt);
+    if (std::fabs(td / dt - m) < 1e-9) {
+        if (m < double(grid.size()))
+            td = grid(Eigen::Index(m));
+        else if (std::fabs(m * dt - T) < 1e-9 * dt)
+            td = 0;
+    }
 }
 
 bool LastSampleAbove(const Eigen::VectorXd& y) {
@@ -145,7 +189,8 @@ Eigen::VectorXd DampedSineUnit(const Eigen::VectorXd& t, const GenRow& pdata,
         Fail("A repeated damped sine or cosine needs a frequency and a Q-value above 0 "
              "(frequency " + base::FormatShortest(f0) + " Hz, Q " + base::FormatShortest(Q) + ")");
     const double t0 = StartTime(per->t1, td);
-    const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(per->nT)));
+    const Eigen::Index n = per->t1.size();
+    const Eigen::Index k0 = Eigen::Index(matrix::roundHalfAway(0.9 * double(n)));
     return TailSum(
         *per,
         [&](const Eigen::VectorXd& tt, int i) {
@@ -154,7 +199,7 @@ Eigen::VectorXd DampedSineUnit(const Eigen::VectorXd& t, const GenRow& pdata,
         },
         [&](const Eigen::VectorXd& last) {
             const Eigen::Index from = std::max<Eigen::Index>(k0, 1) - 1;
-            return last.segment(from, per->nT - from).cwiseAbs().sum() > kTailEnd;
+            return last.segment(from, n - from).cwiseAbs().sum() > kTailEnd;
         });
 }
 
@@ -190,7 +235,8 @@ Eigen::VectorXd DiracUnit(const Eigen::VectorXd& t, const GenRow& pdata, const P
         Fail("An impulse needs at least two time points");
     const Eigen::VectorXd& on = per ? per->t1 : t;
     Eigen::VectorXd z = Eigen::VectorXd::Zero(on.size());
-    z(Nearest(on, P(pdata, 3)) - 1) = 1 / t(1);
+    if (const Eigen::Index k = GridIndex(on, P(pdata, 3)); k <= on.size())
+        z(k - 1) = 1 / t(1);
     return z;
 }
 
@@ -221,23 +267,24 @@ Eigen::VectorXd TrapezoidUnit(const Eigen::VectorXd& t, const GenRow& p, bool ri
     const Eigen::Index nt = t.size();
     const double ta = P(p, 3), tb = P(p, 4), tc = P(p, 5), td = P(p, 6);
     const double tmax = t(nt - 1);
-    const Eigen::Index nd = Nearest(t, td), na = Nearest(t, ta + td), nb = Nearest(t, ta + tb + td),
-                       nc = Nearest(t, ta + tb + tc + td);
+    // A corner after the window lies past nt: the parts before it run to the end.
+    const Eigen::Index nd = GridIndex(t, td), na = GridIndex(t, ta + td),
+                       nb = GridIndex(t, ta + tb + td), nc = GridIndex(t, ta + tb + tc + td);
     Eigen::VectorXd z = Eigen::VectorXd::Zero(nt);
     auto T = [&](Eigen::Index k) { return t(k - 1); };
+    auto upTo = [&](Eigen::Index k) { return std::min(k, nt); };
     if (na > nd) {
         const double K = ta + td <= tmax ? T(na) - T(nd) : ta;
-        for (Eigen::Index k = nd; k <= na; ++k)
+        for (Eigen::Index k = nd; k <= upTo(na); ++k)
             z(k - 1) = (T(k) - T(nd)) / K;
-    } else if (riseAtOnce) {
+    } else if (riseAtOnce && na <= nt) {
         z(na - 1) = 1;
     }
-    if (na < nt)
-        for (Eigen::Index k = na + 1; k <= nb - 1; ++k)
-            z(k - 1) = 1;
+    for (Eigen::Index k = na + 1; k <= upTo(nb - 1); ++k)
+        z(k - 1) = 1;
     if (nc > nb) {
         const double fall = ta + tb + tc + td <= tmax ? T(nc) - T(nb) : tc;
-        for (Eigen::Index k = nb; k <= nc; ++k)
+        for (Eigen::Index k = nb; k <= upTo(nc); ++k)
             z(k - 1) = 1 - (T(k) - T(nb)) / fall;
     }
     return z;
@@ -253,11 +300,13 @@ Eigen::VectorXd Trapezoid(const Eigen::VectorXd& t, const GenRow& p) {
         if (Tp <= tb)
             Fail("Repetitionsfrekvensen är för hög i förhållande till pulsdel med konstant "
                  "amplitud, (ger DC)");
-        const Eigen::Index nT = Nearest(t, Tp);
+        const Eigen::Index nT = GridIndex(t, Tp);
         if (nT < 3)
             Fail("The repetition frequency " + base::FormatShortest(frep) +
                  " Hz gives a period shorter than two time steps");
-        z = Tile(Eigen::VectorXd(z.head(nT - 1)), nt);
+        // A period that outlasts the window leaves the single pulse as it is.
+        if (nT - 1 < nt)
+            z = Tile(Eigen::VectorXd(z.head(nT - 1)), nt);
     }
     return z;
 }
@@ -385,7 +434,7 @@ Eigen::VectorXd StepWave(const Eigen::VectorXd& t, const GenRow& pdata, const Ge
         return z;
     }
     const Period per = RepetitionPeriod(t, frep);
-    if (nd < per.nT)
+    if (nd < std::min(per.nT, nt))
         z.tail(nt - nd + 1).setConstant(A);
     const Eigen::Index nP = nt / per.nT;
     for (Eigen::Index i = 1; i <= nP; ++i) {
@@ -411,7 +460,7 @@ Eigen::VectorXd TimeDataWave(const Eigen::VectorXd& t, const GenRow& pdata,
     const Eigen::MatrixXd d = ReadTdat(pdata, files);
     Eigen::VectorXd z = dsp::movaver(d.col(0), A * d.col(1), t, 1).real();
     if (frep > 0)
-        z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).nT)), nt);
+        z = Tile(Eigen::VectorXd(z.head(RepetitionPeriod(t, frep).t1.size())), nt);
     return z;
 }
 
@@ -641,6 +690,12 @@ Eigen::VectorXd tgenerator(const Eigen::VectorXd& t, const GenRow& pdata,
                                       : "Function not implemented");
     if (t.size() == 0)
         return Eigen::VectorXd();
+    const double frep = P(pdata, 7);
+    if (frep > 0 && t.size() >= 2) {
+        GenRow p = pdata;
+        PutDelayInPeriod(p, 1 / frep, t, t(1));
+        return g->wave(t, p, files);
+    }
     return g->wave(t, pdata, files);
 }
 
@@ -721,13 +776,6 @@ Spectrum fgenerator(const Eigen::RowVectorXcd& jw, const GenRow& pdata,
 
 namespace {
 
-// Element (1-based) holding the delay of a code, 0 for none: element 1 is
-// field 6 of the circuit row.
-size_t DelayElement(int code) {
-    const kinds::GeneratorKind* kind = kinds::FindGenerator(double(code));
-    return kind && kind->delayField != 0 ? size_t(kind->delayField - 5) : 0;
-}
-
 // One period of a repeated trapezoid: the pulse on as many periods as it
 // spans, the pieces added into one.
 Eigen::VectorXd TrapezoidPeriod(const Period& per, const GenRow& p) {
@@ -764,24 +812,8 @@ Eigen::RowVectorXcd reppulsgenerator(double fr, double nt, const GenRow& pdata,
 
     const GeneratorExcitation* g = FindGenerator(P(pdata, 1));
     const int code = g ? g->code : -1;
-    // A delay outside the first period, a negative one too, gives the same
-    // train as its remainder in [0, T).
     GenRow p = pdata;
-    if (const size_t k = DelayElement(code); k != 0 && k <= p.size() && std::isfinite(p[k - 1])) {
-        double& td = p[k - 1];
-        if (td >= per.P || td < 0) {
-            td = std::fmod(td, per.P);
-            if (td < 0)
-                td += per.P;
-            if (td >= per.P) // a remainder just below 0 rounds up to T
-                td = 0;
-        }
-        // A delay on a sample, up to rounding, starts the pulse on that
-        // sample; the sample after the last one is the first of the next period.
-        const double m = std::round(td / per.P * ntr);
-        if (std::fabs(td / per.P * ntr - m) < 1e-9)
-            td = m < ntr ? per.t1(Eigen::Index(m)) : 0;
-    }
+    PutDelayInPeriod(p, per.P, per.t1, per.P / ntr);
 
     Eigen::VectorXd u;
     if (code == 0) {

@@ -236,16 +236,20 @@ bool Block::ReadRow(Row& r, const std::string& text) {
 }
 
 // A generator without amplitude, or (on a time axis) with a delay at or beyond
-// its end, never acts.
+// its end (a repeated pulse's by its remainder in a period), never acts.
 bool Block::Inactive(const Row& r) const {
     const double code = Num(r, 6), peak = Num(r, 7);
     const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
-    const int delayField = kind ? kind->delayField : 0;
     if (peak == 0)
         return true;
     // Only a time axis (a time run, or "flin" from 0 Hz) has an end that a
     // delay can miss; elsewhere the end time is 0 and would drop every pulse.
-    return delayField && tmax_ && *tmax_ > 0 && Num(r, delayField) >= *tmax_;
+    if (!kind || !kind->delayField || !tmax_ || !(*tmax_ > 0))
+        return false;
+    std::vector<double> g(7);
+    for (size_t k = 0; k < g.size(); ++k)
+        g[k] = Num(r, 6 + k);
+    return kinds::StartDelay(*kind, g) >= *tmax_;
 }
 
 // A controlled source waits for its control; one of zero gain is a short

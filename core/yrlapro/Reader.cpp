@@ -1,6 +1,7 @@
 #include "core/yrlapro/Reader.h"
 
 #include "cable/CableData.h"
+#include "core/kinds/GeneratorKinds.h"
 #include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/LineModels.h"
 
@@ -9,6 +10,7 @@
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Constants.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Conversions.h"
 #include "platform/matrix/MatFile.h"
@@ -93,6 +95,26 @@ public:
         std::vector<std::string> rows;
         for (int k = 0; k < count; ++k)
             rows.push_back(Next(what));
+        return rows;
+    }
+    // The rows of an element block; a generator row with a value its editor
+    // panel refuses (a negative length, say) is refused naming its line.
+    std::vector<std::string> BlockRows(int count, const std::string& what) {
+        std::vector<std::string> rows = Rows(count, what);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const std::vector<std::string> f = SplitCircuitRow(rows[k]);
+            if (f.size() < 12 || (f[0] != "V" && f[0] != "I"))
+                continue;
+            GenRow g(7);
+            for (size_t i = 0; i < 7; ++i)
+                g[i] = matrix::StrToDouble(f[5 + i]);
+            // A field that is no number has its own message from the block.
+            if (std::any_of(g.begin(), g.end(), [](double v) { return std::isnan(v); }))
+                continue;
+            if (const int message = kinds::FileRowFault(g))
+                Fail(name_ + ", line " + std::to_string(next_ - rows.size() + k + 1) + ": " +
+                     f.back() + ": " + base::LoadStr(message));
+        }
         return rows;
     }
 
@@ -269,7 +291,7 @@ void Reader::NodeSections() {
 }
 
 void Reader::Block(std::vector<Node> nodes, int count, const std::string& what) {
-    const std::vector<std::string> rows = in_.Rows(count, what);
+    const std::vector<std::string> rows = in_.BlockRows(count, what);
     if (count == 0) {
         for (size_t k = 1; k < nodes.size(); ++k)
             s_.filterkortis.push_back({nodes[0], nodes[k]});
@@ -358,7 +380,7 @@ void Reader::CircuitPort(char kind, const std::string& head) {
         std::rotate(nodes.begin() + 1, nodes.begin() + 1 + half, nodes.end());
     }
     const int count = in_.Count(what);
-    const std::vector<std::string> rows = in_.Rows(count, what);
+    const std::vector<std::string> rows = in_.BlockRows(count, what);
     if (count == 2 && !rows[0].empty() && rows[0][0] == 'E') {
         Equivalent(rows, nodes[0], std::vector<Node>(nodes.begin() + 1, nodes.end()));
         return;
@@ -464,7 +486,7 @@ void Reader::EndBlock(const std::string& name, Node Zon) {
     const std::string what = "the end block of cable " + name;
     std::vector<Node> nodes = in_.NodeList(what);
     const int count = in_.Count(what);
-    const std::vector<std::string> rows = in_.Rows(count, what);
+    const std::vector<std::string> rows = in_.BlockRows(count, what);
     if (count == 0)
         return;
     if (nodes.size() % 2 == 0)

@@ -3,6 +3,8 @@
 #include "RunCircuit.h"
 
 #include "results/queries/mattyp/Mattyp.h"
+#include "tests/core/kinds/RefusedGeneratorRows.h"
+#include "tests/core/pulses/TrapezoidTrain.h"
 
 #include <cmath>
 #include <complex>
@@ -311,6 +313,45 @@ INSTANTIATE_TEST_SUITE_P(
         FiredCase{"VoltageFiredWithoutHold", "0 5 1 2 0", {0, 10, 0, 10, 0, 10}},
         FiredCase{"VoltageBelowTheFiringLevel", "0 20 0.001 2 0", {0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A trapezoid across a divider of two equal resistors: half its closed form
+// at every time point, the last one included.
+using pulses::test::TrapezoidRunCase;
+
+class TrapezoidRuns : public CircuitRun, public ::testing::WithParamInterface<TrapezoidRunCase> {};
+
+TEST_P(TrapezoidRuns, DividerGivesHalfTheClosedForm) {
+    const TrapezoidRunCase& c = GetParam();
+    const std::string rows = "R 0 1 1 1 1000 R1\nR 1 1 1 0 1000 R2\nv(R2)\n";
+    ASSERT_EQ(Run("EN\ntid " + c.axis + "\nV 0 0 0 1 " + c.generator + " V1\n" + rows), "");
+    const Eigen::MatrixXd v = Real("VIt");
+    const Index nt = v.rows();
+    ASSERT_GT(nt, 100);
+    const double tmax = std::stod(c.axis), dt = tmax / double(nt - 1);
+    for (Index k = 0; k < nt; ++k)
+        ASSERT_NEAR(v(k, 0), 0.5 * c.At(double(k) * dt), 1e-9) << "row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRuns, ::testing::ValuesIn(pulses::test::kTrapezoidRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A generator row with a duration the editor's panel refuses is refused from
+// the file, naming its line, in time and frequency runs alike; a negative
+// delay of a repeated pulse is taken.
+class RefusedGenerators : public CircuitRun,
+                          public ::testing::WithParamInterface<kinds::test::RefusedRow> {};
+
+TEST_P(RefusedGenerators, NameTheLineAndTheValue) {
+    for (const char* analysis : {"tid 0.003 301", "flin 0 99500 101"}) {
+        const std::string error =
+            Run(std::string("EN\n") + analysis + "\nR 0 1 1 1 1000 R1\nV 0 0 0 1 " +
+                GetParam().fields + " V1\nC 1 0 1 1 1E-6 0 C1\nv(C1)\n");
+        EXPECT_EQ(error, std::string("circuit.kt, line 4: ") + GetParam().message) << analysis;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedGenerators, ::testing::ValuesIn(kinds::test::kRefusedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace somnaber::test

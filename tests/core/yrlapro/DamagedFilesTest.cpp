@@ -4,6 +4,8 @@
 // are refused with a message that names what is wrong.
 #include "NetworkFiles.h"
 #include "RunFixture.h"
+
+#include "tests/core/kinds/RefusedGeneratorRows.h"
 #include "tests/core/yrlapro/fuzz/NetlistCheck.h"
 
 #include "platform/base/Files.h"
@@ -162,6 +164,27 @@ TEST_F(DamagedFilesTest, ShieldFileLineMayBeginWithAnyLetter) {
     EXPECT_EQ(error.find("missing"), std::string::npos) << error;
     EXPECT_EQ(error.find("values,"), std::string::npos) << error;
 }
+
+// A generator row with a duration the editor's panel refuses is refused from
+// the file, naming its line, in time and frequency runs alike.
+class RefusedGeneratorTest : public RunFixture,
+                             public ::testing::WithParamInterface<kinds::test::RefusedRow> {};
+
+TEST_P(RefusedGeneratorTest, NamesTheLineAndTheValue) {
+    for (const auto& [keyword, axis] :
+         {std::pair{"tid", "0.003 301"}, std::pair{"flin", "0 99500 101"}}) {
+        const std::string error = Run(ComputationFile(
+            keyword, axis, 2, {"1 0 0"}, "0 1",
+            {"R 1 1 2 1 1000 R1", "V 1 0 1 1 " + std::string(GetParam().fields) + " V1",
+             "C 2 1 2 0 1e-06 0 C1", "A 2 1 A1"}));
+        EXPECT_NE(error.find(", line 14: V1: " + std::string(GetParam().message)),
+                  std::string::npos)
+            << keyword << ": " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedGeneratorTest, ::testing::ValuesIn(kinds::test::kRefusedRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace yrlapro::test

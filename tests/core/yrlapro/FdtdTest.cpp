@@ -1,8 +1,8 @@
 // The finite-difference cable model through the whole module: lossless lines
 // against the closed form of their multiple reflections, junctions of cables
 // of their own cell lengths, terminations with inner nodes, parallel and
-// ideal sources, the DC resistance of a lossy wire, and the networks it
-// refuses with a message.
+// ideal sources, current generators as terminations, the DC resistance of a
+// lossy wire, and the networks it refuses with a message.
 #include "NetworkFiles.h"
 #include "RunFixture.h"
 
@@ -77,8 +77,8 @@ protected:
     }
     void ExpectReflections(const Eigen::MatrixXd& Vt, double divider, double rs, double rl,
                            double T, double tol) {
-        // The trapezoid generator ends its flat top before the last instant.
-        for (Eigen::Index n = 0; n + 1 < Vt.rows(); ++n) {
+        // The generator's flat top lasts past the last instant: every step counts.
+        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
             const LineEnds e = Reflections(double(n) * 1e-10, divider, rs, rl, T);
             ASSERT_NEAR(Vt(n, 0), e.source, tol) << "source end, step " << n;
             ASSERT_NEAR(Vt(n, 1), e.load, tol) << "load end, step " << n;
@@ -176,6 +176,57 @@ INSTANTIATE_TEST_SUITE_P(
                         1.0 / 3},
         // The generator right at the cable end forces its voltage.
         TerminationCase{"IdealSource", {"R 1 1 2 1 0 RS", "R 3 1 3 0 100 RL"}, 1, -1, 1.0 / 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A current generator of 1 A (1 ns rise) drives the source end of the 10 ns
+// line: a Norton source of shunt Rs puts I·(Rs ∥ Z0) on the line and reflects
+// with (Rs − Z0)/(Rs + Z0), an ideal one (no shunt) reflects with +1.
+struct CurrentSourceCase {
+    const char* name;
+    std::vector<std::string> rows;
+    double divider, rs, rl;
+};
+
+class FdtdCurrentSourceTest : public FdtdTest,
+                              public ::testing::WithParamInterface<CurrentSourceCase> {};
+
+TEST_P(FdtdCurrentSourceTest, AgreesWithItsReflections) {
+    const CurrentSourceCase& c = GetParam();
+    std::vector<std::string> rows = {"A 2 1 A1", "A 3 1 A2"};
+    rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+    Eigen::MatrixXd Vt;
+    RunBoth(ComputationFile("tid", kAxis, 3, {"1 0 0", "2 0 0"}, "0 1 2", rows) +
+                AirLine("K1", 1, 2, 50, 1e-8),
+            Vt);
+    ExpectReflections(Vt, c.divider, c.rs, c.rl, 1e-8, 1e-6);
+}
+
+const char* const kCurrentSource = "I 2 0 2 1 0 1 1e-09 1 0 0 0 I1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FdtdCurrentSourceTest,
+    ::testing::Values(
+        // Matched source: 25 V onto the line, the load's reflection never returns.
+        CurrentSourceCase{"MatchedShunt",
+                          {kCurrentSource, "R 2 1 2 0 50 RSH", "R 3 1 3 0 100 RL"},
+                          25,
+                          0,
+                          1.0 / 3},
+        // 100 Ω ∥ 50 Ω: 33.3 V, reflections of 1/3 and −1/3 (into 25 Ω).
+        CurrentSourceCase{"MismatchedShunt",
+                          {kCurrentSource, "R 2 1 2 0 100 RSH", "R 3 1 3 0 25 RL"},
+                          100.0 / 3,
+                          1.0 / 3,
+                          -1.0 / 3},
+        // No shunt: 50 V, then up the staircase towards I·RL = 100 V.
+        CurrentSourceCase{"Ideal", {kCurrentSource, "R 3 1 3 0 100 RL"}, 50, 1, 1.0 / 3},
+        // Behind a series resistor the same current reaches the cable end.
+        CurrentSourceCase{"BehindASeriesResistor",
+                          {"I 1 0 1 1 0 1 1e-09 1 0 0 0 I1", "R 1 1 2 1 1000 RS",
+                           "R 2 1 2 0 50 RSH", "R 3 1 3 0 100 RL"},
+                          25,
+                          0,
+                          1.0 / 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FdtdTest, JunctionOfEqualCellsIsInvisible) {
@@ -394,6 +445,20 @@ INSTANTIATE_TEST_SUITE_P(
                             "KD K1\r\n0 1 2\r\n3\r\n6\r\nGeometridata\r\n1 1 10 0 Ground\r\n0 0 0 "
                             "1\r\n0 0.02 0.001 0 1 1 1e9 W1\r\nTopologi\r\n1\r\n0\r\n0\r\n"),
                     "FDTD-beräkning med imperfekt mark ej implementerat"},
+        // Current generators between two cable ends and at a junction.
+        FdtdRefusal{"CurrentGeneratorBetweenCables",
+                    ComputationFile("tid", kAxis, 5, {"1 0 0"}, "0 1 2 3 4",
+                                    {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2",
+                                     "I 3 1 4 1 0 1 1e-09 1 0 0 0 I1", "A 4 1 A3"}) +
+                        AirLine("K1", 1, 2, 50, 1e-8) + AirLine("K2", 3, 4, 50, 1e-8),
+                    "joins the cable ends K1 (2) and K2 (1)"},
+        FdtdRefusal{
+            "CurrentGeneratorAtAJunction",
+            ComputationFile("tid", kAxis, 4, {"2 0 0"}, "0 1 2 3",
+                            {kSource, "R 1 1 2 1 25 RS", "A 2 1 A1", "A 3 1 A2", "R 3 1 3 0 100 RL",
+                             "A 4 1 A3", "I 4 0 4 1 0 1 1e-09 1 0 0 0 I1"}) +
+                AirLine("K1", 1, 3, 50, 4e-9) + AirLine("K2", 3, 2, 50, 6e-9),
+            "no components at a cable junction (node 3)"},
         FdtdRefusal{"FrequencyDomain",
                     ComputationFile("flin", "1e6 1e7 10", 3, {"1 0 0", "2 0 0"}, "0 1 2",
                                     {"V 1 0 1 1 9 1 1e6 0 0 0 0 V1", "R 1 1 2 1 25 RS", "A 2 1 A1",

@@ -1,5 +1,8 @@
 // Whole-module runs in the time domain, checked against closed forms.
+#include "NetworkFiles.h"
 #include "RunFixture.h"
+
+#include "tests/core/pulses/TrapezoidTrain.h"
 
 #include <cmath>
 #include <numbers>
@@ -58,6 +61,30 @@ TEST_F(TimeDomainTest, RcStepConvergesAtFirstOrder) {
         }
     }
 }
+
+// A trapezoid across a divider of two equal resistors: half its closed form
+// at every time point, the last one included.
+using pulses::test::TrapezoidRunCase;
+
+class TrapezoidRunTest : public RunFixture,
+                         public ::testing::WithParamInterface<TrapezoidRunCase> {};
+
+TEST_P(TrapezoidRunTest, DividerGivesHalfTheClosedForm) {
+    const TrapezoidRunCase& c = GetParam();
+    ASSERT_EQ(Run(ComputationFile("tid", c.axis, 2, {"1 0 0"}, "0 1",
+                                  {"V 1 0 1 1 " + c.generator + " V1", "R 1 1 2 1 1000 R1",
+                                   "R 2 1 2 0 1000 R2", "A 2 1 A1"})),
+              "");
+    const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+    const Eigen::Index nt = Vt.rows();
+    ASSERT_GT(nt, 100);
+    const double tmax = std::stod(c.axis), dt = tmax / double(nt - 1);
+    for (Eigen::Index k = 0; k < nt; ++k)
+        ASSERT_NEAR(Vt(k, 0), 0.5 * c.At(double(k) * dt), 1e-9) << "row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRunTest, ::testing::ValuesIn(pulses::test::kTrapezoidRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace yrlapro::test
