@@ -1,5 +1,7 @@
 #include "environment/DefReRs.h"
 
+#include "platform/base/Messages.h"
+
 #include "common/NumEdit.h"
 #include "environment/Forms.h"
 #include "environment/SetRaPkt.h"
@@ -282,9 +284,9 @@ void TDefReRs::distanceChange() {
     }
 }
 
-void TDefReRs::ReadFile(const std::string& file, int page) {
+bool TDefReRs::ReadFile(const std::string& file, int page) {
     if (!envfiles::FileOpens(file))
-        return;
+        return false;
     const auto text = envfiles::ReadText(file);
     Page& p = Pages[size_t(page)];
     const char sep = UserDecimalSeparator();
@@ -293,7 +295,12 @@ void TDefReRs::ReadFile(const std::string& file, int page) {
              : envfiles::CurveRead{};
     if (r.outcome == envfiles::CurveOutcome::WrongFormat) {
         Refuse(50);
-        return;
+        return false;
+    }
+    // A cut file would show fewer points as if they were all: the page keeps its own.
+    if (r.outcome == envfiles::CurveOutcome::Cut) {
+        forms::ErrorBox(base::ReadErrorText(file, r.cut));
+        return false;
     }
     {
         // Cleared on every way out, so that later note edits count.
@@ -321,6 +328,7 @@ void TDefReRs::ReadFile(const std::string& file, int page) {
     p.changed = r.outcome != envfiles::CurveOutcome::Ok;
     if (r.outcome == envfiles::CurveOutcome::NotANumber)
         forms::ErrorBox(r.stop);
+    return true;
 }
 
 bool TDefReRs::WriteFile(const std::string& file, int page) {
@@ -387,8 +395,8 @@ void TDefReRs::Button4Click() {
                     PageFiles[size_t(i)],
                     Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile};
     if (ChooseLibraryFile && ChooseLibraryFile(c) && envfiles::FileOpens(c.fileName)) {
-        PageFiles[size_t(i)] = c.fileName;
-        ReadFile(c.fileName, i);
+        if (ReadFile(c.fileName, i))
+            PageFiles[size_t(i)] = c.fileName;
         (Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile) =
             c.defaultFile;
     }
