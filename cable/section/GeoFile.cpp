@@ -8,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -291,9 +292,12 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             c.sigma = s.numbers[6];
             c.namn = s.rest;
         }
-        // The topology is not read here, but a file cut inside it is no whole file.
-        if (const std::optional<std::size_t> cut = cable::CutLine(cable::ReadCableDataText(text)))
-            throw Refused{"the topology section is cut short", *cut};
+        // The topology is not read here, and a file may end before it; but
+        // one cut inside it is no whole file.
+        const cable::CableData data = cable::ReadCableDataText(text);
+        if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
+            if (const std::optional<std::size_t> cut = cable::CutLine(data))
+                throw Refused{"the topology section is cut short", *cut};
     } catch (const Refused& r) {
         result.message = kErrorReadingFile;
         result.reason = r.reason;

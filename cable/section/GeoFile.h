@@ -53,8 +53,8 @@ struct ReadResult {
 };
 
 // Reads a geometry file's text: notes, reference and the four lists
-// (conductors unmarked). A text cut short, also inside its topology section,
-// is refused. On failure the four lists are empty and the
+// (conductors unmarked). A text cut short, also inside its topology section
+// (which it may leave out), is refused. On failure the four lists are empty and the
 // reference is unchanged. A braided shield's wall becomes 4 × diam, its
 // jacket keeping the outer radius.
 ReadResult ReadGeometryText(std::string_view text, CrossSection& cs);

@@ -349,7 +349,8 @@ TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
 
 // File > Open on a file cut short, here at every line of its topology section
 // and inside its conductors: the message names the file and its last line,
-// and the drawing, its notes and its file name stay.
+// and the drawing, its notes and its file name stay. (A file may end before
+// its topology: the cross-section does not need it.)
 TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
     const std::string coax = (temp_ / "coax.par").string();
     Run([&](TBerTraParNew& e) {
@@ -363,8 +364,8 @@ TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
     ASSERT_NE(topology, std::string::npos);
     std::vector<std::string> cuts = {"", whole.substr(0, whole.find("Geometridata")),
                                      whole.substr(0, whole.find("outer shield"))};
-    // At each line end from the last conductor on, and inside the last row.
-    for (size_t end = whole.find('\n', topology - 2); end != std::string::npos;
+    // At each line end of the topology section, and inside its last row.
+    for (size_t end = whole.find('\n', topology); end != std::string::npos;
          end = whole.find('\n', end + 1))
         cuts.push_back(whole.substr(0, end + 1));
     const size_t lastRow = whole.rfind('\n') + 1;
