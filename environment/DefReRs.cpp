@@ -1,7 +1,5 @@
 #include "environment/DefReRs.h"
 
-#include "platform/base/Messages.h"
-
 #include "common/NumEdit.h"
 #include "environment/Forms.h"
 #include "environment/SetRaPkt.h"
@@ -9,6 +7,7 @@
 #include "environment/envfiles/EnvFiles.h"
 #include "model/Objects.h"
 #include "model/Project.h"
+#include "platform/base/Messages.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/system/DataFiles.h"
