@@ -231,4 +231,12 @@ CableData ReadCableDataText(std::string_view text);
 // ends each with "\n".
 CableData ReadCableData(const std::vector<std::string>& lines);
 
+// Where the text of a parameter file shows that the file was cut short: its
+// 1-based line (the last line that holds anything; 0 when none does);
+// nullopt when it reads as whole. Text with a keyword ends with
+// its topology section, which must be there with its three numbers and every
+// row it declares, each of five numbers; text without a keyword holds two
+// matrix rows a wire, the last as long as the first.
+std::optional<size_t> CutLine(const CableData& data);
+
 } // namespace cable

@@ -1,6 +1,7 @@
 #include "dialogs/EditSe.h"
 #include "dialogs/EditorSupport.h"
 
+#include "cable/CableData.h"
 #include "cable/DefTra.h"
 #include "cable/editor/BerTraParNew.h"
 #include "common/ListFEZonPort.h"
@@ -192,16 +193,29 @@ void TEditSe::ReadFileBtnClick() {
     ListFiles->Extension = "*.par";
     ListFiles->FileName = base::LoadStr(0);
     ListFiles->DefaultFile = Services().DefaultFiles().DefaultCableFile;
-    if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName)) {
-        senhet& s = Cable();
-        const TextList lines = FileLines(ListFiles->FileName);
-        s.CableData = NormalizedLineData(lines);
-        s.WireCount = ReadWireCount(lines);
-        Services().DefaultFiles().DefaultCableFile = ListFiles->DefaultFile;
-        SelectKind(LineDataKind(s.CableData));
-    }
+    if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName))
+        ReadLineDataFile(ListFiles->FileName);
     ShowInfo();
     OKBtn->setFocus();
+}
+
+void TEditSe::ReadLineDataFile(const std::string& path) {
+    std::string text, error;
+    if (!base::ReadFile(path, text, error)) {
+        forms::ErrorBox(base::NamingFileAndLine(base::Msg(36), path) + ": " + error);
+        return;
+    }
+    // A cut file would leave the cable without its wires: it keeps its data.
+    if (const std::optional<size_t> cut = cable::CutLine(cable::ReadCableDataText(text))) {
+        forms::ErrorBox(base::ReadErrorText(path, *cut));
+        return;
+    }
+    senhet& s = Cable();
+    const TextList lines = base::SplitLines(text);
+    s.CableData = NormalizedLineData(lines);
+    s.WireCount = ReadWireCount(lines);
+    Services().DefaultFiles().DefaultCableFile = ListFiles->DefaultFile;
+    SelectKind(LineDataKind(s.CableData));
 }
 
 void TEditSe::copyfromotherClick() {

@@ -67,6 +67,8 @@ private:
     void SelectKind(const std::string& kind);
     // Geometry data through the cross-section editor.
     void EditGeometry();
+    // "Read file" on a chosen file: a cut or unreadable one is refused, the cable kept.
+    void ReadLineDataFile(const std::string& path);
 
     TDefTra* defTra_ = nullptr;
     std::unique_ptr<TBerTraParNew> editor_;

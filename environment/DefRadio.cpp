@@ -5,6 +5,7 @@
 #include "environment/SetRaPkt.h"
 #include "environment/envfiles/Checks.h"
 #include "environment/envfiles/EnvFiles.h"
+#include "platform/base/Messages.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/system/DataFiles.h"
@@ -92,11 +93,18 @@ void TDefRadio::FormShow() {
     Button1->setFocus();
 }
 
-void TDefRadio::ReadFile(const std::string& file) {
+bool TDefRadio::ReadFile(const std::string& file) {
     const auto text = envfiles::ReadText(file);
     if (!text)
-        return;
-    const envfiles::TransmitterData d = envfiles::ParseTransmitter(*text);
+        return false;
+    const envfiles::TransmitterRead read = envfiles::ReadTransmitter(*text);
+    // A cut file would show fewer points as if they were all: it is refused
+    // and the list stays as it was.
+    if (read.cut) {
+        forms::ErrorBox(base::ReadErrorText(file, *read.cut));
+        return false;
+    }
+    const envfiles::TransmitterData& d = read.data;
     const char sep = UserDecimalSeparator();
     envfiles::Rows rows;
     for (const envfiles::TransmitterPoint& p : d.points)
@@ -109,6 +117,7 @@ void TDefRadio::ReadFile(const std::string& file) {
     filling_ = false;
     Plot();
     Modified = false;
+    return true;
 }
 
 void TDefRadio::Plot() {
@@ -162,9 +171,9 @@ void TDefRadio::Button7Click() {
     LibraryChoice c{Folders().PathRadiotransGen, "*.sre", DataFile,
                     Defaults().DefaultRadioTransmitterFile};
     if (ChooseLibraryFile && ChooseLibraryFile(c) && envfiles::FileOpens(c.fileName)) {
-        DataFile = c.fileName;
         Defaults().DefaultRadioTransmitterFile = c.defaultFile;
-        ReadFile(DataFile);
+        if (ReadFile(c.fileName))
+            DataFile = c.fileName;
     }
     Button1->setFocus();
 }

@@ -30,7 +30,8 @@ public:
     QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
                 *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr;
 
-    void ReadFile(const std::string& file);
+    // False, after its message, when the file is unreadable or cut: nothing changes.
+    bool ReadFile(const std::string& file);
     void StringGrid1SetEditText();
     void Button1Click(); // OK
     void Button4Click(); // delete list

@@ -7,6 +7,7 @@
 #include "environment/envfiles/EnvFiles.h"
 #include "model/Objects.h"
 #include "model/Project.h"
+#include "platform/base/Messages.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/system/DataFiles.h"
@@ -295,6 +296,11 @@ bool TDefReRs::ReadFile(const std::string& file, int page) {
         Refuse(50);
         return false;
     }
+    // A cut file would show fewer points as if they were all: the page keeps its own.
+    if (r.outcome == envfiles::CurveOutcome::Cut) {
+        forms::ErrorBox(base::ReadErrorText(file, r.cut));
+        return false;
+    }
     {
         // Cleared on every way out, so that later note edits count.
         FlagScope loading(Loading);
@@ -389,8 +395,9 @@ void TDefReRs::Button4Click() {
                     Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile};
     // A refused file leaves the page on its own file, which OK would
     // otherwise hand the unit although the page does not show it.
-    if (ChooseLibraryFile && ChooseLibraryFile(c) && ReadFile(c.fileName, i)) {
-        PageFiles[size_t(i)] = c.fileName;
+    if (ChooseLibraryFile && ChooseLibraryFile(c) && envfiles::FileOpens(c.fileName)) {
+        if (ReadFile(c.fileName, i))
+            PageFiles[size_t(i)] = c.fileName;
         (Emission ? Defaults().DefaultEmissionFile : Defaults().DefaultImmunityFile) =
             c.defaultFile;
     }

@@ -55,6 +55,7 @@ public:
     void AddPage(bool append);
     void DeleteActivePage();
     void PlotActivePage();
+    // False, after its message, when the file is refused: the page keeps what it had.
     bool ReadFile(const std::string& file, int page);
     bool WriteFile(const std::string& file, int page);
     void PageControl1Change();

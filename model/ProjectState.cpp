@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,11 +37,8 @@ Result Project::ReadProjectFileAside(const fs::path& path, Project& fresh) const
     fresh.Settings = Settings;
     Result r = ParseProjectFile(bytes, fresh);
     // Which file, and where in it, reading stopped.
-    if (r.Number == 36) {
-        r.Text += ": " + path.string();
-        if (r.Line > 0)
-            r.Text += (base::SwedishUI ? ", rad " : ", line ") + std::to_string(r.Line);
-    }
+    if (r.Number == 36)
+        r.Text = base::NamingFileAndLine(r.Text, path.string(), size_t(std::max(r.Line, 0)));
     return r;
 }
 

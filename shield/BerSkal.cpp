@@ -378,7 +378,7 @@ bool TBerSkal::ReadShieldFile(const std::string& file, bool showError) {
         Apply(read.shield);
     if (read.outcome != shield::SkaOutcome::Ok) {
         if (showError)
-            Refuse(36);
+            forms::ErrorBox(base::ReadErrorText(file, read.line));
         Modified = true;
         return false;
     }

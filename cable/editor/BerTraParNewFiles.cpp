@@ -56,13 +56,14 @@ void TBerTraParNew::ShowFileCaption() {
         SetCaption(forms::Str(77) + " - " + forms::Q(FilePart(name)));
 }
 
-bool TBerTraParNew::ReadFile(const std::string& name) {
+bool TBerTraParNew::ReadFile(const std::string& file) {
+    const std::string name = file; // `file` may be the name a refused read resets
     const section::ReadResult r = section::ReadParFile(X, name, name == WorkingFile());
     NotesToMemo();
     ShowCounts();
     if (!r.ok) {
         if (!r.missing)
-            forms::ErrorBox(forms::Str(r.message ? r.message : section::kErrorReadingFile));
+            forms::ErrorBox(base::ReadErrorText(name, r.line));
         PaintBox1Paint();
         return false;
     }
@@ -102,8 +103,16 @@ void TBerTraParNew::ppna1Click() {
     std::error_code ec;
     if (chooser.ShowModal() != forms::mrOk || !std::filesystem::exists(chooser.FileName, ec))
         return;
+    // A refused file leaves the drawing, its notes and its name as they were.
+    NotesFromMemo();
+    const section::CrossSection kept = X;
     X.ParFileName = chooser.FileName;
-    ReadFile(X.ParFileName);
+    if (!ReadFile(X.ParFileName)) {
+        X = kept;
+        NotesToMemo();
+        ShowCounts();
+        ShowFileCaption();
+    }
     // A cross-section opened for the cable dialog goes back through its working file.
     if (working)
         X.ParFileName = WorkingFile();

@@ -1,5 +1,6 @@
 #include "cable/section/GeoFile.h"
 
+#include "cable/CableData.h"
 #include "cable/ParFile.h"
 #include "cable/section/Arrange.h"
 #include "cable/section/Compute.h"
@@ -7,6 +8,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -78,6 +80,7 @@ std::optional<int> WholeNumber(double v) {
 
 struct Refused {
     std::string reason;
+    std::size_t line; // 1-based
 };
 
 } // namespace
@@ -174,7 +177,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
     try {
         auto next = [&](const char* what) -> std::string_view {
             if (at >= lines.size())
-                throw Refused{std::string("the file ends before ") + what};
+                throw Refused{std::string("the file ends before ") + what, lines.size()};
             return lines[at++];
         };
         auto numbers = [&](const char* what, std::size_t n) {
@@ -182,7 +185,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             std::optional<Split> s = TakeNumbers(line, n);
             if (!s)
                 throw Refused{"line " + std::to_string(at) + " (" + what + ") needs " +
-                              std::to_string(n) + " numbers"};
+                                  std::to_string(n) + " numbers",
+                              at};
             return *s;
         };
         // Metres in the file, millimetres in memory: a value that overflows on
@@ -190,17 +194,17 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
         auto mm = [&](double metres) {
             const double v = metres * kToMillimetre;
             if (!std::isfinite(v))
-                throw Refused{"line " + std::to_string(at) + ": a length too large to hold"};
+                throw Refused{"line " + std::to_string(at) + ": a length too large to hold", at};
             return v;
         };
         auto whole = [&](double v, const char* what) {
             const std::optional<int> i = WholeNumber(v);
             if (!i)
-                throw Refused{"line " + std::to_string(at) + ": " + what + " is no integer"};
+                throw Refused{"line " + std::to_string(at) + ": " + what + " is no integer", at};
             return *i;
         };
         if (base::TrimBlanks(next("the keyword")) != "Geometridata")
-            throw Refused{"no \"Geometridata\" keyword"};
+            throw Refused{"no \"Geometridata\" keyword", at};
         const Split header = numbers("reference", 4);
         read.SoilEps = header.numbers[0];
         read.SoilMy = header.numbers[1];
@@ -213,12 +217,13 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
         for (int k = 0; k < 4; ++k) {
             n[k] = whole(counts.numbers[k], "a count");
             if (n[k] < 0)
-                throw Refused{"a negative count"};
+                throw Refused{"a negative count", at};
             total += std::size_t(n[k]);
         }
         // Every conductor takes a line: the counts must fit the file.
         if (total > lines.size() - at)
-            throw Refused{"the counts announce more conductors than the file has lines"};
+            throw Refused{"the counts announce more conductors than the file has lines",
+                          lines.size()};
         auto strip = [&](flatledare& c, const char* what) {
             const Split s = numbers(what, 7);
             c.x = mm(s.numbers[0]);
@@ -229,7 +234,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             c.sigma = s.numbers[5];
             c.grupp = whole(s.numbers[6], "a group");
             if (std::abs(c.grupp) > kMaxGroupNumber)
-                throw Refused{"line " + std::to_string(at) + ": group number out of range"};
+                throw Refused{"line " + std::to_string(at) + ": group number out of range", at};
             c.namn = s.rest;
         };
         for (int i = 0; i < n[0]; ++i)
@@ -243,7 +248,8 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
                 s = TakeNumbers(line, 15);
             if (!s)
                 throw Refused{"line " + std::to_string(at) +
-                              " (shield) needs 11 numbers, 15 for a braid"};
+                                  " (shield) needs 11 numbers, 15 for a braid",
+                              at};
             const std::vector<double>& u = s->numbers;
             skarmledare& sh = read.ShieldList.emplace_back();
             sh.x = mm(u[0]);
@@ -268,7 +274,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
                 sh.t = 4 * sh.diam;
                 sh.ti += old - sh.t;
                 if (!std::isfinite(sh.t) || !std::isfinite(sh.ti))
-                    throw Refused{"line " + std::to_string(at) + ": a braid too large to hold"};
+                    throw Refused{"line " + std::to_string(at) + ": a braid too large to hold", at};
             }
             sh.namn = s->rest;
             if (typ == 3)
@@ -286,9 +292,16 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
             c.sigma = s.numbers[6];
             c.namn = s.rest;
         }
+        // The topology is not read here, and a file may end before it; but
+        // one cut inside it is no whole file.
+        const cable::CableData data = cable::ReadCableDataText(text);
+        if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
+            if (const std::optional<std::size_t> cut = cable::CutLine(data))
+                throw Refused{"the topology section is cut short", *cut};
     } catch (const Refused& r) {
         result.message = kErrorReadingFile;
         result.reason = r.reason;
+        result.line = r.line;
         return result;
     }
     cs.SoilEps = read.SoilEps;

@@ -49,10 +49,12 @@ struct ReadResult {
     bool missing = false; // no such file: nothing but the notes changed
     int message = 0;      // kErrorReadingFile when the content is refused
     std::string reason;   // what was wrong, for the log and tests
+    std::size_t line = 0; // 1-based line where reading stopped; 0 for an empty file
 };
 
 // Reads a geometry file's text: notes, reference and the four lists
-// (conductors unmarked). On failure the four lists are empty and the
+// (conductors unmarked). A text cut short, also inside its topology section
+// (which it may leave out), is refused. On failure the four lists are empty and the
 // reference is unchanged. A braided shield's wall becomes 4 × diam, its
 // jacket keeping the outer radius.
 ReadResult ReadGeometryText(std::string_view text, CrossSection& cs);

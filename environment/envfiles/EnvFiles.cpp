@@ -83,33 +83,62 @@ std::string NotesText(const Notes& notes) {
     return out;
 }
 
-TransmitterData ParseTransmitter(std::string_view text) {
-    TransmitterData d;
+TransmitterRead ReadTransmitter(std::string_view text) {
+    TransmitterRead r;
+    TransmitterData& d = r.data;
     const std::vector<std::string> lines = base::SplitLines(text);
     size_t next = 0;
     d.notes = ReadNotes(lines, next);
     // The data part is a stream of numbers; its lines do not matter.
-    std::vector<std::string_view> tokens;
+    struct Token {
+        std::string_view text;
+        size_t line; // 1-based
+    };
+    std::vector<Token> tokens;
     for (size_t i = next; i < lines.size(); ++i)
         for (std::string_view t : base::SplitFields(lines[i]))
-            tokens.push_back(t);
+            tokens.push_back({t, i + 1});
+    size_t last = lines.size(); // the last line that holds anything
+    while (last > 0 && base::TrimBlanks(lines[last - 1]).empty())
+        --last;
     size_t k = 0;
+    bool word = false; // reading stopped at a token that is no number
     const auto number = [&]() -> std::optional<double> {
         if (k >= tokens.size())
             return std::nullopt;
-        return base::ParseDouble(tokens[k++]);
+        const std::optional<double> v = base::ParseDouble(tokens[k].text);
+        if (!v) {
+            word = true;
+            return std::nullopt;
+        }
+        ++k;
+        return v;
+    };
+    const auto cut = [&] {
+        r.cut = k < tokens.size() ? tokens[k].line : last;
+        return r;
     };
     for (int i = 0; i < 3; ++i)
         if (!number())
-            return d;
+            return word ? r : cut();
     while (true) {
         const auto f = number();
-        const auto E = f ? number() : std::nullopt;
+        if (!f) {
+            // A word where a point begins ends the reading, unless it is the last
+            // thing in the text with no line end after it: a number cut short.
+            const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+            return word && k + 1 == tokens.size() && !ended ? cut() : r;
+        }
+        const auto E = number();
         const auto third = E ? number() : std::nullopt;
         if (!third)
-            return d;
+            return cut();
         d.points.push_back({*f, *E});
     }
+}
+
+TransmitterData ParseTransmitter(std::string_view text) {
+    return ReadTransmitter(text).data;
 }
 
 std::string TransmitterText(const TransmitterData& data) {
@@ -150,11 +179,28 @@ std::string BackgroundText(const BackgroundData& data) {
 CurveRead ParseCurve(std::string_view text, bool emission, double distance) {
     CurveRead r;
     const int columns = emission ? 3 : 2;
-    if (results::CheckColumnText(text) != columns)
-        return r;
     const std::vector<std::string> lines = base::SplitLines(text);
     size_t next = 0;
-    r.data.notes = ReadNotes(lines, next);
+    const Notes notes = ReadNotes(lines, next);
+    size_t last = lines.size(); // the last line that holds anything
+    while (last > next && base::TrimBlanks(lines[last - 1]).empty())
+        --last;
+    if (results::CheckColumnText(text) != columns) {
+        if (last == next)
+            return r;
+        // Whole but for its last line, which lacks numbers: cut inside that line.
+        const std::string_view tail = lines[last - 1];
+        std::string head;
+        for (size_t i = 0; i + 1 < last; ++i)
+            head += lines[i] + "\n";
+        if (results::IsNumericLine(tail) && results::CountNumericFields(tail) < columns &&
+            results::CheckColumnText(head) == columns) {
+            r.outcome = CurveOutcome::Cut;
+            r.cut = last;
+        }
+        return r;
+    }
+    r.data.notes = notes;
     r.data.distance = distance;
     r.outcome = CurveOutcome::Ok;
     for (; next < lines.size(); ++next) {

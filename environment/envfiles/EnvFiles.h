@@ -99,6 +99,14 @@ std::string NotesText(const Notes& notes);
 // three at a time, whatever the line structure, up to the end or the first
 // text that is no number; the points read until then are kept.
 TransmitterData ParseTransmitter(std::string_view text);
+// The same read, and where the text shows it was cut short: the 1-based line
+// (0 for a text of blanks) when it ends before the header's three numbers,
+// inside a point, or inside a number that has no line end after it.
+struct TransmitterRead {
+    TransmitterData data;
+    std::optional<size_t> cut;
+};
+TransmitterRead ReadTransmitter(std::string_view text);
 std::string TransmitterText(const TransmitterData& data);
 
 NumbersRead<ReceiverData> ParseReceiver(std::string_view text);
@@ -119,11 +127,15 @@ enum class CurveOutcome {
     Ok,
     WrongFormat, // not a column file of 3 (emission) or 2 columns: nothing read
     NotANumber,  // reading stopped at a field that is no number; `stop` says which
+    Cut,         // cut short: nothing read; `cut` says where
 };
 struct CurveRead {
     CurveOutcome outcome = CurveOutcome::WrongFormat;
     CurveData data;
     std::string stop; // the class library's conversion message
+    // Cut: the 1-based line of a last line that holds fewer numbers than the
+    // lines before it.
+    size_t cut = 0;
 };
 // In an emission file the first data line is the distance line when its
 // second number is 0; otherwise it is a point and `distance` keeps its value.

@@ -26,12 +26,25 @@ std::string LoadStr(int n) {
     return e ? std::string(e->text) : std::string();
 }
 
-bool HasMessage(int n) { return Find(n) != nullptr; }
+bool HasMessage(int n) {
+    return Find(n) != nullptr;
+}
 
 std::string Msg(int n) {
     if (SwedishUI && n >= 0 && n < 1000 && HasMessage(n + 1000))
         return LoadStr(n + 1000);
     return LoadStr(n);
+}
+
+std::string NamingFileAndLine(const std::string& text, const std::string& path, std::size_t line) {
+    std::string out = text + ": " + path;
+    if (line > 0)
+        out += (SwedishUI ? ", rad " : ", line ") + std::to_string(line);
+    return out;
+}
+
+std::string ReadErrorText(const std::string& path, std::size_t line) {
+    return NamingFileAndLine(Msg(36), path, line);
 }
 
 std::string NotAvailableText() {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's message table: texts by number, English at n and Swedish at
 // n + 1000. Texts are UTF-8.
+#include <cstddef>
 #include <string>
 
 namespace base {
@@ -17,6 +18,14 @@ std::string Msg(int n);
 
 // True when the table holds a text of number n.
 bool HasMessage(int n);
+
+// `text` naming the file and, from 1, the line in it where reading stopped:
+// "<text>: <path>, line <n>" (", rad <n>" in Swedish).
+std::string NamingFileAndLine(const std::string& text, const std::string& path,
+                              std::size_t line = 0);
+// Message 36 "Error in reading file" so: what a reader says of a damaged or
+// cut file.
+std::string ReadErrorText(const std::string& path, std::size_t line = 0);
 
 // "Not available yet" in the interface language: the hint of a command whose
 // work comes later, for the forms and the Qt-free code behind them alike.

@@ -112,11 +112,20 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
     while (notes < lines.size() && !lines[notes].empty() && lines[notes][0] == '*')
         s.notes.push_back(lines[notes++].substr(1));
     const std::vector<Token> tokens = Tokens(lines, notes);
+    // Where reading stopped: at a token, or at the end of what is there.
+    size_t end = lines.size();
+    while (end > 0 && base::TrimBlanks(lines[end - 1]).empty())
+        --end;
+    read.line = end;
+    const auto failAt = [&read](const Token& t) {
+        read.line = t.line + 1;
+        return read;
+    };
     if (tokens.empty())
         return read;
     const std::optional<int> type = base::ParseInt(tokens[0].text);
     if (!type || *type < 1 || *type > 3)
-        return read;
+        return failAt(tokens[0]);
     s.type = ShieldType(*type);
     if (s.type != ShieldType::Points) {
         double v[5];
@@ -125,7 +134,7 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
         for (int i = 0; i < 5; ++i) {
             const std::optional<double> n = Number(tokens[size_t(i) + 1].text);
             if (!n)
-                return read;
+                return failAt(tokens[size_t(i) + 1]);
             v[i] = *n;
         }
         s.R = v[0];
@@ -138,13 +147,14 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
             s.thickness = v[3];
         }
         read.outcome = SkaOutcome::Ok;
+        read.line = 0;
         return read;
     }
     if (tokens.size() < 2)
         return read;
     const std::optional<int> flag = base::ParseInt(tokens[1].text);
     if (!flag)
-        return read;
+        return failAt(tokens[1]);
     s.logAxis = *flag == 1;
     // The rest of the flag's line is not read; pairs follow until one fails.
     size_t i = 2;
@@ -158,12 +168,16 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
         if (s.points.empty() || !(s.points.back() == p))
             s.points.push_back(p);
     }
+    // A frequency alone at the end: the text was cut inside its last point.
+    if (i + 1 == tokens.size() && Number(tokens[i].text))
+        return failAt(tokens[i]);
     if (s.points.size() < 2) {
         s.points = DefaultAttenuationPoints();
         read.outcome = SkaOutcome::TooFewPoints;
         return read;
     }
     read.outcome = SkaOutcome::Ok;
+    read.line = 0;
     return read;
 }
 
@@ -171,7 +185,13 @@ SkaRead ReadSkaFile(const std::filesystem::path& file) {
     std::string text, error;
     if (!base::ReadFile(file, text, error))
         return {};
-    return ParseSkaLines(base::SplitLines(text));
+    const std::vector<std::string> lines = base::SplitLines(text);
+    if (!text.empty() && text.back() != '\n') {
+        SkaRead cut;
+        cut.line = lines.size();
+        return cut;
+    }
+    return ParseSkaLines(lines);
 }
 
 std::string WriteSkaFile(const std::filesystem::path& file, const ShieldDescription& shield) {

@@ -54,12 +54,18 @@ enum class SkaOutcome {
 struct SkaRead {
     SkaOutcome outcome = SkaOutcome::Failed;
     ShieldDescription shield;
+    // Not Ok: the 1-based line where reading stopped; 0 when nothing but
+    // blanks was there (or the file could not be read).
+    size_t line = 0;
 };
 
 // Reads lines (LF or CR LF already removed). Every number must be there and
-// parse ("." or "," as decimal mark); ill-formed input fails as a whole.
+// parse ("." or "," as decimal mark); ill-formed input fails as a whole, and
+// so does a last point without its attenuation.
 SkaRead ParseSkaLines(const std::vector<std::string>& lines);
-// Reads a file; a missing or unreadable file fails.
+// Reads a file; a missing or unreadable file fails, and so does one whose
+// last line has no line break: every line of the format ends with one, so
+// the file was cut inside that line.
 SkaRead ReadSkaFile(const std::filesystem::path& file);
 // Writes the description atomically; an empty text on success, else why not.
 std::string WriteSkaFile(const std::filesystem::path& file, const ShieldDescription& shield);

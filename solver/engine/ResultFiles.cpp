@@ -281,6 +281,12 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
         first = 2;
     }
     const std::size_t fields = static_cast<std::size_t>(RowFields(kind, out.ports));
+    // Every line is written with its line end: a last line without one was cut.
+    if (lines.size() > first && text.back() != '\n' && text.back() != '\r' &&
+        !base::TrimBlanks(lines.back()).empty()) {
+        error = "Line " + std::to_string(lines.size()) + ": " + kCutLine;
+        return false;
+    }
     std::vector<double> values;
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::string where = "Line " + std::to_string(i + 1) + ": ";
@@ -350,6 +356,9 @@ bool ResultBlockStream::Open(const std::string& path, ResultKind kind, std::stri
 bool ResultBlockStream::ReadLine(std::string& line) {
     if (!std::getline(in_, line))
         return false;
+    // getline meets the end of the file only on a line without its line end
+    // (a lone CR at the very end still ends it, as for the whole-file reader).
+    lineEnded_ = !in_.eof() || (!line.empty() && line.back() == '\r');
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     ++lineNumber_;
@@ -380,6 +389,8 @@ bool ResultBlockStream::Next(ResultBlock& block, std::string& error) {
                 }
             break;
         }
+        if (!lineEnded_)
+            return fail(kCutLine);
         if (!Numbers(line, values))
             return fail("not a number");
         if (values.size() != fields_)

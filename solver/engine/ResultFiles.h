@@ -92,9 +92,13 @@ struct ResultData {
     std::vector<ResultBlock> blocks;
 };
 
+// Why a last line without its line end is refused: the writers end every line.
+inline constexpr const char* kCutLine = "no line end: the file was cut inside this line";
+
 // Reads the layout of `kind`: the header line, then blocks opened by their
 // markers (an S-parameter file: the port count, then one block per line,
-// its numbers in the single row). False with the line and the reason.
+// its numbers in the single row). False with the line and the reason, also
+// for a file cut inside its last line.
 bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error);
 bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error);
 
@@ -106,7 +110,8 @@ public:
     // is not the header of `kind`.
     bool Open(const std::string& path, ResultKind kind, std::string& error);
     // The next block, rows up to the next marker. False at the end (error
-    // empty) or at a line that breaks the layout (error names the line).
+    // empty) or at a line that breaks the layout (error names the line), a
+    // last line without its line end among them.
     bool Next(ResultBlock& block, std::string& error);
 
 private:
@@ -116,6 +121,7 @@ private:
     std::string path_;
     std::size_t fields_ = 0;
     long long lineNumber_ = 0;
+    bool lineEnded_ = true; // the line read last had its line end
     bool haveMarker_ = false;
     std::vector<double> pending_; // the marker that opens the next block
 };

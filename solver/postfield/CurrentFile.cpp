@@ -107,9 +107,14 @@ bool AnalyseCurrentFile(const std::string& path, ElementTables& tables, std::str
     }
     tables.noWires = static_cast<int>(tables.wireElemCount.size());
     tables.noFrequencies = 1;
-    std::string later;
-    while (stream.Next(block, later))
+    // A later block that does not read (a file cut short) is no block fewer:
+    // the file is refused. One of other lines is refused when it is computed.
+    while (stream.Next(block, error))
         ++tables.noFrequencies;
+    if (!error.empty()) {
+        tables = {};
+        return false;
+    }
     return true;
 }
 

@@ -36,9 +36,9 @@ bool IsCurrentFile(const std::string& path);
 // "*" lines; -1 when the file is missing or no integer stands there.
 int ReadGroundPlaneType(const std::string& geometryPath);
 
-// Builds the tables from the first block and counts the blocks. A block that
-// cannot be read ends the count there; false with the reason only when the
-// file is no current file or its first block is unreadable.
+// Builds the tables from the first block and counts the blocks; false with
+// the reason when the file is no current file or any block is unreadable
+// (a file cut short among them).
 bool AnalyseCurrentFile(const std::string& path, ElementTables& tables, std::string& error);
 
 // The currents of a block when its lines match the first block's (same count,

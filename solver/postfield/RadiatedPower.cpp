@@ -38,9 +38,13 @@ bool AnalyseFarFieldFile(const std::string& path, FarFieldCounts& counts, std::s
         }
     }
     counts.noFrequencies = 1;
-    std::string later;
-    while (stream.Next(block, later))
+    while (stream.Next(block, error))
         ++counts.noFrequencies;
+    // A later block that does not read (a file cut short) is no block fewer.
+    if (!error.empty()) {
+        counts = {};
+        return false;
+    }
     return true;
 }
 
@@ -60,8 +64,8 @@ PowerResult ComputeRadiatedPower(const std::string& path, const FarFieldCounts& 
         if (b == 0)
             first = block;
         // A first block whose angles never rise counts no directions: nothing to sum.
-        bool same = directions > 0 && block.rows.size() == directions &&
-                    first.rows.size() == directions;
+        bool same =
+            directions > 0 && block.rows.size() == directions && first.rows.size() == directions;
         for (std::size_t i = 0; same && i < directions; ++i)
             same = block.rows[i][0] == first.rows[i][0] && block.rows[i][1] == first.rows[i][1];
         if (!same) {

@@ -15,7 +15,7 @@ struct FarFieldCounts {
 };
 
 // Counts of the file's first block and its number of blocks; false with the
-// reason when the file is no far-field file.
+// reason when the file is no far-field file or a block is unreadable.
 bool AnalyseFarFieldFile(const std::string& path, FarFieldCounts& counts, std::string& error);
 
 struct PowerLine {

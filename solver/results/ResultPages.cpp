@@ -54,6 +54,19 @@ LoadOutcome Refused(ResultData& out, const std::string& error) {
     return {LoadStatus::Unreadable, error};
 }
 
+// A slice's reader counts lines from its own header: "Line n" of slice text
+// starting after `before` data lines of the file is line n + before there.
+std::string InFile(const std::string& error, std::size_t before) {
+    constexpr std::string_view head = "Line ";
+    std::size_t end = head.size();
+    while (end < error.size() && error[end] >= '0' && error[end] <= '9')
+        ++end;
+    const auto n = base::ParseInt(std::string_view(error).substr(head.size(), end - head.size()));
+    if (error.compare(0, head.size(), head) != 0 || !n)
+        return error;
+    return std::string(head) + std::to_string(std::size_t(*n) + before) + error.substr(end);
+}
+
 bool ValidBlock(const ResultData& data, int block) {
     return block >= 0 && block < static_cast<int>(data.blocks.size());
 }
@@ -126,7 +139,8 @@ LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData
         }
         ResultData part;
         if (!engine::ReadResultText(header + text.substr(start, end - start), kind, part, error))
-            return Refused(out, error);
+            return Refused(out, InFile(error, std::size_t(std::count(text.begin() + body,
+                                                                     text.begin() + start, '\n'))));
         // A slice may end in a blank line only where the file does.
         if (end < text.size()) {
             const std::size_t from = text.rfind('\n', end - 2) + 1;

@@ -354,7 +354,12 @@ bool TResultViewers::Load(Page& page) {
     if (outcome.status == solres::LoadStatus::Aborted)
         return false;
     if (outcome.status != solres::LoadStatus::Loaded) {
-        Warn(solres::LoadMessage(outcome.status, page.kind));
+        // Where the file breaks its layout (a cut file's last line), after the page's message.
+        const std::string where =
+            outcome.status == solres::LoadStatus::Unreadable && !outcome.detail.empty()
+                ? "\n\"" + path + "\": " + outcome.detail
+                : std::string();
+        Warn(solres::LoadMessage(outcome.status, page.kind) + where);
         return false;
     }
     page.data = std::move(data);

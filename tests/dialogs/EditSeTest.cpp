@@ -105,6 +105,59 @@ TEST_F(EditSeTest, ReadFileStoresTrimmedLinesAndTheDefaultChoice) {
     EXPECT_EQ(form->DefaultCableFile, (lib / "other.par").string());
 }
 
+// A file cut short, here at every place a cut leaves visible, is refused
+// with the file and its last line named; the cable keeps its wires.
+TEST_F(EditSeTest, ReadFileRefusesACutFileAndKeepsTheCable) {
+    const std::string whole = "*Induktans- och kapacitansmatris\nMatrisdata\nLC\n2.5e-07 \n"
+                              "1e-10 \nTopologi\n1\n1 5\n3 1 1 3 0 L1\n";
+    const std::string older = "* old\n1 2\n3 4\n5 6\n7 8\n";
+    const struct {
+        std::string text;
+        size_t line; // 0: the message names no line
+    } cuts[] = {
+        {"", 0},
+        {"  \n", 0},
+        {whole.substr(0, whole.find("Matrisdata")), 1},   // the notes only
+        {whole.substr(0, whole.find("LC")), 2},           // the keyword only
+        {whole.substr(0, whole.find("Topologi")), 5},     // no topology
+        {whole.substr(0, whole.find("Topologi") + 9), 6}, // its count missing
+        {whole.substr(0, whole.find("1 5")), 7},          // its size missing
+        {whole.substr(0, whole.find("3 1 1")), 8},        // its row missing
+        {whole.substr(0, whole.find(" 0 L1")), 9},        // the row cut inside
+        {older.substr(0, older.find("7 8")), 4},          // a row of an old matrix missing
+        {older.substr(0, older.find(" 8")), 5},           // the last row cut inside
+    };
+    const TextList kept = ReadAsFile(GeometryPar(2, 1));
+    for (const auto& c : cuts) {
+        S().CableData = kept;
+        S().WireCount = 3;
+        const std::string path = Write("cut.par", c.text);
+        Show(
+            [&](TEditSe& d) {
+                ExpectChooser("cut.par");
+                Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+                    Msg(36) + ": " + path + (c.line ? ", line " + std::to_string(c.line) : ""));
+                forms::Click(d, "ReadFileBtn");
+                EXPECT_EQ(S().CableData, kept) << c.text;
+                EXPECT_EQ(S().WireCount, 3) << c.text;
+                EXPECT_EQ(InfoLines(d)[1], "Number of wires excluding ref.: 2") << c.text;
+            },
+            "OKBtn");
+    }
+    // Whole, both read.
+    for (const std::string& text : {whole, older}) {
+        Write("cut.par", text);
+        Show(
+            [&](TEditSe& d) {
+                ExpectChooser("cut.par");
+                forms::Click(d, "ReadFileBtn");
+            },
+            "OKBtn");
+        EXPECT_EQ(S().CableData, ReadAsFile(text));
+        EXPECT_EQ(S().WireCount, 2 + (text == older)) << text;
+    }
+}
+
 TEST_F(EditSeTest, DefaultFileKeepsLinesAsReadAndOldDataCountsRows) {
     Show(
         [&](TEditSe& d) {

@@ -94,6 +94,72 @@ TEST_F(DefRadio, UnchangedOkSavesNothingAndCancelChangesNothing) {
     EXPECT_EQ(Read(file), "*n\n0 0 0\n1e+06 1 1\n");
 }
 
+// The rows of a grid as text, for comparing a grid before and after.
+std::vector<QStringList> Cells(const QTableWidget* grid) {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            row << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// "Read file" refuses a file cut short, here at every place a cut shows,
+// naming the file and its last line; the list, the notes and the file
+// shown stay as they were.
+TEST_F(DefRadio, ReadFileRefusesACutFileAndKeepsTheList) {
+    const std::string whole = "*tx\n0 0 0\n1e+06 2.5 1\n1.5e+08 0.1 1\n";
+    const std::string shown = Write("shown.sre", "*mine\n0 0 0\n2e+06 7 1\n");
+    const struct {
+        std::string text;
+        size_t line; // 0: the message names no line
+    } cuts[] = {
+        {"", 0},
+        {"*tx\n", 1},                                // the notes only
+        {"*tx\n0 0", 2},                             // inside the header
+        {whole.substr(0, whole.find(" 2.5")), 3},    // a point's frequency only
+        {whole.substr(0, whole.find(" 1\n1.5")), 3}, // a point's third number missing
+        {whole.substr(0, whole.find(" 0.1")), 4},    // the last point's frequency only
+        {whole.substr(0, whole.find("e+08")), 4},    // inside the last frequency
+        {whole.substr(0, whole.find("+08")), 4},     // ... where it is no number
+        {whole.substr(0, whole.find(" 1\n", whole.find("1.5"))), 4},
+    };
+    TDefRadio& d = TDefRadio::Instance();
+    const std::string cut = F("cut.sre");
+    environment::ChooseLibraryFile = [&](environment::LibraryChoice& c) {
+        c.fileName = cut;
+        return true;
+    };
+    d.DataFile = shown;
+    Script().ExpectForm<TDefRadio>([&](TDefRadio& d) {
+        const std::vector<QStringList> before = Cells(d.StringGrid1);
+        ASSERT_EQ(before.size(), 1u);
+        for (const auto& c : cuts) {
+            Write("cut.sre", c.text);
+            Script().ExpectMessage().WithCaption("Error !").WithText(
+                base::LoadStr(36) + ": " + cut +
+                (c.line ? ", line " + std::to_string(c.line) : ""));
+            forms::Click(d, "Button7");
+            EXPECT_EQ(Cells(d.StringGrid1), before) << c.text;
+            EXPECT_EQ(d.Memo1->toPlainText(), "mine") << c.text;
+            EXPECT_EQ(d.DataFile, shown) << c.text;
+            EXPECT_FALSE(d.Modified) << c.text;
+        }
+        // The whole file reads, and so does one without a point.
+        Write("cut.sre", whole);
+        forms::Click(d, "Button7");
+        EXPECT_EQ(d.StringGrid1->rowCount(), 2);
+        EXPECT_EQ(d.DataFile, cut);
+        Write("cut.sre", "*tx\n0 0 0\n");
+        forms::Click(d, "Button7");
+        EXPECT_EQ(d.Chart1->SeriesAt(0)->Count(), 0);
+        forms::Click(d, "Button2");
+    });
+    EXPECT_EQ(d.ShowModal(), forms::mrCancel);
+}
+
 using DefRadEg = EnvForms;
 
 TEST_F(DefRadEg, DeletedFileShowsEmptyFieldsAndCancelKeepsTheReference) {
@@ -271,6 +337,48 @@ TEST_F(DefReRs, AStoppedReadStillCountsLaterNoteEdits) {
     ExpectError(50);
     d.ShowModal();
     EXPECT_EQ(U0().Susceptibility, TextList{wrong});
+}
+
+// "Read file" refuses an emission file whose last line was cut inside its
+// numbers, naming the file and the line; the page keeps its points and file.
+TEST_F(DefReRs, ReadFileRefusesAFileCutInsideItsLastLine) {
+    const std::string whole = "*em\n3 0 0\n3e+07 0.001 120000\n1e+08 0.002 120000\n";
+    const std::string shown = Write("shown.ref", "*mine\n3 0 0\n5e+07 0.01 9000\n");
+    const struct {
+        std::string text;
+        size_t line;
+    } cuts[] = {
+        {whole.substr(0, whole.find(" 0.001")), 3},
+        {whole.substr(0, whole.find(" 120000")), 3},
+        {whole.substr(0, whole.find(" 0.002")), 4},
+        {whole.substr(0, whole.find(" 120000\n", whole.find("1e+08"))), 4},
+    };
+    U0().Emission = {shown};
+    const std::string cut = F("cut.ref");
+    environment::ChooseLibraryFile = [&](environment::LibraryChoice& c) {
+        c.fileName = cut;
+        return true;
+    };
+    TDefReRs& d = TDefReRs::Instance();
+    d.ZoneIndex = 1, d.UnitIndex = 0, d.Emission = true;
+    Script().ExpectForm<TDefReRs>([&](TDefReRs& d) {
+        const std::vector<QStringList> before = Cells(d.Pages[0].grid);
+        for (const auto& c : cuts) {
+            Write("cut.ref", c.text);
+            Script().ExpectMessage().WithCaption("Error !").WithText(
+                base::LoadStr(36) + ": " + cut + ", line " + std::to_string(c.line));
+            forms::Click(d, "Button4");
+            EXPECT_EQ(Cells(d.Pages[0].grid), before) << c.text;
+            EXPECT_EQ(d.PageFiles[0], shown) << c.text;
+            EXPECT_EQ(d.Memo1->toPlainText(), "mine") << c.text;
+        }
+        Write("cut.ref", whole);
+        forms::Click(d, "Button4");
+        EXPECT_EQ(d.Pages[0].grid->rowCount(), 2);
+        EXPECT_EQ(d.PageFiles[0], cut);
+        forms::Click(d, "Button2");
+    });
+    d.ShowModal();
 }
 
 using DefAska = EnvForms;

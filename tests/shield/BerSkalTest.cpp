@@ -133,7 +133,7 @@ TEST_F(BerSkalTest, AFailedReadKeepsTheFields) {
     TBerSkal& d = *BerSkal;
     d.Edit4->SetText("50m");
     d.Memo1->setPlainText("mine");
-    Script().ExpectMessage().WithText(base::LoadStr(36));
+    Script().ExpectMessage().WithText(base::LoadStr(36) + ": " + Library("cut.ska") + ", line 4");
     EXPECT_FALSE(d.ReadShieldFile(Library("cut.ska"), true));
     EXPECT_EQ(d.Edit4->text(), "50m");
     EXPECT_EQ(d.Memo1->toPlainText(), "mine");
@@ -143,6 +143,53 @@ TEST_F(BerSkalTest, AFailedReadKeepsTheFields) {
     EXPECT_FALSE(d.ReadShieldFile(Library("one.ska"), false));
     EXPECT_TRUE(d.RadioButton3->isChecked());
     EXPECT_EQ(d.Points(), shield::DefaultAttenuationPoints());
+}
+
+// "Read file" on a file cut short, here at every place a cut shows: the
+// message names the file and its last line, and the zone's values stay.
+TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
+    const std::string whole = "*net\n1 3.75\n5.76e+07 1\n0.1 0.004\n";
+    const struct {
+        std::string text;
+        size_t line; // 0: the message names no line
+    } cuts[] = {
+        {"", 0},
+        {"*net\n", 1},                               // the notes only
+        {whole.substr(0, whole.find(".75")), 2},     // inside the type line
+        {whole.substr(0, whole.find("5.76")), 2},    // the type line only
+        {whole.substr(0, whole.find("0.1")), 3},     // the material only
+        {whole.substr(0, whole.find("0.1") + 3), 4}, // the mesh size only
+        {whole.substr(0, whole.size() - 2), 4},      // a diameter of 0 ("0.00")
+        {whole.substr(0, whole.size() - 1), 4},      // only the last line end missing
+    };
+    Zone().ShieldData = {"*z", "2 3.75", "1.03e+07 1000", "0.002 0"};
+    Script().ExpectForm<TBerSkal>([&](TBerSkal& d) {
+        for (const auto& c : cuts) {
+            WriteFile(Library("cut.ska"), c.text);
+            Script().ExpectForm<TListFiles>([&](TListFiles& l) {
+                l.FileName = Library("cut.ska");
+                l.SetModalResult(forms::mrOk);
+            });
+            Script().ExpectMessage().WithCaption("Error !").WithText(
+                base::LoadStr(36) + ": " + Library("cut.ska") +
+                (c.line ? ", line " + std::to_string(c.line) : ""));
+            forms::Click(d, "Button6");
+            EXPECT_TRUE(d.RadioButton2->isChecked()) << c.text;
+            EXPECT_EQ(d.Edit1->text(), "2m") << c.text;
+            EXPECT_EQ(d.Memo1->toPlainText(), "z") << c.text;
+        }
+        WriteFile(Library("cut.ska"), whole);
+        Script().ExpectForm<TListFiles>([&](TListFiles& l) {
+            l.FileName = Library("cut.ska");
+            l.SetModalResult(forms::mrOk);
+        });
+        forms::Click(d, "Button6");
+        EXPECT_TRUE(d.RadioButton1->isChecked());
+        EXPECT_EQ(d.Edit5->text(), "4m");
+        forms::Click(d, "Button5");
+    });
+    EXPECT_FALSE(EditZoneShield(form->Model, 1));
+    EXPECT_EQ(Zone().ShieldData, (TextList{"*z", "2 3.75", "1.03e+07 1000", "0.002 0"}));
 }
 
 TEST_F(BerSkalTest, StandAloneSavesOnlyThroughTheSaveDialog) {

@@ -439,8 +439,76 @@ TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
         EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77));
         forms::Click(e, "CancelBtn");
     });
-    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(36));
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(36) + ": " + bad +
+                                                                    ", line 3");
     EXPECT_EQ(e_->ShowModal(), forms::mrCancel);
+}
+
+// File > Open on a file cut short, here at every line of its topology section
+// and inside its conductors: the message names the file and its last line,
+// and the drawing, its notes and its file name stay. (A file may end before
+// its topology: the cross-section does not need it.)
+TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
+    const std::string coax = (temp_ / "coax.par").string();
+    Run([&](TBerTraParNew& e) {
+        Coax(e);
+        CurrentScript().ExpectSaveFile().Answer(forms::Q(coax));
+        EXPECT_TRUE(e.Sparasom1Click());
+        forms::Click(e, "CancelBtn");
+    });
+    const std::string whole = Slurp(coax);
+    const size_t topology = whole.find("Topologi");
+    ASSERT_NE(topology, std::string::npos);
+    std::vector<std::string> cuts = {"", whole.substr(0, whole.find("Geometridata")),
+                                     whole.substr(0, whole.find("outer shield"))};
+    // At each line end of the topology section, and inside its last row.
+    for (size_t end = whole.find('\n', topology); end != std::string::npos;
+         end = whole.find('\n', end + 1))
+        cuts.push_back(whole.substr(0, end + 1));
+    const size_t lastRow = whole.rfind('\n') + 1;
+    cuts.push_back(whole.substr(0, whole.find(' ', whole.find(' ', lastRow) + 1)));
+
+    const std::string cut = (temp_ / "cut.par").string();
+    e_->X.ParFileName = base::LoadStr(0);
+    EXPECT_EQ(Run([&](TBerTraParNew& e) {
+                  section::cledare mine;
+                  mine.x = 5, mine.y = 5, mine.r = 1, mine.namn = "mine";
+                  e.X.CircList.push_back(mine);
+                  e.Memo1->setPlainText("my notes");
+                  QAction* open = nullptr;
+                  for (QAction* a : e.findChildren<QAction*>())
+                      if (a->text() == "Open...")
+                          open = a;
+                  ASSERT_TRUE(open);
+                  for (const std::string& text : cuts) {
+                      ASSERT_EQ(base::WriteFileAtomic(cut, text), "");
+                      const size_t line = base::SplitLines(text).size();
+                      CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                          c.FileName = cut;
+                          c.SetModalResult(forms::mrOk);
+                      });
+                      CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+                          base::LoadStr(36) + ": " + cut +
+                          (line ? ", line " + std::to_string(line) : ""));
+                      open->trigger();
+                      ASSERT_EQ(e.X.CircList.size(), 1u) << text;
+                      EXPECT_EQ(e.X.CircList[0].namn, "mine") << text;
+                      EXPECT_TRUE(e.X.ShieldList.empty()) << text;
+                      EXPECT_EQ(e.Memo1->toPlainText(), "my notes") << text;
+                      EXPECT_EQ(e.X.ParFileName, base::LoadStr(0)) << text;
+                      EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77)) << text;
+                  }
+                  // The whole file opens.
+                  CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                      c.FileName = coax;
+                      c.SetModalResult(forms::mrOk);
+                  });
+                  open->trigger();
+                  EXPECT_EQ(e.X.ShieldList.size(), 1u);
+                  EXPECT_EQ(e.X.ParFileName, coax);
+                  forms::Click(e, "CancelBtn");
+              }),
+              forms::mrCancel);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // What must hold for any text given to the cable-data reader: it returns; the
 // text it gives back is the text it read; a geometry block read without a
 // fault holds the rows its counts name, and a shield of kind 3 names a line
-// of the text; matrices are square, of one size, from 1 to 100; the topology
-// passes its own check.
+// of the text; matrices are square, of one size, from 1 to 100; a cut is
+// named at a line of the text; the topology passes its own check.
 #include "cable/CableData.h"
 #include "tests/cable/fuzz/TopologyCheck.h"
 
@@ -47,6 +47,8 @@ inline std::string Check(std::string_view bytes) {
             (d.Matrices->Second.rows() != n || d.Matrices->Second.cols() != n))
             return "the second matrix differs in size from the first";
     }
+    if (const std::optional<size_t> cut = cable::CutLine(d); cut && *cut > d.Lines.size())
+        return "a cut named at a line beyond the text";
     return topologycheck::Check(bytes);
 }
 

@@ -79,6 +79,8 @@ TEST(SkaFile, FrequencyPointEdgeCases) {
          SkaOutcome::Ok,
          {{1, 2}, {3, 4}}},
         {"one point", {"3 1", "1 2"}, SkaOutcome::TooFewPoints, shield::DefaultAttenuationPoints()},
+        // Cut inside its last point: a frequency without its attenuation.
+        {"last point cut to its frequency", {"3 1", "1 2", "3 4", "5"}, SkaOutcome::Failed, {}},
         {"no flag", {"3"}, SkaOutcome::Failed, {}},
     };
     for (const auto& c : cases) {

@@ -179,6 +179,11 @@ TEST(ResultReader, AcceptsTheLayoutsAndRefusesBrokenOnes) {
          "n wire x y z re im abs arg\n-1 -1 1e+09 0 0 0 0 0 0\n0 1 0 0 0 0 0 0 0\n", true},
         {"header with a trailing blank", ResultKind::Current,
          "n wire x y z re im abs arg \n-1 -1 1e+09 0 0 0 0 0 0\n", false},
+        // Every line is written with its end: a file cut inside its last line.
+        {"last line without its end", ResultKind::Current,
+         "n wire x y z re im abs arg\n-1 -1 1e+09 0 0 0 0 0 0\n0 1 0 0 0 0.5 0 0.5 0", false},
+        {"blanks after the last line end", ResultKind::Current,
+         "n wire x y z re im abs arg\n-1 -1 1e+09 0 0 0 0 0 0\n  ", true},
         {"row before a marker", ResultKind::Current,
          "n wire x y z re im abs arg\n0 1 0 0 0 0 0 0 0\n", false},
         {"short row", ResultKind::FarField,

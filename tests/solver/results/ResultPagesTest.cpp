@@ -78,6 +78,27 @@ TEST_F(ResultPages, LoadOutcomesAndMessages) {
               "Unable to list data, file doesn't exist");
 }
 
+// A file cut inside its last line is refused, the line named as in the file
+// also when it is parsed in slices.
+TEST_F(ResultPages, ACutFileNamesItsLastLine) {
+    std::string text = "n wire x y z re im abs arg\n";
+    int lines = 1;
+    for (int b = 0; b < 40; ++b, ++lines) {
+        text += "-1 -1 " + std::to_string(1e8 + b) + " 0 0 0 0 0 0\n";
+        for (int k = 0; k < 50; ++k, ++lines)
+            text += std::to_string(k) + " 1 0 0 0 0.5 0 0.5 0\n";
+    }
+    text.pop_back();
+    for (const std::size_t slice : {std::size_t(1) << 20, std::size_t(512)}) {
+        ResultData data;
+        const auto outcome = ParseResultText(text, ResultKind::Current, data, {}, 0, slice);
+        EXPECT_EQ(outcome.status, LoadStatus::Unreadable) << slice;
+        EXPECT_EQ(outcome.detail, "Line " + std::to_string(lines) + ": " + engine::kCutLine)
+            << slice;
+        EXPECT_TRUE(data.blocks.empty());
+    }
+}
+
 // Read and parsed in slices, the file gives the whole-file reader's blocks;
 // the bar only moves forward and ends full; "Abort" stops either stage.
 TEST_F(ResultPages, ProgressAbortAndSlicesAgreeWithTheWholeFile) {

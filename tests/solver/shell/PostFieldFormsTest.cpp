@@ -421,6 +421,47 @@ TEST(ComputeFarFieldForm, AnyFailureLeavesTheWindowUsable) {
     }
 }
 
+// A current file cut short, here inside its last line and inside its last
+// block's marker, is refused with the file and the line named, not read as a
+// frequency fewer.
+TEST(ComputeFarFieldForm, RefusesACutCurrentFile) {
+    TempDir dir;
+    const std::string whole = std::string(engine::CurrentHeader) +
+                              "\n-1 -1 299800000 0 0 0 0 0 0\n0 1 0 0 0.095 0 0 0 0\n"
+                              "1 1 0 0 0.1 1 0 1 0\n2 1 0 0 0.105 0 0 0 0\n"
+                              "-1 -1 3e+08 0 0 0 0 0 0\n0 1 0 0 0.095 0 0 0 0\n"
+                              "1 1 0 0 0.1 0.5 0 0.5 0\n2 1 0 0 0.105 0 0 0 0\n";
+    const std::string path = (dir / "c.current.dat").string();
+    const std::string cutLine = std::string(", line 9: ") + engine::kCutLine;
+    const size_t secondMarker = whole.find("-1 -1 3e");
+    // Each cut leaves a last line without its line end.
+    const struct {
+        std::string text;
+        std::string message;
+    } cuts[] = {
+        {whole.substr(0, whole.size() - 1), "\"" + path + "\"" + cutLine},
+        {whole.substr(0, whole.size() - 3), "\"" + path + "\"" + cutLine},
+        {whole.substr(0, secondMarker + 10), "\"" + path + "\", line 6: " + engine::kCutLine},
+    };
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto* form = static_cast<TComputeFarField*>(OpenFromMenu(w, "Computefarfield1"));
+    ASSERT_NE(form, nullptr);
+    for (const auto& c : cuts) {
+        Write(path, c.text);
+        forms::CurrentScript().ExpectOpenFile().Answer(Q(path));
+        forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(c.message);
+        forms::Click(*form->BrowseBtn);
+        EXPECT_FALSE(form->ComputeBtn->isEnabled()) << c.text;
+    }
+    Write(path, whole);
+    forms::CurrentScript().ExpectOpenFile().Answer(Q(path));
+    forms::Click(*form->BrowseBtn);
+    EXPECT_EQ(form->nofreqlabel->text(), "File contains 2 frequencies and 3 current elements");
+    EXPECT_TRUE(form->ComputeBtn->isEnabled());
+    forms::Click(*form->CloseBtn);
+}
+
 TEST(ComputeRadPowerForm, AnyFailureLeavesTheWindowUsable) {
     TempDir dir;
     std::string text = std::string(engine::FarFieldHeader) + "\n" +

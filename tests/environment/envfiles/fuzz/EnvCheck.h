@@ -1,7 +1,8 @@
 #pragma once
 // What must hold for any bytes read as an environment data file: the reader
-// returns; what it read, once written, reads back to the same text; the notes
-// survive the writing. One check per kind, named by its extension.
+// returns; what it read, once written, reads back to the same text and is not
+// taken for a file cut short; the notes survive the writing. One check per kind, named by its
+// extension.
 #include "environment/envfiles/EnvFiles.h"
 
 #include <string>
@@ -56,6 +57,12 @@ inline std::string Check(std::string_view ext, std::string_view bytes) {
         return "notes were lost";
     if (thrice != twice)
         return "the written text does not settle";
+    // What the writer writes is never taken for a file cut short.
+    if (ext == "sre" && envfiles::ReadTransmitter(once).cut)
+        return "a written transmitter file reads as cut";
+    if ((ext == "ref" || ext == "rsf") &&
+        envfiles::ParseCurve(once, ext == "ref").outcome == envfiles::CurveOutcome::Cut)
+        return "a written curve file reads as cut";
     return {};
 }
 

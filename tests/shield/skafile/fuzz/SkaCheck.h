@@ -1,7 +1,8 @@
 #pragma once
-// What must hold for any bytes read as a zone shield: the reader returns; what
-// it read, written and read again, reads (never fails) with the same notes; and
-// from the second writing on the lines no longer change.
+// What must hold for any bytes read as a zone shield: the reader returns; a
+// failure names a line of the text; what it read, written and read again,
+// reads (never fails) with the same notes; and from the second writing on the
+// lines no longer change.
 #include "platform/base/Files.h"
 #include "shield/skafile/SkaFile.h"
 
@@ -11,7 +12,10 @@
 namespace skacheck {
 
 inline std::string Check(std::string_view bytes) {
-    const shield::SkaRead first = shield::ParseSkaLines(base::SplitLines(bytes));
+    const std::vector<std::string> lines = base::SplitLines(bytes);
+    const shield::SkaRead first = shield::ParseSkaLines(lines);
+    if (first.outcome != shield::SkaOutcome::Ok && first.line > lines.size())
+        return "a failure named at a line beyond the text";
     if (first.outcome == shield::SkaOutcome::Failed)
         return {};
     const std::vector<std::string> lines1 = shield::SkaLines(first.shield);
