@@ -483,6 +483,9 @@ TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
                   for (const std::string& text : cuts) {
                       ASSERT_EQ(base::WriteFileAtomic(cut, text), "");
                       const size_t line = base::SplitLines(text).size();
+                      // The unsaved drawing is asked about first; No goes on to the file.
+                      CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(
+                          forms::mrNo);
                       CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
                           c.FileName = cut;
                           c.SetModalResult(forms::mrOk);
@@ -499,6 +502,7 @@ TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
                       EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77)) << text;
                   }
                   // The whole file opens.
+                  CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
                   CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
                       c.FileName = coax;
                       c.SetModalResult(forms::mrOk);
