@@ -374,7 +374,11 @@ bool TBerSkal::ReadShieldFile(const std::string& file, bool showError) {
     if (IsNotDefined(file) || !std::filesystem::exists(file, ec))
         return false;
     const shield::SkaRead read = shield::ReadSkaFile(file);
-    if (read.outcome != shield::SkaOutcome::Failed)
+    // "Read file" keeps what the dialog shows when the file is refused; a file
+    // read as the dialog opens has nothing to keep, and its too few points
+    // become the default points.
+    if (read.outcome == shield::SkaOutcome::Ok ||
+        (read.outcome == shield::SkaOutcome::TooFewPoints && !showError))
         Apply(read.shield);
     if (read.outcome != shield::SkaOutcome::Ok) {
         if (showError)

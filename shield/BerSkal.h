@@ -86,7 +86,8 @@ public:
     QCheckBox* logplot = nullptr;
 
     // Loads a file into the dialog; false (message 36 when asked) leaves the
-    // fields as they were, except that too few points give the default points.
+    // fields as they were, except that too few points read unasked give the
+    // default points.
     bool ReadShieldFile(const std::string& file, bool showError);
     // Writes the dialog atomically; false after saying why.
     bool WriteShieldFile(const std::string& file);

@@ -161,6 +161,7 @@ TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
         {whole.substr(0, whole.find("0.1") + 3), 4}, // the mesh size only
         {whole.substr(0, whole.size() - 2), 4},      // a diameter of 0 ("0.00")
         {whole.substr(0, whole.size() - 1), 4},      // only the last line end missing
+        {"3 1\n1000 10\n", 2},                       // one frequency point: too few
     };
     Zone().ShieldData = {"*z", "2 3.75", "1.03e+07 1000", "0.002 0"};
     Script().ExpectForm<TBerSkal>([&](TBerSkal& d) {
