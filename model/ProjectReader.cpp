@@ -5,6 +5,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 
@@ -520,10 +521,20 @@ void CheckZoneCables(const zon& z, const ZoneAt& zoneAt) {
         if (!ValidEnd(zoneAt, z, s.OnZone1, s.AtJunction1, s.Owner1, s.Port1, s.Junction1) ||
             !ValidEnd(zoneAt, z, s.OnZone2, s.AtJunction2, s.Owner2, s.Port2, s.Junction2))
             FailFixed();
-        for (const kenhet& k : s.CouplingUnits)
+        for (const kenhet& k : s.CouplingUnits) {
             if (k.Point1 < 0 || k.Point2 != k.Point1 + 1 ||
                 !ValidIndex(k.Point2, s.RoutePoints.size()))
                 FailFixed();
+            // The geometry places the unit from its segment position: that place
+            // must be a coordinate a file can hold, or the next save cannot be read.
+            const xypoint& a = s.RoutePoints[size_t(k.Point1)];
+            const xypoint& b = s.RoutePoints[size_t(k.Point2)];
+            const double x = a.X + double(b.X - a.X) * k.SegmentPos;
+            const double y = a.Y + double(b.Y - a.Y) * k.SegmentPos;
+            if (!(std::fabs(x) <= LineSource::kMaxCoordinate &&
+                  std::fabs(y) <= LineSource::kMaxCoordinate))
+                FailFixed();
+        }
     }
 }
 

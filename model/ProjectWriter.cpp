@@ -18,6 +18,9 @@ std::string FileBool(bool value) {
 }
 
 std::string FileDouble(double value) {
+    // A NaN's sign means nothing and reads back lost: "-nan" would not save again the same.
+    if (std::isnan(value))
+        return "nan";
     if (!std::isfinite(value))
         return base::FormatG(value, 6);
     // Six digits as before wherever they suffice; more only when they would lose

@@ -10,6 +10,9 @@
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
 # build-asan (scripts/test: 0, a folder's all).
+# Each target gets the special numbers of tests/support/fuzz-numbers.dict and
+# its own keywords from tests/<folder>/fuzz/<name>.dict, if there is one,
+# merged into build-asan/fuzz-dicts/<name>.dict.
 # Inputs that fail are kept in build-asan/fuzz-artifacts/<name>/; add them to
 # the target's seeds, where the tests replay them. Each target's log is
 # build-asan/fuzz-logs/<name>.log.
@@ -58,8 +61,15 @@ run() {
     echo "$target: no folder fuzz/seeds/$name under tests/" > "$logs/$name.log"
     return 1
   fi
-  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
-  "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" \
+  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name" "$build/fuzz-dicts"
+  local dict="$build/fuzz-dicts/$name.dict"
+  cat "$root/tests/support/fuzz-numbers.dict" > "$dict"
+  local own
+  own="$(dirname "$(dirname "$seeds")")/$name.dict"
+  if [ -f "$own" ]; then
+    cat "$own" >> "$dict"
+  fi
+  "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" -dict="$dict" \
     -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$build/fuzz-artifacts/$name/" -print_final_stats=1 \
     > "$logs/$name.log" 2>&1

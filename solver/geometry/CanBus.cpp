@@ -29,7 +29,7 @@ struct BusWire {
 
 // A branch is left open when its resistance is infinite and its capacitance 0.
 bool Branch(double R, double C) {
-    return R >= 0 || C > 0;
+    return R != kInfinite || C > 0;
 }
 
 std::vector<BusWire> Layout(const CanBusInput& in) {
@@ -95,7 +95,7 @@ std::vector<BusWire> Layout(const CanBusInput& in) {
             {"Rx-Low", {0, yR, h}, {x, yR, h}, thin, 0, {}, {rc(in.R2Rx, in.C2Rx, "Z2Rx")}});
     if (Branch(in.R3Rx, in.C3Rx)) {
         // Two halves in series: R3 in parallel with C3 between Hi and Low.
-        const double R = in.R3Rx < 0 ? kInfinite : in.R3Rx / 2, C = 2 * in.C3Rx;
+        const double R = in.R3Rx / 2, C = 2 * in.C3Rx;
         w.push_back(
             {"Rx-a", {0, yR - in.dRx / 4, h}, {x, yR, h}, thin, 0, {}, {rc(R, C, "Z3Rx-a")}});
         w.push_back(
@@ -141,7 +141,7 @@ std::optional<Refusal> CheckCanBus(const CanBusInput& in) {
         const char* message;
         const char* field;
     };
-    const auto res = [](double r) { return r >= 0 || r == kInfinite; };
+    const auto res = [](double r) { return r >= 0; }; // "INF" included
     const Rule rules[] = {
         {in.L > 0, "The total bus length must be greater than zero", "lt"},
         {in.h > 0, "The height over the ground plane must be greater than zero", "ht"},
@@ -239,7 +239,7 @@ std::optional<std::string> AddCanBus(quill::InputGrids& g, const CanBusInput& in
             g.VoltGrid[static_cast<std::size_t>(voltRow++)] = {id, "0", "0", "0", s.file, s.tag};
         for (const Load& l : w.loads)
             g.ImpGrid[static_cast<std::size_t>(impRow++)] = {
-                id,   text(l.position), l.R < 0 ? "INF" : text(l.R), text(l.L), text(l.C), l.file,
+                id,   text(l.position), l.R == kInfinite ? "INF" : text(l.R), text(l.L), text(l.C), l.file,
                 l.tag};
     }
     return std::nullopt;

@@ -4,10 +4,13 @@
 // sources and loads of the solver's grids.
 #include "solver/geometry/Shapes.h"
 
+#include <limits>
+
 namespace geo {
 
-// An infinite resistance ("INF" in a field and in a load's R cell).
-inline constexpr double kInfinite = -1;
+// An infinite resistance ("INF" in a field and in a load's R cell). Held as
+// infinity, not as a negative marker, so a typed negative value stays refused.
+inline constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 // The fields in metres, ohms, henry, farad and MHz.
 struct CanBusInput {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace geo {
 
@@ -55,6 +56,14 @@ std::vector<std::string> AddConnections(quill::InputGrids& g, const ConnectionMa
     if (!lines.empty())
         return abort();
 
+    // A value that overflows in the grid's unit (1e308 m in millimetres) would
+    // be written as "inf", which the grid cannot read.
+    const double unit = g.WireGridUnit;
+    const auto tooLarge = [unit](double v) { return !std::isfinite(v * unit); };
+    const auto rangeLine = [](const char* matrix, std::size_t r) {
+        return std::string("Error: Value(s) in ") + matrix + " matrix row " + N(r + 1) +
+               " too large for the wire grid's unit";
+    };
     std::vector<std::array<double, 3>> points(P);
     for (std::size_t r = 0; r < P; ++r)
         for (std::size_t c = 0; c < 3; ++c) {
@@ -63,6 +72,10 @@ std::vector<std::string> AddConnections(quill::InputGrids& g, const ConnectionMa
                                : std::nullopt;
             if (!v) {
                 lines.push_back("Error: Invalid value(s) in coordinate matrix row " + N(r + 1));
+                break;
+            }
+            if (tooLarge(*v)) {
+                lines.push_back(rangeLine("coordinate", r));
                 break;
             }
             points[r][c] = *v;
@@ -76,6 +89,10 @@ std::vector<std::string> AddConnections(quill::InputGrids& g, const ConnectionMa
         const auto basis = quill::CellInteger(cell(3));
         if (!e1 || !e2 || !radius || !basis) {
             lines.push_back("Error: Invalid value(s) in connection matrix row " + N(r + 1));
+            continue;
+        }
+        if (tooLarge(*radius)) {
+            lines.push_back(rangeLine("connection", r));
             continue;
         }
         wires[r] = {*e1, *e2, *radius, *basis};
@@ -117,7 +134,6 @@ std::vector<std::string> AddConnections(quill::InputGrids& g, const ConnectionMa
     if (!lines.empty())
         return abort();
 
-    const double unit = g.WireGridUnit;
     auto row = static_cast<std::size_t>(quill::WireCount(g.WireGrid));
     for (std::size_t n = 0; n < W; ++n) {
         auto& cells = g.WireGrid[row++];

@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace modeltest;
@@ -76,6 +77,9 @@ TEST(ProjectReader, EdgeCases) {
     std::string notes98;
     for (int i = 0; i < 99998; ++i)
         notes98 += "*n\r\n";
+    // inf - inf, as arithmetic on a huge size gives it, is a NaN with its sign set.
+    const std::string negativeNan =
+        Edited([](Project& p) { p.ZoneList[0].OffsetZ = std::copysign(std::nan(""), -1.0); });
     using Check = std::function<void(const Project&)>;
     const Check none = [](const Project&) {};
     const zon* z = nullptr;
@@ -148,6 +152,24 @@ TEST(ProjectReader, EdgeCases) {
              EXPECT_EQ(z->Ports[0].FilterFile, "Not defined");
              EXPECT_EQ(z->Cables[0].CouplingUnits[0].ExtraText2, "Not defined");
              EXPECT_EQ(z->Junctions[0].Name, "Ej definierad");
+         }},
+        {"a coupling unit off its segment but placed in range read", Edited([](Project& p) {
+             p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = -1.5;
+         }),
+         0, [&](const Project& p) { EXPECT_EQ(cable(p).CouplingUnits[0].SegmentPos, -1.5); }},
+        // The geometry would place them beyond any coordinate a file holds.
+        {"a coupling unit's segment position of 1e9 refused", Edited([](Project& p) {
+             p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = 1e9;
+         }),
+         -1, none},
+        {"a coupling unit's segment position of nan refused", Edited([](Project& p) {
+             p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = std::nan("");
+         }),
+         -1, none},
+        {"a NaN of either sign saves again as it reads", negativeNan, 0,
+         [&](const Project& p) {
+             EXPECT_TRUE(std::isnan(zone(p).OffsetZ));
+             EXPECT_EQ(FormatProjectFile(p), negativeNan);
          }},
         {"count 99 999 read", Edited([](Project& p) { p.ZoneList[0].Notes.assign(99999, "n"); }), 0,
          [&](const Project& p) { EXPECT_EQ(zone(p).Notes.size(), 99999u); }},

@@ -108,6 +108,8 @@ TEST(CanBus, RefusalsChangeNothing) {
          "The capacitance (C3) must be greater or equal zero", "c3rxt"},
         {[](CanBusInput& in) { in.Rg2 = -2; },
          "The resistance (Rg) must be greater or equal to zero", "rg2t"},
+        {[](CanBusInput& in) { in.R1Rx = -1; },
+         "The resistance (R1) must be greater or equal to zero", "r1rxt"},
         {[](CanBusInput& in) { in.fmaxMHz = 0; },
          "Maximum frequency (in MHz) must be greater than zero", "maxfreqt"},
     };
@@ -197,6 +199,30 @@ TEST(ConnectionMatrix, ChecksAndTransfer) {
     ASSERT_TRUE(AddConnections(cm, Matrix(two, {{"1", "2", "1e-3", "5"}}), '.').empty());
     EXPECT_EQ(cm.WireGrid[0][6], "100");
     EXPECT_EQ(cm.WireGrid[0][7], "0.1");
+    // Values that overflow in the grid's unit are refused, not written as "inf".
+    const struct {
+        double unit;
+        ConnectionMatrix m;
+        std::string line;
+    } huge[] = {
+        {1000, Matrix({{"0", "0", "0"}, {"0", "0", "1e308"}}, {{"1", "2", "1e-3", "5"}}),
+         "Error: Value(s) in coordinate matrix row 2 too large for the wire grid's unit"},
+        {100, Matrix({{"-1e307", "0", "0"}, {"0", "0", "1"}}, {{"1", "2", "1e-3", "5"}}),
+         "Error: Value(s) in coordinate matrix row 1 too large for the wire grid's unit"},
+        {1000, Matrix(two, {{"1", "2", "1e306", "5"}}),
+         "Error: Value(s) in connection matrix row 1 too large for the wire grid's unit"},
+    };
+    for (const auto& c : huge) {
+        InputGrids g(10, 1, 1, 1);
+        g.WireGridUnit = c.unit;
+        EXPECT_EQ(AddConnections(g, c.m, '.'), (std::vector<std::string>{c.line, "", "Aborted..."}))
+            << c.line;
+        EXPECT_EQ(quill::WireCount(g.WireGrid), 0) << c.line;
+    }
+    InputGrids metres(10, 1, 1, 1); // the same values fit in metres
+    ASSERT_TRUE(AddConnections(metres, huge[0].m, '.').empty());
+    EXPECT_EQ(metres.WireGrid[0][6], "1e308");
+
     InputGrids full(1, 1, 1, 1);
     EXPECT_EQ(AddConnections(full, Matrix(two, {{"1", "2", "1", "1"}, {"2", "1", "1", "1"}}), '.')
                   .front(),

@@ -19,6 +19,7 @@
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -342,6 +344,36 @@ TEST(GeometryForms, CanBusFromItsWindow) {
         .WithText("Project has been changed, save changes?")
         .Answer(forms::mrCancel);
     EXPECT_FALSE(w.close());
+}
+
+// A resistance typed as -1 is refused like -2, with nothing added; "INF" in
+// any case is still an infinite resistance.
+TEST(GeometryForms, CanBusRefusesATypedMinusOne) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.findChild<QAction*>("Definebus1")->trigger();
+    auto& bus = *static_cast<TKavlo_CAN_BUS*>(w.CanBus);
+    ASSERT_TRUE(bus.isVisible());
+    TNumEdit& r1 = *bus.Fields.at("r1rxt");
+    const quill::InputGrids& g = w.Session.project.grids;
+    for (const char* typed : {"-1", "-2", "-1.0"}) {
+        testsupport::UserType(r1, typed);
+        ASSERT_EQ(r1.text(), typed);
+        forms::CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+            "The resistance (R1) must be greater or equal to zero");
+        testsupport::UserClick(*bus.AddToStructureBtn);
+        EXPECT_EQ(quill::WireCount(g.WireGrid), 0) << typed;
+        EXPECT_EQ(bus.focusWidget(), &r1) << typed;
+    }
+    testsupport::UserType(r1, "Inf");
+    testsupport::UserClick(*bus.AddToStructureBtn);
+    EXPECT_EQ(quill::WireCount(g.WireGrid), 20); // the branch stays for its C1
+    const auto z1 = std::find_if(g.ImpGrid.begin(), g.ImpGrid.end(),
+                                 [](const auto& row) { return row[6] == "Z1Rx"; });
+    ASSERT_NE(z1, g.ImpGrid.end());
+    EXPECT_EQ((*z1)[2], "INF");
+    EXPECT_EQ((*z1)[4], "1.2E-11");
 }
 
 // Points and pairs typed into the matrices land in the grid's unit; a fault
