@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +88,8 @@ BENCHMARK(BM_ReadProjectText)->Unit(benchmark::kMillisecond);
 // A change as the editors make it: the undo copies rotated and rewritten on disk.
 void BM_SetModifiedRewritesUndoCopy(benchmark::State& state) {
     Project p = GeneratedProject();
-    p.BinFolder = std::filesystem::temp_directory_path() / "yrla_bench_model";
+    p.BinFolder =
+        std::filesystem::temp_directory_path() / ("yrla_bench_model_" + std::to_string(::getpid()));
     std::filesystem::create_directories(p.BinFolder);
     for (auto _ : state) {
         const Result r = p.SetModified(true, false);

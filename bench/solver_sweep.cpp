@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +54,9 @@ double RunSeconds(const engine::SimulationInput& in) {
 void Sweep(benchmark::State& state) {
     const int ports = static_cast<int>(state.range(0));
     engine::Engine().FillThreads = static_cast<int>(state.range(1));
-    const std::string dir = (std::filesystem::temp_directory_path() / "yrla_bench_sweep").string();
+    const std::string dir = (std::filesystem::temp_directory_path() /
+                             ("yrla_bench_sweep_" + std::to_string(::getpid())))
+                                .string();
     std::filesystem::create_directories(dir);
     const engine::SimulationInput one = SweepInput(ports, 1, dir);
     const engine::SimulationInput many = SweepInput(ports, 101, dir);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,8 @@ std::string CircuitLadder(int sections) {
 }
 
 void BM_CircuitRcLadder(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / "bench-somnaber-rc-ladder";
+    const fs::path dir =
+        fs::temp_directory_path() / ("bench-somnaber-rc-ladder-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / "circuit.kt", out = dir / "CircuitRes.mat";
     if (!base::WriteFileAtomic(in, CircuitLadder(1000)).empty()) {

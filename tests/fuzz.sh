@@ -9,7 +9,8 @@
 #            that long: each target gets its share, at least 2 seconds)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
-# build-asan (scripts/test: 0, a folder's all).
+# build-asan (scripts/test: 0, a folder's all); YRLA_SANITIZE_LINES=OFF builds
+# it without line tables (scripts/test; ON gives reports their lines again).
 # Each target gets the special numbers of tests/support/fuzz-numbers.dict and
 # its own keywords from tests/<folder>/fuzz/<name>.dict, if there is one,
 # merged into build-asan/fuzz-dicts/<name>.dict.
@@ -22,7 +23,8 @@ build="$root/build-asan"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DYRLA_WITH_QT=OFF -DYRLA_SANITIZE=ON -DYRLA_BENCHMARKS=OFF \
-  ${YRLA_UNITY_BATCH:+-DYRLA_UNITY_BATCH=$YRLA_UNITY_BATCH} > /dev/null
+  ${YRLA_UNITY_BATCH:+-DYRLA_UNITY_BATCH=$YRLA_UNITY_BATCH} \
+  ${YRLA_SANITIZE_LINES:+-DYRLA_SANITIZE_LINES=$YRLA_SANITIZE_LINES} > /dev/null
 if [ "${1:-}" = --configure ]; then
   exit 0
 fi
