@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace {
 
@@ -78,46 +79,50 @@ int Project::NextObjectNumber(int kind) const {
         return 1;
     }
     // Each pass counts every name equal to the candidate, so k equal names
-    // advance the candidate by k.
+    // advance the candidate by k. The names are counted once: a pass over
+    // every object per candidate made this quadratic in a large project.
+    std::unordered_map<std::string, int> count;
+    auto visit = [&](const std::string& name) {
+        if (name.starts_with(prefix))
+            ++count[name];
+    };
+    for (const zon& z : ZoneList) {
+        switch (kind) {
+        case 0:
+            visit(z.Name);
+            break;
+        case 1:
+            for (const fenhet& f : z.FunctionUnits)
+                visit(f.Name);
+            break;
+        case 2:
+            for (const eport& p : z.Ports)
+                visit(p.Name);
+            for (const fenhet& f : z.FunctionUnits)
+                for (const eport& p : f.Ports)
+                    visit(p.Name);
+            break;
+        case 3:
+            for (const senhet& s : z.Cables)
+                visit(s.Name);
+            break;
+        case 4:
+            for (const knut& k : z.Junctions)
+                visit(k.Name);
+            break;
+        case 5:
+            for (const senhet& s : z.Cables)
+                for (const kenhet& k : s.CouplingUnits)
+                    visit(k.Name);
+            break;
+        }
+    }
     int n = 1;
     for (;;) {
-        const std::string candidate = prefix + std::to_string(n);
-        int equal = 0;
-        auto visit = [&](const std::string& name) { equal += name == candidate; };
-        for (const zon& z : ZoneList) {
-            switch (kind) {
-            case 0:
-                visit(z.Name);
-                break;
-            case 1:
-                for (const fenhet& f : z.FunctionUnits)
-                    visit(f.Name);
-                break;
-            case 2:
-                for (const eport& p : z.Ports)
-                    visit(p.Name);
-                for (const fenhet& f : z.FunctionUnits)
-                    for (const eport& p : f.Ports)
-                        visit(p.Name);
-                break;
-            case 3:
-                for (const senhet& s : z.Cables)
-                    visit(s.Name);
-                break;
-            case 4:
-                for (const knut& k : z.Junctions)
-                    visit(k.Name);
-                break;
-            case 5:
-                for (const senhet& s : z.Cables)
-                    for (const kenhet& k : s.CouplingUnits)
-                        visit(k.Name);
-                break;
-            }
-        }
-        if (equal == 0)
+        const auto it = count.find(prefix + std::to_string(n));
+        if (it == count.end())
             return n;
-        n += equal;
+        n += it->second;
     }
 }
 
