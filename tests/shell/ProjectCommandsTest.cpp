@@ -145,7 +145,7 @@ TEST_F(ShellTest, AProjectThatCannotBeReadLeavesTheOpenOneAsItWas) {
         auto& f = MakeWithProject();
         const std::string open = WriteProject("open.pro", 2);
         Script().ExpectOpenFile().Answer(open);
-        f.ppnaprojekt1Click();
+        Choose("Arkiv1", "ppnaprojekt1");
         Change();
         f.RecentFiles = {open, bad, "", "", ""};
         if (std::string(c.item) == "ppnaprojekt1")

@@ -342,7 +342,8 @@ TEST_F(EditorFiles, NewAndOpenAskBeforeUnsavedChangesAreLost) {
             Coax(e);
             if (c.hasFile) {
                 CurrentScript().ExpectSaveFile().Answer(forms::Q(named));
-                ASSERT_TRUE(e.Sparasom1Click());
+                testsupport::Choose(e, "Arkiv1", "Sparasom1");
+                ASSERT_TRUE(std::filesystem::exists(named));
             }
             if (c.changed) {
                 section::cledare extra;
@@ -453,7 +454,8 @@ TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
     Run([&](TBerTraParNew& e) {
         Coax(e);
         CurrentScript().ExpectSaveFile().Answer(forms::Q(coax));
-        EXPECT_TRUE(e.Sparasom1Click());
+        testsupport::Choose(e, "Arkiv1", "Sparasom1");
+        EXPECT_TRUE(std::filesystem::exists(coax));
         forms::Click(e, "CancelBtn");
     });
     const std::string whole = Slurp(coax);

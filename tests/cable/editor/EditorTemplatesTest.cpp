@@ -80,7 +80,7 @@ TEST_F(EditorTemplates, SingleWireAndFlatCable) {
     // New asks about the unsaved wire (No: dropped) and puts the origin back
     // at the lower left corner.
     CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
-    e_->Ny1Click();
+    Menu("Ny1");
     CurrentScript().ExpectForm<TFlatKabel>([](TFlatKabel& d) { forms::Click(d, "OkBtn"); });
     Menu("Flatkabel1");
     ASSERT_EQ(e_->X.CircList.size(), 5u);
