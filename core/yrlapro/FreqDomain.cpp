@@ -2,6 +2,7 @@
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/FdatFile.h"
 #include "core/yrlapro/Solver.h"
+#include "platform/base/Constants.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Numerics.h"
@@ -20,7 +21,7 @@ namespace yrlapro {
 namespace {
 
 using SparseMatrixC = Eigen::SparseMatrix<cd>;
-constexpr double kTwoPi = 6.283185307179586;
+using phys::kTwoPi;
 
 template <class Vec, class Row>
 void CollectVoltages(const Vec& U, const std::vector<PointRow>& bernoder, const PointMasks& masks,

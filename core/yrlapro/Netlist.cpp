@@ -37,7 +37,7 @@ std::vector<std::string> SplitCircuitRow(const std::string& row) {
 
 namespace {
 
-struct Row {
+struct NetRow {
     std::vector<std::string> f;
     char typ = 0;
     bool coupling = false;
@@ -86,12 +86,12 @@ public:
     void Run();
 
 private:
-    double Num(const Row& r, size_t k) const; // 1-based field
+    double Num(const NetRow& r, size_t k) const; // 1-based field
     double NumText(const std::string& text, const std::string& what) const;
     void ReadRows();
-    bool ReadRow(Row& r, const std::string& text);
-    bool Inactive(const Row& r) const;
-    bool ReadControlledSource(Row& r);
+    bool ReadRow(NetRow& r, const std::string& text);
+    bool Inactive(const NetRow& r) const;
+    bool ReadControlledSource(NetRow& r);
     void Record(int row, size_t fx, size_t fy);
     std::vector<int> PointsAt(double x, double y) const;
     bool RowHasPointAt(int row, double x, double y) const;
@@ -101,7 +101,7 @@ private:
     bool Prune();
     std::vector<int> ListOrder() const;
     void BuildList();
-    void EntryValues(const Row& row, Entry& e) const;
+    void EntryValues(const NetRow& row, Entry& e) const;
     void ControlNodes();
     void MergeWires();
     void ConnectionNodes();
@@ -141,7 +141,7 @@ private:
     double sveng_;
     std::vector<std::string>& filnamn_;
 
-    std::vector<Row> rows_;
+    std::vector<NetRow> rows_;
     std::vector<Point> xy_;
     std::vector<Pending> pending_;
     std::vector<Entry> list_;
@@ -156,7 +156,7 @@ double Block::NumText(const std::string& text, const std::string& what) const {
     return v;
 }
 
-double Block::Num(const Row& r, size_t k) const {
+double Block::Num(const NetRow& r, size_t k) const {
     const std::string what = "Circuit row \"" + (r.f.empty() ? std::string() : r.f.back()) + "\"";
     if (k > r.f.size())
         Error(what + " has too few fields");
@@ -164,13 +164,13 @@ double Block::Num(const Row& r, size_t k) const {
 }
 
 void Block::Record(int row, size_t fx, size_t fy) {
-    const Row& r = rows_[row];
+    const NetRow& r = rows_[row];
     xy_.push_back({Num(r, fx), Num(r, fy), row, 0, true});
 }
 
 void Block::ReadRows() {
     for (const std::string& text : rowsText_) {
-        Row r;
+        NetRow r;
         r.f = SplitCircuitRow(text);
         if (r.f.empty() || r.f[0].empty())
             Error("Empty circuit row in an element block");
@@ -188,7 +188,7 @@ void Block::ReadRows() {
 
 // What differs by letter before a row's points are recorded; false when the
 // row drops out of the block.
-bool Block::ReadRow(Row& r, const std::string& text) {
+bool Block::ReadRow(NetRow& r, const std::string& text) {
     switch (r.typ) {
     case 'K':
         // "K" marks the coupling entries built from "M" rows; a drawn
@@ -237,7 +237,7 @@ bool Block::ReadRow(Row& r, const std::string& text) {
 
 // A generator without amplitude, or (on a time axis) with a delay at or beyond
 // its end (a repeated pulse's by its remainder in a period), never acts.
-bool Block::Inactive(const Row& r) const {
+bool Block::Inactive(const NetRow& r) const {
     const double code = Num(r, 6), peak = Num(r, 7);
     const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
     if (peak == 0)
@@ -254,7 +254,7 @@ bool Block::Inactive(const Row& r) const {
 
 // A controlled source waits for its control; one of zero gain is a short
 // (voltage output) or nothing (current output).
-bool Block::ReadControlledSource(Row& r) {
+bool Block::ReadControlledSource(NetRow& r) {
     Pending p;
     p.y.A = Num(r, 11);
     p.y.Typ = CodeOf(Num(r, 10));
@@ -265,7 +265,7 @@ bool Block::ReadControlledSource(Row& r) {
         if (p.y.Typ != 1 && p.y.Typ != 2)
             return false;
         // A zero voltage: the output ends are one node.
-        Row w;
+        NetRow w;
         w.typ = 'X';
         w.f = {"X", r.f[1], r.f[2], r.f[3], r.f[4], r.f[5]};
         r = w;
@@ -308,7 +308,7 @@ void Block::ControlComponents() {
             continue;
         }
         p.y.hasControl = true;
-        Row& c = rows_[comp];
+        NetRow& c = rows_[comp];
         if ((p.y.Typ == 2 || p.y.Typ == 4) && c.typ == 'X')
             p.y.sensorRow = comp;
         else
@@ -336,7 +336,7 @@ void Block::CurrentSensors() {
     std::sort(wires.begin(), wires.end());
     for (size_t k = 0; k < wires.size(); ++k) {
         const std::string name = "\xC2\xA7" + std::to_string(k + 1); // "§k"
-        Row& w = rows_[wires[k]];
+        NetRow& w = rows_[wires[k]];
         if (w.f.size() < 6)
             w.f.resize(6, "0");
         w.f.back() = name;
@@ -411,7 +411,7 @@ bool Block::Prune() {
 
 // The rows in list order: components, then connection rows, then sources.
 std::vector<int> Block::ListOrder() const {
-    auto isSource = [](const Row& r) { return r.typ == 'I' || r.typ == 'V' || r.typ == 'Y'; };
+    auto isSource = [](const NetRow& r) { return r.typ == 'I' || r.typ == 'V' || r.typ == 'Y'; };
     std::vector<int> order;
     for (size_t r = 0; r < rows_.size(); ++r)
         if (!rows_[r].conn && !isSource(rows_[r]))
@@ -433,7 +433,7 @@ void Block::BuildList() {
             rowNodes[size_t(p.row)].push_back(p.node);
 
     for (int r : ListOrder()) {
-        const Row& row = rows_[r];
+        const NetRow& row = rows_[r];
         if (!row.alive)
             continue;
         Entry e;
@@ -457,7 +457,7 @@ void Block::BuildList() {
 
 // The fields a row's entry keeps, by letter: its values, its name and the data
 // file of a resistor or generator given by one.
-void Block::EntryValues(const Row& row, Entry& e) const {
+void Block::EntryValues(const NetRow& row, Entry& e) const {
     const auto& f = row.f;
     const size_t nf = f.size();
     auto need = [&](size_t k) {

@@ -30,7 +30,7 @@ namespace {
 
 constexpr double kC0 = phys::kC0;
 constexpr double kC0Squared = phys::kC0 * phys::kC0;
-constexpr double kTwoPi = phys::kTwoPi;
+using phys::kTwoPi;
 // Axis lengths that size result matrices.
 constexpr double kMaxPoints = kMaxAxisPoints;
 

@@ -3,6 +3,7 @@
 // the admittance two-port of a cable.
 #include "core/bessel/Bessel.h"
 #include "core/yrlapro/LineModels.h"
+#include "platform/base/Constants.h"
 #include "platform/matrix/Numerics.h"
 
 #include <Eigen/Eigenvalues>
@@ -13,7 +14,7 @@ namespace yrlapro {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using phys::kTwoPi;
 // σ/ε0 of a ground conductivity of 1e8 S/m: from there on the ground is perfect.
 constexpr double kPerfectGround = 1.129409e19;
 

@@ -12,6 +12,7 @@
 #include "core/yrlapro/Nodes.h"
 #include "core/yrlapro/Reader.h"
 #include "core/yrlapro/TransferImpedance.h"
+#include "platform/base/Constants.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/Parallel.h"
@@ -27,7 +28,7 @@ namespace yrlapro {
 namespace {
 
 bool gInitialised = false;
-constexpr double kTwoPi = 6.283185307179586;
+using phys::kTwoPi;
 
 using matrix::MatValue;
 

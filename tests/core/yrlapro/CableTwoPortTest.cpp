@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace yrlapro {
+namespace yrlapro::two_port_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -371,4 +371,4 @@ TEST(CableLineDelays, EndOnTheReferenceGivesOnlyItsCurrentTerm) {
 }
 
 } // namespace
-} // namespace yrlapro
+} // namespace yrlapro::two_port_test

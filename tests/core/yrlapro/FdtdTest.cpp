@@ -13,7 +13,7 @@
 #include <functional>
 #include <numbers>
 
-namespace yrlapro::test {
+namespace yrlapro::test::fdtd_test {
 namespace {
 
 constexpr double kC = 299792458.0;
@@ -477,4 +477,4 @@ TEST(FdtdCellsTest, FloorsWithARoundingTolerance) {
 }
 
 } // namespace
-} // namespace yrlapro::test
+} // namespace yrlapro::test::fdtd_test

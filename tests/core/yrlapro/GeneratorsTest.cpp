@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <numbers>
 
-namespace yrlapro {
+namespace yrlapro::generators_test {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -219,4 +219,4 @@ TEST(GeneratorTest, FrequencyDataBackToTheTimeFunction) {
 }
 
 } // namespace
-} // namespace yrlapro
+} // namespace yrlapro::generators_test

@@ -9,7 +9,7 @@
 #include <functional>
 #include <numbers>
 
-namespace yrlapro::test {
+namespace yrlapro::test::las_lc_test {
 namespace {
 
 using Eigen::MatrixXd;
@@ -157,4 +157,4 @@ TEST_F(LasLCTest, BadFilesAndMatricesEndTheRunWithAReason) {
 }
 
 } // namespace
-} // namespace yrlapro::test
+} // namespace yrlapro::test::las_lc_test

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace yrlapro::test {
+namespace yrlapro::test::transfer_impedance_test {
 namespace {
 
 using cd = std::complex<double>;
@@ -402,4 +402,4 @@ TEST_F(ShieldedCableRunTest, ShieldDataThatGiveNoTransferImpedanceStopTheRun) {
 }
 
 } // namespace
-} // namespace yrlapro::test
+} // namespace yrlapro::test::transfer_impedance_test
