@@ -49,7 +49,7 @@ void NetworkNumbering::Error(int message, const std::string& name) {
     ErrorMemo.push_back(base::LoadStr(message) + name);
 }
 
-static std::string Named(const std::string& name) {
+static std::string NameSuffix(const std::string& name) {
     return " (" + name + ")";
 }
 
@@ -116,7 +116,7 @@ int NetworkNumbering::NumberNetwork() {
         for (size_t j = 0; j < zone.Junctions.size(); ++j) {
             const int y = zone.Junctions[j].Connections.sizeY();
             if (y < 1) {
-                Error(791, Named(zone.Junctions[j].Name));
+                Error(791, NameSuffix(zone.Junctions[j].Name));
                 continue;
             }
             Zones[size_t(z)].JunctionFirst[j] = counter;
@@ -139,18 +139,18 @@ int NetworkNumbering::NumberNetwork() {
             const int n = port.InnerConnections.sizeY(), d = port.OuterConnections.sizeY();
             if (n < 1 || d - 1 < 1) {
                 pn = {-1, 0, 1};
-                Error(783, Named(port.Name));
+                Error(783, NameSuffix(port.Name));
                 continue;
             }
             if (!AnyConnection(port.InnerConnections) || !AnyConnection(port.OuterConnections))
-                Error(783, Named(port.Name));
+                Error(783, NameSuffix(port.Name));
             if (!port.FilterCircuit.empty() || port.FilterFile == notDefined ||
                 FileExists(port.FilterFile)) {
                 pn = {counter, n, d - 1};
                 counter += n + d - 1;
             } else {
                 pn = {-1, 0, 0};
-                Error(786, Named(port.Name));
+                Error(786, NameSuffix(port.Name));
             }
         }
     }
@@ -164,17 +164,17 @@ int NetworkNumbering::NumberNetwork() {
                 const int m = t.sizeY();
                 if (m <= 0) {
                     pn = {-1, 0, 0};
-                    Error(784, Named(port.Name));
+                    Error(784, NameSuffix(port.Name));
                     continue;
                 }
                 if (!AnyConnection(t))
-                    Error(784, Named(port.Name));
+                    Error(784, NameSuffix(port.Name));
                 if (!port.Circuit.empty()) {
                     pn = {counter, 0, m};
                     counter += m;
                 } else {
                     pn = {-1, 0, m};
-                    Error(787, Named(port.Name));
+                    Error(787, NameSuffix(port.Name));
                 }
             }
     }
@@ -192,14 +192,14 @@ int NetworkNumbering::NumberNetwork() {
                 } else {
                     cable.WireCount = 0;
                     cable.NodeBase = -1;
-                    Error(785, Named(cable.Name));
+                    Error(785, NameSuffix(cable.Name));
                 }
                 if (!(cable.Length > 0)) {
                     cable.buildTerminationList();
                     if (!cable.TerminationList.empty())
-                        Error(790, Named(cable.Name) + " " + base::LoadStr(811));
+                        Error(790, NameSuffix(cable.Name) + " " + base::LoadStr(811));
                     else
-                        Error(790, Named(cable.Name));
+                        Error(790, NameSuffix(cable.Name));
                 }
             }
         }
@@ -238,7 +238,7 @@ int NetworkNumbering::NumberTestGenNetwork(int pointZone, int pointUnit, int poi
             PortNumbers& pn = Zones[size_t(z)].Ports[p];
             if (n < 1 || d - 1 < 1) {
                 pn = {-1, 0, 0};
-                Error(783, Named(zz.Ports[p].Name));
+                Error(783, NameSuffix(zz.Ports[p].Name));
                 continue;
             }
             pn = {counter, n, d - 1};
@@ -252,13 +252,13 @@ int NetworkNumbering::NumberTestGenNetwork(int pointZone, int pointUnit, int poi
         const int m = port.OuterConnections.sizeY();
         if (m <= 0) {
             pn = {-1, 0, 0};
-            Error(784, Named(port.Name));
+            Error(784, NameSuffix(port.Name));
         } else if (!port.Circuit.empty()) {
             pn = {counter, 0, m};
             counter += m;
         } else {
             pn = {-1, 0, m};
-            Error(787, Named(port.Name));
+            Error(787, NameSuffix(port.Name));
         }
     }
     return counter;

@@ -417,20 +417,20 @@ knut ReadKnut(LineSource& in, ZoneRecordContext& context) {
     return k;
 }
 
-bool ValidIndex(int i, size_t size) {
+bool IndexInRange(int i, size_t size) {
     return i >= 0 && size_t(i) < size;
 }
 
 bool ValidEnd(const ZoneAt& zoneAt, const zon& z, bool onZone, bool atJunction, int owner, int port,
               int junction) {
     if (onZone && atJunction)
-        return ValidIndex(junction, z.Junctions.size());
+        return IndexInRange(junction, z.Junctions.size());
     if (onZone) {
         const zon* ownerZone = zoneAt(owner);
-        return ownerZone && ValidIndex(port - 1, ownerZone->Ports.size());
+        return ownerZone && IndexInRange(port - 1, ownerZone->Ports.size());
     }
-    return ValidIndex(owner, z.FunctionUnits.size()) &&
-           ValidIndex(port - 1, z.FunctionUnits[size_t(owner)].Ports.size());
+    return IndexInRange(owner, z.FunctionUnits.size()) &&
+           IndexInRange(port - 1, z.FunctionUnits[size_t(owner)].Ports.size());
 }
 
 } // namespace
@@ -523,7 +523,7 @@ void CheckZoneCables(const zon& z, const ZoneAt& zoneAt) {
             FailFixed();
         for (const kenhet& k : s.CouplingUnits) {
             if (k.Point1 < 0 || k.Point2 != k.Point1 + 1 ||
-                !ValidIndex(k.Point2, s.RoutePoints.size()))
+                !IndexInRange(k.Point2, s.RoutePoints.size()))
                 FailFixed();
             // The geometry places the unit from its segment position: that place
             // must be a coordinate a file can hold, or the next save cannot be read.
@@ -576,7 +576,7 @@ void LinkZones(std::vector<zon>& zones) {
 // What the geometry, drawing and network code index without further checks.
 void CheckCables(const std::vector<zon>& zones) {
     const ZoneAt zoneAt = [&zones](int i) {
-        return ValidIndex(i, zones.size()) ? &zones[size_t(i)] : nullptr;
+        return IndexInRange(i, zones.size()) ? &zones[size_t(i)] : nullptr;
     };
     for (const zon& z : zones)
         CheckZoneCables(z, zoneAt);

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kNotDefined = "Not defined";
+const char* const kArchiveNotDefined = "Not defined";
 
 bool IsFile(const fs::path& path) {
     std::error_code ec;
@@ -117,14 +117,14 @@ std::vector<std::string> ArchiveList(const Project& project) {
     list.push_back(project.CurrentProjectFile);
     list.push_back(WithExtension(project.CurrentProjectFile, ".exp").string());
     auto add = [&](const std::string& path) {
-        if (path == kNotDefined || std::find(list.begin(), list.end(), path) != list.end())
+        if (path == kArchiveNotDefined || std::find(list.begin(), list.end(), path) != list.end())
             return;
         list.push_back(path);
         for (const char* companion : {".txt", ".geo"})
             if (const fs::path c = WithExtension(path, companion); IsFile(c))
                 list.push_back(c.string());
     };
-    auto first = [](const TextList& l) { return l.empty() ? std::string(kNotDefined) : l[0]; };
+    auto first = [](const TextList& l) { return l.empty() ? std::string(kArchiveNotDefined) : l[0]; };
     for (const zon& z : project.ZoneList) {
         add(z.EmpFile);
         add(z.RadioFile);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kW = 400, kH = 400, kBackground = 0x808080, kZoneFill = 0x00FFFF;
+constexpr int kBitmapW = 400, kBitmapH = 400, kBackground = 0x808080, kZoneFill = 0x00FFFF;
 
 QRgb Rgb(int platform) {
     return PlatformColor(platform).rgb();
@@ -20,8 +20,8 @@ struct Scene {
 
     explicit Scene(double zoom = 1) {
         project.View.Zoom = zoom;
-        project.View.PaintBoxHeight = kH;
-        bitmap.Resize(kW, kH);
+        project.View.PaintBoxHeight = kBitmapH;
+        bitmap.Resize(kBitmapW, kBitmapH);
         zon z;
         z.X = 0, z.Y = 300, z.Width = 300, z.Height = 300;
         z.FillColor = kZoneFill;
@@ -32,7 +32,7 @@ struct Scene {
         show.ShowZoneOrigins = false;
     }
     void Render() {
-        ASSERT_TRUE(RenderCanvas(project, bitmap, show, kW, kH, 10, kBackground, false));
+        ASSERT_TRUE(RenderCanvas(project, bitmap, show, kBitmapW, kBitmapH, 10, kBackground, false));
     }
     QRgb At(int x, int y) const { return bitmap.Image.pixel(x, y); }
     void Screen(int x, int y, int& sx, int& sy) const { project.View.WorldToScreen(x, y, sx, sy); }
@@ -128,8 +128,8 @@ TEST(CanvasBitmap, GridPointsAndTinyZoom) {
     tiny.show.ShowGrid = true;
     tiny.Render();
     int black = 0;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kBitmapH; ++y)
+        for (int x = 0; x < kBitmapW; ++x)
             black += tiny.At(x, y) == Rgb(colours::Black);
     EXPECT_LT(black, 10); // the zone's frame, no black canvas
 }
@@ -155,9 +155,9 @@ TEST(CanvasBitmap, OriginMarkNeedsRealSize) {
 
 TEST(CanvasBitmap, RedrawRefusesBadGridOrZoom) {
     Scene s;
-    EXPECT_FALSE(RenderCanvas(s.project, s.bitmap, s.show, kW, kH, 0, kBackground, false));
+    EXPECT_FALSE(RenderCanvas(s.project, s.bitmap, s.show, kBitmapW, kBitmapH, 0, kBackground, false));
     s.project.View.Zoom = 0;
-    EXPECT_FALSE(RenderCanvas(s.project, s.bitmap, s.show, kW, kH, 10, kBackground, false));
+    EXPECT_FALSE(RenderCanvas(s.project, s.bitmap, s.show, kBitmapW, kBitmapH, 10, kBackground, false));
 }
 
 } // namespace
