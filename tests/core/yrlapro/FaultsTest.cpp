@@ -4,10 +4,13 @@
 #include "RunFixture.h"
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace yrlapro::test {
 namespace {
+
+using cd = std::complex<double>;
 
 class FaultsTest : public RunFixture {
 protected:
