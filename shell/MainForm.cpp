@@ -142,6 +142,10 @@ public:
         form_.Nyttprojekt1Click();
         return !form_.NewProjectCancelled;
     }
+    bool ProjectReadable(const std::string& path) override {
+        Project fresh;
+        return form_.ReadProjectAside(path, fresh);
+    }
     void OpenImportedProject(const std::string& path) override {
         form_.OpenChosenProject(path, true);
     }
