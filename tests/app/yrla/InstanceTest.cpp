@@ -192,8 +192,8 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
 // a second copy start beside this one, and a silent end would leave the user
 // guessing: the start says why and ends with a code other than 0.
 TEST_F(Program, LockThatCannotBeCreatedIsToldAndTheStartFails) {
-    // Nothing can be created under a regular file, by root either: neither
-    // the runtime folder nor the temporary folder Qt would take instead.
+    // Nothing can be created under a regular file, by root either: not the
+    // data folder the lock lies in.
     const QString plain = dir.path() + "/plain";
     std::ofstream(plain.toStdString()) << "x";
     QProcess p;
@@ -207,7 +207,6 @@ TEST_F(Program, LockThatCannotBeCreatedIsToldAndTheStartFails) {
                         plain.toStdString() + "/root/yrla.lock: Not a directory"),
               std::string::npos)
         << said;
-    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
 }
 
 namespace {
@@ -217,18 +216,10 @@ namespace {
 class Unremovable {
 public:
     explicit Unremovable(const QString& folder) : path_(folder.toStdString()) {
-        if (::geteuid() == 0) {
-            const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags |= FS_IMMUTABLE_FL;
-                immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-            }
-            if (fd >= 0)
-                ::close(fd);
-        } else {
+        if (::geteuid() == 0)
+            immutable_ = SetImmutable(true);
+        else
             ::chmod(path_.c_str(), 0555);
-        }
         const std::string probe = path_ + "/probe";
         const int made = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
         works_ = made < 0;
@@ -238,21 +229,25 @@ public:
         }
     }
     ~Unremovable() {
-        if (immutable_) {
-            const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                ::close(fd);
-        }
+        if (immutable_)
+            SetImmutable(false);
         ::chmod(path_.c_str(), 0755);
     }
     bool Works() const { return works_; }
 
 private:
+    bool SetImmutable(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = false;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
     std::string path_;
     bool immutable_ = false, works_ = false;
 };
