@@ -142,7 +142,11 @@ private:
     mutable bool copyFailing_[2] = {false, false};
 };
 
-// The project that should be offered for recovery at start, before the shell
-// deletes the undo copies: the newer of "backup.pro" and "undo.~1", copied to
-// "backup.pro". Empty when neither exists.
-std::filesystem::path FindRecoveryCopy(const std::filesystem::path& binFolder);
+// The copies that may hold the work of a run that did not end in order, to
+// be offered at start before anything overwrites them: "backup.pro",
+// "undo.~1" and "undo.~2", those that exist, the newest first.
+std::vector<std::filesystem::path> RecoveryCandidates(const std::filesystem::path& binFolder);
+// Makes `copy`, one of those, the recovery copy "backup.pro" and returns its
+// path; `copy` itself when it cannot be copied there.
+std::filesystem::path KeepAsRecoveryCopy(const std::filesystem::path& binFolder,
+                                         const std::filesystem::path& copy);

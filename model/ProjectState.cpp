@@ -134,20 +134,35 @@ Result Project::UndoLatestChange() {
     return Result::Ok();
 }
 
-fs::path FindRecoveryCopy(const fs::path& binFolder) {
+std::vector<fs::path> RecoveryCandidates(const fs::path& binFolder) {
+    struct Copy {
+        fs::path Path;
+        fs::file_time_type Time;
+    };
+    std::vector<Copy> copies;
+    for (const char* name : {"backup.pro", "undo.~1", "undo.~2"}) {
+        const fs::path p = binFolder / name;
+        if (!base::PathExists(p))
+            continue;
+        std::error_code ec;
+        const auto t = fs::last_write_time(p, ec);
+        copies.push_back({p, ec ? fs::file_time_type::min() : t});
+    }
+    // Newest first; of two as new, the recovery copy before the undo copies.
+    std::stable_sort(copies.begin(), copies.end(),
+                     [](const Copy& a, const Copy& b) { return a.Time > b.Time; });
+    std::vector<fs::path> paths;
+    for (const Copy& c : copies)
+        paths.push_back(c.Path);
+    return paths;
+}
+
+fs::path KeepAsRecoveryCopy(const fs::path& binFolder, const fs::path& copy) {
     const fs::path backup = binFolder / "backup.pro";
-    const fs::path undo = binFolder / "undo.~1";
-    const bool haveBackup = base::PathExists(backup);
-    if (!base::PathExists(undo))
-        return haveBackup ? backup : fs::path();
-    std::error_code ec1, ec2;
-    const auto undoTime = fs::last_write_time(undo, ec1);
-    const auto backupTime = haveBackup ? fs::last_write_time(backup, ec2) : undoTime;
-    if (haveBackup && !ec1 && !ec2 && undoTime <= backupTime)
+    if (copy == backup)
         return backup;
-    // The undo copy holds the later state: it becomes the recovery copy.
     std::string bytes, reason;
-    if (!base::ReadFile(undo, bytes, reason) || !base::WriteFileAtomic(backup, bytes).empty())
-        return haveBackup ? backup : undo;
+    if (!base::ReadFile(copy, bytes, reason) || !base::WriteFileAtomic(backup, bytes).empty())
+        return copy;
     return backup;
 }

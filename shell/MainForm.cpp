@@ -142,6 +142,10 @@ public:
         form_.Nyttprojekt1Click();
         return !form_.NewProjectCancelled;
     }
+    bool ProjectReadable(const std::string& path) override {
+        Project fresh;
+        return form_.ReadProjectAside(path, fresh);
+    }
     void OpenImportedProject(const std::string& path) override {
         form_.OpenChosenProject(path, true);
     }
@@ -902,17 +906,24 @@ void TMainForm::FormActivate() {
 }
 
 void TMainForm::StartProject() {
-    const fs::path recovery = FindRecoveryCopy(BinFolder);
-    if (!recovery.empty()) {
+    const std::vector<fs::path> copies = RecoveryCandidates(BinFolder);
+    if (!copies.empty()) {
         forms::MessageBox(LoadStr(330), LoadStr(2), forms::Icon::Warning, forms::buttons::OK);
-        // Named the open project only once read: New would take a copy
-        // that could not be read for recovered work to save.
-        if (ReadProjectFile(recovery.string())) {
+        // The newest copy that can be read, named the open project only once
+        // read. Nothing is written before: New would overwrite the undo copy,
+        // which may hold the last good work.
+        for (const fs::path& copy : copies) {
+            Project fresh;
+            if (!ReadProjectAside(copy.string(), fresh))
+                continue;
+            const fs::path recovery = KeepAsRecoveryCopy(BinFolder, copy);
+            Model.TakeReadProject(std::move(fresh), recovery);
             Model.CurrentProjectFile = recovery.string();
             SetCaption(LoadStr(145) + recovery.string());
-        } else {
-            Nyttprojekt1Click();
+            RedrawCanvas();
+            return;
         }
+        Nyttprojekt1Click();
         return;
     }
     const QStringList& args = CommandLine;

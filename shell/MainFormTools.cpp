@@ -297,6 +297,12 @@ void TMainFormTools::Importeraprojekt1Click() {
         forms::ErrorBox(Q(e.Message()));
         return;
     }
+    // A damaged project is refused before anything is asked, copied or
+    // replaced.
+    const bool projectMissing =
+        !plan.Missing.empty() && plan.Missing.front() == plan.Archived.front();
+    if (!projectMissing && !host_.ProjectReadable(plan.Archived.front()))
+        return;
     if (!plan.Missing.empty()) {
         if (!MissingFiles)
             MissingFiles = forms::Create<TMissingFiles>(&program_.Window());
@@ -306,7 +312,7 @@ void TMainFormTools::Importeraprojekt1Click() {
         MissingFiles->Memo1->setPlainText(lines.join('\n'));
         if (MissingFiles->ShowModal() != forms::mrOk)
             return;
-        if (plan.Missing.front() == plan.Archived.front()) {
+        if (projectMissing) {
             forms::ErrorBox(Q("The archived project is missing: " + plan.Archived.front()));
             return;
         }

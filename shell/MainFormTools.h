@@ -22,6 +22,9 @@ public:
     virtual void SaveProject() = 0;
     // The File menu's New; false when the user cancelled it.
     virtual bool NewProject() = 0;
+    // Whether a project file can be read, telling the user why not; the open
+    // project stays as it is either way.
+    virtual bool ProjectReadable(const std::string& path) = 0;
     // Opens a project file as the open command does, the test generator cleared.
     virtual void OpenImportedProject(const std::string& path) = 0;
     // The program's folder (help, documents, tools) and the per-user data root.

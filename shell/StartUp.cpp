@@ -16,6 +16,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/system/WorkingFolders.h"
 #include "shell/AboutBox.h"
 #include "shell/CompInProgress.h"
 #include "shell/CreateQuillexFile.h"
@@ -27,22 +28,36 @@
 #include "shell/Welcome.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
 #include <QProgressBar>
 #include <QScreen>
-#include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <signal.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 TSplash* Splash = nullptr;
+
+namespace {
+
+std::unique_ptr<QLockFile>& HeldLock() {
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+} // namespace
 
 TSplash::TSplash(std::function<QDateTime()> now, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -184,34 +199,125 @@ int RunStartUp(StartUpEnvironment env) {
 }
 
 std::string InstanceLockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    return (folder + "/yrla.lock").toStdString();
+    // Beside the working folder, which every copy with this data folder
+    // shares, whatever session or machine it runs in.
+    return (sys::WorkingFolders::DataRoot() / "yrla.lock").string();
 }
 
+namespace {
+
+// The process recorded in a lock file (its lines: process number, program
+// name, host name, machine id, boot id), and whether it is known to have
+// ended: recorded on this machine in this boot and no such process runs, or
+// one that is no copy of the program. The lock of another machine is never
+// known to be free.
+struct LockHolder {
+    qint64 Pid = 0;
+    std::string Host;
+    bool Ended = false;
+};
+
+std::optional<LockHolder> RecordedHolder(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    const auto line = [&](qsizetype i) { return i < lines.size() ? lines[i] : QByteArray(); };
+    LockHolder h;
+    bool ok = false;
+    h.Pid = line(0).toLongLong(&ok);
+    if (!ok || h.Pid <= 0 || h.Pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    const QString app = QString::fromUtf8(line(1));
+    h.Host = line(2).toStdString();
+    const QByteArray ourId = QSysInfo::machineUniqueId();
+    const bool sameHost =
+        !line(3).isEmpty() && !ourId.isEmpty()
+            ? line(3) == ourId
+            : h.Host.empty() || QString::fromStdString(h.Host) == QSysInfo::machineHostName();
+    if (!sameHost)
+        return h;
+    if (!line(4).isEmpty() && line(4) != QSysInfo::bootUniqueId()) {
+        h.Ended = true;
+    } else if (::kill(pid_t(h.Pid), 0) != 0 && errno == ESRCH) {
+        h.Ended = true;
+    } else if (!app.isEmpty()) {
+        // A number taken again by another program; a program file replaced
+        // since it started is still the program.
+        QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(h.Pid));
+        if (exe.endsWith(" (deleted)"))
+            exe.chop(10);
+        h.Ended = !exe.isEmpty() && QFileInfo(exe).fileName() != app;
+    }
+    return h;
+}
+
+} // namespace
+
 InstanceLock AcquireInstanceLock(std::string& reason) {
+    std::error_code ec;
+    const fs::path root = sys::WorkingFolders::DataRoot();
+    fs::create_directories(root, ec);
+    if (ec) {
+        reason = InstanceLockPath() + ": " + ec.message();
+        return InstanceLock::NotCreated;
+    }
     return AcquireInstanceLock(InstanceLockPath(), reason);
 }
 
 InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason) {
-    // Lives with the process: the lock is released when the program ends.
-    static QLockFile* lock = nullptr;
-    if (lock)
+    // Lives with the process until ReleaseInstanceLock.
+    if (HeldLock())
         return InstanceLock::Acquired;
     auto candidate = std::make_unique<QLockFile>(QString::fromStdString(path));
-    candidate->setStaleLockTime(0); // only a dead owner makes a lock stale
+    // A lock of another machine counts as held however old it is: only a
+    // holder known to have ended makes it stale.
+    candidate->setStaleLockTime(0);
     errno = 0;
     if (candidate->tryLock(0)) {
-        lock = candidate.release();
+        HeldLock() = std::move(candidate);
         return InstanceLock::Acquired;
     }
-    if (candidate->error() == QLockFile::LockFailedError)
-        return InstanceLock::HeldByAnotherCopy;
+    int err = errno;
+    if (candidate->error() == QLockFile::LockFailedError) {
+        const std::optional<LockHolder> holder = RecordedHolder(path);
+        if (!holder || !holder->Ended) {
+            reason = path;
+            if (holder)
+                reason +=
+                    " is held by process " + std::to_string(holder->Pid) + " on " + holder->Host;
+            return InstanceLock::HeldByAnotherCopy;
+        }
+        // Left by a copy that has ended, and the lock file kept it: tell why
+        // it could not be removed instead of taking it for a running copy.
+        errno = 0;
+        const bool removed = candidate->removeStaleLockFile();
+        err = errno;
+        if (removed) {
+            if (candidate->tryLock(0)) {
+                HeldLock() = std::move(candidate);
+                return InstanceLock::Acquired;
+            }
+            if (candidate->error() == QLockFile::LockFailedError) {
+                reason = path; // another copy started meanwhile
+                return InstanceLock::HeldByAnotherCopy;
+            }
+            err = errno;
+        } else if (err == EWOULDBLOCK) {
+            reason = path; // its holder runs after all
+            return InstanceLock::HeldByAnotherCopy;
+        }
+        reason = path + ": " + (err ? std::generic_category().message(err) : "not removed") +
+                 " (left by process " + std::to_string(holder->Pid) + ", which has ended)";
+        return InstanceLock::NotCreated;
+    }
     // Without the lock a second copy could not be told from this one.
-    const int err = errno;
     reason = path + ": " + (err ? std::generic_category().message(err) : "not created");
     return InstanceLock::NotCreated;
+}
+
+void ReleaseInstanceLock() {
+    HeldLock().reset();
 }
 
 void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {

@@ -52,12 +52,20 @@ inline constexpr int kMinimumSplashMs = 3000;
 // an exception while starting is shown and ends the start.
 int RunStartUp(StartUpEnvironment environment);
 
-// The per-user single-instance lock: held for the life of the process.
-// A lock left by a process that has died does not block.
+// The single-instance lock of a data folder, beside its working folder "Bin":
+// held from the start to the orderly end, so a second copy with the same
+// data folder stops whatever session or machine it runs in. A lock left by a
+// copy that has ended on this machine does not block; one of another machine
+// counts as held.
 enum class InstanceLock { Acquired, HeldByAnotherCopy, NotCreated };
-// `reason` says why a lock could not be created (a full or unwritable folder).
+// `reason` names the lock file and its holder when it is held, and says why
+// the lock could not be taken when it is not (a full or unwritable folder, a
+// lock left behind that cannot be removed).
 InstanceLock AcquireInstanceLock(std::string& reason);
 InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason);
+// Ends holding the lock and removes its file: another machine could not tell
+// a lock left behind from a running copy.
+void ReleaseInstanceLock();
 std::string InstanceLockPath();
 
 // Copies the shipped data library into the user's root, never overwriting,

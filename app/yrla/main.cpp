@@ -1,4 +1,4 @@
-// The main program: one instance per user, the shipped data library seeded
+// The main program: one instance per data folder, the shipped data library seeded
 // into the user's folders, then start-up.
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
@@ -16,11 +16,13 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    // A second copy ends at once, without a window or a message.
+    // A second copy ends at once, without a window or a message box.
     std::string reason;
     const InstanceLock lock = AcquireInstanceLock(reason);
-    if (lock == InstanceLock::HeldByAnotherCopy)
+    if (lock == InstanceLock::HeldByAnotherCopy) {
+        std::cerr << "yrla: already running: " << reason << '\n';
         return 0;
+    }
     forms::Application app(argc, argv);
     if (lock == InstanceLock::NotCreated) {
         // Without its lock a later start would take this copy for none.
@@ -37,5 +39,7 @@ int main(int argc, char** argv) {
     AddCanvasForms();
     AddComputationForms();
     AddCircuitEditorForms();
-    return RunStartUp({});
+    const int code = RunStartUp({});
+    ReleaseInstanceLock();
+    return code;
 }

@@ -166,35 +166,39 @@ TEST(Undo, BackupAndRecoveryCopy) {
     const auto now = fs::file_time_type::clock::now();
     struct Case {
         const char* what;
-        bool backup, undo;
-        int undoAge, backupAge; // seconds in the past
-        const char* recovered;  // content of backup.pro afterwards, "" none
+        int backupAge, undoAge, undo2Age; // seconds in the past, -1 none
+        const char* order;                // the candidates, newest first
     };
     const Case cases[] = {
-        {"neither", false, false, 0, 0, ""},
-        {"backup only", true, false, 0, 10, "backup"},
-        {"undo only", false, true, 10, 0, "undo"},
-        {"undo newer", true, true, 5, 10, "undo"},
-        {"backup newer", true, true, 10, 5, "backup"},
+        {"neither", -1, -1, -1, ""},
+        {"backup only", 10, -1, -1, "backup.pro"},
+        {"undo only", -1, 10, -1, "undo.~1"},
+        {"undo newer", 10, 5, -1, "undo.~1 backup.pro"},
+        {"backup newer", 5, 10, -1, "backup.pro undo.~1"},
+        {"as new", 5, 5, -1, "backup.pro undo.~1"},
+        {"all three", 5, 10, 20, "backup.pro undo.~1 undo.~2"},
+        {"undo.~2 newest", 10, 20, 5, "undo.~2 backup.pro undo.~1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir bin;
-        if (c.backup) {
-            WriteBytes(bin / "backup.pro", "backup");
-            fs::last_write_time(bin / "backup.pro", now - std::chrono::seconds(c.backupAge));
-        }
-        if (c.undo) {
-            WriteBytes(bin / "undo.~1", "undo");
-            fs::last_write_time(bin / "undo.~1", now - std::chrono::seconds(c.undoAge));
-        }
-        const fs::path found = FindRecoveryCopy(bin.path());
-        if (*c.recovered == 0) {
-            EXPECT_TRUE(found.empty());
-        } else {
-            EXPECT_EQ(found, bin / "backup.pro");
-            EXPECT_EQ(ReadBytes(found), c.recovered);
-        }
+        for (const auto& [name, age] :
+             {std::pair{"backup.pro", c.backupAge}, std::pair{"undo.~1", c.undoAge},
+              std::pair{"undo.~2", c.undo2Age}})
+            if (age >= 0) {
+                WriteBytes(bin / name, name);
+                fs::last_write_time(bin / name, now - std::chrono::seconds(age));
+            }
+        const std::vector<fs::path> found = RecoveryCandidates(bin.path());
+        std::string order;
+        for (const fs::path& p : found)
+            order += (order.empty() ? "" : " ") + p.filename().string();
+        EXPECT_EQ(order, c.order);
+        if (found.empty())
+            continue;
+        // The one taken becomes the recovery copy.
+        EXPECT_EQ(KeepAsRecoveryCopy(bin.path(), found.front()), bin / "backup.pro");
+        EXPECT_EQ(ReadBytes(bin / "backup.pro"), found.front().filename().string());
     }
 }
 

@@ -121,6 +121,30 @@ TEST_F(ImportWindows, MissingFilesAreListedAndTheImportGoesOnOrStops) {
     }
 }
 
+// A filed project cut short is refused before anything is asked or copied:
+// the open project stays, and the data library gets neither the damaged
+// project nor its data files.
+TEST_F(ImportWindows, ADamagedFiledProjectReplacesNothing) {
+    const std::string kept = WriteProject("kept.pro", 3);
+    Script().ExpectOpenFile().Answer(QString::fromStdString(kept));
+    testsupport::Choose(*form, "Arkiv1", "ppnaprojekt1");
+    ASSERT_EQ(form->Model.CurrentProjectFile, kept);
+    opened = kept;
+    FileProject(true);
+    const std::string whole = ReadText(filed / "sys.pro");
+    WriteText(filed / "sys.pro", whole.substr(0, whole.size() / 2));
+    fs::create_directories(root / "Data library" / "EMP");
+    fs::create_directories(root / "Data library" / "Radio");
+    ChooseImport([&] {
+        Script().ExpectMessage().WithCaption(Msg(1)).Containing(
+            Msg(36) + ": " + (filed / "sys.pro").string() + ", line");
+    });
+    ExpectNothingImported();
+    EXPECT_FALSE(fs::exists(root / "Data library" / "EMP" / "p.emp"));
+    EXPECT_EQ(form->Model.ZoneList.size(), 3u);
+    EXPECT_EQ(form->windowTitle().toStdString(), Msg(145) + kept);
+}
+
 // The conflict table refuses a new name that exists, one that is no plain
 // file name, and (unless the user says so) a row left without a new name;
 // only the new names can be edited, and Cancel abandons the import.

@@ -5,6 +5,7 @@
 #include "common/BrowseFolder.h"
 #include "common/ListFEZonPort.h"
 #include "common/ListFiles.h"
+#include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
 #include "shell/AboutBox.h"
 #include "shell/CompInProgress.h"
@@ -194,6 +195,57 @@ TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
     Script().ExpectMessage().WithCaption(Msg(1));
     g.FormActivate();
     EXPECT_EQ(g.Model.ZoneList.size(), 1u);
+}
+
+// A recovery copy that cannot be read after a kill: the newest undo copy
+// that can is recovered instead, before anything overwrites it.
+TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
+    struct Case {
+        const char* what;
+        bool undo1Readable;
+        size_t zones; // of the project recovered
+    } const cases[] = {{"undo.~1", true, 4}, {"undo.~2", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        FirstActivationPending = true;
+        const fs::path bin = root / "Bin";
+        fs::create_directories(bin);
+        const auto now = fs::file_time_type::clock::now();
+        const auto write = [&](const char* name, int zones, int age) {
+            if (zones) {
+                Project p;
+                for (int i = 0; i < zones; ++i)
+                    p.ZoneList.push_back(zon(p, i, 10 + 60 * i, 50, 300, 50, i ? 0 : -1));
+                ASSERT_TRUE(p.WriteProjectFile(bin / name).ok());
+            } else {
+                std::ofstream((bin / name).string()) << "garbage";
+            }
+            fs::last_write_time(bin / name, now - std::chrono::seconds(age));
+        };
+        write("undo.~2", 2, 30);
+        write("undo.~1", c.undo1Readable ? 4 : 0, 20);
+        write("backup.pro", 0, 10); // the newest
+        std::string recovered, why;
+        ASSERT_TRUE(base::ReadFile(bin / c.what, recovered, why));
+        auto& f = Make();
+        f.CommandLine = {"yrla"};
+        Script().ExpectMessage().WithText(Msg(330));
+        Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "backup.pro").string());
+        if (!c.undo1Readable)
+            Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "undo.~1").string());
+        f.FormActivate();
+        EXPECT_EQ(Script().Pending(), 0);
+        EXPECT_EQ(f.Model.ZoneList.size(), c.zones);
+        // It is the recovery copy now, which closing asks to save elsewhere.
+        EXPECT_EQ(f.Model.CurrentProjectFile, (bin / "backup.pro").string());
+        std::string kept;
+        ASSERT_TRUE(base::ReadFile(bin / "backup.pro", kept, why));
+        EXPECT_EQ(kept, recovered);
+        Project again;
+        ASSERT_TRUE(again.ReadProjectFile(bin / "undo.~1").ok());
+        EXPECT_EQ(again.ZoneList.size(), c.zones);
+    }
 }
 
 // Settings that cannot be opened at start (a full temporary folder): the

@@ -1,17 +1,29 @@
 // The program itself: a second start while the lock is held ends at once
-// with 0 and touches nothing; a lock left by a killed copy does not block, and
-// a start seeds the data library into the user's root; a lock that cannot be
-// made is told and ends the start with 1.
+// with 0 and touches nothing, whatever its runtime folder, also when the lock
+// is another machine's; a lock left by a killed copy does not block, and a
+// start seeds the data library into the user's root; a lock that cannot be
+// made, or one left behind that cannot be removed, is told and ends the start
+// with 1.
+#include "shell/StartUp.h"
+
+#include <QDir>
+#include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,7 +50,39 @@ protected:
         p.start(YRLA_PROGRAM, {});
         ASSERT_TRUE(p.waitForStarted(5000));
     }
-    QString LockPath() const { return runtime + "/yrla.lock"; }
+    // Beside the working folder, so copies of one data folder share it.
+    QString LockPath() const { return root + "/yrla.lock"; }
+    // Whether `p` has its lock file open, wherever that lies.
+    static bool HoldsALock(const QProcess& p) {
+        const QDir fds(QString("/proc/%1/fd").arg(p.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget().endsWith("/yrla.lock"))
+                return true;
+        return false;
+    }
+    // A lock file as a copy of the program writes it.
+    void WriteLock(qint64 pid, const QByteArray& host, const QByteArray& machine) {
+        QFile f(LockPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(pid) + "\nyrla\n" + host + "\n" + machine + "\n" +
+                QSysInfo::bootUniqueId() + "\n");
+    }
+    // Whether `p` ends within `ms`; killed when it does not.
+    static bool EndsWithin(QProcess& p, int ms) {
+        const bool ended = p.waitForFinished(ms);
+        if (!ended)
+            p.kill();
+        p.waitForFinished(5000);
+        return ended;
+    }
+    // The number of a process that has just ended.
+    static qint64 EndedProcess() {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }
 
     QTemporaryDir dir;
     QString runtime, root;
@@ -56,6 +100,42 @@ TEST_F(Program, SecondStartEndsSilentlyWhileTheLockIsHeld) {
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
     EXPECT_FALSE(fs::exists(root.toStdString() + "/Data library"));
+}
+
+// Two sessions, or two machines, sharing one home: the second copy would
+// recover and then delete the working files of the first, which runs on.
+TEST_F(Program, SecondCopyWithAnotherRuntimeFolderEndsAtOnce) {
+    QProcess first;
+    Start(first);
+    for (int i = 0; i < 250 && !HoldsALock(first); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(HoldsALock(first));
+    const QString otherRuntime = dir.path() + "/run2";
+    fs::create_directories(otherRuntime.toStdString());
+    chmod(otherRuntime.toLocal8Bit().constData(), 0700);
+    QProcess second;
+    Start(second, [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", otherRuntime); });
+    const bool ended = EndsWithin(second, 3000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_NE(
+        second.readAllStandardError().indexOf(("yrla: already running: " + LockPath()).toUtf8()),
+        -1);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished(5000);
+}
+
+// Whether its copy has ended cannot be known from here.
+TEST_F(Program, LockOfAnotherMachineCountsAsHeld) {
+    WriteLock(EndedProcess(), "another-machine", "0123456789abcdef0123456789abcdef");
+    QProcess p;
+    Start(p);
+    const bool ended = EndsWithin(p, 3000);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_NE(p.readAllStandardError().indexOf("on another-machine"), -1);
+    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
 }
 
 TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
@@ -112,23 +192,97 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
 // a second copy start beside this one, and a silent end would leave the user
 // guessing: the start says why and ends with a code other than 0.
 TEST_F(Program, LockThatCannotBeCreatedIsToldAndTheStartFails) {
-    // Nothing can be created under a regular file, by root either: neither
-    // the runtime folder nor the temporary folder Qt would take instead.
+    // Nothing can be created under a regular file, by root either: not the
+    // data folder the lock lies in.
     const QString plain = dir.path() + "/plain";
     std::ofstream(plain.toStdString()) << "x";
     QProcess p;
-    Start(p, [&](QProcessEnvironment& env) {
-        env.insert("XDG_RUNTIME_DIR", plain + "/run");
-        env.insert("TMPDIR", plain);
-    });
+    Start(p, [&](QProcessEnvironment& env) { env.insert("YRLA_ROOT", plain + "/root"); });
     ASSERT_TRUE(p.waitForFinished(5000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
     const std::string said = p.readAllStandardError().toStdString();
     EXPECT_NE(said.find("its lock file, which keeps a second copy from running, couldn't be "
                         "created: " +
-                        plain.toStdString() + "/yrla.lock: Not a directory"),
+                        plain.toStdString() + "/root/yrla.lock: Not a directory"),
               std::string::npos)
         << said;
-    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
+}
+
+namespace {
+
+// A folder nothing can be removed from: immutable for root, without write
+// permission for anyone else. Undone when it goes.
+class Unremovable {
+public:
+    explicit Unremovable(const QString& folder) : path_(folder.toStdString()) {
+        if (::geteuid() == 0)
+            immutable_ = SetImmutable(true);
+        else
+            ::chmod(path_.c_str(), 0555);
+        const std::string probe = path_ + "/probe";
+        const int made = ::open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
+        works_ = made < 0;
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+        }
+    }
+    ~Unremovable() {
+        if (immutable_)
+            SetImmutable(false);
+        ::chmod(path_.c_str(), 0755);
+    }
+    bool Works() const { return works_; }
+
+private:
+    bool SetImmutable(bool on) const {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        bool done = false;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    std::string path_;
+    bool immutable_ = false, works_ = false;
+};
+
+} // namespace
+
+// After a copy has ended, its lock file can outlive it in a folder that is
+// then read-only: no copy runs, so ending silently would leave the user with
+// no program and no word.
+TEST_F(Program, LockLeftBehindThatCannotBeRemovedIsToldAndTheStartFails) {
+    WriteLock(EndedProcess(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId());
+    const Unremovable readOnly(root);
+    if (!readOnly.Works())
+        GTEST_SKIP() << "no folder here can be made read-only";
+    QProcess p;
+    Start(p);
+    const bool ended = EndsWithin(p, 5000);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(p.exitCode(), 1);
+    const std::string said = p.readAllStandardError().toStdString();
+    const std::string why = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+    EXPECT_NE(said.find("couldn't be created: " + LockPath().toStdString() + ": " + why),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("which has ended"), std::string::npos) << said;
+}
+
+// The lock goes with an orderly end: a copy on another machine could not
+// tell a lock left behind from a running copy.
+TEST(InstanceLock, ReleaseRemovesTheLockFile) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/yrla.lock";
+    std::string reason;
+    ASSERT_EQ(AcquireInstanceLock(path, reason), InstanceLock::Acquired) << reason;
+    EXPECT_TRUE(fs::exists(path));
+    ReleaseInstanceLock();
+    EXPECT_FALSE(fs::exists(path));
 }
