@@ -96,7 +96,7 @@ struct ResultData {
 };
 
 // Why a last line without its line end is refused: the writers end every line.
-inline constexpr const char* kCutLine = "no line end: the file was cut inside this line";
+inline constexpr const char* kCutLine = "the file was cut inside this line";
 
 // Reads the layout of `kind`: the header line, then blocks opened by their
 // markers (an S-parameter file: the port count, then one block per line,
