@@ -210,8 +210,7 @@ std::string ResultFileWriter::Append(std::string_view text) {
                         : Named(WriteThrough(through_ ? path_ : temporary_, text, false));
 }
 
-std::string
-ResultFileWriter::AppendBlock(const std::function<bool(std::string& piece)>& nextPiece) {
+std::string ResultFileWriter::AppendBlock(const std::function<bool(std::string& piece)>& nextPiece) {
     return Named(AppendResultBlock(through_ ? path_ : temporary_, nextPiece));
 }
 
@@ -338,9 +337,13 @@ bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, s
 }
 
 bool HasResultHeader(const std::string& path, ResultKind kind) {
+    // Checked first: opening a fifo would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     std::string line;
-    if (!std::filesystem::is_regular_file(path) || !in || !std::getline(in, line))
+    if (!in || !std::getline(in, line))
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();

@@ -14,6 +14,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace postfield;
 
@@ -158,6 +159,9 @@ TEST(CurrentFileAnalysis, TablesComeFromTheFirstBlock) {
     Write(dir / "b.dat", "n wire x y z re im abs\n");
     EXPECT_FALSE(IsCurrentFile((dir / "b.dat").string()));
     EXPECT_FALSE(IsCurrentFile((dir / "missing").string()));
+    // Not opened: a fifo would wait for a writer.
+    ASSERT_EQ(::mkfifo((dir / "fifo.current.dat").c_str(), 0600), 0);
+    EXPECT_FALSE(IsCurrentFile((dir / "fifo.current.dat").string()));
     EXPECT_EQ(BaseName("/p/x.y/proj.current.dat"), "/p/x.y/proj");
     EXPECT_EQ(BaseName("/p/x.y/proj"), "/p/x.y/proj");
 }

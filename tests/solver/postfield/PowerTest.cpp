@@ -155,6 +155,8 @@ TEST(RadiatedPower, BlocksOfOtherDirectionsGetNoLine) {
     EXPECT_TRUE(PowerOf(dir / "n.farfield.dat", counts).lines.empty());
     Write(dir / "x.farfield.dat", "Theta Phi\n");
     EXPECT_FALSE(AnalyseFarFieldFile((dir / "x.farfield.dat").string(), counts, error));
+    EXPECT_FALSE(IsFarFieldFile((dir / "x.farfield.dat").string()));
+    EXPECT_TRUE(IsFarFieldFile((dir / "e.farfield.dat").string()));
 }
 
 } // namespace powertest
