@@ -479,7 +479,7 @@ std::string Named(std::string text, const std::string& path) {
 
 // Lines 1 header, 2 and 6 and 10 markers, 13 the last.
 std::vector<Cut> CurrentFileCuts(const BlockFile& f) {
-    const std::string cut = std::string(engine::kCutLine);
+    const std::string cut = "the file was cut inside this line";
     const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
     return {
         {"inside the header", 5, "The specified file is not a current file", "",
@@ -505,7 +505,7 @@ std::vector<Cut> CurrentFileCuts(const BlockFile& f) {
 
 // Lines 1 header, 2 and 9 and 16 markers, 22 the last.
 std::vector<Cut> FarFieldFileCuts(const BlockFile& f) {
-    const std::string cut = std::string(engine::kCutLine);
+    const std::string cut = "the file was cut inside this line";
     const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
     return {
         {"inside the header", 7, "The specified file is not a far-field file", "", ""},
