@@ -83,11 +83,13 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
     // computation that fails (a bad current file, a failed write) keeps no
     // file, and an earlier file of the name stays as it was.
     engine::ResultFileWriter file;
+    std::error_code ec;
+    const bool earlier = std::filesystem::exists(run.outputFile, ec);
     auto fail = [&](std::string message) {
         file.Discard();
         out.end = RunEnd::Failed;
-        out.message = std::move(message) + "\nThe file \"" + run.outputFile +
-                      "\" was not written; an earlier file of that name is left as it was.";
+        out.message = std::move(message) + "\nThe file \"" + run.outputFile + "\" was not written" +
+                      (earlier ? "; the earlier file of that name is left as it was." : ".");
         return out;
     };
     std::string error =

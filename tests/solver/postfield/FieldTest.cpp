@@ -418,7 +418,9 @@ TEST(FieldFromCurrents, StopsKeepCompleteBlocks) {
         EXPECT_EQ(refused.noFrequencies, 0);
         const RunOutcome out = ComputeNearFieldFile(t, run, {0, 0, 1}, {0, 0, 1}, {0, 0.01, 0.01});
         EXPECT_EQ(out.end, RunEnd::Failed);
-        EXPECT_EQ(out.message.substr(0, out.message.find('\n')), block3 + c.why);
+        EXPECT_EQ(out.message, block3 + c.why + "\nThe file \"" + run.outputFile +
+                                   "\" was not written; the earlier file of that name is left "
+                                   "as it was.");
         std::ifstream again(run.outputFile, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), earlier) << c.why;
     }
