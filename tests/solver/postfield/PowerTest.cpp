@@ -104,8 +104,8 @@ TEST(RadiatedPower, ConstantFieldGivesTheRectangleRulesSum) {
     EXPECT_NEAR(p.lines[0].power / (2 * kPi / kEta), 1.026, 0.001);
 }
 
-// A file whose blocks differ is refused when it is analysed; changed so
-// after its analysis, its blocks unlike the first get no power line.
+// A file whose blocks differ is refused when it is analysed; one changed so
+// after its analysis gets no power line for its blocks unlike the first.
 TEST(RadiatedPower, BlocksOfOtherDirectionsGetNoLine) {
     TempDir dir;
     const std::string path = (dir / "m.farfield.dat").string();
