@@ -160,7 +160,8 @@ ResultFileWriter::~ResultFileWriter() {
     Discard();
 }
 
-std::string ResultFileWriter::Start(const std::string& path, std::string_view header, bool fresh) {
+std::string ResultFileWriter::Start(const std::string& path, std::string_view header, bool fresh,
+                                    bool keepEarlier) {
     Discard();
     if (path.empty())
         return "No result file name given";
@@ -190,7 +191,7 @@ std::string ResultFileWriter::Start(const std::string& path, std::string_view he
         // Private like every temporary file of ours, so a leftover is known.
         ::fchmod(lock_, 0600);
     }
-    if (fresh) {
+    if (fresh && !keepEarlier) {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
@@ -335,6 +336,20 @@ bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, s
     return true;
 }
 
+bool HasResultHeader(const std::string& path, ResultKind kind) {
+    // Checked first: opening a fifo would wait for a writer.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line == HeaderLine(kind);
+}
+
 bool ResultBlockStream::Open(const std::string& path, ResultKind kind, std::string& error) {
     path_ = path;
     fields_ = static_cast<std::size_t>(RowFields(kind));
@@ -413,6 +428,38 @@ bool ResultBlockStream::Next(ResultBlock& block, std::string& error) {
     if (in_.bad())
         return fail("read error");
     return open;
+}
+
+std::string BlockDiffers(const ResultBlock& first, const ResultBlock& block,
+                         const BlockLayout& layout) {
+    if (block.rows.size() != first.rows.size())
+        return std::to_string(block.rows.size()) + ' ' + layout.rows + ", " +
+               std::to_string(first.rows.size()) + " in the first block";
+    for (std::size_t i = 0; i < block.rows.size(); ++i)
+        for (const std::size_t c : layout.keyColumns)
+            if (block.rows[i][c] != first.rows[i][c])
+                return std::string("the ") + layout.keys + " differ from the first block's";
+    return {};
+}
+
+std::string BlockFault(const std::string& path, int number, const ResultBlock& block,
+                       const std::string& why) {
+    return "Block " + std::to_string(number) + " of \"" + path + "\" (frequency " +
+           ResultNumber(block.value, 6) + " Hz): " + why;
+}
+
+bool CheckLaterBlocks(ResultBlockStream& stream, const ResultBlock& first,
+                      const BlockLayout& layout, int& blocks, std::string& error) {
+    blocks = 1;
+    ResultBlock block;
+    while (stream.Next(block, error)) {
+        ++blocks;
+        if (const std::string why = BlockDiffers(first, block, layout); !why.empty()) {
+            error = BlockFault(stream.Path(), blocks, block, why);
+            return false;
+        }
+    }
+    return error.empty();
 }
 
 } // namespace engine

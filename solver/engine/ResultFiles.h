@@ -61,8 +61,11 @@ public:
     // Takes the file at `path` out of its place at once, so that no earlier
     // result passes for this run's. `fresh` starts it anew with `header`;
     // otherwise the blocks go after those of the file (the later points of a
-    // sweep). Empty text, or the message as WriteResultText gives it.
-    std::string Start(const std::string& path, std::string_view header, bool fresh);
+    // sweep). A fresh start with `keepEarlier` leaves an earlier file in
+    // place until Finish replaces it, so that a write given up keeps it as it
+    // was. Empty text, or the message as WriteResultText gives it.
+    std::string Start(const std::string& path, std::string_view header, bool fresh,
+                      bool keepEarlier = false);
     // Appends whole text, or one block piece by piece (AppendResultBlock).
     std::string Append(std::string_view text);
     std::string AppendBlock(const std::function<bool(std::string& piece)>& nextPiece);
@@ -93,7 +96,7 @@ struct ResultData {
 };
 
 // Why a last line without its line end is refused: the writers end every line.
-inline constexpr const char* kCutLine = "no line end: the file was cut inside this line";
+inline constexpr const char* kCutLine = "the file was cut inside this line";
 
 // Reads the layout of `kind`: the header line, then blocks opened by their
 // markers (an S-parameter file: the port count, then one block per line,
@@ -101,6 +104,9 @@ inline constexpr const char* kCutLine = "no line end: the file was cut inside th
 // for a file cut inside its last line.
 bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error);
 bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error);
+
+// The file is a regular file whose first line is the header of `kind`.
+bool HasResultHeader(const std::string& path, ResultKind kind);
 
 // The same layouts (not the S-parameter file) one block at a time, for files
 // too large to hold whole. Lines are read whole, any length.
@@ -113,6 +119,7 @@ public:
     // empty) or at a line that breaks the layout (error names the line), a
     // last line without its line end among them.
     bool Next(ResultBlock& block, std::string& error);
+    const std::string& Path() const { return path_; }
 
 private:
     bool ReadLine(std::string& line);
@@ -125,5 +132,31 @@ private:
     bool haveMarker_ = false;
     std::vector<double> pending_; // the marker that opens the next block
 };
+
+// What every block of a file repeats of its first block: as many rows, and
+// the same values in `keyColumns` of each row. `rows` and `keys` name them in
+// a reason ("current lines", "wires").
+struct BlockLayout {
+    std::vector<std::size_t> keyColumns;
+    const char* rows;
+    const char* keys;
+};
+inline const BlockLayout kCurrentBlocks{{1}, "current lines", "wires"};
+inline const BlockLayout kFarFieldBlocks{{0, 1}, "direction lines", "directions"};
+
+// Why `block` does not repeat `first` ("30 current lines, 83 in the first
+// block"); empty when it does.
+std::string BlockDiffers(const ResultBlock& first, const ResultBlock& block,
+                         const BlockLayout& layout);
+// The reason named with the file and block: "Block 3 of "<file>" (frequency
+// 3e+08 Hz): <why>".
+std::string BlockFault(const std::string& path, int number, const ResultBlock& block,
+                       const std::string& why);
+// Reads the blocks after `first` to the end of the stream, each checked
+// against it, so that a file cut at a line end inside a block is refused, not
+// read as one block fewer. `blocks` counts them, `first` included. False
+// with the file and the line or block.
+bool CheckLaterBlocks(ResultBlockStream& stream, const ResultBlock& first,
+                      const BlockLayout& layout, int& blocks, std::string& error);
 
 } // namespace engine

@@ -3,7 +3,6 @@
 #include "platform/base/Numbers.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 namespace postfield {
@@ -21,23 +20,8 @@ std::string BaseName(const std::string& path) {
     return base;
 }
 
-namespace {
-
-bool FirstLine(const std::string& path, std::string& line) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
-} // namespace
-
 bool IsCurrentFile(const std::string& path) {
-    std::string line;
-    return std::filesystem::is_regular_file(path) && FirstLine(path, line) &&
-           line == engine::CurrentHeader;
+    return engine::HasResultHeader(path, engine::ResultKind::Current);
 }
 
 int ReadGroundPlaneType(const std::string& geometryPath) {
@@ -106,12 +90,10 @@ bool AnalyseCurrentFile(const std::string& path, ElementTables& tables, std::str
         first = last + 1;
     }
     tables.noWires = static_cast<int>(tables.wireElemCount.size());
-    tables.noFrequencies = 1;
-    // A later block that does not read (a file cut short) is no block fewer:
-    // the file is refused. One of other lines is refused when it is computed.
-    while (stream.Next(block, error))
-        ++tables.noFrequencies;
-    if (!error.empty()) {
+    // Every block must repeat the first one's lines: the computations take
+    // line i of a block as element i.
+    if (!engine::CheckLaterBlocks(stream, block, engine::kCurrentBlocks, tables.noFrequencies,
+                                  error)) {
         tables = {};
         return false;
     }

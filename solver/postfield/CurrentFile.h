@@ -37,8 +37,8 @@ bool IsCurrentFile(const std::string& path);
 int ReadGroundPlaneType(const std::string& geometryPath);
 
 // Builds the tables from the first block and counts the blocks; false with
-// the reason when the file is no current file or any block is unreadable
-// (a file cut short among them).
+// the reason when the file is no current file, or a block is unreadable or
+// does not repeat the first block's lines (a file cut short among them).
 bool AnalyseCurrentFile(const std::string& path, ElementTables& tables, std::string& error);
 
 // The currents of a block when its lines match the first block's (same count,

@@ -79,29 +79,23 @@ template <class StartBlock>
 RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::ResultKind kind,
                      int lines, StartBlock&& startBlock) {
     RunOutcome out;
-    // The blocks written go in place at the end, an abort's and a bad
-    // current file's too; a failed write keeps no file.
+    // The blocks written go in place at the end, an abort's too; a
+    // computation that fails (a bad current file, a failed write) keeps no
+    // file, and an earlier file of the name stays as it was.
     engine::ResultFileWriter file;
-    auto end = [&](RunEnd how, std::string message = {}) {
-        if (const std::string error = file.Finish(); !error.empty()) {
-            how = RunEnd::Failed;
-            message += (message.empty() ? "" : "\n") + error;
-        }
-        out.end = how;
-        out.message = std::move(message);
-        return out;
-    };
-    auto fail = [&](std::string message) { return end(RunEnd::Failed, std::move(message)); };
-    auto failWrite = [&](std::string message) {
+    std::error_code ec;
+    const bool earlier = std::filesystem::exists(run.outputFile, ec);
+    auto fail = [&](std::string message) {
         file.Discard();
         out.end = RunEnd::Failed;
-        out.message = std::move(message) + "\nThe file was not kept.";
+        out.message = std::move(message) + "\nThe file \"" + run.outputFile + "\" was not written" +
+                      (earlier ? "; the earlier file of that name is left as it was." : ".");
         return out;
     };
     std::string error =
-        file.Start(run.outputFile, std::string(engine::HeaderLine(kind)) + '\n', true);
+        file.Start(run.outputFile, std::string(engine::HeaderLine(kind)) + '\n', true, true);
     if (!error.empty())
-        return failWrite(error);
+        return fail(error);
     engine::ResultBlockStream stream;
     if (!stream.Open(run.currentFile, engine::ResultKind::Current, error))
         return fail(error);
@@ -114,10 +108,13 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
                                       : error);
         std::string why;
         if (!BlockCurrents(tables, block, currents, why))
-            return fail("Block " + std::to_string(b) + " of \"" + run.currentFile +
-                        "\" (frequency " + engine::ResultNumber(block.value, 6) + " Hz): " + why);
-        if (run.keepGoing && !run.keepGoing(b))
-            return end(RunEnd::Aborted);
+            return fail(engine::BlockFault(run.currentFile, b, block, why));
+        if (run.keepGoing && !run.keepGoing(b)) {
+            if (const std::string failed = file.Finish(); !failed.empty())
+                return fail(failed);
+            out.end = RunEnd::Aborted;
+            return out;
+        }
         std::function<std::string(int)> lineOf;
         try {
             lineOf = startBlock(block.value, currents);
@@ -137,11 +134,11 @@ RunOutcome RunBlocks(const ElementTables& tables, const FieldRun& run, engine::R
             return next < lines;
         });
         if (!error.empty())
-            return failWrite(error);
+            return fail(error);
         out.blocksWritten = b;
     }
     if (const std::string why = file.Finish(); !why.empty())
-        return failWrite(why);
+        return fail(why);
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The far-field and near-field files computed from a saved current file, in
-// the run's own layouts. The file is written block by block; a stopped or
-// failed computation leaves the header and the complete blocks before it.
+// the run's own layouts. The file is written block by block beside its
+// place and put there at the end; a stopped computation puts the header and
+// the complete blocks before it there, a failed one nothing, leaving an
+// earlier file of the name as it was.
 #include "solver/postfield/FieldSums.h"
 
 #include <functional>

@@ -13,6 +13,10 @@ constexpr double kDegree = 3.141592653589793 / 180;
 
 } // namespace
 
+bool IsFarFieldFile(const std::string& path) {
+    return engine::HasResultHeader(path, engine::ResultKind::FarField);
+}
+
 bool AnalyseFarFieldFile(const std::string& path, FarFieldCounts& counts, std::string& error) {
     counts = {};
     engine::ResultBlockStream stream;
@@ -37,11 +41,8 @@ bool AnalyseFarFieldFile(const std::string& path, FarFieldCounts& counts, std::s
             ++counts.noPhi;
         }
     }
-    counts.noFrequencies = 1;
-    while (stream.Next(block, error))
-        ++counts.noFrequencies;
-    // A later block that does not read (a file cut short) is no block fewer.
-    if (!error.empty()) {
+    if (!engine::CheckLaterBlocks(stream, block, engine::kFarFieldBlocks, counts.noFrequencies,
+                                  error)) {
         counts = {};
         return false;
     }
@@ -63,12 +64,11 @@ PowerResult ComputeRadiatedPower(const std::string& path, const FarFieldCounts& 
     for (int b = 0; stream.Next(block, error); ++b) {
         if (b == 0)
             first = block;
-        // A first block whose angles never rise counts no directions: nothing to sum.
-        bool same =
-            directions > 0 && block.rows.size() == directions && first.rows.size() == directions;
-        for (std::size_t i = 0; same && i < directions; ++i)
-            same = block.rows[i][0] == first.rows[i][0] && block.rows[i][1] == first.rows[i][1];
-        if (!same) {
+        // A first block whose angles never rise counts no directions: nothing
+        // to sum. A block unlike the first comes of a file changed since its
+        // analysis.
+        if (directions == 0 || first.rows.size() != directions ||
+            !engine::BlockDiffers(first, block, engine::kFarFieldBlocks).empty()) {
             skipped.push_back(base::FloatToStr(block.value));
             continue;
         }

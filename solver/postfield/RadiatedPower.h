@@ -14,8 +14,12 @@ struct FarFieldCounts {
     int NoDirections() const { return noTheta * noPhi; }
 };
 
+// The file's first line is the far-field header.
+bool IsFarFieldFile(const std::string& path);
+
 // Counts of the file's first block and its number of blocks; false with the
-// reason when the file is no far-field file or a block is unreadable.
+// reason when the file is no far-field file, or a block is unreadable or does
+// not repeat the first block's directions (a file cut short among them).
 bool AnalyseFarFieldFile(const std::string& path, FarFieldCounts& counts, std::string& error);
 
 struct PowerLine {

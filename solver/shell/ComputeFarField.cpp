@@ -217,19 +217,14 @@ void TComputeFarField::BrowseBtnClick() {
 }
 
 void TComputeFarField::SelectFile(const QString& path) {
-    CurrentFileName = path;
-    const QString base = forms::Q(postfield::BaseName(forms::S(path)));
-    FarFieldFileName = base + ".farfield.dat";
-    NearFieldFileName = base + ".nearfield.dat";
-    tables_ = {};
+    // A refused file leaves the file chosen before as it was: its name, its
+    // tables, its texts and "Compute".
     if (!postfield::IsCurrentFile(forms::S(path))) {
-        SetFileSelected(false);
         FieldMessage(
             Tr("The specified file is not a current file", "Den angivna filen är ingen strömfil"));
         return;
     }
-    CheckGeometryFile();
-    SetFileSelected(true);
+    postfield::ElementTables tables;
     std::string error, failure;
     bool read = false;
     const auto busy = [this](bool on) {
@@ -238,23 +233,27 @@ void TComputeFarField::SelectFile(const QString& path) {
         ComputeBtn->setVisible(!on);
     };
     if (!RunBusy(
-            busy, [&] { read = Analyse(forms::S(path), tables_, error); }, failure)) {
-        tables_ = {};
-        SetFileSelected(false);
+            busy, [&] { read = Analyse(forms::S(path), tables, error); }, failure)) {
         FieldMessage(forms::Q(failure));
         return;
     }
-    const int n = tables_.noFrequencies;
-    nofreqlabel->setText((n == 1 ? QString("File contains one frequency")
-                                 : QString("File contains %1 frequencies").arg(n)) +
-                         QString(" and %1 current elements").arg(tables_.noElements));
-    if (!read || n <= 0) {
-        SetFileSelected(false);
+    if (!read || tables.noFrequencies <= 0) {
         FieldMessage(read ? forms::Text(Tr("The specified current file is empty",
                                            "Den angivna strömfilen är tom"))
                           : forms::Text(error));
         return;
     }
+    CurrentFileName = path;
+    const QString base = forms::Q(postfield::BaseName(forms::S(path)));
+    FarFieldFileName = base + ".farfield.dat";
+    NearFieldFileName = base + ".nearfield.dat";
+    tables_ = std::move(tables);
+    CheckGeometryFile();
+    SetFileSelected(true);
+    const int n = tables_.noFrequencies;
+    nofreqlabel->setText((n == 1 ? QString("File contains one frequency")
+                                 : QString("File contains %1 frequencies").arg(n)) +
+                         QString(" and %1 current elements").arg(tables_.noElements));
     pecplane->setEnabled(tables_.allAboveGround);
     pmcplane->setEnabled(tables_.allAboveGround);
     if (!tables_.allAboveGround) {

@@ -127,6 +127,7 @@ void TComputeRadPower::FormShow() {
 }
 
 void TComputeRadPower::SetFileSelected(bool selected) {
+    selected_ = selected;
     ComputeBtn->setEnabled(selected);
     nofreqlabel->setVisible(selected);
     fffile->setText(selected ? fontMetrics().elidedText(QFileInfo(FarFieldFileName).fileName(),
@@ -137,8 +138,9 @@ void TComputeRadPower::SetFileSelected(bool selected) {
 
 void TComputeRadPower::SetBusy(bool busy, const forms::Text& what) {
     busy_ = busy;
-    for (QPushButton* b : {BrowseBtn, ComputeBtn, MultiLineButton1, CloseBtn})
+    for (QPushButton* b : {BrowseBtn, MultiLineButton1, CloseBtn})
         b->setEnabled(!busy);
+    ComputeBtn->setEnabled(!busy && selected_);
     progresslabel->setText(busy ? what.q() : QString());
     progresslabel->setVisible(busy);
     if (busy)
@@ -161,38 +163,44 @@ void TComputeRadPower::BrowseBtnClick() {
 }
 
 void TComputeRadPower::SelectFile(const QString& path) {
-    FarFieldFileName = path;
-    SetFileSelected(true);
-    std::string error, failure;
-    bool read = false;
-    if (!RunBusy(
-            [this](bool busy) { SetBusy(busy, Tr("Analysing file...", "Analyserar filen...")); },
-            [&] { read = Analyse(forms::S(path), counts_, error); }, failure)) {
-        counts_ = {};
-        SetFileSelected(false);
-        PowerMessage(forms::Q(failure));
-        return;
-    }
-    if (!read) {
-        SetFileSelected(false);
+    // A refused file leaves the file chosen before as it was: its name, its
+    // counts, its listed power and "Compute".
+    if (!postfield::IsFarFieldFile(forms::S(path))) {
         PowerMessage(Tr("The specified file is not a far-field file",
                         "Den angivna filen är ingen fjärrfältsfil"));
         return;
     }
+    postfield::FarFieldCounts counts;
+    std::string error, failure;
+    bool read = false;
+    if (!RunBusy(
+            [this](bool busy) { SetBusy(busy, Tr("Analysing file...", "Analyserar filen...")); },
+            [&] { read = Analyse(forms::S(path), counts, error); }, failure)) {
+        PowerMessage(forms::Q(failure));
+        return;
+    }
+    if (!read) {
+        PowerMessage(forms::Q(error));
+        return;
+    }
+    if (counts.noFrequencies <= 0) {
+        PowerMessage(
+            Tr("The specified far-field file is empty", "Den angivna fjärrfältsfilen är tom"));
+        return;
+    }
+    if (counts.noTheta <= 1 || counts.noPhi <= 1) {
+        PowerMessage(Tr(
+            "The specified far-field file doesn't contain a sufficient number of field directions",
+            "Den angivna fjärrfältsfilen innehåller för få fältriktningar"));
+        return;
+    }
+    FarFieldFileName = path;
+    counts_ = counts;
+    SetFileSelected(true);
     const int n = counts_.noFrequencies;
     nofreqlabel->setText((n == 1 ? QString("File contains one frequency")
                                  : QString("File contains %1 frequencies").arg(n)) +
                          QString(" and %1 directions").arg(counts_.NoDirections()));
-    if (n <= 0) {
-        SetFileSelected(false);
-        PowerMessage(
-            Tr("The specified far-field file is empty", "Den angivna fjärrfältsfilen är tom"));
-    } else if (counts_.noTheta <= 1 || counts_.noPhi <= 1) {
-        SetFileSelected(false);
-        PowerMessage(Tr(
-            "The specified far-field file doesn't contain a sufficient number of field directions",
-            "Den angivna fjärrfältsfilen innehåller för få fältriktningar"));
-    }
 }
 
 void TComputeRadPower::ComputeBtnClick() {

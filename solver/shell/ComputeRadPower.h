@@ -53,6 +53,6 @@ private:
     const quill::SolverSettings& settings_;
     postfield::FarFieldCounts counts_;
     std::vector<postfield::PowerLine> lines_;
-    bool busy_ = false;
+    bool busy_ = false, selected_ = false;
     QWidget *titleRow_ = nullptr, *titleLead_ = nullptr, *titleGap_ = nullptr;
 };

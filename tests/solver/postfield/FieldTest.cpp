@@ -9,11 +9,12 @@
 
 #include <cmath>
 #include <csignal>
-#include <sys/resource.h>
 #include <fstream>
 #include <iterator>
 #include <numbers>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace postfield;
 
@@ -158,6 +159,9 @@ TEST(CurrentFileAnalysis, TablesComeFromTheFirstBlock) {
     Write(dir / "b.dat", "n wire x y z re im abs\n");
     EXPECT_FALSE(IsCurrentFile((dir / "b.dat").string()));
     EXPECT_FALSE(IsCurrentFile((dir / "missing").string()));
+    // Not opened: a fifo would wait for a writer.
+    ASSERT_EQ(::mkfifo((dir / "fifo.current.dat").c_str(), 0600), 0);
+    EXPECT_FALSE(IsCurrentFile((dir / "fifo.current.dat").string()));
     EXPECT_EQ(BaseName("/p/x.y/proj.current.dat"), "/p/x.y/proj");
     EXPECT_EQ(BaseName("/p/x.y/proj"), "/p/x.y/proj");
 }
@@ -371,31 +375,59 @@ TEST(FieldFromCurrents, SelectedWiresGiveTheFullFilesField) {
     }
 }
 
-// A later block that differs stops with a message naming it; an abort before a
-// block leaves the earlier blocks; the near field's grid point on an element
-// leaves that term out.
+// A later block that differs is refused with the file when it is analysed,
+// and stops a computation from a file changed since then with a message
+// naming it, keeping no file and leaving an earlier one as it was; an abort
+// before a block leaves the earlier blocks; the near field's grid point on
+// an element leaves that term out.
 TEST(FieldFromCurrents, StopsKeepCompleteBlocks) {
     TempDir dir;
-    std::vector<Line> shorter = Dipole();
+    std::vector<Line> shorter = Dipole(), otherWire = Dipole();
     shorter.pop_back();
-    Write(dir / "c.current.dat", CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, shorter}}));
-    const ElementTables t = Analysed(dir / "c.current.dat");
+    otherWire[1].wire = 2;
+    const std::string path = (dir / "c.current.dat").string();
+    const std::string block3 = "Block 3 of \"" + path + "\" (frequency 3e+08 Hz): ";
+    const struct {
+        std::vector<Line> last;
+        std::string why;
+    } changes[] = {
+        {shorter, "2 current lines, 3 in the first block"},
+        {otherWire, "the wires differ from the first block's"},
+    };
+    Write(path, CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, Dipole()}}));
+    const ElementTables t = Analysed(path);
     EXPECT_EQ(t.noFrequencies, 3);
-    FieldRun run = MakeRun(dir / "c.current.dat", dir / "c.nearfield.dat");
-    RunOutcome out = ComputeNearFieldFile(t, run, {0, 0, 1}, {0, 0, 1}, {0, 0.01, 0.01});
-    EXPECT_EQ(out.end, RunEnd::Failed);
-    EXPECT_NE(out.message.find("Block 3"), std::string::npos) << out.message;
+    FieldRun run = MakeRun(path, dir / "c.nearfield.dat");
+    ASSERT_EQ(ComputeNearFieldFile(t, run, {0, 0, 1}, {0, 0, 1}, {0, 0.01, 0.01}).end,
+              RunEnd::Done);
     engine::ResultData data;
     std::string error;
     ASSERT_TRUE(engine::ReadResultFile(run.outputFile, engine::ResultKind::NearField, data, error));
-    ASSERT_EQ(data.blocks.size(), 2u);
+    ASSERT_EQ(data.blocks.size(), 3u);
     // The point (0, 0, 0) is the middle element's own: only finite numbers.
     for (const auto& row : data.blocks[0].rows)
         for (double v : row)
             EXPECT_TRUE(std::isfinite(v));
+    std::ifstream in(run.outputFile, std::ios::binary);
+    const std::string earlier((std::istreambuf_iterator<char>(in)), {});
+    for (const auto& c : changes) {
+        Write(path, CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, c.last}}));
+        ElementTables refused;
+        EXPECT_FALSE(AnalyseCurrentFile(path, refused, error));
+        EXPECT_EQ(error, block3 + c.why);
+        EXPECT_EQ(refused.noFrequencies, 0);
+        const RunOutcome out = ComputeNearFieldFile(t, run, {0, 0, 1}, {0, 0, 1}, {0, 0.01, 0.01});
+        EXPECT_EQ(out.end, RunEnd::Failed);
+        EXPECT_EQ(out.message, block3 + c.why + "\nThe file \"" + run.outputFile +
+                                   "\" was not written; the earlier file of that name is left "
+                                   "as it was.");
+        std::ifstream again(run.outputFile, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), earlier) << c.why;
+    }
 
+    Write(path, CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, Dipole()}}));
     run.keepGoing = [](int block) { return block < 2; };
-    out = ComputeFarFieldFile(t, run, {0, 90, 45}, {0, 0, 1});
+    const RunOutcome out = ComputeFarFieldFile(t, run, {0, 90, 45}, {0, 0, 1});
     EXPECT_EQ(out.end, RunEnd::Aborted);
     ASSERT_TRUE(engine::ReadResultFile(run.outputFile, engine::ResultKind::FarField, data, error));
     EXPECT_EQ(data.blocks.size(), 1u);
@@ -494,7 +526,7 @@ TEST(FieldFromCurrents, BlockFailingPartWayIsCutOff) {
 
 // A field file whose write fails part-way (the file size limit stops it in
 // its second block, as a full disk would) is not kept, and an earlier file of
-// the name is gone: nothing cut short stands under the name.
+// the name is left as it was: nothing cut short stands under the name.
 TEST(FieldFromCurrents, FileCutShortByAFailedWriteIsNotKept) {
     TempDir dir;
     Write(dir / "c.current.dat", CurrentText({{1e8, Dipole()}, {2e8, Dipole()}, {3e8, Dipole()}}));
@@ -502,6 +534,8 @@ TEST(FieldFromCurrents, FileCutShortByAFailedWriteIsNotKept) {
     const FieldRun run = MakeRun(dir / "c.current.dat", dir / "c.farfield.dat");
     ASSERT_EQ(ComputeFarFieldFile(t, run, {0, 90, 3}, {0, 360, 3}).end, RunEnd::Done);
     const std::uintmax_t whole = std::filesystem::file_size(run.outputFile);
+    std::ifstream in(run.outputFile, std::ios::binary);
+    const std::string earlier((std::istreambuf_iterator<char>(in)), {});
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -514,7 +548,8 @@ TEST(FieldFromCurrents, FileCutShortByAFailedWriteIsNotKept) {
     EXPECT_NE(r.message.find("\"" + run.outputFile + "\": File too large"), std::string::npos)
         << r.message;
     EXPECT_EQ(r.blocksWritten, 1);
-    EXPECT_FALSE(std::filesystem::exists(run.outputFile));
+    std::ifstream again(run.outputFile, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), earlier);
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }

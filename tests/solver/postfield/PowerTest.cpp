@@ -104,15 +104,40 @@ TEST(RadiatedPower, ConstantFieldGivesTheRectangleRulesSum) {
     EXPECT_NEAR(p.lines[0].power / (2 * kPi / kEta), 1.026, 0.001);
 }
 
+// A file whose blocks differ is refused when it is analysed; one changed so
+// after its analysis gets no power line for its blocks unlike the first.
 TEST(RadiatedPower, BlocksOfOtherDirectionsGetNoLine) {
     TempDir dir;
+    const std::string path = (dir / "m.farfield.dat").string();
+    const std::string block3 = "Block 3 of \"" + path + "\" (frequency 3e+08 Hz): ";
+    const struct {
+        double step, phiStart;
+        std::string why;
+    } others[] = {
+        {45, 0, "27 direction lines, 52 in the first block"},
+        {30, 10, "the directions differ from the first block's"},
+    };
+    FarFieldCounts counts;
+    Write(path, ConstantField({1e8, 2e8, 3e8, 4e8}, 90, 30, 0, 360));
+    const PowerResult whole = PowerOf(path, counts);
+    EXPECT_EQ(counts.noFrequencies, 4);
+    ASSERT_EQ(whole.lines.size(), 4u);
+    std::string error;
+    for (const auto& o : others) {
+        std::string text = ConstantField({1e8, 2e8}, 90, 30, 0, 360);
+        text += ConstantField({3e8}, 90, o.step, o.phiStart, o.phiStart + 360)
+                    .substr(text.find('\n') + 1);
+        Write(path, text);
+        FarFieldCounts refused;
+        EXPECT_FALSE(AnalyseFarFieldFile(path, refused, error));
+        EXPECT_EQ(error, block3 + o.why);
+        EXPECT_EQ(refused.noFrequencies, 0);
+    }
     std::string text = ConstantField({1e8, 2e8}, 90, 30, 0, 360);
     text += ConstantField({3e8}, 90, 45, 0, 360).substr(text.find('\n') + 1);
     text += ConstantField({4e8}, 90, 30, 0, 360).substr(text.find('\n') + 1);
-    Write(dir / "m.farfield.dat", text);
-    FarFieldCounts counts;
-    const PowerResult p = PowerOf(dir / "m.farfield.dat", counts);
-    EXPECT_EQ(counts.noFrequencies, 4);
+    Write(path, text);
+    const PowerResult p = ComputeRadiatedPower(path, counts);
     ASSERT_EQ(p.lines.size(), 3u);
     EXPECT_EQ(p.lines[2].frequency, 4e8);
     EXPECT_NE(p.message.find("300000000"), std::string::npos) << p.message;
@@ -120,17 +145,18 @@ TEST(RadiatedPower, BlocksOfOtherDirectionsGetNoLine) {
               "100000000 0.5\r\n200000000 1.25E-7\r\n");
 
     Write(dir / "e.farfield.dat", std::string(engine::FarFieldHeader) + "\n");
-    std::string error;
     EXPECT_TRUE(AnalyseFarFieldFile((dir / "e.farfield.dat").string(), counts, error));
     EXPECT_EQ(counts.noFrequencies, 0);
     // Angles below the first expected value count no direction; no power, no fault.
-    Write(dir / "n.farfield.dat", std::string(engine::FarFieldHeader) +
-                                      "\n-1 -1 1e8 0 0 0 -300 -300\n");
+    Write(dir / "n.farfield.dat",
+          std::string(engine::FarFieldHeader) + "\n-1 -1 1e8 0 0 0 -300 -300\n");
     EXPECT_TRUE(AnalyseFarFieldFile((dir / "n.farfield.dat").string(), counts, error));
     EXPECT_EQ(counts.NoDirections(), 0);
     EXPECT_TRUE(PowerOf(dir / "n.farfield.dat", counts).lines.empty());
     Write(dir / "x.farfield.dat", "Theta Phi\n");
     EXPECT_FALSE(AnalyseFarFieldFile((dir / "x.farfield.dat").string(), counts, error));
+    EXPECT_FALSE(IsFarFieldFile((dir / "x.farfield.dat").string()));
+    EXPECT_TRUE(IsFarFieldFile((dir / "e.farfield.dat").string()));
 }
 
 } // namespace powertest

@@ -138,7 +138,9 @@ TEST(ComputeFarFieldForm, FileAnalysisComputationAndPower) {
     Write(dir / "x.dat", "n wire x y z\n");
     forms::CurrentScript().ExpectMessage().WithText("The specified file is not a current file");
     form.SelectFile(Q(dir / "x.dat"));
-    EXPECT_FALSE(form.ComputeBtn->isEnabled());
+    // The file chosen before stays chosen.
+    EXPECT_TRUE(form.ComputeBtn->isEnabled());
+    EXPECT_EQ(form.cfile->text(), "d.current.dat");
 }
 
 // While computing only "Abort" lives and a close waits; "Abort" stops before
@@ -421,44 +423,248 @@ TEST(ComputeFarFieldForm, AnyFailureLeavesTheWindowUsable) {
     }
 }
 
-// A current file cut short, here inside its last line and inside its last
-// block's marker, is refused with the file and the line named, not read as a
-// frequency fewer.
-TEST(ComputeFarFieldForm, RefusesACutCurrentFile) {
-    TempDir dir;
-    const std::string whole = std::string(engine::CurrentHeader) +
-                              "\n-1 -1 299800000 0 0 0 0 0 0\n0 1 0 0 0.095 0 0 0 0\n"
-                              "1 1 0 0 0.1 1 0 1 0\n2 1 0 0 0.105 0 0 0 0\n"
-                              "-1 -1 3e+08 0 0 0 0 0 0\n0 1 0 0 0.095 0 0 0 0\n"
-                              "1 1 0 0 0.1 0.5 0 0.5 0\n2 1 0 0 0.105 0 0 0 0\n";
-    const std::string path = (dir / "c.current.dat").string();
-    const std::string cutLine = std::string(", line 9: ") + engine::kCutLine;
-    const size_t secondMarker = whole.find("-1 -1 3e");
-    // Each cut leaves a last line without its line end.
-    const struct {
-        std::string text;
-        std::string message;
-    } cuts[] = {
-        {whole.substr(0, whole.size() - 1), "\"" + path + "\"" + cutLine},
-        {whole.substr(0, whole.size() - 3), "\"" + path + "\"" + cutLine},
-        {whole.substr(0, secondMarker + 10), "\"" + path + "\", line 6: " + engine::kCutLine},
+namespace {
+
+// Three blocks of the same lines: the text and where each of its lines
+// begins (starts[n] for line n + 1, starts.back() the end).
+struct BlockFile {
+    std::string text;
+    std::vector<std::size_t> starts;
+};
+BlockFile ThreeBlocks(const char* header, const std::vector<std::string>& rows) {
+    BlockFile f;
+    const auto add = [&](const std::string& line) {
+        f.starts.push_back(f.text.size());
+        f.text += line + '\n';
     };
+    add(header);
+    for (const char* frequency : {"1e+08", "2e+08", "3e+08"}) {
+        add(std::string("-1 -1 ") + frequency + " 0 0 0 0" +
+            (header == std::string(engine::CurrentHeader) ? " 0 0" : " 0"));
+        for (const std::string& row : rows)
+            add(row);
+    }
+    f.starts.push_back(f.text.size());
+    return f;
+}
+
+BlockFile CurrentFile() {
+    return ThreeBlocks(engine::CurrentHeader,
+                       {"0 1 0 0 0.095 0 0 0 0", "1 1 0 0 0.1 1 0 1 0", "2 1 0 0 0.105 0 0 0 0"});
+}
+
+// θ 0 and 90, φ 0, 180 and 360: six directions a block.
+BlockFile FarFieldFile() {
+    std::vector<std::string> rows;
+    for (const char* th : {"0", "90"})
+        for (const char* ph : {"0", "180", "360"})
+            rows.push_back(std::string(th) + ' ' + ph + " 1 0 0 0 -300 -300");
+    return ThreeBlocks(engine::FarFieldHeader, rows);
+}
+
+// A place to cut one of those files, and what is said of the rest: when it
+// is chosen (empty: taken, `taken` its count text) and when a computation
+// meets it after it was chosen whole. `path` stands for the file's name.
+struct Cut {
+    const char* where;
+    std::size_t at;
+    std::string chosen, taken, computed;
+};
+
+std::string Named(std::string text, const std::string& path) {
+    for (std::size_t at; (at = text.find("<file>")) != std::string::npos;)
+        text.replace(at, 6, path);
+    return text;
+}
+
+// Lines 1 header, 2 and 6 and 10 markers, 13 the last.
+std::vector<Cut> CurrentFileCuts(const BlockFile& f) {
+    const std::string cut = "the file was cut inside this line";
+    const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
+    return {
+        {"inside the header", 5, "The specified file is not a current file", "",
+         "\"<file>\": line 1 is not the header"},
+        {"after the header", f.starts[1], "The specified current file is empty", "",
+         "\"<file>\" ends before block 1"},
+        {"before the last line end", f.text.size() - 1, "\"<file>\", line 13: " + cut, "",
+         "\"<file>\", line 13: " + cut},
+        {"inside a number of the last line", f.text.size() - 3, "\"<file>\", line 13: " + cut, "",
+         "\"<file>\", line 13: " + cut},
+        {"inside the last block's marker", f.starts[9] + 10, "\"<file>\", line 10: " + cut, "",
+         "\"<file>\", line 10: " + cut},
+        {"at a line end inside the last block", f.starts[12],
+         block3 + "2 current lines, 3 in the first block", "",
+         block3 + "2 current lines, 3 in the first block"},
+        {"after the last block's marker", f.starts[10],
+         block3 + "0 current lines, 3 in the first block", "",
+         block3 + "0 current lines, 3 in the first block"},
+        {"at the end of block 2", f.starts[9], "",
+         "File contains 2 frequencies and 3 current elements", "\"<file>\" ends before block 3"},
+    };
+}
+
+// Lines 1 header, 2 and 9 and 16 markers, 22 the last.
+std::vector<Cut> FarFieldFileCuts(const BlockFile& f) {
+    const std::string cut = "the file was cut inside this line";
+    const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
+    return {
+        {"inside the header", 7, "The specified file is not a far-field file", "", ""},
+        {"after the header", f.starts[1], "The specified far-field file is empty", "", ""},
+        {"before the last line end", f.text.size() - 1, "\"<file>\", line 22: " + cut, "", ""},
+        {"inside a number of the last line", f.text.size() - 3, "\"<file>\", line 22: " + cut, "",
+         ""},
+        {"inside the last block's marker", f.starts[15] + 4, "\"<file>\", line 16: " + cut, "", ""},
+        {"at a line end inside the last block", f.starts[21],
+         block3 + "5 direction lines, 6 in the first block", "", ""},
+        {"after the last block's marker", f.starts[16],
+         block3 + "0 direction lines, 6 in the first block", "", ""},
+        {"at the end of block 2", f.starts[15], "", "File contains 2 frequencies and 6 directions",
+         ""},
+    };
+}
+
+// Chooses `file` through the window's "Browse...", with the error it gives.
+void Choose(forms::Form& form, const std::string& file, const std::string& error = {}) {
+    forms::CurrentScript().ExpectOpenFile().Answer(Q(file));
+    if (!error.empty())
+        forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(
+            forms::Q(Named(error, file)));
+    forms::Click(form, "BrowseBtn");
+}
+
+// With `good` chosen, chooses each cut of it as `path`: one refused leaves
+// `good` chosen with its counts and "Compute" (`kept` checks the rest), one
+// taken shows its counts and is followed by `good` again. `chosen` is the
+// window's file.
+void ChooseEachCut(forms::Form& form, const BlockFile& whole, const std::string& good,
+                   const std::string& path, const std::vector<Cut>& cuts,
+                   const std::function<QString()>& chosen, const std::function<void()>& kept) {
+    auto& counts = forms::Find<QLabel>(form, "nofreqlabel");
+    const QString goodCounts = counts.text();
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.where);
+        Write(path, whole.text.substr(0, c.at));
+        Choose(form, path, c.chosen);
+        if (c.chosen.empty()) {
+            EXPECT_EQ(counts.text(), forms::Q(c.taken));
+            EXPECT_EQ(chosen(), Q(path));
+            Choose(form, good);
+            continue;
+        }
+        EXPECT_EQ(chosen(), Q(good));
+        EXPECT_EQ(counts.text(), goodCounts);
+        EXPECT_TRUE(counts.isVisibleTo(&form));
+        EXPECT_TRUE(forms::Find<QPushButton>(form, "ComputeBtn").isEnabled());
+        kept();
+    }
+}
+
+} // namespace
+
+// A current file cut anywhere is refused when it is chosen, naming the file
+// and the line or block, unless the cut left whole blocks; the file chosen
+// before stays chosen, with its counts, and computes.
+TEST(ComputeFarFieldForm, CutCurrentFilesAreRefusedAndKeepTheFileBefore) {
+    TempDir dir;
+    const BlockFile whole = CurrentFile();
+    const std::string good = (dir / "g.current.dat").string(),
+                      path = (dir / "c.current.dat").string();
+    Write(good, whole.text);
     quill::SolverSettings settings;
     TMain w(settings);
     auto* form = static_cast<TComputeFarField*>(OpenFromMenu(w, "Computefarfield1"));
     ASSERT_NE(form, nullptr);
-    for (const auto& c : cuts) {
-        Write(path, c.text);
+    Choose(*form, good);
+    ASSERT_EQ(form->nofreqlabel->text(), "File contains 3 frequencies and 3 current elements");
+    ChooseEachCut(
+        *form, whole, good, path, CurrentFileCuts(whole), [&] { return form->CurrentFileName; },
+        [&] {
+            EXPECT_EQ(form->cfile->text(), "g.current.dat");
+            EXPECT_EQ(form->FarFieldFileName, Q(dir / "g.farfield.dat"));
+            EXPECT_TRUE(form->gplabel->isVisibleTo(form));
+            EXPECT_EQ(form->Tables().noFrequencies, 3);
+        });
+    forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "g.farfield.dat"));
+    forms::Click(*form->ComputeBtn);
+    engine::ResultData data;
+    std::string error;
+    ASSERT_TRUE(engine::ReadResultFile((dir / "g.farfield.dat").string(),
+                                       engine::ResultKind::FarField, data, error))
+        << error;
+    EXPECT_EQ(data.blocks.size(), 3u);
+    forms::Click(*form->CloseBtn);
+}
+
+// A current file chosen whole and cut before "Compute": the computation says
+// where, and the far-field or near-field file of that name is left as it was,
+// with no temporary file beside it.
+TEST(ComputeFarFieldForm, ComputationFromACutFileKeepsTheEarlierFile) {
+    TempDir dir;
+    const BlockFile whole = CurrentFile();
+    const std::string path = (dir / "c.current.dat").string();
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto* form = static_cast<TComputeFarField*>(OpenFromMenu(w, "Computefarfield1"));
+    ASSERT_NE(form, nullptr);
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (const bool nearField : {false, true}) {
+        SCOPED_TRACE(nearField ? "near field" : "far field");
+        forms::Click(nearField ? *form->ComputeNearField : *form->ComputeFarField);
+        const std::filesystem::path out = dir / (nearField ? "c.nearfield.dat" : "c.farfield.dat");
+        Write(path, whole.text);
         forms::CurrentScript().ExpectOpenFile().Answer(Q(path));
-        forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(c.message);
         forms::Click(*form->BrowseBtn);
-        EXPECT_FALSE(form->ComputeBtn->isEnabled()) << c.text;
+        forms::CurrentScript().ExpectSaveFile().WithFileName(Q(out)).Answer(Q(out));
+        forms::Click(*form->ComputeBtn);
+        const std::string earlier = read(out);
+        ASSERT_NE(earlier.find("-1 -1 3e+08"), std::string::npos);
+        for (const Cut& c : CurrentFileCuts(whole)) {
+            SCOPED_TRACE(c.where);
+            Write(path, whole.text.substr(0, c.at));
+            forms::CurrentScript().ExpectSaveFile().Answer(Q(out));
+            forms::CurrentScript().ExpectMessage().WithCaption("Error").Containing(
+                forms::Q(Named(c.computed, path)));
+            forms::Click(*form->ComputeBtn);
+            EXPECT_EQ(read(out), earlier);
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+            EXPECT_TRUE(form->ComputeBtn->isEnabled());
+            EXPECT_FALSE(form->Busy());
+        }
     }
-    Write(path, whole);
-    forms::CurrentScript().ExpectOpenFile().Answer(Q(path));
-    forms::Click(*form->BrowseBtn);
-    EXPECT_EQ(form->nofreqlabel->text(), "File contains 2 frequencies and 3 current elements");
-    EXPECT_TRUE(form->ComputeBtn->isEnabled());
+    forms::Click(*form->CloseBtn);
+}
+
+// A far-field file cut anywhere is refused when it is chosen, naming the
+// file and the line or block, unless the cut left whole blocks; the file
+// chosen before stays chosen with its counts and its listed power.
+TEST(ComputeRadPowerForm, CutFarFieldFilesAreRefusedAndKeepTheFileBefore) {
+    TempDir dir;
+    const BlockFile whole = FarFieldFile();
+    const std::string good = (dir / "g.farfield.dat").string(),
+                      path = (dir / "c.farfield.dat").string();
+    Write(good, whole.text);
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto* form = static_cast<TComputeRadPower*>(OpenFromMenu(w, "Computeradiatedpower1"));
+    ASSERT_NE(form, nullptr);
+    Choose(*form, good);
+    ASSERT_EQ(form->nofreqlabel->text(), "File contains 3 frequencies and 6 directions");
+    forms::Click(*form->ComputeBtn);
+    const QString listed = form->ResultMemo->toPlainText();
+    ASSERT_EQ(form->ResultMemo->document()->blockCount(), 3);
+    ChooseEachCut(
+        *form, whole, good, path, FarFieldFileCuts(whole), [&] { return form->FarFieldFileName; },
+        [&] {
+            EXPECT_EQ(form->fffile->text(), "g.farfield.dat");
+            EXPECT_EQ(form->ResultMemo->toPlainText(), listed);
+        });
+    form->ResultMemo->clear();
+    forms::Click(*form->ComputeBtn);
+    EXPECT_EQ(form->ResultMemo->toPlainText(), listed);
     forms::Click(*form->CloseBtn);
 }
 

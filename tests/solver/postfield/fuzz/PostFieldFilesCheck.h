@@ -2,8 +2,10 @@
 // The check the post-processing readers' fuzz target and its seed replay
 // share. The first byte picks the reader; the rest is the file:
 //   0 current file: the block stream agrees with the whole-file reader, the
-//     tables hold what their counts say and every block's currents fit them;
-//   1 far-field file: counts and power lines stay within the blocks;
+//     tables hold what their counts say and every block of an accepted file
+//     gives currents that fit them;
+//   1 far-field file: counts and power lines stay within the blocks, and an
+//     accepted file's blocks all repeat the first one's directions;
 //   2 geometry file: a code or -1; 3/4 time record (text, csv); 5/6 column
 //     file and a resampling of it (text, csv).
 #include "solver/engine/ResultFiles.h"
@@ -47,12 +49,17 @@ inline std::string CurrentFileFits(std::string_view text) {
         t.wireDir.size() != static_cast<std::size_t>(t.noWires))
         return "element tables that do not match their counts";
     if (read) {
+        // An accepted file is whole: every block gives its currents.
+        if (whole.blocks.size() != static_cast<std::size_t>(t.noFrequencies))
+            return "a block count other than the file's";
         std::vector<postfield::Complex> currents;
         std::string why;
-        for (const auto& block : whole.blocks)
-            if (postfield::BlockCurrents(t, block, currents, why) &&
-                currents.size() != static_cast<std::size_t>(t.noElements))
+        for (const auto& block : whole.blocks) {
+            if (!postfield::BlockCurrents(t, block, currents, why))
+                return "an accepted block unlike the first: " + why;
+            if (currents.size() != static_cast<std::size_t>(t.noElements))
                 return "currents of another count";
+        }
     }
     return {};
 }
@@ -66,6 +73,25 @@ inline std::string FarFieldFileFits(std::string_view text) {
     const postfield::PowerResult p = postfield::ComputeRadiatedPower(path, counts);
     if (p.lines.size() > static_cast<std::size_t>(counts.noFrequencies))
         return "more power lines than blocks";
+    engine::ResultData whole;
+    if (!engine::ReadResultText(text, engine::ResultKind::FarField, whole, error))
+        return {};
+    // An accepted file is whole: every block has the first one's directions,
+    // and each gets its power when the first's rows are the counted grid.
+    if (whole.blocks.size() != static_cast<std::size_t>(counts.noFrequencies))
+        return "a block count other than the file's";
+    for (const auto& block : whole.blocks) {
+        const auto& first = whole.blocks[0].rows;
+        if (block.rows.size() != first.size())
+            return "an accepted block of another number of directions";
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (block.rows[i][0] != first[i][0] || block.rows[i][1] != first[i][1])
+                return "an accepted block of other directions";
+    }
+    const std::size_t grid = static_cast<std::size_t>(counts.NoDirections());
+    if (!whole.blocks.empty() && grid > 0 && whole.blocks[0].rows.size() == grid &&
+        p.lines.size() != whole.blocks.size())
+        return "accepted blocks without a power line";
     return {};
 }
 
@@ -89,7 +115,8 @@ inline std::string PostFieldFilesFit(std::string_view data) {
         if (r.valid && (r.values.size() < 2 || !(r.step > 0)))
             return "a valid time record without two samples and a step";
         if (r.valid && r.values.size() <= 4096) {
-            const auto t = postfield::TheveninEquivalent(r.values, r.values, r.step, 1000, 50, false);
+            const auto t =
+                postfield::TheveninEquivalent(r.values, r.values, r.step, 1000, 50, false);
             for (const auto& line : t.lines)
                 if (!std::isfinite(std::abs(line.z)) || !std::isfinite(std::abs(line.u0)))
                     return "a line with a non-finite value";
