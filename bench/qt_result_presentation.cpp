@@ -11,6 +11,7 @@
 // The project is the shipped matched line (two points), or the project file
 // that BENCH_PROJECT names, e.g. the hundred-zone project of the shared
 // folder with TimeRun/2001 and FrequencyRunAgain/200, 1,200 curves a window.
+// With BENCH_KEEP_FILES set, the runs' folders (result and column files) stay.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -74,6 +76,10 @@ QStringList Lines(const std::vector<std::string>& lines) {
 class Presented {
 public:
     Presented(benchmark::State& state, bool time) {
+        if (std::getenv("BENCH_KEEP_FILES")) {
+            root_.setAutoRemove(false);
+            std::fprintf(stderr, "Kept: %s\n", qPrintable(root_.path()));
+        }
         sys::WorkingFolders::UseRoot(root_.path().toStdString());
         const fs::path project = ProjectFile();
         if (!project_.ReadProjectFile(project).ok()) {
