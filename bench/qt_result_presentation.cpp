@@ -12,6 +12,15 @@
 // that BENCH_PROJECT names, e.g. the hundred-zone project of the shared
 // folder with TimeRun/2001 and FrequencyRunAgain/200, 1,200 curves a window.
 // With BENCH_KEEP_FILES set, the runs' folders (result and column files) stay.
+//
+// The hundred-zone project on a shared 15-core machine (load 30-39, other
+// builds running), real / CPU time of one presentation. Before: the time run
+// 92.5 / 89.5 s, the frequency run again 11.1 / 11.0 s, 93 % of it in the
+// field reader: each curve's field was looked for from the start of its line,
+// which made every line quadratic in its 1,200 to 2,400 fields. With each
+// line cut once: the time run 1.33-2.39 / 1.26-2.19 s (the data files 0.4 s,
+// filling the windows 0.7 s, painting them 0.25 s), the frequency run again
+// 0.16-0.36 / 0.14-0.31 s. The column files are the same to the byte.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
