@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -234,6 +235,20 @@ void TMainForm::ShowComputationInProgress(bool shown) {
     }
 }
 
+void TMainForm::ShowProgress(const QString& what, int done, int total) {
+    if (done >= total) {
+        ProgressBar1->hide();
+        statusBar()->clearMessage();
+        return;
+    }
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(done);
+    ProgressBar1->show();
+    statusBar()->showMessage(what);
+    // Paints and timers, but no clicks or keys: the step runs inside a handler.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 forms::WireSolverDialog& TMainForm::WireSolver() {
     return QuillexDialog();
 }
@@ -285,6 +300,11 @@ void TMainForm::BuildStatusBar() {
         statusBar()->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
     }
     statusBar()->setObjectName("StatusBar1");
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    statusBar()->addPermanentWidget(ProgressBar1);
 }
 
 void TMainForm::BuildMenus() {

@@ -23,6 +23,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QStackedWidget;
 class QTimer;
 class TMainFormTools;
@@ -60,6 +61,7 @@ public:
     QWidget* PBox = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QLabel* StatusPanel[4] = {};
+    QProgressBar* ProgressBar1 = nullptr; // shown while a long step runs
     QTimer* Timer1 = nullptr;
 
     // The menu item or menu of a component name (nullptr when none).
@@ -89,6 +91,8 @@ public:
     void ShowStatus(int panel, const QString& text) override;
     void PrinterSetup() override { Skrivarinstllningar1Click(); }
     void ShowComputationInProgress(bool shown) override;
+    // The step's text as the status bar's message, its bar at the bar's right.
+    void ShowProgress(const QString& what, int done, int total) override;
     forms::WireSolverDialog& WireSolver() override;
     void MinimizeResultWindows() override { Minimeraallaresultatochplottfnster1Click(); }
     void RestoreResultWindows() override { terstllallaresultatochplottfnster1Click(); }

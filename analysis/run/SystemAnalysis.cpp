@@ -68,9 +68,21 @@ public:
 
     void Present(const fs::path& result, const analysis::NetworkNames& names) override {
         forms::ProgramServices& form = owner_.form_;
+        // The bar goes when the steps end, also by an error.
+        struct Progress {
+            explicit Progress(forms::ProgramServices& p) : program(p) {}
+            ~Progress() { program.ShowProgress({}, 1, 1); }
+            forms::ProgramServices& program;
+        } shown(form);
+        form.ShowProgress(forms::Tr("Saving the stamp and the node names in the result file...",
+                                    "Sparar tidsstämpeln och nodnamnen i resultatfilen..."),
+                          0, 1);
         owner_.SelectPlotMatFile().StampResultFile(result, form.EditedProject().CurrentProjectFile,
                                                    names.VeryShortWireNames);
         TPlotResult& plot = owner_.PlotResult();
+        plot.Progress = [&form](const QString& what, int done, int total) {
+            form.ShowProgress(what, done, total);
+        };
         plot.WireNames = TextLines(names.WireNames);
         plot.ShortWireNames = TextLines(names.ShortWireNames);
         const auto q = [](const std::string& s) { return QString::fromStdString(s); };

@@ -125,6 +125,10 @@ public:
     virtual void PrinterSetup() = 0;
     // The small window shown while a computation runs.
     virtual void ShowComputationInProgress(bool shown) = 0;
+    // The progress of a long step: what is being done, and `done` of `total`
+    // parts; gone when done reaches total. The windows repaint meanwhile,
+    // while the user's input waits until the step has ended.
+    virtual void ShowProgress(const QString& what, int done, int total) = 0;
     // The computation for the object at a drawing point; false when none is
     // attached, so the caller can say so.
     virtual bool RunAnalysisAtPoint(int x, int y, bool diffVoltage, bool computeEquivalent) = 0;

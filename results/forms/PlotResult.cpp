@@ -5,6 +5,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Kit.h"
 #include "platform/matrix/Module.h"
 #include "platform/system/Registry.h"
 #include "results/common/ColumnFile.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -355,7 +357,35 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
     UpdateVisibleWindowList();
 }
 
+namespace {
+
+// The steps of the presentation after a computation, in order.
+struct StepText {
+    const char* english;
+    const char* swedish;
+};
+constexpr StepText kPresentationSteps[] = {
+    {"Writing the time-domain data files...", "Skriver tidsdomänens datafiler..."},
+    {"Plotting the voltages in the time domain...", "Plottar spänningarna i tidsdomänen..."},
+    {"Plotting the currents in the time domain...", "Plottar strömmarna i tidsdomänen..."},
+    {"Computing the spectra and writing the frequency-domain data files...",
+     "Beräknar spektra och skriver frekvensdomänens datafiler..."},
+    {"Plotting the voltages in the frequency domain...",
+     "Plottar spänningarna i frekvensdomänen..."},
+    {"Plotting the currents in the frequency domain...", "Plottar strömmarna i frekvensdomänen..."},
+    {"Writing the table files...", "Skriver tabellfilerna..."},
+    {"Filling the voltage table...", "Fyller spänningstabellen..."},
+    {"Filling the current table...", "Fyller strömtabellen..."},
+};
+
+} // namespace
+
 void TPlotResult::PresentResult(const QString& resultFile, const Files& files, TPlotSettings& s) {
+    constexpr int steps = int(std::size(kPresentationSteps));
+    const auto step = [this](int k) {
+        if (Progress)
+            Progress(k < steps ? forms::Tr(kPresentationSteps[k]).q() : QString(), k, steps);
+    };
     int nV = 0, nI = 0;
     int timeShown = 0, timeMin = 0, freqShown = 0, freqMin = 0;
     const bool shortNames = s.ShortNames->isChecked(), clearOld = s.DeleteCurves->isChecked();
@@ -365,40 +395,56 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
             m += minimised ? 1 : 0;
         }
     };
+    step(0);
     const bool time = MatToTimeFile(resultFile, files.vTime, files.iTime, nV, nI) != 0;
     if (time) {
         const bool v = s.TVolt->isChecked() && nV > 0, i = s.TCurr->isChecked() && nI > 0;
-        if (v)
+        if (v) {
+            step(1);
             ShowTimePlots(files.vTime, nV, shortNames, true, clearOld);
-        if (i)
+        }
+        if (i) {
+            step(2);
             ShowTimePlots(files.iTime, nI, shortNames, false, clearOld);
+        }
         count(v, s.TVoltOM->isChecked(), timeShown, timeMin);
         count(i, s.TCurrOM->isChecked(), timeShown, timeMin);
     }
+    step(3);
     bool freq = MatToFreqFile(resultFile, files.vFreq, files.iFreq, nV, nI) != 0;
     if (freq) {
         const double scale = GetPhysicalScale(resultFile);
         const int format = s.ComboFormat->currentIndex() + 1;
         const bool v = s.FVolt->isChecked() && nV > 0, i = s.FCurr->isChecked() && nI > 0;
-        if (v)
+        if (v) {
+            step(4);
             ShowFrequencyPlots(files.vFreq, nV, shortNames, true, s.PlotAsLog->isChecked(),
                                clearOld, s.PhysSpectrum->isChecked(), scale, format);
-        if (i)
+        }
+        if (i) {
+            step(5);
             ShowFrequencyPlots(files.iFreq, nI, shortNames, false, s.PlotAsLog->isChecked(),
                                clearOld, s.PhysSpectrum->isChecked(), scale, format);
+        }
         count(v, s.FVoltOM->isChecked(), freqShown, freqMin);
         count(i, s.FCurrOM->isChecked(), freqShown, freqMin);
     }
+    step(6);
     if (MatToTableFile(resultFile, files.vTable, files.iTable, nV, nI) != 0) {
         freq = true;
         const bool v = s.VTab->isChecked() && nV > 0, i = s.ITab->isChecked() && nI > 0;
-        if (v)
+        if (v) {
+            step(7);
             ShowFrequencyTables(files.vTable, nV, shortNames, true, false);
-        if (i)
+        }
+        if (i) {
+            step(8);
             ShowFrequencyTables(files.iTable, nI, shortNames, false, false);
+        }
         count(v, s.VTabOM->isChecked(), freqShown, freqMin);
         count(i, s.ITabOM->isChecked(), freqShown, freqMin);
     }
+    step(steps);
     int message = 0;
     const int shown = (time ? timeShown : 0) + (freq ? freqShown : 0);
     const int minimised = (time ? timeMin : 0) + (freq ? freqMin : 0);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class TFrekvensTabell;
@@ -52,6 +53,9 @@ public:
     // Steps after a system computation: the three conversions, the windows the
     // settings ask for, and at most one question whether to change them.
     void PresentResult(const QString& resultFile, const Files& files, TPlotSettings& settings);
+    // Told before each step of PresentResult what it does, as step `done` of
+    // `total`, and with done == total when the steps have ended.
+    std::function<void(const QString& what, int done, int total)> Progress;
 
 private:
     TVisaGraf* PreparePlotWindow(bool voltage, bool time);

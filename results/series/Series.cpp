@@ -5,15 +5,36 @@
 #include "platform/base/Numbers.h"
 #include "results/common/ColumnFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace results {
 
 namespace {
 
-std::optional<double> Field(const std::string& line, int n) {
-    return base::ParseDouble(base::Field(line, n, kResultLineFields));
-}
+// The fields of one line, cut once: reading them one by one from the start
+// of the line cost a pass over the line per field.
+class LineFields {
+public:
+    explicit LineFields(std::string_view line)
+        : fields_(base::SplitFields(line, kResultLineFields)) {}
+
+    // Field n (from 1) as a number, with "," read as "."; none beyond the last.
+    std::optional<double> Number(int n) const {
+        if (n < 1 || size_t(n) > fields_.size())
+            return std::nullopt;
+        const std::string_view f = fields_[size_t(n - 1)];
+        if (f.find(',') == std::string_view::npos)
+            return base::ParseDouble(f);
+        std::string dotted(f);
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        return base::ParseDouble(dotted);
+    }
+
+private:
+    std::vector<std::string_view> fields_;
+};
 
 } // namespace
 
@@ -37,9 +58,10 @@ TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
     TimeCurveSet set;
     set.curves.resize(size_t(std::max(count, 0)));
     for (const std::string& line : lines) {
-        const auto x = Field(line, 1);
+        const LineFields fields(line);
+        const auto x = fields.Number(1);
         for (int k = 0; k < count; ++k) {
-            const auto y = x ? Field(line, 2 + k) : std::nullopt;
+            const auto y = x ? fields.Number(2 + k) : std::nullopt;
             if (!y) {
                 set.complete = false;
                 return set;
@@ -55,14 +77,15 @@ ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int cou
     ComplexColumns c;
     c.z.resize(size_t(std::max(count, 0)));
     for (const std::string& line : lines) {
-        const auto x = Field(line, 1);
+        const LineFields fields(line);
+        const auto x = fields.Number(1);
         if (!x) {
             c.complete = count <= 0;
             return c;
         }
         c.x.push_back(*x);
         for (int k = 0; k < count; ++k) {
-            const auto re = Field(line, 2 * k + 2), im = Field(line, 2 * k + 3);
+            const auto re = fields.Number(2 * k + 2), im = fields.Number(2 * k + 3);
             if (!re || !im) {
                 c.complete = false;
                 return c;

@@ -55,6 +55,7 @@ public:
     void ShowStatus(int, const QString&) override {}
     void PrinterSetup() override {}
     void ShowComputationInProgress(bool) override {}
+    void ShowProgress(const QString&, int, int) override {}
     bool RunAnalysisAtPoint(int, int, bool, bool) override { return false; }
     forms::WireSolverDialog& WireSolver() override { return *this; }
     void RegisterToolWindow(QDockWidget*) override {}

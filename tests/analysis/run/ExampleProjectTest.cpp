@@ -26,6 +26,8 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <cmath>
 #include <complex>
@@ -122,6 +124,57 @@ TEST_F(ExampleProjectTest, StepReachesTheLoadHalvedAfterTheLinesDelay) {
     EXPECT_NEAR(At(*source, 9.8e-9), 0.0, 0.02);
     EXPECT_NEAR(At(*source, 10.2e-9), 0.5, 0.02);
     EXPECT_NEAR(At(*source, 60e-9), 0.5, 0.02);
+}
+
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The steps after the computation show one by one in the status bar beside a
+// bar, which the window paints meanwhile; both are gone when the windows are
+// filled.
+TEST_F(ExampleProjectTest, PresentationStepsShowInTheStatusBarUntilTheWindowsAreFilled) {
+    FirstActivationPending = false;
+    form->show();
+    QStatusBar& status = *form->statusBar();
+    auto* bar = status.findChild<QProgressBar*>("ProgressBar1");
+    ASSERT_NE(bar, nullptr);
+    QStringList shown;
+    PaintCount painted;
+    status.installEventFilter(&painted);
+    std::vector<int> paintsBefore; // at each message and at the end
+    QObject::connect(&status, &QStatusBar::messageChanged, [&](const QString& text) {
+        paintsBefore.push_back(painted.paints);
+        if (!text.isEmpty())
+            shown << QStringLiteral("%1 %2/%3%4")
+                         .arg(text)
+                         .arg(bar->value())
+                         .arg(bar->maximum())
+                         .arg(bar->isVisible() ? "" : " without its bar");
+    });
+    RunTimeDomain();
+    EXPECT_THAT(shown.join('\n').toStdString(),
+                ::testing::StrEq(
+                    "Saving the stamp and the node names in the result file... 0/1\n"
+                    "Writing the time-domain data files... 0/9\n"
+                    "Plotting the voltages in the time domain... 1/9\n"
+                    "Plotting the currents in the time domain... 2/9\n"
+                    "Computing the spectra and writing the frequency-domain data files... 3/9\n"
+                    "Plotting the voltages in the frequency domain... 4/9\n"
+                    "Plotting the currents in the frequency domain... 5/9\n"
+                    "Writing the table files... 6/9"));
+    // Each step was painted before the next began.
+    ASSERT_EQ(paintsBefore.size(), size_t(shown.size()) + 1);
+    for (size_t k = 1; k < paintsBefore.size(); ++k)
+        EXPECT_GT(paintsBefore[k], paintsBefore[k - 1]) << shown[qsizetype(k - 1)].toStdString();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(status.currentMessage().toStdString(), "");
+    ASSERT_NE(TimeCurve(Index("P2")), nullptr);
 }
 
 // The example as saved after the pointer rested on the zone before "Load" was

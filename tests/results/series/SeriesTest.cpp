@@ -2,8 +2,13 @@
 // worked by hand, the angle units, and files with a field that is no number.
 #include "results/series/Series.h"
 
+#include "platform/base/Fields.h"
+#include "platform/base/Numbers.h"
+#include "results/common/ColumnFile.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -43,6 +48,39 @@ TEST(ResultSeries, AFieldThatIsNoNumberSpoilsTheFile) {
     EXPECT_EQ(columns.x, (std::vector<double>{0, 1}));
     EXPECT_EQ(columns.z[0].size(), 2u);
     EXPECT_EQ(columns.z[1].size(), 1u);
+}
+
+// Each field of a line as the one field reader cuts it and the number
+// reader reads it: runs of blanks, a tab inside a field, decimal commas, and
+// marks that make no number.
+TEST(ResultSeries, EveryFieldReadsAsTheFieldReaderGivesIt) {
+    const char* const lines[] = {
+        "0   1,5 \t-2.0e-3\t  3 \t 4",
+        "1e-3 ,5 4, 7",
+        "2 1,2,3 5 6",
+        "3 1.5,0 5 6",
+        "4\t5 6 7",
+        "5 6 7 8 9 10 11",
+    };
+    for (const std::string line : lines) {
+        const int fields = int(base::SplitFields(line, kResultLineFields).size());
+        std::vector<std::optional<double>> expected;
+        for (int k = 1; k <= fields; ++k)
+            expected.push_back(base::ParseDouble(base::Field(line, k, kResultLineFields)));
+        const bool all = std::all_of(expected.begin(), expected.end(),
+                                     [](const auto& v) { return v.has_value(); });
+        const auto [curves, complete] = TimeCurves({line}, fields - 1);
+        EXPECT_EQ(complete, all) << line;
+        for (int k = 0; all && k < fields - 1; ++k)
+            EXPECT_EQ(curves[size_t(k)], (Curve{{*expected[0]}, {*expected[size_t(k) + 1]}}))
+                << line << " curve " << k;
+        const ComplexColumns columns = ReadComplexColumns({line}, (fields - 1) / 2);
+        EXPECT_EQ(columns.complete, all) << line;
+        for (size_t k = 0; all && k < columns.z.size(); ++k)
+            EXPECT_EQ(columns.z[k][0],
+                      std::complex<double>(*expected[2 * k + 1], *expected[2 * k + 2]))
+                << line << " curve " << k;
+    }
 }
 
 TEST(ResultSeries, ArgumentInRadiansAndDegrees) {
