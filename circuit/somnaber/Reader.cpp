@@ -266,10 +266,11 @@ public:
     }
 
     // A generator row refused by the editor's panel would give the pulse a
-    // negative length (and its samples no room); it is refused here the same way.
+    // negative length (and its samples no room); it is refused here the same
+    // way, naming the generator: the file is the editor's working copy.
     void CheckDurations(const Rec& r) const {
         if (const int message = kinds::FileRowFault(GeneratorRow(r)))
-            Fail(r.line, base::LoadStr(message), base::LoadStr(message));
+            matrix::mlfError(r.name + ": " + base::LoadStr(message));
     }
 
     // A generator that never acts: no amplitude, or a pulse delayed to or

@@ -363,17 +363,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRuns, ::testing::ValuesIn(pulses::test:
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A generator row with a duration the editor's panel refuses is refused from
-// the file, naming its line, in time and frequency runs alike; a negative
-// delay of a repeated pulse is taken.
+// the file, naming the generator (the file is the editor's working copy), in
+// time and frequency runs alike; a negative delay of a repeated pulse is taken.
 class RefusedGenerators : public CircuitRun,
                           public ::testing::WithParamInterface<kinds::test::RefusedRow> {};
 
-TEST_P(RefusedGenerators, NameTheLineAndTheValue) {
+TEST_P(RefusedGenerators, NameTheGeneratorAndTheValue) {
     for (const char* analysis : {"tid 0.003 301", "flin 0 99500 101"}) {
         const std::string error =
             Run(std::string("EN\n") + analysis + "\nR 0 1 1 1 1000 R1\nV 0 0 0 1 " +
                 GetParam().fields + " V1\nC 1 0 1 1 1E-6 0 C1\nv(C1)\n");
-        EXPECT_EQ(error, std::string("circuit.kt, line 4: ") + GetParam().message) << analysis;
+        EXPECT_EQ(error, std::string("V1: ") + GetParam().message) << analysis;
     }
 }
 
