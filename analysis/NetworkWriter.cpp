@@ -2,6 +2,7 @@
 
 #include "analysis/WireSolverCables.h"
 #include "cable/CableData.h"
+#include "circuit/schematic/Lines.h"
 #include "model/Groundings.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
@@ -585,6 +586,7 @@ void NetworkWriter::ZoneRecords(const NetworkRun& run, std::string& out) {
             Counted(out, rows);
             continue;
         }
+        CheckGeneratorTimes(lines, "Zone " + zone.Name);
         Line(out, "Z " + zone.Name);
         Line(out, Join(nodes));
         Counted(out, lines);
@@ -620,10 +622,13 @@ void NetworkWriter::UnitRecords(const NetworkRun& run, std::string& out) {
             }
             Line(out, "F " + unit.Name);
             Line(out, Join(nodes));
-            if (silent)
+            if (silent) {
                 Line(out, "0");
-            else
+            } else {
+                CheckGeneratorTimes(lines, "Function unit " + unit.Name + " in " +
+                                               Numbers.Model.ZoneList[size_t(z)].Name);
                 Counted(out, lines);
+            }
         }
     }
 }
@@ -648,10 +653,13 @@ void NetworkWriter::ZonePortRecords(const NetworkRun& run, std::string& out) {
             Line(out, PortNodes(pn));
             const bool omit = run.EquivalentMode && run.DoNotInclPort && chosenZonePort &&
                               run.PointZone == z && run.PointPort == int(p);
-            if (omit)
+            if (omit) {
                 Line(out, "0");
-            else
-                Counted(out, FilterCircuitLines(port.FilterCircuit));
+            } else {
+                const std::vector<std::string> lines = FilterCircuitLines(port.FilterCircuit);
+                CheckGeneratorTimes(lines, "Port " + port.Name + " in " + zone.Name);
+                Counted(out, lines);
+            }
         }
     }
 }
@@ -669,11 +677,15 @@ void NetworkWriter::UnitPortRecords(const NetworkRun& run, std::string& out) {
                 Line(out, PortNodes(pn));
                 const bool omit = run.EquivalentMode && run.DoNotInclPort && run.PointZone == z &&
                                   run.PointUnit == int(u) && run.PointPort == int(p);
-                if (omit)
+                if (omit) {
                     Line(out, "0");
-                else
-                    Counted(out,
-                            UnitPortCircuitLines(port.Circuit, Numbers.Zones[size_t(z)].NodeId));
+                } else {
+                    const std::vector<std::string> lines =
+                        UnitPortCircuitLines(port.Circuit, Numbers.Zones[size_t(z)].NodeId);
+                    CheckGeneratorTimes(lines, "Port " + port.Name + " in " +
+                                                   zone.FunctionUnits[u].Name + " in " + zone.Name);
+                    Counted(out, lines);
+                }
             }
     }
 }
@@ -695,7 +707,17 @@ void NetworkWriter::FilterFileRecords(const NetworkRun& run, std::string& out) {
     }
 }
 
+void NetworkWriter::CheckGeneratorTimes(const std::vector<std::string>& lines,
+                                        const std::string& object) {
+    for (const std::string& line : lines)
+        if (const std::string fault = schematic::GeneratorTimeFault(line); !fault.empty()) {
+            timeFaults_.push_back(object + ": " + fault);
+            return;
+        }
+}
+
 bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
+    timeFaults_.clear();
     ZoneRecords(run, out);
     UnitRecords(run, out);
     ZonePortRecords(run, out);
@@ -707,9 +729,15 @@ bool NetworkWriter::Records(const NetworkRun& run, std::string& out) {
         for (int g = 0; g < genCount_; ++g)
             gen.push_back(genFirst_ + g);
         Line(out, Join(gen));
+        CheckGeneratorTimes(genLines_,
+                            "Test generator in " + Numbers.Model.ZoneList[size_t(run.PointZone)]
+                                                       .FunctionUnits[size_t(run.PointUnit)]
+                                                       .Ports[size_t(run.PointPort)]
+                                                       .Name);
         Counted(out, genLines_);
     }
-    return true;
+    Numbers.ErrorMemo.insert(Numbers.ErrorMemo.end(), timeFaults_.begin(), timeFaults_.end());
+    return timeFaults_.empty();
 }
 
 bool NetworkWriter::TerminationBlock(int z, int c, std::string& out) {

@@ -94,10 +94,14 @@ private:
     void ZonePortRecords(const NetworkRun& run, std::string& out);
     void UnitPortRecords(const NetworkRun& run, std::string& out);
     void FilterFileRecords(const NetworkRun& run, std::string& out);
+    // Notes the first generator line of `lines` whose times its panel
+    // refuses, naming `object`: the core would name only its own file.
+    void CheckGeneratorTimes(const std::vector<std::string>& lines, const std::string& object);
     bool TestGenConnections(const NetworkRun& run, std::string& out);
     bool TestGenerator(const NetworkRun& run);
     int genFirst_ = -1, genCount_ = 0;
     std::vector<std::string> genLines_;
+    std::vector<std::string> timeFaults_;
 };
 
 } // namespace analysis

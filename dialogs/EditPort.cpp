@@ -222,7 +222,17 @@ bool TEditPort::DescriptionFromFile(const std::string& path, TextList& lines) co
         lines = {"E", path};
         return true;
     }
-    return ReadDescriptionFile(path, lines);
+    // A generator time its panel refuses is refused here, naming the file:
+    // the computation would only name its own working copy.
+    std::string fault;
+    if (!ReadDescriptionFile(path, lines))
+        fault = path;
+    else
+        fault = GeneratorTimeFault(path, lines);
+    if (fault.empty())
+        return true;
+    forms::WarningBox(base::Msg(35) + "\n" + fault);
+    return false;
 }
 
 void TEditPort::CheckBox1Click() {
@@ -231,11 +241,13 @@ void TEditPort::CheckBox1Click() {
         const std::string file = Services().DefaultFiles().DefaultEquivalentFile;
         TextList lines;
         // "Not defined" is no file, whatever lies in the working folder.
-        if (DataFileExists(file) && DescriptionFromFile(file, lines)) {
+        const bool exists = DataFileExists(file);
+        if (exists && DescriptionFromFile(file, lines)) {
             default_.Tick(p.Circuit, std::move(lines));
             FitConnectionTable();
         } else {
-            forms::WarningBox(base::Msg(606));
+            if (!exists) // else the reading said why
+                forms::WarningBox(base::Msg(606));
             const QSignalBlocker block(CheckBox1);
             CheckBox1->setChecked(false);
         }

@@ -217,7 +217,12 @@ void TEditZPort::ReadFileClick() {
     ListFiles->FileName = Port().FilterFile;
     ListFiles->DefaultFile = Services().DefaultFiles().DefaultFilterFile;
     if (ListFiles->ShowModal() == forms::mrOk && base::FileExists(ListFiles->FileName)) {
-        const int message = editor_->ReadFile(ListFiles->FileName);
+        std::string fault;
+        const int message = editor_->ReadFile(ListFiles->FileName, &fault);
+        if (message == 35) { // the port is as it was
+            forms::WarningBox(base::Msg(35) + "\n" + fault);
+            return;
+        }
         if (message != 0)
             ErrorInfo(message);
         ShowState();

@@ -1,5 +1,7 @@
 #include "model/PortConnections.h"
 
+#include "circuit/schematic/Lines.h"
+
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
@@ -224,6 +226,13 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
     const int ends = int(r.SelCable.size());
     return FinishOpening(std::move(o), inside ? e.InnerConnections : e.OuterConnections, widest - 1,
                          ends, 1);
+}
+
+std::string GeneratorTimeFault(const std::filesystem::path& file, const TextList& lines) {
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (const std::string fault = schematic::GeneratorTimeFault(lines[k]); !fault.empty())
+            return file.string() + ", line " + std::to_string(k + 1) + ": " + fault;
+    return {};
 }
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines) {

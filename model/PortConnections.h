@@ -101,3 +101,6 @@ ConnectionOpening OpenZonePortConnections(Project& project, int zone, int port, 
                                           const std::string& filterFile);
 
 bool ReadDescriptionFile(const std::filesystem::path& path, TextList& lines);
+// The first generator line of a circuit file's `lines` whose times its panel
+// refuses: "<file>, line <n>: <name>: <why>"; "" when there is none.
+std::string GeneratorTimeFault(const std::filesystem::path& file, const TextList& lines);

@@ -25,6 +25,8 @@ struct Result {
     std::string Text;
     // A file that could not be read: the line at which reading stopped (0: none).
     int Line = 0;
+    // And what was wrong there ("" when nothing more is known).
+    std::string Why = {};
 
     bool ok() const { return Number == kOk; }
     static Result Ok() { return {}; }

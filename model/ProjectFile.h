@@ -88,7 +88,7 @@ public:
     template <typename... T> void Coordinates(T&... values) {
         Ints(values...);
         if (((values < -kMaxCoordinate || values > kMaxCoordinate) || ...))
-            Fail();
+            Fail("a drawing position beyond 100000000");
     }
     static constexpr int kMaxCoordinate = 100000000;
     template <typename... T> void Doubles(T&... values) {
@@ -107,7 +107,9 @@ public:
 
 private:
     std::string_view Token();
-    [[noreturn]] static void Fail();
+    // Message 36, and what was wrong.
+    [[noreturn]] static void Fail(std::string why = {});
+    [[noreturn]] void Ended() const;
 
     std::string_view text_;
     size_t pos_ = 0;

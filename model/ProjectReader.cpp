@@ -5,6 +5,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -15,8 +16,10 @@ constexpr int kCountLimit = 100000;
 constexpr int kReadErrorMessage = 36;
 const char* const kReadErrorText = "Error in reading file";
 
-[[noreturn]] void FailRead() {
-    throw ReadFault{Result::Message(kReadErrorMessage)};
+[[noreturn]] void FailRead(std::string why = {}) {
+    Result r = Result::Message(kReadErrorMessage);
+    r.Why = std::move(why);
+    throw ReadFault{std::move(r)};
 }
 // Structural faults carry the fixed text (the same words as message 36).
 [[noreturn]] void FailFixed() {
@@ -96,9 +99,25 @@ std::string DecodeFileText(std::string_view bytes) {
     return out;
 }
 
-void LineSource::Fail() {
-    FailRead();
+void LineSource::Fail(std::string why) {
+    FailRead(std::move(why));
 }
+
+void LineSource::Ended() const {
+    FailRead(lines_ == 0 ? "the file is empty" : "the file ends here: it was cut short");
+}
+
+namespace {
+
+// A value as a message quotes it: a long one cut at a character's start.
+std::string Quoted(std::string_view token) {
+    size_t n = std::min<size_t>(token.size(), 40);
+    while (n < token.size() && n > 0 && (static_cast<unsigned char>(token[n]) & 0xC0) == 0x80)
+        --n;
+    return "\"" + std::string(token.substr(0, n)) + (n < token.size() ? "...\"" : "\"");
+}
+
+} // namespace
 
 bool LineSource::NextLine(std::string_view& line) {
     if (pos_ >= text_.size())
@@ -123,7 +142,7 @@ std::string LineSource::Text() {
         rest_ = {};
         inLine_ = false;
     } else if (!NextLine(line)) {
-        Fail();
+        Ended();
     }
     std::string text(line);
     for (char& c : text)
@@ -141,7 +160,7 @@ std::string_view LineSource::Token() {
         // Line ends before a value are skipped, as a stream does.
         std::string_view line;
         if (!NextLine(line))
-            Fail();
+            Ended();
         rest_ = line;
         inLine_ = true;
     }
@@ -154,9 +173,10 @@ std::string_view LineSource::Token() {
 }
 
 int LineSource::Int() {
-    const auto value = base::ParseInt(Token());
+    const std::string_view token = Token();
+    const auto value = base::ParseInt(token);
     if (!value)
-        Fail();
+        Fail(Quoted(token) + " is not a whole number");
     return *value;
 }
 
@@ -165,7 +185,7 @@ bool LineSource::Bool() {
     if (t == "1")
         return true;
     if (t != "0")
-        Fail();
+        Fail(Quoted(t) + " is not 0 or 1");
     return false;
 }
 
@@ -181,12 +201,12 @@ double LineSource::Double() {
         while (exponent.size() > 1 && exponent[0] == '0')
             exponent.remove_prefix(1);
         if (exponent.size() > 5)
-            Fail();
+            Fail(Quoted(token) + " is not a number");
     }
     // Non-finite values are taken back as the writer wrote them.
     const auto value = base::ParseDouble(token, '.', true);
     if (!value)
-        Fail();
+        Fail(Quoted(token) + " is not a number");
     return *value;
 }
 
@@ -199,14 +219,22 @@ void LineSource::EndLine() {
     // No value was read: the line holds none (a table row without columns).
     std::string_view line;
     if (!NextLine(line))
-        Fail();
+        Ended();
 }
+
+namespace {
+
+std::string TooMany(int n) {
+    return "the count " + std::to_string(n) + " is not below " + std::to_string(kCountLimit);
+}
+
+} // namespace
 
 int LineSource::Count() {
     const int n = Int();
     EndLine();
     if (n >= kCountLimit)
-        Fail();
+        Fail(TooMany(n));
     return n < 0 ? 0 : n;
 }
 
@@ -214,7 +242,7 @@ int LineSource::ListCount() {
     const int n = Int();
     EndLine();
     if (n >= kCountLimit)
-        Fail();
+        Fail(TooMany(n));
     if (n < 0)
         FailFixed();
     return n;
@@ -224,7 +252,7 @@ void LineSource::Table(i3Darray& table) {
     int rows = 0, columns = 0, layers = 0;
     Ints(rows, columns, layers);
     if (rows >= kCountLimit || columns >= kCountLimit || layers >= kCountLimit)
-        Fail();
+        Fail(TooMany(std::max({rows, columns, layers})));
     if (rows < 0 || columns < 0 || layers < 0)
         FailFixed();
     // Every element takes at least two characters and every row a line end:
@@ -233,7 +261,8 @@ void LineSource::Table(i3Darray& table) {
     const int64_t elements = lines * columns;
     const auto remaining = int64_t(RemainingBytes());
     if (lines > remaining || elements > remaining / 2)
-        Fail();
+        Fail("a table of " + std::to_string(rows) + " x " + std::to_string(columns) + " x " +
+             std::to_string(layers) + " does not fit in the rest of the file");
     table.resize(rows, columns, layers);
     for (int k = 1; k <= layers; ++k)
         for (int i = 1; i <= rows; ++i) {
@@ -592,6 +621,7 @@ int CountNoteLines(std::string_view text) {
         if (k >= kCountLimit - 1) {
             Result r = Result::Message(kReadErrorMessage);
             r.Line = k;
+            r.Why = "more than " + std::to_string(kCountLimit - 2) + " note lines";
             throw ReadFault{r};
         }
     }

@@ -38,7 +38,8 @@ Result Project::ReadProjectFileAside(const fs::path& path, Project& fresh) const
     Result r = ParseProjectFile(bytes, fresh);
     // Which file, and where in it, reading stopped.
     if (r.Number == 36)
-        r.Text = base::NamingFileAndLine(r.Text, path.string(), size_t(std::max(r.Line, 0)));
+        r.Text = base::NamingFileAndLine(r.Text, path.string(), size_t(std::max(r.Line, 0))) +
+                 (r.Why.empty() ? "" : ": " + r.Why);
     return r;
 }
 

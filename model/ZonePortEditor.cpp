@@ -176,16 +176,24 @@ bool ZonePortEditor::DefaultCheck(bool ticked, const std::string& defaultFile) {
     return found || !ticked;
 }
 
-int ZonePortEditor::ReadFile(const std::string& path) {
+int ZonePortEditor::ReadFile(const std::string& path, std::string* fault) {
     eport& p = Port();
-    State.UseDefault = false;
     const std::string ext = Lower(std::filesystem::path(path).extension().string());
+    TextList circuit;
+    if (ext == ".ckt") {
+        const std::string why =
+            !ReadDescriptionFile(path, circuit) ? path : GeneratorTimeFault(path, circuit);
+        if (!why.empty()) {
+            if (fault)
+                *fault = why;
+            return 35;
+        }
+    }
+    State.UseDefault = false;
     int message = 0;
     if (ext == ".ckt") {
         p.FilterFile = base::LoadStr(0);
-        p.FilterCircuit.clear();
-        if (!ReadDescriptionFile(path, p.FilterCircuit))
-            p.FilterCircuit.clear();
+        p.FilterCircuit = std::move(circuit);
         if (!HasFilterNodes()) {
             p.FilterCircuit.clear();
             message = 723;

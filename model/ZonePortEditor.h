@@ -60,8 +60,10 @@ public:
     // the filter the tick replaced.
     bool DefaultCheck(bool ticked, const std::string& defaultFile);
     // A file chosen with "Read file": 0, or the message to show (723 no
-    // connection nodes, 756 one side missing, 50 neither ".ckt" nor ".trm").
-    int ReadFile(const std::string& path);
+    // connection nodes, 756 one side missing, 50 neither ".ckt" nor ".trm";
+    // 35 a circuit that cannot be read or has a generator time its panel
+    // refuses: the port stays as it was and `fault` says where).
+    int ReadFile(const std::string& path, std::string* fault = nullptr);
     // The through-conductor counter.
     void SetThrough(int count);
     // The direction buttons: A nodes inside.

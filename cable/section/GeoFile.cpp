@@ -9,6 +9,7 @@
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -165,6 +166,172 @@ SaveResult WriteGeometryFile(CrossSection& cs, const std::filesystem::path& path
     return result;
 }
 
+namespace {
+
+// The lines of a geometry file after its notes, read in order; each fault
+// is Refused with its line.
+class GeometryLines {
+public:
+    GeometryLines(const std::vector<std::string_view>& lines, std::size_t at)
+        : lines_(lines), at_(at) {}
+
+    std::string_view Next(const char* what) {
+        if (at_ >= lines_.size())
+            throw Refused{std::string("the file ends before ") + what, lines_.size()};
+        return lines_[at_++];
+    }
+    Split Numbers(const char* what, std::size_t n) {
+        const std::string_view line = Next(what);
+        std::optional<Split> s = TakeNumbers(line, n);
+        if (!s)
+            Fail(std::string("(") + what + ") needs " + std::to_string(n) + " numbers", " ");
+        return *s;
+    }
+    // Metres in the file, millimetres in memory: a value that overflows on
+    // the way would be saved as "inf", which no reader takes.
+    double Mm(double metres) const {
+        const double v = metres * kToMillimetre;
+        if (!std::isfinite(v))
+            Fail("a length too large to hold");
+        return v;
+    }
+    int Whole(double v, const char* what) const {
+        const std::optional<int> i = WholeNumber(v);
+        if (!i)
+            Fail(std::string(what) + " is no integer");
+        return *i;
+    }
+    // "line <n>: <why>" at the line read last (`after` the number: " " joins
+    // a bracketed name of what the line holds).
+    [[noreturn]] void Fail(const std::string& why, const char* after = ": ") const {
+        throw Refused{"line " + std::to_string(at_) + after + why, at_};
+    }
+    std::size_t At() const { return at_; }
+    std::size_t LinesLeft() const { return lines_.size() - at_; }
+
+private:
+    const std::vector<std::string_view>& lines_;
+    std::size_t at_;
+};
+
+void ReadKeywordAndReference(GeometryLines& in, CrossSection& read) {
+    if (base::TrimBlanks(in.Next("the keyword")) != "Geometridata")
+        throw Refused{"no \"Geometridata\" keyword", in.At()};
+    const Split header = in.Numbers("reference", 4);
+    read.SoilEps = header.numbers[0];
+    read.SoilMy = header.numbers[1];
+    read.SoilSigma = header.numbers[2];
+    read.RefPlaneY = in.Mm(header.numbers[3]);
+    read.GroundIsSoil = read.SoilSigma < cable::kPerfectConductivity;
+}
+
+// The four list sizes: horizontal and vertical strips, shields, circles.
+std::array<int, 4> ReadCounts(GeometryLines& in, std::size_t fileLines) {
+    const Split counts = in.Numbers("counts", 4);
+    std::size_t total = 0;
+    std::array<int, 4> n{};
+    for (std::size_t k = 0; k < n.size(); ++k) {
+        n[k] = in.Whole(counts.numbers[k], "a count");
+        if (n[k] < 0)
+            throw Refused{"a negative count", in.At()};
+        total += std::size_t(n[k]);
+    }
+    // Every conductor takes a line: the counts must fit the file.
+    if (total > in.LinesLeft())
+        throw Refused{"the counts announce more conductors than the file has lines", fileLines};
+    return n;
+}
+
+void ReadStrip(GeometryLines& in, flatledare& c, const char* what) {
+    const Split s = in.Numbers(what, 7);
+    c.x = in.Mm(s.numbers[0]);
+    c.y = in.Mm(s.numbers[1]);
+    c.wh = in.Mm(s.numbers[2]);
+    c.t = in.Mm(s.numbers[3]);
+    c.my = s.numbers[4];
+    c.sigma = s.numbers[5];
+    c.grupp = in.Whole(s.numbers[6], "a group");
+    if (std::abs(c.grupp) > kMaxGroupNumber)
+        in.Fail("group number out of range");
+    c.namn = s.rest;
+}
+
+// A braided shield (kind 2) carries four numbers more; its wall becomes four
+// braid-wire radii, the jacket keeping the outer radius.
+void ReadBraid(GeometryLines& in, skarmledare& sh, const std::vector<double>& u) {
+    sh.diam = in.Mm(u[11]);
+    sh.vinkel = u[12];
+    sh.antcar = in.Whole(u[13], "a carrier count");
+    sh.anttrad = in.Whole(u[14], "a wire count");
+    const double old = sh.t;
+    sh.t = 4 * sh.diam;
+    sh.ti += old - sh.t;
+    if (!std::isfinite(sh.t) || !std::isfinite(sh.ti))
+        in.Fail("a braid too large to hold");
+}
+
+void ReadShield(GeometryLines& in, skarmledare& sh) {
+    const std::string_view line = in.Next("shield");
+    std::optional<Split> s = TakeNumbers(line, 11);
+    if (s && s->numbers[10] == 2)
+        s = TakeNumbers(line, 15);
+    if (!s)
+        in.Fail("(shield) needs 11 numbers, 15 for a braid", " ");
+    const std::vector<double>& u = s->numbers;
+    sh.x = in.Mm(u[0]);
+    sh.y = in.Mm(u[1]);
+    sh.ri = in.Mm(u[2]);
+    sh.t = in.Mm(u[3]);
+    sh.ti = in.Mm(u[4]);
+    sh.epsfyllre = u[5];
+    sh.epsfyllim = u[6];
+    sh.epsisol = u[7];
+    sh.my = u[8];
+    sh.sigma = u[9];
+    const int typ = in.Whole(u[10], "a shield kind");
+    sh.typ = typ == 2 || typ == 3 ? typ : 1;
+    if (typ == 2)
+        ReadBraid(in, sh, u);
+    sh.namn = s->rest;
+    if (typ == 3)
+        sh.ztfil = std::string(in.Next("transfer-impedance file name"));
+}
+
+void ReadCircle(GeometryLines& in, cledare& c) {
+    const Split s = in.Numbers("circular conductor", 7);
+    c.x = in.Mm(s.numbers[0]);
+    c.y = in.Mm(s.numbers[1]);
+    c.r = in.Mm(s.numbers[2]);
+    c.t = in.Mm(s.numbers[3]);
+    c.eps = s.numbers[4];
+    c.my = s.numbers[5];
+    c.sigma = s.numbers[6];
+    c.namn = s.rest;
+}
+
+// The topology is not read here, and a file may end before it; but one cut
+// inside it is no whole file.
+void CheckTopologyWhole(std::string_view text) {
+    const cable::CableData data = cable::ReadCableDataText(text);
+    if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
+        if (const std::optional<std::size_t> cut = cable::CutLine(data))
+            throw Refused{"the topology section is cut short", *cut};
+}
+
+void TakeOver(CrossSection& cs, CrossSection&& read) {
+    cs.SoilEps = read.SoilEps;
+    cs.SoilMy = read.SoilMy;
+    cs.SoilSigma = read.SoilSigma;
+    cs.RefPlaneY = read.RefPlaneY;
+    cs.GroundIsSoil = read.GroundIsSoil;
+    cs.CircList = std::move(read.CircList);
+    cs.ShieldList = std::move(read.ShieldList);
+    cs.HorList = std::move(read.HorList);
+    cs.VertList = std::move(read.VertList);
+}
+
+} // namespace
+
 ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
     ReadResult result;
     cs.Notes.clear();
@@ -175,144 +342,25 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
     cs.ClearLists();
     CrossSection read; // the reference and the lists, taken over on success
     try {
-        auto next = [&](const char* what) -> std::string_view {
-            if (at >= lines.size())
-                throw Refused{std::string("the file ends before ") + what, lines.size()};
-            return lines[at++];
-        };
-        auto numbers = [&](const char* what, std::size_t n) {
-            const std::string_view line = next(what);
-            std::optional<Split> s = TakeNumbers(line, n);
-            if (!s)
-                throw Refused{"line " + std::to_string(at) + " (" + what + ") needs " +
-                                  std::to_string(n) + " numbers",
-                              at};
-            return *s;
-        };
-        // Metres in the file, millimetres in memory: a value that overflows on
-        // the way would be saved as "inf", which no reader takes.
-        auto mm = [&](double metres) {
-            const double v = metres * kToMillimetre;
-            if (!std::isfinite(v))
-                throw Refused{"line " + std::to_string(at) + ": a length too large to hold", at};
-            return v;
-        };
-        auto whole = [&](double v, const char* what) {
-            const std::optional<int> i = WholeNumber(v);
-            if (!i)
-                throw Refused{"line " + std::to_string(at) + ": " + what + " is no integer", at};
-            return *i;
-        };
-        if (base::TrimBlanks(next("the keyword")) != "Geometridata")
-            throw Refused{"no \"Geometridata\" keyword", at};
-        const Split header = numbers("reference", 4);
-        read.SoilEps = header.numbers[0];
-        read.SoilMy = header.numbers[1];
-        read.SoilSigma = header.numbers[2];
-        read.RefPlaneY = mm(header.numbers[3]);
-        read.GroundIsSoil = read.SoilSigma < cable::kPerfectConductivity;
-        const Split counts = numbers("counts", 4);
-        std::size_t total = 0;
-        int n[4];
-        for (int k = 0; k < 4; ++k) {
-            n[k] = whole(counts.numbers[k], "a count");
-            if (n[k] < 0)
-                throw Refused{"a negative count", at};
-            total += std::size_t(n[k]);
-        }
-        // Every conductor takes a line: the counts must fit the file.
-        if (total > lines.size() - at)
-            throw Refused{"the counts announce more conductors than the file has lines",
-                          lines.size()};
-        auto strip = [&](flatledare& c, const char* what) {
-            const Split s = numbers(what, 7);
-            c.x = mm(s.numbers[0]);
-            c.y = mm(s.numbers[1]);
-            c.wh = mm(s.numbers[2]);
-            c.t = mm(s.numbers[3]);
-            c.my = s.numbers[4];
-            c.sigma = s.numbers[5];
-            c.grupp = whole(s.numbers[6], "a group");
-            if (std::abs(c.grupp) > kMaxGroupNumber)
-                throw Refused{"line " + std::to_string(at) + ": group number out of range", at};
-            c.namn = s.rest;
-        };
+        GeometryLines in(lines, at);
+        ReadKeywordAndReference(in, read);
+        const std::array<int, 4> n = ReadCounts(in, lines.size());
         for (int i = 0; i < n[0]; ++i)
-            strip(read.HorList.emplace_back(), "horizontal conductor");
+            ReadStrip(in, read.HorList.emplace_back(), "horizontal conductor");
         for (int i = 0; i < n[1]; ++i)
-            strip(read.VertList.emplace_back(), "vertical conductor");
-        for (int i = 0; i < n[2]; ++i) {
-            const std::string_view line = next("shield");
-            std::optional<Split> s = TakeNumbers(line, 11);
-            if (s && s->numbers[10] == 2)
-                s = TakeNumbers(line, 15);
-            if (!s)
-                throw Refused{"line " + std::to_string(at) +
-                                  " (shield) needs 11 numbers, 15 for a braid",
-                              at};
-            const std::vector<double>& u = s->numbers;
-            skarmledare& sh = read.ShieldList.emplace_back();
-            sh.x = mm(u[0]);
-            sh.y = mm(u[1]);
-            sh.ri = mm(u[2]);
-            sh.t = mm(u[3]);
-            sh.ti = mm(u[4]);
-            sh.epsfyllre = u[5];
-            sh.epsfyllim = u[6];
-            sh.epsisol = u[7];
-            sh.my = u[8];
-            sh.sigma = u[9];
-            const int typ = whole(u[10], "a shield kind");
-            sh.typ = typ == 2 || typ == 3 ? typ : 1;
-            if (typ == 2) {
-                sh.diam = mm(u[11]);
-                sh.vinkel = u[12];
-                sh.antcar = whole(u[13], "a carrier count");
-                sh.anttrad = whole(u[14], "a wire count");
-                // The wall is four braid-wire radii; the jacket keeps the outer radius.
-                const double old = sh.t;
-                sh.t = 4 * sh.diam;
-                sh.ti += old - sh.t;
-                if (!std::isfinite(sh.t) || !std::isfinite(sh.ti))
-                    throw Refused{"line " + std::to_string(at) + ": a braid too large to hold", at};
-            }
-            sh.namn = s->rest;
-            if (typ == 3)
-                sh.ztfil = std::string(next("transfer-impedance file name"));
-        }
-        for (int i = 0; i < n[3]; ++i) {
-            const Split s = numbers("circular conductor", 7);
-            cledare& c = read.CircList.emplace_back();
-            c.x = mm(s.numbers[0]);
-            c.y = mm(s.numbers[1]);
-            c.r = mm(s.numbers[2]);
-            c.t = mm(s.numbers[3]);
-            c.eps = s.numbers[4];
-            c.my = s.numbers[5];
-            c.sigma = s.numbers[6];
-            c.namn = s.rest;
-        }
-        // The topology is not read here, and a file may end before it; but
-        // one cut inside it is no whole file.
-        const cable::CableData data = cable::ReadCableDataText(text);
-        if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
-            if (const std::optional<std::size_t> cut = cable::CutLine(data))
-                throw Refused{"the topology section is cut short", *cut};
+            ReadStrip(in, read.VertList.emplace_back(), "vertical conductor");
+        for (int i = 0; i < n[2]; ++i)
+            ReadShield(in, read.ShieldList.emplace_back());
+        for (int i = 0; i < n[3]; ++i)
+            ReadCircle(in, read.CircList.emplace_back());
+        CheckTopologyWhole(text);
     } catch (const Refused& r) {
         result.message = kErrorReadingFile;
         result.reason = r.reason;
         result.line = r.line;
         return result;
     }
-    cs.SoilEps = read.SoilEps;
-    cs.SoilMy = read.SoilMy;
-    cs.SoilSigma = read.SoilSigma;
-    cs.RefPlaneY = read.RefPlaneY;
-    cs.GroundIsSoil = read.GroundIsSoil;
-    cs.CircList = std::move(read.CircList);
-    cs.ShieldList = std::move(read.ShieldList);
-    cs.HorList = std::move(read.HorList);
-    cs.VertList = std::move(read.VertList);
+    TakeOver(cs, std::move(read));
     result.ok = true;
     return result;
 }

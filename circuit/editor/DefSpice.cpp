@@ -1054,7 +1054,10 @@ bool TDefSpice::SaveCircuit(const fs::path& file, bool setCurrent) {
 }
 
 bool TDefSpice::LoadCircuit(const fs::path& file) {
-    const schematic::LoadResult r = schematic::LoadCircuit(file);
+    // A circuit handed over opens whatever its generator times: the panel mends them.
+    const bool handedOver = Mode == Opening::HandOver && file.string() == HandOverFile;
+    const schematic::LoadResult r = schematic::LoadCircuit(
+        file, handedOver ? schematic::GeneratorTimes::Kept : schematic::GeneratorTimes::Refused);
     if (r.failure != schematic::LoadFailure::None) {
         // What was open stays as it was: the file is read whole before anything is replaced.
         const QString why = r.error.empty() ? QString() : "\n" + Q(r.error);

@@ -83,7 +83,7 @@ std::string LineFault(std::string_view text) {
     return {};
 }
 
-CircuitRead ParseCircuit(std::string_view text, const std::string& name) {
+CircuitRead ParseCircuit(std::string_view text, const std::string& name, GeneratorTimes times) {
     base::TextTokens in(text, name);
     CircuitText c;
     c.notes = in.NoteLines();
@@ -95,6 +95,9 @@ CircuitRead ParseCircuit(std::string_view text, const std::string& name) {
             return {std::nullopt, in.Fault("a note line after the first component line")};
         if (const std::string fault = LineFault(line); !fault.empty())
             return {std::nullopt, in.Fault(fault)};
+        if (times == GeneratorTimes::Refused)
+            if (const std::string fault = GeneratorTimeFault(line); !fault.empty())
+                return {std::nullopt, in.Fault(fault)};
         c.lines.emplace_back(line);
     }
     // Only blank lines may follow the last component line.
@@ -112,7 +115,7 @@ int LoadResult::Message() const {
     return failure == LoadFailure::Missing ? 30 : failure == LoadFailure::Unreadable ? 35 : 0;
 }
 
-LoadResult LoadCircuit(const std::filesystem::path& file) {
+LoadResult LoadCircuit(const std::filesystem::path& file, GeneratorTimes times) {
     LoadResult r;
     if (!base::FileExists(file)) {
         r.failure = LoadFailure::Missing;
@@ -124,7 +127,7 @@ LoadResult LoadCircuit(const std::filesystem::path& file) {
         r.error = file.string() + ": " + error;
         return r;
     }
-    CircuitRead read = ParseCircuit(text, file.string());
+    CircuitRead read = ParseCircuit(text, file.string(), times);
     if (!read.circuit) {
         r.failure = LoadFailure::Unreadable;
         r.error = std::move(read.error);

@@ -24,6 +24,11 @@ std::string FormatCircuit(const CircuitText& circuit);
 // closing quote), "" for a sound component line.
 std::string LineFault(std::string_view line);
 
+// Whether a generator line with times its panel refuses refuses the text
+// too: so for a user's file; a circuit a dialog hands over opens, to be
+// mended in the panel.
+enum class GeneratorTimes { Refused, Kept };
+
 struct CircuitRead {
     std::optional<CircuitText> circuit; // none when the text was refused
     std::string error;                  // names the file and the line
@@ -33,7 +38,8 @@ struct CircuitRead {
 // letter); blank lines may only end the file. Anything else is refused with
 // the line and what is wrong: a circuit is read whole or not at all. `name`
 // only serves the message.
-CircuitRead ParseCircuit(std::string_view text, const std::string& name = "circuit");
+CircuitRead ParseCircuit(std::string_view text, const std::string& name = "circuit",
+                         GeneratorTimes times = GeneratorTimes::Refused);
 
 // Writes the circuit atomically; an empty text on success, else the reason.
 std::string SaveCircuit(const std::filesystem::path& file, const CircuitText& circuit);
@@ -46,7 +52,8 @@ struct LoadResult {
     // The message number: 30 "The file couldn't be found", 35 "The file couldn't be read".
     int Message() const;
 };
-LoadResult LoadCircuit(const std::filesystem::path& file);
+LoadResult LoadCircuit(const std::filesystem::path& file,
+                       GeneratorTimes times = GeneratorTimes::Refused);
 
 // Whether the circuit differs from the file's: the file is missing or
 // unreadable, or its lines are not those the circuit would be saved as.

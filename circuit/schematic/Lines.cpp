@@ -1,6 +1,8 @@
 #include "circuit/schematic/Lines.h"
 
 #include "core/kinds/ElementKinds.h"
+#include "core/kinds/GeneratorKinds.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
@@ -168,6 +170,23 @@ std::string FileForm(std::string_view line) {
         std::replace(out.begin() + long(at), out.begin() + long(at + f[i].size()), ',', '.');
     }
     return out;
+}
+
+std::string GeneratorTimeFault(std::string_view line) {
+    const char c = Letter(TrimLine(line));
+    if (c != 'V' && c != 'I')
+        return {};
+    // Fields 6 to 12: the code, the amplitude, p2 ... p6.
+    const std::string fields = WithoutFileName(line);
+    std::vector<double> row;
+    for (int k = 6; k <= 12; ++k) {
+        const std::optional<double> v = NumberField(fields, k);
+        if (!v)
+            return {};
+        row.push_back(*v);
+    }
+    const int message = kinds::FileRowFault(row);
+    return message ? GetItemName(line) + ": " + base::LoadStr(message) : std::string();
 }
 
 bool IsComponentLetter(char c) {

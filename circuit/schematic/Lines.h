@@ -71,6 +71,11 @@ std::string NameRule(std::string_view name);
 // becomes "."; names and the data-file part are kept as they stand.
 std::string FileForm(std::string_view line);
 
+// A V or I line whose generator times (rise, width, fall, their sum, a
+// half-value time, a repetition...) its panel refuses: "<name>: <why>", else
+// "" (also for fields that are no numbers: the line's own checks say so).
+std::string GeneratorTimeFault(std::string_view line);
+
 // Whether the letter starts a component line.
 bool IsComponentLetter(char c);
 // One-point lines (A, B, J).

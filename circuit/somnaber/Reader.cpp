@@ -266,15 +266,16 @@ public:
     }
 
     // A generator row refused by the editor's panel would give the pulse a
-    // negative length (and its samples no room); it is refused here the same way.
+    // negative length (and its samples no room); it is refused here the same
+    // way, naming the generator: the file is the editor's working copy.
     void CheckDurations(const Rec& r) const {
         if (const int message = kinds::FileRowFault(GeneratorRow(r)))
-            Fail(r.line, base::LoadStr(message), base::LoadStr(message));
+            matrix::mlfError(r.name + ": " + base::LoadStr(message));
     }
 
     // A generator that never acts: no amplitude, or a pulse delayed to or
     // beyond the end of the time window (a repeated one by its remainder in
-    // a period).
+    // a period; an impulse beyond it).
     GenRow GeneratorRow(const Rec& r) const {
         GenRow g(7);
         for (size_t k = 0; k < 7; ++k)
@@ -289,7 +290,7 @@ public:
         if (!tmax_)
             return false;
         const kinds::GeneratorKind* kind = kinds::FindGenerator(double(CodeOf(g[0])));
-        return kind && kind->delayField != 0 && kinds::StartDelay(*kind, g) >= *tmax_;
+        return kind && kinds::StartsAfterRun(*kind, g, *tmax_);
     }
 
     // Which element joins the two control points of each controlled source.

@@ -133,24 +133,24 @@ using P = PlotSpan;
 
 // clang-format off
 constexpr GeneratorKind kGenerators[] = {
-//  code delay repetition   time window      count            description                                                    name         message  waveform dialog, circuit panel, plot
-    {0,  11,   12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0, &kTrapezoidForm, &kCircuitTrapezoid, P::Trapezoid},
-    {1,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0, &kDexpForm, &kCircuitDexp, P::Exponential},
-    {2,  10,   12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0, &kQexpForm, &kCircuitQexp, P::Exponential},
-    {3,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0, &kDsinForm, &kCircuitDsin, P::DampedSine},
-    {4,  10,   12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0, &kDcosForm, &kCircuitDcos, P::DampedSine},
-    {5,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0, &kGaussForm, &kGaussForm, P::Gauss},
-    {6,  9,    12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0, &kDGaussForm, &kDGaussForm, P::Gauss},
-    {7,  8,    12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0, &kDiracForm, &kDiracForm, P::Dirac},
-    {8,  0,    0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339, &kStepForm, &kStepForm, P::Step},
-    {9,  0,    8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0, &kCosForm, &kCircuitCos, P::Cos},
-    {10, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0, &kPmForm, &kCircuitPm, P::None},
-    {11, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0, &kAmForm, nullptr, P::None},
-    {12, 0,    0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0, &kFmForm, nullptr, P::None},
-    {13, 0,    0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0, &kDcForm, &kCircuitDc, P::Constant},
-    {14, 0,    0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0, &kSweepForm, &kCircuitSweep, P::None},
-    {15, 0,    0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0, nullptr, &kCircuitTdat, P::None},
-    {16, 0,    0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0, nullptr, &kCircuitFdat, P::None},
+//  code delay at-delay repetition   time window      count            description                                                    name         message  waveform dialog, circuit panel, plot
+    {0,  11,   false, 12, 1.0,     W::Trapezoid,    C::None,         "{name}, {7} {unit}, ta={8}, tb={9}, tc={10}, frep={12} Hz", "Trapezoid", 0, &kTrapezoidForm, &kCircuitTrapezoid, P::Trapezoid},
+    {1,  10,   false, 12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "DEXP",      0, &kDexpForm, &kCircuitDexp, P::Exponential},
+    {2,  10,   false, 12, 1.0,     W::Exponential,  C::None,         "{name}, {7} {unit}, tr={8}, tw={9}, frep={12} Hz",          "QEXP",      0, &kQexpForm, &kCircuitQexp, P::Exponential},
+    {3,  10,   false, 12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DSIN",      0, &kDsinForm, &kCircuitDsin, P::DampedSine},
+    {4,  10,   false, 12, 1.0,     W::DampedSine,   C::None,         "{name}, {7} {unit}, f={8}, Q={9}, frep={12} Hz",            "DCOS",      0, &kDcosForm, &kCircuitDcos, P::DampedSine},
+    {5,  9,    false, 12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "Gauss",     0, &kGaussForm, &kGaussForm, P::Gauss},
+    {6,  9,    false, 12, 1.0,     W::Gauss,        C::None,         "{name}, {7} {unit}, tw={8}, frep={12} Hz",                  "DGausss",   0, &kDGaussForm, &kDGaussForm, P::Gauss},
+    {7,  8,    true,  12, 1.0,     W::Dirac,        C::None,         "{name}, {7} {unit}, frep={12} Hz",                          "Dirac",     0, &kDiracForm, &kDiracForm, P::Dirac},
+    {8,  0,    false, 0,  0.0,     W::Step,         C::None,         kPulse,                                                      "",          339, &kStepForm, &kStepForm, P::Step},
+    {9,  0,    false, 8,  0.5,     W::None,         C::Cos,          "{name}, {7} {unit}, f={8} Hz",                              "COS",       0, &kCosForm, &kCircuitCos, P::Cos},
+    {10, 0,    false, 0,  0.0,     W::None,         C::None,         "{name}",                                                    "PM",        0, &kPmForm, &kCircuitPm, P::None},
+    {11, 0,    false, 0,  0.0,     W::None,         C::None,         "{name}",                                                    "AM",        0, &kAmForm, nullptr, P::None},
+    {12, 0,    false, 0,  0.0,     W::None,         C::None,         "{name}",                                                    "FM",        0, &kFmForm, nullptr, P::None},
+    {13, 0,    false, 0,  0.0,     W::None,         C::Dc,           kPulse,                                                      "DC",        0, &kDcForm, &kCircuitDc, P::Constant},
+    {14, 0,    false, 0,  0.0,     W::None,         C::Sweep,        "{name}, {7} {unit}, f={8} - {9} Hz",                        "SSIN",      0, &kSweepForm, &kCircuitSweep, P::None},
+    {15, 0,    false, 0,  0.0,     W::TimeData,     C::None,         "{name}, {file}",                                            "TDAT",      0, nullptr, &kCircuitTdat, P::None},
+    {16, 0,    false, 0,  0.0,     W::FrequencyData, C::FrequencyData, "{name}, {file}",                                          "FDAT",      0, nullptr, &kCircuitFdat, P::None},
 };
 // clang-format on
 
@@ -223,6 +223,13 @@ double StartDelay(const GeneratorKind& kind, std::span<const double> row) {
     const double td = kind.delayField > 0 && k < row.size() ? row[k] : 0;
     const double frep = kind.repetitionField > 0 && r < row.size() ? row[r] : 0;
     return frep > 0 ? DelayInPeriod(td, 1 / frep) : td;
+}
+
+bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, double tmax) {
+    if (kind.delayField == 0)
+        return false;
+    const double td = StartDelay(kind, row);
+    return kind.actsAtDelay ? td > tmax : td >= tmax;
 }
 
 std::span<const GeneratorKind> Generators() {

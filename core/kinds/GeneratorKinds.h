@@ -83,9 +83,12 @@ enum class SurveyCount { None, Cos, Dc, Sweep, FrequencyData };
 struct GeneratorKind {
     int code;
     // The field of the delay, 0 for none. A generator whose delay is at or
-    // beyond the end of the time run never acts; a repeated pulse's delay
-    // counts modulo its period.
+    // beyond the end of the time run never acts (see `StartsAfterRun`); a
+    // repeated pulse's delay counts modulo its period.
     int delayField;
+    // Its value at the delay's own instant is not 0 (an impulse): one delayed
+    // to the run's last instant still acts there.
+    bool actsAtDelay;
     // The survey: the field of the repetition frequency and its weight (0: none).
     int repetitionField;
     double repetitionWeight;
@@ -126,6 +129,12 @@ double DelayInPeriod(double td, double T);
 // frequency) whose kind has one: for a repeated pulse its remainder in one
 // period, the delay the pulse train shows.
 double StartDelay(const GeneratorKind& kind, std::span<const double> row);
+
+// Whether a generator row (code, amplitude, p2 … p6, repetition frequency)
+// of a kind with a delay never acts in a time run ending at `tmax`: its start
+// delay is at the end or beyond it, or beyond it alone for a kind that acts
+// at its delay (the last instant is a point of the time grid).
+bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, double tmax);
 
 // Every generator code, by code.
 std::span<const GeneratorKind> Generators();

@@ -236,7 +236,8 @@ bool Block::ReadRow(NetRow& r, const std::string& text) {
 }
 
 // A generator without amplitude, or (on a time axis) with a delay at or beyond
-// its end (a repeated pulse's by its remainder in a period), never acts.
+// its end (a repeated pulse's by its remainder in a period; an impulse's
+// beyond it), never acts.
 bool Block::Inactive(const NetRow& r) const {
     const double code = Num(r, 6), peak = Num(r, 7);
     const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
@@ -249,7 +250,7 @@ bool Block::Inactive(const NetRow& r) const {
     std::vector<double> g(7);
     for (size_t k = 0; k < g.size(); ++k)
         g[k] = Num(r, 6 + k);
-    return kinds::StartDelay(*kind, g) >= *tmax_;
+    return kinds::StartsAfterRun(*kind, g, *tmax_);
 }
 
 // A controlled source waits for its control; one of zero gain is a short

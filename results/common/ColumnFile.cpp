@@ -107,4 +107,23 @@ int CheckColumnText(std::string_view contents) {
     return n < 0 ? 0 : n;
 }
 
+std::optional<size_t> CutLastLine(std::string_view contents) {
+    if (contents.empty() || contents.back() == '\n' || contents.back() == '\r')
+        return std::nullopt;
+    const std::vector<std::string_view> lines = base::LineViews(contents);
+    if (lines.empty() || !IsNumericLine(lines.back()) || CountNumericFields(lines.back()) == 0)
+        return std::nullopt;
+    return lines.size();
+}
+
+std::string CutColumnFile(const std::filesystem::path& file) {
+    std::string contents, error;
+    if (!base::ReadFile(file, contents, error, base::FileKind::Data))
+        return {};
+    const std::optional<size_t> cut = CutLastLine(contents);
+    return cut ? file.string() + ", line " + std::to_string(*cut) +
+                     ": no line end: the file was cut inside this line"
+               : std::string();
+}
+
 } // namespace results

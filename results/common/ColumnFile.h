@@ -36,6 +36,15 @@ int CheckColumnFile(const std::filesystem::path& file);
 // The same check on the text of such a file.
 int CheckColumnText(std::string_view contents);
 
+// Where a column file's text shows it was cut short: the 1-based number of
+// its last line when that line holds a number and no line end follows it
+// (a number cut short still reads as one: "0.000" of "0.000123457"); none
+// when the text ends with its line end.
+std::optional<size_t> CutLastLine(std::string_view contents);
+// "<file>, line <n>: no line end: ..." for such a file, else "" (also for a
+// file that cannot be read: the column check says so).
+std::string CutColumnFile(const std::filesystem::path& file);
+
 // The fields of a result line: cut at blanks, each trimmed of blanks and tabs,
 // "," read as "."; beyond the last field an empty text.
 inline constexpr base::FieldRules kResultLineFields{base::FieldRules::Separators::Blanks,

@@ -12,6 +12,7 @@
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
+#include "results/common/ColumnFile.h"
 #include "results/forms/DialogParts.h"
 
 #include <QCheckBox>
@@ -199,6 +200,12 @@ void TVisaGraf::Importcurvedatafromfile1Click() {
     });
     if (!file)
         return;
+    // Every line of a whole file ends: without its line end the last number
+    // may be cut short and still read as a number.
+    if (const std::string cut = results::CutColumnFile(file->path().toStdString()); !cut.empty()) {
+        forms::ErrorBox(QString::fromStdString(cut));
+        return;
+    }
     if (Solver()) {
         SolverImport(file->path());
         return;

@@ -1,6 +1,7 @@
 #include "analysis/NetworkWriter.h"
 #include "core/yrlapro/Yrlapro.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "tests/analysis/ContractChecker.h"
@@ -74,6 +75,20 @@ TEST(NetworkFileTest, ModelAGivesTheWorkedExampleTwice) {
                   (std::vector<std::string>{"Ref.", "A1", "Ref.", "A1"}));
         EXPECT_EQ(w.Names.WireNames[1], "A1:P1");
     }
+}
+
+// A generator time its panel refuses (a stored circuit of an older
+// program, say) is refused before the core sees it, naming the object and
+// the generator, never the network file.
+TEST(NetworkFileTest, GeneratorTimesThePanelRefusesNameTheirObject) {
+    Project p = ModelA();
+    p.ZoneList[0].FunctionUnits[0].Ports[0].Circuit[0] = "V 1 0 1 1 0 1 1e-9 1e-8 -1e-9 0 0 V1";
+    NetworkWriter w(p);
+    NetworkRun settings = TimeRunAllPoints(p);
+    std::string text;
+    EXPECT_FALSE(w.BuildNetwork(settings, text));
+    EXPECT_EQ(w.Numbers.ErrorMemo,
+              (std::vector<std::string>{"Port P1 in U1 in Room: V1: " + base::LoadStr(694)}));
 }
 
 TEST(NetworkFileTest, ModelANumbering) {

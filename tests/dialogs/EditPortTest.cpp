@@ -219,6 +219,29 @@ TEST_F(EditPortTest, ReadingWithoutConnectionNodesWarnsAndStillFits) {
     EXPECT_EQ(form->DefaultEquivalentFile, lib);
 }
 
+// A generator time its panel refuses refuses the file as it is read, naming
+// the file and its line; the port keeps its circuit.
+TEST_F(EditPortTest, ReadFileRefusesAGeneratorTimeThePanelRefuses) {
+    const std::string bad =
+        Write("neg.ckt", "*a filter\r\nA 1 1 In\r\nV 0 0 0 1 0 1 1E-9 1E-9 -2E-9 0 0 V1");
+    Write("good.ckt", "A 1 1 In");
+    P().Circuit = {"A 2 1 Old"};
+    Show(
+        [&](TEditPort& d) {
+            ExpectChooser("neg.ckt");
+            Script()
+                .ExpectMessage()
+                .WithText(Msg(35) + "\n" + bad + ", line 3: V1: " + Msg(694))
+                .WithIcon(forms::Icon::Warning);
+            forms::Click(d, "ReadFileBtn");
+            EXPECT_EQ(P().Circuit, TextList{"A 2 1 Old"});
+            ExpectChooser("good.ckt");
+            forms::Click(d, "ReadFileBtn");
+            EXPECT_EQ(P().Circuit, TextList{"A 1 1 In"});
+        },
+        "OKBtn");
+}
+
 TEST_F(EditPortTest, AMatFileInAnyCaseIsAnEquivalentNeverText) {
     const std::string mat = Write("X.MAT", std::string("MATLAB 5.0 MAT-file\0\x01\x02", 23));
     Show(

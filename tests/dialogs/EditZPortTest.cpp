@@ -376,6 +376,7 @@ TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
     Write("passive.ckt", "R 1 1 2 1 50 R\n");
     Write("half.ckt", "A 1 1 x\n");
     Write("f.dat", Row(2) + "\n");
+    const std::string neg = Write("neg.ckt", "A 1 1 x\nB 2 1 y\nI 1 0 1 1 0 1 0 -1e-8 0 0 0 I1");
     ZP().FilterCircuit = {"A 1 1 x", "B 2 1 y"};
     Show(
         [&](TEditZPort& d) {
@@ -399,6 +400,15 @@ TEST_F(EditZPortTest, ReadFileMessagesAndTheMissingDefault) {
                 forms::Click(d, "ReadFile");
                 EXPECT_EQ(ZP().FilterCircuit.size(), c.lines) << c.file;
             }
+            // A generator time its panel refuses: where, and the filter stays.
+            ZP().FilterCircuit = {"A 1 1 x", "B 2 1 y"};
+            Choose("neg.ckt");
+            Script()
+                .ExpectMessage()
+                .WithText(Msg(35) + "\n" + neg + ", line 3: I1: " + Msg(693))
+                .WithIcon(forms::Icon::Warning);
+            forms::Click(d, "ReadFile");
+            EXPECT_EQ(ZP().FilterCircuit, (TextList{"A 1 1 x", "B 2 1 y"}));
         },
         "CancelBtn");
     EXPECT_EQ(ZP().FilterCircuit.size(), 2u);

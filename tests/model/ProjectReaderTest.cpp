@@ -412,8 +412,9 @@ TEST(ProjectReader, FixtureCutAtEveryLineFails) {
     t.ExpectUnchanged();
 }
 
-// Message 36 names the file and the line at which reading stopped.
-TEST(ProjectReader, ReadErrorNamesTheFileAndTheLine) {
+// Message 36 names the file, the line at which reading stopped and what was
+// wrong there.
+TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
     const std::string text = FormatProjectFile(MakeFixture());
     size_t at = 0;
     for (int line = 0; line < 40; ++line)
@@ -421,15 +422,24 @@ TEST(ProjectReader, ReadErrorNamesTheFileAndTheLine) {
     const std::string small = FormatProjectFile(SmallProject());
     const std::string bad = Replaced(small, "0 500 500 500", "0 500 x 500");
     const int badLine = int(std::count(bad.begin(), bad.begin() + long(bad.find(" x ")), '\n')) + 1;
+    const std::string far = Replaced(small, "0 500 500 500", "0 500 200000000 500");
+    std::string word = "x";
+    for (int k = 0; k < 45; ++k)
+        word += "é";
+    const std::string longWord = Replaced(small, "0 500 500 500", "0 500 " + word + " 500");
+    const std::string cutWord = "\"" + word.substr(0, 39) + "...\" is not a whole number";
     const struct {
         const char* what;
         std::string bytes;
         int line;
+        const char* why;
     } cases[] = {
-        {"cut at line 40", text.substr(0, at), 40},
-        {"cut inside line 40", text.substr(0, at - 3), 40},
-        {"not a number", bad, badLine},
-        {"empty file", "", 0},
+        {"cut at line 40", text.substr(0, at), 40, "the file ends here: it was cut short"},
+        {"cut inside line 40", text.substr(0, at - 3), 40, "the file ends here: it was cut short"},
+        {"not a number", bad, badLine, "\"x\" is not a whole number"},
+        {"a position out of range", far, badLine, "a drawing position beyond 100000000"},
+        {"a long word, cut at a character", longWord, badLine, cutWord.c_str()},
+        {"empty file", "", 0, "the file is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -439,7 +449,7 @@ TEST(ProjectReader, ReadErrorNamesTheFileAndTheLine) {
         EXPECT_EQ(r.Line, c.line);
         const std::string where =
             ": " + (t.dir / "in.pro").string() + (c.line ? ", line " + std::to_string(c.line) : "");
-        EXPECT_EQ(r.Text, "Error in reading file" + where);
+        EXPECT_EQ(r.Text, "Error in reading file" + where + ": " + c.why);
         t.ExpectUnchanged();
     }
     // Other messages stay as they are.

@@ -216,6 +216,13 @@ TEST_F(ZonePortEditorTest, ReadingFiltersFromFiles) {
     const eport before = In();
     EXPECT_EQ(e.ReadFile(Write("f.dat", Row(2))), 50);
     EXPECT_EQ(In(), before);
+    // Nor a circuit with a generator time its panel refuses: 35, and where.
+    const std::string bad =
+        Write("neg.ckt", "A 1 1 i\nB 2 1 o\nV 1 0 1 1 0 1 -1e-9 1e-8 1e-9 0 0 V1\n");
+    std::string fault;
+    EXPECT_EQ(e.ReadFile(bad, &fault), 35);
+    EXPECT_EQ(fault, bad + ", line 3: V1: ta must be larger or equal to zero");
+    EXPECT_EQ(In(), before);
 }
 
 TEST_F(ZonePortEditorTest, TickingFilterAndDefaultBringBackTheOpeningFilter) {

@@ -316,6 +316,37 @@ TEST_F(EditorCommands, OpenKeepsTheLibrarysDefaultCircuit) {
     EXPECT_EQ(e->CurrentFile, file);
 }
 
+// A generator time its panel refuses refuses the file at Open, naming the
+// file, its line and the generator; what was open stays.
+TEST_F(EditorCommands, OpenRefusesAGeneratorTimeThePanelRefuses) {
+    const std::string good = WriteFile("lib/good.ckt", "R 1 1 2 1 100 R1");
+    Open(good);
+    const struct {
+        const char* row; // fields 6-12 of V1
+        int message;
+    } cases[] = {{"0 1 1E-9 -5E-9 1E-9 0 0", 693}, // trapezoid width
+                 {"0 1 -1E-9 5E-9 1E-9 0 0", 692}, // rise
+                 {"1 1 1E-8 -1E-7 0 0 0", 249},    // DEXP half-value time
+                 {"7 1 1E-6 0 0 0 -1000", 725}};   // Dirac repetition
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string bad =
+            WriteFile("lib/bad.ckt", std::string("*note\nR 1 1 2 1 100 R1\nV 0 0 0 1 ") + c.row +
+                                         " V1\nR 0 1 1 1 50 R2");
+        CurrentScript().ExpectForm<TListFiles>([&](TListFiles& f) {
+            f.FileName = bad;
+            f.SetModalResult(forms::mrOk);
+        });
+        CurrentScript()
+            .ExpectMessage()
+            .Containing(bad + ", line 3: V1: " + base::LoadStr(c.message))
+            .Answer(forms::mrOk);
+        Choose(*e, "Arkiv1", "ppna1");
+        EXPECT_EQ(e->CurrentFile, good);
+        EXPECT_EQ(Lines(), std::vector<std::string>{"R 1 1 2 1 100 R1"});
+    }
+}
+
 // A recent item asks about unsaved work first, as Open does.
 TEST_F(EditorCommands, ARecentFileAsksAboutUnsavedWork) {
     const std::string file = WriteFile("lib/r.ckt", "C 1 1 2 1 1E-9 0 C1");

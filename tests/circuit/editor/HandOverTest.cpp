@@ -197,6 +197,24 @@ TEST_F(HandOver, PortCircuitThroughAPrivateFile) {
     EXPECT_FALSE(base::PathExists(privateFile));
 }
 
+// A stored circuit with a generator time its panel refuses still opens, to be
+// mended there: no message names the private file.
+TEST_F(HandOver, APortCircuitWithARefusedTimeOpensToBeMended) {
+    const TextList lines = {"A 1 1 A1", "V 1 0 1 1 0 1 1E-9 -5E-9 1E-9 0 0 V1"};
+    Port().Circuit = lines;
+    EditPort->ZoneIndex = 1, EditPort->FunitIndex = 0, EditPort->PortIndex = 0;
+    Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            EXPECT_EQ(e.Circuit.Lines(), lines);
+            forms::Click(e, "CancelBtn");
+        });
+        forms::Click(d, "egenskaper");
+        forms::Click(d, "OKBtn");
+    });
+    ASSERT_EQ(EditPort->ShowModal(), forms::mrOk);
+    EXPECT_EQ(Port().Circuit, lines);
+}
+
 // "Use default file" that finds no default file replaces nothing: the
 // circuit edited in this showing of the port editor stays, and clearing the
 // box after a default was taken gives back the edit, not the opening copy.

@@ -2,6 +2,7 @@
 #include "circuit/schematic/CircuitFile.h"
 
 #include "platform/base/Files.h"
+#include "tests/core/kinds/RefusedGeneratorRows.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,25 @@ TEST(CircuitFile, DamagedLinesAreRefusedWithTheirLine) {
           "S 1 1 2 1 0 0 0 1 0 0 S1", "X 1 1 2 1 3", "A 1 1 A1", "B 2 1 B1",
           "J 1 1 -1 0 -1 U0"})
         EXPECT_EQ(LineFault(line), "") << line;
+}
+
+// A generator row whose times its panel refuses is refused with the file,
+// its line and the generator; a circuit handed over keeps it, to be mended.
+TEST(CircuitFile, GeneratorTimesThePanelRefusesAreRefusedWithTheirLine) {
+    for (const kinds::test::RefusedRow& row : kinds::test::kRefusedRows) {
+        for (const char* letter : {"V", "I"}) {
+            const std::string text = std::string("*a filter\nR 1 1 2 1 100 R1\n") + letter +
+                                     " 1 0 1 1 " + row.fields + " G1\nA 1 1 A1";
+            const CircuitRead r = ParseCircuit(text, "f.ckt");
+            EXPECT_FALSE(r.circuit) << text;
+            EXPECT_EQ(r.error, std::string("f.ckt, line 3: G1: ") + row.message) << text;
+            EXPECT_TRUE(ParseCircuit(text, "f.ckt", GeneratorTimes::Kept).circuit) << text;
+        }
+    }
+    // A zero amplitude never acts, whatever its times; a delay takes any value.
+    for (const char* line :
+         {"V 1 0 1 1 0 0 -1E-9 1E-8 1E-9 0 0 V1", "V 1 0 1 1 0 1 1E-9 1E-8 1E-9 -1E-3 0 V1"})
+        EXPECT_TRUE(ParseCircuit(line).circuit) << line;
 }
 
 TEST(CircuitFile, LongLinesReadWhole) {

@@ -281,6 +281,33 @@ TEST_F(TimeRuns, RepetitionOfTheWindowOrSlowerIsASinglePulse) {
         EXPECT_NEAR(v(k, 0), k == 0 ? 0.5 * 1e-6 / 1e-4 : 0.0, 1e-12) << k;
 }
 
+TEST_F(TimeRuns, DiracOnTheRunsLastInstantActsThere) {
+    // 1 mV·s on 60 points of 50 µs, halved by the divider: one sample of A/dt
+    // on the point nearest the instant, the last one included; one beyond
+    // the end never acts.
+    const double A = 1e-3, dt = 5e-5;
+    struct Case {
+        const char* instant;
+        Index point; // -1: refused
+    };
+    for (const Case c :
+         {Case{"0.00295", 59}, Case{"0.002949", 59}, Case{"0.001", 20}, Case{"0.00296", -1}}) {
+        const std::string error =
+            Run(std::string("EN\ntid 0.00295 60\nV 0 0 0 1 7 0.001 ") + c.instant +
+                " 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n");
+        if (c.point < 0) {
+            EXPECT_EQ(error, "No active generator is connected") << c.instant;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.instant;
+        const Eigen::MatrixXd v = Real("VIt");
+        ASSERT_EQ(v.rows(), 60);
+        for (Index k = 0; k < 60; ++k)
+            ASSERT_NEAR(v(k, 0), k == c.point ? 0.5 * A / dt : 0.0, 1e-9)
+                << c.instant << ", row " << k;
+    }
+}
+
 struct FiredCase {
     const char* name;
     std::string fields; // T U I kind state
@@ -336,17 +363,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRuns, ::testing::ValuesIn(pulses::test:
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A generator row with a duration the editor's panel refuses is refused from
-// the file, naming its line, in time and frequency runs alike; a negative
-// delay of a repeated pulse is taken.
+// the file, naming the generator (the file is the editor's working copy), in
+// time and frequency runs alike; a negative delay of a repeated pulse is taken.
 class RefusedGenerators : public CircuitRun,
                           public ::testing::WithParamInterface<kinds::test::RefusedRow> {};
 
-TEST_P(RefusedGenerators, NameTheLineAndTheValue) {
+TEST_P(RefusedGenerators, NameTheGeneratorAndTheValue) {
     for (const char* analysis : {"tid 0.003 301", "flin 0 99500 101"}) {
         const std::string error =
             Run(std::string("EN\n") + analysis + "\nR 0 1 1 1 1000 R1\nV 0 0 0 1 " +
                 GetParam().fields + " V1\nC 1 0 1 1 1E-6 0 C1\nv(C1)\n");
-        EXPECT_EQ(error, std::string("circuit.kt, line 4: ") + GetParam().message) << analysis;
+        EXPECT_EQ(error, std::string("V1: ") + GetParam().message) << analysis;
     }
 }
 

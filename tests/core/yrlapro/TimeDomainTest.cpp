@@ -86,5 +86,34 @@ TEST_P(TrapezoidRunTest, DividerGivesHalfTheClosedForm) {
 INSTANTIATE_TEST_SUITE_P(Cases, TrapezoidRunTest, ::testing::ValuesIn(pulses::test::kTrapezoidRuns),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TimeDomainTest, DiracOnTheRunsLastInstantActsThere) {
+    // 1 mV·s across a divider, 60 points of 50 µs: half of A/dt on the point
+    // nearest the instant, the last one included; one beyond the end never
+    // acts, and the run has no generator left.
+    const double A = 1e-3, dt = 5e-5;
+    struct Case {
+        const char* instant;
+        Eigen::Index point; // -1: refused
+    };
+    for (const Case c :
+         {Case{"0.00295", 59}, Case{"0.002949", 59}, Case{"0.001", 20}, Case{"0.00296", -1}}) {
+        const std::string error =
+            Run(ComputationFile("tid", "0.00295 60", 2, {"1 0 0"}, "0 1",
+                                {"V 1 0 1 1 7 0.001 " + std::string(c.instant) + " 0 0 0 0 V1",
+                                 "R 1 1 2 1 1000 R1", "R 2 1 2 0 1000 R2", "A 2 1 A1"}));
+        if (c.point < 0) {
+            EXPECT_NE(error.find("No contact between any generator"), std::string::npos)
+                << c.instant << ": " << error;
+            continue;
+        }
+        ASSERT_EQ(error, "") << c.instant;
+        const Eigen::MatrixXd Vt = Result().Get("Vt").Real();
+        ASSERT_EQ(Vt.rows(), 60);
+        for (Eigen::Index k = 0; k < 60; ++k)
+            ASSERT_NEAR(Vt(k, 0), k == c.point ? 0.5 * A / dt : 0.0, 1e-9)
+                << c.instant << ", row " << k;
+    }
+}
+
 } // namespace
 } // namespace yrlapro::test

@@ -87,6 +87,25 @@ TEST_F(CheckFile, ColumnCountsOfFiles) {
     EXPECT_EQ(CheckColumnFile(Path("missing.dat")), 0);
 }
 
+TEST(ColumnFile, ALastNumberWithoutItsLineEndIsCutShort) {
+    struct Case {
+        const char* text;
+        std::optional<size_t> cut;
+    };
+    const Case cases[] = {
+        {"0 1\n1 0.5\n2 0.000", 3}, // cut inside 0.000123457: still a number
+        {"0 1\n1 0.5\n2", 3},       // inside the line, before its second number
+        {"0 1\n1 0.5\n2 -", 3},     // a sign alone
+        {"0 1\r\n1 0.5\r\n2 0.000123457\r\n", std::nullopt},
+        {"0 1\n1 0.5\n2 0.000123457\n", std::nullopt},
+        {"0 1\n1 0.5\nend", std::nullopt}, // a last line of words is skipped
+        {"0 1\n1 0.5\n  ", std::nullopt},  // blanks hold no number
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutLastLine(c.text), c.cut) << c.text;
+}
+
 TEST_F(CheckFile, SaveFaultsKeepTheOldFile) {
     const Eigen::MatrixXd table = Eigen::MatrixXd::Identity(3, 2);
     savefaults::ExpectSaveFaultsKeepOldFile(Path("Vt.dat"), [&](const std::filesystem::path& path) {

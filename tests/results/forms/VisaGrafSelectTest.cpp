@@ -7,12 +7,15 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "tests/support/MenuInput.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -95,6 +98,34 @@ TEST_F(VisaGrafSelect, ImportTwoColumnsAddsAtOnceThreeOpensTheColumnChoice) {
     graf.Importcurvedatafromfile1Click();
     EXPECT_EQ(Titles(), (std::vector<std::string>{"two(1,2)", "four(1,4)", "four(1,4)"}));
     EXPECT_EQ(graf.Chart1->SeriesAt(2)->Y(1), 8);
+}
+
+// A file cut inside its last line is refused with the file and the line,
+// chosen from the File menu; whole, the last point is read as it stands.
+TEST_F(VisaGrafSelect, ImportRefusesAFileCutInsideItsLastLine) {
+    graf.resize(800, 600);
+    graf.show();
+    // The File menu of the menu bar (its pop-up copy carries the same name).
+    QMenu* file = nullptr;
+    for (QAction* top : graf.MainMenu1->actions())
+        if (top->menu() && top->menu()->objectName() == "File1")
+            file = top->menu();
+    ASSERT_TRUE(file);
+    const auto import = [&] {
+        testsupport::ChooseMenuItem(*graf.MainMenu1, *file, "Importcurvedatafromfile1");
+    };
+    const QString cut = Write("cut.dat", "0 1\n1 0.5\n2 0.000");
+    CurrentScript().ExpectOpenFile().Answer(cut);
+    CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(
+        cut.toStdString() + ", line 3: no line end: the file was cut inside this line");
+    import();
+    EXPECT_EQ(graf.Chart1->SeriesCount(), 0);
+
+    const QString whole = Write("whole.dat", "0 1\n1 0.5\n2 0.000123457\n");
+    CurrentScript().ExpectOpenFile().Answer(whole);
+    import();
+    ASSERT_EQ(graf.Chart1->SeriesCount(), 1);
+    EXPECT_EQ(graf.Chart1->SeriesAt(0)->YValues(), (std::vector<double>{1, 0.5, 0.000123457}));
 }
 
 // The first save starts in the user's folder (without the main program's
