@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScreenFit.h"
 
 #include <QKeyEvent>
 
@@ -19,6 +20,14 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             if (key->key() == Qt::Key_F1 && !key->isAutoRepeat() &&
                 key->modifiers() == Qt::NoModifier && RequestHelp(static_cast<QWidget*>(receiver)))
                 return true;
+        }
+        // Fitted once its own show handlers have sized it.
+        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(receiver);
+            const bool handled = QApplication::notify(receiver, event);
+            if (widget->isWindow())
+                FitToScreen(*widget);
+            return handled;
         }
         return QApplication::notify(receiver, event);
     } catch (...) {
