@@ -56,6 +56,19 @@ void RemoveQuietly(const fs::path& p) {
 
 using forms::Q;
 
+// A status-bar panel as wide as its design width where the window has the
+// room; on a narrow screen it gives way (its text cut) instead of lying over
+// the next panel.
+class StatusPanelLabel : public QLabel {
+public:
+    StatusPanelLabel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(width_, 0)); }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
+
 const char* const kProjectFilter = "Project file (*.pro)|*.pro";
 const char* const kProjectFilterSv = "Projektfil (*.pro)|*.pro";
 const char* const kOpenFilter = "Project file (*.pro)|*.pro|All files (*.*)|*.*";
@@ -275,9 +288,8 @@ void TMainForm::BuildPages() {
 void TMainForm::BuildStatusBar() {
     const int widths[4] = {320, 195, 508, 50};
     for (int i = 0; i < 4; ++i) {
-        StatusPanel[i] = new QLabel(this);
+        StatusPanel[i] = new StatusPanelLabel(widths[i], this);
         StatusPanel[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        StatusPanel[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
     }
     statusBar()->setObjectName("StatusBar1");

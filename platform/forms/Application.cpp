@@ -5,6 +5,7 @@
 #include "platform/forms/ScreenFit.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace forms {
 
@@ -21,11 +22,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
                 key->modifiers() == Qt::NoModifier && RequestHelp(static_cast<QWidget*>(receiver)))
                 return true;
         }
-        // Fitted once its own show handlers have sized it.
-        if (event->type() == QEvent::Show && !event->spontaneous() && receiver->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(receiver);
+        // A window is fitted once its own show handlers have sized it, and
+        // again when its layout has made it larger.
+        const bool showing = event->type() == QEvent::Show && !event->spontaneous();
+        if ((showing || event->type() == QEvent::LayoutRequest) && receiver->isWidgetType()) {
+            QPointer<QWidget> widget = static_cast<QWidget*>(receiver);
+            const QSize before = widget->size();
             const bool handled = QApplication::notify(receiver, event);
-            if (widget->isWindow())
+            if (widget && widget->isWindow() &&
+                (showing || (widget->isVisible() && (widget->width() > before.width() ||
+                                                     widget->height() > before.height()))))
                 FitToScreen(*widget);
             return handled;
         }

@@ -34,6 +34,8 @@ public:
         setObjectName("ScreenScroll");
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        // The focus goes to the controls, and the area follows it there.
+        setFocusPolicy(Qt::NoFocus);
     }
     bool Short() const { return short_; }
     void Shorten() {

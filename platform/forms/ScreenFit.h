@@ -1,7 +1,8 @@
 #pragma once
 // Every window opens inside the free area of its screen (without the panels
 // of the desktop). forms::Application fits each top-level window as it is
-// shown; a window that fits where it stands is left exactly as it is.
+// shown, and again when its layout makes it grow; a window that fits where
+// it stands is left exactly as it is.
 //
 // A window larger than the area is made as large as the area and moved into
 // it. When its controls need more than the area (their smallest size), the
