@@ -6,6 +6,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
@@ -25,6 +26,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -805,12 +807,17 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::Arkiv1Click() {
+    // A long path widens the menu to no more than half the screen.
+    const QFontMetrics metrics(Menu("Arkiv1")->font());
+    const int width =
+        std::min(60 * metrics.averageCharWidth(), forms::AvailableArea(*this).width() / 2);
     bool any = false;
     for (int i = 0; i < 5; ++i) {
         if (size_t(i) >= RecentFiles.size() || RecentFiles[size_t(i)].empty())
             continue;
         QAction* item = Action("mru" + std::to_string(i + 1));
-        item->setText(QString("&%1 %2").arg(i + 1).arg(Q(RecentFiles[size_t(i)])));
+        const QString path = forms::ElidedPath(Q(RecentFiles[size_t(i)]), metrics, width);
+        item->setText(QString("&%1 %2").arg(i + 1).arg(path));
         item->setVisible(true);
         any = true;
     }
