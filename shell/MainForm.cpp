@@ -6,6 +6,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
@@ -25,6 +26,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -56,6 +58,19 @@ void RemoveQuietly(const fs::path& p) {
 }
 
 using forms::Q;
+
+// A status-bar panel as wide as its design width where the window has the
+// room; on a narrow screen it gives way (its text cut) instead of lying over
+// the next panel.
+class StatusPanelLabel : public QLabel {
+public:
+    StatusPanelLabel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
+    QSize sizeHint() const override { return QLabel::sizeHint().expandedTo(QSize(width_, 0)); }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int width_;
+};
 
 const char* const kProjectFilter = "Project file (*.pro)|*.pro";
 const char* const kProjectFilterSv = "Projektfil (*.pro)|*.pro";
@@ -294,9 +309,8 @@ void TMainForm::BuildPages() {
 void TMainForm::BuildStatusBar() {
     const int widths[4] = {320, 195, 508, 50};
     for (int i = 0; i < 4; ++i) {
-        StatusPanel[i] = new QLabel(this);
+        StatusPanel[i] = new StatusPanelLabel(widths[i], this);
         StatusPanel[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        StatusPanel[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(StatusPanel[i], i == 3 ? 1 : 0);
     }
     statusBar()->setObjectName("StatusBar1");
@@ -817,12 +831,17 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::Arkiv1Click() {
+    // A long path widens the menu to no more than half the screen.
+    const QFontMetrics metrics(Menu("Arkiv1")->font());
+    const int width =
+        std::min(60 * metrics.averageCharWidth(), forms::AvailableArea(*this).width() / 2);
     bool any = false;
     for (int i = 0; i < 5; ++i) {
         if (size_t(i) >= RecentFiles.size() || RecentFiles[size_t(i)].empty())
             continue;
         QAction* item = Action("mru" + std::to_string(i + 1));
-        item->setText(QString("&%1 %2").arg(i + 1).arg(Q(RecentFiles[size_t(i)])));
+        const QString path = forms::ElidedPath(Q(RecentFiles[size_t(i)]), metrics, width);
+        item->setText(QString("&%1 %2").arg(i + 1).arg(path));
         item->setVisible(true);
         any = true;
     }

@@ -2,8 +2,10 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScreenFit.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace forms {
 
@@ -19,6 +21,19 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             if (key->key() == Qt::Key_F1 && !key->isAutoRepeat() &&
                 key->modifiers() == Qt::NoModifier && RequestHelp(static_cast<QWidget*>(receiver)))
                 return true;
+        }
+        // A window is fitted once its own show handlers have sized it, and
+        // again when its layout has made it larger.
+        const bool showing = event->type() == QEvent::Show && !event->spontaneous();
+        if ((showing || event->type() == QEvent::LayoutRequest) && receiver->isWidgetType()) {
+            QPointer<QWidget> widget = static_cast<QWidget*>(receiver);
+            const QSize before = widget->size();
+            const bool handled = QApplication::notify(receiver, event);
+            if (widget && widget->isWindow() &&
+                (showing || (widget->isVisible() && (widget->width() > before.width() ||
+                                                     widget->height() > before.height()))))
+                FitToScreen(*widget);
+            return handled;
         }
         return QApplication::notify(receiver, event);
     } catch (...) {

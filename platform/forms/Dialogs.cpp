@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <iostream>
 #include <map>
+#include <memory>
 
 namespace forms {
 
@@ -115,8 +116,45 @@ void AddPreviewPane(QFileDialog& dialog, const FilePreview& preview) {
         });
 }
 
-std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
-    QFileDialog dialog(DialogParent(), r.caption, r.folder);
+// Qt's own file dialog tells a typed folder name from a file name in the
+// program's working folder, not in the folder it shows: a folder typed there
+// and Enter got the default extension and "<name>.pro File not found" (or,
+// saving, was taken for the file). The folder is entered instead.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (!EnterTypedFolder())
+            QFileDialog::accept();
+    }
+
+private:
+    bool EnterTypedFolder() {
+        if (fileMode() == Directory)
+            return false;
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name || !name->isVisible())
+            return false;
+        const QString typed = name->text();
+        if (typed.isEmpty() || typed.contains(QLatin1Char('"')))
+            return false;
+        const QFileInfo folder(directory().absoluteFilePath(typed));
+        if (!folder.isDir())
+            return false;
+        setDirectory(folder.absoluteFilePath());
+        name->clear();
+        return true;
+    }
+};
+
+} // namespace
+
+namespace detail {
+
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileRequest& r, bool save) {
+    auto made = std::make_unique<FileDialog>(DialogParent(), r.caption, r.folder);
+    QFileDialog& dialog = *made;
     // A pane of our own needs the dialog's own widgets.
     if (!save && r.preview)
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -143,6 +181,17 @@ std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
         dialog.selectFile(r.fileName);
     if (!save && r.preview)
         AddPreviewPane(dialog, r.preview);
+    return made;
+}
+
+} // namespace detail
+
+namespace {
+
+std::optional<FileChoice> RealFileDialog(const FileRequest& r, bool save) {
+    const std::unique_ptr<QFileDialog> made = detail::MakeFileDialog(r, save);
+    QFileDialog& dialog = *made;
+    const QStringList filters = NameFilters(r.filter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     FileChoice choice;

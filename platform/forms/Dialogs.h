@@ -15,9 +15,11 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QFontDialog;
 class QPrinter;
 
@@ -107,6 +109,10 @@ bool FontBox(QFont& font, const Text& caption, const std::function<void(const QF
 // colour. On true both hold the choice; on false both are unchanged.
 bool FontBox(QFont& font, QColor& colour, const Text& caption = {});
 namespace detail {
+// The file dialog OpenFile and SaveFile show where no script answers, for
+// the tests of the dialog itself. A folder's name typed in its name field
+// and Enter enter that folder.
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileRequest& request, bool save);
 // The colour row that box adds to Qt's font dialog: its "FontColour" button
 // asks the colour box and keeps the choice in `colour`, which must outlive `box`.
 void AddFontColourRow(QFontDialog& box, QColor& colour);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
@@ -147,6 +148,18 @@ QFrame* Separator(QWidget* parent, const char* name) {
     auto* line = Make<QFrame>(parent, name);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     return line;
+}
+
+QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    const QString name = path.mid(slash + 1);
+    const int folderRoom = width - metrics.horizontalAdvance(name);
+    // A folder part shorter than a few letters tells nothing: then the name gives way too.
+    if (slash < 0 || folderRoom < 8 * metrics.averageCharWidth())
+        return metrics.elidedText(path, Qt::ElideMiddle, width);
+    return metrics.elidedText(path.left(slash + 1), Qt::ElideMiddle, folderRoom) + name;
 }
 
 void PlaceWindow(QWidget& window, const QWidget* mainWindow, QPoint offset, const QRect& saved) {

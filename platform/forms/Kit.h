@@ -22,6 +22,7 @@
 
 class QAction;
 class QBoxLayout;
+class QFontMetrics;
 class QFrame;
 class QLayout;
 class QPushButton;
@@ -146,6 +147,11 @@ QFrame* Separator(QWidget* parent, const char* name);
 // Widens a text box to show its widest line whole, up to `maxChars` average
 // characters, so that its text is neither cut nor broken inside a word.
 void WidenToLines(QPlainTextEdit& box, int maxChars);
+
+// `path` shortened in its middle to at most `width` pixels of `metrics` for
+// a menu item ("/home/…/Projects/Motor drive.pro"): the folders give way
+// first, so that the file's name stays whole where it can.
+QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width);
 
 // Gives a window of the main window's without a saved place its starting
 // place: `offset` from the main window's top left, kept on the main window's

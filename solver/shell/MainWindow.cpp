@@ -3,6 +3,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/forms/ScreenFit.h"
 #include "platform/system/Registry.h"
 #include "results/forms/VisaGraf.h"
 #include "solver/engine/Cavity.h"
@@ -503,6 +504,9 @@ QWidget* TMain::BuildPage(int k) {
         BuildResultPage(k, page, v);
         break;
     }
+    // The simulation page is the tallest: on a short screen a page scrolls
+    // instead of pushing the window's bottom off the screen.
+    forms::ScrollWhenShort(*page);
     return page;
 }
 
@@ -1562,13 +1566,21 @@ void TMain::FormMouseWheelUp() {
     ShowPage((ActivePage() + kPageCount - 1) % kPageCount);
 }
 
+namespace {
+// A page's own scroll area while its page fits: no scrolling control.
+bool IdlePageScroll(const QAbstractScrollArea& area) {
+    return area.objectName() == QLatin1String("ScreenScroll") &&
+           area.verticalScrollBar()->maximum() == 0;
+}
+} // namespace
+
 // A wheel turn that no control took for itself turns the pages. A grid or
 // another scrolling control keeps its turns also at its ends, so scrolling
 // through a grid never leaves the page.
 void TMain::wheelEvent(QWheelEvent* event) {
     event->accept();
     for (QWidget* w = childAt(event->position().toPoint()); w && w != this; w = w->parentWidget())
-        if (qobject_cast<QAbstractScrollArea*>(w))
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && !IdlePageScroll(*area))
             return;
     // One page a notch (120 eighths of a degree); fine-grained wheels add up.
     wheelRest_ += event->angleDelta().y();

@@ -5,8 +5,13 @@
 
 #include "platform/forms/Dialogs.h"
 #include "tests/support/SaveFaults.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -402,6 +407,34 @@ TEST_F(ShellTest, RecentItemOpensItsEntryAsStored) {
     EXPECT_EQ(f.ResultFile, Path("r.mat"));
     EXPECT_EQ(f.RecentFiles[0], path);
     EXPECT_EQ(f.RecentFiles[1], "");
+}
+
+// A long recent path is shortened in its middle, its file name whole, so that
+// the File menu stays well narrower than the screen; chosen through the menu,
+// the item opens the whole path.
+TEST_F(ShellTest, FileMenuShortensALongRecentPathInItsMiddle) {
+    auto& f = MakeWithProject();
+    std::string folder = "projects";
+    for (int i = 0; i < 20; ++i)
+        folder += "/test campaign " + std::to_string(i);
+    std::filesystem::create_directories(Path(folder));
+    const std::string path = WriteProject(folder + "/Motor drive.pro", 2);
+    f.RecentFiles = {path, "", "", "", ""};
+    f.TestGeneratorMode = true;
+    f.show();
+    auto* bar = f.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu& file = forms::Find<QMenu>(f, "Arkiv1");
+    testsupport::UserClick(*bar, bar->actionGeometry(file.menuAction()).center());
+    ASSERT_TRUE(file.isVisible());
+    const QString text = f.Action("mru1")->text();
+    EXPECT_TRUE(text.startsWith("&1 " + forms::Q(path.substr(0, 4)))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("/Motor drive.pro")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_LT(file.width(), f.screen()->availableGeometry().width() * 3 / 4);
+    testsupport::UserClick(file, file.actionGeometry(f.Action("mru1")).center());
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+    EXPECT_EQ(f.RecentFiles[0], path);
 }
 
 TEST_F(ShellTest, UndoRestoresTheLatestChangeOnceAndMarksChanged) {

@@ -1,8 +1,9 @@
 // Test entry for tests that need widgets: one forms::Application for the whole
-// run, on the offscreen platform unless the caller chose another, and for every
-// test a fresh, empty dialog script whose failures fail that test. A test that
-// shows a dialog says how to answer it (forms::CurrentScript()); anything else
-// fails the test instead of waiting for a person.
+// run, on the offscreen platform with a desktop's screen of 1920 by 1200
+// unless the caller chose another, and for every test a fresh, empty dialog
+// script whose failures fail that test. A test that shows a dialog says how to
+// answer it (forms::CurrentScript()); anything else fails the test instead of
+// waiting for a person.
 #include "platform/forms/Application.h"
 #include "platform/forms/Script.h"
 
@@ -50,8 +51,12 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's own screen (800 by 800) is smaller than the
+    // windows many tests size: they would be fitted into it. A desktop's
+    // screen unless the caller chose one.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" YRLA_TEST_SCREEN);
     g_defaultHandler = qInstallMessageHandler(QuietOffscreen);
     forms::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

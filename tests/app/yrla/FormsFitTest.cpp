@@ -4,8 +4,10 @@
 // text runs past its right edge, and no control over another. The forms are
 // checked as listed and, for some, in the states a user sees: with an
 // object's data loaded, the file chooser with a folder listed.
-// The suite runs once at the screen's own scale and once more at twice it
-// (QT_SCALE_FACTOR=2, see CMakeLists.txt).
+// Every form opens inside the free area of its screen. The suite runs once
+// at the screen's own scale, once more at twice it (QT_SCALE_FACTOR=2) and
+// once at one and a half times it on a screen of 1024 by 768 pixels, smaller
+// than the 3D overview, the wire solver's dialog and others (CMakeLists.txt).
 #include "analysis/run/SystemAnalysis.h"
 #include "cable/DefTra.h"
 #include "cable/ShowCablePar.h"
@@ -33,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -193,6 +197,9 @@ private:
         }
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(&w))
             CheckScrolledText(*area);
+        // The controls of a form that scrolls on a small screen are checked as any others.
+        if (const auto* scroll = qobject_cast<const QScrollArea*>(&w); scroll && scroll->widget())
+            Visit(*scroll->widget());
         if (Leaf(w) || qobject_cast<QAbstractScrollArea*>(&w))
             return;
         CheckOverlap(w);
@@ -216,15 +223,23 @@ TEST_F(FormsFit, EveryFormOfTheStartUpTableIsListed) {
         EXPECT_TRUE(listed.count(f.Name)) << f.Name << " is missing from the form list";
 }
 
-// Shows a form, checks it and hides it; YRLA_FORM_SHOTS names a folder for a
-// picture of each form, for a look by eye.
+// Shows a form, checks it (also that it opens inside the screen) and hides it; YRLA_FORM_SHOTS
+// names a folder for a picture of each form, for a look by eye.
 void CheckShown(const std::string& name, QWidget& w, bool swedish) {
     w.show();
     QApplication::processEvents();
     if (const QString shots = qEnvironmentVariable("YRLA_FORM_SHOTS"); !shots.isEmpty())
         w.grab().save(shots + "/" + QString::fromStdString(name) + (swedish ? "-sv" : "-en") +
                       ".png");
-    for (const std::string& fault : FitCheck(w).Faults())
+    std::vector<std::string> faults = FitCheck(w).Faults();
+    const QRect area = w.screen()->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    if (!area.contains(frame))
+        faults.push_back("at " + std::to_string(frame.x()) + "," + std::to_string(frame.y()) +
+                         ", " + std::to_string(frame.width()) + " by " +
+                         std::to_string(frame.height()) + ", not inside the screen's " +
+                         std::to_string(area.width()) + " by " + std::to_string(area.height()));
+    for (const std::string& fault : faults)
         ADD_FAILURE() << name << (swedish ? " (Swedish" : " (English") << ", pixel ratio "
                       << qApp->devicePixelRatio() << "): " << fault;
     w.hide();

@@ -1,8 +1,20 @@
 // The pure parts of the dialog service: "|"-separated filters, default
-// extensions and the buttons a box takes for Enter and for the safe answer.
+// extensions and the buttons a box takes for Enter and for the safe answer;
+// and the file dialog's name field.
 #include "platform/forms/Dialogs.h"
-#include "tests/support/QtPrinters.h"
 
+#include "platform/forms/Controls.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace forms;
@@ -71,5 +83,40 @@ TEST(Buttons, EnterAndSafeAnswers) {
     for (const Case& c : cases) {
         EXPECT_EQ(FirstButton(c.buttons), c.first) << c.buttons;
         EXPECT_EQ(SafeButton(c.buttons), c.safe) << c.buttons;
+    }
+}
+
+// A folder's name typed in the file dialog's name field and Enter enter that
+// folder, without a word, in the open and in the save dialog (Qt's dialog
+// alone said "Projects.pro File not found", or took it for the file to save).
+TEST(FileDialog, TypedFolderNameAndEnterEnterTheFolder) {
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "Projects";
+    std::filesystem::create_directories(folder);
+    for (const bool save : {false, true}) {
+        QString said;
+        QTimer guard; // a box of Qt's dialog would wait for a person
+        QObject::connect(&guard, &QTimer::timeout, [&said] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said = box->text();
+                box->done(0);
+            }
+        });
+        guard.start(20);
+        const std::unique_ptr<QFileDialog> dialog =
+            detail::MakeFileDialog({.caption = "Open project",
+                                    .filter = "Project file (*.pro)|*.pro",
+                                    .folder = QString::fromStdString(dir.path().string()),
+                                    .defaultExt = "*.pro"},
+                                   save);
+        dialog->show();
+        auto& name = Find<QLineEdit>(*dialog, "fileNameEdit");
+        testsupport::UserType(name, "Projects");
+        testsupport::UserKey(name, Qt::Key_Return);
+        ProcessPendingEvents();
+        EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        EXPECT_TRUE(dialog->isVisible()) << (save ? "save" : "open");
+        EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.string());
+        EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
     }
 }

@@ -30,14 +30,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBox>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <cstdlib>
@@ -458,6 +461,55 @@ TEST(MainWindow, WindowPlaceInTheStore) {
     sys::Registry store(sys::kSolverKey);
     EXPECT_EQ(store.ReadInteger("Startup", "Left", 0), 40);
     EXPECT_EQ(store.ReadInteger("Startup", "Width", 0), 900);
+    sys::WorkingFolders::UseRoot({});
+}
+
+// The main window of a first start (the design place 275,155, 725 by 519)
+// opens inside the screen's free area, its navigation groups and the wire
+// grid's buttons whole where they can be clicked. CTest runs it once more at
+// twice the scale on a 1600 by 1000 screen, where the design place does not fit.
+TEST(MainWindow, OpensInsideTheScreen) {
+    TempDir dir;
+    sys::WorkingFolders::UseRoot(dir.path());
+    quill::SolverSettings settings;
+    {
+        sys::Registry store(sys::kSolverKey);
+        TMain w(settings);
+        RestoreMainBounds(store, w);
+        w.show();
+        QApplication::processEvents();
+        const QRect area = w.screen()->availableGeometry();
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height());
+        };
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << text(w.frameGeometry()) << " on " << text(area);
+        std::vector<QWidget*> controls;
+        for (const char* name : {"DeleteWireRow", "ClearWireGrid", "LoadGeo", "checkgeo"})
+            controls.push_back(w.findChild<QPushButton*>(name));
+        for (QAbstractButton* tab : w.DCOutBar1->findChildren<QAbstractButton*>())
+            if (tab->parentWidget() == w.DCOutBar1)
+                controls.push_back(tab);
+        EXPECT_EQ(controls.size(), 7u);
+        for (QWidget* c : controls) {
+            ASSERT_NE(c, nullptr);
+            const std::string name = c->property("text").toString().toStdString();
+            const QRect shown(c->mapToGlobal(QPoint(0, 0)), c->size());
+            EXPECT_EQ(c->visibleRegion().boundingRect(), c->rect()) << name << " cut by the window";
+            EXPECT_TRUE(area.contains(shown))
+                << name << " at " << text(shown) << " on " << text(area);
+        }
+        // The tallest page scrolls to its last button.
+        w.ShowPage(8);
+        auto* scroll = w.PageControl1->widget(8)->findChild<QScrollArea*>("ScreenScroll");
+        ASSERT_NE(scroll, nullptr);
+        auto* start = w.findChild<QPushButton*>("startsimulation");
+        ASSERT_NE(start, nullptr);
+        scroll->ensureWidgetVisible(start);
+        EXPECT_EQ(start->visibleRegion().boundingRect(), start->rect());
+        w.close();
+    }
     sys::WorkingFolders::UseRoot({});
 }
 
