@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -500,12 +501,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 FileStamp StampOf(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (!PathExists(path))
         return {};
-    const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return {true,           uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
-            ns(st.st_mtim), ns(st.st_ctim)};
+    std::string bytes, error;
+    if (!ReadFile(path, bytes, error, FileKind::Data))
+        return {true, 0, 0};
+    return {true, bytes.size(), std::hash<std::string>{}(bytes)};
 }
 
 bool PathExists(const std::filesystem::path& path) {

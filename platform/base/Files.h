@@ -106,12 +106,12 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> LineViews(std::string_view text);
 
-// A file as it was on disk when looked at: another writer's save changes it
-// (an atomic write puts a new file in place, with a new inode and time).
+// What a file holds, to tell whether someone else changed it since: whether
+// it is there, its size and a hash of its bytes (a file that cannot be read
+// has none).
 struct FileStamp {
     bool exists = false;
-    uint64_t device = 0, inode = 0, size = 0;
-    int64_t modifiedNs = 0, changedNs = 0;
+    uint64_t size = 0, hash = 0;
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(const std::filesystem::path& path);
