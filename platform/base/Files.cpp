@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
-#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
