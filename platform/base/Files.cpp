@@ -501,12 +501,16 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 FileStamp StampOf(const std::filesystem::path& path) {
-    if (!PathExists(path))
+    if (!FileExists(path))
         return {};
     std::string bytes, error;
     if (!ReadFile(path, bytes, error, FileKind::Data))
         return {true, 0, 0};
-    return {true, bytes.size(), std::hash<std::string>{}(bytes)};
+    return StampOfBytes(bytes);
+}
+
+FileStamp StampOfBytes(std::string_view bytes) {
+    return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
 bool PathExists(const std::filesystem::path& path) {

@@ -107,14 +107,17 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string_view> LineViews(std::string_view text);
 
 // What a file holds, to tell whether someone else changed it since: whether
-// it is there, its size and a hash of its bytes (a file that cannot be read
-// has none).
+// a regular file is there, its size and a hash of its bytes (a file that
+// cannot be read has none). A save loses another's work only where a file
+// is there now and holds something else.
 struct FileStamp {
     bool exists = false;
     uint64_t size = 0, hash = 0;
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp StampOf(const std::filesystem::path& path);
+// The stamp of a file holding `bytes`: what a reader or writer of them keeps.
+FileStamp StampOfBytes(std::string_view bytes);
 
 // Whether anything, file or folder, is at `path`. An undo file, a result or a
 // project's companion file counts when it is there at all.

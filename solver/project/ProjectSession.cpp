@@ -111,7 +111,7 @@ bool ProjectSession::MayOverwrite() {
         return true;
     std::string changed;
     for (std::size_t k = 0; k < now.size(); ++k)
-        if (now[k] != onDisk_[k])
+        if (now[k].exists && now[k] != onDisk_[k])
             changed += (changed.empty() ? "" : ", ") +
                        CompanionPath(ProjectFile, kProjectExtensions[k]).filename().string();
     return changed.empty() || ui_.confirmOverwrite(base::Msg(992) + changed + base::Msg(993));
