@@ -75,8 +75,9 @@ std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
 
 // Test hook: the n-th file of WriteFileAtomic, WriteFilesAtomic or
 // ReplaceWithTemporary from now on (1 = the next) fails after its temporary
-// file is written, as a full disk
-// would, with the reason "Input/output error". 0 turns it off.
+// file is written, as a full disk would, with the reason "Input/output
+// error"; a group's list of renames, written after its files, counts as one
+// more. 0 turns it off.
 void FailNthAtomicWrite(int n);
 
 // Test hook: the next group write stops at `step` as if the program were

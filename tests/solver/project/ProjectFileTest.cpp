@@ -2,6 +2,7 @@
 #include "solver/project/ProjectFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "tests/support/TempFolder.h"
 
 #include "tests/solver/project/GridRows.h"
@@ -325,6 +326,16 @@ TEST(ProjectFile, SaveKilledBetweenRenamesReadsAsOneVersion) {
         }
         EXPECT_EQ(names(), six);
     }
+
+    // A list of renames that cannot be followed is said, naming it; the
+    // project does not read as whole.
+    Put(dir / "p.wip.renames", "p.wip.tmpAbc123");
+    SolverProject read(InputGrids(12, 6, 6, 6));
+    const ReadReport report = ReadProject(dir / "p.wip", read, ',');
+    EXPECT_FALSE(report.Complete());
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], base::Msg(991) + (dir / "p.wip.renames").string() +
+                                      ": not a list of renames of this program");
 }
 
 // Blank wire rows: saving removes them and the sources keep their wires.
