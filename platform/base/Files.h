@@ -55,8 +55,9 @@ std::optional<std::vector<std::string>> ParsePendingRenames(std::string_view tex
 // files `prefix` + six letters or digits (the name WriteFileAtomic and
 // NewTemporaryFile make) that belong to this user, were not changed for a
 // minute and carry no lock (a write under way in another copy locks its
-// temporary file until it is renamed), whatever mode the write had given them. Every atomic write
-// of a target does this for its own prefix ("<target>.tmp") first.
+// temporary file until it is renamed), whatever mode the write had given
+// them. Every atomic write of a target does this for its own prefix
+// ("<target>.tmp") first.
 void RemoveLeftoverTemporaries(const std::string& prefix);
 
 // Creates a new empty file named `prefix` and six random characters, private
@@ -84,8 +85,7 @@ void FailNthAtomicWrite(int n);
 // killed there (its temporary files stay, its locks go) and returns
 // "stopped": 1 before its list of renames goes in place, 2 before the first
 // rename (the last file's), ..., n + 1 before the first file's, n + 2 before
-// the list is removed.
-// 0 turns it off.
+// the list is removed. 0 turns it off.
 void StopNextGroupWriteAt(int step);
 
 // What a file read by ReadFile is, which bounds its size.
