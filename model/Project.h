@@ -4,6 +4,7 @@
 // undo and recovery logic. No GUI: the shell shows the messages and reacts
 // through the hooks.
 #include "model/Objects.h"
+#include "platform/base/Files.h"
 
 #include <filesystem>
 #include <functional>
@@ -110,6 +111,13 @@ public:
 
     // Writes the whole project; a failure leaves the file as it was.
     Result WriteProjectFile(const std::filesystem::path& path) const;
+    // Writes the project as the user's file: the file is then the one this
+    // copy last read or wrote.
+    Result SaveProjectFile(const std::filesystem::path& path);
+    // Whether `path`, when it is the file this copy last read or wrote, is a
+    // file that holds something else now: another window or program saved
+    // over it.
+    bool ChangedOnDisk(const std::filesystem::path& path) const;
     // Reads a project file; on failure nothing of this project changes.
     Result ReadProjectFile(const std::filesystem::path& path);
     // Reads a project file whole into `fresh` (with this project's settings for
@@ -142,6 +150,9 @@ private:
     // start failing.
     Result WriteWorkingCopy(const std::filesystem::path& path, CopyKind kind) const;
     mutable bool copyFailing_[2] = {false, false};
+    // The user's project file as this copy last read or wrote it.
+    std::filesystem::path seenPath_;
+    base::FileStamp seen_;
 };
 
 // The copies that may hold the work of a run that did not end in order, to

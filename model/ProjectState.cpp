@@ -35,6 +35,8 @@ Result Project::ReadProjectFileAside(const fs::path& path, Project& fresh) const
         return r;
     }
     fresh.Settings = Settings;
+    fresh.seenPath_ = path;
+    fresh.seen_ = base::StampOfBytes(bytes);
     Result r = ParseProjectFile(bytes, fresh);
     // Which file, and where in it, reading stopped.
     if (r.Number == 36)
@@ -47,6 +49,8 @@ void Project::TakeReadProject(Project&& fresh, const fs::path& path) {
     ZoneList = std::move(fresh.ZoneList);
     Header = std::move(fresh.Header);
     NodeCounter = fresh.NodeCounter;
+    seenPath_ = std::move(fresh.seenPath_);
+    seen_ = fresh.seen_;
     ProjectUntitled = false;
     // The undo copy follows the model just read, whatever became of its write.
     (void)SetModified(false, true);
@@ -126,8 +130,13 @@ Result Project::UndoLatestChange() {
     if (!r.ok())
         return r;
     const bool untitled = ProjectUntitled;
+    // The user's file is still the one last read or written, not the copy.
+    const fs::path seenPath = seenPath_;
+    const base::FileStamp seen = seen_;
     TakeReadProject(std::move(fresh), UndoFile2());
     ProjectUntitled = untitled;
+    seenPath_ = seenPath;
+    seen_ = seen;
     if (Caption.empty() || Caption.back() != '*') {
         Caption.push_back('*');
         ProjectSaved = false;

@@ -294,10 +294,35 @@ std::string FormatProjectFile(const Project& project) {
     return std::move(out.Data());
 }
 
-Result Project::WriteProjectFile(const std::filesystem::path& path) const {
-    const std::string text = FormatProjectFile(*this);
-    const std::string reason = Writer ? Writer(path, text) : base::WriteFileAtomic(path, text);
+namespace {
+
+Result WriteText(const Project::FileWriter& writer, const std::filesystem::path& path,
+                 const std::string& text) {
+    const std::string reason = writer ? writer(path, text) : base::WriteFileAtomic(path, text);
     if (!reason.empty())
         return Result::Fixed(path.string() + ": " + reason);
     return Result::Ok();
+}
+
+} // namespace
+
+Result Project::WriteProjectFile(const std::filesystem::path& path) const {
+    return WriteText(Writer, path, FormatProjectFile(*this));
+}
+
+Result Project::SaveProjectFile(const std::filesystem::path& path) {
+    const std::string text = FormatProjectFile(*this);
+    Result r = WriteText(Writer, path, text);
+    if (r.ok()) {
+        seenPath_ = path;
+        seen_ = base::StampOfBytes(text);
+    }
+    return r;
+}
+
+bool Project::ChangedOnDisk(const std::filesystem::path& path) const {
+    if (seenPath_.empty() || path.lexically_normal() != seenPath_.lexically_normal())
+        return false;
+    const base::FileStamp now = base::StampOf(path);
+    return now.exists && now != seen_;
 }

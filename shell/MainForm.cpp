@@ -521,10 +521,17 @@ bool TMainForm::ReadProjectFile(const std::string& path) {
 }
 
 bool TMainForm::WriteProjectFile(const std::string& path) {
+    // Another window or program saved over the file since it was read or
+    // written here: its work is lost unless the user keeps it.
+    if (Model.ChangedOnDisk(path) &&
+        forms::MessageBox(base::Msg(992) + fs::path(path).filename().string() + base::Msg(993),
+                          base::Msg(4), forms::Icon::Question,
+                          forms::buttons::YesNo) != forms::mrYes)
+        return false;
     Result r;
     {
         forms::BusyCursor busy;
-        r = Model.WriteProjectFile(path);
+        r = Model.SaveProjectFile(path);
     }
     if (!r.ok()) {
         forms::ErrorBox("The project couldn't be saved: " + r.Text);

@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/file.h>
-#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@ bool WriteAll(int fd, std::string_view data, int& err) {
 }
 
 std::atomic<int> g_failIn{0};
+std::atomic<int> g_stopAt{0};
 
 // True when the test hook says this write fails.
 bool InjectedFailure() {
@@ -50,6 +53,10 @@ bool InjectedFailure() {
 
 void FailNthAtomicWrite(int n) {
     g_failIn = n < 0 ? 0 : n;
+}
+
+void StopNextGroupWriteAt(int step) {
+    g_stopAt = step < 0 ? 0 : step;
 }
 
 uint64_t MaxFileBytes(FileKind kind) {
@@ -71,11 +78,11 @@ bool IsTemporaryName(std::string_view name, std::string_view stem) {
     });
 }
 
-// Whether `st` is one of ours left over: a regular file of this user, still
-// private (our temporary files get the target's mode only just before they
-// are renamed) and untouched for the grace period.
+// Whether `st` is one of ours left over: a regular file of this user,
+// untouched for the grace period. Its mode says nothing: a write killed
+// after it gave the temporary file the target's mode leaves that mode.
 bool LooksLeftOver(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600 &&
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
            ::time(nullptr) - st.st_mtime >= kLeftoverGraceSeconds;
 }
 
@@ -127,20 +134,17 @@ bool Finish(int fd, int& err, const std::string& temporary, const std::filesyste
     return ok;
 }
 
-// Closes the finished temporary file and renames it over `path`; the
-// temporary file is gone afterwards either way.
+// Renames the finished temporary file over `path` and closes it; the
+// temporary file is gone afterwards either way. It is renamed while still
+// open, so its lock keeps other copies' clean-up off it until it is in place;
+// its data are on disk already (Finish), which a close cannot undo.
 bool Install(int fd, int& err, const std::string& temporary, const std::filesystem::path& path) {
-    bool ok = true;
-    if (::close(fd) != 0) {
+    const bool ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
         err = errno;
-        ok = false;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok)
         ::unlink(temporary.c_str());
+    }
+    ::close(fd);
     return ok;
 }
 
@@ -187,6 +191,56 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     return WriteFilesAtomic({{path, data}});
 }
 
+namespace {
+
+constexpr const char* kPendingRenames = ".renames";
+constexpr std::size_t kTemporarySuffix = 10; // ".tmp" and six characters
+constexpr off_t kMaxPendingRenamesBytes = 64 * 1024;
+
+// True when the test hook says a group write stops (as if killed) at `step`.
+bool StopsAt(int step) {
+    int at = step;
+    return g_stopAt.compare_exchange_strong(at, 0);
+}
+
+std::filesystem::path PendingRenamesPath(const std::filesystem::path& first) {
+    return first.string() + kPendingRenames;
+}
+
+// The list of a group's renames, as FinishInterruptedWrite finds it: the
+// temporary files' names, one a line, in the order they go in place. All are
+// in the folder of the list, so only names are kept. Written to a temporary
+// file of its own like any other file; `temporary` names it.
+int WritePendingRenames(const std::filesystem::path& list, const std::vector<std::string>& names,
+                        std::string& temporary, int& err) {
+    std::string text;
+    for (const std::string& name : names)
+        text += std::filesystem::path(name).filename().string() + "\n";
+    const int fd = CreateTemporary(list.string() + ".tmp", temporary, err);
+    if (fd < 0)
+        return -1;
+    WriteAll(fd, text, err);
+    return Finish(fd, err, temporary, list) ? fd : -1;
+}
+
+// Removes the list of renames `fd` holds open, unless another list took its place.
+void DropPendingRenames(const std::filesystem::path& list, int fd) {
+    struct stat mine {
+    }, there{};
+    if (::fstat(fd, &mine) == 0 && ::stat(list.c_str(), &there) == 0 &&
+        mine.st_ino == there.st_ino && mine.st_dev == there.st_dev)
+        ::unlink(list.c_str());
+    ::close(fd);
+}
+
+bool AllInOneFolder(const std::vector<FileText>& files) {
+    return std::all_of(files.begin(), files.end(), [&](const FileText& f) {
+        return f.path.parent_path() == files.front().path.parent_path();
+    });
+}
+
+} // namespace
+
 std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* failed) {
     struct Staged {
         std::string temporary;
@@ -203,6 +257,21 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
             *failed = k;
         return SystemReason(err);
     };
+    // What the test hook's stop leaves: what a kill at that point would.
+    auto stop = [&](int list) {
+        for (const Staged& s : staged)
+            ::close(s.fd);
+        if (list >= 0)
+            ::close(list);
+        if (failed)
+            *failed = 0;
+        return std::string("stopped");
+    };
+    // A group whose renames were cut short last time is finished first, so
+    // that its leftovers go and no file of it is left older than the others.
+    const bool listed = files.size() > 1 && AllInOneFolder(files);
+    if (listed)
+        (void)FinishInterruptedWrite(files.front().path);
     // Every file is written and flushed before the first is renamed.
     for (std::size_t k = 0; k < files.size(); ++k) {
         int err = 0;
@@ -217,14 +286,120 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
         }
         return fail(k, 0, err);
     }
+    // The list of the renames to come goes in place first: from then on the
+    // group is saved, and a write killed part-way is finished by the next
+    // reader or writer of the group.
+    int list = -1;
+    if (listed) {
+        std::vector<std::string> names;
+        for (std::size_t k = staged.size(); k-- > 0;)
+            names.push_back(staged[k].temporary);
+        int err = 0;
+        std::string temporary;
+        const std::filesystem::path path = PendingRenamesPath(files.front().path);
+        list = WritePendingRenames(path, names, temporary, err);
+        if (list < 0)
+            return fail(0, 0, err);
+        // Kept open, the list stays locked until the renames are done.
+        if (StopsAt(1))
+            return stop(list);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            err = errno;
+            ::close(list);
+            ::unlink(temporary.c_str());
+            return fail(0, 0, err);
+        }
+    }
     // Last in place: the first file, the one that names the group.
     for (std::size_t k = files.size(); k-- > 0;) {
+        if (StopsAt(int(files.size() - k) + 1))
+            return stop(list);
         int err = 0;
         if (!Install(staged[k].fd, err, staged[k].temporary, files[k].path)) {
             staged.resize(k);
+            if (list >= 0)
+                DropPendingRenames(PendingRenamesPath(files.front().path), list);
             return fail(k, 0, err);
         }
+        staged.resize(k);
     }
+    if (list >= 0) {
+        if (StopsAt(int(files.size()) + 2))
+            return stop(list);
+        DropPendingRenames(PendingRenamesPath(files.front().path), list);
+    }
+    return {};
+}
+
+std::optional<std::vector<std::string>> ParsePendingRenames(std::string_view text) {
+    std::vector<std::string> names;
+    if (text.empty() || text.back() != '\n')
+        return std::nullopt; // cut short
+    for (std::string_view line : LineViews(text)) {
+        const bool temporaryName =
+            line.size() > kTemporarySuffix &&
+            line.find_first_of(std::string_view("/\0\r", 3)) == std::string_view::npos &&
+            IsTemporaryName(line.substr(line.size() - kTemporarySuffix), ".tmp");
+        if (!temporaryName)
+            return std::nullopt;
+        names.emplace_back(line);
+    }
+    return names;
+}
+
+std::string FinishInterruptedWrite(const std::filesystem::path& first) {
+    const std::filesystem::path list = PendingRenamesPath(first);
+    const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? std::string() : SystemReason(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    // Locked: a copy that is still renaming; it finishes itself.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return {};
+    struct stat st {
+    }, there{};
+    if (::fstat(fd, &st) != 0 || ::stat(list.c_str(), &there) != 0 || st.st_ino != there.st_ino ||
+        st.st_dev != there.st_dev)
+        return {}; // a newer list of a write under way
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > kMaxPendingRenamesBytes)
+        return list.string() + ": not a list of renames of this program";
+    std::string text(std::size_t(st.st_size), '\0');
+    if (::pread(fd, text.data(), text.size(), 0) != ssize_t(text.size()))
+        return list.string() + ": " + SystemReason(errno);
+    const auto names = ParsePendingRenames(text);
+    if (!names)
+        return list.string() + ": not a list of renames of this program";
+    const std::filesystem::path folder = list.parent_path();
+    for (const std::string& name : *names) {
+        const std::filesystem::path temporary = folder / name;
+        const int tfd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (tfd < 0) {
+            if (errno == ENOENT)
+                continue; // in place already
+            return temporary.string() + ": " + SystemReason(errno);
+        }
+        struct stat t {};
+        if (::fstat(tfd, &t) != 0 || !S_ISREG(t.st_mode) || t.st_uid != ::geteuid()) {
+            ::close(tfd);
+            return temporary.string() + ": not a temporary file of this program";
+        }
+        // Locked: a write under way after all.
+        if (::flock(tfd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(tfd);
+            return {};
+        }
+        const std::filesystem::path target =
+            folder / name.substr(0, name.size() - kTemporarySuffix);
+        const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
+        const int err = errno;
+        ::close(tfd);
+        if (!renamed)
+            return target.string() + ": " + SystemReason(err);
+    }
+    ::unlink(list.c_str());
     return {};
 }
 
@@ -249,6 +424,8 @@ std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
         ::unlink(temporary.c_str());
         return SystemReason(err);
     }
+    // Locked like the group's files while it goes in place.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     return Commit(fd, 0, temporary.string(), path);
 }
 
@@ -321,6 +498,19 @@ std::vector<std::string_view> LineViews(std::string_view text) {
 std::vector<std::string> SplitLines(std::string_view text) {
     const std::vector<std::string_view> views = LineViews(text);
     return std::vector<std::string>(views.begin(), views.end());
+}
+
+FileStamp StampOf(const std::filesystem::path& path) {
+    if (!FileExists(path))
+        return {};
+    std::string bytes, error;
+    if (!ReadFile(path, bytes, error, FileKind::Data))
+        return {true, 0, 0};
+    return StampOfBytes(bytes);
+}
+
+FileStamp StampOfBytes(std::string_view bytes) {
+    return {true, bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
 bool PathExists(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,32 @@ struct FileText {
 // with the index of the failed file in `failed`. A rename can fail only when
 // the folder changed meanwhile; the files after it are then in place and no
 // temporary file is left.
+// A group in one folder is also whole across a kill: before the first rename
+// the list of the renames to come goes in place beside the first file
+// ("<first>.renames"); a write killed after that is finished by
+// FinishInterruptedWrite, which the next write of the group and the group's
+// reader call first. Killed before it, the old files stay and the temporary
+// files are leftovers.
 std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* failed = nullptr);
+
+// Puts in place what a group write killed between its renames had left to
+// rename, the first file last, and removes its list. Nothing to do (no list,
+// or one that a running copy still holds) is success. Otherwise the reason,
+// naming the file; the files are then as the kill left them.
+std::string FinishInterruptedWrite(const std::filesystem::path& first);
+
+// The temporary files' names of a list of renames; nullopt for anything but
+// such a list, whole (a name a line, each "<target>.tmp" and six letters or
+// digits, no folder).
+std::optional<std::vector<std::string>> ParsePendingRenames(std::string_view text);
 
 // Removes what a killed write left of our temporary files of one target: the
 // files `prefix` + six letters or digits (the name WriteFileAtomic and
-// NewTemporaryFile make) that belong to this user, are still private (0600),
-// were not changed for a minute and carry no lock (a write under way in
-// another copy locks its temporary file). Every atomic write of a target
-// does this for its own prefix ("<target>.tmp") first.
+// NewTemporaryFile make) that belong to this user, were not changed for a
+// minute and carry no lock (a write under way in another copy locks its
+// temporary file until it is renamed), whatever mode the write had given
+// them. Every atomic write of a target does this for its own prefix
+// ("<target>.tmp") first.
 void RemoveLeftoverTemporaries(const std::string& prefix);
 
 // Creates a new empty file named `prefix` and six random characters, private
@@ -57,9 +76,17 @@ std::string ReplaceWithTemporary(const std::filesystem::path& temporary,
 
 // Test hook: the n-th file of WriteFileAtomic, WriteFilesAtomic or
 // ReplaceWithTemporary from now on (1 = the next) fails after its temporary
-// file is written, as a full disk
-// would, with the reason "Input/output error". 0 turns it off.
+// file is written, as a full disk would, with the reason "Input/output
+// error"; a group's list of renames, written after its files, counts as one
+// more. 0 turns it off.
 void FailNthAtomicWrite(int n);
+
+// Test hook: the next group write stops at `step` as if the program were
+// killed there (its temporary files stay, its locks go) and returns
+// "stopped": 1 before its list of renames goes in place, 2 before the first
+// rename (the last file's), ..., n + 1 before the first file's, n + 2 before
+// the list is removed. 0 turns it off.
+void StopNextGroupWriteAt(int step);
 
 // What a file read by ReadFile is, which bounds its size.
 enum class FileKind {
@@ -79,6 +106,19 @@ bool ReadFile(const std::filesystem::path& path, std::string& contents, std::str
 std::vector<std::string> SplitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> LineViews(std::string_view text);
+
+// What a file holds, to tell whether someone else changed it since: whether
+// a regular file is there, its size and a hash of its bytes (a file that
+// cannot be read has none). A save loses another's work only where a file
+// is there now and holds something else.
+struct FileStamp {
+    bool exists = false;
+    uint64_t size = 0, hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::filesystem::path& path);
+// The stamp of a file holding `bytes`: what a reader or writer of them keeps.
+FileStamp StampOfBytes(std::string_view bytes);
 
 // Whether anything, file or folder, is at `path`. An undo file, a result or a
 // project's companion file counts when it is there at all.

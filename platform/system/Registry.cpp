@@ -11,10 +11,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -56,22 +59,31 @@ bool ReadSettings(const QString& path, std::string& bytes, std::string& reason) 
 }
 
 // A private working copy of the settings file for QSettings to parse and
-// rewrite; only Sync puts it in place, through the one atomic write. Empty
-// text on success, else the reason, naming the temporary folder (which is
-// what is full, not the settings file's).
-std::string MakeWorkingCopy(const std::string& bytes, QString& copy) {
-    std::error_code ec;
-    const fs::path folder = fs::temp_directory_path(ec);
-    if (ec)
-        return "no temporary folder for its working copy: " + ec.message();
+// rewrite; only Sync puts it in place, through the one atomic write. It lies
+// beside the file under the name of the file's temporary files, so that the
+// next write of the file removes it when a killed run left it; in the
+// system's temporary folder only when the file's folder takes no new file
+// (nothing can be saved there then). Empty text on success, else the reason,
+// naming the folder.
+std::string MakeWorkingCopy(const std::string& bytes, const QString& file, QString& copy) {
+    const fs::path target = file.toStdString();
+    std::string where = "its folder " + target.parent_path().string();
     const auto failed = [&](const std::string& reason) {
-        return "its working copy couldn't be written in the temporary folder " + folder.string() +
-               ": " + reason;
+        return "its working copy couldn't be written in " + where + ": " + reason;
     };
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
     std::string reason;
-    const fs::path path = base::NewTemporaryFile((folder / "yrla-settings-").string(), reason);
-    if (path.empty())
-        return failed(reason);
+    fs::path path = base::NewTemporaryFile(target.string() + ".tmp", reason);
+    if (path.empty()) {
+        const fs::path folder = fs::temp_directory_path(ec);
+        if (ec)
+            return failed(reason);
+        where = "the temporary folder " + folder.string();
+        path = base::NewTemporaryFile((folder / "yrla-settings-").string(), reason);
+        if (path.empty())
+            return failed(reason);
+    }
     reason = base::WriteFileAtomic(path, bytes);
     if (!reason.empty()) {
         fs::remove(path, ec);
@@ -86,13 +98,26 @@ std::string MakeWorkingCopy(const std::string& bytes, QString& copy) {
 // on destruction go nowhere.
 const QString kNowhere = "/dev/null/settings.ini";
 
-// The working copy, removed once QSettings (which may write it on
-// destruction) is gone.
+// The working copy, locked while its store lives (no other copy's clean-up
+// takes it for a leftover then) and removed once QSettings (which may write
+// it on destruction) is gone.
 struct WorkingCopyFile {
     QString path;
+    int lock = -1;
+    // Locks the file now at `path`: an atomic rewrite puts a new one there.
+    void Lock() {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX | LOCK_NB);
+        if (lock >= 0)
+            ::close(lock);
+        lock = fd;
+    }
     ~WorkingCopyFile() {
         if (!path.isEmpty())
             QFile::remove(path);
+        if (lock >= 0)
+            ::close(lock);
     }
 };
 
@@ -134,7 +159,13 @@ struct Registry::Impl {
 
     explicit Impl(const QString& path)
         : file(path), copy{Open()},
-          settings(copy.path.isEmpty() ? kNowhere : copy.path, QSettings::IniFormat) {}
+          settings(copy.path.isEmpty() ? kNowhere : copy.path, QSettings::IniFormat) {
+        if (!copy.path.isEmpty())
+            copy.Lock();
+        // QSettings then rewrites the copy in place, which keeps its lock.
+        // (Written whole or not is the atomic write's part, in Sync.)
+        settings.setAtomicSyncRequired(false);
+    }
 
     // Reads the file and makes its working copy; the copy's path, or empty with
     // `unopened` set.
@@ -146,7 +177,7 @@ struct Registry::Impl {
         QString path;
         std::string reason;
         if (ReadSettings(file, published, reason))
-            reason = MakeWorkingCopy(published, path);
+            reason = MakeWorkingCopy(published, file, path);
         if (!reason.empty())
             Refuse(reason);
         return path;
@@ -357,9 +388,14 @@ std::string Registry::Sync() {
     std::string current, reason;
     if (!ReadSettings(d->file, current, reason))
         return failed + ": " + reason;
+    // A copy beside the file fails as the file's own write would.
+    const bool beside =
+        fs::path(d->copy.path.toStdString()).parent_path() == fs::path(FilePath()).parent_path();
+    const std::string copyFailed = failed + (beside ? ": " : ": its working copy: ");
     if (current != d->published) {
         if (reason = base::WriteFileAtomic(d->copy.path.toStdString(), current); !reason.empty())
-            return failed + ": its working copy: " + reason;
+            return copyFailed + reason;
+        d->copy.Lock();
         d->published = current;
     }
     d->settings.sync();
@@ -369,7 +405,7 @@ std::string Registry::Sync() {
         return failed + ".";
     std::string bytes;
     if (!base::ReadFile(d->copy.path.toStdString(), bytes, reason))
-        return failed + ": its working copy: " + reason;
+        return copyFailed + reason;
     if (bytes == d->published)
         return {};
     const fs::path path = FilePath();

@@ -179,18 +179,20 @@ std::string ResultFileWriter::Start(const std::string& path, std::string_view he
         started_ = false;
         return "Cannot write the result file \"" + path + "\": " + reason;
     }
-    // The blocks of the points before go on in the temporary file.
-    if (exists && !fresh && ::rename(path.c_str(), temporary_.c_str()) != 0) {
+    // The blocks of the points before go on in the temporary file. Locked
+    // before it is renamed there: under the temporary name it is ours to
+    // finish, never another copy's leftover to remove.
+    const bool continued = exists && !fresh;
+    lock_ = ::open(continued ? path.c_str() : temporary_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock_ >= 0)
+        ::flock(lock_, LOCK_EX | LOCK_NB);
+    if (continued && ::rename(path.c_str(), temporary_.c_str()) != 0) {
         const int err = errno;
         Discard();
         return Failure(path, err);
     }
-    lock_ = ::open(temporary_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (lock_ >= 0) {
-        ::flock(lock_, LOCK_EX | LOCK_NB);
-        // Private like every temporary file of ours, so a leftover is known.
-        ::fchmod(lock_, 0600);
-    }
+    if (lock_ >= 0)
+        ::fchmod(lock_, 0600); // private while it is being written
     if (fresh && !keepEarlier) {
         std::error_code ec;
         std::filesystem::remove(path, ec);

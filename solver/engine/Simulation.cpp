@@ -250,7 +250,7 @@ RunSummary Run::Summary() const {
 
 void Run::FailWrite(const std::string& message) {
     writeFailed_ = true;
-    Fail(message + "\nNo result file of this run was kept.");
+    Fail(message + "\nNo result file of this run was kept.", "Error!", MessageIcon::Warning);
 }
 
 void Run::Append(ResultFileWriter& file, const std::string& text) {

@@ -1,6 +1,7 @@
 #include "solver/project/ProjectFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "solver/project/CompanionFiles.h"
 #include "solver/project/TextCursor.h"
@@ -235,6 +236,10 @@ constexpr GridKind kSourceKinds[] = {GridKind::Volt, GridKind::CurrSource, GridK
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark) {
     ReadReport report;
     const std::filesystem::path wip = ProjectPath(anyName);
+    // A save killed between its renames is finished first: the files read
+    // are all of one version.
+    if (const std::string why = base::FinishInterruptedWrite(wip); !why.empty())
+        report.problems.push_back(base::Msg(991) + why);
     std::string text, error;
     if (!base::ReadFile(wip, text, error) || !ReadProjectText(text, project.options, mark, error)) {
         ResetToNew(project);

@@ -1,5 +1,7 @@
 #include "solver/project/ProjectSession.h"
 
+#include "platform/base/Messages.h"
+
 namespace quill {
 
 ProjectSession::ProjectSession(SolverSettings& settings, SessionUi ui, char mark)
@@ -85,12 +87,40 @@ bool ProjectSession::Read(const std::string& path) {
     project = std::move(read);
     Settle();
     ProjectFile = ProjectPath(path).string();
+    onDisk_ = StampsOnDisk();
     AddRecentProject(settings_, ProjectFile);
     return true;
 }
 
+namespace {
+
+constexpr const char* kProjectExtensions[] = {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"};
+
+} // namespace
+
+std::vector<base::FileStamp> ProjectSession::StampsOnDisk() const {
+    std::vector<base::FileStamp> stamps;
+    for (const char* ext : kProjectExtensions)
+        stamps.push_back(base::StampOf(CompanionPath(ProjectFile, ext)));
+    return stamps;
+}
+
+bool ProjectSession::MayOverwrite() {
+    const std::vector<base::FileStamp> now = StampsOnDisk();
+    if (onDisk_.size() != now.size() || !ui_.confirmOverwrite)
+        return true;
+    std::string changed;
+    for (std::size_t k = 0; k < now.size(); ++k)
+        if (now[k].exists && now[k] != onDisk_[k])
+            changed += (changed.empty() ? "" : ", ") +
+                       CompanionPath(ProjectFile, kProjectExtensions[k]).filename().string();
+    return changed.empty() || ui_.confirmOverwrite(base::Msg(992) + changed + base::Msg(993));
+}
+
 bool ProjectSession::Save() {
-    return ProjectFile == kNotDefined ? SaveAs() : WriteTo(ProjectFile);
+    if (ProjectFile == kNotDefined)
+        return SaveAs();
+    return MayOverwrite() && WriteTo(ProjectFile);
 }
 
 bool ProjectSession::SaveAs() {
@@ -116,6 +146,7 @@ bool ProjectSession::WriteTo(const std::string& path) {
     }
     ProjectFile = ProjectPath(path).string();
     Settle();
+    onDisk_ = StampsOnDisk();
     AddRecentProject(settings_, ProjectFile);
     return true;
 }

@@ -2,6 +2,7 @@
 // The project of the main window with its file name and modified mark, and
 // the File menu's New, Open, Save and Save as. A save question answered Yes
 // goes on only when the project was saved; a failed save keeps the mark.
+#include "platform/base/Files.h"
 #include "solver/project/CallerRun.h"
 
 #include <functional>
@@ -15,7 +16,9 @@ inline constexpr const char* kNotDefined = "Not defined";
 
 enum class Answer { Yes, No, Cancel };
 
-// What the session asks the user and tells them; a test scripts it.
+// What the session asks the user and tells them; a test scripts it. The
+// overwrite question (Yes saves) is also asked before a save over files that
+// another window or program changed since this session read or wrote them.
 struct SessionUi {
     std::function<Answer(const std::string& question)> askSave;
     std::function<std::optional<std::string>()> chooseSaveName;
@@ -59,12 +62,18 @@ private:
     std::optional<std::vector<std::string>> WrittenTexts() const;
     // The project is as read, saved or made new: not modified.
     void Settle();
+    // The project's files on disk now, in the order of ExistingProjectFiles.
+    std::vector<base::FileStamp> StampsOnDisk() const;
+    // True unless the files changed since this session read or wrote them
+    // and the user keeps them.
+    bool MayOverwrite();
 
     SolverSettings& settings_;
     SessionUi ui_;
     char mark_;
     std::optional<std::vector<std::string>> settled_;
     InputGrids settledGrids_; // the grids the settled texts were made from
+    std::vector<base::FileStamp> onDisk_; // the files as this session last read or wrote them
 };
 
 } // namespace quill

@@ -198,6 +198,48 @@ TEST_F(ShellTest, AFailedSaveSaysWhyAndKeepsTheMarkAndTheOldName) {
     EXPECT_EQ(f.windowTitle().toStdString(), Msg(145) + good + "*");
 }
 
+// A save over a project file that another copy of the program saved since
+// this window read or wrote it asks first: No keeps that file and saves
+// nothing (the mark stays), Yes saves over it; the window's own saves and a
+// file saved with what it already holds ask nothing.
+TEST_F(ShellTest, SaveAsksBeforeOverwritingAnotherCopysSave) {
+    const std::string path = WriteProject("x.pro", 2);
+    auto& f = MakeWithProject();
+    Script().ExpectOpenFile().Answer(path);
+    Choose("Arkiv1", "ppnaprojekt1");
+    ASSERT_EQ(f.Model.CurrentProjectFile, path);
+    Change();
+    Choose("Arkiv1", "Spara1"); // nothing changed on disk: nothing asked
+    ASSERT_TRUE(f.Model.ProjectSaved);
+    Change();
+    const std::string mine = savefaults::Bytes(path);
+    const std::string theirs = WriteProject("x.pro", 4); // another copy's save
+    const std::string other = savefaults::Bytes(theirs);
+    const std::string question = base::Msg(992) + "x.pro" + base::Msg(993);
+
+    Script().ExpectMessage().WithCaption(Msg(4)).WithText(question).Answer(mrNo);
+    Choose("Arkiv1", "Spara1");
+    EXPECT_EQ(savefaults::Bytes(path), other);
+    EXPECT_FALSE(f.Model.ProjectSaved);
+    EXPECT_EQ(f.windowTitle().toStdString().back(), '*');
+
+    Script().ExpectMessage().WithText(question).Answer(mrYes);
+    Choose("Arkiv1", "Spara1");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    EXPECT_NE(savefaults::Bytes(path), other);
+    EXPECT_NE(savefaults::Bytes(path), mine);
+    Change();
+    Choose("Arkiv1", "Spara1");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+
+    // The same bytes put back by someone else lose nothing: no question.
+    const std::string now = savefaults::Bytes(path);
+    ASSERT_EQ(base::WriteFileAtomic(path, now), "");
+    Change();
+    Choose("Arkiv1", "Spara1");
+    EXPECT_TRUE(f.Model.ProjectSaved);
+}
+
 TEST_F(ShellTest, CloseQuestionSavesOrKeepsTheWindowOpen) {
     struct Case {
         int answer;

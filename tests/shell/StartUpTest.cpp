@@ -248,7 +248,7 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
     }
 }
 
-// Settings that cannot be opened at start (a full temporary folder): the
+// Settings that cannot be opened at start (a full disk): the
 // program runs on its defaults, says so when its window first shows, and its
 // save on closing leaves the user's file as it was.
 TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
@@ -261,10 +261,10 @@ TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
     base::FailNthAtomicWrite(0);
     f.CommandLine = {"yrla"};
     f.ShowWelcome = false;
-    // The temporary folder is what is full: the message names it.
+    // The message names the folder the working copy is written in.
     const std::string unopened = Msg(972) + ini.string() +
-                                 ": its working copy couldn't be written in the temporary folder " +
-                                 fs::temp_directory_path().string() + ": Input/output error";
+                                 ": its working copy couldn't be written in its folder " +
+                                 ini.parent_path().string() + ": Input/output error";
     Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
     f.FormActivate();
     Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);

@@ -1,6 +1,8 @@
 #include "platform/base/Files.h"
 #include "platform/base/MessageTable.h"
 #include "platform/base/Messages.h"
+#include "tests/platform/base/fuzz/PendingRenamesCheck.h"
+#include "tests/support/FuzzSeeds.h"
 #include "tests/support/SaveFaults.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <sys/file.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,10 +222,120 @@ TEST_F(AtomicWrite, GroupIsWrittenWholeOrNotAtAll) {
         EXPECT_EQ(savefaults::Bytes(files[k]), group[k].data);
 }
 
+// A group write killed at any point between its renames (the hook stops it
+// there) leaves either the old group with leftovers that the next write
+// removes, or a list of its renames that the group's next reader finishes:
+// then every file is new. No temporary file and no list remains.
+TEST_F(AtomicWrite, GroupKilledBetweenRenamesReadsWholeAfterwards) {
+    const std::vector<fs::path> files{dir / "p.wip", dir / "p.exc", dir / "p.geo"};
+    const std::vector<base::FileText> group{
+        {files[0], "new wip"}, {files[1], "new exc"}, {files[2], "new geo"}};
+    const auto contents = [&] {
+        std::vector<std::string> c;
+        for (const fs::path& f : files)
+            c.push_back(savefaults::Bytes(f));
+        return c;
+    };
+    const std::vector<std::string> olds{"old wip", "old exc", "old geo"};
+    const std::vector<std::string> news{"new wip", "new exc", "new geo"};
+    const std::set<std::string> names{"p.exc", "p.geo", "p.wip"};
+    // Steps: 1 before the list goes in place, 2 to 4 before each of the
+    // three renames, 5 before the list is removed.
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            std::ofstream(files[k]) << olds[k];
+            fs::permissions(files[k], fs::perms(0644));
+        }
+        base::StopNextGroupWriteAt(step);
+        ASSERT_EQ(base::WriteFilesAtomic(group), "stopped");
+        base::StopNextGroupWriteAt(0);
+        EXPECT_NE(savefaults::Names(dir), names) << "a kill leaves something";
+        EXPECT_EQ(base::FinishInterruptedWrite(files[0]), "");
+        if (step == 1) {
+            EXPECT_EQ(contents(), olds);
+            // Minutes later the next write takes the leftovers, which had
+            // the files' mode already.
+            for (const fs::path& p : fs::directory_iterator(dir))
+                fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+            ASSERT_EQ(base::WriteFilesAtomic(group), "");
+        }
+        EXPECT_EQ(contents(), news);
+        EXPECT_EQ(savefaults::Names(dir), names);
+        struct stat st {};
+        ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+    }
+}
+
+// A list of renames that a running copy holds locked is its own to finish;
+// a damaged one, or one naming a file of someone else's, is refused with
+// the file named and nothing renamed.
+TEST_F(AtomicWrite, InterruptedGroupIsFinishedOnlyWhenSurelyOurs) {
+    const fs::path first = dir / "p.wip", list = dir / "p.wip.renames";
+    std::ofstream(first) << "old wip";
+    std::ofstream(dir / "p.wip.tmpAbc123") << "new wip";
+    std::ofstream(list) << "p.wip.tmpAbc123\n";
+    {
+        const int held = ::open(list.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_EQ(base::FinishInterruptedWrite(first), "");
+        EXPECT_EQ(savefaults::Bytes(first), "old wip");
+        ::close(held);
+    }
+    {
+        const int held = ::open((dir / "p.wip.tmpAbc123").c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_EQ(base::FinishInterruptedWrite(first), "");
+        EXPECT_EQ(savefaults::Bytes(first), "old wip");
+        ::close(held);
+    }
+    std::ofstream(list) << "p.wip.tmpAbc123"; // cut short
+    EXPECT_EQ(base::FinishInterruptedWrite(first),
+              list.string() + ": not a list of renames of this program");
+    fs::create_directory(dir / "p.geo.tmpFolder");
+    std::ofstream(list) << "p.geo.tmpFolder\np.wip.tmpAbc123\n";
+    EXPECT_EQ(base::FinishInterruptedWrite(first),
+              (dir / "p.geo.tmpFolder").string() + ": not a temporary file of this program");
+    EXPECT_EQ(savefaults::Bytes(first), "old wip");
+    std::ofstream(list) << "p.wip.tmpAbc123\n";
+    EXPECT_EQ(base::FinishInterruptedWrite(first), "");
+    EXPECT_EQ(savefaults::Bytes(first), "new wip");
+    EXPECT_FALSE(fs::exists(list));
+    EXPECT_EQ(base::FinishInterruptedWrite(first), "") << "nothing left to do";
+}
+
+TEST(PendingRenames, OnlyWholeListsOfTemporaryNames) {
+    using Names = std::vector<std::string>;
+    const struct {
+        std::string_view text;
+        std::optional<Names> names;
+    } cases[] = {
+        {"a.wip.tmpAbc123\nb c.geo.tmp000000\n", Names{"a.wip.tmpAbc123", "b c.geo.tmp000000"}},
+        {"a.wip.tmpAbc123", std::nullopt}, // cut inside its last line
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+        {".tmpAbc123\n", std::nullopt}, // no target
+        {"a.wip.tmpAbc12\n", std::nullopt},
+        {"a.wip.tmpAb-123\n", std::nullopt},
+        {"../a.wip.tmpAbc123\n", std::nullopt}, // another folder
+        {std::string_view("a\0.wip.tmpAbc123\n", 17), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::ParsePendingRenames(c.text), c.names) << c.text;
+}
+
+TEST(PendingRenames, FuzzSeedsPassTheirCheck) {
+    const auto files = fuzzseeds::Files("platform/base", "pending_renames");
+    EXPECT_FALSE(files.empty());
+    for (const auto& file : files)
+        EXPECT_EQ(pendingrenamescheck::Check(fuzzseeds::Bytes(file)), "") << file;
+}
+
 // What a killed write leaves is removed by the next write of the same
-// target; anything that is not surely such a leftover stays: another
-// target's, another name, a file that is not private, one changed just now
-// or locked by a write under way, a link, a folder.
+// target, also when the write had given it the target's mode; anything that
+// is not surely such a leftover stays: another target's, another name, one
+// changed just now or locked by a write under way, a link, a folder.
 TEST_F(AtomicWrite, NextWriteRemovesOnlyItsOwnLeftovers) {
     const fs::path target = dir / "a.pro";
     const auto make = [&](const std::string& name, bool aged = true, mode_t mode = 0600) {
@@ -235,12 +348,13 @@ TEST_F(AtomicWrite, NextWriteRemovesOnlyItsOwnLeftovers) {
     };
     make("a.pro.tmpAb3xYz");
     make("a.pro.tmp000000");
+    make("a.pro.tmpPublic", true, 0644); // killed after its mode was set
+    make("a.pro.tmpRdOnly", true, 0444);
     const std::set<std::string> kept{
         make("b.pro.tmpAb3xYz").filename(),   make("a.pro.tmpAb3xY").filename(),
         make("a.pro.tmpAb3xYz1").filename(),  make("a.pro.tmpAb-xYz").filename(),
-        make("xa.pro.tmpAb3xYz").filename(),  make("a.pro.tmpPublic", true, 0644).filename(),
-        make("a.pro.tmpFresh1", false).filename(), make("a.pro.tmpLocked").filename(),
-        "a.pro.tmpLinkto", "a.pro.tmpFolder"};
+        make("xa.pro.tmpAb3xYz").filename(),  make("a.pro.tmpFresh1", false, 0644).filename(),
+        make("a.pro.tmpLocked", true, 0644).filename(), "a.pro.tmpLinkto", "a.pro.tmpFolder"};
     const int lock = ::open((dir / "a.pro.tmpLocked").c_str(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);

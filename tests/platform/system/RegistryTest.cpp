@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,18 +254,73 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
 }
 
-// A full temporary folder leaves the working copy empty: the store must not
-// publish it over the user's file (which once emptied a 9 kB file).
+// The working copy lies beside the settings file under the name of its
+// temporary files: one that a killed run left is removed by the next write
+// of the file, while a live store's copy, however old, is kept; none is
+// made in the system's temporary folder.
+TEST_F(RegistryTest, WorkingCopyIsBesideTheFileAndItsLeftoverGoes) {
+    Put("YRLA", "[Settings]\nGridSize=10\n");
+    const fs::path folder = IniOf("YRLA").parent_path();
+    const auto temporaries = [&] {
+        std::set<std::string> names;
+        for (const std::string& n : savefaults::Names(folder))
+            if (n.starts_with("YRLA.ini.tmp"))
+                names.insert(n);
+        return names;
+    };
+    // A temporary folder of the test's own.
+    const fs::path tmp = root / "tmp";
+    fs::create_directory(tmp);
+    const char* const oldTmp = std::getenv("TMPDIR");
+    const std::string kept = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    struct Restore {
+        const char* old;
+        std::string text;
+        ~Restore() { old ? ::setenv("TMPDIR", text.c_str(), 1) : ::unsetenv("TMPDIR"); }
+    } restore{oldTmp, kept};
+    const auto inTmp = [&] { return savefaults::Names(tmp).size(); };
+    const fs::path left = folder / "YRLA.ini.tmpK1lled";
+    std::ofstream(left) << "[Settings]\nGridSize=77\n";
+    fs::permissions(left, fs::perms(0644));
+    const auto age = [](const fs::path& p) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    age(left);
+    {
+        sys::Registry live;
+        const std::set<std::string> copies = temporaries();
+        ASSERT_EQ(copies.size(), 1u) << "the killed run's copy went, this store's is there";
+        EXPECT_FALSE(copies.contains(left.filename().string()));
+        EXPECT_EQ(inTmp(), 0u);
+        age(folder / *copies.begin());
+        {
+            sys::Registry other;
+            other.WriteInteger("Settings", "GridSize", 20);
+            EXPECT_EQ(other.Sync(), "");
+        }
+        EXPECT_EQ(temporaries(), copies) << "a live store's copy is kept";
+        live.WriteInteger("Settings", "Zoom", 3);
+        EXPECT_EQ(live.Sync(), "");
+    }
+    EXPECT_EQ(temporaries(), std::set<std::string>{});
+    sys::Registry again;
+    EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 0), 20);
+    EXPECT_EQ(again.ReadInteger("Settings", "Zoom", 0), 3);
+}
+
+// A full disk leaves the working copy empty: the store must not publish it
+// over the user's file (which once emptied a 9 kB file).
 TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
     std::string user = "[Settings]\nGridSize=10\n[Paths]\n";
     for (int i = 0; i < 300; ++i)
         user += "Folder" + std::to_string(i) + "=/data/projects/" + std::to_string(i) + "/\n";
     Put("YRLA", user);
     const auto before = savefaults::Names(IniOf("YRLA").parent_path());
-    // The message names the temporary folder, which is what is full.
+    // The message names the folder the working copy is written in.
     const std::string expected = base::Msg(972) + IniOf("YRLA").string() +
-                                 ": its working copy couldn't be written in the temporary folder " +
-                                 fs::temp_directory_path().string() + ": Input/output error";
+                                 ": its working copy couldn't be written in its folder " +
+                                 IniOf("YRLA").parent_path().string() + ": Input/output error";
     {
         base::FailNthAtomicWrite(1); // the working copy's write
         sys::Registry reg;
@@ -335,9 +392,10 @@ TEST_F(RegistryTest, DamagedCopyThatFailsKeepsEverything) {
 TEST_F(RegistryTest, SaveFaultsKeepTheOldFile) {
     const std::string old = "[Settings]\nGridSize=10\n";
     Put("YRLA", old);
-    const auto before = savefaults::Names(IniOf("YRLA").parent_path());
     {
         sys::Registry reg;
+        // The store's working copy among them.
+        const auto before = savefaults::Names(IniOf("YRLA").parent_path());
         reg.WriteInteger("Settings", "GridSize", 20);
         base::FailNthAtomicWrite(1);
         const std::string reason = reg.Sync();

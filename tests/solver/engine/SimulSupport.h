@@ -33,6 +33,7 @@ struct ScriptedObserver : engine::SimulationObserver {
     std::vector<std::string> statuses;
     std::vector<engine::PowerBudget> power;
     std::vector<std::string> messages, captions;
+    std::vector<engine::MessageIcon> icons;
 
     bool ConfirmSummary(const engine::RunSummary& s) override {
         ++summaries;
@@ -54,9 +55,10 @@ struct ScriptedObserver : engine::SimulationObserver {
     void PowerLine(const engine::PowerBudget& b) override { power.push_back(b); }
     void RunEnded() override { ++ended; }
     void ShowMessage(const std::string& text, const std::string& caption,
-                     engine::MessageIcon) override {
+                     engine::MessageIcon icon) override {
         messages.push_back(text);
         captions.push_back(caption);
+        icons.push_back(icon);
     }
 };
 

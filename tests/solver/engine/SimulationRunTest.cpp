@@ -326,6 +326,8 @@ TEST_F(SimulationRun, ResultCutShortByAFailedWriteIsNotKept) {
     EXPECT_NE(r.message.find("No result file of this run was kept."), std::string::npos)
         << r.message;
     EXPECT_EQ(obs.messages, std::vector<std::string>{r.message});
+    // A warning, as every other failed write.
+    EXPECT_EQ(obs.icons, std::vector<engine::MessageIcon>{engine::MessageIcon::Warning});
     EXPECT_GE(std::count(obs.statuses.begin(), obs.statuses.end(),
                          "Computing at frequency 25 of 41"),
               1);

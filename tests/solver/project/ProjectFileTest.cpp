@@ -2,15 +2,18 @@
 #include "solver/project/ProjectFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "tests/support/TempFolder.h"
 
 #include "tests/solver/project/GridRows.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 using namespace quill;
 using gridrows::Row;
@@ -279,6 +282,60 @@ TEST(ProjectFile, FailedSaveLeavesEveryOldFile) {
     ASSERT_FALSE(WriteProject(dir / "p.wip", changed, ',', "new date"));
     for (const char* ext : order)
         EXPECT_NE(Slurp(CompanionPath(dir / "p.wip", ext)), old[ext]) << ext;
+}
+
+// A save killed between any two of its renames: the next Open reads one
+// whole version (the new one from the moment the save's list of renames was
+// in place, with a new source position and a new frequency count together),
+// and what the kill left is gone after that Open or the next save.
+TEST(ProjectFile, SaveKilledBetweenRenamesReadsAsOneVersion) {
+    TempDir dir;
+    SolverProject old = BuiltProject();
+    SolverProject changed = BuiltProject();
+    changed.options.nofreq = "31";
+    changed.grids.VoltGrid[0][1] = "0,25";
+    const auto texts = [](const SolverProject& p) {
+        SaveProblem problem;
+        return *ProjectFileTexts(p, ',', "d", PlainFieldReader(','), problem);
+    };
+    const auto names = [&] {
+        std::set<std::string> n;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            n.insert(e.path().filename().string());
+        return n;
+    };
+    const std::set<std::string> six{"p.cxc", "p.exc", "p.geo", "p.imp", "p.txt", "p.wip"};
+    for (int step = 1; step <= 8; ++step) {
+        SCOPED_TRACE(step);
+        SolverProject before = old;
+        ASSERT_FALSE(WriteProject(dir / "p.wip", before, ',', "d"));
+        SolverProject attempt = changed;
+        base::StopNextGroupWriteAt(step);
+        ASSERT_TRUE(WriteProject(dir / "p.wip", attempt, ',', "d"));
+        base::StopNextGroupWriteAt(0);
+        SolverProject read(InputGrids(12, 6, 6, 6));
+        const ReadReport report = ReadProject(dir / "p.wip", read, ',');
+        EXPECT_TRUE(report.Complete()) << report.problems.front();
+        EXPECT_EQ(texts(read), texts(step == 1 ? old : changed));
+        if (step == 1) {
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                std::filesystem::last_write_time(e.path(),
+                                                 std::filesystem::file_time_type::clock::now() -
+                                                     std::chrono::minutes(5));
+            ASSERT_FALSE(WriteProject(dir / "p.wip", attempt, ',', "d"));
+        }
+        EXPECT_EQ(names(), six);
+    }
+
+    // A list of renames that cannot be followed is said, naming it; the
+    // project does not read as whole.
+    Put(dir / "p.wip.renames", "p.wip.tmpAbc123");
+    SolverProject read(InputGrids(12, 6, 6, 6));
+    const ReadReport report = ReadProject(dir / "p.wip", read, ',');
+    EXPECT_FALSE(report.Complete());
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0], base::Msg(991) + (dir / "p.wip.renames").string() +
+                                      ": not a list of renames of this program");
 }
 
 // Blank wire rows: saving removes them and the sources keep their wires.

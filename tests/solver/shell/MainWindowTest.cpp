@@ -2,6 +2,7 @@
 
 #include "common/NumEdit.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Script.h"
@@ -1136,4 +1137,56 @@ TEST(MainWindow, ModifiedMeansASaveWouldWriteSomething) {
     w.findChild<QAction*>("New1")->trigger();
     EXPECT_FALSE(w.Session.Modified);
     EXPECT_EQ(w.windowTitle(), "Quillex");
+}
+
+// Two windows on one project: a save over files that the other window saved
+// meanwhile asks first, naming the files that changed. No keeps the other
+// window's save and saves nothing; Yes saves over it. Asked once for each
+// change on disk: a window's own save asks nothing.
+TEST(MainWindow, SaveAsksBeforeOverwritingAnotherWindowsSave) {
+    TempDir dir;
+    const std::string a = (dir / "a.wip").string();
+    quill::SolverSettings settings;
+    TMain first(settings), second(settings);
+    first.show();
+    second.show();
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
+    OpenSavedDipole(first, dir.path(), false);
+    forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(a));
+    ChooseMenu(second, "File", "Open project...");
+    ASSERT_EQ(second.Session.ProjectFile, a);
+
+    first.WireGrid->model()->setData(first.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
+    ChooseMenu(first, "File", "Save project"); // nothing changed on disk: nothing asked
+    QLineEdit* stop = second.Field("stopfreq");
+    for (int k = 0; k < TMain::kPageCount; ++k)
+        if (second.PageControl1->widget(k)->isAncestorOf(stop))
+            second.ShowPage(k);
+    testsupport::UserType(*stop, "500");
+    ASSERT_TRUE(second.Session.Modified);
+
+    const auto saved = [&] {
+        quill::SolverProject p;
+        EXPECT_TRUE(quill::ReadProject(a, p, '.').Complete());
+        return std::pair(p.grids.WireGrid[0][7], p.options.stopfreq);
+    };
+    const std::string question = base::Msg(992) + "a.geo" + base::Msg(993);
+    forms::CurrentScript().ExpectMessage().WithText(forms::Q(question)).Answer(forms::mrNo);
+    ChooseMenu(second, "File", "Save project");
+    EXPECT_EQ(saved(), std::pair(std::string("0.002"), std::string("400")));
+    EXPECT_TRUE(second.Session.Modified);
+    EXPECT_EQ(second.StatusPanel[0]->text(), "Modified");
+
+    forms::CurrentScript().ExpectMessage().WithText(forms::Q(question)).Answer(forms::mrYes);
+    ChooseMenu(second, "File", "Save project");
+    EXPECT_EQ(saved(), std::pair(std::string("0.001"), std::string("500")));
+    EXPECT_FALSE(second.Session.Modified);
+    ChooseMenu(second, "File", "Save project");
+
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText(forms::Q(base::Msg(992) + "a.wip, a.geo" + base::Msg(993)))
+        .Answer(forms::mrNo);
+    ChooseMenu(first, "File", "Save project");
+    EXPECT_EQ(saved(), std::pair(std::string("0.001"), std::string("500")));
 }

@@ -73,7 +73,7 @@ TEST_F(SolverSettingsStore, ValuesRoundTripAndAreClamped) {
     EXPECT_EQ(s.RecentProjects[1], "/p/c.wip");
 }
 
-// A full temporary folder when the solver opens its store: it runs on the
+// A full disk when the solver opens its store: it runs on the
 // defaults, says why when it saves, and the user's file stays as it was.
 TEST_F(SolverSettingsStore, FailedWorkingCopyKeepsTheUsersFile) {
     const std::string user = "[Settings]\nFilePrecision=12\nShowtime=0\n[LastProject]\n"
