@@ -1302,10 +1302,18 @@ void TMain::Saveprojectas1Click() {
 }
 
 void TMain::File1Click() {
+    // A long path widens the menu to no more than half the screen.
+    const QFontMetrics metrics(file_->font());
+    const int width =
+        std::min(60 * metrics.averageCharWidth(), forms::AvailableArea(*this).width() / 2);
     bool any = false;
     for (int i = 0; i < 5; ++i) {
         const std::string caption = RecentCaption(i, settings_.RecentProjects[static_cast<std::size_t>(i)]);
-        recent_[i]->setText(forms::Q(caption));
+        QString text = forms::Q(caption);
+        const qsizetype space = text.indexOf(' ');
+        if (space > 0)
+            text = text.left(space + 1) + forms::ElidedPath(text.mid(space + 1), metrics, width);
+        recent_[i]->setText(text);
         recent_[i]->setVisible(!caption.empty());
         recent_[i]->setEnabled(!running_);
         any = any || !caption.empty();

@@ -686,6 +686,32 @@ TEST(MainWindow, FileMenuWithoutRecentProjects) {
     EXPECT_FALSE(w.findChild<QAction*>("mru1")->isVisible());
 }
 
+// A long recent path is shortened in its middle, the file name kept whole, so
+// the File menu stays narrow; the item still opens the whole path.
+TEST(MainWindow, FileMenuShortensALongRecentPathInItsMiddle) {
+    TempDir dir;
+    std::string folder = dir.path().string();
+    for (int i = 0; i < 20; ++i)
+        folder += "/test campaign " + std::to_string(i);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/Plate.wip";
+    quill::SolverSettings settings;
+    settings.RecentProjects[0] = path;
+    TMain w(settings);
+    w.show();
+    QMenu* file = w.findChild<QMenu*>("File1");
+    ASSERT_NE(file, nullptr);
+    testsupport::UserClick(*w.menuBar(), w.menuBar()->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(file->isVisible());
+    const QString text = w.findChild<QAction*>("mru1")->text();
+    EXPECT_TRUE(text.startsWith("&1 " + forms::Q(path.substr(0, 4)))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("/Plate.wip")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_LT(file->width(), w.screen()->availableGeometry().width() * 3 / 4);
+    file->close();
+    w.close();
+}
+
 // Without the cavity library a cavity project stays a cavity project: saved
 // with its cavity and dimensions, and a start is refused with the reason.
 TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
