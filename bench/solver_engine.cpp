@@ -7,11 +7,16 @@
 // double LU solved, pivoted = 1 when the unpivoted factors did not refine). Side by side: the plate's matrix through the double LU
 // alone (PlateDoubleLU, the solve before the single-precision factors) and
 // through LDL^T in double (PlateDoubleLDLT, the other way to half the work),
-// and LAPACK's zgetrf on a random matrix of the plate's size. PlateRun is
-// the whole run of a fed plate of M x M cells, one basis function a wire
-// ((M + 1)(5M - 1) unknowns: 9855 at 44 cells), through the driver as the
-// window starts it, with the far field of 1891 directions and a near field
-// of 10000 points: wall time and the CPU time of the whole process.
+// and LAPACK's zgetrf on a random matrix of the plate's size.
+//
+// PlateRun: the whole run of a fed plate of M x M cells, one basis function
+// a wire ((M + 1)(5M - 1) unknowns: 9855 at 44 cells), through the driver as
+// the window starts it, with the far field of 1891 directions and a near
+// field of 10000 points; wall time and the CPU time of the whole process.
+// On a shared 15-core machine (load 30-49), before and after the long steps
+// went to a thread of their own with their abort points, runs alternated:
+// 20 cells 3.06-3.62 s before, 2.90-3.68 s after; 44 cells 28.6 and 30.2 s
+// (84.7 and 78.4 s CPU) before, 29.1 and 24.7 s (81.2 and 77.1 s CPU) after.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
 #include "solver/engine/Simulation.h"
