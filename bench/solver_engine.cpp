@@ -8,8 +8,18 @@
 // alone (PlateDoubleLU, the solve before the single-precision factors) and
 // through LDL^T in double (PlateDoubleLDLT, the other way to half the work),
 // and LAPACK's zgetrf on a random matrix of the plate's size.
+//
+// PlateRun: the whole run of a fed plate of M x M cells, one basis function
+// a wire ((M + 1)(5M - 1) unknowns: 9855 at 44 cells), through the driver as
+// the window starts it, with the far field of 1891 directions and a near
+// field of 10000 points; wall time and the CPU time of the whole process.
+// On a shared 15-core machine (load 30-49), before and after the long steps
+// went to a thread of their own with their abort points, runs alternated:
+// 20 cells 3.06-3.62 s before, 2.90-3.68 s after; 44 cells 28.6 and 30.2 s
+// (84.7 and 78.4 s CPU) before, 29.1 and 24.7 s (81.2 and 77.1 s CPU) after.
 #include "solver/engine/EngineState.h"
 #include "solver/engine/Fill.h"
+#include "solver/engine/Simulation.h"
 #include "solver/engine/Solve.h"
 #include "solver/engine/Steps.h"
 
@@ -18,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #define lapack_complex_float std::complex<float>
 #define lapack_complex_double std::complex<double>
@@ -179,6 +191,50 @@ void ZgetrfAlone(benchmark::State& state) {
     engine::SetSolverThreads(0);
 }
 
+void PlateRun(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_plate_run";
+    std::filesystem::create_directories(dir);
+    engine::SimulationInput in;
+    const double d = 1.0 / cells;
+    const auto cell = [](double v) { return std::to_string(v); };
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            const int id = static_cast<int>(in.WireGrid.size()) + 1;
+            in.WireGrid.push_back({std::to_string(id), cell(j * d), cell(i * d), "0.5",
+                                   cell((j + 1) * d), cell(i * d), "0.5", "0.001", "1"});
+            in.WireGrid.push_back({std::to_string(id + 1), cell(i * d), cell(j * d), "0.5",
+                                   cell(i * d), cell((j + 1) * d), "0.5", "0.001", "1"});
+        }
+    in.VoltGrid = {{"1", "0.5", "1", "0", ""}};
+    in.startfreq = in.stopfreq = 200;
+    in.compfarfield = true;
+    in.thetastart = 0;
+    in.thetastop = 180;
+    in.thetainc = 3;
+    in.phistart = 0;
+    in.phistop = 90;
+    in.phiinc = 3;
+    in.compnearfield = true;
+    in.xstart = in.ystart = 0;
+    in.xstop = in.ystop = 0.99;
+    in.xstep = in.ystep = 0.01;
+    in.zstart = in.zstop = 0.6;
+    in.currentfile = (dir / "plate.current.dat").string();
+    in.farfieldfile = (dir / "plate.farfield.dat").string();
+    in.nearfieldfile = (dir / "plate.nearfield.dat").string();
+    engine::SimulationObserver silent;
+    for (auto _ : state) {
+        const engine::RunResult r = engine::RunEngine(in, silent);
+        if (r.status != engine::RunStatus::Completed) {
+            state.SkipWithError(r.message.c_str());
+            break;
+        }
+    }
+    state.counters["unknowns"] = (cells + 1) * (5 * cells - 1);
+    std::filesystem::remove_all(dir);
+}
+
 void PlateSizes(benchmark::internal::Benchmark* b) {
     for (int cells : {8, 36})
         for (int threads : {1, 2, 4, 8})
@@ -199,5 +255,12 @@ BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
 BENCHMARK(PlateDoubleLU)->Apply(PlateSizes);
 BENCHMARK(PlateDoubleLDLT)->Apply(PlateSizes);
 BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);
+BENCHMARK(PlateRun)
+    ->Arg(20)
+    ->Arg(44)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "solver/engine/Loads.h"
 #include "solver/engine/Parallel.h"
 #include "solver/engine/Steps.h"
+#include "solver/engine/Stop.h"
 
 #include "platform/base/Exception.h"
 
@@ -91,6 +92,7 @@ public:
         std::vector<Table>& tables = Tables();
         tables.resize(std::max<std::size_t>(tables.size(), std::min(threads, blocks)));
         ParallelForWorkers(blocks, threads, [&](int i, int worker) {
+            SafePoint();
             const int first = WireUnknowns() + (blocks - 1 - i) * BlockSize;
             FillBlock(first, std::min(first + BlockSize, static_cast<int>(all_.size())),
                       tables[worker]);
@@ -314,6 +316,7 @@ void FillWith(FillKernel& kernel, int threads) {
             rows.push_back({static_cast<int>(a), m});
     // Rows write disjoint cells of the lower triangle, so they run side by side.
     ParallelFor(static_cast<int>(rows.size()), threads, [&](int i) {
+        SafePoint();
         kernel.SelfRow(rows[i].wire, rows[i].m, true);
         kernel.CrossRow(rows[i].wire, rows[i].m, true);
     });

@@ -1,6 +1,7 @@
 #include "solver/engine/MixedSolve.h"
 
 #include "solver/engine/Parallel.h"
+#include "solver/engine/Stop.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -192,6 +193,7 @@ bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
 // product shares its packing.
 void SolveTransposed(int rows, int k, const FComplex* c, std::ptrdiff_t ldc, FComplex* s,
                      std::ptrdiff_t lds) {
+    SafePoint();
     const FComplex one(1), minusOne(-1);
     if (k <= TriangleColumns) {
         cblas_ctrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, k, &one,
@@ -212,6 +214,8 @@ void SolveTransposed(int rows, int k, const FComplex* c, std::ptrdiff_t ldc, FCo
 // waits on its column-by-column panels. False at a zero or non-finite
 // pivot.
 bool FactorUnpivoted(FComplex* a, std::ptrdiff_t lda, int n) {
+    // Between the halves' library calls an abort can stop it.
+    SafePoint();
     if (n <= LeafColumns) {
         for (int j = 0; j < n; ++j) {
             FComplex* col = a + j * lda;
@@ -338,6 +342,7 @@ bool Refine(CMatrix& z, MixedFactors& m, const std::vector<int>& pivots, const C
     x.setZero(n);
     double previous = std::numeric_limits<double>::infinity();
     for (m.Steps = 0; m.Steps <= MaxSteps; ++m.Steps) {
+        SafePoint();
         const double residual = MaxAbs(r);
         if (residual <= bound * MaxAbs(x))
             return true;

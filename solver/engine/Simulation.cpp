@@ -8,6 +8,7 @@
 #include "solver/engine/ResultFiles.h"
 #include "solver/engine/Solve.h"
 #include "solver/engine/Steps.h"
+#include "solver/engine/Stop.h"
 #include "solver/engine/Wire.h"
 
 #include "platform/base/Exception.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <new>
 
 namespace engine {
@@ -90,6 +92,10 @@ struct Point {
     double x, y, z;
 };
 
+// How often the window's thread passes a checkpoint while a long step
+// computes: often enough that a click is answered at once.
+constexpr std::chrono::milliseconds kKeepAliveInterval{20};
+
 // Near-field points computed and written at a time.
 constexpr long long kNearFieldPiecePoints = 16384;
 
@@ -128,6 +134,7 @@ private:
     void StartFiles();
     void Frequency(double f);
     void Checkpoint();
+    template <class Step> void Responsive(Step&& step);
     void Excitation(double f);
     void Solve();
     void CurrentBlock(double value);
@@ -163,11 +170,46 @@ void Run::Fail(const std::string& message, const std::string& caption, MessageIc
     throw Failure{RunStatus::Failed, message, caption, icon};
 }
 
+Failure Aborted() {
+    return {RunStatus::Aborted, "Computation aborted!", "Computation done!",
+            MessageIcon::Information};
+}
+
 void Run::Checkpoint() {
     obs_.Checkpoint();
     if (simul_.AbortRequested)
-        throw Failure{RunStatus::Aborted, "Computation aborted!", "Computation done!",
-                      MessageIcon::Information};
+        throw Aborted();
+}
+
+// Runs a long step on a thread of its own while this thread, the window's,
+// keeps the window alive; an abort asks the step to stop at its next safe
+// point and ends the run as a checkpoint does. The step computes exactly as
+// it would here.
+template <class Step> void Run::Responsive(Step&& step) {
+    StopRequest() = false;
+    std::future<void> done = std::async(std::launch::async, std::forward<Step>(step));
+    // However this thread leaves (an observer may throw), the step has
+    // ended before the run goes on or unwinds.
+    struct Ended {
+        std::future<void>& done;
+        ~Ended() {
+            if (done.valid()) {
+                StopRequest() = true;
+                done.wait();
+            }
+            StopRequest() = false;
+        }
+    } ended{done};
+    do {
+        obs_.KeepAlive();
+        if (simul_.AbortRequested)
+            StopRequest() = true;
+    } while (done.wait_for(kKeepAliveInterval) != std::future_status::ready);
+    try {
+        done.get();
+    } catch (const StepStopped&) {
+        throw Aborted();
+    }
 }
 
 void Run::SetUp() {
@@ -350,6 +392,7 @@ void Run::FarFieldBlock(double value) {
     for (int i = 0; i < thetaCount_; ++i) {
         const double theta = in_.thetastart + i * in_.thetainc;
         for (int j = 0; j < phiCount_; ++j) {
+            SafePoint();
             const double phi = in_.phistart + j * in_.phiinc;
             const auto [et, ep] = FarField(theta, phi);
             const double e2 = std::norm(et) + std::norm(ep);
@@ -398,6 +441,7 @@ void Run::NearFieldBlock(double value) {
         const long long end = std::min(count, next + kNearFieldPiecePoints);
         std::string row;
         for (; next < end; ++next) {
+            SafePoint();
             const Point p = pointAt(next);
             const std::array<Complex, 6> f = NearField(p.x, p.y, p.z);
             row.clear();
@@ -444,14 +488,16 @@ void Run::Frequency(double f) {
     std::string error;
     if (s.LoadsFromFiles && !simul_.SetupImpedances(f, error))
         Fail(error + " at " + base::FormatG(f, 10) + " Hz");
-    try {
-        FillMatrix();
-    } catch (const base::Exception& e) {
-        Fail(e.Message(), "Computation aborted!");
-    }
+    Responsive([&] {
+        try {
+            FillMatrix();
+        } catch (const base::Exception& e) {
+            Fail(e.Message(), "Computation aborted!");
+        }
+    });
     Checkpoint();
     Excitation(f);
-    Solve();
+    Responsive([&] { Solve(); });
     Checkpoint();
     if (savedWires_ > 0)
         CurrentBlock(value);
@@ -459,13 +505,13 @@ void Run::Frequency(double f) {
     if (powerBudget_)
         obs_.PowerLine(ComputePowerBudget(value));
     if (in_.compfarfield)
-        FarFieldBlock(value);
+        Responsive([&] { FarFieldBlock(value); });
     Checkpoint();
     if (in_.compnearfield)
-        NearFieldBlock(value);
+        Responsive([&] { NearFieldBlock(value); });
     Checkpoint();
     if (sParameters_ && in_.UseLU)
-        SParameterLine(value);
+        Responsive([&] { SParameterLine(value); });
     Checkpoint();
 }
 

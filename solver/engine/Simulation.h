@@ -124,6 +124,10 @@ public:
     virtual void Status(const std::string&) {}
     // Pending window messages; an abort button sets TSimul::AbortRequested.
     virtual void Checkpoint() {}
+    // The same, every few hundredths of a second while a long step (the
+    // fill, the factorisation, the fields) computes on a thread of its own;
+    // an abort then stops the step at its next safe point.
+    virtual void KeepAlive() {}
     virtual void PowerHeading() {}
     virtual void PowerLine(const PowerBudget&) {}
     // Normal cursor, abort button hidden, panel 1 empty; before any message.

@@ -1,6 +1,7 @@
 #include "solver/engine/Solve.h"
 
 #include "solver/engine/MixedSolve.h"
+#include "solver/engine/Stop.h"
 
 #include "platform/base/Exception.h"
 
@@ -149,6 +150,7 @@ void SolveConjugateGradient(const CMatrix& a, CVector& xOut, const CVector& b, d
     bool broken = false;
     if (!zero) {
         for (;;) {
+            SafePoint();
             g = 0;
             MatVec(a, p, w);
             const XComplex sigma = Bilinear(p, w);

@@ -23,6 +23,7 @@ public:
         if (hooks_.checkpoint)
             hooks_.checkpoint();
     }
+    void KeepAlive() override { Checkpoint(); }
     void ShowMessage(const std::string& text, const std::string& caption,
                      engine::MessageIcon) override {
         list_.push_back(caption + ": " + text);

@@ -36,6 +36,10 @@ void TSimulObserver::Checkpoint() {
     QCoreApplication::processEvents();
 }
 
+void TSimulObserver::KeepAlive() {
+    QCoreApplication::processEvents();
+}
+
 void TSimulObserver::PowerHeading() {
     if (!power_)
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Shows a simulation run: the summary, the power window, the busy cursor, the
 // abort button and status panel 1 through the caller's hooks, and the run's
-// message boxes; pending window messages at every checkpoint.
+// message boxes; pending window messages at every checkpoint and while a
+// long step computes.
 #include "solver/engine/Simulation.h"
 
 #include <QPointer>
@@ -29,6 +30,7 @@ public:
     void RunStarted() override;
     void Status(const std::string& text) override;
     void Checkpoint() override;
+    void KeepAlive() override;
     void PowerHeading() override;
     void PowerLine(const engine::PowerBudget& budget) override;
     void RunEnded() override;

@@ -288,6 +288,62 @@ TEST_F(SimulationRun, AbortInTheThirdFrequencyKeepsTwoBlocks) {
     EXPECT_TRUE(engine::Engine().WireList.empty());
 }
 
+// "Abort" pressed while a long step of the second frequency computes (the
+// window's messages are processed then, not at a checkpoint): the run ends
+// aborted, the files keep the blocks written before that step and none of it.
+TEST_F(SimulationRun, AbortDuringAStepKeepsTheBlocksBeforeIt) {
+    // Aborts at the first keep-alive of the step-th long step of the run.
+    struct AbortInStep : ScriptedObserver {
+        int step = 0, steps = 0;
+        bool inStep = false;
+        void Checkpoint() override {
+            inStep = false;
+            ScriptedObserver::Checkpoint();
+        }
+        void KeepAlive() override {
+            if (!inStep && ++steps == step)
+                engine::Engine().Simul.AbortRequested = 1;
+            inStep = true;
+        }
+    };
+    engine::SimulationInput in = DipoleRun();
+    in.startfreq = 200;
+    in.stopfreq = 300;
+    in.nofreq = 2;
+    // Fields of some milliseconds, so that the abort comes before their end.
+    in.compfarfield = true;
+    in.thetastop = 90;
+    in.thetainc = 1;
+    in.phistop = 179;
+    in.phiinc = 1;
+    in.compnearfield = true;
+    in.xstart = in.ystart = in.zstart = 0.5;
+    in.xstop = in.ystop = 1;
+    in.zstop = 0.5;
+    in.xstep = in.ystep = in.zstep = 0.02;
+    struct Case {
+        const char* step;
+        std::size_t current, farField, nearField;
+    };
+    // Per frequency: the fill, the solution, the far field, the near field.
+    const Case cases[] = {
+        {"fill", 1, 1, 1}, {"solution", 1, 1, 1}, {"far field", 2, 1, 1}, {"near field", 2, 2, 1}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        AbortInStep obs;
+        obs.step = 4 + static_cast<int>(k) + 1;
+        const RunResult r = Run(in, obs);
+        EXPECT_EQ(r.status, RunStatus::Aborted) << c.step;
+        EXPECT_EQ(r.message, "Computation aborted!") << c.step;
+        EXPECT_EQ(Read(in.currentfile, ResultKind::Current).blocks.size(), c.current) << c.step;
+        EXPECT_EQ(Read(in.farfieldfile, ResultKind::FarField).blocks.size(), c.farField) << c.step;
+        const engine::ResultData near = Read(in.nearfieldfile, ResultKind::NearField);
+        ASSERT_EQ(near.blocks.size(), c.nearField) << c.step;
+        EXPECT_EQ(near.blocks[0].rows.size(), 26u * 26u) << c.step;
+        EXPECT_TRUE(engine::Engine().WireList.empty()) << c.step;
+    }
+}
+
 // The names in the scratch folder that are temporary files of a write.
 std::vector<std::string> Temporaries(const std::filesystem::path& dir) {
     std::vector<std::string> names;

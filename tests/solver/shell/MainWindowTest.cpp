@@ -41,16 +41,19 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBox>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -83,6 +86,18 @@ void ChooseMenu(QMainWindow& w, const QString& menu, const QString& item) {
                     return;
                 }
     ADD_FAILURE() << "no " << menu.toStdString() << " > " << item.toStdString();
+}
+
+// Writes `p` at one frequency (MHz) in the cavity lx x ly x lz (m) of quality q.
+void WriteCavityProject(const std::filesystem::path& path, quill::SolverProject& p,
+                        const char* frequency, double lx, double ly, double lz, double q) {
+    p.options.startfreq = p.options.stopfreq = frequency;
+    p.options.Greens.GreenFreeSpace = false;
+    p.options.Greens.CavityLx = lx;
+    p.options.Greens.CavityLy = ly;
+    p.options.Greens.CavityLz = lz;
+    p.options.Greens.CavityQ = q;
+    ASSERT_FALSE(quill::WriteProject(path, p, '.', "d"));
 }
 
 } // namespace
@@ -435,6 +450,63 @@ TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
     EXPECT_TRUE(batch->isEnabled());
 }
 
+// "Abort simulation" pressed during a long fill (ten wires of 70 basis
+// functions in a cavity, seconds on one thread): the click is answered while
+// the fill computes and the run ends "Computation aborted!" at once, before
+// the whole fill could have been computed and without a factorisation.
+TEST(MainWindow, AbortDuringTheFillEndsTheRunAtOnce) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    ASSERT_TRUE(engine::LoadGreensLibrary());
+    TempDir dir;
+    const auto path = dir / "box.wip";
+    {
+        quill::SolverProject p(quill::InputGrids(10, 4, 4, 4));
+        for (int i = 0; i < 10; ++i) {
+            const std::string y = std::to_string(0.1 + 0.1 * (i % 4 + 0.5));
+            const std::string z = std::to_string(0.1 + 0.15 * (i / 4 + 0.5));
+            gridrows::Row(p.grids.WireGrid, i, {"0.2", y, z, "0.8", y, z, "0.001", "70"}, 1);
+        }
+        gridrows::Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
+        WriteCavityProject(path, p, "500", 1, 0.6, 0.8, 1000);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    quill::SolverSettings settings;
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    w.OpenProject(path.string());
+    w.show();
+    engine::EngineState& engineState = engine::Engine();
+    engineState.FillThreads = 1;
+    const long factorisations = engineState.Simul.Factorisations;
+    std::optional<Clock::time_point> computing, pressed;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!computing && w.StatusPanel[1]->text() == "Computing at frequency 1 of 1")
+            computing = Clock::now();
+        if (computing && !pressed && Clock::now() - *computing > 200ms) {
+            pressed = Clock::now();
+            testsupport::UserClick(*w.abortbutton);
+        }
+    });
+    user.start(10);
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Computation done!")
+        .WithText("Computation aborted!");
+    StartSimulation(w);
+    const Clock::time_point ended = Clock::now();
+    user.stop();
+    engineState.FillThreads = 0;
+    ASSERT_TRUE(pressed);
+    EXPECT_LT(ended - *pressed, 2s);
+    // One thread fills 700 unknowns of the cavity in several seconds.
+    EXPECT_LT(ended - *computing, 2500ms);
+    EXPECT_EQ(engineState.Simul.Factorisations, factorisations);
+    EXPECT_FALSE(w.abortbutton->isVisible());
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+}
+
 // The first start writes the design place; a place stored off every screen
 // comes back onto one; the stored place is the window's.
 TEST(MainWindow, WindowPlaceInTheStore) {
@@ -723,14 +795,9 @@ TEST(MainWindow, CavityProjectWithoutTheLibraryKeepsItsCavity) {
         gridrows::Row(p.grids.WireGrid, 0, {"0.5", "0.5", "0.3", "0.5", "0.5", "0.7", "0.001", "5"}, 1);
         gridrows::Row(p.grids.VoltGrid, 0, {"1", "0.5", "1", "0"});
         p.grids.groundplane = false;
-        p.options.startfreq = p.options.stopfreq = "100";
-        p.options.Greens.GreenFreeSpace = false;
-        p.options.Greens.CavityLx = 1;
-        p.options.Greens.CavityLy = 1.5;
-        p.options.Greens.CavityLz = 2;
-        p.options.Greens.CavityQ = 250;
-        ASSERT_FALSE(quill::WriteProject(path, p, '.', "d"));
+        WriteCavityProject(path, p, "100", 1, 1.5, 2, 250);
     }
+    ASSERT_FALSE(HasFatalFailure());
     quill::SolverSettings settings;
     settings.Showsummary = settings.Showtime = false;
     TMain w(settings);
