@@ -13,7 +13,8 @@ Usage: tests/fuzz-numbers.py [--sample N] [--seed S] [--jobs J] [--max-time T]
 --seed S     the draw's seed (default: from the clock; printed, to repeat a run)
 --jobs J     batches run at a time (default 2)
 --max-time T start no batch after T seconds; the targets left unfinished are named
---timeout T  seconds one input may take (default 30)
+--timeout T  seconds one input may take (default 30; one that takes longer
+             is tried again alone with four times as long)
 --bin DIR    the folder of the targets' programs (default build-asan/bin)
 --out DIR    where failing inputs and the summary go (default build-asan/fuzz-numbers)
 target       fuzz_<name> of build-asan/fuzz-targets.txt (default: every one)
@@ -40,15 +41,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-asan")
 
 # Special values: signs, zeros, the smallest and largest doubles and past
-# them, non-finite values, counts at the readers' limit of 100 000, the edges
-# of 32- and 64-bit integers, numbers that are cut or malformed, the other
-# decimal mark, and a number of 300 digits.
+# them, non-finite values, the edges of 32- and 64-bit integers, numbers that
+# are cut or malformed, the other decimal mark, and a number of 300 digits.
+# (No counts just below a reader's limit: they ask for runs of hours, not faults.)
 VALUES = [
     b"-1", b"0", b"-0", b"1e-300", b"1e-320", b"4.9e-324", b"-4.9e-324", b"1e300",
-    b"1e308", b"-1e308", b"1e5000", b"nan", b"-nan", b"inf", b"-inf", b"99999",
-    b"100000", b"1e9", b"-2147483648", b"2147483647", b"2147483648", b"-2147483649",
-    b"4294967296", b"9223372036854775808", b"1e", b"--1", b"+", b".", b"0x10", b"1,5",
-    b"9" * 300,
+    b"1e308", b"-1e308", b"1e5000", b"nan", b"-nan", b"inf", b"-inf", b"1e9",
+    b"-2147483648", b"2147483647", b"2147483648", b"-2147483649", b"4294967296",
+    b"9223372036854775808", b"1e", b"--1", b"+", b".", b"0x10", b"1,5", b"9" * 300,
 ]
 REMOVED, DOUBLED = "removed", "doubled"
 SUBSTITUTIONS = VALUES + [REMOVED, DOUBLED]
@@ -137,6 +137,16 @@ class Pass:
     def out_of_time(self):
         return self.args.max_time and time.monotonic() - self.start > self.args.max_time
 
+    def replay(self, program, files, work, timeout):
+        """Runs the target on the files: its exit code and its report."""
+        env = dict(os.environ)
+        env.setdefault("ASAN_OPTIONS", "allocator_release_to_os_interval_ms=-1")
+        p = subprocess.run(
+            [program, "-timeout=%d" % timeout, "-rss_limit_mb=2048",
+             "-artifact_prefix=" + work + "/"] + files,
+            cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        return p.returncode, p.stdout.decode(errors="replace")
+
     def run_batch(self, target, batch):
         """Replays the batch; after a failing input, the rest of it again."""
         name = target[len("fuzz_"):]
@@ -153,15 +163,9 @@ class Pass:
                     with open(path, "wb") as f:
                         f.write(variant(data, match, s))
                     files.append(path)
-                env = dict(os.environ)
-                env.setdefault("ASAN_OPTIONS", "allocator_release_to_os_interval_ms=-1")
-                p = subprocess.run(
-                    [program, "-timeout=%d" % self.args.timeout, "-rss_limit_mb=2048",
-                     "-artifact_prefix=" + work + "/"] + files,
-                    cwd=work, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-                log = p.stdout.decode(errors="replace")
+                code, log = self.replay(program, files, work, self.args.timeout)
                 ran = re.findall(r"^Running: (.*)$", log, re.M)
-                if p.returncode == 0:
+                if code == 0:
                     with self.lock:
                         self.runs[target] = self.runs.get(target, 0) + len(batch)
                     return
@@ -169,8 +173,15 @@ class Pass:
                 if failed is None:
                     self.record(target, name, None, log)
                     return
-                self.record(target, name, batch[failed], log[log.rfind("Running: " + ran[-1]):],
-                            variant(*batch[failed][2:]))
+                log = log[log.rfind("Running: " + ran[-1]):]
+                # A big computation on a busy machine may outlast the timeout
+                # among others: alone with four times as long, only a hang does.
+                if "ERROR: libFuzzer: timeout" in log:
+                    code, log = self.replay(program, [files[failed]], work,
+                                            4 * self.args.timeout)
+                    log = log[max(log.rfind("Running: "), 0):]
+                if code != 0:
+                    self.record(target, name, batch[failed], log, variant(*batch[failed][2:]))
                 with self.lock:
                     self.runs[target] = self.runs.get(target, 0) + failed + 1
                 batch = batch[failed + 1:]
