@@ -156,7 +156,7 @@ class Pass:
                 with self.lock:
                     self.unfinished.add(target)
                 return
-            with tempfile.TemporaryDirectory(dir=self.args.out) as work:
+            with tempfile.TemporaryDirectory(dir=self.work) as work:
                 files = []
                 for i, (file, k, data, match, s) in enumerate(batch):
                     path = os.path.join(work, "%04d" % i)
@@ -211,6 +211,10 @@ class Pass:
         os.makedirs(args.out, exist_ok=True)
         for target in targets:  # what an earlier pass found goes
             shutil.rmtree(os.path.join(args.out, target[len("fuzz_"):]), ignore_errors=True)
+        # The inputs being replayed; a pass that was stopped leaves its own.
+        self.work = os.path.join(args.out, "work")
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
         batches, counts, missing = [], {}, []
         for target in targets:
             cases = inputs_of(target[len("fuzz_"):])
