@@ -1,11 +1,13 @@
 #include "model/ProjectFile.h"
 
+#include "core/kinds/GeneratorKinds.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -357,7 +359,17 @@ kenhet ReadKenhet(LineSource& in, ZoneRecordContext& context) {
     in.Doubles(k.Theta, k.Phi, k.Gamma);
     auto& w = k.WaveParams;
     in.Doubles(w[0], w[1], w[2], w[3], w[4], w[5]);
+    const int valuesLine = in.LinesRead();
     in.Ints(k.CouplingType, k.WaveformType, k.ShieldType);
+    // The network file takes the waveform as it stands: times the waveform
+    // dialog refuses (a negative rise of a repeated pulse) are refused here.
+    const std::array<double, 7> row{double(k.WaveformType), w[0], w[1], w[2], w[3], w[4], w[5]};
+    if (const int message = kinds::FileRowFault(row)) {
+        Result r = Result::Message(kReadErrorMessage);
+        r.Line = valuesLine;
+        r.Why = "the waveform of coupling unit " + k.Name + ": " + base::LoadStr(message);
+        throw ReadFault{r};
+    }
     if (k.ShieldType < -1 || k.ShieldType > 2)
         k.ShieldType = -1;
     in.Doubles(k.ExtraValue);
@@ -446,8 +458,10 @@ knut ReadKnut(LineSource& in, ZoneRecordContext& context) {
     return k;
 }
 
-bool IndexInRange(int i, size_t size) {
-    return i >= 0 && size_t(i) < size;
+// Takes the index in a wider type: a read value shifted by one (a port
+// number of -2147483648 made 0-based) must not overflow before it is checked.
+bool IndexInRange(int64_t i, size_t size) {
+    return i >= 0 && uint64_t(i) < size;
 }
 
 bool ValidEnd(const ZoneAt& zoneAt, const zon& z, bool onZone, bool atJunction, int owner, int port,
@@ -456,10 +470,10 @@ bool ValidEnd(const ZoneAt& zoneAt, const zon& z, bool onZone, bool atJunction, 
         return IndexInRange(junction, z.Junctions.size());
     if (onZone) {
         const zon* ownerZone = zoneAt(owner);
-        return ownerZone && IndexInRange(port - 1, ownerZone->Ports.size());
+        return ownerZone && IndexInRange(int64_t(port) - 1, ownerZone->Ports.size());
     }
     return IndexInRange(owner, z.FunctionUnits.size()) &&
-           IndexInRange(port - 1, z.FunctionUnits[size_t(owner)].Ports.size());
+           IndexInRange(int64_t(port) - 1, z.FunctionUnits[size_t(owner)].Ports.size());
 }
 
 } // namespace
@@ -551,7 +565,7 @@ void CheckZoneCables(const zon& z, const ZoneAt& zoneAt) {
             !ValidEnd(zoneAt, z, s.OnZone2, s.AtJunction2, s.Owner2, s.Port2, s.Junction2))
             FailFixed();
         for (const kenhet& k : s.CouplingUnits) {
-            if (k.Point1 < 0 || k.Point2 != k.Point1 + 1 ||
+            if (k.Point1 < 0 || k.Point2 != int64_t(k.Point1) + 1 ||
                 !IndexInRange(k.Point2, s.RoutePoints.size()))
                 FailFixed();
             // The geometry places the unit from its segment position: that place

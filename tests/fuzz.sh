@@ -4,9 +4,14 @@
 # the tests use too, and runs each for the given number of seconds (default
 # 60), `parallel` of them at a time (default 2), each from its seeds: target
 # fuzz_<name> takes tests/<folder>/fuzz/seeds/<name>/.
+# Then the number pass (tests/fuzz-numbers.py) replays a sample of its inputs
+# through each target: a seed with one numeric field replaced by a special
+# value (FUZZ_NUMBERS_SAMPLE inputs a target, default 20, drawn afresh each run).
 # Usage: tests/fuzz.sh [seconds] [parallel]
 #        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
 #            that long: each target gets its share, at least 2 seconds)
+#        tests/fuzz.sh --numbers [parallel]   (the whole number pass instead:
+#            every numeric field of every text seed, each special value)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
 # build-asan (scripts/test: 0, a folder's all); YRLA_SANITIZE_LINES=OFF builds
@@ -29,7 +34,12 @@ if [ "${1:-}" = --configure ]; then
   exit 0
 fi
 total=
-if [ "${1:-}" = --total ]; then
+numbers=
+if [ "${1:-}" = --numbers ]; then
+  numbers=all
+  shift
+  seconds=0
+elif [ "${1:-}" = --total ]; then
   total=${2:?tests/fuzz.sh --total needs the seconds}
   shift 2
   seconds=0
@@ -49,6 +59,9 @@ if [ -n "$total" ]; then
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
+if [ -n "$numbers" ]; then
+  exec python3 "$root/tests/fuzz-numbers.py" --jobs "$parallel" "${targets[@]}"
+fi
 
 # Under a loaded machine the sanitizer's periodic return of freed memory to the
 # system can stall one input past the timeout; freed memory is reused instead.
@@ -97,6 +110,10 @@ for target in "${targets[@]}"; do
     failed+=("$target")
   fi
 done
+if ! python3 "$root/tests/fuzz-numbers.py" --jobs "$parallel" \
+  --sample "${FUZZ_NUMBERS_SAMPLE:-20}" "${targets[@]}"; then
+  failed+=("the number pass")
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz targets that failed: ${failed[*]}"
   exit 1

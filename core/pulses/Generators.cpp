@@ -782,6 +782,10 @@ Eigen::VectorXd TrapezoidPeriod(const Period& per, const GenRow& p) {
     const double tmax = per.P, dt = per.P / double(per.nT);
     const double end = P(p, 3) + P(p, 4) + P(p, 5) + P(p, 6);
     const double spans = std::floor(end / tmax) + 1;
+    // Below one period the grid would be empty: the pulse ends before it starts.
+    if (!(spans >= 1))
+        Fail("A repeated trapezoid ends before it starts: its rise, width and fall add up to " +
+             base::FormatShortest(P(p, 3) + P(p, 4) + P(p, 5)) + " s");
     if (!(spans <= kMaxTails))
         Fail("A repeated trapezoid longer than " + base::FormatShortest(kMaxTails) +
              " periods cannot be summed");

@@ -506,6 +506,11 @@ GenRow Reader::FieldRows(const std::string& name) {
     if (g.size() != want)
         in_.Bad("the generator line of cable " + name + " has " + std::to_string(g.size()) +
                 " numbers, " + std::to_string(want) + " expected");
+    // The generator a shield damps follows its code; its times are checked
+    // as those of every other generator row.
+    const std::span<const double> row(g.data() + (shielded ? 1 : 0), 7);
+    if (const int message = kinds::FileRowFault(row))
+        in_.Bad("cable " + name + ": " + base::LoadStr(message));
     // Keep the angles in front for the coupling numbers.
     g.insert(g.begin(), angles.begin(), angles.end());
     return g;

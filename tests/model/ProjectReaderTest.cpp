@@ -3,6 +3,8 @@
 #include "platform/base/Files.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -46,6 +48,13 @@ Project SmallProject() {
     z.Cables.push_back(s);
     p.ZoneList.push_back(z);
     return p;
+}
+
+// Coupling unit `k` of the small project's cable: a trapezoid of `params`.
+void SetWave(Project& p, size_t k, const std::array<double, 6>& params) {
+    kenhet& unit = p.ZoneList[0].Cables[0].CouplingUnits[k];
+    unit.WaveformType = 0;
+    unit.WaveParams = params;
 }
 
 // One edited copy of the small project.
@@ -166,6 +175,37 @@ TEST(ProjectReader, EdgeCases) {
              p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = std::nan("");
          }),
          -1, none},
+        // Ports and points shifted by one would overflow before their checks.
+        {"a function-unit port of -2147483648 refused",
+         Edited([](Project& p) { p.ZoneList[0].Cables[0].Port1 = INT_MIN; }), -1, none},
+        {"a zone port of -2147483648 refused", Edited([](Project& p) {
+             senhet& c = p.ZoneList[0].Cables[0];
+             c.AtJunction2 = false;
+             c.Port2 = INT_MIN;
+         }),
+         -1, none},
+        {"a coupling unit after point 2147483647 refused", Edited([](Project& p) {
+             kenhet& k = p.ZoneList[0].Cables[0].CouplingUnits[0];
+             k.Point1 = INT_MAX;
+             k.Point2 = INT_MIN;
+         }),
+         -1, none},
+        {"a coupling unit's repeated trapezoid of a negative rise refused", Edited([](Project& p) {
+             SetWave(p, 0, {2, -0.5, 0.25, 0.25, 0, 1000});
+         }),
+         36, none},
+        {"a coupling unit's negative delay read, and a negative rise of no amplitude",
+         Edited([](Project& p) {
+             SetWave(p, 0, {2, 0.25, 0.25, 0.25, -3, 1000});
+             p.ZoneList[0].Cables[0].CouplingUnits.push_back(
+                 p.ZoneList[0].Cables[0].CouplingUnits[0]);
+             SetWave(p, 1, {0, -0.5, 0.25, 0.25, 0, 1000});
+         }),
+         0,
+         [&](const Project& p) {
+             EXPECT_EQ(cable(p).CouplingUnits[0].WaveParams[4], -3);
+             EXPECT_EQ(cable(p).CouplingUnits[1].WaveParams[1], -0.5);
+         }},
         {"a NaN of either sign saves again as it reads", negativeNan, 0,
          [&](const Project& p) {
              EXPECT_TRUE(std::isnan(zone(p).OffsetZ));
@@ -428,6 +468,13 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
         word += "é";
     const std::string longWord = Replaced(small, "0 500 500 500", "0 500 " + word + " 500");
     const std::string cutWord = "\"" + word.substr(0, 39) + "...\" is not a whole number";
+    const std::string wave = Edited([](Project& p) {
+        SetWave(p, 0, {2, 0.25, -1, 0.25, 0, 1000});
+    });
+    const int waveLine =
+        int(std::count(wave.begin(), wave.begin() + long(wave.find("2 0.25 -1 0.25 0 1000")),
+                       '\n')) +
+        1;
     const struct {
         const char* what;
         std::string bytes;
@@ -440,6 +487,8 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
         {"a position out of range", far, badLine, "a drawing position beyond 100000000"},
         {"a long word, cut at a character", longWord, badLine, cutWord.c_str()},
         {"empty file", "", 0, "the file is empty"},
+        {"a coupling unit's waveform: the line of its values", wave, waveLine,
+         "the waveform of coupling unit Excitation 1: tb must be larger or equal to zero"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -173,6 +173,9 @@ TEST(Excitation, RepeatedPulseSizesAndRefusals) {
         {0, 100, {5, 1, 1e-5, 0, 0, 0, 0}, "must be above 0"},
         {1e3, 1, {5, 1, 1e-5, 0, 0, 0, 0}, "samples per period"},
         {1e3, 100, {15, 1, 0, 0, 0, 1, 0}, "no data file"},
+        // Rise, width and fall adding up below 0: the pulse would span no period.
+        {1, 64, {0, 1, -1, 0.25, 0.25, 0, 1}, "add up to -0.5 s"},
+        {1e4, 64, {0, 1, 1e-4, -3e-4, 1e-4, 0, 1e4}, "ends before it starts"},
     };
     for (const Case& c : cases)
         EXPECT_NE(MessageOf([&] { reppulsgenerator(c.fr, c.nt, c.row, {}); }).find(c.message),

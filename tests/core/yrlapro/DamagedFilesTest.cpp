@@ -183,6 +183,35 @@ TEST_P(RefusedGeneratorTest, NamesTheLineAndTheValue) {
     }
 }
 
+// A lit wire of 1 m over the ground between two 50 Ω loads in a frequency run
+// whose step (995 Hz) a repetition of 1 kHz and more exceeds; `generator` is
+// its generator line, line 30.
+std::string FieldCoupledFile(const std::string& generator) {
+    return ComputationFile("flin", "0 99500 101", 9, {"7 0 0"}, "0 7 8",
+                           {"R 1 1 1 0 50 R1", "A 1 1 A1", "R 2 1 2 0 50 R2", "A 2 1 A2"}) +
+           "KF K1\r\n0 7 8\r\n1\r\n6\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n0 0 0 1\r\n" + kWire +
+           "\r\nTopologi\r\n1\r\n0\r\n0\r\n0 180 0\r\n" + generator + "\r\n";
+}
+
+// The generator line of a field-coupled cable, as it stands and behind a mesh
+// shield (code 17, then the generator), gets the checks of every other row.
+TEST_P(RefusedGeneratorTest, FieldCoupledCableNamesItsGeneratorLine) {
+    const std::string fields = GetParam().fields;
+    for (const std::string& line : {fields, "17 " + fields + " 1 0.5 0.01 0.001 5.8e7 1"}) {
+        const std::string error = Run(FieldCoupledFile(line));
+        EXPECT_NE(error.find("stsp.pkt, line 30: cable K1: " + std::string(GetParam().message)),
+                  std::string::npos)
+            << line << ": " << error;
+    }
+}
+
+TEST_F(DamagedFilesTest, FieldCoupledCableWithARepeatedTrapezoidRuns) {
+    EXPECT_EQ(RunToCleanEnd(FieldCoupledFile("0 1 1e-4 2e-4 1e-4 0 1e4")), "");
+    EXPECT_EQ(
+        RunToCleanEnd(FieldCoupledFile("17 0 1 1e-4 2e-4 1e-4 0 1e4 1 0.5 0.01 0.001 5.8e7 1")),
+        "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, RefusedGeneratorTest, ::testing::ValuesIn(kinds::test::kRefusedRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
