@@ -1,8 +1,13 @@
 // The circuit editor's window through its handlers: placing, the panels, the
 // file commands and "View plot", at pitch 60 in the window's drawing area.
+#include "analysis/forms/FormRunDialogs.h"
+#include "analysis/forms/SetSampl.h"
+#include "circuit/analysis/CircuitComputation.h"
+#include "circuit/analysis/DefSpiceBerPkt.h"
 #include "circuit/editor/Forms.h"
 #include "circuit/editor/SetSpiceStartUp.h"
 #include "common/ListFiles.h"
+#include "common/NumEdit.h"
 #include "excitation/DefEnterPlate.h"
 #include "excitation/DefTDatFile.h"
 #include "excitation/Forms.h"
@@ -17,6 +22,7 @@
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/VisaGraf.h"
 #include "tests/excitation/TypedConversion.h"
+#include "tests/support/StubProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowInput.h"
 
@@ -30,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -382,6 +389,57 @@ TEST_F(Editor, CalculatorsBesideTheWaitingEditorTakeTypedInputAndCloseWithIt) {
         EXPECT_EQ(calculator->parentWidget(), nullptr); // they outlive the editor
     }
     DeleteExcitationForms();
+}
+
+// Compute on a Dirac of 1 mV·s into a 10 + 10 ohm divider over 60 points of
+// 2.95 ms (dt = 50 us): one sample of A/dt, halved, on the point nearest its
+// instant, the last one included; one beyond the end is refused.
+TEST_F(Editor, ComputeGivesADiracOnTheRunsLastInstantItsSample) {
+    testsupport::StubProgram program{dir.path()};
+    fs::create_directories(program.workingFolder);
+    analysis::FormRunDialogs dialogs;
+    program.SharedRunDialogs = [&] { return &dialogs; };
+    const double A = 1e-3, dt = 5e-5;
+    const struct {
+        const char* instant;
+        int point; // -1: refused
+    } cases[] = {{"0.00295", 59}, {"0.002949", 59}, {"0.00296", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.instant);
+        const std::vector<std::string> lines{std::string("V 0 0 0 1 7 0.001 ") + c.instant +
+                                                 " 0 0 0 0 V1",
+                                             "R 0 1 1 1 10 R1", "R 1 0 1 1 10 R2"};
+        e->Circuit.Reset({{}, lines});
+        e->Analysis->Points().Points.Def = {"v(R2)"};
+        e->Repaint();
+        Script().ExpectForm<TSetSampl>([](TSetSampl& f) {
+            f.AntSamp->SetText("60");
+            f.SampInt->SetText("0.00295");
+            f.TimeDomain->setChecked(true);
+            forms::Click(f, "OkBtn");
+        });
+        if (c.point < 0)
+            Script()
+                .ExpectMessage()
+                .WithCaption(base::LoadStr(1))
+                .WithText("No active generator is connected")
+                .Answer(forms::mrOk);
+        testsupport::UserClick(*e->compauto);
+        EXPECT_EQ(Script().Pending(), 0);
+        TVisaGraf* w = e->Analysis->TimeVoltageWindow;
+        if (c.point < 0) {
+            EXPECT_TRUE(!w || w->Chart1->SeriesCount() == 0);
+            continue;
+        }
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->Chart1->SeriesCount(), 1);
+        const chart::Series& s = *w->Chart1->SeriesAt(0);
+        ASSERT_EQ(s.Count(), 60);
+        EXPECT_NEAR(s.X(59), 2.95e-3, 1e-12);
+        for (int k = 0; k < s.Count(); ++k)
+            EXPECT_NEAR(s.Y(k), k == c.point ? 0.5 * A / dt : 0.0, 1e-9) << k;
+        e->findChild<QAction*>("Stngallaresultatfnster1")->trigger();
+    }
 }
 
 TEST_F(Editor, HelpAndPrintNameTheCircuitWindow) {
