@@ -115,6 +115,13 @@ struct MixedFactors {
     long Fallbacks = 0;
     // Below this many unknowns the double LU is as quick.
     int MinimumUnknowns = 384;
+    // The factorisation's products beyond TileWork complex multiply-adds
+    // (0.1 s on two cores) go to the library in tiles of at least
+    // SlabColumns, an abort point between: the top-level update at 10,000
+    // unknowns is 3/8 of the work. Tiles that size keep the library's
+    // repacking of its operands, once per call, a small share.
+    double TileWork = 2e9;
+    int SlabColumns = 512;
 };
 
 struct EngineState {

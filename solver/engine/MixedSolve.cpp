@@ -187,25 +187,63 @@ bool MakeSingle(CMatrix& z, int threads, const MixedFactors& m) {
     return std::find(overflow.begin(), overflow.end(), 1) == overflow.end();
 }
 
+// C -= A B^T (C rows x cols, A rows x k, B cols x k) in tiles of about
+// m.TileWork. The library then sums in another order, as it does on another
+// number of threads: the single-precision factors move by their rounding.
+void SubtractProduct(int rows, int cols, int k, const FComplex* a, std::ptrdiff_t lda,
+                     const FComplex* b, std::ptrdiff_t ldb, FComplex* c, std::ptrdiff_t ldc,
+                     const MixedFactors& m) {
+    const FComplex one(1), minusOne(-1);
+    int width = cols, height = rows;
+    if (static_cast<double>(rows) * cols * k > m.TileWork) {
+        width = std::min(cols, m.SlabColumns);
+        const double fit = m.TileWork / (static_cast<double>(width) * k);
+        height = static_cast<int>(std::min<double>(rows, std::max<double>(m.SlabColumns, fit)));
+    }
+    for (int j0 = 0; j0 < cols; j0 += width)
+        for (int i0 = 0; i0 < rows; i0 += height) {
+            SafePoint();
+            cblas_cgemm(CblasColMajor, CblasNoTrans, CblasTrans, std::min(height, rows - i0),
+                        std::min(width, cols - j0), k, &minusOne, a + i0, static_cast<int>(lda),
+                        b + j0, static_cast<int>(ldb), &one, c + i0 + j0 * ldc,
+                        static_cast<int>(ldc));
+        }
+}
+
+// S -= A A^T on S's lower triangle (S n x n, A n x k): slabs of
+// m.SlabColumns columns, each its diagonal block and the rows below it.
+void SymmetricUpdate(int n, int k, const FComplex* a, std::ptrdiff_t lda, FComplex* s,
+                     std::ptrdiff_t lds, const MixedFactors& m) {
+    const FComplex one(1), minusOne(-1);
+    const int width = static_cast<double>(n) * n * k / 2 <= m.TileWork ? n : m.SlabColumns;
+    for (int j0 = 0; j0 < n; j0 += width) {
+        SafePoint();
+        const int w = std::min(width, n - j0);
+        cblas_csyrk(CblasColMajor, CblasLower, CblasNoTrans, w, k, &minusOne, a + j0,
+                    static_cast<int>(lda), &one, s + j0 + j0 * lds, static_cast<int>(lds));
+        if (j0 + w < n)
+            SubtractProduct(n - j0 - w, w, k, a + j0 + w, lda, a + j0, lda, s + j0 + w + j0 * lds,
+                            lds, m);
+    }
+}
+
 // X C^T = S in place (S rows x k, C lower triangular k x k), by halves: the
 // library's own triangular solve, given all of it, has each thread pack its
 // share apart (35 MB more on eight threads at 4000 unknowns), where a
 // product shares its packing.
 void SolveTransposed(int rows, int k, const FComplex* c, std::ptrdiff_t ldc, FComplex* s,
-                     std::ptrdiff_t lds) {
+                     std::ptrdiff_t lds, const MixedFactors& m) {
     SafePoint();
-    const FComplex one(1), minusOne(-1);
+    const FComplex one(1);
     if (k <= TriangleColumns) {
         cblas_ctrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, k, &one,
                     c, static_cast<int>(ldc), s, static_cast<int>(lds));
         return;
     }
     const int k1 = k / 2, k2 = k - k1;
-    SolveTransposed(rows, k1, c, ldc, s, lds);
-    cblas_cgemm(CblasColMajor, CblasNoTrans, CblasTrans, rows, k2, k1, &minusOne, s,
-                static_cast<int>(lds), c + k1, static_cast<int>(ldc), &one, s + k1 * lds,
-                static_cast<int>(lds));
-    SolveTransposed(rows, k2, c + k1 + k1 * ldc, ldc, s + k1 * lds, lds);
+    SolveTransposed(rows, k1, c, ldc, s, lds, m);
+    SubtractProduct(rows, k2, k1, s, lds, c + k1, ldc, s + k1 * lds, lds, m);
+    SolveTransposed(rows, k2, c + k1 + k1 * ldc, ldc, s + k1 * lds, lds, m);
 }
 
 // S = C C^T (C lower triangular, no pivoting) in place, by halves: nearly
@@ -213,7 +251,7 @@ void SolveTransposed(int rows, int k, const FComplex* c, std::ptrdiff_t ldc, FCo
 // which keep every thread busy where the pivoted factorisation
 // waits on its column-by-column panels. False at a zero or non-finite
 // pivot.
-bool FactorUnpivoted(FComplex* a, std::ptrdiff_t lda, int n) {
+bool FactorUnpivoted(FComplex* a, std::ptrdiff_t lda, int n, const MixedFactors& m) {
     // Between the halves' library calls an abort can stop it.
     SafePoint();
     if (n <= LeafColumns) {
@@ -236,14 +274,12 @@ bool FactorUnpivoted(FComplex* a, std::ptrdiff_t lda, int n) {
         return true;
     }
     const int n1 = std::max(LeafColumns, n / 2 / LeafColumns * LeafColumns), n2 = n - n1;
-    const FComplex one(1), minusOne(-1);
-    if (!FactorUnpivoted(a, lda, n1))
+    if (!FactorUnpivoted(a, lda, n1, m))
         return false;
     // C21 = S21 C11^-T, S22 -= C21 C21^T.
-    SolveTransposed(n2, n1, a, lda, a + n1, lda);
-    cblas_csyrk(CblasColMajor, CblasLower, CblasNoTrans, n2, n1, &minusOne, a + n1,
-                static_cast<int>(lda), &one, a + n1 + n1 * lda, static_cast<int>(lda));
-    return FactorUnpivoted(a + n1 + n1 * lda, lda, n2);
+    SolveTransposed(n2, n1, a, lda, a + n1, lda, m);
+    SymmetricUpdate(n2, n1, a + n1, lda, a + n1 + n1 * lda, lda, m);
+    return FactorUnpivoted(a + n1 + n1 * lda, lda, n2, m);
 }
 
 // Bunch-Kaufman's LDL^T of S, made again from the double triangle: for a
@@ -375,7 +411,7 @@ bool FactoriseMixed(int threads) {
     m.Active = true;
     m.Pivoted = false;
     bool factored = MakeSingle(z, threads, m);
-    if (factored && !FactorUnpivoted(SingleMatrix(z), n, n))
+    if (factored && !FactorUnpivoted(SingleMatrix(z), n, n, m))
         factored = FactorPivoted(z, threads, m, s.PivotVector);
     if (!factored) {
         RestoreDouble(threads);

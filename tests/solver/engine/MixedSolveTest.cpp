@@ -91,10 +91,16 @@ std::vector<engine::WireRow> Loop() {
 class MixedSolve : public ::testing::Test {
 protected:
     void SetUp() override { Engine().Mixed.MinimumUnknowns = 1; }
-    void TearDown() override { Engine().Mixed.MinimumUnknowns = kept_; }
+    void TearDown() override {
+        Engine().Mixed.MinimumUnknowns = kept_;
+        Engine().Mixed.TileWork = keptWork_;
+        Engine().Mixed.SlabColumns = keptColumns_;
+    }
 
 private:
     const int kept_ = Engine().Mixed.MinimumUnknowns;
+    const double keptWork_ = Engine().Mixed.TileWork;
+    const int keptColumns_ = Engine().Mixed.SlabColumns;
 };
 
 TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
@@ -143,6 +149,26 @@ TEST_F(MixedSolve, ReciprocalStructuresGiveTheDoubleLUCurrents) {
         engine::SolveFactored(block);
         for (int k = 0; k < 2; ++k)
             EXPECT_LE(RelError(block.col(k), DoubleLU(z, rhs.col(k))), 1e-10) << c.name << k;
+    }
+}
+
+// The factorisation's updates in tiles, as at thousands of unknowns, here
+// of a few columns and rows each, so that tiles cut across the halves'
+// blocks: a tile misplaced spoils the factors, which then no longer refine.
+TEST_F(MixedSolve, UpdatesInTilesGiveTheDoubleLUCurrents) {
+    for (const int columns : {7, 40}) {
+        Engine().Mixed.TileWork = 1;
+        Engine().Mixed.SlabColumns = columns;
+        const int n = StartRun(WireGrid(6, 0.1, 0.5), F1m);
+        ASSERT_GT(n, 2 * columns);
+        engine::EngineState& s = Engine();
+        const CMatrix z = s.ZMatrix;
+        SolveWith({{n / 3, 1.0}});
+        const CVector b = s.ExcitationVector;
+        EXPECT_TRUE(s.Mixed.Active) << columns;
+        EXPECT_FALSE(s.Mixed.Pivoted) << columns;
+        EXPECT_LE(RelError(s.CurrentVector, DoubleLU(z, b)), 1e-10) << columns;
+        EXPECT_LE(BackwardError(z, s.CurrentVector, b), std::sqrt(n) * Eps) << columns;
     }
 }
 
