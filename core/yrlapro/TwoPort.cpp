@@ -40,7 +40,8 @@ struct GroundModel {
     Eigen::MatrixXcd zg, y;
 };
 GroundModel LossyGround(const Eigen::MatrixXcd& Ct, Eigen::Index nOut, double Kpar5, double Kpar6,
-                        double Kpar7, const Eigen::MatrixXd& A, cd jw) {
+                        double Kpar7, const Eigen::MatrixXd& A, const Eigen::MatrixXd& conductors,
+                        cd jw) {
     const double mug = Kpar6 * kMu0;
     const cd sig = (Kpar7 + jw * Kpar5) * kEps0Core;
     const cd gg = std::sqrt(jw * mug * sig);
@@ -49,9 +50,23 @@ GroundModel LossyGround(const Eigen::MatrixXcd& Ct, Eigen::Index nOut, double Kp
         for (Eigen::Index j = 0; j < A.cols(); ++j)
             if (A(i, j) > 0)
                 P(i, j) = std::log(1.0 + 1.0 / (gg * A(i, j))) / kTwoPi;
+    // The ground admittance keeps its branch form on these terms alone.
+    const Eigen::MatrixXcd invy = P / sig;
+    // Two conductors above the ground share their earth return (Carson's
+    // mutual term): in Sunde's form the ground is a perfect plane a complex
+    // depth 1/γ down, ln(|(hi + hj + 2/γ, x)| / |(hi + hj, x)|)/2π, of which
+    // the self term above is the case x = 0, hi = hj. The heights are the
+    // diagonal of A, the horizontal places column 5 of the conductor table.
+    if (conductors.cols() >= 5 && conductors.rows() >= A.rows() && A.rows() == A.cols())
+        for (Eigen::Index i = 0; i < A.rows(); ++i)
+            for (Eigen::Index j = 0; j < A.cols(); ++j)
+                if (i != j && !(A(i, j) > 0) && A(i, i) > 0 && A(j, j) > 0) {
+                    const double H = A(i, i) + A(j, j), x = conductors(i, 4) - conductors(j, 4);
+                    const cd D = H + 2.0 / gg;
+                    P(i, j) = std::log((D * D + x * x) / (H * H + x * x)) / (2 * kTwoPi);
+                }
     GroundModel g;
     g.zg = jw * mug * P;
-    const Eigen::MatrixXcd invy = P / sig;
     const Eigen::MatrixXcd Cp = MaxwellToBranch(Ct.topLeftCorner(nOut, nOut));
     std::vector<Eigen::Index> kept;
     for (Eigen::Index i = 0; i < nOut; ++i)
@@ -111,7 +126,7 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
     Eigen::MatrixXcd y = jw * strcY.Ct;
     Eigen::MatrixXcd zg;
     if (mark) {
-        GroundModel g = LossyGround(strcY.Ct, nOut, Kpar5, Kpar6, Kpar7, Kpar9, jw);
+        GroundModel g = LossyGround(strcY.Ct, nOut, Kpar5, Kpar6, Kpar7, Kpar9, Kpar4, jw);
         zg = std::move(g.zg);
         y = std::move(g.y);
     }

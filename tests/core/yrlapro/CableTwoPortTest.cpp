@@ -133,6 +133,135 @@ TEST(CableTwoPort, LossyGroundOnlyUnderAPlane) {
     EXPECT_GT((pardata2Y(jw, lossy, {}, 10, 1).Y0 - Yp).norm(), 1e-3 * Yp.norm());
 }
 
+// Carson's earth-return impedance between two wires at heights hi and hj, x
+// apart, over a ground of γ² = jωμ0(σ + jωε): jωμ0/π·∫ e^{−(hi + hj)λ}·cos(xλ)
+// / (λ + √(λ² + γ²)) dλ, summed on a logarithmic grid in u = (hi + hj)·λ.
+cd CarsonIntegral(double f, double sigma, double er, double hi, double hj, double x) {
+    const double w = 2 * kPi * f, H = hi + hj;
+    const cd c = H * std::sqrt(cd(0, w * kMu0) * cd(sigma, w * er * kEps0Core));
+    const int n = 6000;
+    const double s0 = std::log(1e-14), s1 = std::log(60.0), ds = (s1 - s0) / n;
+    cd sum = 0;
+    for (int k = 0; k <= n; ++k) {
+        const double u = std::exp(s0 + k * ds);
+        const cd v = u * std::exp(-u) * std::cos(x * u / H) / (u + std::sqrt(u * u + c * c));
+        sum += (k == 0 || k == n ? 0.5 : 1.0) * v;
+    }
+    return cd(0, w * kMu0 / kPi) * sum * ds;
+}
+
+// The same in Sunde's closed form, the ground replaced by a perfect plane a
+// complex depth p = 1/γ down: jωμ0/2π·ln(|(hi + hj + 2p, x)| / |(hi + hj, x)|).
+cd SundeEarthReturn(double f, double sigma, double er, double hi, double hj, double x) {
+    const double w = 2 * kPi * f, H = hi + hj;
+    const cd p = 1.0 / std::sqrt(cd(0, w * kMu0) * cd(sigma, w * er * kEps0Core));
+    return cd(0, w * kMu0 / (2 * kPi)) * 0.5 *
+           std::log(((H + 2.0 * p) * (H + 2.0 * p) + x * x) / (H * H + x * x));
+}
+
+// Series impedance and shunt admittance matrices of a modelled line from its
+// modal data: z = Xv·Γ·Xv⁻¹·Yc⁻¹, y = Yc·Xv·Γ·Xv⁻¹.
+std::pair<Eigen::MatrixXcd, Eigen::MatrixXcd> LineMatrices(const ModalRecord& r) {
+    const Eigen::MatrixXcd g = r.Xv * r.gam.asDiagonal() * r.iXv;
+    return {g * r.Yc.inverse(), r.Yc * g};
+}
+
+// Perfect wires (no internal impedance) over a lossy ground, given by their
+// heights and horizontal places and their per-metre matrices over a perfect
+// plane: the earth return is z − jω·L.
+Kpar WiresOverGround(const std::vector<std::array<double, 2>>& xy, double sigma, double er) {
+    const Eigen::Index n = Eigen::Index(xy.size());
+    const double r = 1e-3;
+    Kpar p;
+    p.outer.Lt = Eigen::MatrixXcd(n, n);
+    for (Eigen::Index i = 0; i < n; ++i)
+        for (Eigen::Index j = 0; j < n; ++j) {
+            const double dx = xy[size_t(i)][0] - xy[size_t(j)][0];
+            const double hs = xy[size_t(i)][1] + xy[size_t(j)][1];
+            const double dy = xy[size_t(i)][1] - xy[size_t(j)][1];
+            const double d = i == j ? r : std::hypot(dx, dy);
+            p.outer.Lt(i, j) = 2e-7 * std::log(std::hypot(dx, hs) / d);
+        }
+    p.outer.Ct = p.outer.Lt.inverse() * kInvC2;
+    p.full = p.outer;
+    p.blkend = Eigen::VectorXd::Constant(1, double(n));
+    p.conductors = Eigen::MatrixXd(n, 5);
+    p.groundDistance = Eigen::MatrixXd::Zero(n, n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        p.conductors.row(i) << 1e9, 1, r, xy[size_t(i)][1], xy[size_t(i)][0];
+        p.groundDistance(i, i) = xy[size_t(i)][1];
+    }
+    p.epsGround = er;
+    p.muGround = 1;
+    p.sigmaGround = sigma / kEps0Core;
+    return p;
+}
+
+TEST(CableTwoPort, EarthReturnOfAWireIsCarsonsOverLossyGround) {
+    // Sunde's closed form holds Carson's integral within about 3 % (the most
+    // where the height is near a fifth of the complex depth).
+    struct Case {
+        double sigma, er, h, f;
+    };
+    const Case cases[] = {{1e-2, 10, 1, 1e3}, {1e-2, 10, 1, 1e5}, {1e-2, 10, 10, 1e6},
+                          {1, 10, 0.1, 1e6},  {10, 1, 0.01, 1e4}, {1e-3, 5, 0.5, 1e2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sigma << " S/m, " << c.h << " m, " << c.f << " Hz");
+        const Kpar p = WiresOverGround({{0, c.h}}, c.sigma, c.er);
+        const auto [z, y] = LineMatrices(pardata2Y(Jw(c.f), p, {}, 1, 1));
+        const cd zg = z(0, 0) - Jw(c.f) * p.outer.Lt(0, 0);
+        const cd carson = CarsonIntegral(c.f, c.sigma, c.er, c.h, c.h, 0);
+        EXPECT_LT(std::abs(zg / SundeEarthReturn(c.f, c.sigma, c.er, c.h, c.h, 0) - 1.0), 1e-9);
+        EXPECT_LT(std::abs(zg / carson - 1.0), 0.03) << zg << " vs " << carson;
+        // The ground's admittance in series with the wire's capacitance:
+        // 1/y = 1/(jωC) + Zg/γ².
+        const cd g2 = cd(0, 2 * kPi * c.f * kMu0) * cd(c.sigma, 2 * kPi * c.f * c.er * kEps0Core);
+        const cd yWant = 1.0 / (1.0 / (Jw(c.f) * p.outer.Ct(0, 0)) + carson / g2);
+        EXPECT_LT(std::abs(y(0, 0) / yWant - 1.0), 0.03) << y(0, 0) << " vs " << yWant;
+    }
+}
+
+TEST(CableTwoPort, WiresOverLossyGroundShareTheirEarthReturn) {
+    // Wires over the ground share Carson's mutual earth return, nearly their
+    // own when they lie close: without it a pair's difference current would
+    // see the ground's resistance and its common current half of it.
+    struct Case {
+        std::vector<std::array<double, 2>> xy;
+        double sigma, f;
+    };
+    const Case cases[] = {{{{0, 1}, {0.3, 1.2}}, 1e-2, 1e5},
+                          {{{0, 0.5}, {0.01, 0.5}}, 1e-2, 1e6},
+                          {{{0, 2}, {1, 2}, {0, 3}}, 0.1, 1e4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.xy.size() << " wires, " << c.f << " Hz");
+        const Kpar p = WiresOverGround(c.xy, c.sigma, 10);
+        const auto [z, y] = LineMatrices(pardata2Y(Jw(c.f), p, {}, 1, 1));
+        const Eigen::MatrixXcd zg = z - Jw(c.f) * p.outer.Lt;
+        EXPECT_LT((zg - zg.transpose()).norm(), 1e-12 * zg.norm());
+        for (size_t i = 0; i < c.xy.size(); ++i)
+            for (size_t j = 0; j < c.xy.size(); ++j) {
+                const double hi = c.xy[i][1], hj = c.xy[j][1], x = c.xy[i][0] - c.xy[j][0];
+                const cd want = SundeEarthReturn(c.f, c.sigma, 10, hi, hj, x);
+                const cd carson = CarsonIntegral(c.f, c.sigma, 10, hi, hj, x);
+                const cd got = zg(Eigen::Index(i), Eigen::Index(j));
+                EXPECT_LT(std::abs(got / want - 1.0), 1e-9)
+                    << i << j << ": " << got << " vs " << want;
+                EXPECT_LT(std::abs(got / carson - 1.0), 0.03)
+                    << i << j << ": " << got << " vs " << carson;
+            }
+    }
+    // The same for a pair drawn as a cross-section: its conductor table gives
+    // the wires' places.
+    std::vector<std::string> files;
+    const Kpar drawn = geo2par(laskabel(
+        {"10 1 0.01 0 G", "0 0 0 2", "0 0.5 0.001 0 1 1 1e9 W1", "0.01 0.5 0.001 0 1 1 1e9 W2"},
+        files));
+    const auto [z, y] = LineMatrices(pardata2Y(Jw(1e6), drawn, {}, 1, 1));
+    const Eigen::MatrixXcd zg = z - Jw(1e6) * drawn.outer.Lt;
+    EXPECT_LT(std::abs(zg(0, 1) / SundeEarthReturn(1e6, 0.01, 10, 0.5, 0.5, 0.01) - 1.0), 1e-9)
+        << zg;
+}
+
 // Two wires of 1 mm given by the upper triangles of C and L (11, 12, 22).
 Kpar TwoWires(std::array<double, 3> c, std::array<double, 3> l, double sigma) {
     Kpar p;

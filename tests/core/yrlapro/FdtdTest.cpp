@@ -2,7 +2,8 @@
 // against the closed form of their multiple reflections, junctions of cables
 // of their own cell lengths, terminations with inner nodes, parallel and
 // ideal sources, current generators as terminations, the DC resistance of a
-// lossy wire, and the networks it refuses with a message.
+// lossy wire and its skin-effect convolution against the closed-form line, and
+// the networks it refuses with a message.
 #include "NetworkFiles.h"
 #include "RunFixture.h"
 
@@ -277,6 +278,69 @@ TEST_F(FdtdTest, LossyWireDropsItsDcResistance) {
     const Eigen::Index last = Vt.rows() - 2; // the generator drops at the last instant
     EXPECT_NEAR(Vt(last, 0) / It(last, 0), 2.99792458 * Rdc, 0.01 * 2.99792458 * Rdc);
     EXPECT_NEAR(It(last, 0), 1 / (220 + 2.99792458 * Rdc), 1e-3 / 220);
+}
+
+// A lossy wire 2 cm over a perfect ground (r = 1 mm, 3 m) between 50 Ω and
+// 100 Ω, driven by the 1 ns Gaussian: the FDTD histories against the closed
+// form of the line whose series impedance per metre is the skin-effect model
+// the stepping convolves, jωL + R_DC + √(jω)·√(μ0/σ)/(2πr), with the wire's
+// L = μ0/(2π)·acosh(h/r) and C = 2πε0/acosh(h/r), summed over its spectrum.
+TEST_F(FdtdTest, SkinEffectConvolutionIsTheLineOfItsSquareRootImpedance) {
+    const double h = 0.02, r = 1e-3, len = 2.99792458, Rs = 50, Rl = 100;
+    const double mu0 = 4e-7 * std::numbers::pi, eps0 = 1 / (mu0 * kC * kC);
+    const double L = mu0 / (2 * std::numbers::pi) * std::acosh(h / r);
+    const double C = 2 * std::numbers::pi * eps0 / std::acosh(h / r);
+    const double fs = 2 * std::sqrt(std::log(2.0)) / 1e-9, t0 = 2.55 / fs;
+    for (double sigma : {1e5, 1e4}) {
+        SCOPED_TRACE(sigma);
+        const std::string cable = "KD K1\r\n0 1 2\r\n" + Number(len) +
+                                  "\r\n6\r\nGeometridata\r\n1 1 1e9 0 Ground\r\n0 0 0 1\r\n0 " +
+                                  Number(h) + " " + Number(r) + " 0 1 1 " + Number(sigma) +
+                                  " W1\r\nTopologi\r\n1\r\n0\r\n0\r\n";
+        const std::string file =
+            ComputationFile("tid", kAxis, 3, {"1 0 0", "2 0 0"}, "0 1 2",
+                            {"V 1 0 1 1 5 1 1e-09 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                             "A 3 1 A2", "R 3 1 3 0 100 RL"}) +
+            cable;
+        Eigen::MatrixXd Vt;
+        RunBoth(file, Vt);
+        const double Rdc = 1 / (std::numbers::pi * r * r * sigma);
+        const double K = std::sqrt(mu0 / sigma) / (2 * std::numbers::pi * r);
+        // Every 2 MHz up to 3 GHz: a period of 500 ns, long after the echoes.
+        const int nf = 1501;
+        const double df = 2e6;
+        std::vector<cd> v1(nf), v2(nf);
+        for (int k = 1; k < nf; ++k) {
+            const cd jw(0, 2 * std::numbers::pi * df * k);
+            const cd z = jw * L + Rdc + std::sqrt(jw) * K, y = jw * C;
+            const cd g = std::sqrt(z * y) * len, Zc = std::sqrt(z / y);
+            const cd G =
+                std::sqrt(std::numbers::pi) / fs * std::exp(jw * jw / (4 * fs * fs) - jw * t0);
+            const cd a = std::cosh(g) + Zc * std::sinh(g) / Rl;
+            v2[size_t(k)] = G / (a + Rs * (std::sinh(g) / Zc + std::cosh(g) / Rl));
+            v1[size_t(k)] = v2[size_t(k)] * a;
+        }
+        // At DC the line is a resistor: 1 V·s of the pulse's area across the divider.
+        const double area = std::sqrt(std::numbers::pi) / fs;
+        v2[0] = area * Rl / (Rs + Rl + Rdc * len);
+        v1[0] = v2[0] * (Rl + Rdc * len) / Rl;
+        double worst = 0, peak = 0;
+        for (Eigen::Index n = 0; n < Vt.rows(); ++n) {
+            const double t = double(n) * 1e-10;
+            double want[2] = {0, 0};
+            for (int k = 0; k < nf; ++k) {
+                const double w = k == 0 || k == nf - 1 ? 0.5 : 1.0;
+                const cd e = std::polar(1.0, 2 * std::numbers::pi * df * k * t);
+                want[0] += 2 * df * w * std::real(v1[size_t(k)] * e);
+                want[1] += 2 * df * w * std::real(v2[size_t(k)] * e);
+            }
+            for (int p = 0; p < 2; ++p) {
+                peak = std::max(peak, std::fabs(want[p]));
+                worst = std::max(worst, std::fabs(Vt(n, p) - want[p]));
+            }
+        }
+        EXPECT_LT(worst / peak, 2e-3);
+    }
 }
 
 // A Gaussian pulse (1 ns wide) behind 50 Ω into a wire 2 cm over a perfect

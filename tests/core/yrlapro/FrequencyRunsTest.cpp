@@ -1,4 +1,5 @@
-// DC, sinusoidal and measured-filter runs through the whole module.
+// DC, sinusoidal and measured-filter runs through the whole module, and a pair
+// of wires over a lossy ground.
 #include "NetworkFiles.h"
 #include "RunFixture.h"
 
@@ -98,6 +99,32 @@ TEST_F(FrequencyRunsTest, MeasuredFilterActsAsItsAdmittances) {
     EXPECT_EQ(Run(base + "PF F1\r\n0 1 2\r\n/dev/zero\r\n"),
               "The file /dev/zero could not be opened (it is not a regular file), execution "
               "interrupted");
+}
+
+// A pair of wires 1 cm apart, 0.5 m over the ground, 10 m long, driven
+// between its wires at 1 MHz behind 50 Ω into 100 Ω (1 MΩ to the ground
+// beside each end): the difference current returns through the other wire,
+// so the ground's conductivity leaves the transfer as over a perfect plane
+// within 1e-4 (Carson: the difference sees 2·(Zg11 − Zg12), 1.3e-4 Ω/m here,
+// against 1.81 + 5.17j Ω/m with its mutual term left out).
+TEST_F(FrequencyRunsTest, PairDrivenBetweenItsWiresIgnoresALossyGround) {
+    auto transfer = [&](const std::string& ground) {
+        const std::string file =
+            ComputationFile("flist", "1e6", 5, {"1 3 0", "2 4 0"}, "0 1 2 3 4",
+                            {"V 1 2 1 1 9 1 1e6 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                             "A 3 1 A2", "A 1 2 A3", "A 3 2 A4", "R 3 1 3 2 100 RL",
+                             "R 1 2 1 0 1e6 RG1", "R 3 2 3 0 1e6 RG2"}) +
+            "KO K1\r\n0 1 3 2 4\r\n10\r\n7\r\nGeometridata\r\n" + ground +
+            "\r\n0 0 0 2\r\n0 0.5 0.001 0 1 1 1e9 W1\r\n0.01 0.5 0.001 0 1 1 1e9 W2\r\n"
+            "Topologi\r\n1\r\n0\r\n0\r\n";
+        EXPECT_EQ(Run(file), "");
+        const Eigen::MatrixXcd v = Result().Get("Vsinus").ComplexValues();
+        EXPECT_EQ(v.size(), 2);
+        return v.size() == 2 ? v(0, 1) / v(0, 0) : cd(NAN);
+    };
+    const cd perfect = transfer("1 1 1e9 0 Ground"), lossy = transfer("10 1 0.01 0 Ground");
+    EXPECT_GT(std::abs(perfect), 0.5);
+    EXPECT_LT(std::abs(lossy / perfect - 1.0), 1e-4) << lossy << " vs " << perfect;
 }
 
 TEST_F(FrequencyRunsTest, AxisFromTheHeader) {

@@ -225,6 +225,59 @@ TEST_F(TowerCableTest, SectionsChainThroughNewNodes) {
     EXPECT_LT((LC[0] * LC[1] - Eigen::Matrix2d::Identity() * kInvC2).norm(), 1e-25);
 }
 
+// The line constants of the sections of a tower standing on the ground: a
+// cable from the ground up to h of radius r is a vertical conductor with its
+// image, L = μ0/(2π)·(ln(4h/r) − 1) and, travelling at c, C = 2πε0/(ln(4h/r) − 1):
+// a surge impedance of 60 Ω·(ln(4h/r) − 1) (the revised form of Jordan's
+// tower formula, thin against its height). Two cables d apart have the
+// mutual μ0/(2π)·(ln(4h/d) − 1) as long as d ≪ h, and C = L⁻¹/c² as a pair.
+TEST_F(TowerCableTest, SectionsOnTheGroundHaveTheLineConstantsOfVerticalConductors) {
+    const double h = 16, r = 0.01, d = 0.2, mu0 = 4e-7 * std::numbers::pi;
+    const double eps0 = 1 / (mu0 * 299792458.0 * 299792458.0);
+    SectionText one;
+    one.height = "16"; // four whole panels of 4 m: from 16 m to the ground
+    SectionText two = one;
+    two.cables = {"0.1 0 0.01", "-0.1 0 0.01"};
+    struct Case {
+        const SectionText& section;
+        std::string nodes;
+    };
+    for (const Case& c : {Case{one, "0 1 2"}, Case{two, "0 1 2 3 4"}}) {
+        const Eigen::Index K = Eigen::Index(c.section.cables.size());
+        SCOPED_TRACE(K);
+        Write("tower.txt", TowerText({c.section}, "16"));
+        const fs::path in = Write(
+            "stsp.pkt", ComputationFile("flist", "1000", 100, {"1 0 0"}, c.nodes,
+                                        {"I 1 0 1 1 9 1 1000 0 0 0 0 I1", "A 1 1 A1", "A 2 1 A2"}) +
+                            "KT T1\r\n" + c.nodes + "\r\ntower.txt\r\n");
+        const RunState s = ReadComputationFile(in);
+        ASSERT_EQ(s.cables.size(), 1u);
+        EXPECT_EQ(s.cables[0].length, h);
+        ASSERT_TRUE(s.tempKabelstrct[0].LC.has_value());
+        const auto& [L, C] = *s.tempKabelstrct[0].LC;
+        ASSERT_EQ(L.rows(), K);
+        Eigen::MatrixXd Lwant(K, K), Cwant(K, K);
+        const double self = std::log(4 * h / r) - 1, mutual = std::log(4 * h / d) - 1;
+        if (K == 1) {
+            Lwant << self;
+            Cwant << 1 / self;
+        } else {
+            Lwant << self, mutual, mutual, self;
+            Cwant << self, -mutual, -mutual, self;
+            Cwant /= self * self - mutual * mutual;
+        }
+        Lwant *= mu0 / (2 * std::numbers::pi);
+        Cwant *= 2 * std::numbers::pi * eps0;
+        for (Eigen::Index i = 0; i < K; ++i)
+            for (Eigen::Index j = 0; j < K; ++j) {
+                EXPECT_NEAR(L(i, j) / Lwant(i, j), 1, 0.003) << i << j;
+                EXPECT_NEAR(C(i, j) / Cwant(i, j), 1, 0.004) << i << j;
+            }
+        if (K == 1)
+            EXPECT_NEAR(std::sqrt(L(0, 0) / C(0, 0)), 60 * self, 0.002 * 60 * self);
+    }
+}
+
 TEST_F(TowerCableTest, CablesTheFileDoesNotCarryStopTheRunNamingTheFile) {
     SectionText two;
     two.cables = {"0.5 0 0.01", "-0.5 0 0.01"};
