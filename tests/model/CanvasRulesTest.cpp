@@ -362,13 +362,40 @@ TEST(Deletion, ResizeEndConnectionsFitsPortTable) {
         EndOnJunction(c, 2, 0, 0);
         z.Cables.push_back(c);
     }
-    ResizeEndConnections(p, 0, 0, false, false);
+    ResizeEndConnections(p, 0, 0, false);
     const i3Darray& t = z.FunctionUnits[0].Ports[0].OuterConnections;
     ASSERT_EQ(t.sizeX(), 2);
     EXPECT_EQ(t(2, 1, 2), 22);
     EXPECT_EQ(z.Junctions[0].Connections.sizeX(), 4); // never shrinks
-    ResizeEndConnections(p, 0, 1, true, true);
-    EXPECT_EQ(t(1, 1, 1), 0);
+
+    // Cable 1 keeping none of its rows: its own layers (2 at both ends) lose
+    // their connections, cable 0's stay; nothing changes before Apply.
+    z.FunctionUnits[0].Name = "Radio";
+    z.FunctionUnits[0].Ports[0].Name = "P1";
+    z.Junctions[0].Name = "J1";
+    const EndTablesFit fit = FitEndConnections(p, 0, 1, true, [](int row) { return row == 23; });
+    EXPECT_EQ(t.sizeX(), 2);
+    EXPECT_EQ(t(2, 1, 2), 22);
+    fit.Apply();
+    const i3Darray& j = z.Junctions[0].Connections;
+    ASSERT_EQ(t.sizeX(), 4);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(t(i, 1, 1), 10 + i);
+        EXPECT_EQ(t(i, 1, 2), 0);
+    }
+    ASSERT_EQ(j.sizeX(), 4);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(j(i, 1, 1), 10 + i);
+        EXPECT_EQ(j(i, 1, 2), i == 3 ? 23 : 0);
+    }
+    std::vector<std::string> dropped;
+    for (const DroppedConnection& d : fit.Dropped) {
+        EXPECT_EQ(d.Cable, 1);
+        dropped.push_back(d.Place + " " + d.Terminal + " " + std::to_string(d.Conductor) + " " +
+                          std::to_string(d.Row));
+    }
+    EXPECT_EQ(dropped, (std::vector<std::string>{"P1 (Radio) Ref. 1 21", "P1 (Radio) Ref. 2 22",
+                                                 "J1 1 1 21", "J1 1 2 22", "J1 1 4 24"}));
 }
 
 TEST(Deletion, RemoveGroundingLineLeavesOtherLines) {
