@@ -253,14 +253,15 @@ std::string DroppedConnectionsText(const Project& project,
                                    int cable, const TextList& lineData) {
     const auto rowName = [&](const DroppedConnection& d) -> std::string {
         const bool edited = d.Zone == zone && d.Cable == cable;
-        const senhet* c = edited || d.Zone < 0
-                              ? nullptr
-                              : &project.ZoneList[size_t(d.Zone)].Cables[size_t(d.Cable)];
-        const cable::TopologyRead t = cable::ReadTopology(c ? c->CableData : lineData);
+        const senhet* owner =
+            d.Zone < 0 ? nullptr : &project.ZoneList[size_t(d.Zone)].Cables[size_t(d.Cable)];
+        // A layer that no cable end owns names nothing.
+        const TextList* data = edited ? &lineData : owner ? &owner->CableData : nullptr;
+        const cable::TopologyRead t = data ? cable::ReadTopology(*data) : cable::TopologyRead{};
         const bool named = t.Topology && d.Row >= 1 && d.Row <= t.Topology->RowCount() &&
                            !t.Topology->Row(d.Row).Name.empty();
         return (named ? " (" + t.Topology->Row(d.Row).Name + ")" : std::string()) +
-               (c ? base::Msg(966) + c->Name : std::string());
+               (owner && !edited ? base::Msg(966) + owner->Name : std::string());
     };
     std::string text = base::Msg(962);
     for (const DroppedConnection& d : dropped)

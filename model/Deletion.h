@@ -33,7 +33,8 @@ struct EndTablesFit {
 // largest wire count of the cables attached there (less the reference); the
 // cable itself counts only with includeCable. A junction table only grows.
 // In the cable's own layers a connection stays only while `keepRow` keeps
-// its topology row (all stay without it); other cables' layers keep theirs.
+// its topology row (all stay without it); other cables' layers lose only
+// what lies beyond the fitted width, conductors their cables do not have.
 EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool includeCable,
                                const std::function<bool(int row)>& keepRow = {});
 // The same, put in place at once, every row kept.
