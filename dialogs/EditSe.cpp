@@ -321,11 +321,24 @@ void TEditSe::OKBtnClick() {
         return;
     }
     senhet& s = Cable();
+    // The connections of the conductors that keep their topology rows stay;
+    // the rest go only once the user has been told which.
+    const TextList& before = undo_.Saved().CableData;
+    const KeptRows kept = KeptTopologyRows(before, s.CableData);
+    const EndTablesFit fit = FitEndConnections(EditedModel(), ZoneIndex, CableIndex, true,
+                                               [&kept](int row) { return kept.Kept(row); });
+    if (!fit.Dropped.empty() &&
+        forms::MessageBox(
+            DroppedConnectionsText(EditedModel(), fit.Dropped, ZoneIndex, CableIndex, before),
+            base::Msg(2), forms::Icon::Warning, forms::buttons::OKCancel,
+            forms::mrCancel) != forms::mrOk) {
+        SetModalResult(forms::mrNone);
+        return;
+    }
     s.Length = length;
-    const bool changed = TopologyChanged(undo_.Saved().CableData, s.CableData);
-    ResizeEndConnections(EditedModel(), ZoneIndex, CableIndex, changed, true);
+    fit.Apply();
     if (const int shields = ReadShieldCount(s.CableData); shields >= 0)
-        Cable().setConductorCount(shields);
+        s.setConductorCount(shields);
 }
 
 void TEditSe::HelpBtnClick() {

@@ -3,7 +3,8 @@
 // default cable file, another cable or the line-matrix dialog), and deletion.
 // Edits the cable in place; Cancel (also the close box) puts back what it held
 // when the editor was shown. OK stores the length and fits the connection
-// tables at both ends and the per-shield end loads to the line data.
+// tables at both ends and the per-shield end loads to the line data; the
+// connections the new line data do not keep it names first, to be confirmed.
 #include "dialogs/ObjectEditor.h"
 #include "model/EditSession.h"
 

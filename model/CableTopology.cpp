@@ -59,17 +59,38 @@ TextList NormalizedLineData(const TextList& lines) {
     return out;
 }
 
-bool TopologyChanged(const TextList& before, const TextList& now) {
-    const TextList a = NormalizedLineData(before);
-    const TextList b = NormalizedLineData(now);
-    if (a.size() != b.size())
-        return true;
-    size_t from = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] == "Topologi")
-            from = i + 1;
-    for (size_t i = from; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return true;
-    return false;
+bool KeptRows::Kept(int row) const {
+    return All || (row >= 1 && size_t(row) <= Row.size() && Row[size_t(row - 1)]);
+}
+
+namespace {
+
+bool SameRow(const cable::TopologyRow& a, const cable::TopologyRow& b) {
+    return a.Type == b.Type && a.Values == b.Values && a.Conductor == b.Conductor &&
+           a.Name == b.Name;
+}
+
+} // namespace
+
+KeptRows KeptTopologyRows(const TextList& before, const TextList& now) {
+    // Compared as "Read file" stores them, so the same data from another
+    // route (trimmed or not, with or without empty lines) keep every row.
+    const TextList was = NormalizedLineData(before), is = NormalizedLineData(now);
+    const cable::TopologyRead a = cable::ReadTopology(was);
+    const cable::TopologyRead b = cable::ReadTopology(is);
+    KeptRows kept;
+    if (!a.Topology && !b.Topology) {
+        kept.All = was == is;
+        return kept;
+    }
+    if (!a.Topology || !b.Topology)
+        return kept;
+    const auto& rowsWere = a.Topology->Rows;
+    const auto& rows = b.Topology->Rows;
+    kept.All = rowsWere.size() == rows.size();
+    for (size_t r = 0; r < rowsWere.size(); ++r) {
+        kept.Row.push_back(r < rows.size() && SameRow(rowsWere[r], rows[r]));
+        kept.All = kept.All && kept.Row.back();
+    }
+    return kept;
 }

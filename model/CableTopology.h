@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Wire counts and shield counts above this are taken as unreadable: they
 // would size connection tables and end-load arrays.
@@ -30,8 +31,14 @@ int ReadShieldCount(const TextList& lines);
 // Lines as "Read file" stores them: trimmed of blanks, empty lines left out.
 TextList NormalizedLineData(const TextList& lines);
 
-// Whether `now` changes the topology of `before`: the line counts differ, or a
-// line after the last "Topologi" of `before` (every line when it has none)
-// differs. Both sides are compared in normalised form, so the same data from
-// another route (trimmed or not, with or without empty lines) is no change.
-bool TopologyChanged(const TextList& before, const TextList& now);
+// Which topology rows of a cable's line data `before` stay in its line data
+// `now`: row r when both hold a readable topology and row r of each is the
+// same row (type, numbers, name). Note lines and the cross-section's values
+// do not count. Data without a topology on either side keep their rows only
+// when they are the same lines (trimmed, empty lines left out).
+struct KeptRows {
+    bool All = false;           // every row stays
+    std::vector<bool> Row = {}; // Row[r - 1]: row r stays
+    bool Kept(int row) const;
+};
+KeptRows KeptTopologyRows(const TextList& before, const TextList& now);

@@ -1,8 +1,14 @@
 #include "model/Deletion.h"
 
+#include "cable/CableData.h"
+#include "model/PortConnections.h"
 #include "platform/base/Fields.h"
+#include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <tuple>
 
 namespace {
 
@@ -100,9 +106,82 @@ i3Darray* EndTable(Project& project, int zone, const senhet& cable, int end) {
     return TableOf(project, zone, EndOf(cable, end));
 }
 
-void ResizeEndConnections(Project& project, int zone, int cable, bool clear, bool includeCable) {
+namespace {
+
+struct LayerEnd {
+    int Zone, Cable, End;
+    bool operator==(const LayerEnd&) const = default;
+};
+
+// The cable ends that own the layers of the table `e` of a cable in zone
+// `zone` is attached to, in layer order: zones in list order, cables in each
+// zone's order, end 1 before end 2. A zone port's inside holds the cables of
+// its own zone, its outside those of every other zone.
+std::vector<LayerEnd> LayersAt(const Project& project, int zone, const End& e) {
+    std::vector<LayerEnd> layers;
+    for (int k = 0; k < int(project.ZoneList.size()); ++k) {
+        const bool zonePort = e.OnZone && !e.AtJunction;
+        if (zonePort ? (k == e.Owner) != (zone == e.Owner) : k != zone)
+            continue;
+        const auto& cables = project.ZoneList[size_t(k)].Cables;
+        for (int c = 0; c < int(cables.size()); ++c)
+            for (int w = 1; w <= 2; ++w)
+                if (SameObject(EndOf(cables[size_t(c)], w), e))
+                    layers.push_back({k, c, w});
+    }
+    return layers;
+}
+
+// The zone port's terminals: its filter circuit's nodes of the side, or
+// numbers, then the reference.
+std::string ZonePortTerminal(const eport& p, bool inside, int terminal) {
+    if (terminal == (inside ? p.InnerConnections : p.OuterConnections).sizeY())
+        return "Ref.";
+    std::vector<std::string> names;
+    const char side = inside == p.AInside ? 'A' : 'B';
+    for (const std::string& line : p.FilterCircuit)
+        if (IsConnectionLine(line) &&
+            std::toupper(static_cast<unsigned char>(base::TrimBlanks(line).front())) == side)
+            names.push_back(ConnectionName(line));
+    return size_t(terminal) <= names.size() ? names[size_t(terminal - 1)]
+                                            : std::to_string(terminal);
+}
+
+// Where a table hangs and the name of terminal `terminal` there.
+std::pair<std::string, std::string> PlaceAndTerminal(const Project& project, int zone, const End& e,
+                                                     int terminal) {
+    const zon& z = project.ZoneList[size_t(zone)];
+    if (e.AtJunction)
+        return {z.Junctions[size_t(e.Junction)].Name, std::to_string(terminal)};
+    if (e.OnZone) {
+        const zon& owner = project.ZoneList[size_t(e.Owner)];
+        const eport& p = owner.Ports[size_t(e.Port - 1)];
+        return {p.Name + " (" + owner.Name + ")", ZonePortTerminal(p, e.Owner == zone, terminal)};
+    }
+    const fenhet& f = z.FunctionUnits[size_t(e.Owner)];
+    const eport& p = f.Ports[size_t(e.Port - 1)];
+    std::vector<std::string> names;
+    if (!IsEquivalentPort(p.Circuit))
+        names = CircuitConnectionNames(p.Circuit);
+    return {p.Name + " (" + f.Name + ")", size_t(terminal) <= names.size()
+                                              ? names[size_t(terminal - 1)]
+                                              : std::to_string(terminal)};
+}
+
+} // namespace
+
+void EndTablesFit::Apply() const {
+    for (const Table& t : Tables)
+        *t.At = t.Fitted;
+}
+
+EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool includeCable,
+                               const std::function<bool(int row)>& keepRow) {
+    EndTablesFit fit;
     if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
-        return;
+        return fit;
+    // Where each fitted table hangs, for the names of what it drops.
+    std::vector<End> places;
     for (int which = 1; which <= 2; ++which) {
         const zon& z = project.ZoneList[size_t(zone)];
         const End end = EndOf(z.Cables[size_t(cable)], which);
@@ -116,23 +195,85 @@ void ResizeEndConnections(Project& project, int zone, int cable, bool clear, boo
         w = std::max(w - 1, 0);
         bool junction = false;
         i3Darray* t = TableOf(project, zone, end, &junction);
-        if (!t || (junction && t->sizeX() >= w))
+        if (!t)
             continue;
-        const i3Darray old = *t;
-        t->resize(w, old.sizeY(), old.sizeZ());
-        if (clear)
+        // Both ends of a cable may sit on one table: the second fits the first's result.
+        auto it = std::find_if(fit.Tables.begin(), fit.Tables.end(),
+                               [t](const EndTablesFit::Table& f) { return f.At == t; });
+        if (it == fit.Tables.end()) {
+            fit.Tables.push_back({t, *t});
+            places.push_back(end);
+            it = fit.Tables.end() - 1;
+        }
+        i3Darray& fitted = it->Fitted;
+        FitTable(fitted, junction ? std::max(fitted.sizeX(), w) : w, fitted.sizeY(),
+                 fitted.sizeZ());
+        if (!keepRow)
             continue;
-        for (int i = 1; i <= std::min(w, old.sizeX()); ++i)
-            for (int j = 1; j <= old.sizeY(); ++j)
-                for (int k = 1; k <= old.sizeZ(); ++k)
-                    (*t)(i, j, k) = old(i, j, k);
+        const std::vector<LayerEnd> layers = LayersAt(project, zone, end);
+        const auto own = std::find(layers.begin(), layers.end(), LayerEnd{zone, cable, which});
+        const int layer = int(own - layers.begin()) + 1;
+        if (own == layers.end() || layer > fitted.sizeZ())
+            continue;
+        for (int i = 1; i <= fitted.sizeX(); ++i)
+            for (int j = 1; j <= fitted.sizeY(); ++j)
+                if (int& r = fitted(i, j, layer); r != 0 && !keepRow(r))
+                    r = 0;
     }
+    for (size_t n = 0; n < fit.Tables.size(); ++n) {
+        const i3Darray& was = *fit.Tables[n].At;
+        const i3Darray& is = fit.Tables[n].Fitted;
+        const std::vector<LayerEnd> layers = LayersAt(project, zone, places[n]);
+        for (int k = 1; k <= was.sizeZ(); ++k)
+            for (int j = 1; j <= was.sizeY(); ++j)
+                for (int i = 1; i <= was.sizeX(); ++i) {
+                    const int r = was(i, j, k);
+                    if (r == 0 || (i <= is.sizeX() && is(i, j, k) == r))
+                        continue;
+                    DroppedConnection d;
+                    std::tie(d.Place, d.Terminal) = PlaceAndTerminal(project, zone, places[n], j);
+                    d.Conductor = i;
+                    d.Row = r;
+                    if (size_t(k) <= layers.size())
+                        d.Zone = layers[size_t(k - 1)].Zone, d.Cable = layers[size_t(k - 1)].Cable;
+                    else
+                        d.Zone = -1, d.Cable = -1;
+                    fit.Dropped.push_back(std::move(d));
+                }
+    }
+    return fit;
+}
+
+void ResizeEndConnections(Project& project, int zone, int cable, bool includeCable) {
+    FitEndConnections(project, zone, cable, includeCable).Apply();
+}
+
+std::string DroppedConnectionsText(const Project& project,
+                                   const std::vector<DroppedConnection>& dropped, int zone,
+                                   int cable, const TextList& lineData) {
+    const auto rowName = [&](const DroppedConnection& d) -> std::string {
+        const bool edited = d.Zone == zone && d.Cable == cable;
+        const senhet* owner =
+            d.Zone < 0 ? nullptr : &project.ZoneList[size_t(d.Zone)].Cables[size_t(d.Cable)];
+        // A layer that no cable end owns names nothing.
+        const TextList* data = edited ? &lineData : owner ? &owner->CableData : nullptr;
+        const cable::TopologyRead t = data ? cable::ReadTopology(*data) : cable::TopologyRead{};
+        const bool named = t.Topology && d.Row >= 1 && d.Row <= t.Topology->RowCount() &&
+                           !t.Topology->Row(d.Row).Name.empty();
+        return (named ? " (" + t.Topology->Row(d.Row).Name + ")" : std::string()) +
+               (owner && !edited ? base::Msg(966) + owner->Name : std::string());
+    };
+    std::string text = base::Msg(962);
+    for (const DroppedConnection& d : dropped)
+        text += "\n" + d.Place + base::Msg(963) + d.Terminal + base::Msg(964) +
+                std::to_string(d.Conductor) + rowName(d);
+    return text + "\n" + base::Msg(965);
 }
 
 void DisconnectCableEnds(Project& project, int zone, int cable) {
     if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
         return;
-    ResizeEndConnections(project, zone, cable, false, false);
+    ResizeEndConnections(project, zone, cable, false);
     for (int which = 1; which <= 2; ++which) {
         const zon& z = project.ZoneList[size_t(zone)];
         const End end = EndOf(z.Cables[size_t(cable)], which);

@@ -4,10 +4,49 @@
 // consistent. The callers ask, mark the project modified and redraw.
 #include "model/Project.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+// A connection that fitting a cable's end tables drops.
+struct DroppedConnection {
+    std::string Place;       // the port, with the unit or zone that holds it, or the junction
+    std::string Terminal;    // its name, or its number
+    int Conductor = 0;       // the conductor number in the cable
+    int Row = 0;             // the conductor's topology row
+    int Zone = 0, Cable = 0; // the cable whose layer held it
+};
+
+// The connection tables at both ends of a cable fitted, before they are put
+// in place: what the editor asks about before OK takes effect.
+struct EndTablesFit {
+    struct Table {
+        i3Darray* At;
+        i3Darray Fitted;
+    };
+    std::vector<Table> Tables;
+    std::vector<DroppedConnection> Dropped;
+    void Apply() const;
+};
+
 // Fits the connection tables at both ends of cable `cable` of zone `zone` to the
 // largest wire count of the cables attached there (less the reference); the
 // cable itself counts only with includeCable. A junction table only grows.
-void ResizeEndConnections(Project& project, int zone, int cable, bool clear, bool includeCable);
+// In the cable's own layers a connection stays only while `keepRow` keeps
+// its topology row (all stay without it); other cables' layers lose only
+// what lies beyond the fitted width, conductors their cables do not have.
+EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool includeCable,
+                               const std::function<bool(int row)>& keepRow = {});
+// The same, put in place at once, every row kept.
+void ResizeEndConnections(Project& project, int zone, int cable, bool includeCable);
+
+// The question before the dropped connections go: each with its place,
+// terminal and conductor (named from the topology of `lineData` for cable
+// `cable` of zone `zone`, the line data it had, and from their own data for
+// other cables).
+std::string DroppedConnectionsText(const Project& project,
+                                   const std::vector<DroppedConnection>& dropped, int zone,
+                                   int cable, const TextList& lineData);
 
 // The connection table that end 1 or 2 of a cable in zone `zone` is attached
 // to; null when the end refers to nothing.

@@ -69,8 +69,11 @@ public:
     int Int();
     bool Bool();
     double Double();
-    // Drops the rest of the line of the values just read.
+    // Ends the line of the values just read; anything but blanks after them
+    // is refused.
     void EndLine();
+    // After the last record only blank lines may follow.
+    void EndOfFile();
     // A count of lines or objects: below 100 000, a negative one taken as 0.
     int Count();
     // A per-wire list or load count: below 100 000, negative is a fault.

@@ -119,6 +119,17 @@ std::string Quoted(std::string_view token) {
     return "\"" + std::string(token.substr(0, n)) + (n < token.size() ? "...\"" : "\"");
 }
 
+// A piece of a line as a message shows it: quoted, and a control character
+// (a NUL of a damaged file) named by its code, never put into the text.
+std::string Visible(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7F)
+            return "a control character (code " + std::to_string(int(c)) + ")";
+    }
+    return Quoted(text);
+}
+
 } // namespace
 
 bool LineSource::NextLine(std::string_view& line) {
@@ -212,8 +223,24 @@ double LineSource::Double() {
     return *value;
 }
 
+namespace {
+
+// What a line holds beyond the values the format gives it: a word there means
+// the file is not what the values read from it would suggest.
+void RefuseRest(std::string_view rest) {
+    while (!rest.empty() && IsBlank(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && IsBlank(rest.back()))
+        rest.remove_suffix(1);
+    if (!rest.empty())
+        FailRead("the line holds more than its values: " + Visible(rest));
+}
+
+} // namespace
+
 void LineSource::EndLine() {
     if (inLine_) {
+        RefuseRest(rest_);
         rest_ = {};
         inLine_ = false;
         return;
@@ -222,6 +249,15 @@ void LineSource::EndLine() {
     std::string_view line;
     if (!NextLine(line))
         Ended();
+    RefuseRest(line);
+}
+
+void LineSource::EndOfFile() {
+    std::string_view line;
+    while (NextLine(line))
+        for (char c : line)
+            if (!IsBlank(c))
+                FailRead("the file goes on after its last record: " + Visible(line));
 }
 
 namespace {
@@ -692,6 +728,7 @@ Result ParseProjectFile(std::string_view bytes, Project& fresh) {
             zon z = ReadZoneRecord(in, context, false, nullptr, nullptr);
             fresh.ZoneList.push_back(std::move(z));
         }
+        in.EndOfFile();
         LinkZones(fresh.ZoneList);
         CheckCables(fresh.ZoneList);
     } catch (const ReadFault& fault) {

@@ -198,56 +198,149 @@ TEST_F(EditSeTest, CancelGivesBackTheSnapshot) {
     EXPECT_EQ(S(), before);
 }
 
-TEST_F(EditSeTest, OkKeepsTheWiringUnlessTheTopologyChanged) {
-    // Port 1 also holds a 4-wire cable; the junction table is already wider.
-    const std::string text = GeometryPar(2, 1);
-    Write("pair.par", text);
-    Zone().Cables.push_back(PortToJunction("Wide", 4, 1, 0));
-    struct Case {
-        const char* what;
-        TextList start;       // the cable's line data before the editor opens
-        std::string readFile; // read through "Read file" in the editor, or none
-        bool portCleared, junctionCleared;
-    };
-    TextList fromDefaultFile = base::SplitLines(text); // untrimmed, empty lines kept
-    const Case cases[] = {
-        {"nothing changed", ReadAsFile(text), "", false, false},
-        {"the same file by another route", fromDefaultFile, "pair.par", false, false},
-        {"another topology", ReadAsFile(GeometryPar(3, 1)), "pair.par", true, false},
-    };
-    for (const Case& c : cases) {
-        S().CableData = c.start;
-        S().WireCount = 3;
-        PortTable() = Numbered(3, 2, 2);
-        JunctionTable() = Numbered(5, 1, 2);
-        EXPECT_EQ(Show(
-                      [&](TEditSe& d) {
-                          if (!c.readFile.empty()) {
-                              ExpectChooser(c.readFile);
-                              forms::Click(d, "ReadFileBtn");
-                          }
-                      },
-                      "OKBtn"),
-                  forms::mrOk)
-            << c.what;
-        // W at the port stays 3 (the wide cable), the junction keeps its 5.
-        ASSERT_EQ(PortTable().sizeX(), 3) << c.what;
-        EXPECT_EQ(PortTable()(2, 2, 2), c.portCleared ? 0 : Numbered(3, 2, 2)(2, 2, 2)) << c.what;
-        ASSERT_EQ(JunctionTable().sizeX(), 5) << c.what;
-        EXPECT_EQ(JunctionTable()(5, 1, 1), c.junctionCleared ? 0 : 5) << c.what;
+// Matrix line data of `n` conductors: topology rows "3 i i 3 i-1 Li".
+std::string MatrixText(int n, double scale = 1) {
+    cable::MatrixPar par;
+    par.kind = cable::MatrixKind::LC;
+    par.first = Eigen::MatrixXd::Identity(n, n) * 1e-6 * scale;
+    par.second = Eigen::MatrixXd::Identity(n, n) * 5e-11;
+    return cable::MatrixParText(par);
+}
+
+// Port P1 (terminals A1, A2, Ref.) and the junction at the ends of the edited
+// cable also hold a 3-conductor cable.
+class EditSeWiringTest : public EditSeTest {
+protected:
+    void SetUp() override {
+        EditSeTest::SetUp();
+        Zone().FunctionUnits[0].Ports[0].Circuit = {"* two inputs", "A 1 1 1 2 A1", "A 2 1 2 2 A2"};
+        Zone().Cables.push_back(PortToJunction("Wide", 4, 1, 0));
     }
-    // A junction table that has to grow is cleared.
-    JunctionTable() = Numbered(1, 1, 2);
-    S().CableData = ReadAsFile(text);
-    Write("three.par", GeometryPar(3, 1));
+    // Layer 1 the edited cable (L1 on A1 / 1, L2 on A2 / 2), layer 2 the wide one.
+    void Wire() {
+        PortTable() = i3Darray(3, 3, 2);
+        PortTable()(1, 1, 1) = 1, PortTable()(2, 2, 1) = 2;
+        PortTable()(1, 1, 2) = 1, PortTable()(3, 3, 2) = 3;
+        JunctionTable() = i3Darray(3, 2, 2);
+        JunctionTable()(1, 1, 1) = 1, JunctionTable()(2, 2, 1) = 2;
+        JunctionTable()(3, 1, 2) = 3;
+    }
+    void ExpectWiring(bool l2) {
+        ASSERT_EQ(PortTable().sizeX(), 3);
+        ASSERT_EQ(JunctionTable().sizeX(), 3);
+        EXPECT_EQ(PortTable()(1, 1, 1), 1);
+        EXPECT_EQ(PortTable()(2, 2, 1), l2 ? 2 : 0);
+        EXPECT_EQ(JunctionTable()(1, 1, 1), 1);
+        EXPECT_EQ(JunctionTable()(2, 2, 1), l2 ? 2 : 0);
+        // The other cable's layer as it was.
+        EXPECT_EQ(PortTable()(1, 1, 2), 1);
+        EXPECT_EQ(PortTable()(3, 3, 2), 3);
+        EXPECT_EQ(JunctionTable()(3, 1, 2), 3);
+    }
+    const TextList two = ReadAsFile(MatrixText(2));
+};
+
+// OK after the line data changed keeps the connections of the conductors
+// whose topology rows stay, at both ends, and never those of the other cable
+// there; what it would drop it names first, and Cancel there keeps all.
+TEST_F(EditSeWiringTest, OkKeepsTheConnectionsOfTheConductorsThatStay) {
+    Write("same.par", MatrixText(2, 2));
+    Write("more.par", MatrixText(3));
+    Write("fewer.par", MatrixText(1));
+    Write("noted.par", "* measured 2024\n" + MatrixText(2));
+    const struct {
+        const char* what;
+        const char* file;
+        bool l2;
+    } cases[] = {
+        {"nothing changed", nullptr, true},
+        {"the same conductors, other values", "same.par", true},
+        {"one conductor more", "more.par", true},
+        {"a note line more", "noted.par", true},
+        {"one conductor fewer", "fewer.par", false},
+    };
+    const std::string dropsL2 = Msg(962) + "\nP1 (Radio), terminal A2: conductor 2 (L2)" +
+                                "\nJ1, terminal 2: conductor 2 (L2)\n" + Msg(965);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        S().CableData = two;
+        S().WireCount = 3;
+        Wire();
+        const int result = Show(
+            [&](TEditSe& d) {
+                if (c.file) {
+                    ExpectChooser(c.file);
+                    forms::Click(d, "ReadFileBtn");
+                }
+                if (c.l2)
+                    return;
+                // Told first; Cancel there changes nothing and leaves the editor open.
+                Script().ExpectMessage().WithCaption(Msg(2)).WithText(dropsL2).Answer(
+                    forms::mrCancel);
+                forms::Click(d, "OKBtn");
+                EXPECT_TRUE(d.isVisible());
+                ExpectWiring(true);
+                Script().ExpectMessage().WithText(dropsL2).Answer(forms::mrOk);
+            },
+            "OKBtn");
+        EXPECT_EQ(result, forms::mrOk);
+        ExpectWiring(c.l2);
+    }
+    // Cancel after a change gives back the line data and leaves every table.
+    S().CableData = two;
+    Wire();
     Show(
         [&](TEditSe& d) {
-            ExpectChooser("three.par");
+            ExpectChooser("fewer.par");
             forms::Click(d, "ReadFileBtn");
         },
-        "OKBtn");
-    EXPECT_EQ(JunctionTable().sizeX(), 3);
-    EXPECT_EQ(JunctionTable()(1, 1, 1), 0);
+        "CancelBtn");
+    EXPECT_EQ(S().CableData, two);
+    ExpectWiring(true);
+}
+
+TEST_F(EditSeWiringTest, AConductorAddedInTheCrossSectionEditorKeepsTheOthers) {
+    const auto addWire = [&](double x, const char* name) {
+        Show(
+            [&](TEditSe& d) {
+                Script().ExpectForm<TBerTraParNew>([&](TBerTraParNew& e) {
+                    section::cledare w;
+                    w.x = x, w.y = 5, w.r = 0.5, w.namn = name;
+                    e.X.CircList.push_back(w);
+                    forms::Click(e, "OkBtn");
+                });
+                forms::Click(d, "DefGeoBtn");
+            },
+            "OKBtn");
+    };
+    addWire(0, "L1");
+    addWire(3, "L2");
+    ASSERT_EQ(S().WireCount, 3);
+    Wire();
+    addWire(6, "L3");
+    EXPECT_EQ(S().WireCount, 4);
+    ExpectWiring(true);
+}
+
+// A junction's table grows to the widest cable there with its connections;
+// it never shrinks.
+TEST_F(EditSeTest, AJunctionTableGrowsWithItsConnections) {
+    S().CableData = ReadAsFile(MatrixText(1));
+    S().WireCount = 2;
+    JunctionTable() = i3Darray(1, 1, 1);
+    JunctionTable()(1, 1, 1) = 1;
+    for (const int conductors : {3, 1}) {
+        SCOPED_TRACE(conductors);
+        Write("read.par", MatrixText(conductors));
+        Show(
+            [&](TEditSe& d) {
+                ExpectChooser("read.par");
+                forms::Click(d, "ReadFileBtn");
+            },
+            "OKBtn");
+        ASSERT_EQ(JunctionTable().sizeX(), 3);
+        EXPECT_EQ(JunctionTable()(1, 1, 1), 1);
+    }
 }
 
 TEST_F(EditSeTest, OkSizesTheEndLoadsByTheShieldsOfGeometryData) {

@@ -1,10 +1,12 @@
 // What the cable editor reads from line data: wire and shield counts, the
-// kind, and the topology comparison that decides whether end wiring is cleared.
+// kind, and the topology rows whose end wiring a change of the data keeps.
 #include "model/CableTopology.h"
 
 #include "Fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -73,8 +75,30 @@ TEST(CableLineData, KindIsTheLastKeywordLine) {
     EXPECT_EQ(LineDataKind({"1 2", "3 4"}), "");
 }
 
-TEST(CableLineData, TopologyChange) {
-    const TextList before = Geometry(3, 1);
+// Geometry data of three round conductors and their topology rows.
+TextList ThreeRows() {
+    return {"* three-wire cable",
+            "Geometridata",
+            "0.001 2 1e9",
+            "0 0 0 3",
+            "0 0.01 0.001 0 1 1 0 L1",
+            "0.01 0.01 0.001 0 1 1 0 L2",
+            "0.02 0.01 0.001 0 1 1 0 L3",
+            "Topologi",
+            "3",
+            "3 5",
+            "1 1 1 3 0 L1",
+            "1 2 2 3 1 L2",
+            "1 3 3 3 2 L3"};
+}
+
+TEST(CableLineData, KeptTopologyRows) {
+    const TextList before = ThreeRows();
+    const auto edited = [&](const std::function<void(TextList&)>& edit) {
+        TextList l = before;
+        edit(l);
+        return l;
+    };
     // The same data as "Read file" stores it (trimmed, empty lines dropped)
     // and as the default file gives it (blanks and empty lines kept).
     TextList padded;
@@ -82,35 +106,51 @@ TEST(CableLineData, TopologyChange) {
         padded.push_back("  " + l + " \t");
         padded.emplace_back("");
     }
-    TextList geometryChanged = before;
-    geometryChanged[5] = "1 0 0 0.003 1 2 3 4 5 6 7 8";
-    TextList topologyChanged = before;
-    topologyChanged[8] = "1 0";
     struct Case {
         const char* what;
         TextList now;
-        bool changed;
+        const char* kept; // per row of `before`: Y kept, n dropped; "*" all
     };
     const Case cases[] = {
-        {"identical", before, false},
-        {"another route, same data", padded, false},
-        {"normalised copy", NormalizedLineData(padded), false},
-        {"a line before Topologi only", geometryChanged, false},
-        {"a line after Topologi", topologyChanged, true},
-        {"one line more",
-         [&] {
-             auto l = before;
-             l.push_back("0 0");
-             return l;
-         }(),
-         true},
-        {"emptied", {}, true},
+        {"identical", before, "*"},
+        {"another route, same data", padded, "*"},
+        {"a note line more", edited([](TextList& l) { l.insert(l.begin(), "* note"); }), "*"},
+        {"a conductor moved", edited([](TextList& l) { l[5] = "0.01 0.02 0.001 0 1 1 0 L2"; }),
+         "*"},
+        {"a line after the rows", edited([](TextList& l) { l.push_back("0 0"); }), "*"},
+        {"a conductor added after the others", edited([](TextList& l) {
+             l[8] = "4";
+             l[9] = "4 5";
+             l.push_back("1 4 4 3 3 L4");
+         }),
+         "YYY"},
+        {"the last conductor gone", edited([](TextList& l) {
+             l[8] = "2";
+             l[9] = "2 5";
+             l.pop_back();
+         }),
+         "YYn"},
+        {"a row renamed", edited([](TextList& l) { l[11] = "1 2 2 3 1 Signal"; }), "YnY"},
+        {"a row of another conductor number", edited([](TextList& l) { l[11] = "1 2 5 3 1 L2"; }),
+         "YnY"},
+        {"emptied", {}, ""},
+        {"a topology that cannot be read", edited([](TextList& l) { l[9] = "3 4"; }), ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TopologyChanged(before, c.now), c.changed) << c.what;
-    // Without a Topologi line every line counts.
-    EXPECT_TRUE(TopologyChanged({"1 2", "3 4"}, {"1 2", "3 5"}));
-    EXPECT_FALSE(TopologyChanged({}, {"", "  "}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KeptRows kept = KeptTopologyRows(before, c.now);
+        const std::string want = c.kept;
+        EXPECT_EQ(kept.All, want == "*");
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(kept.Kept(r),
+                      want == "*" || (size_t(r) <= want.size() && want[size_t(r - 1)] == 'Y'))
+                << "row " << r;
+        EXPECT_EQ(kept.Kept(4), want == "*");
+    }
+    // Without a topology on either side the lines themselves decide.
+    EXPECT_TRUE(KeptTopologyRows({"1 2", "3 4"}, {" 1 2", "", "3 4"}).All);
+    EXPECT_FALSE(KeptTopologyRows({"1 2", "3 4"}, {"1 2", "3 5"}).Kept(1));
+    EXPECT_TRUE(KeptTopologyRows({}, {"", "  "}).All);
 }
 
 } // namespace

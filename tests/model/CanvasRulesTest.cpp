@@ -1,6 +1,7 @@
 // View transform, grid snapping, placement of new boxes and the deletion service.
 #include "model/Deletion.h"
 #include "model/Placement.h"
+#include "platform/base/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -362,13 +363,79 @@ TEST(Deletion, ResizeEndConnectionsFitsPortTable) {
         EndOnJunction(c, 2, 0, 0);
         z.Cables.push_back(c);
     }
-    ResizeEndConnections(p, 0, 0, false, false);
+    ResizeEndConnections(p, 0, 0, false);
     const i3Darray& t = z.FunctionUnits[0].Ports[0].OuterConnections;
     ASSERT_EQ(t.sizeX(), 2);
     EXPECT_EQ(t(2, 1, 2), 22);
     EXPECT_EQ(z.Junctions[0].Connections.sizeX(), 4); // never shrinks
-    ResizeEndConnections(p, 0, 1, true, true);
-    EXPECT_EQ(t(1, 1, 1), 0);
+
+    // Cable 1 keeping none of its rows: its own layers (2 at both ends) lose
+    // their connections, cable 0's stay; nothing changes before Apply.
+    z.FunctionUnits[0].Name = "Radio";
+    z.FunctionUnits[0].Ports[0].Name = "P1";
+    z.Junctions[0].Name = "J1";
+    const EndTablesFit fit = FitEndConnections(p, 0, 1, true, [](int row) { return row == 23; });
+    EXPECT_EQ(t.sizeX(), 2);
+    EXPECT_EQ(t(2, 1, 2), 22);
+    fit.Apply();
+    const i3Darray& j = z.Junctions[0].Connections;
+    ASSERT_EQ(t.sizeX(), 4);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(t(i, 1, 1), 10 + i);
+        EXPECT_EQ(t(i, 1, 2), 0);
+    }
+    ASSERT_EQ(j.sizeX(), 4);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(j(i, 1, 1), 10 + i);
+        EXPECT_EQ(j(i, 1, 2), i == 3 ? 23 : 0);
+    }
+    std::vector<std::string> dropped;
+    for (const DroppedConnection& d : fit.Dropped) {
+        EXPECT_EQ(d.Cable, 1);
+        dropped.push_back(d.Place + " " + d.Terminal + " " + std::to_string(d.Conductor) + " " +
+                          std::to_string(d.Row));
+    }
+    EXPECT_EQ(dropped, (std::vector<std::string>{"P1 (Radio) Ref. 1 21", "P1 (Radio) Ref. 2 22",
+                                                 "J1 1 1 21", "J1 1 2 22", "J1 1 4 24"}));
+}
+
+// What OK would drop is named by place, terminal and conductor; a stale entry
+// of another cable that the narrower table cannot hold names that cable.
+TEST(Deletion, DroppedConnectionsAreNamed) {
+    Project p;
+    PlaceZone(p, -1, {0, 1000, 1000, 0});
+    zon& z = p.ZoneList[0];
+    z.FunctionUnits.emplace_back();
+    z.FunctionUnits[0].Name = "Radio";
+    z.FunctionUnits[0].Ports.resize(1);
+    eport& port = z.FunctionUnits[0].Ports[0];
+    port.Name = "P1";
+    port.Circuit = {"A 1 1 1 2 A1", "A 2 1 2 2 A2"};
+    z.Junctions.resize(1);
+    z.Junctions[0].Name = "J1";
+    for (const char* name : {"Edited", "Other"}) {
+        senhet c = Cable(name, 2);
+        EndOnUnitPort(c, 1, 0, 1);
+        EndOnJunction(c, 2, 0, 0);
+        z.Cables.push_back(c);
+    }
+    const TextList before = {"Matrisdata", "Topologi", "2", "2 5", "3 1 1 3 0 L1", "3 2 2 3 1 L2"};
+    port.OuterConnections = i3Darray(2, 3, 2);
+    port.OuterConnections(1, 1, 1) = 1, port.OuterConnections(2, 2, 1) = 2;
+    port.OuterConnections(1, 1, 2) = 1, port.OuterConnections(2, 3, 2) = 2;
+    z.Junctions[0].Connections = i3Darray(2, 2, 2);
+    z.Junctions[0].Connections(2, 2, 1) = 2;
+    // The edited cable now has one conductor, row 1 the same.
+    const EndTablesFit fit = FitEndConnections(p, 0, 0, true, [](int row) { return row == 1; });
+    EXPECT_EQ(DroppedConnectionsText(p, fit.Dropped, 0, 0, before),
+              base::Msg(962) + "\nP1 (Radio), terminal A2: conductor 2 (L2)" +
+                  "\nP1 (Radio), terminal Ref.: conductor 2 of cable Other" +
+                  "\nJ1, terminal 2: conductor 2 (L2)\n" + base::Msg(965));
+    fit.Apply();
+    EXPECT_EQ(port.OuterConnections.sizeX(), 1);
+    EXPECT_EQ(port.OuterConnections(1, 1, 1), 1);
+    EXPECT_EQ(port.OuterConnections(1, 1, 2), 1);
+    EXPECT_EQ(z.Junctions[0].Connections.sizeX(), 2);
 }
 
 TEST(Deletion, RemoveGroundingLineLeavesOtherLines) {

@@ -162,15 +162,13 @@ TEST(ProjectReader, EdgeCases) {
              EXPECT_EQ(z->Cables[0].CouplingUnits[0].ExtraText2, "Not defined");
              EXPECT_EQ(z->Junctions[0].Name, "Ej definierad");
          }},
-        {"a coupling unit off its segment but placed in range read", Edited([](Project& p) {
-             p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = -1.5;
-         }),
-         0, [&](const Project& p) { EXPECT_EQ(cable(p).CouplingUnits[0].SegmentPos, -1.5); }},
+        {"a coupling unit off its segment but placed in range read",
+         Edited([](Project& p) { p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = -1.5; }), 0,
+         [&](const Project& p) { EXPECT_EQ(cable(p).CouplingUnits[0].SegmentPos, -1.5); }},
         // The geometry would place them beyond any coordinate a file holds.
-        {"a coupling unit's segment position of 1e9 refused", Edited([](Project& p) {
-             p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = 1e9;
-         }),
-         -1, none},
+        {"a coupling unit's segment position of 1e9 refused",
+         Edited([](Project& p) { p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = 1e9; }), -1,
+         none},
         {"a coupling unit's segment position of nan refused", Edited([](Project& p) {
              p.ZoneList[0].Cables[0].CouplingUnits[0].SegmentPos = std::nan("");
          }),
@@ -475,12 +473,30 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
         int(std::count(wave.begin(), wave.begin() + long(wave.find("2 0.25 -1 0.25 0 1000")),
                        '\n')) +
         1;
+    // Where a line of one number holds more, and what follows the last record.
+    const std::string extra = Replaced(small, "\r\n0\r\n-1\r\n", "\r\n0 600 abc 380\r\n-1\r\n");
+    const int extraLine =
+        int(std::count(extra.begin(), extra.begin() + long(extra.find("0 600 abc")), '\n')) + 1;
+    const std::string longRow = Replaced(
+        Edited([](Project& p) { p.ZoneList[0].Junctions[0].Connections = i3Darray(1, 2, 1); }),
+        "\r\n1 2 1\r\n0 0 \r\n", "\r\n1 2 1\r\n0 0 7 \r\n");
+    const int longRowLine =
+        int(std::count(longRow.begin(), longRow.begin() + long(longRow.find("0 0 7")), '\n')) + 1;
+    const int afterLast = int(std::count(small.begin(), small.end(), '\n')) + 1;
     const struct {
         const char* what;
         std::string bytes;
         int line;
         const char* why;
     } cases[] = {
+        {"more words on a line of one number", extra, extraLine,
+         "the line holds more than its values: \"600 abc 380\""},
+        {"a table row with a value too many", longRow, longRowLine,
+         "the line holds more than its values: \"7\""},
+        {"garbage after the last record", small + "\r\ngarbage \r\n", afterLast + 1,
+         "the file goes on after its last record: \"garbage \""},
+        {"a NUL after the last record", small + std::string(1, '\0'), afterLast,
+         "the file goes on after its last record: a control character (code 0)"},
         {"cut at line 40", text.substr(0, at), 40, "the file ends here: it was cut short"},
         {"cut inside line 40", text.substr(0, at - 3), 40, "the file ends here: it was cut short"},
         {"not a number", bad, badLine, "\"x\" is not a whole number"},
@@ -501,6 +517,9 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
         EXPECT_EQ(r.Text, "Error in reading file" + where + ": " + c.why);
         t.ExpectUnchanged();
     }
+    // Blank lines after the last record are no fault.
+    Project blankEnd;
+    EXPECT_TRUE(ParseProjectFile(small + "\r\n \t\r\n\n", blankEnd).ok());
     // Other messages stay as they are.
     Target t;
     const Result version = t.Read(Replaced(small, "3 2\r\n", "3 3\r\n"));

@@ -20,11 +20,19 @@ TEST(Replay, SeedsAreReadAndFixtureIsCurrent) {
         const std::string bytes = ReadBytes(file);
         EXPECT_EQ(readercheck::Check(bytes), "");
         // The inputs the fuzzing found are damaged: refused, as long as safely.
-        if (file.filename().string().starts_with("found-"))
+        const std::string name = file.filename().string();
+        if (name.starts_with("found-"))
             continue;
+        // Damaged on purpose: refused with the line and the reason.
+        const bool damaged = name.starts_with("refused-");
         Project p;
         const Result r = ParseProjectFile(bytes, p);
-        EXPECT_TRUE(r.ok()) << r.Text;
+        EXPECT_EQ(r.ok(), !damaged) << r.Text;
+        if (damaged) {
+            EXPECT_EQ(r.Number, 36);
+            EXPECT_GT(r.Line, 0);
+            EXPECT_NE(r.Why, "");
+        }
     }
     EXPECT_EQ(ReadBytes(seeds / "fixture.pro"), FormatProjectFile(MakeFixture()));
     Project old;
