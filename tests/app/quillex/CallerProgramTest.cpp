@@ -283,3 +283,20 @@ TEST_F(CallerProgram, WaitsForAnotherCopyBetweenItsRenames) {
         EXPECT_EQ(Slurp(folder / "cab.imp"), newImp);
     }
 }
+
+// A settings file cut short ("[Sett"): the start says so, naming the kept
+// copy of the damaged file, and the run goes on with the defaults. What a
+// run killed while it wrote its settings left beside the file goes.
+TEST_F(CallerProgram, DamagedSettingsFileIsSaidNamingItsKeptCopy) {
+    Put(ini, "[Sett");
+    const fs::path left = ini.string() + ".tmpK1lled.tmpHa1fWr";
+    Put(left, "[Settings]\nFilePrecision=9\n");
+    fs::permissions(left, fs::perms(0644));
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << err;
+    const fs::path kept = ini.string() + ".damaged";
+    EXPECT_EQ(err, base::Msg(987) + kept.string() + "\n");
+    EXPECT_EQ(Slurp(kept), "[Sett");
+    EXPECT_FALSE(fs::exists(left));
+}
