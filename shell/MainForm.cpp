@@ -931,12 +931,10 @@ void TMainForm::FormActivate() {
         sys::Registry store;
         LoadPaths(store, *this, DataRoot, ProgramFolder);
     }
-    // Settings that could not be opened at start: the program runs on its
-    // defaults, said once now that the window shows.
-    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
-        forms::WarningBox(forms::Q(unopened));
-    if (const std::string kept = sys::Registry::UntoldDamagedCopy(); !kept.empty())
-        forms::WarningBox(forms::Q(LoadStr(987) + kept));
+    // Settings that could not be opened at start (the program runs on its
+    // defaults) or were damaged: said once now that the window shows.
+    for (const std::string& notice : sys::Registry::UntoldStartNotices())
+        forms::WarningBox(forms::Q(notice));
     Timer1->start();
     if (MainLeft && MainTop && MainWidth && MainHeight) {
         setWindowState(Qt::WindowNoState);

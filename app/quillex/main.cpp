@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName("Quillex");
         sys::Registry store(sys::kSolverKey);
         const quill::SolverSettings settings = LoadSolverSettings(store);
-        if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
-            std::cerr << unopened << '\n';
+        for (const std::string& notice : sys::Registry::UntoldStartNotices())
+            std::cerr << notice << '\n';
         // A cavity project needs the library here as much as in the window.
         engine::LoadGreensLibrary();
         const int code = quill::RunCallerWithoutWindow(caller, settings, std::cerr);
@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     main.show();
     if (splash)
         splash->raise(); // also where no window manager keeps it on top
-    if (const std::string unopened = sys::Registry::UntoldOpenFailure(); !unopened.empty())
-        forms::WarningBox(QString::fromStdString(unopened));
+    for (const std::string& notice : sys::Registry::UntoldStartNotices())
+        forms::WarningBox(QString::fromStdString(notice));
     const int code = app.exec();
     StoreMainBounds(store, main);
     save();

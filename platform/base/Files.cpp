@@ -8,9 +8,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace base {
@@ -40,6 +43,9 @@ bool WriteAll(int fd, std::string_view data, int& err) {
 
 std::atomic<int> g_failIn{0};
 std::atomic<int> g_stopAt{0};
+std::mutex g_pauseMutex;
+int g_pauseAt = 0;
+std::function<void()> g_pause;
 
 // True when the test hook says this write fails.
 bool InjectedFailure() {
@@ -57,6 +63,12 @@ void FailNthAtomicWrite(int n) {
 
 void StopNextGroupWriteAt(int step) {
     g_stopAt = step < 0 ? 0 : step;
+}
+
+void PauseNextGroupWriteAt(int step, std::function<void()> pause) {
+    const std::lock_guard lock(g_pauseMutex);
+    g_pauseAt = pause ? step : 0;
+    g_pause = std::move(pause);
 }
 
 uint64_t MaxFileBytes(FileKind kind) {
@@ -157,6 +169,52 @@ std::string Commit(int fd, int err, const std::string& temporary,
 
 } // namespace
 
+namespace {
+
+// A leftover's name: `stem` and six letters or digits, or what a write of
+// such a file leaves beside it: its own temporary, Qt's temporary or lock.
+bool IsLeftoverName(std::string_view name, std::string_view stem) {
+    const std::size_t base = stem.size() + 6;
+    if (name.size() <= base)
+        return IsTemporaryName(name, stem);
+    if (!IsTemporaryName(name.substr(0, base), stem))
+        return false;
+    const std::string_view tail = name.substr(base);
+    return tail == ".lock" || IsTemporaryName(tail, ".tmp") || IsTemporaryName(tail, ".");
+}
+
+// The names that the lists of renames in a folder name: a group's newer
+// version is no leftover, even where its list cannot be followed. Nullopt
+// when a list is not whole, which may have named any of them.
+std::optional<std::set<std::string, std::less<>>>
+NamesInListsOfRenames(int dirFd, const std::vector<std::string>& lists) {
+    std::set<std::string, std::less<>> names;
+    for (const std::string& list : lists) {
+        const int fd =
+            ::openat(dirFd, list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue; // gone meanwhile
+        struct stat st {};
+        std::string text;
+        bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 64 * 1024;
+        if (read) {
+            text.resize(std::size_t(st.st_size));
+            read = ::pread(fd, text.data(), text.size(), 0) == ssize_t(text.size());
+        }
+        ::close(fd);
+        if (!read)
+            return std::nullopt;
+        const auto renames = ParsePendingRenames(text);
+        if (!renames)
+            return std::nullopt;
+        for (const PendingRename& r : *renames)
+            names.insert(r.name);
+    }
+    return names;
+}
+
+} // namespace
+
 void RemoveLeftoverTemporaries(const std::string& prefix) {
     const std::filesystem::path stemPath(prefix);
     const std::string stem = stemPath.filename().string();
@@ -166,14 +224,24 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
+    std::vector<std::string> candidates, lists;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name, stem))
+        const std::string_view name = entry->d_name;
+        if (IsLeftoverName(name, stem))
+            candidates.emplace_back(name);
+        else if (name.ends_with(".renames"))
+            lists.emplace_back(name);
+    }
+    const auto spared = candidates.empty() || lists.empty() ? std::set<std::string, std::less<>>()
+                                                            : NamesInListsOfRenames(dirFd, lists);
+    for (const std::string& name : candidates) {
+        if (!spared || spared->contains(name))
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(st))
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(st))
             continue;
         const int fd =
-            ::openat(dirFd, entry->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
         // A lock that cannot be had belongs to a write under way in another
@@ -181,7 +249,7 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         struct stat held {};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
             held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held))
-            ::unlinkat(dirFd, entry->d_name, 0);
+            ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
     ::closedir(dir);
@@ -197,8 +265,20 @@ constexpr const char* kPendingRenames = ".renames";
 constexpr std::size_t kTemporarySuffix = 10; // ".tmp" and six characters
 constexpr off_t kMaxPendingRenamesBytes = 64 * 1024;
 
-// True when the test hook says a group write stops (as if killed) at `step`.
+// True when the test hook says a group write stops (as if killed) at `step`;
+// a pause asked for there comes first.
 bool StopsAt(int step) {
+    std::function<void()> pause;
+    {
+        const std::lock_guard lock(g_pauseMutex);
+        if (g_pause && g_pauseAt == step) {
+            pause = std::move(g_pause);
+            g_pause = nullptr;
+            g_pauseAt = 0;
+        }
+    }
+    if (pause)
+        pause();
     int at = step;
     return g_stopAt.compare_exchange_strong(at, 0);
 }
@@ -207,15 +287,19 @@ std::filesystem::path PendingRenamesPath(const std::filesystem::path& first) {
     return first.string() + kPendingRenames;
 }
 
-// The list of a group's renames, as FinishInterruptedWrite finds it: the
-// temporary files' names, one a line, in the order they go in place. All are
-// in the folder of the list, so only names are kept. Written to a temporary
+// The list of a group's renames, as FinishInterruptedWrite finds it: each
+// temporary file's inode and name, one a line, in the order they go in
+// place, and last a line with their count, which shows the list whole. All
+// are in the folder of the list, so only names are kept; the inode tells a
+// file already renamed from one that went missing. Written to a temporary
 // file of its own like any other file; `temporary` names it.
-int WritePendingRenames(const std::filesystem::path& list, const std::vector<std::string>& names,
-                        std::string& temporary, int& err) {
+int WritePendingRenames(const std::filesystem::path& list,
+                        const std::vector<PendingRename>& renames, std::string& temporary,
+                        int& err) {
     std::string text;
-    for (const std::string& name : names)
-        text += std::filesystem::path(name).filename().string() + "\n";
+    for (const PendingRename& r : renames)
+        text += std::to_string(r.inode) + ' ' + r.name + '\n';
+    text += "end " + std::to_string(renames.size()) + '\n';
     const int fd = CreateTemporary(list.string() + ".tmp", temporary, err);
     if (fd < 0)
         return -1;
@@ -269,9 +353,16 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
     };
     // A group whose renames were cut short last time is finished first, so
     // that its leftovers go and no file of it is left older than the others.
+    // One that cannot be finished is not written over: its list and newer
+    // temporary files stay for the user to look at.
     const bool listed = files.size() > 1 && AllInOneFolder(files);
     if (listed)
-        (void)FinishInterruptedWrite(files.front().path);
+        if (InterruptedWrite before = FinishInterruptedWrite(files.front().path);
+            !before.why.empty()) {
+            if (failed)
+                *failed = 0;
+            return before.why;
+        }
     // Every file is written and flushed before the first is renamed.
     for (std::size_t k = 0; k < files.size(); ++k) {
         int err = 0;
@@ -291,13 +382,18 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
     // reader or writer of the group.
     int list = -1;
     if (listed) {
-        std::vector<std::string> names;
-        for (std::size_t k = staged.size(); k-- > 0;)
-            names.push_back(staged[k].temporary);
+        std::vector<PendingRename> renames;
         int err = 0;
+        for (std::size_t k = staged.size(); k-- > 0;) {
+            struct stat st {};
+            if (::fstat(staged[k].fd, &st) != 0)
+                return fail(k, 0, errno);
+            renames.push_back({std::filesystem::path(staged[k].temporary).filename().string(),
+                               uint64_t(st.st_ino)});
+        }
         std::string temporary;
         const std::filesystem::path path = PendingRenamesPath(files.front().path);
-        list = WritePendingRenames(path, names, temporary, err);
+        list = WritePendingRenames(path, renames, temporary, err);
         if (list < 0)
             return fail(0, 0, err);
         // Kept open, the list stays locked until the renames are done.
@@ -331,76 +427,149 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
     return {};
 }
 
-std::optional<std::vector<std::string>> ParsePendingRenames(std::string_view text) {
-    std::vector<std::string> names;
-    if (text.empty() || text.back() != '\n')
-        return std::nullopt; // cut short
-    for (std::string_view line : LineViews(text)) {
-        const bool temporaryName =
-            line.size() > kTemporarySuffix &&
-            line.find_first_of(std::string_view("/\0\r", 3)) == std::string_view::npos &&
-            IsTemporaryName(line.substr(line.size() - kTemporarySuffix), ".tmp");
-        if (!temporaryName)
-            return std::nullopt;
-        names.emplace_back(line);
-    }
-    return names;
+namespace {
+
+bool IsTemporaryFileName(std::string_view name) {
+    return name.size() > kTemporarySuffix &&
+           name.find_first_of(std::string_view("/\0\r", 3)) == std::string_view::npos &&
+           IsTemporaryName(name.substr(name.size() - kTemporarySuffix), ".tmp");
 }
 
-std::string FinishInterruptedWrite(const std::filesystem::path& first) {
-    const std::filesystem::path list = PendingRenamesPath(first);
+std::optional<uint64_t> DecimalCount(std::string_view digits) {
+    uint64_t n = 0;
+    if (digits.empty() || digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + uint64_t(c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view text) {
+    if (text.empty() || text.back() != '\n')
+        return std::nullopt; // cut short
+    std::vector<std::string_view> lines = LineViews(text);
+    // Written last: without it the list may have been cut at a line end.
+    const std::string_view end = lines.back();
+    if (!end.starts_with("end "))
+        return std::nullopt;
+    const auto count = DecimalCount(end.substr(4));
+    lines.pop_back();
+    if (!count || *count == 0 || *count != lines.size())
+        return std::nullopt;
+    std::vector<PendingRename> renames;
+    for (std::string_view line : lines) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos)
+            return std::nullopt;
+        const auto inode = DecimalCount(line.substr(0, blank));
+        const std::string_view name = line.substr(blank + 1);
+        if (!inode || !IsTemporaryFileName(name))
+            return std::nullopt;
+        renames.push_back({std::string(name), *inode});
+    }
+    return renames;
+}
+
+namespace {
+
+// One look at a list of renames: finished, busy (a copy under way holds it or
+// one of its files) or refused with the reason.
+struct FinishAttempt {
+    bool busy = false;
+    std::string why;
+};
+
+FinishAttempt TryFinishInterruptedWrite(const std::filesystem::path& list) {
     const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
-        return errno == ENOENT ? std::string() : SystemReason(errno);
+        return {false,
+                errno == ENOENT ? std::string() : list.string() + ": " + SystemReason(errno)};
+    // Every file opened here stays open (and so locked) until the end.
     struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // Locked: a copy that is still renaming; it finishes itself.
+        std::vector<int> fds;
+        ~Closer() {
+            for (int f : fds)
+                ::close(f);
+        }
+    } held{{fd}};
+    // Locked: a copy that is still renaming.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return {};
+        return {true, {}};
     struct stat st {
     }, there{};
-    if (::fstat(fd, &st) != 0 || ::stat(list.c_str(), &there) != 0 || st.st_ino != there.st_ino ||
-        st.st_dev != there.st_dev)
-        return {}; // a newer list of a write under way
+    if (::fstat(fd, &st) != 0)
+        return {false, list.string() + ": " + SystemReason(errno)};
+    if (::stat(list.c_str(), &there) != 0)
+        return {false, {}}; // its copy finished and removed it meanwhile
+    if (st.st_ino != there.st_ino || st.st_dev != there.st_dev)
+        return {true, {}}; // a newer list of a write under way
+    const std::string notOurs = list.string() + ": not a list of renames of this program";
     if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > kMaxPendingRenamesBytes)
-        return list.string() + ": not a list of renames of this program";
+        return {false, notOurs};
     std::string text(std::size_t(st.st_size), '\0');
     if (::pread(fd, text.data(), text.size(), 0) != ssize_t(text.size()))
-        return list.string() + ": " + SystemReason(errno);
-    const auto names = ParsePendingRenames(text);
-    if (!names)
-        return list.string() + ": not a list of renames of this program";
+        return {false, list.string() + ": " + SystemReason(errno)};
+    const auto renames = ParsePendingRenames(text);
+    if (!renames)
+        return {false, notOurs};
+    // Every name is accounted for before anything is renamed: its temporary
+    // file is there, or its target is that very file, renamed already.
     const std::filesystem::path folder = list.parent_path();
-    for (const std::string& name : *names) {
-        const std::filesystem::path temporary = folder / name;
+    std::vector<const PendingRename*> left;
+    for (const PendingRename& r : *renames) {
+        const std::filesystem::path temporary = folder / r.name;
+        const std::filesystem::path target =
+            folder / r.name.substr(0, r.name.size() - kTemporarySuffix);
         const int tfd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (tfd < 0) {
-            if (errno == ENOENT)
+            struct stat t {};
+            if (errno == ENOENT && ::lstat(target.c_str(), &t) == 0 && S_ISREG(t.st_mode) &&
+                uint64_t(t.st_ino) == r.inode && t.st_dev == st.st_dev)
                 continue; // in place already
-            return temporary.string() + ": " + SystemReason(errno);
+            if (errno == ENOENT)
+                return {false,
+                        temporary.string() + ": the list of renames names it, but it is not there"};
+            return {false, temporary.string() + ": " + SystemReason(errno)};
         }
+        held.fds.push_back(tfd);
         struct stat t {};
-        if (::fstat(tfd, &t) != 0 || !S_ISREG(t.st_mode) || t.st_uid != ::geteuid()) {
-            ::close(tfd);
-            return temporary.string() + ": not a temporary file of this program";
-        }
+        if (::fstat(tfd, &t) != 0 || !S_ISREG(t.st_mode) || t.st_uid != ::geteuid() ||
+            uint64_t(t.st_ino) != r.inode)
+            return {false, temporary.string() + ": not a temporary file of this program"};
         // Locked: a write under way after all.
-        if (::flock(tfd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(tfd);
-            return {};
-        }
+        if (::flock(tfd, LOCK_EX | LOCK_NB) != 0)
+            return {true, {}};
+        left.push_back(&r);
+    }
+    for (const PendingRename* r : left) {
         const std::filesystem::path target =
-            folder / name.substr(0, name.size() - kTemporarySuffix);
-        const bool renamed = ::rename(temporary.c_str(), target.c_str()) == 0;
-        const int err = errno;
-        ::close(tfd);
-        if (!renamed)
-            return target.string() + ": " + SystemReason(err);
+            folder / r->name.substr(0, r->name.size() - kTemporarySuffix);
+        if (::rename((folder / r->name).c_str(), target.c_str()) != 0)
+            return {false, target.string() + ": " + SystemReason(errno)};
     }
     ::unlink(list.c_str());
     return {};
+}
+
+} // namespace
+
+InterruptedWrite FinishInterruptedWrite(const std::filesystem::path& first,
+                                        std::chrono::milliseconds wait) {
+    const std::filesystem::path list = PendingRenamesPath(first);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const FinishAttempt attempt = TryFinishInterruptedWrite(list);
+        if (!attempt.busy)
+            return {attempt.why, false};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {list.string() + ": another copy of the program is saving the project", true};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error) {

@@ -1,9 +1,11 @@
 #pragma once
 // File writing that never leaves a half-written file behind, line reading
 // that accepts LF and CR LF, and the questions whether a file is there.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,28 +38,53 @@ struct FileText {
 // the list of the renames to come goes in place beside the first file
 // ("<first>.renames"); a write killed after that is finished by
 // FinishInterruptedWrite, which the next write of the group and the group's
-// reader call first. Killed before it, the old files stay and the temporary
-// files are leftovers.
+// reader call first; a group that cannot be finished is not written.
+// Killed before it, the old files stay and the temporary files are leftovers.
 std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* failed = nullptr);
 
-// Puts in place what a group write killed between its renames had left to
-// rename, the first file last, and removes its list. Nothing to do (no list,
-// or one that a running copy still holds) is success. Otherwise the reason,
-// naming the file; the files are then as the kill left them.
-std::string FinishInterruptedWrite(const std::filesystem::path& first);
+// What FinishInterruptedWrite found.
+struct InterruptedWrite {
+    std::string why;   // empty when the group is whole: finished now, or nothing to do
+    bool busy = false; // another copy was still between its renames
+};
 
-// The temporary files' names of a list of renames; nullopt for anything but
-// such a list, whole (a name a line, each "<target>.tmp" and six letters or
-// digits, no folder).
-std::optional<std::vector<std::string>> ParsePendingRenames(std::string_view text);
+// How long a reader waits for another copy that is between its renames.
+inline constexpr std::chrono::milliseconds kGroupWriteWait{3000};
+
+// Puts in place what a group write killed between its renames had left to
+// rename, the first file last, and removes its list. No list is nothing to
+// do. A list that a running copy holds is waited for (`wait`), then refused
+// as busy: the group is never read half renamed. A list that cannot show it
+// is whole (its end line with the count of its names), or names a temporary
+// file that is neither there nor in place (by its inode), is refused naming
+// the file, before anything is renamed: the files, the list and the
+// temporaries are then as they were.
+InterruptedWrite FinishInterruptedWrite(const std::filesystem::path& first,
+                                        std::chrono::milliseconds wait = kGroupWriteWait);
+
+// One rename of a list: the temporary file's name (no folder) and its inode,
+// by which a file already in place is known.
+struct PendingRename {
+    std::string name;
+    uint64_t inode = 0;
+    bool operator==(const PendingRename&) const = default;
+};
+
+// The renames of a list; nullopt for anything but such a list, whole: a line
+// "<inode> <name>" for each ("<target>.tmp" and six letters or digits, no
+// folder), then "end <count>" last.
+std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view text);
 
 // Removes what a killed write left of our temporary files of one target: the
 // files `prefix` + six letters or digits (the name WriteFileAtomic and
-// NewTemporaryFile make) that belong to this user, were not changed for a
-// minute and carry no lock (a write under way in another copy locks its
-// temporary file until it is renamed), whatever mode the write had given
-// them. Every atomic write of a target does this for its own prefix
-// ("<target>.tmp") first.
+// NewTemporaryFile make), and what a write of such a file leaves beside it
+// (its own temporary ".tmp" + six, a temporary "." + six or a lock
+// ".lock"), that belong to this user, were not changed for a minute and
+// carry no lock (a write under way in another copy locks its temporary file
+// until it is renamed), whatever mode the write had given them. A temporary
+// file that a list of renames in the folder names stays, and every one while
+// such a list is not whole: it may be a group's newer version. Every atomic
+// write of a target does this for its own prefix ("<target>.tmp") first.
 void RemoveLeftoverTemporaries(const std::string& prefix);
 
 // Creates a new empty file named `prefix` and six random characters, private
@@ -87,6 +114,11 @@ void FailNthAtomicWrite(int n);
 // rename (the last file's), ..., n + 1 before the first file's, n + 2 before
 // the list is removed. 0 turns it off.
 void StopNextGroupWriteAt(int step);
+
+// Test hook: the next group write calls `pause` at `step` (the steps of
+// StopNextGroupWriteAt), its locks held, as a copy that is slow between its
+// renames, and then goes on. An empty function turns it off.
+void PauseNextGroupWriteAt(int step, std::function<void()> pause);
 
 // What a file read by ReadFile is, which bounds its size.
 enum class FileKind {

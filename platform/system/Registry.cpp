@@ -399,6 +399,10 @@ std::string Registry::Sync() {
         d->published = current;
     }
     d->settings.sync();
+    // QSettings saves through a temporary file of its own renamed over the
+    // copy: the lock goes onto the new file, or another copy's clean-up
+    // would take it for a leftover.
+    d->copy.Lock();
     // QSettings keeps its first error, so a write failure after a damaged
     // file was read shows only through isWritable.
     if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable())
@@ -443,6 +447,15 @@ std::string Registry::UntoldDamagedCopy() {
         return {};
     g_damagedTold = true;
     return g_untoldDamaged;
+}
+
+std::vector<std::string> Registry::UntoldStartNotices() {
+    std::vector<std::string> notices;
+    if (std::string unopened = UntoldOpenFailure(); !unopened.empty())
+        notices.push_back(std::move(unopened));
+    if (const std::string kept = UntoldDamagedCopy(); !kept.empty())
+        notices.push_back(base::Msg(987) + kept);
+    return notices;
 }
 
 } // namespace sys

@@ -88,6 +88,10 @@ public:
     // The kept copy ("<file>.damaged") of the first damaged settings file of
     // this process, once; empty ever after and while none was damaged.
     static std::string UntoldDamagedCopy();
+    // What a program says once, at start, of its settings: the untold
+    // OpenFailure(), and of a damaged file the message 987 naming its kept
+    // copy. Both programs show them (or print them, without a window).
+    static std::vector<std::string> UntoldStartNotices();
 
 private:
     struct Impl;

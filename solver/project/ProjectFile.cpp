@@ -233,13 +233,22 @@ constexpr GridKind kSourceKinds[] = {GridKind::Volt, GridKind::CurrSource, GridK
 
 } // namespace
 
+std::string FinishProjectGroup(const std::filesystem::path& anyName) {
+    const base::InterruptedWrite found = base::FinishInterruptedWrite(ProjectPath(anyName));
+    if (found.why.empty())
+        return {};
+    return base::Msg(found.busy ? 994 : 991) + found.why;
+}
+
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark) {
     ReadReport report;
     const std::filesystem::path wip = ProjectPath(anyName);
-    // A save killed between its renames is finished first: the files read
-    // are all of one version.
-    if (const std::string why = base::FinishInterruptedWrite(wip); !why.empty())
-        report.problems.push_back(base::Msg(991) + why);
+    // A save killed between its renames is finished first, so that the files
+    // read are all of one version; a group that cannot be is not read.
+    if (std::string why = FinishProjectGroup(wip); !why.empty()) {
+        report.problems.push_back(std::move(why));
+        return report;
+    }
     std::string text, error;
     if (!base::ReadFile(wip, text, error) || !ReadProjectText(text, project.options, mark, error)) {
         ResetToNew(project);
@@ -308,10 +317,18 @@ std::string NotesText(const std::vector<std::string>& notes) {
     return text;
 }
 
+std::optional<SaveProblem> SaveOverUnfinishedGroup(const std::filesystem::path& anyName) {
+    if (std::string why = FinishProjectGroup(anyName); !why.empty())
+        return SaveProblem{"", why + "\nThe project was not saved; its files are as they were."};
+    return std::nullopt;
+}
+
 std::optional<SaveProblem> WriteProject(const std::filesystem::path& anyName,
                                         SolverProject& project, char mark,
                                         const std::string& date, const FieldReader& read) {
     const std::filesystem::path wip = ProjectPath(anyName);
+    if (auto unfinished = SaveOverUnfinishedGroup(wip))
+        return unfinished;
     SaveProblem problem;
     const auto texts = ProjectFileTexts(project, mark, date, read, problem);
     if (!texts)

@@ -89,7 +89,19 @@ struct ReadReport {
     bool Complete() const { return projectRead && problems.empty(); }
 };
 
-// Reads a whole project named by any of its files. When the ".wip" cannot be
+// Finishes what a save of the project killed between its renames left
+// (base::FinishInterruptedWrite): empty when the project's files are of one
+// version now, otherwise the message why they are not (991 a list that
+// cannot be followed, 994 another copy still saving), nothing renamed.
+std::string FinishProjectGroup(const std::filesystem::path& anyName);
+
+// A save over a group that cannot be finished is refused: the problem, or
+// nullopt when the group is whole (finished now) and may be compared and
+// written over.
+std::optional<SaveProblem> SaveOverUnfinishedGroup(const std::filesystem::path& anyName);
+
+// Reads a whole project named by any of its files. A group that cannot be
+// finished is not read (FinishProjectGroup's message, nothing read). When the ".wip" cannot be
 // read, the project becomes a new one and nothing else is read; a companion
 // that cannot be read is reported and the others are still read.
 ReadReport ReadProject(const std::filesystem::path& anyName, SolverProject& project, char mark);

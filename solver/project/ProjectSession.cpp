@@ -120,6 +120,14 @@ bool ProjectSession::MayOverwrite() {
 bool ProjectSession::Save() {
     if (ProjectFile == kNotDefined)
         return SaveAs();
+    // Another copy's save killed between its renames is finished (or the
+    // save refused) before the files are compared: the question then names
+    // what that save changed, and No leaves its files whole.
+    if (const auto problem = SaveOverUnfinishedGroup(ProjectFile)) {
+        if (ui_.saveFailed)
+            ui_.saveFailed(*problem);
+        return false;
+    }
     return MayOverwrite() && WriteTo(ProjectFile);
 }
 

@@ -2,17 +2,23 @@
 // no window at all, the exit code says whether the run completed, messages go
 // to standard error, and the user's settings are left as they were.
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "solver/engine/ResultFiles.h"
 #include "tests/solver/engine/Support.h"
+#include "tests/support/InterruptedSave.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -63,6 +69,10 @@ protected:
     int Run(std::string& out, std::string& err) { return Run(folder / "cab.wip", out, err); }
     int Run(const fs::path& project, std::string& out, std::string& err) {
         QProcess p;
+        Start(p, project);
+        return Finish(p, out, err);
+    }
+    void Start(QProcess& p, const fs::path& project) {
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("YRLA_ROOT", QString::fromStdString(root.string()));
         env.remove("DISPLAY");
@@ -72,11 +82,43 @@ protected:
         const QString wip = QString::fromStdString(project.string());
         p.start(QUILLEX_PROGRAM,
                 {"YRLAisCalling", "\"" + wip + "\"", "wsMinimized", "CloseApp", "3"});
+    }
+    int Finish(QProcess& p, std::string& out, std::string& err) {
         EXPECT_TRUE(p.waitForFinished(120000));
         out = p.readAllStandardOutput().toStdString();
         err = p.readAllStandardError().toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
         return p.exitCode();
+    }
+
+    // The cable project saved again with two frequencies in place of three
+    // and another load, as another copy of the program saves it.
+    std::string newWip, newGeo, newImp;
+    std::vector<base::FileText> NewerSave() {
+        newWip = "Quillex project file v2\r\nMade by YRLA\r\n10 30 2\r\n1\r\n0\r\n0\r\n0\r\n"
+                 "0\r\n1\r\n0 0 0\r\n0 0 0\r\n45 0 0\r\n0 0 0\r\n0 0 0\r\n0 0 0\r\n1\r\n"
+                 "nearfieldpointfile\r\n";
+        newGeo = Slurp(folder / "cab.geo");
+        newImp = "3 0.5 50 0 0\r\n";
+        return {{folder / "cab.wip", newWip},
+                {folder / "cab.geo", newGeo},
+                {folder / "cab.imp", newImp}};
+    }
+
+    std::map<std::string, std::string> FolderBytes() {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(folder))
+            files[e.path().filename().string()] = Slurp(e.path());
+        return files;
+    }
+
+    std::size_t CurrentBlocks() {
+        engine::ResultData data;
+        std::string error;
+        EXPECT_TRUE(engine::ReadResultText(Slurp(folder / "cab.current.dat"),
+                                           engine::ResultKind::Current, data, error))
+            << error;
+        return data.blocks.size();
     }
 };
 
@@ -173,4 +215,88 @@ TEST_F(CallerProgram, CavityProjectRunsWithoutAWindow) {
         << error;
     ASSERT_EQ(data.blocks.size(), 1u);
     EXPECT_EQ(data.blocks[0].rows.size(), std::size_t(5 + 2));
+}
+
+// A save of another copy killed after its first rename, whose list of
+// renames was then cut at a line end or inside a name, or names a temporary
+// file that is gone: the run says so (message 991), ends with 1, runs
+// nothing and leaves every file of the folder as it was.
+TEST_F(CallerProgram, DamagedListOfRenamesExitsWithOneAndMovesNothing) {
+    using interruptedsave::Damage;
+    for (const Damage damage :
+         {Damage::CutAtLineEnd, Damage::CutInsideName, Damage::MissingTemporary}) {
+        SCOPED_TRACE(int(damage));
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().find(".tmp") != std::string::npos ||
+                e.path().extension() == ".renames")
+                fs::remove(e.path());
+        interruptedsave::KilledAfterFirstRename(
+            folder / "cab.wip", [&] { EXPECT_EQ(base::WriteFilesAtomic(NewerSave()), "stopped"); },
+            damage);
+        const auto files = FolderBytes();
+        std::string out, err;
+        EXPECT_EQ(Run(out, err), 1);
+        EXPECT_NE(err.find(base::Msg(991)), std::string::npos) << err;
+        EXPECT_EQ(FolderBytes(), files);
+    }
+}
+
+// Another copy of the program between the renames of its save (this test's
+// process, paused there with its locks held): the run waits for it and runs
+// the newer project whole, two frequencies; while that copy stays paused
+// longer than the wait, the run refuses (message 994) with 1 and leaves no
+// result. It never runs the half-renamed project.
+TEST_F(CallerProgram, WaitsForAnotherCopyBetweenItsRenames) {
+    const std::string olderWip = Slurp(folder / "cab.wip"), olderImp = Slurp(folder / "cab.imp");
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released" : "kept paused");
+        Put(folder / "cab.wip", olderWip);
+        Put(folder / "cab.imp", olderImp);
+        std::promise<void> paused, release;
+        std::future<void> resume = release.get_future();
+        base::PauseNextGroupWriteAt(3, [&] {
+            paused.set_value();
+            resume.wait();
+        });
+        std::thread saving([&] { EXPECT_EQ(base::WriteFilesAtomic(NewerSave()), ""); });
+        paused.get_future().wait();
+        Put(folder / "cab.current.dat", "an old result");
+        QProcess p;
+        Start(p, folder / "cab.wip");
+        // The run has removed the old result: it is at the project now.
+        for (int k = 0; k < 6000 && fs::exists(folder / "cab.current.dat"); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string out, err;
+        if (released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            release.set_value();
+            EXPECT_EQ(Finish(p, out, err), 0) << err;
+            EXPECT_EQ(CurrentBlocks(), 2u);
+        } else {
+            EXPECT_EQ(Finish(p, out, err), 1);
+            EXPECT_NE(err.find(base::Msg(994)), std::string::npos) << err;
+            EXPECT_FALSE(fs::exists(folder / "cab.current.dat"));
+            release.set_value();
+        }
+        saving.join();
+        EXPECT_EQ(Slurp(folder / "cab.wip"), newWip);
+        EXPECT_EQ(Slurp(folder / "cab.imp"), newImp);
+    }
+}
+
+// A settings file cut short ("[Sett"): the start says so, naming the kept
+// copy of the damaged file, and the run goes on with the defaults. What a
+// run killed while it wrote its settings left beside the file goes.
+TEST_F(CallerProgram, DamagedSettingsFileIsSaidNamingItsKeptCopy) {
+    Put(ini, "[Sett");
+    const fs::path left = ini.string() + ".tmpK1lled.tmpHa1fWr";
+    Put(left, "[Settings]\nFilePrecision=9\n");
+    fs::permissions(left, fs::perms(0644));
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << err;
+    const fs::path kept = ini.string() + ".damaged";
+    EXPECT_EQ(err, base::Msg(987) + kept.string() + "\n");
+    EXPECT_EQ(Slurp(kept), "[Sett");
+    EXPECT_FALSE(fs::exists(left));
 }

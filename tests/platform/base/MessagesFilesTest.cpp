@@ -10,12 +10,13 @@
 #include <chrono>
 #include <cstdint>
 #include <fcntl.h>
-#include <set>
-#include <sys/file.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -251,7 +252,7 @@ TEST_F(AtomicWrite, GroupKilledBetweenRenamesReadsWholeAfterwards) {
         ASSERT_EQ(base::WriteFilesAtomic(group), "stopped");
         base::StopNextGroupWriteAt(0);
         EXPECT_NE(savefaults::Names(dir), names) << "a kill leaves something";
-        EXPECT_EQ(base::FinishInterruptedWrite(files[0]), "");
+        EXPECT_EQ(base::FinishInterruptedWrite(files[0]).why, "");
         if (step == 1) {
             EXPECT_EQ(contents(), olds);
             // Minutes later the next write takes the leftovers, which had
@@ -268,61 +269,175 @@ TEST_F(AtomicWrite, GroupKilledBetweenRenamesReadsWholeAfterwards) {
     }
 }
 
-// A list of renames that a running copy holds locked is its own to finish;
-// a damaged one, or one naming a file of someone else's, is refused with
-// the file named and nothing renamed.
+// The list of renames of the temporary files `names` of `dir`, as a group
+// write makes it: each name with its file's inode, then the count.
+std::string ListOf(const fs::path& dir, const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+        text += std::to_string(st.st_ino) + " " + name + "\n";
+    }
+    return text + "end " + std::to_string(names.size()) + "\n";
+}
+
+// A list of renames that a running copy holds locked is its own to finish:
+// it is waited for and, while it stays locked, refused as busy, nothing
+// renamed; a damaged one, or one naming a file of someone else's, is refused
+// with the file named and nothing renamed.
 TEST_F(AtomicWrite, InterruptedGroupIsFinishedOnlyWhenSurelyOurs) {
     const fs::path first = dir / "p.wip", list = dir / "p.wip.renames";
     std::ofstream(first) << "old wip";
     std::ofstream(dir / "p.wip.tmpAbc123") << "new wip";
-    std::ofstream(list) << "p.wip.tmpAbc123\n";
-    {
-        const int held = ::open(list.c_str(), O_RDONLY);
+    const std::string whole = ListOf(dir, {"p.wip.tmpAbc123"});
+    std::ofstream(list) << whole;
+    const auto busy = base::InterruptedWrite{
+        list.string() + ": another copy of the program is saving the project", true};
+    for (const fs::path& locked : {list, dir / "p.wip.tmpAbc123"}) {
+        SCOPED_TRACE(locked);
+        const int held = ::open(locked.c_str(), O_RDONLY);
         ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        EXPECT_EQ(base::FinishInterruptedWrite(first), "");
+        const base::InterruptedWrite found =
+            base::FinishInterruptedWrite(first, std::chrono::milliseconds(60));
+        EXPECT_EQ(found.why, busy.why);
+        EXPECT_TRUE(found.busy);
         EXPECT_EQ(savefaults::Bytes(first), "old wip");
+        EXPECT_EQ(savefaults::Bytes(list), whole);
         ::close(held);
     }
-    {
-        const int held = ::open((dir / "p.wip.tmpAbc123").c_str(), O_RDONLY);
-        ASSERT_EQ(::flock(held, LOCK_EX), 0);
-        EXPECT_EQ(base::FinishInterruptedWrite(first), "");
-        EXPECT_EQ(savefaults::Bytes(first), "old wip");
-        ::close(held);
-    }
-    std::ofstream(list) << "p.wip.tmpAbc123"; // cut short
-    EXPECT_EQ(base::FinishInterruptedWrite(first),
+    std::ofstream(list) << whole.substr(0, whole.size() - 1); // cut short
+    EXPECT_EQ(base::FinishInterruptedWrite(first).why,
               list.string() + ": not a list of renames of this program");
     fs::create_directory(dir / "p.geo.tmpFolder");
-    std::ofstream(list) << "p.geo.tmpFolder\np.wip.tmpAbc123\n";
-    EXPECT_EQ(base::FinishInterruptedWrite(first),
+    std::ofstream(list) << "1 p.geo.tmpFolder\n" << whole.substr(0, whole.find("end")) << "end 2\n";
+    EXPECT_EQ(base::FinishInterruptedWrite(first).why,
               (dir / "p.geo.tmpFolder").string() + ": not a temporary file of this program");
     EXPECT_EQ(savefaults::Bytes(first), "old wip");
-    std::ofstream(list) << "p.wip.tmpAbc123\n";
-    EXPECT_EQ(base::FinishInterruptedWrite(first), "");
+    std::ofstream(list) << whole;
+    EXPECT_EQ(base::FinishInterruptedWrite(first).why, "");
     EXPECT_EQ(savefaults::Bytes(first), "new wip");
     EXPECT_FALSE(fs::exists(list));
-    EXPECT_EQ(base::FinishInterruptedWrite(first), "") << "nothing left to do";
+    EXPECT_EQ(base::FinishInterruptedWrite(first).why, "") << "nothing left to do";
+}
+
+// A list that cannot show it is whole, or that names a temporary file which
+// is neither there nor in place, is refused before anything is renamed: the
+// files, the list and the temporaries stay as the kill left them, also
+// across the next write of the group, which is refused too. Each list here
+// is one a group write killed after its first rename left, then damaged.
+TEST_F(AtomicWrite, DamagedListOfRenamesMovesNothing) {
+    const std::vector<fs::path> files{dir / "p.wip", dir / "p.exc", dir / "p.geo"};
+    const fs::path list = dir / "p.wip.renames";
+    const std::vector<base::FileText> group{
+        {files[0], "new wip"}, {files[1], "new exc"}, {files[2], "new geo"}};
+    // The list's lines: the three renames, the last file's first, then its end.
+    const auto lines = [](const std::string& text) { return base::SplitLines(text); };
+    const auto join = [](const std::vector<std::string>& l, std::size_t n) {
+        std::string text;
+        for (std::size_t k = 0; k < n; ++k)
+            text += l[k] + "\n";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+        std::function<std::string(const std::vector<std::string>&)> why;
+    } cases[] = {
+        {"cut at a line end", [&](const std::string& t) { return join(lines(t), 2); },
+         [&](const auto&) { return list.string() + ": not a list of renames of this program"; }},
+        {"cut inside a name", [&](const std::string& t) { return t.substr(0, t.find(".tmp") + 2); },
+         [&](const auto&) { return list.string() + ": not a list of renames of this program"; }},
+        {"one line gone",
+         [&](const std::string& t) {
+             const auto l = lines(t);
+             return l[0] + "\n" + l[2] + "\n" + l[3] + "\n";
+         },
+         [&](const auto&) { return list.string() + ": not a list of renames of this program"; }},
+        {"as the previous version wrote it",
+         [&](const std::string& t) {
+             std::string text;
+             for (const std::string& line : lines(t))
+                 if (!line.starts_with("end "))
+                     text += line.substr(line.find(' ') + 1) + "\n";
+             return text;
+         },
+         [&](const auto&) { return list.string() + ": not a list of renames of this program"; }},
+        {"naming a missing temporary", [](const std::string& t) { return t; },
+         [&](const std::vector<std::string>& left) {
+             return (dir / left.back()).string() +
+                    ": the list of renames names it, but it is not there";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& p : fs::directory_iterator(dir))
+            fs::remove_all(p);
+        for (const fs::path& f : files)
+            std::ofstream(f) << "old " << f.extension().string().substr(1);
+        base::StopNextGroupWriteAt(3); // after the first rename
+        ASSERT_EQ(base::WriteFilesAtomic(group), "stopped");
+        const std::string written = savefaults::Bytes(list);
+        std::vector<std::string> temporaries;
+        for (const std::string& line : lines(written))
+            if (!line.starts_with("end "))
+                temporaries.push_back(line.substr(line.find(' ') + 1));
+        ASSERT_EQ(temporaries.size(), 3u);
+        std::ofstream(list, std::ios::trunc) << c.damage(written);
+        if (std::string_view(c.what) == "naming a missing temporary")
+            fs::remove(dir / temporaries.back());
+        const std::set<std::string> names = savefaults::Names(dir);
+        std::vector<std::string> before;
+        for (const std::string& n : names)
+            before.push_back(savefaults::Bytes(dir / n));
+        const auto unchanged = [&] {
+            EXPECT_EQ(savefaults::Names(dir), names);
+            std::vector<std::string> now;
+            for (const std::string& n : names)
+                now.push_back(savefaults::Bytes(dir / n));
+            EXPECT_EQ(now, before);
+        };
+        const base::InterruptedWrite found = base::FinishInterruptedWrite(files[0]);
+        EXPECT_EQ(found.why, c.why(temporaries));
+        EXPECT_FALSE(found.busy);
+        unchanged();
+        // Minutes later a write of the group, or of one of its files alone,
+        // still takes nothing of it.
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::last_write_time(e.path(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        EXPECT_EQ(base::WriteFilesAtomic(group), c.why(temporaries));
+        base::RemoveLeftoverTemporaries((dir / "p.exc.tmp").string());
+        unchanged();
+    }
 }
 
 TEST(PendingRenames, OnlyWholeListsOfTemporaryNames) {
-    using Names = std::vector<std::string>;
+    using Renames = std::vector<base::PendingRename>;
     const struct {
         std::string_view text;
-        std::optional<Names> names;
+        std::optional<Renames> renames;
     } cases[] = {
-        {"a.wip.tmpAbc123\nb c.geo.tmp000000\n", Names{"a.wip.tmpAbc123", "b c.geo.tmp000000"}},
-        {"a.wip.tmpAbc123", std::nullopt}, // cut inside its last line
+        {"12 a.wip.tmpAbc123\n3 b c.geo.tmp000000\nend 2\n",
+         Renames{{"a.wip.tmpAbc123", 12}, {"b c.geo.tmp000000", 3}}},
+        {"12 a.wip.tmpAbc123\nend 1", std::nullopt},   // cut inside its end line
+        {"12 a.wip.tmpAbc123\n", std::nullopt},        // cut at a line end
+        {"12 a.wip.tmpAbc123\nend 2\n", std::nullopt}, // a line short
+        {"12 a.wip.tmpAbc123\nend 01\n", std::nullopt},
+        {"a.wip.tmpAbc123\nend 1\n", std::nullopt}, // no inode
+        {"a.wip.tmpAbc123\n", std::nullopt},        // as the previous version wrote it
+        {"end 0\n", std::nullopt},
         {"", std::nullopt},
         {"\n", std::nullopt},
-        {".tmpAbc123\n", std::nullopt}, // no target
-        {"a.wip.tmpAbc12\n", std::nullopt},
-        {"a.wip.tmpAb-123\n", std::nullopt},
-        {"../a.wip.tmpAbc123\n", std::nullopt}, // another folder
-        {std::string_view("a\0.wip.tmpAbc123\n", 17), std::nullopt},
+        {"1 .tmpAbc123\nend 1\n", std::nullopt}, // no target
+        {"1 a.wip.tmpAbc12\nend 1\n", std::nullopt},
+        {"1 a.wip.tmpAb-123\nend 1\n", std::nullopt},
+        {"-1 a.wip.tmpAbc123\nend 1\n", std::nullopt},
+        {"99999999999999999999 a.wip.tmpAbc123\nend 1\n", std::nullopt},
+        {"1 ../a.wip.tmpAbc123\nend 1\n", std::nullopt}, // another folder
+        {std::string_view("1 a\0.wip.tmpAbc123\nend 1\n", 25), std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(base::ParsePendingRenames(c.text), c.names) << c.text;
+        EXPECT_EQ(base::ParsePendingRenames(c.text), c.renames) << c.text;
 }
 
 TEST(PendingRenames, FuzzSeedsPassTheirCheck) {
@@ -350,11 +465,24 @@ TEST_F(AtomicWrite, NextWriteRemovesOnlyItsOwnLeftovers) {
     make("a.pro.tmp000000");
     make("a.pro.tmpPublic", true, 0644); // killed after its mode was set
     make("a.pro.tmpRdOnly", true, 0444);
-    const std::set<std::string> kept{
-        make("b.pro.tmpAb3xYz").filename(),   make("a.pro.tmpAb3xY").filename(),
-        make("a.pro.tmpAb3xYz1").filename(),  make("a.pro.tmpAb-xYz").filename(),
-        make("xa.pro.tmpAb3xYz").filename(),  make("a.pro.tmpFresh1", false, 0644).filename(),
-        make("a.pro.tmpLocked", true, 0644).filename(), "a.pro.tmpLinkto", "a.pro.tmpFolder"};
+    // What a write of a temporary file itself leaves beside it: its own
+    // temporary file, Qt's temporary file and lock.
+    make("a.pro.tmpAb3xYz.tmpQw3rty", true, 0644);
+    make("a.pro.tmpGone00.Zx9Yw8", true, 0644);
+    make("a.pro.tmpGone00.lock", true, 0644);
+    const std::set<std::string> kept{make("a.pro.tmpAb3xYz.tmpQw").filename(),
+                                     make("a.pro.tmpAb3xYz.locks").filename(),
+                                     make("a.pro.tmpAb3xYz.notes12").filename(),
+                                     make("a.pro.tmpAb3xYz.Zx9-w8").filename(),
+                                     make("b.pro.tmpAb3xYz").filename(),
+                                     make("a.pro.tmpAb3xY").filename(),
+                                     make("a.pro.tmpAb3xYz1").filename(),
+                                     make("a.pro.tmpAb-xYz").filename(),
+                                     make("xa.pro.tmpAb3xYz").filename(),
+                                     make("a.pro.tmpFresh1", false, 0644).filename(),
+                                     make("a.pro.tmpLocked", true, 0644).filename(),
+                                     "a.pro.tmpLinkto",
+                                     "a.pro.tmpFolder"};
     const int lock = ::open((dir / "a.pro.tmpLocked").c_str(), O_RDONLY);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);

@@ -52,6 +52,19 @@ protected:
         fs::create_directories(IniOf(program).parent_path());
         fs::copy_file(IniOf("YRLA"), IniOf(program));
     }
+    // The names beside the settings file of `program` that start as its
+    // temporary files' do.
+    std::set<std::string> Temporaries(std::string_view program) const {
+        std::set<std::string> names;
+        for (const std::string& n : savefaults::Names(IniOf(program).parent_path()))
+            if (n.starts_with(IniOf(program).filename().string() + ".tmp"))
+                names.insert(n);
+        return names;
+    }
+    // Untouched for minutes, as a killed run's file is found later.
+    static void Age(const fs::path& p) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
 
     fs::path root;
 };
@@ -256,18 +269,14 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
 
 // The working copy lies beside the settings file under the name of its
 // temporary files: one that a killed run left is removed by the next write
-// of the file, while a live store's copy, however old, is kept; none is
-// made in the system's temporary folder.
+// of the file, with what the copy's own writes left beside it (its
+// temporary file, Qt's temporary file and lock, whatever their mode), while
+// a live store's copy, however old, is kept, also after its own saves have
+// rewritten it; none is made in the system's temporary folder.
 TEST_F(RegistryTest, WorkingCopyIsBesideTheFileAndItsLeftoverGoes) {
     Put("YRLA", "[Settings]\nGridSize=10\n");
     const fs::path folder = IniOf("YRLA").parent_path();
-    const auto temporaries = [&] {
-        std::set<std::string> names;
-        for (const std::string& n : savefaults::Names(folder))
-            if (n.starts_with("YRLA.ini.tmp"))
-                names.insert(n);
-        return names;
-    };
+    const auto temporaries = [&] { return Temporaries("YRLA"); };
     // A temporary folder of the test's own.
     const fs::path tmp = root / "tmp";
     fs::create_directory(tmp);
@@ -283,30 +292,40 @@ TEST_F(RegistryTest, WorkingCopyIsBesideTheFileAndItsLeftoverGoes) {
     const fs::path left = folder / "YRLA.ini.tmpK1lled";
     std::ofstream(left) << "[Settings]\nGridSize=77\n";
     fs::permissions(left, fs::perms(0644));
-    const auto age = [](const fs::path& p) {
-        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(5));
-    };
+    const auto age = Age;
     age(left);
+    for (const char* beside : {".tmpHa1fWr", ".Qt0Tmp", ".lock"}) {
+        const fs::path p = left.string() + beside;
+        std::ofstream(p) << "[Settings]\nGridSize=78\n";
+        fs::permissions(p, fs::perms(0644));
+        age(p);
+    }
     {
         sys::Registry live;
         const std::set<std::string> copies = temporaries();
         ASSERT_EQ(copies.size(), 1u) << "the killed run's copy went, this store's is there";
         EXPECT_FALSE(copies.contains(left.filename().string()));
         EXPECT_EQ(inTmp(), 0u);
-        age(folder / *copies.begin());
-        {
-            sys::Registry other;
-            other.WriteInteger("Settings", "GridSize", 20);
-            EXPECT_EQ(other.Sync(), "");
+        // Another store saves while the live one's copy is old: first as
+        // the live store read it, then after the live store's own save.
+        for (const auto& [name, value] : {std::pair("GridSize", 20), std::pair("Language", 1)}) {
+            SCOPED_TRACE(name);
+            age(folder / *copies.begin());
+            {
+                sys::Registry other;
+                other.WriteInteger("Settings", name, value);
+                EXPECT_EQ(other.Sync(), "");
+            }
+            EXPECT_EQ(temporaries(), copies) << "a live store's copy is kept";
+            live.WriteInteger("Settings", "Zoom", value + 2);
+            EXPECT_EQ(live.Sync(), "");
         }
-        EXPECT_EQ(temporaries(), copies) << "a live store's copy is kept";
-        live.WriteInteger("Settings", "Zoom", 3);
-        EXPECT_EQ(live.Sync(), "");
     }
     EXPECT_EQ(temporaries(), std::set<std::string>{});
     sys::Registry again;
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 0), 20);
     EXPECT_EQ(again.ReadInteger("Settings", "Zoom", 0), 3);
+    EXPECT_EQ(again.ReadInteger("Settings", "Language", 0), 1);
 }
 
 // A full disk leaves the working copy empty: the store must not publish it

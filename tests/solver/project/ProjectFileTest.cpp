@@ -3,6 +3,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
+#include "tests/support/InterruptedSave.h"
 #include "tests/support/TempFolder.h"
 
 #include "tests/solver/project/GridRows.h"
@@ -336,6 +337,59 @@ TEST(ProjectFile, SaveKilledBetweenRenamesReadsAsOneVersion) {
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_EQ(report.problems[0], base::Msg(991) + (dir / "p.wip.renames").string() +
                                       ": not a list of renames of this program");
+}
+
+// A save killed after its first rename whose list of renames was then cut,
+// or names a temporary file that is gone: the project is not read (message
+// 991 naming the list or the file), and its files, the list and the
+// temporaries stay as they were, for the next Open too.
+TEST(ProjectFile, DamagedListOfRenamesIsNotRead) {
+    using interruptedsave::Damage;
+    const struct {
+        Damage damage;
+        const char* why; // after the path of the list, or of the missing temporary
+    } cases[] = {
+        {Damage::CutAtLineEnd, ": not a list of renames of this program"},
+        {Damage::CutInsideName, ": not a list of renames of this program"},
+        {Damage::MissingTemporary, ": the list of renames names it, but it is not there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.damage));
+        TempDir dir;
+        SolverProject old = BuiltProject();
+        ASSERT_FALSE(WriteProject(dir / "p.wip", old, ',', "d"));
+        SolverProject changed = BuiltProject();
+        changed.options.nofreq = "31";
+        changed.notes = {"new notes"};
+        std::filesystem::path missing;
+        const std::filesystem::path list = interruptedsave::KilledAfterFirstRename(
+            dir / "p.wip",
+            [&] {
+                ASSERT_TRUE(WriteProject(dir / "p.wip", changed, ',', "d"));
+                for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                    if (e.path().filename().string().starts_with("p.wip.tmp"))
+                        missing = e.path();
+            },
+            c.damage);
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            files[e.path().filename().string()] = Slurp(e.path());
+        ASSERT_EQ(files.size(), 6u + 1 + 5 - (c.damage == Damage::MissingTemporary))
+            << "six files, the list, the five temporaries not in place";
+        for (int twice = 0; twice < 2; ++twice) {
+            SolverProject read(InputGrids(12, 6, 6, 6));
+            const ReadReport report = ReadProject(dir / "p.wip", read, ',');
+            EXPECT_FALSE(report.projectRead);
+            ASSERT_EQ(report.problems.size(), 1u);
+            const std::filesystem::path named =
+                c.damage == Damage::MissingTemporary ? missing : list;
+            EXPECT_EQ(report.problems[0], base::Msg(991) + named.string() + c.why);
+            std::map<std::string, std::string> now;
+            for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+                now[e.path().filename().string()] = Slurp(e.path());
+            EXPECT_EQ(now, files);
+        }
+    }
 }
 
 // Blank wire rows: saving removes them and the sources keep their wires.

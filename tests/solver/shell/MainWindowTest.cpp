@@ -19,6 +19,7 @@
 #include "solver/shell/Summary.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
+#include "tests/support/InterruptedSave.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowInput.h"
 
@@ -54,6 +55,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -1282,4 +1284,95 @@ TEST(MainWindow, SaveAsksBeforeOverwritingAnotherWindowsSave) {
         .Answer(forms::mrNo);
     ChooseMenu(first, "File", "Save project");
     EXPECT_EQ(saved(), std::pair(std::string("0.001"), std::string("500")));
+}
+
+namespace {
+
+// The files of a folder with their bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// Another program's save of the project `wip` with the stop frequency 500
+// and other notes, killed after its first rename, its list then damaged.
+void OtherProgramsKilledSave(const std::string& wip, interruptedsave::Damage damage) {
+    quill::SolverProject other;
+    ASSERT_TRUE(quill::ReadProject(wip, other, '.').Complete());
+    other.options.stopfreq = "500";
+    other.notes = {"the other program's notes"};
+    interruptedsave::KilledAfterFirstRename(
+        wip, [&] { ASSERT_TRUE(quill::WriteProject(wip, other, '.', "other date")); }, damage);
+}
+
+} // namespace
+
+// Open of a project whose last save was killed between its renames and whose
+// list of renames was then cut, or names a temporary file that is gone: the
+// message names the list or the file, the project open stays, and the other
+// project's files, list and temporaries are left as they were.
+TEST(MainWindow, OpenRefusesAProjectWithADamagedListOfRenames) {
+    using interruptedsave::Damage;
+    for (const Damage damage :
+         {Damage::CutAtLineEnd, Damage::CutInsideName, Damage::MissingTemporary}) {
+        SCOPED_TRACE(int(damage));
+        TempDir dir;
+        const std::string a = (dir / "a.wip").string(), b = (dir / "b.wip").string();
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.show();
+        forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(b));
+        OpenSavedDipole(w, dir.path(), false);
+        forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
+        ChooseMenu(w, "File", "Save project as...");
+        ASSERT_EQ(w.Session.ProjectFile, a);
+        OtherProgramsKilledSave(b, damage);
+        const auto files = FolderBytes(dir.path());
+
+        forms::CurrentScript().ExpectOpenFile().Answer(forms::Q(b));
+        forms::CurrentScript().ExpectMessage().WithCaption("Error !").Containing(
+            forms::Q(base::Msg(991)));
+        ChooseMenu(w, "File", "Open project...");
+        EXPECT_EQ(w.Session.ProjectFile, a);
+        EXPECT_EQ(w.windowTitle().toStdString(), "Quillex - " + a);
+        EXPECT_EQ(w.Field("stopfreq")->text(), "400");
+        EXPECT_EQ(FolderBytes(dir.path()), files);
+    }
+}
+
+// A save over a project whose last save, by another program, was killed
+// between its renames: that save is finished first, so the question names
+// every file it changed, and No leaves its project whole, without its list
+// of renames and its temporary files.
+TEST(MainWindow, SaveFinishesAHalfRenamedSaveBeforeItAsks) {
+    TempDir dir;
+    const std::string a = (dir / "a.wip").string();
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    forms::CurrentScript().ExpectSaveFile().Answer(forms::Q(a));
+    OpenSavedDipole(w, dir.path(), false);
+    w.WireGrid->model()->setData(w.WireGrid->model()->index(0, 7), "0.002", Qt::EditRole);
+    ASSERT_TRUE(w.Session.Modified);
+    OtherProgramsKilledSave(a, interruptedsave::Damage::None);
+
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithText(forms::Q(base::Msg(992) + "a.wip, a.txt" + base::Msg(993)))
+        .Answer(forms::mrNo);
+    ChooseMenu(w, "File", "Save project");
+    EXPECT_TRUE(w.Session.Modified);
+    quill::SolverProject saved;
+    ASSERT_TRUE(quill::ReadProject(a, saved, '.').Complete());
+    EXPECT_EQ(saved.options.stopfreq, "500");
+    EXPECT_EQ(saved.grids.WireGrid[0][7], "0.001");
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : FolderBytes(dir.path()))
+        if (name.starts_with("a."))
+            names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"a.cxc", "a.exc", "a.geo", "a.imp", "a.txt", "a.wip"}));
 }
