@@ -550,7 +550,8 @@ void TMainForm::SaveBackupProject() {
 }
 
 std::string TMainForm::ProjectPath(const std::string& path) {
-    fs::path p = sys::FromWindowsPath(path);
+    // Chosen by the user or given by the system: a "\" is part of a name.
+    fs::path p = path;
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
