@@ -36,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -229,8 +230,8 @@ TEST_F(SystemAnalysisTest, ARecoveryCopyThatCannotBeWrittenIsToldOnceAndTheRunsG
 // progress steps or once it has ended. A click with the junction tool, the
 // shortcut of the command and its menu chosen again by two clicks, given
 // while the core computes, must neither act in the run nor after it: no
-// junction, no second run. The progress window is on the screen before the
-// core starts.
+// junction, no second run. The progress window is on the screen, centred,
+// before the core starts.
 TEST_F(SystemAnalysisTest, InputGivenWhileARunComputesIsDroppedNotActedOnLater) {
     DrawnModelA();
     const size_t junctions = form->Model.ZoneList[0].Junctions.size();
@@ -260,6 +261,7 @@ TEST_F(SystemAnalysisTest, InputGivenWhileARunComputesIsDroppedNotActedOnLater) 
         std::function<void()> whileComputing;
         int calls = 0;
         bool progressPainted = false;
+        QPoint progressCentre{-1000, -1000}; // from the screen's centre
         void Compute(const fs::path&, const fs::path&) override {
             ++calls;
             if (whileComputing)
@@ -268,6 +270,8 @@ TEST_F(SystemAnalysisTest, InputGivenWhileARunComputesIsDroppedNotActedOnLater) 
     } core;
     core.whileComputing = [&] {
         core.progressPainted = CompInProgress->isVisible() && painted.paints > 0;
+        core.progressCentre = CompInProgress->frameGeometry().center() -
+                              CompInProgress->screen()->availableGeometry().center();
         QTimer::singleShot(0, form.get(), [&] {
             testsupport::UserClick(*form->PBox, QPoint(sx, sy));
             testsupport::UserKey(*form->PBox, Qt::Key_L, Qt::ControlModifier);
@@ -288,6 +292,7 @@ TEST_F(SystemAnalysisTest, InputGivenWhileARunComputesIsDroppedNotActedOnLater) 
 
     EXPECT_EQ(core.calls, 1);
     EXPECT_TRUE(core.progressPainted);
+    EXPECT_LE(core.progressCentre.manhattanLength(), 2); // centred on the screen
     EXPECT_EQ(form->Model.ZoneList[0].Junctions.size(), junctions);
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
