@@ -279,6 +279,34 @@ std::string Reason(int err) {
 
 enum class Made { Created, Exists, Failed };
 
+bool WriteWhole(int fd, const QByteArray& text, std::string& error) {
+    errno = 0;
+    if (::write(fd, text.constData(), size_t(text.size())) == text.size())
+        return true;
+    error = Reason(errno ? errno : ENOSPC);
+    return false;
+}
+
+// Where a folder takes no hard links: created exclusively and written at
+// once, locked meanwhile, as earlier versions did.
+Made CreateLockFileInPlace(const std::string& path, const QByteArray& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Made::Exists;
+        error = Reason(errno);
+        return Made::Failed;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (!WriteWhole(fd, text, error)) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return Made::Failed;
+    }
+    HeldLock() = HeldLockFile{path, fd};
+    return Made::Created;
+}
+
 // The lock file with its holder in it from the first moment: the lines go
 // into a temporary file, which then gets the lock's name by a hard link, and
 // that fails when the name is taken, as an exclusive creation does. A kill
@@ -295,11 +323,9 @@ Made CreateLockFile(const std::string& path, std::string& error) {
         return Made::Failed;
     }
     const QByteArray text = OurLockText();
-    const bool written = ::write(tfd, text.constData(), size_t(text.size())) == text.size();
-    const int writeErr = errno;
+    const bool written = WriteWhole(tfd, text, error);
     ::close(tfd);
     if (!written) {
-        error = Reason(writeErr ? writeErr : ENOSPC);
         ::unlink(temporary.c_str());
         return Made::Failed;
     }
@@ -309,6 +335,8 @@ Made CreateLockFile(const std::string& path, std::string& error) {
     if (!linked) {
         if (linkErr == EEXIST)
             return Made::Exists;
+        if (linkErr == EPERM || linkErr == EOPNOTSUPP || linkErr == ENOTSUP)
+            return CreateLockFileInPlace(path, text, error);
         error = Reason(linkErr);
         return Made::Failed;
     }
