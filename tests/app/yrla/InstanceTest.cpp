@@ -267,6 +267,27 @@ TEST_F(Program, AStartKilledWhileWritingItsLockLeavesNoLockBehind) {
     next.waitForFinished(5000);
 }
 
+// A home folder whose name holds a "\" (an ordinary character here): the
+// data library is seeded under it, and nothing is made beside it.
+TEST_F(Program, AHomeWithABackslashKeepsTheDataLibraryUnderIt) {
+    const QString home = dir.path() + "/back\\slash";
+    fs::create_directories(home.toStdString());
+    QProcess p;
+    Start(p, [&](QProcessEnvironment& env) {
+        for (const char* v : {"YRLA_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.remove(v);
+        env.insert("HOME", home);
+    });
+    const fs::path data = home.toStdString() + "/.local/share/YRLA";
+    for (int i = 0; i < 250 && !fs::is_directory(data / "Data library" / "Cables"); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(fs::is_directory(data / "Projects"));
+    EXPECT_TRUE(fs::is_directory(data / "Data library" / "Cables" / "Parameters"));
+    p.kill();
+    p.waitForFinished(5000);
+    EXPECT_FALSE(fs::exists(dir.path().toStdString() + "/back"));
+}
+
 // A lock that cannot be created (its folder full or not writable) would let
 // a second copy start beside this one, and a silent end would leave the user
 // guessing: the start says why and ends with a code other than 0.
