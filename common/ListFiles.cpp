@@ -212,9 +212,10 @@ void TListFiles::FormShow() {
 }
 
 void TListFiles::EditFolderChange() {
+    // Typed or chosen by the user: a "\" is part of a name.
     const QString text = EditFolder->text();
-    Folder = sys::FromWindowsPath(text.toStdString());
-    if (!text.trimmed().endsWith('/') && !text.trimmed().endsWith('\\'))
+    Folder = text.toStdString();
+    if (!text.trimmed().endsWith('/'))
         Folder += "/";
     FillFileList();
     fillistaClick();
@@ -271,7 +272,7 @@ void TListFiles::Button1Click() {
     // With Shift: the program's own folder dialog.
     BrowseWithShift = false;
     std::error_code ec;
-    const std::string typed = sys::FromWindowsPath(EditFolder->text().toStdString());
+    const std::string typed = EditFolder->text().toStdString();
     const std::string start =
         fs::is_directory(typed, ec)
             ? typed

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using forms::Tr;
@@ -40,6 +41,12 @@ TCompInProgress::~TCompInProgress() = default;
 
 void TCompInProgress::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Centred on the screen, where a computation's user looks for it.
+    if (const QScreen* s = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
     busy_ = std::make_unique<forms::BusyCursor>();
 }
 

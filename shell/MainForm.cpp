@@ -5,6 +5,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/InputHold.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/ScreenFit.h"
 #include "platform/pictures/Pictures.h"
@@ -26,6 +27,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -40,6 +42,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <set>
 #include <system_error>
@@ -243,7 +246,17 @@ void TMainForm::ShowComputationInProgress(bool shown) {
     if (!CompInProgress)
         return;
     if (shown) {
+        // Seen from the start: a window just shown is painted once the
+        // window system has put it on the screen, and the computation takes
+        // the event loop until it ends.
         CompInProgress->show();
+        CompInProgress->raise();
+        QElapsedTimer waited;
+        waited.start();
+        const QWindow* window = CompInProgress->windowHandle();
+        do
+            forms::ProcessEventsDroppingInput();
+        while (window && !window->isExposed() && waited.elapsed() < 500);
         CompInProgress->repaint();
     } else {
         CompInProgress->hide();
@@ -254,14 +267,16 @@ void TMainForm::ShowProgress(const QString& what, int done, int total) {
     if (done >= total) {
         ProgressBar1->hide();
         statusBar()->clearMessage();
+        forms::ProcessEventsDroppingInput();
         return;
     }
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(done);
     ProgressBar1->show();
     statusBar()->showMessage(what);
-    // Paints and timers, but no clicks or keys: the step runs inside a handler.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paints and timers; the clicks and keys given meanwhile are dropped, not
+    // kept to act when the work is over: the step runs inside a handler.
+    forms::ProcessEventsDroppingInput();
 }
 
 forms::WireSolverDialog& TMainForm::WireSolver() {
@@ -550,7 +565,8 @@ void TMainForm::SaveBackupProject() {
 }
 
 std::string TMainForm::ProjectPath(const std::string& path) {
-    fs::path p = sys::FromWindowsPath(path);
+    // Chosen by the user or given by the system: a "\" is part of a name.
+    fs::path p = path;
     std::string ext = p.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });

@@ -260,7 +260,7 @@ const std::array<DataFolderEntry, 23>& DataFolderTable() {
 }
 
 std::string FolderText(std::string_view folder) {
-    std::string text = sys::FromWindowsPath(folder);
+    std::string text(folder);
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     if (text.empty() || text.back() != '/')
@@ -278,8 +278,11 @@ std::string DefaultFolder(const DataFolderEntry& entry, const fs::path& root,
 void LoadPaths(sys::Registry& store, DataLibraryFolders& folders, const fs::path& root,
                const fs::path& programFolder) {
     for (const auto& e : DataFolderTable()) {
-        std::string folder =
-            FolderText(store.ReadString("Paths", e.Value, DefaultFolder(e, root, programFolder)));
+        // Only a stored folder may be of the Windows form; the defaults lie
+        // under the root as the system gave it.
+        const std::string stored = store.ReadString("Paths", e.Value);
+        std::string folder = stored.empty() ? DefaultFolder(e, root, programFolder)
+                                            : FolderText(sys::FromWindowsPath(stored));
         std::error_code ec;
         if (!fs::is_directory(fs::path(folder), ec))
             folder = FolderText(root.string());

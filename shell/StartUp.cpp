@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLockFile>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSysInfo>
@@ -40,24 +39,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 TSplash* Splash = nullptr;
-
-namespace {
-
-std::unique_ptr<QLockFile>& HeldLock() {
-    static std::unique_ptr<QLockFile> lock;
-    return lock;
-}
-
-} // namespace
 
 TSplash::TSplash(std::function<QDateTime()> now, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
@@ -210,19 +204,19 @@ namespace {
 // name, host name, machine id, boot id), and whether it is known to have
 // ended: recorded on this machine in this boot and no such process runs, or
 // one that is no copy of the program. The lock of another machine is never
-// known to be free.
+// known to be free. A file without its five lines names no holder: a start
+// killed while writing it in the manner of earlier versions left it so.
 struct LockHolder {
     qint64 Pid = 0;
     std::string Host;
     bool Ended = false;
 };
 
-std::optional<LockHolder> RecordedHolder(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+std::optional<LockHolder> HolderOf(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 6)
         return std::nullopt;
-    const QList<QByteArray> lines = file.read(4096).split('\n');
-    const auto line = [&](qsizetype i) { return i < lines.size() ? lines[i] : QByteArray(); };
+    const auto line = [&](qsizetype i) { return lines[i]; };
     LockHolder h;
     bool ok = false;
     h.Pid = line(0).toLongLong(&ok);
@@ -252,6 +246,136 @@ std::optional<LockHolder> RecordedHolder(const std::string& path) {
     return h;
 }
 
+QByteArray ReadLockText(int fd) {
+    QByteArray text(4096, '\0');
+    const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
+    text.resize(n > 0 ? qsizetype(n) : 0);
+    return text;
+}
+
+// The lines of this process's lock, those earlier versions wrote.
+QByteArray OurLockText() {
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return QByteArray::number(pid) + '\n' + QFileInfo(exe).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+// The lock held: its file open and locked (flock) until the orderly end.
+struct HeldLockFile {
+    std::string Path;
+    int Fd = -1;
+};
+
+std::optional<HeldLockFile>& HeldLock() {
+    static std::optional<HeldLockFile> lock;
+    return lock;
+}
+
+std::string Reason(int err) {
+    return std::generic_category().message(err);
+}
+
+enum class Made { Created, Exists, Failed };
+
+bool WriteWhole(int fd, const QByteArray& text, std::string& error) {
+    errno = 0;
+    if (::write(fd, text.constData(), size_t(text.size())) == text.size())
+        return true;
+    error = Reason(errno ? errno : ENOSPC);
+    return false;
+}
+
+// Where a folder takes no hard links: created exclusively and written at
+// once, locked meanwhile, as earlier versions did.
+Made CreateLockFileInPlace(const std::string& path, const QByteArray& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return Made::Exists;
+        error = Reason(errno);
+        return Made::Failed;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (!WriteWhole(fd, text, error)) {
+        ::unlink(path.c_str());
+        ::close(fd);
+        return Made::Failed;
+    }
+    HeldLock() = HeldLockFile{path, fd};
+    return Made::Created;
+}
+
+// The lock file with its holder in it from the first moment: the lines go
+// into a temporary file, which then gets the lock's name by a hard link, and
+// that fails when the name is taken, as an exclusive creation does. A kill
+// at any point leaves no lock file or a whole one (and, at worst, a
+// temporary file that a later start removes).
+Made CreateLockFile(const std::string& path, std::string& error) {
+    const std::filesystem::path temporary = base::NewTemporaryFile(path + ".tmp", error);
+    if (temporary.empty())
+        return Made::Failed;
+    const int tfd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+    if (tfd < 0) {
+        error = Reason(errno);
+        ::unlink(temporary.c_str());
+        return Made::Failed;
+    }
+    const QByteArray text = OurLockText();
+    const bool written = WriteWhole(tfd, text, error);
+    ::close(tfd);
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return Made::Failed;
+    }
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
+    const int linkErr = errno;
+    ::unlink(temporary.c_str());
+    if (!linked) {
+        if (linkErr == EEXIST)
+            return Made::Exists;
+        if (linkErr == EPERM || linkErr == EOPNOTSUPP || linkErr == ENOTSUP)
+            return CreateLockFileInPlace(path, text, error);
+        error = Reason(linkErr);
+        return Made::Failed;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    HeldLock() = HeldLockFile{path, fd};
+    return Made::Created;
+}
+
+enum class Removed { Yes, Held, Changed, Failed };
+
+// Removes a lock file that no copy holds: the same file (not one a copy put
+// there meanwhile), locked by nobody on this machine, and, when it named no
+// holder, naming none still.
+Removed RemoveLeftLock(const std::string& path, bool namedNoHolder, int& err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT ? Removed::Changed : Removed::Failed;
+    }
+    Removed result = Removed::Yes;
+    struct stat held {
+    }, now{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        err = errno;
+        result = err == EWOULDBLOCK ? Removed::Held : Removed::Failed;
+    } else if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &now) != 0 ||
+               held.st_ino != now.st_ino || held.st_dev != now.st_dev ||
+               (namedNoHolder && HolderOf(ReadLockText(fd)))) {
+        result = Removed::Changed;
+    } else if (::unlink(path.c_str()) != 0) {
+        err = errno;
+        result = Removed::Failed;
+    }
+    ::close(fd);
+    return result;
+}
+
 } // namespace
 
 InstanceLock AcquireInstanceLock(std::string& reason) {
@@ -269,55 +393,72 @@ InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason) {
     // Lives with the process until ReleaseInstanceLock.
     if (HeldLock())
         return InstanceLock::Acquired;
-    auto candidate = std::make_unique<QLockFile>(QString::fromStdString(path));
-    // A lock of another machine counts as held however old it is: only a
-    // holder known to have ended makes it stale.
-    candidate->setStaleLockTime(0);
-    errno = 0;
-    if (candidate->tryLock(0)) {
-        HeldLock() = std::move(candidate);
-        return InstanceLock::Acquired;
-    }
-    int err = errno;
-    if (candidate->error() == QLockFile::LockFailedError) {
-        const std::optional<LockHolder> holder = RecordedHolder(path);
-        if (!holder || !holder->Ended) {
-            reason = path;
-            if (holder)
-                reason +=
-                    " is held by process " + std::to_string(holder->Pid) + " on " + holder->Host;
+    reason.clear();
+    std::string taken;
+    // A few rounds: another copy may take or leave the file in between.
+    for (int round = 0; round < 4; ++round) {
+        std::string error;
+        const Made made = CreateLockFile(path, error);
+        if (made == Made::Created) {
+            reason = taken;
+            return InstanceLock::Acquired;
+        }
+        // A lock left in a folder where nothing can be made any more is
+        // told as such below.
+        struct stat there {};
+        if (made == Made::Failed && ::lstat(path.c_str(), &there) != 0) {
+            // Without the lock a second copy could not be told from this one.
+            reason = path + ": " + error;
+            return InstanceLock::NotCreated;
+        }
+        std::optional<LockHolder> holder;
+        {
+            QFile file(QString::fromStdString(path));
+            if (!file.open(QIODevice::ReadOnly))
+                continue; // gone meanwhile
+            holder = HolderOf(file.read(4096));
+        }
+        // A lock of another machine counts as held however old it is: only a
+        // holder known to have ended makes it stale.
+        if (holder && !holder->Ended) {
+            reason =
+                path + " is held by process " + std::to_string(holder->Pid) + " on " + holder->Host;
             return InstanceLock::HeldByAnotherCopy;
         }
-        // Left by a copy that has ended, and the lock file kept it: tell why
-        // it could not be removed instead of taking it for a running copy.
-        errno = 0;
-        const bool removed = candidate->removeStaleLockFile();
-        err = errno;
-        if (removed) {
-            if (candidate->tryLock(0)) {
-                HeldLock() = std::move(candidate);
-                return InstanceLock::Acquired;
-            }
-            if (candidate->error() == QLockFile::LockFailedError) {
-                reason = path; // another copy started meanwhile
-                return InstanceLock::HeldByAnotherCopy;
-            }
-            err = errno;
-        } else if (err == EWOULDBLOCK) {
-            reason = path; // its holder runs after all
+        int err = 0;
+        switch (RemoveLeftLock(path, !holder, err)) {
+        case Removed::Yes:
+            taken = path + (holder ? ", which named process " + std::to_string(holder->Pid) +
+                                         ", which has ended"
+                                   : ", which named no running copy");
+            continue;
+        case Removed::Changed:
+            continue;
+        case Removed::Held:
+            reason = path; // its holder runs after all, or writes it right now
             return InstanceLock::HeldByAnotherCopy;
+        case Removed::Failed:
+            // Left behind and kept by its folder: tell why and what to do
+            // instead of taking it for a running copy.
+            reason =
+                path + ": " + Reason(err) +
+                (holder ? " (left by process " + std::to_string(holder->Pid) + ", which has ended)"
+                        : " (the file names no running copy; remove it when no copy of the "
+                          "program runs)");
+            return InstanceLock::NotCreated;
         }
-        reason = path + ": " + (err ? std::generic_category().message(err) : "not removed") +
-                 " (left by process " + std::to_string(holder->Pid) + ", which has ended)";
-        return InstanceLock::NotCreated;
     }
-    // Without the lock a second copy could not be told from this one.
-    reason = path + ": " + (err ? std::generic_category().message(err) : "not created");
-    return InstanceLock::NotCreated;
+    reason = path; // taken and left by other copies all the while
+    return InstanceLock::HeldByAnotherCopy;
 }
 
 void ReleaseInstanceLock() {
-    HeldLock().reset();
+    if (std::optional<HeldLockFile>& held = HeldLock()) {
+        ::unlink(held->Path.c_str());
+        if (held->Fd >= 0)
+            ::close(held->Fd);
+        held.reset();
+    }
 }
 
 void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {

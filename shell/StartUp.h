@@ -54,13 +54,16 @@ int RunStartUp(StartUpEnvironment environment);
 
 // The single-instance lock of a data folder, beside its working folder "Bin":
 // held from the start to the orderly end, so a second copy with the same
-// data folder stops whatever session or machine it runs in. A lock left by a
-// copy that has ended on this machine does not block; one of another machine
-// counts as held.
+// data folder stops whatever session or machine it runs in. The file holds
+// its holder from the moment it is there (no kill leaves it empty or half
+// written). A lock left by a copy that has ended on this machine does not
+// block, nor does one that names no holder and that no process here holds;
+// one of another machine counts as held.
 enum class InstanceLock { Acquired, HeldByAnotherCopy, NotCreated };
 // `reason` names the lock file and its holder when it is held, and says why
 // the lock could not be taken when it is not (a full or unwritable folder, a
-// lock left behind that cannot be removed).
+// lock left behind that cannot be removed). Acquired, it names a lock file
+// left behind that was taken, and is empty otherwise.
 InstanceLock AcquireInstanceLock(std::string& reason);
 InstanceLock AcquireInstanceLock(const std::string& path, std::string& reason);
 // Ends holding the lock and removes its file: another machine could not tell

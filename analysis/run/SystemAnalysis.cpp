@@ -19,6 +19,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/InputHold.h"
 #include "platform/forms/Kit.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/StartUpForms.h"
@@ -279,6 +280,9 @@ void TSystemAnalysis::RunSystemAnalysis(int zoneIndex, int unitIndex, int portIn
                                         bool multiPoint, bool fromTestGenerator, bool diffVoltage,
                                         bool computeEquivalent, bool afterWireSolver,
                                         bool fdtdCables) {
+    // The run holds the window to its end: what the user clicks or types
+    // meanwhile outside its dialogs is dropped, never acted on afterwards.
+    const forms::InputHold hold;
     analysis::RunRequest r;
     r.Zone = zoneIndex, r.Unit = unitIndex, r.Port = portIndex, r.Junction = junctionIndex;
     r.Inside = insideSide;

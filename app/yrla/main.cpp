@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         std::cerr << "yrla: already running: " << reason << '\n';
         return 0;
     }
+    // A lock file that no running copy held was taken: said, not hidden.
+    if (lock == InstanceLock::Acquired && !reason.empty())
+        std::cerr << "yrla: took the lock file " << reason << '\n';
     forms::Application app(argc, argv);
     if (lock == InstanceLock::NotCreated) {
         // Without its lock a later start would take this copy for none.

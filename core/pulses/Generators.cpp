@@ -668,9 +668,7 @@ Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::strin
 }
 
 std::filesystem::path GeneratorFiles::Path(const std::string& name) const {
-    std::string n = name;
-    std::replace(n.begin(), n.end(), '\\', '/');
-    const std::filesystem::path p(n);
+    const std::filesystem::path p(base::FromWindowsPath(name));
     return p.is_absolute() ? p : folder / p;
 }
 

@@ -1015,9 +1015,7 @@ Eigen::RowVectorXcd MeasuredFilter::At(double f, double sveng) const {
 }
 
 fs::path RunState::Resolve(const std::string& name) const {
-    std::string n = name;
-    std::replace(n.begin(), n.end(), '\\', '/');
-    fs::path p(n);
+    const fs::path p(base::FromWindowsPath(name));
     return p.is_absolute() ? p : folder / p;
 }
 

@@ -692,14 +692,26 @@ bool FileExists(const std::filesystem::path& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::string FromWindowsPath(std::string_view path) {
+namespace {
+
+std::string EverySeparatorSlash(std::string_view path) {
     std::string result(path);
     std::replace(result.begin(), result.end(), '\\', '/');
     return result;
 }
 
+} // namespace
+
+std::string FromWindowsPath(std::string_view path) {
+    if (path.find('/') != std::string_view::npos)
+        return std::string(path);
+    return EverySeparatorSlash(path);
+}
+
 bool FileExistsAnySeparator(std::string_view name) {
-    return FileExists(FromWindowsPath(name));
+    if (FileExists(std::string(name)))
+        return true;
+    return name.find('\\') != std::string_view::npos && FileExists(EverySeparatorSlash(name));
 }
 
 } // namespace base

@@ -160,9 +160,12 @@ bool FileExists(const std::filesystem::path& path);
 
 // The Windows-separator rule for names stored by or for the Windows program
 // ("\Bin\stsp.pkt", "C:\x\y.par", "sub\file.geo"): every "\" is read as
-// "/". Nothing else changes: a drive letter stays as text.
+// "/". Nothing else changes: a drive letter stays as text. A name that holds a
+// "/" is one of this system, where "\" is an ordinary character of a file
+// name ("/home/back\slash/bs.pro"): it stays as it is.
 std::string FromWindowsPath(std::string_view path);
-// FileExists for a stored name under the Windows-separator rule.
+// FileExists for a stored name: the name as it stands, else with every "\"
+// read as "/" (a Windows sub-path put behind a folder of this system).
 bool FileExistsAnySeparator(std::string_view name);
 
 } // namespace base

@@ -4,6 +4,7 @@
 #include "platform/forms/Kit.h"
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/InputHold.h"
 #include "platform/forms/ModalStack.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,7 @@ std::vector<QPointer<Form>>& Stack() {
 } // namespace
 
 ModalScope::ModalScope(Form* form) {
+    DropInputBeforeModal();
     Stack().push_back(form);
     if (qGuiApp && QGuiApplication::overrideCursor()) {
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -59,6 +61,10 @@ bool IsTopModal(const Form* form) {
 
 Form* TopModalForm() {
     return Stack().empty() ? nullptr : Stack().back().data();
+}
+
+std::size_t ModalDepth() {
+    return Stack().size();
 }
 
 // Gives a button its modal result. It remembers on `released` (which comes

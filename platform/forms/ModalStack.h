@@ -3,6 +3,8 @@
 // the service's access to a form's modal machinery.
 #include "platform/forms/Form.h"
 
+#include <cstddef>
+
 namespace forms::detail {
 
 // One open modal interaction: a form, or a box or dialog (form null). A form
@@ -22,6 +24,8 @@ private:
 
 bool IsTopModal(const Form* form);
 Form* TopModalForm();
+// How many modal interactions are open now.
+std::size_t ModalDepth();
 
 class FormDriver {
 public:

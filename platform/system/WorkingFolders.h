@@ -41,7 +41,8 @@ public:
     static std::filesystem::path BinFolder();
 };
 
-// A path stored in the Windows manner with every "\" turned into "/".
+// A path stored in the Windows manner with every "\" turned into "/"; a path
+// of this system stays as it is.
 using base::FromWindowsPath;
 
 // `folder` followed by a stored sub-path such as "\Data library\EMP\":

@@ -157,6 +157,19 @@ TEST_F(ChooserTest, TypingFolderAndMaskReReadsTheList) {
     EXPECT_EQ(chooser->FileName, (lib / "c.pul").string());
 }
 
+// A typed folder is taken as it stands: "\" is part of its name here.
+TEST_F(ChooserTest, AFolderTypedWithABackslashListsItsFiles) {
+    fs::create_directories(lib / "back\\slash");
+    Write("back\\slash/s.par", "*in back slash\n");
+    Show([&](TListFiles& c) {
+        c.EditFolder->setText(QString::fromStdString((lib / "back\\slash").string()));
+        EXPECT_EQ(c.Folder, (lib / "back\\slash").string() + "/");
+        EXPECT_EQ(Names(c), QStringList{"s.par"});
+        c.fillista->selectRow(0);
+    });
+    EXPECT_EQ(chooser->FileName, (lib / "back\\slash" / "s.par").string());
+}
+
 // Enter in the folder field changes folder and stays in the chooser; the
 // highlighted file is not taken. Enter in the list then takes its file.
 TEST_F(ChooserTest, EnterInTheFolderFieldChangesFolderAndOpensNothing) {

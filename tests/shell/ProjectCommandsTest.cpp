@@ -4,6 +4,9 @@
 #include "ShellFixture.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/system/Registry.h"
+#include "shell/Settings.h"
+#include "shell/StartUp.h"
 #include "tests/support/SaveFaults.h"
 #include "tests/support/WindowInput.h"
 
@@ -521,4 +524,49 @@ TEST_F(ShellTest, UndoInAnUntitledProjectKeepsItUntitled) {
     EXPECT_TRUE(f.Model.ProjectUntitled);
     Script().ExpectSaveFile().Cancel();
     f.Spara1Click();
+}
+
+// On this system "\" is a character of a file name: a project in a folder
+// named "back\slash" opens and saves there, under the name as chosen.
+TEST_F(ShellTest, APathWithABackslashIsTakenAsItStands) {
+    fs::create_directories(root / "back\\slash");
+    const std::string project = WriteProject("back\\slash/bs.pro", 2);
+    auto& f = MakeWithProject();
+    Script().ExpectOpenFile().Answer(project);
+    Choose("Arkiv1", "ppnaprojekt1");
+    EXPECT_EQ(f.Model.CurrentProjectFile, project);
+    EXPECT_EQ(f.Model.ZoneList.size(), 2u);
+
+    Change();
+    const std::string copy = Path("back\\slash/copy.pro");
+    Script().ExpectSaveFile().Answer(copy);
+    Choose("Arkiv1", "Sparasom1");
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(f.Model.CurrentProjectFile, copy);
+    EXPECT_TRUE(f.Model.ProjectSaved);
+    EXPECT_FALSE(fs::exists(root / "back"));
+}
+
+// A home folder whose name holds a "\": the data library and the folders the
+// file dialogs start in lie under it, and nothing is made beside it.
+TEST_F(ShellTest, ADataRootUnderAFolderWithABackslashStaysThere) {
+    const fs::path home = root / "back\\slash";
+    const fs::path data = home / ".local/share/YRLA";
+    sys::WorkingFolders::UseRoot(data);
+    fs::create_directories(root / "shipped" / "Projects");
+    SeedDataLibrary(root / "shipped", data);
+    EXPECT_TRUE(fs::is_directory(data / "Projects"));
+    EXPECT_TRUE(fs::is_directory(data / "Data library" / "Cables" / "Parameters"));
+    EXPECT_FALSE(fs::exists(root / "back"));
+
+    auto& f = MakeWithProject();
+    {
+        sys::Registry store; // as the first activation reads them
+        LoadPaths(store, f, f.DataRoot, f.ProgramFolder);
+    }
+    EXPECT_EQ(f.DataRoot, data);
+    EXPECT_EQ(f.PathProject, (data / "Projects").string() + "/");
+    Script().ExpectOpenFile().InFolder(QString::fromStdString(f.PathProject)).Cancel();
+    Choose("Arkiv1", "ppnaprojekt1");
+    EXPECT_FALSE(fs::exists(root / "back"));
 }

@@ -22,18 +22,23 @@
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 #include "results/stamps/Stamps.h"
+#include "shell/CompInProgress.h"
 #include "shell/CreateQuillexFile.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/WindowInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <cmath>
@@ -218,6 +223,86 @@ TEST_F(SystemAnalysisTest, ARecoveryCopyThatCannotBeWrittenIsToldOnceAndTheRunsG
         EXPECT_TRUE(fs::exists(form->ResultFile));
         EXPECT_FALSE(fs::exists(backup));
     }
+}
+
+// The user's input while a run computes reaches the program when the event
+// loop next runs, as the window system delivers it: during the run's
+// progress steps or once it has ended. A click with the junction tool, the
+// shortcut of the command and its menu chosen again by two clicks, given
+// while the core computes, must neither act in the run nor after it: no
+// junction, no second run. The progress window is on the screen, centred,
+// before the core starts.
+TEST_F(SystemAnalysisTest, InputGivenWhileARunComputesIsDroppedNotActedOnLater) {
+    DrawnModelA();
+    const size_t junctions = form->Model.ZoneList[0].Junctions.size();
+    // The menu once, to know where its item shows.
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) { forms::Click(f, "CancelBtn"); });
+    Choose("Simulering", "Startaberkning1");
+    QMenu& menu = *form->Menu("Simulering");
+    QMenuBar& bar = *form->menuBar();
+    const QPoint title = bar.actionGeometry(menu.menuAction()).center();
+    const QPoint item =
+        menu.geometry().topLeft() + menu.actionGeometry(form->Action("Startaberkning1")).center();
+    canvas->SelectTool(TCanvas::rvknut);
+    int sx = 0, sy = 0;
+    form->Model.View.WorldToScreen(200, 150, sx, sy); // free room between the units
+    ASSERT_TRUE(form->PBox->rect().contains(sx, sy));
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } painted;
+    CompInProgress = new TCompInProgress;
+    CompInProgress->installEventFilter(&painted);
+    struct ImpatientCore : SimulationCore {
+        std::function<void()> whileComputing;
+        int calls = 0;
+        bool progressPainted = false;
+        QPoint progressCentre{-1000, -1000}; // from the screen's centre
+        void Compute(const fs::path&, const fs::path&) override {
+            ++calls;
+            if (whileComputing)
+                whileComputing();
+        }
+    } core;
+    core.whileComputing = [&] {
+        core.progressPainted = CompInProgress->isVisible() && painted.paints > 0;
+        core.progressCentre = CompInProgress->frameGeometry().center() -
+                              CompInProgress->screen()->availableGeometry().center();
+        QTimer::singleShot(0, form.get(), [&] {
+            testsupport::UserClick(*form->PBox, QPoint(sx, sy));
+            testsupport::UserKey(*form->PBox, Qt::Key_L, Qt::ControlModifier);
+            testsupport::UserClick(bar, title);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                testsupport::UserClick(*popup, popup->mapFromGlobal(item));
+        });
+    };
+    run->SetCore(&core);
+    Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+        forms::Click(f, "MarkAllBtn");
+        forms::Click(f, "OkBtn");
+    });
+    ExpectTimePoints();
+    Choose("Simulering", "Startaberkning1");
+    forms::ProcessPendingEvents(); // the event loop's turn after the run
+    forms::ProcessPendingEvents();
+
+    EXPECT_EQ(core.calls, 1);
+    EXPECT_TRUE(core.progressPainted);
+    EXPECT_LE(core.progressCentre.manhattanLength(), 2); // centred on the screen
+    EXPECT_EQ(form->Model.ZoneList[0].Junctions.size(), junctions);
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(CompInProgress->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy cursor has gone
+    // The window takes input again.
+    testsupport::UserClick(*form->PBox, QPoint(sx, sy));
+    EXPECT_EQ(form->Model.ZoneList[0].Junctions.size(), junctions + 1);
+    delete CompInProgress;
+    CompInProgress = nullptr;
 }
 
 TEST_F(SystemAnalysisTest, SettingsThatPlotNothingAskToChangeThem) {

@@ -1,9 +1,9 @@
 // The program itself: a second start while the lock is held ends at once
 // with 0 and touches nothing, whatever its runtime folder, also when the lock
-// is another machine's; a lock left by a killed copy does not block, and a
-// start seeds the data library into the user's root; a lock that cannot be
-// made, or one left behind that cannot be removed, is told and ends the start
-// with 1.
+// is another machine's; a lock left by a killed copy, or one that names no
+// holder, does not block, and a start seeds the data library into the user's
+// root; a lock that cannot be made, or one left behind that cannot be
+// removed, is told and ends the start with 1.
 #include "shell/StartUp.h"
 
 #include <QDir>
@@ -20,7 +20,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +190,104 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
     EXPECT_EQ(folders, 23);
 }
 
+// A lock file that names no holder (a start killed between creating it and
+// writing it left it empty; a damaged one holds anything) and that no process
+// holds is no running copy: the start takes it, says so and goes on.
+TEST_F(Program, ALockThatNamesNoHolderIsTakenAndSaid) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"garbage", QByteArray("\x01\xff\x00 not a lock\n", 15)},
+        {"cut after its first line", "1\n"}, // process 1 runs, but no copy of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(LockPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        QProcess p;
+        Start(p);
+        EXPECT_FALSE(p.waitForFinished(1500)); // still starting or running
+        EXPECT_EQ(p.state(), QProcess::Running);
+        EXPECT_TRUE(HoldsALock(p));
+        QFile lock(LockPath());
+        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(lock.readAll().startsWith(QByteArray::number(p.processId()) + "\nyrla\n"));
+        p.kill();
+        p.waitForFinished(5000);
+        const std::string said = p.readAllStandardError().toStdString();
+        EXPECT_NE(said.find(LockPath().toStdString() + ", which named no running copy"),
+                  std::string::npos)
+            << said;
+    }
+}
+
+// Such a file that a process holds is a copy writing its lock right now.
+TEST_F(Program, ALockThatNamesNoHolderButIsHeldCountsAsHeld) {
+    {
+        QFile f(LockPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const int fd = ::open(LockPath().toLocal8Bit().constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QProcess p;
+    Start(p);
+    const bool ended = EndsWithin(p, 3000);
+    ::close(fd);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_NE(p.readAllStandardError().indexOf("yrla: already running: " + LockPath().toUtf8()),
+              -1);
+    EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
+}
+
+// A start killed while it writes its lock (here by the file-size limit, at its
+// first byte) leaves no lock file behind, so the next start is not refused.
+TEST_F(Program, AStartKilledWhileWritingItsLockLeavesNoLockBehind) {
+    QProcess killed;
+    killed.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    Start(killed);
+    ASSERT_TRUE(killed.waitForFinished(5000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(fs::exists(LockPath().toStdString()));
+
+    QProcess next;
+    Start(next);
+    EXPECT_FALSE(next.waitForFinished(1500));
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished(5000);
+}
+
+// A home folder whose name holds a "\" (an ordinary character here): the
+// data library is seeded under it, and nothing is made beside it.
+TEST_F(Program, AHomeWithABackslashKeepsTheDataLibraryUnderIt) {
+    const QString home = dir.path() + "/back\\slash";
+    fs::create_directories(home.toStdString());
+    QProcess p;
+    Start(p, [&](QProcessEnvironment& env) {
+        for (const char* v : {"YRLA_ROOT", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.remove(v);
+        env.insert("HOME", home);
+    });
+    const fs::path data = home.toStdString() + "/.local/share/YRLA";
+    for (int i = 0; i < 250 && !fs::is_directory(data / "Data library" / "Cables"); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(fs::is_directory(data / "Projects"));
+    EXPECT_TRUE(fs::is_directory(data / "Data library" / "Cables" / "Parameters"));
+    p.kill();
+    p.waitForFinished(5000);
+    EXPECT_FALSE(fs::exists(dir.path().toStdString() + "/back"));
+}
+
 // A lock that cannot be created (its folder full or not writable) would let
 // a second copy start beside this one, and a silent end would leave the user
 // guessing: the start says why and ends with a code other than 0.
@@ -255,24 +355,45 @@ private:
 } // namespace
 
 // After a copy has ended, its lock file can outlive it in a folder that is
-// then read-only: no copy runs, so ending silently would leave the user with
-// no program and no word.
+// then read-only, as can one that names no holder: no copy runs, so ending
+// silently would leave the user with no program and no word. The box names
+// the file, and for one that names no holder what to do.
 TEST_F(Program, LockLeftBehindThatCannotBeRemovedIsToldAndTheStartFails) {
-    WriteLock(EndedProcess(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId());
-    const Unremovable readOnly(root);
-    if (!readOnly.Works())
-        GTEST_SKIP() << "no folder here can be made read-only";
-    QProcess p;
-    Start(p);
-    const bool ended = EndsWithin(p, 5000);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(p.exitCode(), 1);
-    const std::string said = p.readAllStandardError().toStdString();
-    const std::string why = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
-    EXPECT_NE(said.find("couldn't be created: " + LockPath().toStdString() + ": " + why),
-              std::string::npos)
-        << said;
-    EXPECT_NE(said.find("which has ended"), std::string::npos) << said;
+    const struct {
+        const char* what;
+        bool namesAnEndedCopy;
+        const char* told;
+    } cases[] = {
+        {"left by an ended copy", true, "(left by process "},
+        {"naming no holder", false,
+         "(the file names no running copy; remove it when no copy of the program runs)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.namesAnEndedCopy) {
+            WriteLock(EndedProcess(), QSysInfo::machineHostName().toUtf8(),
+                      QSysInfo::machineUniqueId());
+        } else {
+            QFile f(LockPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        const Unremovable readOnly(root);
+        if (!readOnly.Works())
+            GTEST_SKIP() << "no folder here can be made read-only";
+        QProcess p;
+        Start(p);
+        const bool ended = EndsWithin(p, 5000);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(p.exitCode(), 1);
+        const std::string said = p.readAllStandardError().toStdString();
+        const std::string why = ::geteuid() == 0 ? "Operation not permitted" : "Permission denied";
+        EXPECT_NE(said.find("couldn't be created: " + LockPath().toStdString() + ": " + why + " " +
+                            c.told),
+                  std::string::npos)
+            << said;
+        if (c.namesAnEndedCopy)
+            EXPECT_NE(said.find("which has ended"), std::string::npos) << said;
+    }
 }
 
 // The lock goes with an orderly end: a copy on another machine could not

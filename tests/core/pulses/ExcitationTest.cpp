@@ -205,6 +205,24 @@ TEST(Excitation, RepeatedTimeDataKeepItsValues) {
     fs::remove_all(dir);
 }
 
+// A data-file name as the network file holds it: one of the Windows form
+// has "\" separators; one of this system keeps a "\" of a folder's name.
+TEST(Excitation, DataFileNamesResolveAgainstTheFolder) {
+    const std::vector<std::string> names;
+    const GeneratorFiles files{&names, "/data"};
+    const struct {
+        const char* written;
+        const char* resolved;
+    } cases[] = {
+        {"gen.fdat", "/data/gen.fdat"},
+        {"sub\\gen.fdat", "/data/sub/gen.fdat"},
+        {"\\lib\\gen.fdat", "/lib/gen.fdat"},
+        {"/home/back\\slash/gen.fdat", "/home/back\\slash/gen.fdat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files.Path(c.written).string(), c.resolved) << c.written;
+}
+
 TEST(Excitation, CircuitFrequencyData) {
     // The reader's table: 10 Hz steps from 10 Hz get a 0 Hz point; above the
     // data the values fall to 0 at the highest analysis frequency; below them

@@ -87,5 +87,23 @@ TEST_F(RunFixture, SharedFunctionsDoNotWarn) {
     EXPECT_TRUE(fs::exists(result_));
 }
 
+// A file name of the computation file: one of the Windows form has "\"
+// separators; one of this system keeps a "\" of a folder's name.
+TEST(ComputationFileNames, ResolveAgainstTheFilesFolder) {
+    RunState s;
+    s.folder = "/work/Bin";
+    const struct {
+        const char* written;
+        const char* resolved;
+    } cases[] = {
+        {"a.par", "/work/Bin/a.par"},
+        {"sub\\a.par", "/work/Bin/sub/a.par"},
+        {"\\lib\\a.par", "/lib/a.par"},
+        {"/home/back\\slash/a.par", "/home/back\\slash/a.par"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s.Resolve(c.written).string(), c.resolved) << c.written;
+}
+
 } // namespace
 } // namespace yrlapro::test

@@ -539,6 +539,9 @@ using FileQuestions = TempDir;
 TEST_F(FileQuestions, PathFileAndStoredName) {
     fs::create_directories(dir / "sub");
     ASSERT_TRUE(base::WriteFileAtomic(dir / "sub" / "a.txt", "x").empty());
+    // On this system "\" is a character of a name like any other.
+    fs::create_directories(dir / "back\\slash");
+    ASSERT_TRUE(base::WriteFileAtomic(dir / "back\\slash" / "b.txt", "x").empty());
     const std::string d = dir.string();
     struct Case {
         std::string path;
@@ -552,6 +555,8 @@ TEST_F(FileQuestions, PathFileAndStoredName) {
         {d + "\\sub\\a.txt", false, false, true},
         {d + "/sub\\a.txt", false, false, true},
         {d + "\\sub", false, false, false}, // a folder is no file, whichever separator
+        {d + "/back\\slash/b.txt", true, true, true},
+        {d + "/back/slash/b.txt", false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(base::PathExists(c.path), c.anything) << c.path;

@@ -141,6 +141,9 @@ TEST(WindowsPaths, OnlyTheSeparatorChanges) {
          "/Data library/Radiated emission/Measured data/"},
         {"already/linux", "already/linux"},
         {"", ""},
+        // A path of this system, where "\\" is part of a name.
+        {"/home/back\\slash/bs.pro", "/home/back\\slash/bs.pro"},
+        {"back\\slash/bs.pro", "back\\slash/bs.pro"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sys::FromWindowsPath(c.stored), c.linux) << c.stored;
