@@ -32,8 +32,10 @@ inline size_t LastLine(std::string_view whole) {
 }
 
 // `separator` parts the fields of the last line (blanks too are dropped
-// around them).
-inline std::vector<Case> Cases(std::string_view whole, char separator = ' ') {
+// around them). A format whose lines end in `names` fields of text (a
+// conductor's name) has its cases made on the last number before them,
+// which the "short", "cut number" and "word" texts end with.
+inline std::vector<Case> Cases(std::string_view whole, char separator = ' ', int names = 0) {
     std::string_view body = whole;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
         body.remove_suffix(1);
@@ -44,14 +46,19 @@ inline std::vector<Case> Cases(std::string_view whole, char separator = ' ') {
     };
     body = trimmed(body);
     const size_t lineStart = body.rfind('\n') + 1; // 0 without a line before it
-    size_t fieldStart = body.find_last_of(std::string(" \t") + separator);
-    fieldStart =
-        fieldStart == std::string_view::npos || fieldStart < lineStart ? lineStart : fieldStart + 1;
-    const std::string_view before = body.substr(0, fieldStart);
+    // The last field of `text` begins here.
+    const auto lastField = [&](std::string_view text) {
+        const size_t at = text.find_last_of(std::string(" \t") + separator);
+        return at == std::string_view::npos || at < lineStart ? lineStart : at + 1;
+    };
+    std::string_view numbers = body;
+    for (int i = 0; i < names; ++i)
+        numbers = trimmed(numbers.substr(0, lastField(numbers)));
+    const std::string_view before = numbers.substr(0, lastField(numbers));
     return {
         {"complete", std::string(body), Expect::Reads},
         {"short", std::string(trimmed(before)), Expect::Refused},
-        {"cut number", std::string(body) + "e", Expect::Refused},
+        {"cut number", std::string(numbers) + "e", Expect::Refused},
         {"word", std::string(before) + "x", Expect::Refused},
     };
 }
