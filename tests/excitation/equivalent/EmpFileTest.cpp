@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace excitation {
 namespace {
@@ -130,6 +131,22 @@ TEST(EmpFile, LastLineWithoutItsLineEnd) {
             EXPECT_TRUE(where) << r.error;
         }
     }
+}
+
+// Values at the largest double, written with five digits, read back:
+// rounded to the nearest they would be past it (1.7977E+308), and the file
+// written could not be read.
+TEST(EmpFile, TheLargestDoubleReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    const EmpPulse p{{"edge"}, 1, max, std::nextafter(max, 0.0), -max, 1.79769e308};
+    const std::string text = EmpText(p);
+    EXPECT_EQ(text, "*edge\r\n1\r\n1.7976E+308\r\n1.7976E+308\r\n-1.7976E+308\r\n"
+                    "1.7976E+308\r\n");
+    const EmpRead r = ReadEmpText(text, "e.emp");
+    ASSERT_TRUE(r.pulse) << r.error;
+    EXPECT_EQ(r.pulse->Alfa, 1.7976e308);
+    EXPECT_EQ(r.pulse->Peak, -1.7976e308);
+    EXPECT_EQ(EmpText(*r.pulse), text);
 }
 
 TEST(EmpFile, FailedConversionsWriteNothing) {
