@@ -1,6 +1,7 @@
 #include "cable/ParListing.h"
 
 #include "platform/base/Messages.h"
+#include "platform/base/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,9 +24,10 @@ std::vector<std::string> ResultRowNames(const Eigen::MatrixXd& topology,
 
 std::string ExponentNumber(double value, int digits) {
     char buf[64];
-    const std::to_chars_result res = std::to_chars(buf, buf + sizeof buf, value,
-                                                   std::chars_format::scientific,
-                                                   std::clamp(digits, 1, 30) - 1);
+    digits = std::clamp(digits, 1, 30);
+    const std::to_chars_result res =
+        std::to_chars(buf, buf + sizeof buf, base::WithinRangeWhenRounded(value, digits),
+                      std::chars_format::scientific, digits - 1);
     std::string s(buf, res.ptr);
     std::replace(s.begin(), s.end(), 'e', 'E');
     return s;

@@ -119,7 +119,7 @@ void TDefAska::ReadFile(const std::string& file) {
         Fields()[size_t(i)]->setText(i < r.count ? FieldText(values[i]) : QString());
     filling_ = false;
     if (!r.ok) {
-        Refuse(35);
+        RefuseRead(35, file, r.line);
         return;
     }
     DataFile = file;

@@ -94,7 +94,7 @@ bool TDefRadEg::ReadFile(const std::string& file) {
     const auto r =
         text ? envfiles::ParseReceiver(*text) : envfiles::NumbersRead<envfiles::ReceiverData>{};
     if (!r.ok) {
-        Refuse(35);
+        RefuseRead(35, file, r.line);
         return false;
     }
     SetMemoLines(Memo1, r.data.notes);

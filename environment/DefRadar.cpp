@@ -167,7 +167,7 @@ void TDefRadar::ReadRadarFile(const std::string& file, int page) {
     p.label3->setText(forms::Str(24));
     filling_ = false;
     if (!r.ok) {
-        Refuse(35);
+        RefuseRead(35, file, r.line);
         return;
     }
     p.modified = false;

@@ -103,7 +103,7 @@ void TDefRadioBakgr::ReadBackgroundFile(const std::string& file) {
         fields[i]->setText(i < r.count ? FieldText(values[i]) : QString());
     filling_ = false;
     if (!r.ok) {
-        Refuse(35);
+        RefuseRead(35, file, r.line);
         return;
     }
     BackgroundFile = file;

@@ -134,6 +134,10 @@ void Refuse(int message, QWidget* focus, const std::string& extra) {
         focus->setFocus();
 }
 
+void RefuseRead(int message, const std::string& file, size_t line) {
+    forms::ErrorBox(base::NamingFileAndLine(base::LoadStr(message), file, line));
+}
+
 std::optional<std::string> AskSaveName(const forms::Text& caption, const forms::Text& filter,
                                        int filterIndex, const std::string& folder,
                                        const std::string& current, const char* defaultExt) {

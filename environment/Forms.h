@@ -69,6 +69,8 @@ void ResetGrid(QTableWidget* grid, const QStringList& headers, int dataRows);
 // Shows message n in the "Error !" box (with `extra` after it) and moves the
 // focus to `focus` when given.
 void Refuse(int message, QWidget* focus = nullptr, const std::string& extra = {});
+// Message n naming the file and, from 1, the line where reading stopped.
+void RefuseRead(int message, const std::string& file, size_t line);
 
 // The save dialog of the editors: asks before overwriting; nullopt when cancelled.
 std::optional<std::string> AskSaveName(const forms::Text& caption, const forms::Text& filter,

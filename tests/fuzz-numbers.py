@@ -41,12 +41,16 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-asan")
 
 # Special values: signs, zeros, the smallest and largest doubles and past
-# them, non-finite values, the edges of 32- and 64-bit integers, numbers that
-# are cut or malformed, the other decimal mark, and a number of 300 digits.
+# them (the largest and its neighbours: a writer of few digits that rounds it
+# to the nearest writes a number past it), non-finite values, the edges of
+# 32- and 64-bit integers, numbers that are cut or malformed, the other
+# decimal mark, and a number of 300 digits.
 # (No counts just below a reader's limit: they ask for runs of hours, not faults.)
 VALUES = [
     b"-1", b"0", b"-0", b"1e-300", b"1e-320", b"4.9e-324", b"-4.9e-324", b"1e300",
-    b"1e308", b"-1e308", b"1e5000", b"nan", b"-nan", b"inf", b"-inf", b"1e9",
+    b"1e308", b"-1e308", b"1.7976931348623157e308", b"1.7976931348623155e308",
+    b"-1.7976931348623157e308", b"1.797693135e308", b"1.7977e308",
+    b"1e5000", b"nan", b"-nan", b"inf", b"-inf", b"1e9",
     b"-2147483648", b"2147483647", b"2147483648", b"-2147483649", b"4294967296",
     b"9223372036854775808", b"1e", b"--1", b"+", b".", b"0x10", b"1,5", b"9" * 300,
 ]

@@ -30,7 +30,8 @@ using cd = std::complex<double>;
 
 std::string E13(double v) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 4);
+    auto r = std::to_chars(buf, buf + sizeof buf, base::WithinRangeWhenRounded(v, 5),
+                           std::chars_format::scientific, 4);
     std::string s(buf, r.ptr);
     return s.size() < 13 ? std::string(13 - s.size(), ' ') + s : s;
 }

@@ -372,7 +372,7 @@ std::optional<std::string> Converter::TimeData(const Rec& r, double scale) const
         return std::nullopt;
     Eigen::MatrixXd d;
     try {
-        d = pulses::DataRows(base::SplitLines(text), r.file, false);
+        d = pulses::DataRows(text, r.file, false);
     } catch (const matrix::ModuleError&) {
         return std::nullopt;
     }

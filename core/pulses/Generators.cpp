@@ -329,7 +329,7 @@ Eigen::MatrixXd ReadTdat(const GenRow& p, const GeneratorFiles& files) {
     std::string text, error;
     if (!base::ReadFile(Resolve(name, files), text, error))
         Fail("TDAT file cannot be opened");
-    const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, false);
+    const Eigen::MatrixXd m = DataRows(text, name, false);
     if (m.rows() == 0)
         Fail("Filter data file contains no data");
     if (m.cols() < 2)
@@ -373,7 +373,7 @@ Eigen::VectorXd FdatWaveform(const Eigen::VectorXd& t, const GenRow& p,
             std::string text, error;
             if (!base::ReadFile(path, text, error))
                 Fail("Filen " + name + " kunde inte öppnas");
-            const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
+            const Eigen::MatrixXd m = DataRows(text, name, true);
             if (m.rows() == 0 || m.cols() < 3)
                 Fail("The FDAT file " + name + " holds no frequency, real and imaginary columns");
             f = m.col(0);
@@ -644,21 +644,34 @@ const GeneratorExcitation* FindGenerator(double element1) {
 
 } // namespace
 
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly) {
+Eigen::MatrixXd DataRows(std::string_view text, const std::string& name, bool leadingNotesOnly) {
+    const std::vector<std::string> lines = base::SplitLines(text);
+    const bool ended = text.empty() || text.back() == '\n' || text.back() == '\r';
     std::vector<Eigen::RowVectorXd> rows;
     bool data = false;
-    for (const std::string& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         const bool note = line.empty() || line[0] == '*';
         if (note && (!leadingNotesOnly || !data))
             continue;
         data = true;
         const Eigen::RowVectorXd r = matrix::StrToNumRow(line);
-        if (r.size() == 0 && leadingNotesOnly)
-            continue; // a line without numbers adds no point
+        const std::string where =
+            "The data file " + name + ", line " + std::to_string(i + 1) + ": \"" + line + "\"";
+        if (r.size() == 0 && leadingNotesOnly) {
+            // A line without numbers adds no point; one that holds a number
+            // and no line end was cut.
+            const std::vector<std::string_view> words = base::SplitFields(line);
+            const bool cut = !ended && i + 1 == lines.size() &&
+                             std::any_of(words.begin(), words.end(),
+                                         [](std::string_view w) { return base::ParseDouble(w); });
+            if (cut)
+                Fail(where + " is not a row of numbers, and no line end follows it: the file was "
+                             "cut inside this line");
+            continue;
+        }
         if (r.size() == 0 || (!rows.empty() && r.size() != rows[0].size()))
-            Fail("The data file " + name + " holds a line that is not a row of numbers: \"" + line +
-                 "\"");
+            Fail(where + " is not a row of numbers like the lines before it");
         rows.push_back(r);
     }
     Eigen::MatrixXd m(Eigen::Index(rows.size()), rows.empty() ? 0 : rows[0].size());

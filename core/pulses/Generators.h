@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pulses {
@@ -40,11 +41,13 @@ struct GeneratorFiles {
     std::filesystem::path Path(const std::string& name) const;
 };
 
-// The lines of a data file that are not notes, as rows of numbers of one
-// length. With `leadingNotesOnly` only the notes before the first data line
-// are skipped, and a later line without numbers adds no row.
-Eigen::MatrixXd DataRows(const std::vector<std::string>& lines, const std::string& name,
-                         bool leadingNotesOnly);
+// The lines of a data file's text that are not notes, as rows of numbers of
+// one length; a line that is none stops the read naming the file and the line.
+// With `leadingNotesOnly` only the notes before the first data line are
+// skipped, and a later line without numbers adds no row, unless it is the
+// last, has no line end after it and holds a number: then the file was cut
+// inside it.
+Eigen::MatrixXd DataRows(std::string_view text, const std::string& name, bool leadingNotesOnly);
 
 // The data file named by element 6 of the row, resolved against the folder.
 std::filesystem::path DataFilePath(const GenRow& pdata, const GeneratorFiles& files,

@@ -139,7 +139,7 @@ FdatTable lasFDAT(const std::filesystem::path& path, const std::string& name) {
     std::string text, error;
     if (!base::ReadFile(path, text, error))
         Fail("Filen " + name + " kunde inte öppnas");
-    const Eigen::MatrixXd m = DataRows(base::SplitLines(text), name, true);
+    const Eigen::MatrixXd m = DataRows(text, name, true);
     if (m.rows() == 0)
         Fail("The frequency-data file " + name + " holds no data rows");
     if (m.cols() != 3)

@@ -26,6 +26,7 @@ NumbersRead<Data> ParseNumberLines(std::string_view text, double Data::*const (&
     size_t next = 0;
     r.data.notes = ReadNotes(lines, next);
     for (const auto field : fields) {
+        r.line = next + 1;
         if (next >= lines.size())
             return r;
         const auto v = base::ParseDouble(base::BlankSeparatedField(lines[next++], 1));
@@ -35,6 +36,7 @@ NumbersRead<Data> ParseNumberLines(std::string_view text, double Data::*const (&
         ++r.count;
     }
     r.ok = true;
+    r.line = 0;
     return r;
 }
 
@@ -198,6 +200,13 @@ CurveRead ParseCurve(std::string_view text, bool emission, double distance) {
             r.outcome = CurveOutcome::Cut;
             r.cut = last;
         }
+        return r;
+    }
+    // A last line without its line end whose field is no number was cut
+    // inside it, though the column rules skip it as a line of words.
+    if (const auto fault = results::ColumnTextFault(text); fault && fault->line == last) {
+        r.outcome = CurveOutcome::Cut;
+        r.cut = last;
         return r;
     }
     r.data.notes = notes;

@@ -87,6 +87,9 @@ template <class Data> struct NumbersRead {
     Data data;
     int count = 0;   // values read, in file order
     bool ok = false; // all of them
+    // Not ok: the 1-based line that held no number where one belongs, or the
+    // line after the last where the file ends early.
+    size_t line = 0;
 };
 
 // The note lines at the start of a file, each without its "*"; `next` is the
@@ -134,7 +137,7 @@ struct CurveRead {
     CurveData data;
     std::string stop; // the class library's conversion message
     // Cut: the 1-based line of a last line that holds fewer numbers than the
-    // lines before it.
+    // lines before it or, without its line end, a field that is no number.
     size_t cut = 0;
 };
 // In an emission file the first data line is the distance line when its

@@ -19,7 +19,8 @@ constexpr double kMaxPoints = 1e7;
 // "%13.4e" without the locale.
 void AppendE13(std::string& out, double v) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 4);
+    const auto r = std::to_chars(buf, buf + sizeof buf, base::WithinRangeWhenRounded(v, 5),
+                                 std::chars_format::scientific, 4);
     const size_t n = size_t(r.ptr - buf);
     if (n < 13)
         out.append(13 - n, ' ');

@@ -169,7 +169,35 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+double WithinRangeWhenRounded(double value, int digits) {
+    // Only a value of 1e308 or more in size can round past the largest double,
+    // and not to 17 digits or more.
+    if (!std::isfinite(value) || std::fabs(value) < 1e308 || digits >= 17)
+        return value;
+    std::array<char, 64> buf;
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                         std::chars_format::scientific, std::max(digits, 1) - 1);
+    double back = 0;
+    if (ec != std::errc() ||
+        std::from_chars(buf.data(), end, back).ec != std::errc::result_out_of_range)
+        return value;
+    // Rounded up: one unit less in the last digit is the value rounded toward
+    // zero; the double nearest it rounds to that text again.
+    for (char* c = std::find(buf.data(), end, 'e'); c-- != buf.data();) {
+        if (!IsDigit(*c))
+            continue;
+        if (*c > '0') {
+            --*c;
+            break;
+        }
+        *c = '9';
+    }
+    std::from_chars(buf.data(), end, back);
+    return back;
+}
+
 std::string FormatG(double value, int precision) {
+    value = WithinRangeWhenRounded(value, precision);
     std::array<char, 64> buf;
     auto [ptr, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::general, precision);
@@ -220,6 +248,7 @@ std::string FloatToStr(double value, char sep) {
 
     // Round to 15 significant digits first; the decimal exponent of the rounded
     // value decides the notation.
+    value = WithinRangeWhenRounded(value, 15);
     std::array<char, 64> buf;
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::scientific, 14);
@@ -256,6 +285,7 @@ std::string FloatToStrGeneral(double value, int digits, char sep) {
     if (value == 0)
         return "0";
     digits = std::clamp(digits, 1, 17);
+    value = WithinRangeWhenRounded(value, digits);
     std::array<char, 64> buf;
     auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                    std::chars_format::scientific, digits - 1);

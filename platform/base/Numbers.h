@@ -21,7 +21,15 @@ std::optional<double> ParseDouble(std::string_view text, char sep = '.',
 // Strict decimal integer (optional sign, digits) in the range of int.
 std::optional<int> ParseInt(std::string_view text);
 
-// printf's "%.<precision>g" with "." whatever the locale.
+// `value`, unless its text rounded to `digits` significant digits would read
+// past the largest double (1.7976931348623157e308 to 5 digits is 1.7977e308,
+// which no reader takes): then the value whose text is that rounded toward
+// zero (1.7976e308). Every writer of a fixed number of digits formats what
+// this gives, so that what it writes reads back.
+double WithinRangeWhenRounded(double value, int digits);
+
+// printf's "%.<precision>g" with "." whatever the locale (rounded within the
+// range of a double, as WithinRangeWhenRounded).
 std::string FormatG(double value, int precision = 6);
 
 // The shortest text that reads back as exactly `value` ("." always).

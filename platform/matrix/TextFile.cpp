@@ -3,6 +3,8 @@
 #include "platform/matrix/Conversions.h"
 #include "platform/matrix/MatValue.h"
 
+#include "platform/base/Numbers.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -128,7 +130,13 @@ std::string SignOf(const Spec& spec, bool negative) {
     return {};
 }
 
+// Scientific and general texts are rounded within the range of a double, so
+// that what is written reads back; fixed notation writes every digit.
 std::string ToChars(double value, std::chars_format format, int precision) {
+    if (format == std::chars_format::scientific)
+        value = base::WithinRangeWhenRounded(value, precision + 1);
+    else if (format == std::chars_format::general)
+        value = base::WithinRangeWhenRounded(value, precision);
     std::string buffer(size_t(330 + precision), '\0');
     auto [end, ec] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);

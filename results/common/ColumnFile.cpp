@@ -1,6 +1,7 @@
 #include "results/common/ColumnFile.h"
 
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 
 namespace results {
@@ -107,23 +108,69 @@ int CheckColumnText(std::string_view contents) {
     return n < 0 ? 0 : n;
 }
 
-std::optional<size_t> CutLastLine(std::string_view contents) {
-    if (contents.empty() || contents.back() == '\n' || contents.back() == '\r')
-        return std::nullopt;
-    const std::vector<std::string_view> lines = base::LineViews(contents);
-    if (lines.empty() || !IsNumericLine(lines.back()) || CountNumericFields(lines.back()) == 0)
-        return std::nullopt;
-    return lines.size();
+namespace {
+
+std::string CountOfNumbers(int n) {
+    return std::to_string(n) + (n == 1 ? " number" : " numbers");
 }
 
-std::string CutColumnFile(const std::filesystem::path& file) {
-    std::string contents, error;
-    if (!base::ReadFile(file, contents, error, base::FileKind::Data))
-        return {};
-    const std::optional<size_t> cut = CutLastLine(contents);
-    return cut ? file.string() + ", line " + std::to_string(*cut) +
-                     ": no line end: the file was cut inside this line"
-               : std::string();
+// The first field of the line that is no number, as it stands; nullopt when
+// every field is one or none is (a line of words).
+std::optional<std::string> StrayField(std::string_view line) {
+    std::optional<std::string> stray;
+    bool anyNumber = false;
+    ForEachField(line, [&](std::string_view field) {
+        if (ConvertField(field)) {
+            anyNumber = true;
+            return;
+        }
+        field = TrimControls(field);
+        while (!field.empty() && IsSeparator(field.front()))
+            field.remove_prefix(1);
+        if (!stray && !field.empty())
+            stray = std::string(field);
+    });
+    return anyNumber ? stray : std::nullopt;
+}
+
+} // namespace
+
+std::optional<LineFault> ColumnTextFault(std::string_view contents) {
+    const std::vector<std::string_view> lines = base::LineViews(contents);
+    const bool unended = !contents.empty() && contents.back() != '\n' && contents.back() != '\r';
+    const auto fault = [&](size_t line, std::string reason) {
+        if (unended && line == lines.size())
+            reason += ", and no line end follows it: the file was cut inside this line";
+        return LineFault{line, std::move(reason)};
+    };
+    int n = -1;
+    size_t first = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!IsNumericLine(lines[i]))
+            continue;
+        const int fields = CountNumericFields(lines[i]);
+        if (n < 0) {
+            if (fields <= 1)
+                return fault(i + 1, "the first line of numbers holds " + CountOfNumbers(fields) +
+                                        ", and columns need 2 or more");
+            n = fields;
+            first = i + 1;
+        } else if (fields != n) {
+            return fault(i + 1, CountOfNumbers(fields) + " where line " + std::to_string(first) +
+                                    " holds " + std::to_string(n));
+        }
+    }
+    if (n < 0)
+        return LineFault{0, "no line holds numbers"};
+    if (unended)
+        if (const std::optional<std::string> stray = StrayField(lines.back()))
+            return fault(lines.size(), "\"" + *stray + "\" is no number");
+    return std::nullopt;
+}
+
+std::string ColumnFaultText(const std::string& text, const std::filesystem::path& file,
+                            const LineFault& fault) {
+    return base::NamingFileAndLine(text, file.string(), fault.line) + ": " + fault.reason;
 }
 
 } // namespace results

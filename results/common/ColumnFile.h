@@ -36,14 +36,21 @@ int CheckColumnFile(const std::filesystem::path& file);
 // The same check on the text of such a file.
 int CheckColumnText(std::string_view contents);
 
-// Where a column file's text shows it was cut short: the 1-based number of
-// its last line when that line holds a number and no line end follows it
-// (a number cut short still reads as one: "0.000" of "0.000123457"); none
-// when the text ends with its line end.
-std::optional<size_t> CutLastLine(std::string_view contents);
-// "<file>, line <n>: no line end: ..." for such a file, else "" (also for a
-// file that cannot be read: the column check says so).
-std::string CutColumnFile(const std::filesystem::path& file);
+// Why a column file's text is refused, and at which line (1-based; 0 when
+// no line of numbers is there): no numeric line; a first numeric line of
+// fewer than 2 numbers; a numeric line with another count than the first.
+// A last line that no line end follows may have been cut: unless it is a
+// line of words (no field of it a number) it must hold as many numbers as
+// the lines before it and nothing else ("0.000" of "0.000123457" still
+// reads as whole). nullopt for a valid column file.
+struct LineFault {
+    size_t line = 0;
+    std::string reason;
+};
+std::optional<LineFault> ColumnTextFault(std::string_view contents);
+// "<text>: <file>, line <n>: <reason>" for such a fault.
+std::string ColumnFaultText(const std::string& text, const std::filesystem::path& file,
+                            const LineFault& fault);
 
 // The fields of a result line: cut at blanks, each trimmed of blanks and tabs,
 // "," read as "."; beyond the last field an empty text.

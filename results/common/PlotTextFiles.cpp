@@ -157,6 +157,44 @@ ColumnCheck CheckColumnFileCounted(const std::filesystem::path& file) {
     return contents ? CheckColumnTextCounted(*contents, IsCsvName(file)) : ColumnCheck{};
 }
 
+std::optional<LineFault> ColumnTextFaultCounted(std::string_view contents, bool csv) {
+    if (!csv)
+        return ColumnTextFault(contents);
+    const auto lines = base::LineViews(contents);
+    if (std::none_of(lines.begin(), lines.end(), IsNumericLine))
+        return LineFault{0, "no line holds numbers"};
+    const auto fields = [](std::string_view line) {
+        std::vector<std::string_view> out;
+        for (;;) {
+            const size_t comma = line.find(',');
+            out.push_back(line.substr(0, comma));
+            if (comma == std::string_view::npos)
+                return out;
+            line.remove_prefix(comma + 1);
+        }
+    };
+    const size_t end = std::min(lines.size(), size_t(kMaxCsvLines));
+    const std::vector<std::string_view> last = fields(lines[end - 1]);
+    if (last.size() < 2)
+        return LineFault{end, "the last line holds 1 field, and columns need 2 or more"};
+    const bool unended = end == lines.size() && contents.back() != '\n' && contents.back() != '\r';
+    if (!unended || std::none_of(last.begin(), last.end(), [](auto f) { return Number(f); }))
+        return std::nullopt;
+    const std::string cut = ", and no line end follows it: the file was cut inside this line";
+    for (const std::string_view f : last)
+        if (!Number(f))
+            return LineFault{end,
+                             "\"" + std::string(base::TrimBlanks(f)) + "\" is no number" + cut};
+    if (end >= 2) {
+        const size_t before = fields(lines[end - 2]).size();
+        if (last.size() < before)
+            return LineFault{end, std::to_string(last.size()) + " fields where line " +
+                                      std::to_string(end - 1) + " holds " + std::to_string(before) +
+                                      cut};
+    }
+    return std::nullopt;
+}
+
 void ReadCsvCurve(std::string_view contents, int yColumn, int skip, std::vector<double>& xs,
                   std::vector<double>& ys) {
     const auto lines = base::LineViews(contents);

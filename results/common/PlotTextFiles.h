@@ -3,6 +3,8 @@
 // at the top of a data file, the preview of a column data file before its
 // columns become a curve, and the solver's column files with header lines and
 // comma-separated oscilloscope files. Lines of any length are read whole.
+#include "results/common/ColumnFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,6 +58,12 @@ struct ColumnCheck {
 // is 2 or more; else the check of plain column files. No numeric line: 0.
 ColumnCheck CheckColumnTextCounted(std::string_view contents, bool csv);
 ColumnCheck CheckColumnFileCounted(const std::filesystem::path& file);
+// Why such a file is refused, nullopt when it is not (a plain column file as
+// ColumnTextFault says). A comma-separated file needs a line of numbers and
+// 2 or more fields on its last line; a last line that no line end follows,
+// unless none of its fields is a number, must hold as many fields as the
+// line before it, each a number.
+std::optional<LineFault> ColumnTextFaultCounted(std::string_view contents, bool csv);
 
 // The points of a comma-separated file after `skip` lines: x from field 1,
 // y from field `yColumn`; a line without both numbers adds nothing.

@@ -176,6 +176,8 @@ private:
     void ApplySolverVariant();
     void SolverFormClose();
     void SolverImport(const QString& file);
+    // The import's refusal of a file that holds no columns, in this variant's words.
+    static std::string NoColumnsText();
     void UndoZoom();
     void BuildPanels();
     void ReadScreen(QPoint pos, Qt::KeyboardModifiers modifiers);

@@ -9,10 +9,12 @@
 #include "results/forms/VisaGrafTitle.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/PlotTextFiles.h"
 #include "results/forms/DialogParts.h"
 
 #include <QCheckBox>
@@ -185,6 +187,10 @@ void TVisaGraf::SaveCurveInFileClick() {
     curveDataFolder_ = QFileInfo(file->path()).absolutePath();
 }
 
+std::string TVisaGraf::NoColumnsText() {
+    return Solver() ? "File doesn't seem to contain columns of data" : base::Msg(826);
+}
+
 void TVisaGraf::Importcurvedatafromfile1Click() {
     const auto file = forms::OpenFile({
         .caption = Solver() ? QStringLiteral("Import curve data...")
@@ -200,10 +206,19 @@ void TVisaGraf::Importcurvedatafromfile1Click() {
     });
     if (!file)
         return;
-    // Every line of a whole file ends: without its line end the last number
-    // may be cut short and still read as a number.
-    if (const std::string cut = results::CutColumnFile(file->path().toStdString()); !cut.empty()) {
-        forms::ErrorBox(QString::fromStdString(cut));
+    const std::filesystem::path path = file->path().toStdString();
+    std::string contents, error;
+    if (!base::ReadFile(path, contents, error, base::FileKind::Data)) {
+        forms::ErrorBox(QString::fromStdString(base::ReadErrorText(path.string()) + ": " + error));
+        return;
+    }
+    // The reason and the line go with the refusal: a hand-made file is mended
+    // by its maker.
+    const std::optional<results::LineFault> fault =
+        results::ColumnTextFaultCounted(contents, Solver() && results::IsCsvName(path));
+    if (fault) {
+        forms::ErrorBox(
+            QString::fromStdString(results::ColumnFaultText(NoColumnsText(), path, *fault)));
         return;
     }
     if (Solver()) {
@@ -212,7 +227,7 @@ void TVisaGraf::Importcurvedatafromfile1Click() {
     }
     const int n = CheckColumnFile(file->path());
     if (n <= 1) {
-        forms::ErrorBox(QString::fromStdString(base::LoadStr(826)));
+        forms::ErrorBox(QString::fromStdString(NoColumnsText()));
     } else if (n == 2) {
         AddCurveFromFile(1, 2, file->path());
         Chart1->Invalidate();

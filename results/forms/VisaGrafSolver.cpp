@@ -109,7 +109,7 @@ void TVisaGraf::SolverFormClose() {
 void TVisaGraf::SolverImport(const QString& file) {
     const results::ColumnCheck check = results::CheckColumnFileCounted(file.toStdString());
     if (check.columns <= 1) {
-        forms::ErrorBox(QStringLiteral("File doesn't seem to contain columns of data"));
+        forms::ErrorBox(QString::fromStdString(NoColumnsText()));
         return;
     }
     if (check.columns == 2 && check.headerLines == 0) {

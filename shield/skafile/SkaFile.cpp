@@ -181,17 +181,27 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
     return read;
 }
 
+SkaRead ParseSkaText(std::string_view text) {
+    const std::vector<std::string> lines = base::SplitLines(text);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+        const std::string& last = lines.back();
+        const std::vector<Token> tokens = Tokens(lines, lines.size() - 1);
+        const bool whole = std::all_of(tokens.begin(), tokens.end(),
+                                       [](const Token& t) { return Number(t.text).has_value(); });
+        if ((last.empty() || last[0] != '*') && !tokens.empty() && (tokens.size() < 2 || !whole)) {
+            SkaRead cut;
+            cut.line = lines.size();
+            return cut;
+        }
+    }
+    return ParseSkaLines(lines);
+}
+
 SkaRead ReadSkaFile(const std::filesystem::path& file) {
     std::string text, error;
     if (!base::ReadFile(file, text, error))
         return {};
-    const std::vector<std::string> lines = base::SplitLines(text);
-    if (!text.empty() && text.back() != '\n') {
-        SkaRead cut;
-        cut.line = lines.size();
-        return cut;
-    }
-    return ParseSkaLines(lines);
+    return ParseSkaText(text);
 }
 
 std::string WriteSkaFile(const std::filesystem::path& file, const ShieldDescription& shield) {

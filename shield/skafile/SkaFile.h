@@ -10,6 +10,7 @@
 // with the zone's volume-to-surface ratio.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shield {
@@ -63,9 +64,11 @@ struct SkaRead {
 // parse ("." or "," as decimal mark); ill-formed input fails as a whole, and
 // so does a last point without its attenuation.
 SkaRead ParseSkaLines(const std::vector<std::string>& lines);
-// Reads a file; a missing or unreadable file fails, and so does one whose
-// last line has no line break: every line of the format ends with one, so
-// the file was cut inside that line.
+// Reads a file's text. A last line without its line break (as files made by
+// hand or by other tools end) is read when it is whole: a note, or numbers
+// only, two or more; otherwise the file was cut inside it and fails there.
+SkaRead ParseSkaText(std::string_view text);
+// The same from a file; a missing or unreadable file fails.
 SkaRead ReadSkaFile(const std::filesystem::path& file);
 // Writes the description atomically; an empty text on success, else why not.
 std::string WriteSkaFile(const std::filesystem::path& file, const ShieldDescription& shield);

@@ -6,6 +6,8 @@
 #include "solver/engine/Solve.h"
 #include "solver/engine/Wire.h"
 
+#include "platform/base/Numbers.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -50,7 +52,8 @@ namespace {
 // Exponent form with 5 significant digits: 1.2346E+06.
 std::string Exponent5(double x, char mark) {
     std::array<char, 48> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), std::isfinite(x) ? x : 0.0,
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(),
+                                 std::isfinite(x) ? base::WithinRangeWhenRounded(x, 5) : 0.0,
                                  std::chars_format::scientific, 4);
     std::string text(buf.data(), r.ptr);
     for (char& c : text) {

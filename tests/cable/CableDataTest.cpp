@@ -8,6 +8,7 @@
 #include "tests/cable/fuzz/CableDataCheck.h"
 #include "tests/cable/fuzz/TopologyCheck.h"
 #include "tests/support/FuzzSeeds.h"
+#include "tests/support/LastLineCases.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,32 @@ TEST(CableData, MatrixTextGivesItsKindAndMatrices) {
     EXPECT_FALSE(ReadCableData({"Matrisdata", "LX", "1e-7"}).Matrices);
     EXPECT_EQ(KindFromWord("CC"), MatrixKind::CC);
     EXPECT_FALSE(KindFromWord("cc"));
+}
+
+// A ".par" written by hand and read into a cable, without its last line end:
+// whole, it is no cut file; its last row a number short, cut inside a number
+// or with a word in a number's place, it was cut at that line.
+TEST(CableData, LastLineWithoutItsLineEnd) {
+    const std::string wholes[] = {
+        "*line\nMatrisdata\nLC\n2.5e-07\n1e-10\nTopologi\n1\n1 5\n3 1 1 3 0 L1\n",
+        "*pair\nGeometridata\n1 1 1e+09 -0.01\n0 0 0 2\n0 0.01 0.0005 0 1 1 1e+08 L1\n"
+        "0.01 0.01 0.0005 0 1 1 1e+08 L2\nTopologi\n2\n2 5\n1 1 1 3 0 L1\n2 2 2 3 0 L2\n",
+    };
+    for (const std::string& whole : wholes) {
+        ASSERT_EQ(CutLine(ReadCableDataText(whole)), std::nullopt) << whole;
+        for (const lastline::Case& c : lastline::Cases(whole, ' ', 1)) {
+            SCOPED_TRACE(std::string(c.kind) + ": " + c.text);
+            const CableData d = ReadCableDataText(c.text);
+            if (c.expect == lastline::Expect::Reads) {
+                EXPECT_EQ(CutLine(d), std::nullopt);
+                const CableData ended = ReadCableDataText(whole);
+                EXPECT_EQ(d.TopologyCount, ended.TopologyCount);
+                EXPECT_EQ(d.TopologyError, ended.TopologyError);
+            } else {
+                EXPECT_EQ(CutLine(d), lastline::LastLine(whole));
+            }
+        }
+    }
 }
 
 TEST(CableData, FuzzSeedsPassTheirCheck) {

@@ -6,6 +6,7 @@
 #include "common/NumEdit.h"
 #include "platform/chart/Chart.h"
 #include "results/forms/VisaGraf.h"
+#include "tests/support/LastLineCases.h"
 #include "tests/support/WindowInput.h"
 
 #include <QLabel>
@@ -419,9 +420,26 @@ TEST_F(DefAska, NewFileChecksAndSavesAndUnchangedOkSavesNothing) {
     const std::string comma = Write("c.ask", "1,5\n1\n1\n1\n1\n1\n");
     d.DataFile = comma;
     Script().ExpectForm<TDefAska>([](TDefAska& d) { forms::Click(d, "Button2"); });
-    ExpectError(35);
+    Script().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(35) + ": " + comma +
+                                                             ", line 1");
     d.ShowModal();
     EXPECT_EQ(d.DataFile, comma);
+    // Without its last line end, as hand-made files end: read when whole,
+    // else refused naming the file and the line.
+    for (const lastline::Case& c : lastline::Cases(Read(F("a.ask")))) {
+        SCOPED_TRACE(c.kind);
+        const std::string hand = Write("hand.ask", c.text);
+        d.DataFile = hand;
+        Script().ExpectForm<TDefAska>([&](TDefAska& d) {
+            if (c.expect == lastline::Expect::Reads)
+                EXPECT_EQ(d.thht->text(), "5e-05");
+            forms::Click(d, "Button2");
+        });
+        if (c.expect == lastline::Expect::Refused)
+            Script().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(35) + ": " +
+                                                                     hand + ", line 7");
+        d.ShowModal();
+    }
 }
 
 using DefRadar = EnvForms;

@@ -6,6 +6,7 @@
 #include "dialogs/SetZonPos.h"
 #include "results/forms/VisaGraf.h"
 #include "tests/shield/ShieldFixture.h"
+#include "tests/support/LastLineCases.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -146,7 +147,8 @@ TEST_F(BerSkalTest, AFailedReadKeepsTheFields) {
 }
 
 // "Read file" on a file cut short, here at every place a cut shows: the
-// message names the file and its last line, and the zone's values stay.
+// message names the file and its last line, and the zone's values stay; the
+// whole file without its last line end reads.
 TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
     const std::string whole = "*net\n1 3.75\n5.76e+07 1\n0.1 0.004\n";
     const struct {
@@ -159,8 +161,6 @@ TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
         {whole.substr(0, whole.find("5.76")), 2},    // the type line only
         {whole.substr(0, whole.find("0.1")), 3},     // the material only
         {whole.substr(0, whole.find("0.1") + 3), 4}, // the mesh size only
-        {whole.substr(0, whole.size() - 2), 4},      // a diameter of 0 ("0.00")
-        {whole.substr(0, whole.size() - 1), 4},      // only the last line end missing
         {"3 1\n1000 10\n", 2},                       // one frequency point: too few
     };
     Zone().ShieldData = {"*z", "2 3.75", "1.03e+07 1000", "0.002 0"};
@@ -179,14 +179,24 @@ TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
             EXPECT_EQ(d.Edit1->text(), "2m") << c.text;
             EXPECT_EQ(d.Memo1->toPlainText(), "z") << c.text;
         }
-        WriteFile(Library("cut.ska"), whole);
-        Script().ExpectForm<TListFiles>([&](TListFiles& l) {
-            l.FileName = Library("cut.ska");
-            l.SetModalResult(forms::mrOk);
-        });
-        forms::Click(d, "Button6");
-        EXPECT_TRUE(d.RadioButton1->isChecked());
-        EXPECT_EQ(d.Edit5->text(), "4m");
+        // The last line without its line end, as hand-made files end: read
+        // when whole, else refused at that line.
+        for (const lastline::Case& c : lastline::Cases(whole)) {
+            SCOPED_TRACE(c.kind);
+            WriteFile(Library("hand.ska"), c.text);
+            Script().ExpectForm<TListFiles>([&](TListFiles& l) {
+                l.FileName = Library("hand.ska");
+                l.SetModalResult(forms::mrOk);
+            });
+            if (c.expect == lastline::Expect::Refused)
+                Script().ExpectMessage().WithCaption("Error !").WithText(
+                    base::LoadStr(36) + ": " + Library("hand.ska") + ", line 4");
+            forms::Click(d, "Button6");
+            if (c.expect == lastline::Expect::Reads) {
+                EXPECT_TRUE(d.RadioButton1->isChecked());
+                EXPECT_EQ(d.Edit5->text(), "4m");
+            }
+        }
         forms::Click(d, "Button5");
     });
     EXPECT_FALSE(EditZoneShield(form->Model, 1));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <set>
 
 namespace {
@@ -121,6 +122,25 @@ TEST_F(Syrla2ytrm, NotesLayoutAndTenDigits) {
     EXPECT_EQ(lines[3].substr(0, 16), " 1.500000000e+06");
     EXPECT_EQ(lines[2].substr(16, 17), "  9.000000000e-02");
     EXPECT_EQ(lines[2].substr(50, 17), " -9.000000000e-02");
+}
+
+// Values at the largest double, written with ten digits, read back: rounded
+// to the nearest they would be past it (1.797693135e+308), and the file
+// written could not be read.
+TEST_F(Syrla2ytrm, TheLargestDoubleReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    syrla2ytrm::ParameterFile file;
+    file.Notes = {"* at the edge"};
+    file.Rows.resize(2, 3);
+    file.Rows << 1e6, max, -max, 2e6, std::nextafter(max, 0.0), 1.7976931348e308;
+    const std::string text = syrla2ytrm::FormatParameterText(file);
+    EXPECT_NE(text.find("1.797693134e+308 -1.797693134e+308"), std::string::npos) << text;
+    const syrla2ytrm::ParameterFile back = syrla2ytrm::ParseParameterText(text);
+    ASSERT_EQ(back.Rows.rows(), 2);
+    for (Eigen::Index r = 0; r < 2; ++r)
+        for (Eigen::Index c = 0; c < 3; ++c)
+            EXPECT_NEAR(back.Rows(r, c) / file.Rows(r, c), 1, 1e-9) << r << " " << c;
+    EXPECT_EQ(syrla2ytrm::FormatParameterText(back), text);
 }
 
 TEST_F(Syrla2ytrm, FineSweepKeepsEveryFrequency) {

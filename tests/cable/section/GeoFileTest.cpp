@@ -4,6 +4,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "tests/cable/section/Fixtures.h"
+#include "tests/support/LastLineCases.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,37 @@ TEST_F(GeoFileTest, RefusedContentEmptiesTheDrawingAndKeepsTheReference) {
     EXPECT_EQ(r.message, 0);
     EXPECT_EQ(cs.CircList.size(), 3u);
     EXPECT_TRUE(cs.Notes.empty());
+}
+
+// A ".par" written by hand, without its last line end: whole, it reads as
+// the ended file does; its last row a number short, cut inside a number or
+// with a word in a number's place, it is refused at that line.
+TEST_F(GeoFileTest, LastLineWithoutItsLineEnd) {
+    const std::string wholes[] = {
+        // Rows end in their names.
+        "*pair\nGeometridata\n1 1 1e+09 -0.01\n0 0 0 2\n0 0.01 0.0005 0 1 1 1e+08 L1\n"
+        "0.01 0.01 0.0005 0 1 1 1e+08 L2\n",
+        // The topology section's last row too.
+        "*pair\nGeometridata\n1 1 1e+09 -0.01\n0 0 0 2\n0 0.01 0.0005 0 1 1 1e+08 L1\n"
+        "0.01 0.01 0.0005 0 1 1 1e+08 L2\nTopologi\n2\n2 5\n1 1 1 3 0 L1\n2 2 2 3 0 L2\n",
+    };
+    for (const std::string& whole : wholes) {
+        CrossSection ended;
+        ASSERT_TRUE(ReadGeometryText(whole, ended).ok) << whole;
+        for (const lastline::Case& c : lastline::Cases(whole, ' ', 1)) {
+            SCOPED_TRACE(std::string(c.kind) + ": " + c.text);
+            CrossSection cs;
+            const ReadResult r = ReadGeometryText(c.text, cs);
+            EXPECT_EQ(r.ok, c.expect == lastline::Expect::Reads) << r.reason;
+            if (r.ok) {
+                ASSERT_EQ(cs.CircList.size(), ended.CircList.size());
+                EXPECT_EQ(cs.CircList.back().namn, "L2");
+                EXPECT_EQ(cs.CircList.back().sigma, ended.CircList.back().sigma);
+            } else {
+                EXPECT_EQ(r.line, lastline::LastLine(whole));
+            }
+        }
+    }
 }
 
 TEST_F(GeoFileTest, FailedSavesWriteNothing) {

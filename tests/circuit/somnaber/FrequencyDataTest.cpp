@@ -2,6 +2,7 @@
 #include "RunCircuit.h"
 
 #include "circuit/somnaber/FrequencyData.h"
+#include "tests/support/LastLineCases.h"
 
 #include <complex>
 
@@ -20,6 +21,32 @@ TEST_F(FrequencyDataFiles, TextWithHeaderCommasAndLaterComments) {
     EXPECT_EQ(d.z(1, 0), cd(2, -1));
     EXPECT_EQ(d.z(2, 0), cd(3, 0.5));
     EXPECT_EQ(lasFDAT(Write("empty.dat", "* nothing\n*\n")).f.size(), 0);
+}
+
+// Without its last line end, as hand-made files end: whole, the file reads as
+// the ended one; a number short or a field that is no number, it is refused
+// naming the file and that line.
+TEST_F(FrequencyDataFiles, LastLineWithoutItsLineEnd) {
+    const std::string whole = "* f re im\n0 1 0\n100 2 -1\n200 3 0.5\n";
+    const FrequencyData ended = lasFDAT(Write("z.dat", whole));
+    for (const lastline::Case& c : lastline::Cases(whole)) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.text);
+        const fs::path file = Write("z.dat", c.text);
+        std::string error;
+        FrequencyData d;
+        try {
+            d = lasFDAT(file);
+        } catch (const matrix::ModuleError& e) {
+            error = e.what();
+        }
+        if (c.expect == lastline::Expect::Reads) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(d.f, ended.f);
+            EXPECT_EQ(d.z, ended.z);
+        } else {
+            EXPECT_NE(error.find(file.string() + ", line 4: "), std::string::npos) << error;
+        }
+    }
 }
 
 TEST_F(FrequencyDataFiles, MatWithCountAndTopOrWithFrequencies) {

@@ -4,6 +4,7 @@
 #include "environment/envfiles/EnvFiles.h"
 #include "environment/yrlarad/Definition.h"
 #include "tests/environment/envfiles/fuzz/EnvCheck.h"
+#include "tests/support/LastLineCases.h"
 #include "tests/support/ReplayFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -11,6 +12,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -115,6 +117,55 @@ TEST(EnvFiles, CurveReaderRefusals) {
         EXPECT_EQ(r.data.points.size(), c.points);
     }
     EXPECT_EQ(ParseCurve("1e6 2\nabc\n", false).stop, "'abc' is not a valid floating point value");
+}
+
+// Every kind without its last line end, as hand-made files end: whole, it
+// reads as the ended file does; a number short or a field that is no number
+// in its last line, it is refused at that line.
+TEST(EnvFiles, LastLineWithoutItsLineEnd) {
+    struct Outcome {
+        bool read = false;
+        size_t line = 0; // where a refusal stops
+    };
+    const auto numbers = [](const auto& r) { return Outcome{r.ok, r.line}; };
+    const auto curve = [](const CurveRead& r) {
+        return Outcome{r.outcome == CurveOutcome::Ok, r.outcome == CurveOutcome::Cut ? r.cut : 0};
+    };
+    const struct {
+        const char* ext;
+        std::string whole;
+        std::function<Outcome(const std::string&)> read;
+    } kinds[] = {
+        {".sre", "*tx\n0 0 0\n1e+06 10 1\n1e+07 5 1\n",
+         [](const std::string& t) {
+             const TransmitterRead r = ReadTransmitter(t);
+             return Outcome{!r.cut, r.cut.value_or(0)};
+         }},
+        {".ref", "*e\n10 0 0\n1e+06 4e-05 9000\n1e+07 3e-05 9000\n",
+         [&](const std::string& t) { return curve(ParseCurve(t, true)); }},
+        {".rsf", "*s\n1e+06 10\n1e+07 3\n",
+         [&](const std::string& t) { return curve(ParseCurve(t, false)); }},
+        {".ask", "*Lightning at 10m distance\n50000\n1.2e-06\n5e-05\n130\n1.2e-06\n5e-05\n",
+         [&](const std::string& t) { return numbers(ParseLightning(t)); }},
+        {".rae", "*rx\n1e+08\n2e+08\n120000\n30\n",
+         [&](const std::string& t) { return numbers(ParseReceiver(t)); }},
+        {".rad", "*radar\n3e+09\n1000\n1e-06\n200\n",
+         [&](const std::string& t) { return numbers(ParseRadar(t)); }},
+        {".itu", "*city\n76.8\n27.7\n300000\n2.5e+08\n",
+         [&](const std::string& t) { return numbers(ParseBackground(t)); }},
+    };
+    for (const auto& k : kinds) {
+        ASSERT_TRUE(k.read(k.whole).read) << k.ext;
+        for (const lastline::Case& c : lastline::Cases(k.whole)) {
+            SCOPED_TRACE(std::string(k.ext) + " " + c.kind + ": " + c.text);
+            const Outcome o = k.read(c.text);
+            EXPECT_EQ(o.read, c.expect == lastline::Expect::Reads);
+            if (o.read)
+                EXPECT_EQ(Again(k.ext, c.text), k.whole);
+            else
+                EXPECT_EQ(o.line, lastline::LastLine(k.whole));
+        }
+    }
 }
 
 TEST(EnvFiles, NumberFilesTakeOnlyTheDecimalPoint) {

@@ -4,10 +4,12 @@
 #include "excitation/equivalent/EmpFile.h"
 #include "platform/base/Numbers.h"
 #include "tests/excitation/PulseReference.h"
+#include "tests/support/LastLineCases.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace excitation {
 namespace {
@@ -106,6 +108,45 @@ TEST(EmpFile, ReaderRefusesAndNamesFileAndLine) {
     ASSERT_TRUE(r.pulse) << r.error;
     EXPECT_EQ(r.pulse->Type, 2);
     EXPECT_EQ(r.pulse->Alfa, 4e6);
+}
+
+// Without its last line end, as hand-made files end: whole, the file reads as
+// the ended one; the delay missing, cut inside its exponent or a word, it is
+// refused naming the file and where.
+TEST(EmpFile, LastLineWithoutItsLineEnd) {
+    const std::string whole = "*HEMP\r\n1\r\n4E+07\r\n6E+08\r\n49997\r\n2E-08\r\n";
+    const EmpRead ended = ReadEmpText(whole, "lib/e.emp");
+    ASSERT_TRUE(ended.pulse) << ended.error;
+    for (const lastline::Case& c : lastline::Cases(whole)) {
+        SCOPED_TRACE(std::string(c.kind) + ": " + c.text);
+        const EmpRead r = ReadEmpText(c.text, "lib/e.emp");
+        if (c.expect == lastline::Expect::Reads) {
+            ASSERT_TRUE(r.pulse) << r.error;
+            EXPECT_EQ(*r.pulse, *ended.pulse);
+        } else {
+            EXPECT_FALSE(r.pulse);
+            const bool where =
+                r.error.find("lib/e.emp, line 6") != std::string::npos ||
+                r.error.find("lib/e.emp: the file ends before the delay") != std::string::npos;
+            EXPECT_TRUE(where) << r.error;
+        }
+    }
+}
+
+// Values at the largest double, written with five digits, read back:
+// rounded to the nearest they would be past it (1.7977E+308), and the file
+// written could not be read.
+TEST(EmpFile, TheLargestDoubleReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    const EmpPulse p{{"edge"}, 1, max, std::nextafter(max, 0.0), -max, 1.79769e308};
+    const std::string text = EmpText(p);
+    EXPECT_EQ(text, "*edge\r\n1\r\n1.7976E+308\r\n1.7976E+308\r\n-1.7976E+308\r\n"
+                    "1.7976E+308\r\n");
+    const EmpRead r = ReadEmpText(text, "e.emp");
+    ASSERT_TRUE(r.pulse) << r.error;
+    EXPECT_EQ(r.pulse->Alfa, 1.7976e308);
+    EXPECT_EQ(r.pulse->Peak, -1.7976e308);
+    EXPECT_EQ(EmpText(*r.pulse), text);
 }
 
 TEST(EmpFile, FailedConversionsWriteNothing) {

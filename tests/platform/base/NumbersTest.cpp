@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -129,6 +131,46 @@ TEST(FloatToStr, GeneralFormWithFifteenDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(base::FloatToStr(c.value, c.sep), c.text) << c.value;
+}
+
+// The largest double (1.7976931348623157e308) and its neighbours, written
+// with few digits, round toward zero where rounding to the nearest would
+// write a number past it that no reader takes.
+TEST(Formatting, TheLargestDoubleAndItsNeighboursReadBack) {
+    const double max = std::numeric_limits<double>::max();
+    const struct {
+        const char* what;
+        std::string text, expected;
+    } exact[] = {
+        {"5 digits", base::FormatG(max, 5), "1.7976e+308"},
+        {"1 digit", base::FormatG(max, 1), "1e+308"},
+        {"10 digits", base::FormatG(max, 10), "1.797693134e+308"},
+        {"16 digits, negative", base::FormatG(-max, 16), "-1.797693134862315e+308"},
+        {"6 digits round down anyway", base::FormatG(max, 6), "1.79769e+308"},
+        {"17 digits are exact", base::FormatG(max, 17), "1.7976931348623157e+308"},
+        {"general form, 5 digits", base::FloatToStrGeneral(max, 5), "1.7976E+308"},
+        {"general form, 4 digits", base::FloatToStrGeneral(-max, 4), "-1.797E+308"},
+        {"messages' 15 digits", base::FloatToStr(max), "1.79769313486231E308"},
+        {"the double below, 5 digits", base::FormatG(std::nextafter(max, 0.0), 5), "1.7976e+308"},
+        {"rounding down, untouched", base::FormatG(1.79e308, 3), "1.79e+308"},
+        {"1.79e308 to 2 digits", base::FormatG(1.79e308, 2), "1.7e+308"},
+    };
+    for (const auto& c : exact)
+        EXPECT_EQ(c.text, c.expected) << c.what;
+    // Every digit count reads back, within one unit of its last digit.
+    for (const double v : {max, -max, std::nextafter(max, 0.0), 1.79765e308, 1e308}) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            for (const std::string& text :
+                 {base::FormatG(v, digits), base::FloatToStrGeneral(v, digits)}) {
+                const std::optional<double> back = base::ParseDouble(text);
+                ASSERT_TRUE(back) << v << " " << digits << ": " << text;
+                EXPECT_LE(std::abs(*back - v), std::abs(v) * std::pow(10.0, 1 - digits)) << text;
+            }
+        }
+    }
+    EXPECT_DOUBLE_EQ(base::WithinRangeWhenRounded(max, 5), 1.7976e308);
+    EXPECT_EQ(base::WithinRangeWhenRounded(1.5, 1), 1.5);
+    EXPECT_TRUE(std::isinf(base::WithinRangeWhenRounded(INFINITY, 3)));
 }
 
 } // namespace

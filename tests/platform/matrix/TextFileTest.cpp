@@ -1,4 +1,5 @@
 #include "platform/matrix/TextFile.h"
+#include "platform/base/Numbers.h"
 
 #include "platform/base/Files.h"
 
@@ -111,6 +112,29 @@ TEST(FormatValues, ConversionsFlagsWidthAndPrecision) {
         SCOPED_TRACE(c.format);
         EXPECT_EQ(Format(c.format, {c.value}), c.text);
     }
+}
+
+// Past the largest double a reader refuses the text: the digits that would
+// round up to it are rounded toward zero instead.
+TEST(FormatValues, TheLargestDoubleReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {" %16.9e", max, " 1.797693134e+308"}, {"%.4e", -max, "-1.7976e+308"},
+        {"%.4E", max, "1.7976E+308"},          {"%.5g", max, "1.7976e+308"},
+        {"%#.5g", max, "1.7976e+308"},         {"%.5e", max, "1.79769e+308"}, // rounds down anyway
+        {"%.3e", 1.79e308, "1.790e+308"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FormatValues(c.format, Eigen::MatrixXd::Constant(1, 1, c.value));
+        EXPECT_EQ(text, c.text) << c.format;
+        EXPECT_TRUE(base::ParseDouble(base::TrimBlanks(text))) << text;
+    }
+    // Fixed notation writes every digit: exactly the value.
+    EXPECT_EQ(base::ParseDouble(FormatValues("%.0f", Eigen::MatrixXd::Constant(1, 1, max))), max);
 }
 
 TEST(FormatValues, MixedTextAndNumbers) {

@@ -87,23 +87,45 @@ TEST_F(CheckFile, ColumnCountsOfFiles) {
     EXPECT_EQ(CheckColumnFile(Path("missing.dat")), 0);
 }
 
-TEST(ColumnFile, ALastNumberWithoutItsLineEndIsCutShort) {
+// A last line without its line end is read when it is whole by the column
+// rules and refused at its line when a number is missing or a field is none.
+TEST(ColumnFile, RefusalsNameTheLineAndWhy) {
+    const std::string cut = ", and no line end follows it: the file was cut inside this line";
     struct Case {
         const char* text;
-        std::optional<size_t> cut;
+        size_t line; // 0: read
+        std::string reason;
     };
     const Case cases[] = {
-        {"0 1\n1 0.5\n2 0.000", 3}, // cut inside 0.000123457: still a number
-        {"0 1\n1 0.5\n2", 3},       // inside the line, before its second number
-        {"0 1\n1 0.5\n2 -", 3},     // a sign alone
-        {"0 1\r\n1 0.5\r\n2 0.000123457\r\n", std::nullopt},
-        {"0 1\n1 0.5\n2 0.000123457\n", std::nullopt},
-        {"0 1\n1 0.5\nend", std::nullopt}, // a last line of words is skipped
-        {"0 1\n1 0.5\n  ", std::nullopt},  // blanks hold no number
-        {"", std::nullopt},
+        {"0 1\n1 0.5\n2 0.000", 0, ""}, // "0.000" of 0.000123457 is whole by the rules
+        {"0 1\n1 0.5\n2 0.000123457\n", 0, ""},
+        {"0 1\r\n1 0.5\r\n2 0.5", 0, ""},
+        {"0 1\n1 0.5\nend", 0, ""}, // a last line of words is skipped
+        {"0 1\n1 0.5\n2", 3, "1 number where line 1 holds 2" + cut},
+        {"0 1\n1 0.5\n2 -", 3, "1 number where line 1 holds 2" + cut},
+        {"0 1\n1 0.5\n2 1e", 3, "1 number where line 1 holds 2" + cut},
+        {"0 1\n1 0.5\n2 x", 3, "\"x\" is no number" + cut},
+        {"0 1\n1 0.5\n2 0.5 1e-", 3, "\"1e-\" is no number" + cut},
+        {"0 1\n1 0.5\n2\n", 3, "1 number where line 1 holds 2"},
+        {"t U\n0 1 2\n1 2\n3 4 5\n", 3, "2 numbers where line 2 holds 3"},
+        {"0 1\n  \n", 2, "0 numbers where line 1 holds 2"},
+        {"7\n8\n", 1, "the first line of numbers holds 1 number, and columns need 2 or more"},
+        {"5", 1, "the first line of numbers holds 1 number, and columns need 2 or more" + cut},
+        {"words only\n", 0, "no line holds numbers"},
+        {"", 0, "no line holds numbers"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CutLastLine(c.text), c.cut) << c.text;
+    for (const Case& c : cases) {
+        const std::optional<LineFault> fault = ColumnTextFault(c.text);
+        EXPECT_EQ(fault.has_value(), !c.reason.empty()) << c.text;
+        if (!fault)
+            EXPECT_GT(CheckColumnText(c.text), 1) << c.text;
+        else {
+            EXPECT_EQ(fault->line, c.line) << c.text;
+            EXPECT_EQ(fault->reason, c.reason) << c.text;
+        }
+    }
+    EXPECT_EQ(ColumnFaultText("No columns", "/d/a.dat", {3, "why"}),
+              "No columns: /d/a.dat, line 3: why");
 }
 
 TEST_F(CheckFile, SaveFaultsKeepTheOldFile) {

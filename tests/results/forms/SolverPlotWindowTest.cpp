@@ -14,6 +14,7 @@
 #include "platform/forms/Script.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/LastLineCases.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -156,9 +157,50 @@ TEST_F(SolverPlotWindow, HeaderCountsMustBePlainIntegers) {
     // Without a header line the two columns are added at once.
     Import(Write("plain.dat", "1 2\n3 4\n"));
     EXPECT_EQ(graf->Chart1->SeriesCount(), 2);
-    CurrentScript().ExpectOpenFile().Answer(Write("words.dat", "a b\n"));
-    CurrentScript().ExpectMessage().WithText("File doesn't seem to contain columns of data");
+    const QString words = Write("words.dat", "a b\n");
+    CurrentScript().ExpectOpenFile().Answer(words);
+    CurrentScript().ExpectMessage().WithText("File doesn't seem to contain columns of data: " +
+                                             words.toStdString() + ": no line holds numbers");
     Item(*graf, "Importcurvedatafromfile1")->trigger();
+}
+
+// Plain and comma-separated files whose last line has no line end: read when
+// the line is whole, refused at that line when it is not.
+TEST_F(SolverPlotWindow, ImportTakesAWholeLastLineWithoutItsLineEnd) {
+    const struct {
+        const char* name;
+        std::string whole;
+        char separator;
+        std::vector<double> y;
+    } files[] = {
+        {"plain.dat", "1 2\n3 4.5\n", ' ', {2, 4.5}},
+        {"scope.CSV", "time,ch1\n0,1\n1,3\n2,5.25\n", ',', {1, 3, 5.25}},
+    };
+    for (const auto& f : files)
+        for (const lastline::Case& c : lastline::Cases(f.whole, f.separator)) {
+            SCOPED_TRACE(std::string(f.name) + " " + c.kind);
+            graf->Chart1->RemoveAllSeries();
+            const QString path = Write(f.name, c.text);
+            const bool csv = f.separator == ',';
+            if (c.expect == lastline::Expect::Refused) {
+                CurrentScript().ExpectOpenFile().Answer(path);
+                CurrentScript().ExpectMessage().Containing(
+                    "File doesn't seem to contain columns of data: " + path.toStdString() +
+                    ", line " + std::to_string(lastline::LastLine(f.whole)) + ": ");
+                Item(*graf, "Importcurvedatafromfile1")->trigger();
+                EXPECT_EQ(graf->Chart1->SeriesCount(), 0);
+                continue;
+            }
+            if (csv)
+                Import(path, [](TVisaGrafSelectCol& d) {
+                    forms::Click(d, "Button1");
+                    forms::Click(d, "Button2");
+                });
+            else
+                Import(path);
+            ASSERT_EQ(graf->Chart1->SeriesCount(), 1);
+            EXPECT_EQ(Last().YValues(), f.y);
+        }
 }
 
 // Texts of a dialog's push buttons, in their order.

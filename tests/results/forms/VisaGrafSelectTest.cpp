@@ -7,6 +7,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
+#include "tests/support/LastLineCases.h"
 #include "tests/support/MenuInput.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,8 @@ TEST_F(VisaGrafSelect, ImportTwoColumnsAddsAtOnceThreeOpensTheColumnChoice) {
 
     const QString bad = Write("bad.dat", "words only\n");
     CurrentScript().ExpectOpenFile().Answer(bad);
-    CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(Str(826));
+    CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(
+        Str(826) + ": " + bad.toStdString() + ": no line holds numbers");
     graf.Importcurvedatafromfile1Click();
     EXPECT_EQ(graf.Chart1->SeriesCount(), 1);
 
@@ -100,9 +102,10 @@ TEST_F(VisaGrafSelect, ImportTwoColumnsAddsAtOnceThreeOpensTheColumnChoice) {
     EXPECT_EQ(graf.Chart1->SeriesAt(2)->Y(1), 8);
 }
 
-// A file cut inside its last line is refused with the file and the line,
-// chosen from the File menu; whole, the last point is read as it stands.
-TEST_F(VisaGrafSelect, ImportRefusesAFileCutInsideItsLastLine) {
+// A hand-made file's last line without its line end, chosen from the File
+// menu: whole, it is read as it stands; a number short or with a field that is
+// no number, it is refused naming the file, the line and why.
+TEST_F(VisaGrafSelect, ImportTakesAWholeLastLineWithoutItsLineEnd) {
     graf.resize(800, 600);
     graf.show();
     // The File menu of the menu bar (its pop-up copy carries the same name).
@@ -114,18 +117,31 @@ TEST_F(VisaGrafSelect, ImportRefusesAFileCutInsideItsLastLine) {
     const auto import = [&] {
         testsupport::ChooseMenuItem(*graf.MainMenu1, *file, "Importcurvedatafromfile1");
     };
-    const QString cut = Write("cut.dat", "0 1\n1 0.5\n2 0.000");
+    const std::string whole = "0 1\n1 0.5\n2 0.000123457\n";
+    for (const lastline::Case& c : lastline::Cases(whole)) {
+        SCOPED_TRACE(c.kind);
+        graf.Chart1->RemoveAllSeries();
+        const QString path = Write("hand.dat", c.text);
+        CurrentScript().ExpectOpenFile().Answer(path);
+        if (c.expect == lastline::Expect::Refused)
+            CurrentScript().ExpectMessage().WithCaption(Str(1)).Containing(
+                Str(826) + ": " + path.toStdString() + ", line 3: ");
+        import();
+        if (c.expect == lastline::Expect::Refused) {
+            EXPECT_EQ(graf.Chart1->SeriesCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(graf.Chart1->SeriesCount(), 1);
+        EXPECT_EQ(graf.Chart1->SeriesAt(0)->YValues(), (std::vector<double>{1, 0.5, 0.000123457}));
+    }
+    // The reason is said in full.
+    const QString cut = Write("cut.dat", "0 1\n1 0.5\n2");
     CurrentScript().ExpectOpenFile().Answer(cut);
     CurrentScript().ExpectMessage().WithCaption(Str(1)).WithText(
-        cut.toStdString() + ", line 3: no line end: the file was cut inside this line");
+        Str(826) + ": " + cut.toStdString() +
+        ", line 3: 1 number where line 1 holds 2, and no line end follows it: the file was cut "
+        "inside this line");
     import();
-    EXPECT_EQ(graf.Chart1->SeriesCount(), 0);
-
-    const QString whole = Write("whole.dat", "0 1\n1 0.5\n2 0.000123457\n");
-    CurrentScript().ExpectOpenFile().Answer(whole);
-    import();
-    ASSERT_EQ(graf.Chart1->SeriesCount(), 1);
-    EXPECT_EQ(graf.Chart1->SeriesAt(0)->YValues(), (std::vector<double>{1, 0.5, 0.000123457}));
 }
 
 // The first save starts in the user's folder (without the main program's

@@ -1,6 +1,8 @@
 #pragma once
 // What must hold for any input of the note, preview and solver column readers:
-// they return, with counts and cells that stay within the input.
+// they return, with counts and cells that stay within the input; the import
+// refuses what holds no columns, at a line of the input.
+#include "platform/base/Files.h"
 #include "results/common/PlotTextFiles.h"
 
 #include <string>
@@ -23,6 +25,12 @@ inline std::string Check(std::string_view bytes) {
         const auto check = results::CheckColumnTextCounted(bytes, csv);
         if (check.columns < 0 || check.headerLines < 0)
             return "negative column count";
+        // A file the import takes has columns; a refusal names a line of it.
+        const auto fault = results::ColumnTextFaultCounted(bytes, csv);
+        if (!fault && check.columns <= 1)
+            return "no refusal of a text that holds no columns";
+        if (fault && fault->line > base::LineViews(bytes).size())
+            return "a refusal at a line beyond the text";
         std::vector<double> xs, ys;
         results::ReadCsvCurve(bytes, check.columns, check.headerLines, xs, ys);
         if (xs.size() != ys.size())

@@ -4,6 +4,7 @@
 
 #include "platform/base/Files.h"
 #include "tests/shield/skafile/fuzz/SkaCheck.h"
+#include "tests/support/LastLineCases.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,35 @@ TEST(SkaFile, IllFormedDescriptionsFail) {
     };
     for (const Lines& lines : cases)
         EXPECT_EQ(Parse(lines).outcome, SkaOutcome::Failed) << ::testing::PrintToString(lines);
+}
+
+// Each type's file without its last line end, as hand-made files end: whole,
+// it reads as the ended file does; a number short or a field that is no
+// number, it fails at its last line.
+TEST(SkaFile, LastLineWithoutItsLineEnd) {
+    const std::string wholes[] = {
+        "*Zone A\n1 3.75\n5.76e+07 1\n0.1 0.004\n",
+        "2 3.75\n5.76e+07 1\n0.001 0\n",
+        "3 1\n1000 10\n100000 50\n1e+09 30\n",
+    };
+    for (const std::string& whole : wholes) {
+        const shield::SkaRead ended = shield::ParseSkaText(whole);
+        ASSERT_EQ(ended.outcome, SkaOutcome::Ok) << whole;
+        for (const lastline::Case& c : lastline::Cases(whole)) {
+            const shield::SkaRead r = shield::ParseSkaText(c.text);
+            if (c.expect == lastline::Expect::Reads) {
+                EXPECT_EQ(r.outcome, SkaOutcome::Ok) << c.kind << ": " << c.text;
+                EXPECT_EQ(shield::SkaLines(r.shield), shield::SkaLines(ended.shield)) << c.text;
+            } else {
+                EXPECT_EQ(r.outcome, SkaOutcome::Failed) << c.kind << ": " << c.text;
+                EXPECT_EQ(r.line, lastline::LastLine(whole)) << c.kind << ": " << c.text;
+            }
+        }
+    }
+    // A note or a line of blanks at the end needs no line end.
+    EXPECT_EQ(shield::ParseSkaText("*n\n2 3.75\n5.76e+07 1\n0.001 0\n*end").outcome,
+              SkaOutcome::Ok);
+    EXPECT_EQ(shield::ParseSkaText("2 3.75\n5.76e+07 1\n0.001 0\n  ").outcome, SkaOutcome::Ok);
 }
 
 TEST(SkaFile, WhatNeedsSaving) {

@@ -63,6 +63,15 @@ inline std::string Check(std::string_view ext, std::string_view bytes) {
     if ((ext == "ref" || ext == "rsf") &&
         envfiles::ParseCurve(once, ext == "ref").outcome == envfiles::CurveOutcome::Cut)
         return "a written curve file reads as cut";
+    // A refusal of a one-number-a-line file names a line of it, or the one after.
+    if (ext == "ask") {
+        const auto r = envfiles::ParseLightning(bytes);
+        size_t lines = 0;
+        for (char c : bytes)
+            lines += c == '\n';
+        if (!r.ok && (r.line == 0 || r.line > lines + 2))
+            return "a refused lightning file names no line of it";
+    }
     return {};
 }
 

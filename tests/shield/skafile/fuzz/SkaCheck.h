@@ -13,6 +13,14 @@ namespace skacheck {
 
 inline std::string Check(std::string_view bytes) {
     const std::vector<std::string> lines = base::SplitLines(bytes);
+    // The file's text reads as its lines do, unless its last line, without a
+    // line end, was cut.
+    const shield::SkaRead text = shield::ParseSkaText(bytes);
+    if (text.outcome != shield::SkaOutcome::Ok && text.line > lines.size())
+        return "a failure of the text named at a line beyond it";
+    if (text.outcome != shield::SkaOutcome::Failed &&
+        shield::ParseSkaLines(lines).outcome != text.outcome)
+        return "the text reads otherwise than its lines";
     const shield::SkaRead first = shield::ParseSkaLines(lines);
     if (first.outcome != shield::SkaOutcome::Ok && first.line > lines.size())
         return "a failure named at a line beyond the text";
