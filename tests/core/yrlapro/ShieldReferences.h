@@ -92,12 +92,18 @@ inline cd TubeInnerSurfaceImpedance(double w, double sigma, double a, double b) 
 // The thin wall of a shield: resistance R0 over the geometric-mean radius,
 // corner ωg where the skin depth is the wall; up to ωg the wall passes R0,
 // above it the skin's R0·sqrt(ω/ωg)·(1 + j).
+struct ThinWall {
+    double R0, wg;
+};
+inline ThinWall Wall(double sigma, double a, double d) {
+    return {1 / (2 * kPi * sigma * d * std::sqrt(a * (a + d))), 2 / (kMu0 * sigma * d * d)};
+}
 inline cd ShieldResistanceOf(double w, double R0, double wg) {
     return w > wg ? R0 * std::sqrt(w / wg) * cd(1, 1) : cd(R0);
 }
 inline cd ShieldResistance(double w, double sigma, double a, double d) {
-    const double R0 = 1 / (2 * kPi * sigma * d * std::sqrt(a * (a + d)));
-    return ShieldResistanceOf(w, R0, 2 / (kMu0 * sigma * d * d));
+    const ThinWall t = Wall(sigma, a, d);
+    return ShieldResistanceOf(w, t.R0, t.wg);
 }
 // A homogeneous wall's transfer impedance, R0·τ/sinh τ, τ = (1 + j)·sqrt(ω/ωg).
 inline cd TubeTransferImpedance(double w, double R0, double wg) {
@@ -139,6 +145,31 @@ struct Circuits {
     Eigen::VectorXcd Zk; // empty: perfect wires
     cd Zwall, Zt;
 };
+
+// The complete system's per-metre L and C (shield first, referred to the
+// ground) in the circuits' own variables: T⁻¹·L·T⁻ᵀ and Tᵀ·C·T.
+inline std::array<Eigen::MatrixXd, 2> SplitIntoCircuits(const LineParams& full) {
+    const Eigen::MatrixXd T = ToGround(int(full.Lt.rows()) - 1);
+    return {Eigen::MatrixXd(T.inverse() * full.Lt.real() * T.transpose().inverse()),
+            Eigen::MatrixXd(T.transpose() * full.Ct.real() * T)};
+}
+
+// The circuits at ω of a cable of one tube shield around round wires of
+// conductivity sigmaWire and radius aWire, from its complete system's L and C.
+inline Circuits CircuitsOf(const LineParams& full, double w, double sigmaWire, double aWire,
+                           ThinWall wall) {
+    const auto [L, C] = SplitIntoCircuits(full);
+    const Eigen::Index m = L.rows() - 1;
+    Circuits c;
+    c.Zo = cd(0, w * L(0, 0));
+    c.Yo = cd(0, w * C(0, 0));
+    c.Zi = cd(0, w) * L.bottomRightCorner(m, m).cast<cd>();
+    c.Yi = cd(0, w) * C.bottomRightCorner(m, m).cast<cd>();
+    c.Zk = Eigen::VectorXcd::Constant(m, WireInternalImpedance(w, sigmaWire, aWire));
+    c.Zwall = ShieldResistanceOf(w, wall.R0, wall.wg);
+    c.Zt = TubeTransferImpedance(w, wall.R0, wall.wg);
+    return c;
+}
 
 // Per-metre matrices of the state [V_s, V'; I_o, I] with I_o the outer
 // circuit's current (the shield's own plus the wires'):
@@ -182,6 +213,35 @@ inline std::array<cd, 2> PairCrosstalk(const Circuits& c, double len, double R) 
     const Eigen::VectorXcd x0 = A.partialPivLu().solve(b);
     const Eigen::VectorXcd xl = Phi * x0;
     return {x0(2), xl(2)};
+}
+
+// A coax (one wire in the shield) lit by a field that drives E per metre,
+// the same all along, in its outer circuit: the wave at normal incidence over
+// the plane (Agrawal's form, no vertical field). The shield's ends reach the
+// plane through Rg, the wire's ends the shield through R. The state [V_s, V',
+// I_o, I] obeys dx/dz = M·x + s with s = [E, 0, 0, 0]; x(ℓ) = Φ·x(0) + g with
+// [Φ g; 0 1] = e^{[M s; 0 0]·ℓ}. Returns V_s(0), V_s(ℓ), V'(0), V'(ℓ).
+inline std::array<cd, 4> LitCoax(const Circuits& c, double len, cd E, double Rg, double R) {
+    const auto [Z, Y] = CircuitMatrices(c);
+    Eigen::MatrixXcd A = Eigen::MatrixXcd::Zero(5, 5);
+    A.block(0, 2, 2, 2) = -Z;
+    A.block(2, 0, 2, 2) = -Y;
+    A(0, 4) = E;
+    const Eigen::MatrixXcd P = Expm(A * len);
+    const Eigen::MatrixXcd Phi = P.topLeftCorner(4, 4);
+    const Eigen::VectorXcd g = P.col(4).head(4);
+    Eigen::Matrix4cd B = Eigen::Matrix4cd::Zero();
+    Eigen::Vector4cd b = Eigen::Vector4cd::Zero();
+    const double load[2] = {Rg, R};
+    for (int k = 0; k < 2; ++k) {
+        B(2 * k, k) = 1; // V(0) + R·I(0) = 0
+        B(2 * k, 2 + k) = load[k];
+        B.row(2 * k + 1) = Phi.row(k) - load[k] * Phi.row(2 + k); // V(ℓ) − R·I(ℓ) = 0
+        b(2 * k + 1) = -(g(k) - load[k] * g(2 + k));
+    }
+    const Eigen::Vector4cd x0 = B.partialPivLu().solve(b);
+    const Eigen::Vector4cd xl = Phi * x0 + g;
+    return {x0(0), xl(0), x0(1), xl(1)};
 }
 
 } // namespace yrlapro::test::shield_reference

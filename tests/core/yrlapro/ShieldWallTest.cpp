@@ -61,8 +61,7 @@ TEST(ShieldWall, CoaxLoopResistanceIsInnerPlusShield) {
     const GeometryCable c = FromRows(CoaxRows(5.8e7), jw);
     const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 10, 1));
     const double inner = WireDcResistance(kCoaxInner, 5.8e7);
-    const double tube =
-        1 / (2 * kPi * 5.8e7 * kCoaxWall * std::sqrt(kCoaxA * (kCoaxA + kCoaxWall)));
+    const double tube = Wall(5.8e7, kCoaxA, kCoaxWall).R0;
     const double annulus = 1 / (kPi * 5.8e7 * (std::pow(kCoaxA + kCoaxWall, 2) - kCoaxA * kCoaxA));
     const double loop = Loop(z, 1, 0).real();
     EXPECT_NEAR(loop / (inner + tube), 1, 1e-4) << loop;
@@ -135,9 +134,9 @@ struct PairCircuits {
     PairCircuits() {
         Li << 0.45e-6, 0.12e-6, 0.12e-6, 0.45e-6;
         Ci = 2.25 / (kLight * kLight) * Li.inverse();
-        const double sigma = 5.8e7, a = 2e-3, d = 0.2e-3;
-        R0 = 1 / (2 * kPi * sigma * d * std::sqrt(a * (a + d)));
-        wg = 2 / (kMu0 * sigma * d * d);
+        const ThinWall wall = Wall(5.8e7, 2e-3, 0.2e-3);
+        R0 = wall.R0;
+        wg = wall.wg;
     }
     // The complete system in conductor voltages referred to the plane (what
     // the cross-section gives): shield, wire 1, wire 2.
@@ -296,6 +295,59 @@ TEST(ShieldWall, RandomShieldedCablesArePassiveAtEveryFrequency) {
                 Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd>(H).eigenvalues()(0);
             EXPECT_GT(lowest, -1e-8 * Y0.norm()) << "cable " << trial << " at " << f(i) << " Hz";
         }
+    }
+}
+
+// A 10 m coax with a resistive shield 1 cm over a perfect plane, lit at
+// normal incidence by 1 V/m along it: the shield's ends 50 Ω from the plane,
+// the wire's ends 50 Ω from the shield. The field drives the shield's outer
+// circuit, and the current there drives the inner circuit through the
+// transfer impedance. The reference solves both circuits together
+// (Agrawal's equations for the outer one, 2·jk·h·E per metre over the plane).
+TEST(ShieldWall, PlaneWaveOnACoaxDrivesItsInnerCircuitThroughTheShield) {
+    const double len = 10, h = 0.01, Rg = 50, R = 50, sigma = 1e6;
+    for (double f : {1e4, 1e5, 1e6, 5e6}) {
+        SCOPED_TRACE(f);
+        const double w = 2 * kPi * f;
+        const cd jw(0, w);
+        GeometryCable c = FromRows(CoaxRows(sigma), jw);
+        kabeldata& k = c.k;
+        k.length = len;
+        k.falt = std::array<double, 9>{1, 1, 0, 0, 0, 0, 0, 1, 1};
+        CableStampData d;
+        d.kablar = {{1, 1}};
+        d.generatorColumn = true;
+        d.Kgen = Eigen::MatrixXcd::Ones(1, 1);
+        d.falttrad = {{1, 3}}; // the shield's ends
+        d.faltonoll = {{true, true}};
+        d.tradonoll = {{true, true, true, true}};
+        d.Zt = {Eigen::MatrixXcd(-c.Zt)}; // the table as read: the stamp negates it
+        d.ZtF = Eigen::VectorXd::Constant(1, f);
+        // Nodes: shield and wire at end 1, then at end 2.
+        Eigen::MatrixXcd G = Eigen::MatrixXcd::Zero(4, 4);
+        for (int e : {0, 2}) {
+            G(e, e) += 1 / Rg;
+            G(e, e) += 1 / R;
+            G(e + 1, e + 1) += 1 / R;
+            G(e, e + 1) -= 1 / R;
+            G(e + 1, e) -= 1 / R;
+        }
+        Eigen::SparseMatrix<cd> Y = G.sparseView();
+        Eigen::VectorXcd I = Eigen::VectorXcd::Zero(4);
+        inkabel(jw, Y, I, {k}, d, 0);
+        Y.makeCompressed();
+        Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu(Y);
+        const Eigen::VectorXcd V = lu.solve(I);
+        const std::array<cd, 4> got = {V(0), V(2), V(1) - V(0), V(3) - V(2)};
+
+        // The circuits from the cross-section's L and C, with the textbook losses.
+        const Circuits cc =
+            CircuitsOf(*k.par->full, w, 5.8e7, kCoaxInner, Wall(sigma, kCoaxA, kCoaxWall));
+        const std::array<cd, 4> want = LitCoax(cc, len, 2.0 * cd(0, w / kLight) * h, Rg, R);
+        const char* what[4] = {"shield, end 1", "shield, end 2", "inner, end 1", "inner, end 2"};
+        for (size_t e = 0; e < 4; ++e)
+            EXPECT_LT(std::abs(got[e] - want[e]), 1e-5 * std::abs(want[e]))
+                << what[e] << ": " << got[e] << " against " << want[e];
     }
 }
 

@@ -73,8 +73,7 @@ TEST_F(ShieldedRunsTest, CoaxLoopResistanceFromItsOpenAndShortedRuns) {
     ASSERT_EQ(Run(CoaxInput(true, FrequencyList(freqs))), "");
     const Eigen::MatrixXcd shorted = Transfer(f);
     ASSERT_EQ(f.size(), 2);
-    const double dc = WireDcResistance(kCoaxInner, 5.8e7) +
-                      1 / (2 * kPi * 5.8e7 * kCoaxWall * std::sqrt(kCoaxA * (kCoaxA + kCoaxWall)));
+    const double dc = WireDcResistance(kCoaxInner, 5.8e7) + Wall(5.8e7, kCoaxA, kCoaxWall).R0;
     const double w1 = 2 * kPi * 1e6;
     const double skin = (WireInternalImpedance(w1, 5.8e7, kCoaxInner) +
                          TubeInnerSurfaceImpedance(w1, 5.8e7, kCoaxA, kCoaxA + kCoaxWall))
@@ -140,15 +139,10 @@ TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
     std::vector<std::string> files;
     const Kpar par = geo2par(laskabel(PairRows(), files));
     ASSERT_TRUE(par.full.has_value());
-    const Eigen::MatrixXd T = ToGround(2);
-    const Eigen::MatrixXd L = T.inverse() * par.full->Lt.real() * T.transpose().inverse();
-    const Eigen::MatrixXd C = T.transpose() * par.full->Ct.real() * T;
+    const auto [L, C] = SplitIntoCircuits(*par.full);
     // The circuits do not share inductance or capacitance.
     ASSERT_LT(L.block(0, 1, 1, 2).norm(), 1e-9 * L.norm());
     ASSERT_LT(C.block(0, 1, 1, 2).norm(), 1e-9 * C.norm());
-    const double sigma = 5.8e7, a = 2e-3, d = 0.2e-3;
-    const double R0 = 1 / (2 * kPi * sigma * d * std::sqrt(a * (a + d)));
-    const double wg = 2 / (kMu0 * sigma * d * d);
 
     const std::vector<double> freqs = {1e3, 1e5, 1e6, 1e7};
     ASSERT_EQ(Run(PairRun(FrequencyList(freqs))), "");
@@ -158,18 +152,50 @@ TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
     for (Eigen::Index k = 0; k < f.size(); ++k) {
         SCOPED_TRACE(f(k));
         const double w = 2 * kPi * f(k);
-        Circuits c;
-        c.Zo = cd(0, w * L(0, 0));
-        c.Yo = cd(0, w * C(0, 0));
-        c.Zi = cd(0, w) * L.bottomRightCorner(2, 2).cast<cd>();
-        c.Yi = cd(0, w) * C.bottomRightCorner(2, 2).cast<cd>();
-        c.Zk = Eigen::VectorXcd::Constant(2, WireInternalImpedance(w, sigma, 0.3e-3));
-        c.Zwall = ShieldResistanceOf(w, R0, wg);
-        c.Zt = TubeTransferImpedance(w, R0, wg);
+        const Circuits c = CircuitsOf(*par.full, w, 5.8e7, 0.3e-3, Wall(5.8e7, 2e-3, 0.2e-3));
         const std::array<cd, 2> want = PairCrosstalk(c, 2, 50);
         for (Eigen::Index e = 0; e < 2; ++e)
             EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
                 << (e ? "far end " : "near end ") << V(k, e) << " against " << want[size_t(e)];
+    }
+}
+
+// The 10 m coax with its resistive shield lit by a unit step field along it
+// (normal incidence, E in the plane of incidence along the cable): the
+// shield's ends 50 Ω from ground (nodes 1, 3), the wire's ends 50 Ω from the
+// shield (nodes 2, 4).
+std::string LitCoaxRun(const std::string& axis) {
+    std::string s =
+        ComputationFile("flist", axis, 5, {"1 0 0", "3 0 0", "2 1 0", "4 3 0"}, "0 1 2 3 4",
+                        {"A 1 1 A1", "R 1 1 1 0 50 RG1", "A 2 1 A2", "R 1 1 2 1 50 RI1", "A 3 1 A3",
+                         "R 3 1 3 0 50 RG2", "A 4 1 A4", "R 3 1 4 1 50 RI2"}) +
+        "KF K1\r\n0 1 2 3 4\r\n10\r\n7\r\nGeometridata\r\n";
+    for (const std::string& r : CoaxRows(1e6))
+        s += r + "\r\n";
+    return s + "Topologi\r\n1\r\n0\r\n0\r\n0 180 0\r\n8 1 1e-08 0 0 0 0\r\n";
+}
+
+TEST_F(ShieldedRunsTest, PlaneWaveOnACoaxMeetsAgrawalsEquationsWithTheTransferImpedance) {
+    // The reference solves the outer circuit (Agrawal's equations, the field
+    // 2·jk·h per metre over the plane) and the inner circuit together, coupled
+    // through the wall; L and C are the cross-section's.
+    const std::vector<double> freqs = {1e4, 1e5, 1e6, 5e6};
+    ASSERT_EQ(Run(LitCoaxRun(FrequencyList(freqs))), "");
+    Eigen::VectorXd f;
+    const Eigen::MatrixXcd V = Transfer(f);
+    ASSERT_EQ(V.cols(), 4);
+    std::vector<std::string> files;
+    const Kpar par = geo2par(laskabel(CoaxRows(1e6), files));
+    for (Eigen::Index k = 0; k < f.size(); ++k) {
+        SCOPED_TRACE(f(k));
+        const double w = 2 * kPi * f(k);
+        const Circuits c =
+            CircuitsOf(*par.full, w, 5.8e7, kCoaxInner, Wall(1e6, kCoaxA, kCoaxWall));
+        const std::array<cd, 4> want = LitCoax(c, 10, 2.0 * cd(0, w / kLight) * 0.01, 50, 50);
+        // Points: shield at end 1 and 2, wire against shield at end 1 and 2.
+        for (Eigen::Index e = 0; e < 4; ++e)
+            EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
+                << "point " << e + 1 << ": " << V(k, e) << " against " << want[size_t(e)];
     }
 }
 
