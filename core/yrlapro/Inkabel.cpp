@@ -1,8 +1,9 @@
 // Cables in the frequency-domain network: the two-port stamp with merged
 // ends and the zone node, with the currents an incident plane wave drives into
-// the outer conductors (BLT equation with distributed and end sources); or,
-// where the two-port is ill conditioned, the end currents as unknowns of their
-// own with the wave's sources in the line's end relations.
+// the conductors (BLT equation with distributed and end sources); or, where
+// the two-port is ill conditioned or the lit cable has shields, the end
+// currents as unknowns of their own with the wave's sources in the line's end
+// relations.
 #include "core/yrlapro/LineModels.h"
 #include "core/yrlapro/TransferImpedance.h"
 #include "platform/matrix/Numerics.h"
@@ -78,6 +79,50 @@ ConductorField FieldOnConductors(cd jw, const kabeldata& cable, Eigen::Index n) 
     return e;
 }
 
+// The conductor of the outer block whose wall encloses conductor i (0-based),
+// the conductor itself when it lies in the outer block; -1 inside the
+// cable's reference. Each block after the first lies inside its shield.
+Eigen::Index OutermostShield(const Kpar& par, Eigen::Index i) {
+    const Eigen::VectorXd& ends = par.blkend;
+    for (Eigen::Index hops = 0; hops <= ends.size(); ++hops) {
+        Eigen::Index b = 0;
+        while (b < ends.size() && i >= Eigen::Index(ends(b)))
+            ++b;
+        if (b == 0)
+            return i;
+        if (b >= ends.size())
+            return -1;
+        // A record without owners has one shield block, that of its first shield.
+        const double s = size_t(b - 1) < par.blockShield.size() ? par.blockShield[size_t(b - 1)]
+                         : par.blockShield.empty() && b == 1 && par.shields.rows() > 0
+                             ? par.shields(0, 0)
+                             : 0;
+        if (!(s >= 1))
+            return -1;
+        i = Eigen::Index(s) - 1;
+    }
+    return -1;
+}
+
+// The wave's field on every conductor of a cable with shields: the field does
+// not enter a shield, so in voltages referred to the ground each enclosed
+// conductor sees its outermost shield's field, and the inner circuits none.
+ConductorField FieldOnAllConductors(cd jw, const kabeldata& cable, Eigen::Index n) {
+    const Kpar& par = *cable.par;
+    const Eigen::Index nOut =
+        std::min<Eigen::Index>(n, par.blkend.size() ? Eigen::Index(par.blkend(0)) : n);
+    const ConductorField outer = FieldOnConductors(jw, cable, nOut);
+    ConductorField e{Eigen::VectorXcd::Zero(n), Eigen::VectorXcd::Zero(n), outer.jkp};
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const Eigen::Index s = OutermostShield(par, i);
+        if (s >= 0 && s < nOut) {
+            e.exinc(i) = outer.exinc(s);
+            e.ezinc(i) = outer.ezinc(s);
+        }
+    }
+    return e;
+}
+
 // (1 − e^{−z·ℓ})/z, also where z·ℓ is small or zero (a line at 0 Hz, a wave
 // running along a line as fast as the line's own).
 cd DecayIntegral(cd z, double xL) {
@@ -131,7 +176,9 @@ Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVecto
 Eigen::VectorXcd FieldWaveSources(cd jw, const kabeldata& cable, const ModalRecord& r, cd iamp) {
     const Eigen::Index n = r.gam.size();
     const double xL = cable.length;
-    const ConductorField e = FieldOnConductors(jw, cable, n);
+    const ConductorField e = cable.par && cable.par->shields.size() > 0
+                                 ? FieldOnAllConductors(jw, cable, n)
+                                 : FieldOnConductors(jw, cable, n);
     const cd Em = std::exp(-e.jkp * xL);
     Eigen::VectorXcd toEnd2(n), toEnd1(n), endField2(n), endField1(n);
     for (Eigen::Index k = 0; k < n; ++k) {
@@ -252,30 +299,21 @@ void StampEndCurrents(CableStamp& Y, Eigen::VectorXcd& Iin, const kabeldata& c,
 }
 
 // The plane wave's sources on the right of the wave-form end relations W of
-// cable `c` (modal record `r`), field source g (0-based).
-Eigen::VectorXcd EndRelationSources(cd jw, const kabeldata& c, const Eigen::RowVectorXcd& Ztk,
-                                    const ModalRecord& r, const Eigen::MatrixXcd& W,
-                                    const CableStampData& d, size_t g, Eigen::Index ii) {
-    const Eigen::Index ends = W.rows(), N = ends / 2;
-    const cd iamp = d.Kgen(Eigen::Index(g), ii);
-    if (c.par->shields.size() == 0) {
-        // Every conductor is exposed and the line's own modes carry the
-        // field: finite where the line resonates.
-        const Eigen::VectorXcd s = FieldWaveSources(jw, c, r, iamp);
-        if (Eigen::Index(d.faltonoll.at(g).size()) != s.size() || s.size() != ends)
-            Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
-        return s;
-    }
-    // Behind shields the exposed conductors are a line of their own: their
-    // short-circuit currents, moved from the ends' nodes into the relations.
-    const Eigen::VectorXcd Iflt = falt2Yiekv(jw, c, Ztk, iamp, d.rL);
-    const Eigen::Index n = Iflt.size() / 2;
-    if (Eigen::Index(d.faltonoll.at(g).size()) != Iflt.size() || n > N)
+// cable `c` (modal record `r`), field source g (0-based): the field along every
+// conductor of the complete system, so that a shield's current reaches its
+// inner circuits through the wall as it flows along the line.
+Eigen::VectorXcd EndRelationSources(cd jw, const kabeldata& c, const ModalRecord& r,
+                                    const Eigen::MatrixXcd& W, const CableStampData& d, size_t g,
+                                    Eigen::Index ii) {
+    const Eigen::Index ends = W.rows();
+    const Eigen::VectorXcd s = FieldWaveSources(jw, c, r, d.Kgen(Eigen::Index(g), ii));
+    // The mask covers the exposed conductors' ends: all of them, or the outer block's.
+    const Eigen::Index exposed =
+        2 * (c.par->shields.size() > 0 && c.par->blkend.size() ? Eigen::Index(c.par->blkend(0))
+                                                               : ends / 2);
+    if (Eigen::Index(d.faltonoll.at(g).size()) != exposed || s.size() != ends)
         Fail("Cable " + c.name + ": the field mask does not match its conductor ends");
-    Eigen::VectorXcd J = Eigen::VectorXcd::Zero(ends);
-    J.segment(0, n) = Iflt.head(n);
-    J.segment(N, n) = Iflt.tail(n);
-    return -W.rightCols(ends) * J;
+    return s;
 }
 
 // Beside the admittance two-port: the short-circuit currents of the exposed
@@ -333,12 +371,16 @@ void StampCables(cd jw, Eigen::SparseMatrix<cd>& Y, Eigen::VectorXcd& Iin,
         if (Eigen::Index(tn.size()) != Y0.rows())
             Fail("Cable " + c.name + ": its two-port has " + std::to_string(Y0.rows()) +
                  " conductor ends, its end list " + std::to_string(tn.size()));
-        if (form == LineStamp::EndCurrents ||
+        // A lit cable with shields takes the wave along its whole system: the
+        // short-circuit currents of its outer conductors alone would leave out
+        // those the shield's current drives in the conductors inside it.
+        const bool litShields = lit && c.par->shields.size() > 0;
+        if (form == LineStamp::EndCurrents || litShields ||
             (form == LineStamp::Auto && !AdmittanceWellConditioned(Yk, c.length))) {
             const Eigen::MatrixXcd W = LineWaveForm(Yk, c.length);
             Eigen::VectorXcd src;
             if (lit)
-                src = EndRelationSources(jw, c, Ztk, Yk, W, d, g, ii);
+                src = EndRelationSources(jw, c, Yk, W, d, g, ii);
             StampEndCurrents(stamp, Iin, c, tn, W, src);
             continue;
         }

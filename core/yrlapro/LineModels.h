@@ -136,12 +136,15 @@ Eigen::MatrixXcd Ykdsum(const Eigen::MatrixXcd& Y, const std::vector<std::array<
 Eigen::VectorXcd falt2Yiekv(cd jw, const kabeldata& cable, const Eigen::RowVectorXcd& Zt, cd iamp,
                             double rL);
 
-// The plane wave on a cable whose every conductor is exposed, as the right-hand
-// side s of its wave-form end relations W·[V; J] = s (`LineWaveForm` of its
-// modal record `r`): the distributed tangential field and the vertical field at
-// the ends carried over the line mode by mode. Finite at every frequency; where
-// the two-port is finite, s = −W_J·I with I the short-circuit currents of
-// `falt2Yiekv` (as `rL` → 0) and W_J the columns of W on J.
+// The plane wave on a cable as the right-hand side s of its wave-form end
+// relations W·[V; J] = s (`LineWaveForm` of its modal record `r`): the
+// distributed tangential field and the vertical field at the ends carried over
+// the line mode by mode. A conductor inside shields takes its outermost
+// shield's field (referred to the ground; its inner circuit sees none), so `r`
+// is then the complete system's. Finite at every frequency; for a cable
+// without shields, where the two-port is finite, s = −W_J·I with I the
+// short-circuit currents of `falt2Yiekv` (as `rL` → 0) and W_J the columns of
+// W on J.
 Eigen::VectorXcd FieldWaveSources(cd jw, const kabeldata& cable, const ModalRecord& r, cd iamp);
 
 // What `inkabel` needs beside Y, I and the records: the frequency-run lists.

@@ -8,6 +8,7 @@
 
 #include <Eigen/Eigenvalues>
 
+#include <algorithm>
 #include <cmath>
 
 namespace yrlapro {
@@ -99,6 +100,91 @@ cd Csch(cd x) {
 // that size), at this bound about 100·ε.
 constexpr double kMinTwoPortDenominator = 0.1;
 
+// The wall of a shield with a transfer-impedance model, in conductor
+// voltages referred to the ground. Its inner circuit (the enclosed conductors
+// against the wall's inner surface) and its outer circuit (the wall against
+// the ground and the other outer conductors) couple through the transfer
+// impedance; referred to the ground, every enclosed conductor's voltage
+// carries the shield's as well, so
+//   z(s, s) += Zoo,  z(s, e) = z(e, s) += Zoo − Zt,  z(e, f) += Zii + Zoo − 2·Zt
+// for every pair e, f of enclosed conductors, the mutual entries as much as
+// the diagonal ones. At DC (Zii = Zoo = Zt = R) a coax's loop is then
+// R_inner + R_shield and a shield current drives Zt per metre into the inner
+// circuit. Both surface impedances are the shield's own resistance R (R0 up to
+// the wall's corner wg, R0·sqrt(ω/wg)·(1 + j) above it): it is known for tubes,
+// braids and measured shields alike, where the tube formulas would need a
+// wall the measured shields do not describe.
+struct ShieldTerm {
+    Eigen::Index cs;                    // the shield's conductor (0-based)
+    std::vector<Eigen::Index> enclosed; // every conductor inside it, nested ones too
+    cd R, Zt;                           // Zt as passed: the negated transfer impedance
+};
+
+// The conductors inside shield `cs` (1-based): its own block and, through every
+// shield in it, theirs. A record without owners has one shield block, block 2.
+std::vector<Eigen::Index> EnclosedConductors(int cs, const Eigen::VectorXd& blkend,
+                                             const std::vector<int>& blockShield) {
+    std::vector<Eigen::Index> out;
+    std::vector<int> open = {cs};
+    // A block names its shield once, so each block is taken at most once.
+    for (size_t guard = 0; !open.empty() && guard <= blockShield.size(); ++guard) {
+        const int shield = open.back();
+        open.pop_back();
+        Eigen::Index b = blockShield.empty() && shield == cs ? 1 : 0;
+        for (size_t q = 0; q < blockShield.size(); ++q)
+            if (blockShield[q] == shield)
+                b = Eigen::Index(q) + 1;
+        if (b <= 0 || b >= blkend.size())
+            continue; // a shield around no conductor owns no block
+        for (Eigen::Index i = Eigen::Index(blkend(b - 1)); i < Eigen::Index(blkend(b)); ++i) {
+            out.push_back(i);
+            if (std::find(blockShield.begin(), blockShield.end(), int(i) + 1) != blockShield.end())
+                open.push_back(int(i) + 1);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<ShieldTerm> ShieldTerms(const Eigen::VectorXd& blkend, const Eigen::VectorXd& skrmdat1,
+                                    const std::vector<bool>& Ktr, const Eigen::RowVectorXcd& Zt,
+                                    const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, double w,
+                                    Eigen::Index n, const std::vector<int>& blockShield) {
+    std::vector<ShieldTerm> terms;
+    if (Zt.size() == 0)
+        return terms;
+    Eigen::Index k = 0; // the shield's entry of Zt
+    for (Eigen::Index i = 0; i < Eigen::Index(Ktr.size()); ++i) {
+        if (!Ktr[size_t(i)])
+            continue;
+        const Eigen::Index cs = Eigen::Index(skrmdat1(i));
+        if (cs >= 1 && cs <= n && k < Zt.size()) { // not the reference itself
+            if (blockShield.empty() && blkend.size() > 2)
+                Fail("Cable: which shield encloses which of its " +
+                     std::to_string(blkend.size() - 1) +
+                     " shield blocks is not known, so the transfer impedances cannot be placed");
+            const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
+            terms.push_back({cs - 1, EnclosedConductors(int(cs), blkend, blockShield), R, Zt(k)});
+        }
+        ++k;
+    }
+    return terms;
+}
+
+// The wall terms of every modelled shield on top of z (the shield's own
+// diagonal entry is its resistance, set with the internal impedances).
+void AddShieldTerms(Eigen::MatrixXcd& z, const std::vector<ShieldTerm>& terms) {
+    for (const ShieldTerm& t : terms) {
+        const cd Zii = t.R, Zoo = t.R;
+        for (Eigen::Index e : t.enclosed) {
+            z(e, t.cs) += Zoo + t.Zt;
+            z(t.cs, e) += Zoo + t.Zt;
+            for (Eigen::Index f : t.enclosed)
+                z(e, f) += Zii + Zoo + 2.0 * t.Zt;
+        }
+    }
+}
+
 } // namespace
 
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
@@ -131,52 +217,14 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
         y = std::move(g.y);
     }
     Eigen::MatrixXcd z = jw * strcY.Lt;
-    // Shield resistance and transfer impedance, per modelled shield on its own
-    // interior block. The coupling is mutual: Zt appears in the shield's row
-    // and column alike, so the line stays reciprocal.
-    struct ShieldTerm {
-        Eigen::Index cs, first, last;
-        cd R, Zt;
-    };
-    std::vector<ShieldTerm> terms;
-    if (Zt.size() > 0) {
-        Eigen::Index k = 0;
-        for (Eigen::Index i = 0; i < s; ++i) {
-            if (!Ktr[size_t(i)])
-                continue;
-            const Eigen::Index cs = Eigen::Index(skrmdat1(i));
-            if (cs < 1 || cs > n) { // the reference itself: nothing to couple
-                ++k;
-                continue;
-            }
-            const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
-            zw(cs - 1) = R;
-            // The block inside this shield is the one it owns; a shield around
-            // no conductor owns none and couples to nothing. A record without
-            // owners has one shield block, block 2.
-            Eigen::Index b = blockShield.empty() ? 1 : 0;
-            for (size_t q = 0; q < blockShield.size(); ++q)
-                if (blockShield[q] == cs)
-                    b = Eigen::Index(q) + 1;
-            if (blockShield.empty() && blkend.size() > 2)
-                Fail("Cable: which shield encloses which of its " +
-                     std::to_string(blkend.size() - 1) +
-                     " shield blocks is not known, so the transfer impedances cannot be placed");
-            if (b > 0 && b < blkend.size() && k < Zt.size())
-                terms.push_back(
-                    {cs - 1, Eigen::Index(blkend(b - 1)), Eigen::Index(blkend(b)) - 1, R, Zt(k)});
-            ++k;
-        }
-    }
+    const std::vector<ShieldTerm> terms =
+        ShieldTerms(blkend, skrmdat1, Ktr, Zt, R0, wg, w, n, blockShield);
+    for (const ShieldTerm& t : terms)
+        zw(t.cs) = t.R;
     z.diagonal() += zw;
     if (mark)
         z.topLeftCorner(nOut, nOut) += zg;
-    for (const ShieldTerm& t : terms)
-        for (Eigen::Index i = t.first; i <= t.last; ++i) {
-            z(i, t.cs) += t.R + t.Zt;
-            z(t.cs, i) += t.R + t.Zt;
-            z(i, i) += t.R + 2.0 * t.Zt;
-        }
+    AddShieldTerms(z, terms);
 
     ModalRecord r;
     if (n == 1) {

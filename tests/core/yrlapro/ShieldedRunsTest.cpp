@@ -1,0 +1,203 @@
+// Shielded cables through the frequency run of the whole module, against
+// textbook references: a coax's loop resistance from its open and shorted
+// input impedances, a coax with a resistive shield grounded at both ends as a
+// divider, and a shielded pair's crosstalk through a lossy wall.
+#include "LineRuns.h"
+#include "NetworkFiles.h"
+#include "RunFixture.h"
+#include "ShieldReferences.h"
+
+#include "core/yrlapro/LineModels.h"
+
+#include <cmath>
+
+namespace yrlapro::test {
+namespace {
+
+using namespace shield_reference;
+
+class ShieldedRunsTest : public RunFixture {
+protected:
+    // The run's point voltages divided by the step generator's spectrum: the
+    // response to a unit source, one row per frequency.
+    Eigen::MatrixXcd Transfer(Eigen::VectorXd& f) const {
+        const matrix::MatVariables r = Result();
+        f = r.Get("f").Real().col(0);
+        Eigen::MatrixXcd V = r.Get("Vf").ComplexValues();
+        for (Eigen::Index k = 0; k < f.size(); ++k)
+            V.row(k) /= Step(cd(0, 2 * kPi * f(k)));
+        return V;
+    }
+};
+
+// The cable block of a computation file: zone 0, the end nodes, length, rows.
+std::string CableBlock(const std::string& ends, double length,
+                       const std::vector<std::string>& rows) {
+    std::string s = "KO K1\r\n0 " + ends + "\r\n" + Number(length) + "\r\n" +
+                    std::to_string(rows.size() + 1) + "\r\nGeometridata\r\n";
+    for (const std::string& r : rows)
+        s += r + "\r\n";
+    return s + "0\r\n0\r\n";
+}
+
+// A shield end "on ground" lies on a node of its own (the last), 1 nΩ from
+// ground: a cable's ends on the ground itself take part in the network's
+// contact search in a way these runs need not depend on.
+constexpr const char* kToGround = " 1e-09 RG";
+
+// A unit step current into the coax's inner conductor at end 1 (node 1), the
+// shield grounded there (node 4); at end 2 the inner conductor open (node 3)
+// or on the shield (node 2), both held to ground by 1 TΩ only.
+std::string CoaxInput(bool shorted, const std::string& axis) {
+    const std::vector<std::string> rows = {"I 1 0 1 1 8 1 1e-08 0 0 0 0 I1",
+                                           "A 1 1 A1",
+                                           "A 2 1 A2",
+                                           "R 2 1 2 0 1e12 RO2",
+                                           "A 3 1 A3",
+                                           "R 3 1 3 0 1e12 RO3",
+                                           "A 4 1 A4",
+                                           std::string("R 4 1 4 0") + kToGround};
+    return ComputationFile("flist", axis, 5, {"1 0 0"}, "0 1 2 3 4", rows) +
+           CableBlock(shorted ? "4 1 2 2" : "4 1 2 3", 10, CoaxRows(5.8e7));
+}
+
+TEST_F(ShieldedRunsTest, CoaxLoopResistanceFromItsOpenAndShortedRuns) {
+    // Z0 = sqrt(Zsc·Zoc), tanh γℓ = sqrt(Zsc/Zoc): the loop's series impedance
+    // γ·Z0 per metre. At 1 kHz the wire and the wall carry their DC
+    // resistance; at 1 MHz the wire's exact Bessel impedance and the tube's
+    // inner-surface impedance.
+    const std::vector<double> freqs = {1e3, 1e6};
+    Eigen::VectorXd f;
+    ASSERT_EQ(Run(CoaxInput(false, FrequencyList(freqs))), "");
+    const Eigen::MatrixXcd open = Transfer(f);
+    ASSERT_EQ(Run(CoaxInput(true, FrequencyList(freqs))), "");
+    const Eigen::MatrixXcd shorted = Transfer(f);
+    ASSERT_EQ(f.size(), 2);
+    const double dc = WireDcResistance(kCoaxInner, 5.8e7) + Wall(5.8e7, kCoaxA, kCoaxWall).R0;
+    const double w1 = 2 * kPi * 1e6;
+    const double skin = (WireInternalImpedance(w1, 5.8e7, kCoaxInner) +
+                         TubeInnerSurfaceImpedance(w1, 5.8e7, kCoaxA, kCoaxA + kCoaxWall))
+                            .real();
+    const double want[2] = {dc, skin}, tolerance[2] = {1e-3, 0.02};
+    for (Eigen::Index k = 0; k < 2; ++k) {
+        const cd Zsc = shorted(k, 0), Zoc = open(k, 0);
+        const cd Z0 = std::sqrt(Zsc * Zoc);
+        const cd gl = std::atanh(std::sqrt(Zsc / Zoc));
+        const double R = (gl / 10.0 * Z0).real();
+        EXPECT_NEAR(R / want[k], 1, tolerance[k]) << f(k) << " Hz: " << R << " ohm/m";
+    }
+}
+
+// A 50 Ω step source into the inner conductor (node 1), R_L at its far end
+// (node 2), the resistive shield grounded at both ends (node 3 and ground).
+std::string GroundedCoax(double RL, const std::string& axis) {
+    return ComputationFile("flist", axis, 4, {"1 0 0", "2 0 0"}, "0 1 2 3",
+                           {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                            "A 3 1 A2", "R 3 1 3 0 " + Number(RL) + " RL", "A 4 1 A3",
+                            std::string("R 4 1 4 0") + kToGround}) +
+           CableBlock("3 1 0 2", 10, CoaxRows(1e6));
+}
+
+TEST_F(ShieldedRunsTest, GroundedCoaxDividesAsItsInnerConductorAndNeverGains) {
+    // Near DC the plane beside the shield carries the whole return: the load
+    // sees R_L/(R_L + R_inner·ℓ) of the input, and no frequency brings more.
+    const double RL = 60 / 1.5 * std::log(kCoaxA / kCoaxInner); // the coax's own Z0
+    const std::vector<double> freqs = {1, 10, 100, 1e3, 1e4, 3e4, 1e5};
+    ASSERT_EQ(Run(GroundedCoax(RL, FrequencyList(freqs))), "");
+    Eigen::VectorXd f;
+    const Eigen::MatrixXcd V = Transfer(f);
+    ASSERT_EQ(V.cols(), 2);
+    const double dc = RL / (RL + WireDcResistance(kCoaxInner, 5.8e7) * 10);
+    EXPECT_NEAR(std::abs(V(0, 1) / V(0, 0)) / dc, 1, 3e-3) << std::abs(V(0, 1) / V(0, 0));
+    for (Eigen::Index k = 0; k < f.size(); ++k)
+        EXPECT_LE(std::abs(V(k, 1) / V(k, 0)), 1) << f(k) << " Hz";
+}
+
+// Two copper wires of 0.3 mm in a copper tube of 2 mm, 0.2 mm wall, 2 m long.
+std::vector<std::string> PairRows() {
+    return {"1 1 1e9 0 Ground", "0 0 1 2", "0 0.01 0.002 0.0002 0 2.25 0 1 1 5.8e7 1 S",
+            "-0.0008 0.01 0.0003 0 1 1 5.8e7 C1", "0.0008 0.01 0.0003 0 1 1 5.8e7 C2"};
+}
+
+// 1 V behind 50 Ω on wire 1 (node 1), 50 Ω at its far end (node 3) and at
+// both ends of wire 2 (nodes 2, 4), the shield grounded at both ends (node 5
+// and ground).
+std::string PairRun(const std::string& axis) {
+    return ComputationFile("flist", axis, 6, {"2 0 0", "4 0 0"}, "0 1 2 3 4 5",
+                           {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
+                            "A 3 1 A2", "R 3 1 3 0 50 R2", "A 4 1 A3", "R 4 1 4 0 50 R3",
+                            "A 5 1 A4", "R 5 1 5 0 50 R4", "A 6 1 A5",
+                            std::string("R 6 1 6 0") + kToGround}) +
+           CableBlock("5 1 2 0 3 4", 2, PairRows());
+}
+
+TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
+    // The reference takes the cross-section's L and C (the lossless line),
+    // split into the outer and inner circuits, and adds the textbook losses:
+    // the wires' Bessel impedance, the wall's resistance in both circuits'
+    // loops and its transfer impedance between them.
+    std::vector<std::string> files;
+    const Kpar par = geo2par(laskabel(PairRows(), files));
+    ASSERT_TRUE(par.full.has_value());
+    const auto [L, C] = SplitIntoCircuits(*par.full);
+    // The circuits do not share inductance or capacitance.
+    ASSERT_LT(L.block(0, 1, 1, 2).norm(), 1e-9 * L.norm());
+    ASSERT_LT(C.block(0, 1, 1, 2).norm(), 1e-9 * C.norm());
+
+    const std::vector<double> freqs = {1e3, 1e5, 1e6, 1e7};
+    ASSERT_EQ(Run(PairRun(FrequencyList(freqs))), "");
+    Eigen::VectorXd f;
+    const Eigen::MatrixXcd V = Transfer(f);
+    ASSERT_EQ(V.cols(), 2);
+    for (Eigen::Index k = 0; k < f.size(); ++k) {
+        SCOPED_TRACE(f(k));
+        const double w = 2 * kPi * f(k);
+        const Circuits c = CircuitsOf(*par.full, w, 5.8e7, 0.3e-3, Wall(5.8e7, 2e-3, 0.2e-3));
+        const std::array<cd, 2> want = PairCrosstalk(c, 2, 50);
+        for (Eigen::Index e = 0; e < 2; ++e)
+            EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
+                << (e ? "far end " : "near end ") << V(k, e) << " against " << want[size_t(e)];
+    }
+}
+
+// The 10 m coax with its resistive shield lit by a unit step field along it
+// (normal incidence, E in the plane of incidence along the cable): the
+// shield's ends 50 Ω from ground (nodes 1, 3), the wire's ends 50 Ω from the
+// shield (nodes 2, 4).
+std::string LitCoaxRun(const std::string& axis) {
+    std::string s =
+        ComputationFile("flist", axis, 5, {"1 0 0", "3 0 0", "2 1 0", "4 3 0"}, "0 1 2 3 4",
+                        {"A 1 1 A1", "R 1 1 1 0 50 RG1", "A 2 1 A2", "R 1 1 2 1 50 RI1", "A 3 1 A3",
+                         "R 3 1 3 0 50 RG2", "A 4 1 A4", "R 3 1 4 1 50 RI2"}) +
+        "KF K1\r\n0 1 2 3 4\r\n10\r\n7\r\nGeometridata\r\n";
+    for (const std::string& r : CoaxRows(1e6))
+        s += r + "\r\n";
+    return s + "Topologi\r\n1\r\n0\r\n0\r\n0 180 0\r\n8 1 1e-08 0 0 0 0\r\n";
+}
+
+TEST_F(ShieldedRunsTest, PlaneWaveOnACoaxMeetsAgrawalsEquationsWithTheTransferImpedance) {
+    // The reference solves the outer circuit (Agrawal's equations, the field
+    // 2·jk·h per metre over the plane) and the inner circuit together, coupled
+    // through the wall; L and C are the cross-section's.
+    const std::vector<double> freqs = {1e4, 1e5, 1e6, 5e6};
+    ASSERT_EQ(Run(LitCoaxRun(FrequencyList(freqs))), "");
+    Eigen::VectorXd f;
+    const Eigen::MatrixXcd V = Transfer(f);
+    ASSERT_EQ(V.cols(), 4);
+    std::vector<std::string> files;
+    const Kpar par = geo2par(laskabel(CoaxRows(1e6), files));
+    for (Eigen::Index k = 0; k < f.size(); ++k) {
+        SCOPED_TRACE(f(k));
+        const double w = 2 * kPi * f(k);
+        const Circuits c =
+            CircuitsOf(*par.full, w, 5.8e7, kCoaxInner, Wall(1e6, kCoaxA, kCoaxWall));
+        const std::array<cd, 4> want = LitCoax(c, 10, 2.0 * cd(0, w / kLight) * 0.01, 50, 50);
+        // Points: shield at end 1 and 2, wire against shield at end 1 and 2.
+        for (Eigen::Index e = 0; e < 4; ++e)
+            EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
+                << "point " << e + 1 << ": " << V(k, e) << " against " << want[size_t(e)];
+    }
+}
+
+} // namespace
+} // namespace yrlapro::test
