@@ -998,6 +998,67 @@ TEST(MainWindow, CheckButtonsOfThePages) {
     forms::Click(w, "checkvoltsources");
 }
 
+// "Check..." names the row and the column of a cell that is no number, as a
+// save does, on each of the four grids.
+TEST(MainWindow, CheckNamesTheRowAndColumnOfABadValue) {
+    const struct {
+        int page;
+        const char* button;
+        QTableView* TMain::*grid;
+        int row;
+        std::vector<const char*> cells;
+        const char* line;
+    } cases[] = {
+        {0,
+         "checkgeo",
+         &TMain::WireGrid,
+         1,
+         {"0", "0", "0.25", "0", "0.1", "z", "0.001", "3"},
+         "Error: Invalid value(s) in wiregrid row 2, column z2"},
+        {0,
+         "checkgeo",
+         &TMain::WireGrid,
+         1,
+         {"0", "0", "0.25", "0", "0.1", "0.5", "0.001", "3.5"},
+         "Error: Invalid value(s) in wiregrid row 2, column No. basis"},
+        {1,
+         "checkvoltsources",
+         &TMain::VoltGrid,
+         1,
+         {"1", "0.5", "1", "j"},
+         "Error: Invalid value(s) in voltage source grid row 2, column Imaginary part"},
+        {2,
+         "CheckCurrSources",
+         &TMain::CurrSourceGrid,
+         0,
+         {"1", "half", "1", "0"},
+         "Error: Invalid value(s) in current source grid row 1, column Position"},
+        {3,
+         "checkloading",
+         &TMain::ImpGrid,
+         0,
+         {"1", "0.5", "INF", "1uH", "0"},
+         "Error: Invalid value(s) in impedance grid row 1, column Inductance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        TypeDipole(w);
+        // The wire grid's column 0 numbers its rows.
+        TypeRow((w.*c.grid)->model(), c.row, c.cells, c.grid == &TMain::WireGrid ? 1 : 0);
+        w.ShowPage(c.page);
+        auto& script = forms::CurrentScript();
+        script.ExpectForm<TShowError>([&](TShowError& f) {
+            const quill::MessageList lines = f.Lines();
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+                << (lines.empty() ? "" : lines[0]);
+            forms::Click(f, "OkButton");
+        });
+        forms::Click(w, c.button);
+    }
+}
+
 namespace {
 
 void Wheel(QWidget* at, int delta) {
