@@ -226,6 +226,13 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
         navGroups_[g] = list;
         DCOutBar1->addItem(list, groups[g]);
     }
+    // Opening a group by its header shows the page its list highlights (its
+    // first page before any was chosen), so the bar and the page always agree.
+    connect(DCOutBar1, &QToolBox::currentChanged, this, [this](int g) {
+        if (g < 0 || g >= 3 || GroupOf(ActivePage()) == g)
+            return;
+        ShowPage(kGroupBase[g] + std::max(0, navGroups_[g]->currentRow()));
+    });
     DCOutBar1->setVisible(settings.Showoutbar);
 
     // The bar is as wide as its longest caption, the pages take the rest.

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -202,6 +203,57 @@ TEST(MainWindow, PagesInOrder) {
         key->trigger();
         EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), names[k]);
         EXPECT_TRUE(key->isChecked());
+    }
+}
+
+// A click on a navigation group's header shows the page its list highlights:
+// the one last chosen in that group, else the group's first page.
+TEST(MainWindow, GroupHeaderShowsTheHighlightedPage) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    std::vector<QAbstractButton*> headers;
+    for (QAbstractButton* tab : w.DCOutBar1->findChildren<QAbstractButton*>())
+        if (tab->parentWidget() == w.DCOutBar1)
+            headers.push_back(tab);
+    ASSERT_EQ(headers.size(), 3u);
+    const auto clickItem = [&](int group, int row) {
+        auto* list = w.findChild<QListWidget*>(QString("DCOutBarGroup%1").arg(group));
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        testsupport::UserClick(*list->viewport(), list->visualItemRect(list->item(row)).center());
+    };
+    struct Step {
+        const char* what;
+        int header; // the header clicked, or -1 for an item of the open group
+        int row;
+        const char* page;
+    };
+    const Step steps[] = {
+        {"Results opens on its first page", 2, 0, "ResultCurrentPage"},
+        {"the far-field item", -1, 1, "ResultRadiationPage"},
+        {"Simulation opens on its first page", 1, 0, "FarFieldPage"},
+        {"its third item", -1, 2, "SimulationPage"},
+        {"back to the structure group's wire page", 0, 0, "WirePage"},
+        {"Results again shows the far field it highlights", 2, 1, "ResultRadiationPage"},
+        {"Simulation again shows its third page", 1, 2, "SimulationPage"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.header >= 0) {
+            testsupport::UserClick(*headers[static_cast<std::size_t>(s.header)]);
+        } else {
+            clickItem(w.DCOutBar1->currentIndex(), s.row);
+        }
+        QApplication::processEvents();
+        const int group = w.DCOutBar1->currentIndex();
+        auto* list = w.findChild<QListWidget*>(QString("DCOutBarGroup%1").arg(group));
+        EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), s.page);
+        EXPECT_EQ(list->currentRow(), s.row);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_TRUE(list->currentItem()->isSelected());
     }
 }
 
