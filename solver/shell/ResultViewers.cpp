@@ -354,11 +354,9 @@ bool TResultViewers::Load(Page& page) {
     if (outcome.status == solres::LoadStatus::Aborted)
         return false;
     if (outcome.status != solres::LoadStatus::Loaded) {
-        // Where the file breaks its layout (a cut file's last line), after the page's message.
+        // Where the file breaks its layout (a cut file's line or block), after the page's message.
         const std::string where =
-            outcome.status == solres::LoadStatus::Unreadable && !outcome.detail.empty()
-                ? "\n\"" + path + "\": " + outcome.detail
-                : std::string();
+            !outcome.detail.empty() ? "\n\"" + path + "\": " + outcome.detail : std::string();
         Warn(solres::LoadMessage(outcome.status, page.kind) + where);
         return false;
     }

@@ -508,7 +508,8 @@ std::vector<Cut> FarFieldFileCuts(const BlockFile& f) {
     const std::string cut = "the file was cut inside this line";
     const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
     return {
-        {"inside the header", 7, "The specified file is not a far-field file", "", ""},
+        {"inside the header", 7,
+         "The specified file is not a far-field file\n\"<file>\", line 1: " + cut, "", ""},
         {"after the header", f.starts[1], "The specified far-field file is empty", "", ""},
         {"before the last line end", f.text.size() - 1, "\"<file>\", line 22: " + cut, "", ""},
         {"inside a number of the last line", f.text.size() - 3, "\"<file>\", line 22: " + cut, "",
