@@ -20,6 +20,7 @@
 #include "solver/shell/CurSaveOpt.h"
 #include "solver/shell/Plot2D.h"
 #include "solver/shell/PostFieldCommands.h"
+#include "solver/shell/ResultRowsModel.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
@@ -27,8 +28,8 @@
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
-#include "solver/shell/Summary.h"
 #include "solver/shell/StructureView.h"
+#include "solver/shell/Summary.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "solver/shell/VisaPolar.h"
@@ -60,7 +61,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -928,10 +928,10 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     ResultSelection[k - 9] = selection;
 
     auto* grid = forms::Make<QTableView>(page, r.grid);
-    auto* model = new QStandardItemModel(0, static_cast<int>(r.titles.size()), grid);
-    for (std::size_t c = 0; c < r.titles.size(); ++c)
-        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, QString(r.titles[c]));
-    grid->setModel(model);
+    QStringList titles;
+    for (const char* title : r.titles)
+        titles << title;
+    grid->setModel(new ResultRowsModel(titles, grid));
     grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     grid->viewport()->installEventFilter(this);
     FitOnChange(grid);

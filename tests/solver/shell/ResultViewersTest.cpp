@@ -402,3 +402,49 @@ TEST(ResultViewers, LoadDataRefusesCutFilesNamingFileAndBlock) {
         w.close();
     }
 }
+
+namespace {
+
+long ResidentKB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;)
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return -1;
+}
+
+} // namespace
+
+// "Load data" of a large near field again and again holds what one load
+// does: the old data, its list and the grid's cells go back to the system.
+TEST(ResultViewers, ReloadingALargeNearFieldGivesBackTheOldOne) {
+    TempDir dir;
+    std::string text = std::string(engine::NearFieldHeader) + "\n";
+    for (int b = 0; b < 800; ++b) {
+        text += engine::BlockMarker(engine::ResultKind::NearField, 1e8 + 1e3 * b, 6);
+        for (int i = 0; i < 500; ++i)
+            text += std::to_string(i % 20) + "e-2 " + std::to_string(i / 20) +
+                    "e-2 0.5 0.0123 -0.0456 0.789 1.23e-05 -3.4e-06 0.5 0.001 -0.002 0.003 "
+                    "4e-06 -5e-06 6e-07\n";
+    }
+    const std::string file = Write(dir, "big.nearfield.dat", text);
+    text = {};
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.ShowPage(11);
+    w.findChild<QLineEdit*>("resnearfieldfile")->setText(QString::fromStdString(file));
+    const long before = ResidentKB();
+    forms::Click(w, "loadresnearfield");
+    const long once = ResidentKB();
+    ASSERT_EQ(w.findChild<QComboBox*>("combonearfreq")->count(), 800);
+    for (int k = 0; k < 3; ++k)
+        forms::Click(w, "loadresnearfield");
+    const long fourTimes = ResidentKB();
+    EXPECT_LT(fourTimes - once, (once - before) / 4)
+        << before << " kB before, " << once << " kB after one load, " << fourTimes
+        << " kB after four";
+}
