@@ -175,14 +175,15 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
             const Wire &a = wires[i], &b = wires[j];
-            const std::string line =
-                "Error: Wire " + N(i + 1) + " and wire " + N(j + 1) + " are overlapping";
             const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.z1 == b.z1 && a.x2 == b.x2 &&
                               a.y2 == b.y2 && a.z2 == b.z2;
             const bool reverse = a.x1 == b.x2 && a.y1 == b.y2 && a.z1 == b.z2 && a.x2 == b.x1 &&
                                  a.y2 == b.y1 && a.z2 == b.z1;
+            // The line is made only for a pair that overlaps: the pairs of a
+            // large structure are tens of millions.
             if (same || reverse) {
-                AddUnlessLast(list, line);
+                AddUnlessLast(list, "Error: Wire " + N(i + 1) + " and wire " + N(j + 1) +
+                                        " are overlapping");
                 error = true;
             }
         }
