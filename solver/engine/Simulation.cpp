@@ -519,7 +519,8 @@ void Run::Frequency(double f) {
 }
 
 RunResult Run::Execute() {
-    SetUp();
+    // The wires and the junction search take seconds on large structures.
+    Responsive([this] { SetUp(); });
     const EngineState& s = Engine();
     if (!s.UseFreeSpace && !s.Simul.DyadicGreensFn) {
         obs_.Status("");

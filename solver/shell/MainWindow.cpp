@@ -70,7 +70,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 using forms::Tr;
 
@@ -337,10 +339,8 @@ void TMain::WireSweepParam() {
         ShowError->Clear();
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
-        const quill::ResultNames names = ResultNames();
         const bool nearBefore = Session.project.options.compnearfield;
-        const quill::StartFindings findings =
-            quill::CheckStart(Session.project, names, list, Context(), quill::CheckMode::Sweep);
+        const quill::StartFindings findings = CheckOnWorker(list, quill::CheckMode::Sweep);
         ShowError->SetLines(list);
         if (nearBefore != Session.project.options.compnearfield) {
             LoadControls();
@@ -1373,8 +1373,7 @@ void TMain::startsimulationClick() {
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    const quill::StartFindings findings =
-        quill::CheckStart(Session.project, ResultNames(), list, Context());
+    const quill::StartFindings findings = CheckOnWorker(list);
     ShowError->SetLines(list);
     // A check may have switched an output off (a missing point file).
     LoadControls();
@@ -1390,6 +1389,38 @@ void TMain::startsimulationClick() {
     // The result names follow a new project name; the status bar the save.
     LoadControls();
     RunProject(settings_);
+}
+
+quill::StartFindings TMain::CheckOnWorker(quill::MessageList& list, quill::CheckMode mode) {
+    // The checks of a large structure take seconds: they run on a copy on a
+    // thread of their own while the window answers, its pages and menus
+    // closed to edits so that what is saved and run is what was checked.
+    quill::SolverProject checked = Session.project;
+    const quill::ResultNames names = ResultNames();
+    const quill::CheckContext context = Context();
+    quill::StartFindings findings;
+    SetRunning(true);
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    struct Enabled {
+        TMain& w;
+        ~Enabled() {
+            w.centralWidget()->setEnabled(true);
+            w.menuBar()->setEnabled(true);
+            w.SetRunning(false);
+        }
+    } enabled{*this};
+    forms::BusyCursor busy;
+    auto done = std::async(std::launch::async, [&] {
+        findings = quill::CheckStart(checked, names, list, context, mode);
+    });
+    do
+        QCoreApplication::processEvents();
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    done.get();
+    // A check may switch an output off; nothing else of the project changes.
+    Session.project.options = checked.options;
+    return findings;
 }
 
 bool TMain::CurrentsOfShownStructure() const {

@@ -334,7 +334,8 @@ TEST_F(SimulationRun, AbortDuringAStepKeepsTheBlocksBeforeIt) {
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
         AbortInStep obs;
-        obs.step = 4 + static_cast<int>(k) + 1;
+        // The set-up is the run's first long step, then four a frequency.
+        obs.step = 1 + 4 + static_cast<int>(k) + 1;
         const RunResult r = Run(in, obs);
         EXPECT_EQ(r.status, RunStatus::Aborted) << c.step;
         EXPECT_EQ(r.message, "Computation aborted!") << c.step;

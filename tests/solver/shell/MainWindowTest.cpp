@@ -466,14 +466,79 @@ TEST(MainWindow, StartRunsTheProject) {
     EXPECT_TRUE(w.startsimulation->isEnabled());
 }
 
+namespace {
+
+// Settings that show the summary before a run and no elapsed time after it.
+quill::SolverSettings WithSummary() {
+    quill::SolverSettings settings;
+    settings.Showsummary = true;
+    settings.Showtime = false;
+    return settings;
+}
+
+} // namespace
+
+// "Start simulation" on a large structure: the window answers while the
+// checks and the set-up run (a timer of the window fires before the summary
+// comes, the start blocked meanwhile), and all is back after the run.
+TEST(MainWindow, StartAnswersWhileItChecksALargeStructure) {
+    TempDir dir;
+    quill::SolverSettings settings = WithSummary();
+    TMain w(settings);
+    // A plate of 12 x 12 cells, one basis function a wire: 767 unknowns, fed
+    // by the dipole's source on wire 1.
+    TypeDipole(w);
+    auto* wires = w.WireGrid->model();
+    const int cells = 12;
+    int row = 0;
+    const auto text = [](double v) { return QString::number(v); };
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            for (bool across : {false, true}) {
+                const double a = j / double(cells), b = (j + 1) / double(cells),
+                             c = i / double(cells);
+                const QString cellsOfRow[] = {text(across ? c : a),
+                                              text(across ? a : c),
+                                              "0.5",
+                                              text(across ? c : b),
+                                              text(across ? b : c),
+                                              "0.5",
+                                              "0.001",
+                                              "1"};
+                for (int k = 0; k < 8; ++k)
+                    wires->setData(wires->index(row, k + 1), cellsOfRow[k], Qt::EditRole);
+                ++row;
+            }
+    w.Session.ProjectFile = (dir / "plate.wip").string();
+    w.LoadControls();
+    bool summaryShown = false;
+    int answeredWhileChecking = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (summaryShown || w.startsimulation->isEnabled())
+            return;
+        ++answeredWhileChecking;
+    });
+    ticks.start(1);
+    forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
+        summaryShown = true;
+        EXPECT_EQ(s.nobas->text(), "767");
+        forms::Click(s, "abort");
+    });
+    StartSimulation(w);
+    ticks.stop();
+    EXPECT_TRUE(summaryShown);
+    EXPECT_GT(answeredWhileChecking, 0);
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+    EXPECT_TRUE(w.WireGrid->isEnabled());
+}
+
 // While a run waits in its summary, the File menu, the start, the sweep and
 // the batch are blocked, and a New reaching the window changes nothing; all
 // come back when the run has ended.
 TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
     TempDir dir;
-    quill::SolverSettings settings;
-    settings.Showsummary = true;
-    settings.Showtime = false;
+    quill::SolverSettings settings = WithSummary();
     TMain w(settings);
     TypeDipole(w);
     w.Session.ProjectFile = (dir / "dipole.wip").string();
