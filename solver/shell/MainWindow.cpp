@@ -1399,17 +1399,18 @@ quill::StartFindings TMain::CheckOnWorker(quill::MessageList& list, quill::Check
     const quill::ResultNames names = ResultNames();
     const quill::CheckContext context = Context();
     quill::StartFindings findings;
-    SetRunning(true);
-    centralWidget()->setEnabled(false);
-    menuBar()->setEnabled(false);
     struct Enabled {
         TMain& w;
+        const bool running = w.running_;
         ~Enabled() {
             w.centralWidget()->setEnabled(true);
             w.menuBar()->setEnabled(true);
-            w.SetRunning(false);
+            w.SetRunning(running);
         }
     } enabled{*this};
+    SetRunning(true);
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
     forms::BusyCursor busy;
     auto done = std::async(std::launch::async, [&] {
         findings = quill::CheckStart(checked, names, list, context, mode);
