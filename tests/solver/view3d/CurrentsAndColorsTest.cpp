@@ -9,6 +9,7 @@
 #include "solver/view3d/StructureScene.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/view3d/fuzz/ColorMapCheck.h"
+#include "tests/solver/view3d/fuzz/CurrentFileCheck.h"
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/TempFolder.h"
 
@@ -235,6 +236,13 @@ TEST(SolverViewColorMapFile, EverySeedPassesTheFuzzCheck) {
     ASSERT_FALSE(files.empty());
     for (const auto& file : files)
         EXPECT_EQ(colormapfuzz::Check(fuzzseeds::Bytes(file)), "") << file;
+}
+
+TEST(SolverViewCurrents, EverySeedPassesTheFuzzCheck) {
+    const auto files = fuzzseeds::Files("solver/view3d", "solver_current_file");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files)
+        EXPECT_EQ(currentfilefuzz::Check(fuzzseeds::Bytes(file)), "") << file;
 }
 
 // A short dipole's gain 1.5 sin^2(theta), theta 0..180 by 5, phi 0..360 by 10.
