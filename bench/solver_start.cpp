@@ -5,8 +5,9 @@
 // the wires, the junction search and the summary's counts; the run is
 // cancelled where the summary would be confirmed). Both run on a thread of
 // their own while the window answers. On the development machine (shared,
-// 63 cells): the checks 4991 ms before they made a message only for a pair
-// that overlaps, 598 ms after; the set-up 419-664 ms.
+// 63 cells, two sessions of different load): the checks 3.07-4.99 s before
+// they made a message only for a pair that overlaps, 0.31-0.60 s after; the
+// set-up 0.38-0.66 s.
 #include "solver/engine/Simulation.h"
 #include "solver/project/CallerRun.h"
 #include "solver/project/InputChecks.h"
