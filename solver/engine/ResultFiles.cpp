@@ -352,6 +352,40 @@ bool HasResultHeader(const std::string& path, ResultKind kind) {
     return line == HeaderLine(kind);
 }
 
+std::string HeaderFault(std::string_view text, ResultKind kind) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    const std::string_view header = HeaderLine(kind);
+    if (line == header)
+        return {};
+    if (text.empty())
+        return "Line 1: the file is empty";
+    // The writer puts the header first, whole: a part of it alone is a file cut there.
+    if (end == std::string_view::npos && header.starts_with(line))
+        return std::string("Line 1: ") + kCutLine;
+    return "Line 1: not the header \"" + std::string(header) + "\"";
+}
+
+std::string ResultHeaderFault(const std::string& path, ResultKind kind) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return "\"" + path + "\": not a file";
+    std::ifstream in(path, std::ios::binary);
+    // The header's length and its line end are enough to tell.
+    std::string start(std::strlen(HeaderLine(kind)) + 2, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    if (in.bad())
+        return "Cannot read \"" + path + "\"";
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    std::string why = HeaderFault(start, kind);
+    if (why.empty())
+        return why;
+    why[0] = 'l'; // "line 1" after the file's name
+    return "\"" + path + "\", " + why;
+}
+
 bool ResultBlockStream::Open(const std::string& path, ResultKind kind, std::string& error) {
     path_ = path;
     fields_ = static_cast<std::size_t>(RowFields(kind));
@@ -446,8 +480,30 @@ std::string BlockDiffers(const ResultBlock& first, const ResultBlock& block,
 
 std::string BlockFault(const std::string& path, int number, const ResultBlock& block,
                        const std::string& why) {
-    return "Block " + std::to_string(number) + " of \"" + path + "\" (frequency " +
-           ResultNumber(block.value, 6) + " Hz): " + why;
+    return "Block " + std::to_string(number) + (path.empty() ? "" : " of \"" + path + "\"") +
+           " (frequency " + ResultNumber(block.value, 6) + " Hz): " + why;
+}
+
+const BlockLayout* LayoutOf(ResultKind kind) {
+    return kind == ResultKind::Current    ? &kCurrentBlocks
+           : kind == ResultKind::FarField ? &kFarFieldBlocks
+                                          : nullptr;
+}
+
+std::string CheckBlock(const std::string& path, int number, const ResultBlock& first,
+                       const ResultBlock& block, const BlockLayout& layout) {
+    const std::string why = BlockDiffers(first, block, layout);
+    return why.empty() ? why : BlockFault(path, number, block, why);
+}
+
+std::string CheckBlocks(const std::string& path, const std::vector<ResultBlock>& blocks,
+                        const BlockLayout& layout) {
+    for (std::size_t b = 1; b < blocks.size(); ++b)
+        if (std::string fault =
+                CheckBlock(path, static_cast<int>(b) + 1, blocks[0], blocks[b], layout);
+            !fault.empty())
+            return fault;
+    return {};
 }
 
 bool CheckLaterBlocks(ResultBlockStream& stream, const ResultBlock& first,
@@ -456,10 +512,9 @@ bool CheckLaterBlocks(ResultBlockStream& stream, const ResultBlock& first,
     ResultBlock block;
     while (stream.Next(block, error)) {
         ++blocks;
-        if (const std::string why = BlockDiffers(first, block, layout); !why.empty()) {
-            error = BlockFault(stream.Path(), blocks, block, why);
+        error = CheckBlock(stream.Path(), blocks, first, block, layout);
+        if (!error.empty())
             return false;
-        }
     }
     return error.empty();
 }

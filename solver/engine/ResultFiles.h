@@ -107,6 +107,11 @@ bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, s
 
 // The file is a regular file whose first line is the header of `kind`.
 bool HasResultHeader(const std::string& path, ResultKind kind);
+// Why a file beginning with `text` does not open with the header of `kind`
+// ("Line 1: the file was cut inside this line"); empty when it does.
+std::string HeaderFault(std::string_view text, ResultKind kind);
+// The same for the file at `path`, named with it ("\"<file>\", line 1: ...").
+std::string ResultHeaderFault(const std::string& path, ResultKind kind);
 
 // The same layouts (not the S-parameter file) one block at a time, for files
 // too large to hold whole. Lines are read whole, any length.
@@ -143,15 +148,25 @@ struct BlockLayout {
 };
 inline const BlockLayout kCurrentBlocks{{1}, "current lines", "wires"};
 inline const BlockLayout kFarFieldBlocks{{0, 1}, "direction lines", "directions"};
+// The layout a file of `kind` repeats block by block; null for the near-field
+// and S-parameter files.
+const BlockLayout* LayoutOf(ResultKind kind);
 
 // Why `block` does not repeat `first` ("30 current lines, 83 in the first
 // block"); empty when it does.
 std::string BlockDiffers(const ResultBlock& first, const ResultBlock& block,
                          const BlockLayout& layout);
 // The reason named with the file and block: "Block 3 of "<file>" (frequency
-// 3e+08 Hz): <why>".
+// 3e+08 Hz): <why>" ("Block 3 (frequency ...": <why>" without a file).
 std::string BlockFault(const std::string& path, int number, const ResultBlock& block,
                        const std::string& why);
+// BlockFault for block `number` when it does not repeat `first`; empty when it does.
+std::string CheckBlock(const std::string& path, int number, const ResultBlock& first,
+                       const ResultBlock& block, const BlockLayout& layout);
+// The first of `blocks` that does not repeat the first block, as CheckBlock
+// names it; empty when every block does.
+std::string CheckBlocks(const std::string& path, const std::vector<ResultBlock>& blocks,
+                        const BlockLayout& layout);
 // Reads the blocks after `first` to the end of the stream, each checked
 // against it, so that a file cut at a line end inside a block is refused, not
 // read as one block fewer. `blocks` counts them, `first` included. False

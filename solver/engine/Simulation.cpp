@@ -15,11 +15,15 @@
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <future>
@@ -280,10 +284,9 @@ RunSummary Run::Summary() const {
     r.savespar = sParameters_ ? "Yes" : "No";
     r.mem = MemoryText(unknowns_);
     struct sysinfo info {};
-    if (sysinfo(&info) == 0) {
+    if (sysinfo(&info) == 0)
         r.totmem = static_cast<long long>(info.totalram * info.mem_unit >> 20);
-        r.availmem = static_cast<long long>((info.freeram + info.bufferram) * info.mem_unit >> 20);
-    }
+    r.availmem = AvailableMemoryMB();
     const double mb = static_cast<double>(unknowns_) * (16.0 * unknowns_ + 64) / 1024 / 1024;
     r.memShort = !(r.availmem > mb);
     r.totmemShort = r.memShort && !(r.totmem > mb);
@@ -516,7 +519,8 @@ void Run::Frequency(double f) {
 }
 
 RunResult Run::Execute() {
-    SetUp();
+    // The wires and the junction search take seconds on large structures.
+    Responsive([this] { SetUp(); });
     const EngineState& s = Engine();
     if (!s.UseFreeSpace && !s.Simul.DyadicGreensFn) {
         obs_.Status("");
@@ -613,6 +617,42 @@ RunResult Run::Execute() {
 }
 
 } // namespace
+
+namespace {
+
+// The process's address-space size in bytes (the first field of
+// /proc/self/statm, in pages), or -1.
+long long AddressSpaceBytes() {
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char text[64];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return -1;
+    long long pages = 0;
+    for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + (text[i] - '0');
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+long long AvailableMemoryMB() {
+    long long available = 0;
+    struct sysinfo info {};
+    if (sysinfo(&info) == 0)
+        available = static_cast<long long>((info.freeram + info.bufferram) * info.mem_unit >> 20);
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        const long long used = std::max(0LL, AddressSpaceBytes());
+        const long long cap = static_cast<long long>(
+            std::min<rlim_t>(limit.rlim_cur, static_cast<rlim_t>(LLONG_MAX)));
+        available = std::min(available, std::max(0LL, cap - used) >> 20);
+    }
+    return available;
+}
 
 RunResult TSimul::RunSimulation(bool sweepMode, bool newFiles, double sweepValue) {
     // Every way out releases the run's lists, an exception passed on included.

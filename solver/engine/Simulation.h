@@ -89,6 +89,12 @@ struct RunSummary {
     bool totmemShort = false;           // totmem in red too
 };
 
+// Memory a run of this process can still have, in MB: the smaller of the
+// free physical memory and what the process's address-space limit (ulimit -v)
+// leaves above its present size. Reads no more than system calls give, so it
+// may run in a child between fork and exit.
+long long AvailableMemoryMB();
+
 // One power-budget line; `value` is the frequency or the sweep value.
 struct PowerBudget {
     double value = 0, pin = 0, pdiss = 0, prad = 0, efficiency = 0;

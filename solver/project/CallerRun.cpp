@@ -142,11 +142,19 @@ int RunCallerWithoutWindow(const CallerArguments& args, const SolverSettings& se
     CheckContext context{wip.parent_path().string(), '.', {}};
     MessageList list;
     if (!ValidateProject(project, list, context)) {
-        PrintList(list, err);
+        MessageList geometry;
         double limit = 0;
-        if (CheckGeometry(project.grids, project.options.Greens, limit, true, list, context) != 0) {
+        const int wires =
+            CheckGeometry(project.grids, project.options.Greens, limit, true, geometry, context);
+        // A refused structure's findings are the reason: they come before "Simulation aborted".
+        if (wires < 0) {
+            PrintList(geometry, err);
             err << '\n';
-            PrintList(list, err);
+        }
+        PrintList(list, err);
+        if (wires > 0) {
+            err << '\n';
+            PrintList(geometry, err);
         }
         return 1;
     }

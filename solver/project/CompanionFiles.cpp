@@ -41,34 +41,33 @@ bool IsInf(std::string_view cell) {
     return s == "INF";
 }
 
-const char* const kWireColumnNames[] = {"", "x1", "y1", "z1", "x2", "y2", "z2", "Radius", "No. basis"};
-
 // Appends a cell's number to a file line, followed by one blank.
 struct LineWriter {
     const CellTable& t;
+    GridKind kind;
     std::size_t row;
     char mark;
     std::string& line;
     std::string& error;
 
-    bool Number(std::size_t column, const char* name, double divisor = 1) {
+    bool Number(std::size_t column, double divisor = 1) {
         const auto v = CellNumber(CellOf(t, row, column), mark);
         if (!v)
-            return Bad(column, name);
+            return Bad(column);
         line += FileNumber(*v / divisor);
         line += ' ';
         return true;
     }
-    bool Integer(std::size_t column, const char* name) {
+    bool Integer(std::size_t column) {
         const auto v = CellInteger(CellOf(t, row, column));
         if (!v)
-            return Bad(column, name);
+            return Bad(column);
         line += std::to_string(*v);
         line += ' ';
         return true;
     }
-    bool Bad(std::size_t column, const char* name) {
-        error = "Row " + std::to_string(row + 1) + ", " + name + ": \"" +
+    bool Bad(std::size_t column) {
+        error = "Row " + std::to_string(row + 1) + ", " + ColumnName(kind, column) + ": \"" +
                 std::string(CellOf(t, row, column).substr(0, 40)) + "\" is not a number";
         return false;
     }
@@ -190,11 +189,11 @@ bool GeometryText(const InputGrids& g, char mark, std::string& text, std::string
         if (!RowFilled(t, r, GridKind::Wire))
             continue;
         std::string line;
-        LineWriter w{t, r, mark, line, error};
+        LineWriter w{t, GridKind::Wire, r, mark, line, error};
         for (std::size_t c = 1; c <= 6; ++c)
-            if (!w.Number(c, kWireColumnNames[c], g.WireGridUnit))
+            if (!w.Number(c, g.WireGridUnit))
                 return false;
-        if (!w.Integer(8, kWireColumnNames[8]) || !w.Number(7, kWireColumnNames[7], g.WireGridUnit))
+        if (!w.Integer(8) || !w.Number(7, g.WireGridUnit))
             return false;
         if (!CellOf(t, r, 9).empty())
             line += t[r][9];
@@ -212,8 +211,8 @@ bool SourceText(const InputGrids& g, GridKind kind, char mark, std::string& text
         if (!RowFilled(t, r, kind))
             continue;
         std::string line;
-        LineWriter w{t, r, mark, line, error};
-        if (!w.Integer(0, "Wire id.") || !w.Number(1, "Position"))
+        LineWriter w{t, kind, r, mark, line, error};
+        if (!w.Integer(0) || !w.Number(1))
             return false;
         const std::string_view file =
             kind == GridKind::Volt ? CellOf(t, r, 4) : kind == GridKind::Imp ? CellOf(t, r, 5) : "";
@@ -224,17 +223,17 @@ bool SourceText(const InputGrids& g, GridKind kind, char mark, std::string& text
                 line += "-1 ";
             else if (!file.empty())
                 line += "0 ";
-            else if (!w.Number(2, "Resistance"))
+            else if (!w.Number(2))
                 return false;
             for (std::size_t c : {3u, 4u}) {
                 if (!file.empty())
                     line += "0 ";
-                else if (!w.Number(c, c == 3 ? "Inductance" : "Capacitance"))
+                else if (!w.Number(c))
                     return false;
             }
         } else if (kind == GridKind::Volt && !file.empty()) {
             line += "0 0 ";
-        } else if (!w.Number(2, "Real part") || !w.Number(3, "Imaginary part")) {
+        } else if (!w.Number(2) || !w.Number(3)) {
             return false;
         }
         if (kind == GridKind::CurrSource) {

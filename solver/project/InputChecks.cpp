@@ -65,6 +65,15 @@ void AddUnlessLast(MessageList& list, const std::string& line) {
         list.push_back(line);
 }
 
+constexpr std::size_t kNoBadColumn = static_cast<std::size_t>(-1);
+
+// A cell that is no number, named by its row and its column as a save names it.
+std::string InvalidValueLine(const char* gridName, GridKind kind, std::size_t row,
+                             std::size_t column) {
+    return "Error: Invalid value(s) in " + std::string(gridName) + " row " +
+           N(static_cast<long long>(row) + 1) + ", column " + ColumnName(kind, column);
+}
+
 double Dist2(double ax, double ay, double az, double bx, double by, double bz) {
     return (ax - bx) * (ax - bx) + (ay - by) * (ay - by) + (az - bz) * (az - bz);
 }
@@ -89,15 +98,18 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
         if (!RowFilled(t, r, GridKind::Wire))
             continue;
         double v[7];
-        bool ok = true;
-        for (std::size_t c = 1; c <= 7 && ok; ++c) {
+        std::size_t bad = kNoBadColumn;
+        for (std::size_t c = 1; c <= 7 && bad == kNoBadColumn; ++c) {
             const auto x = CellNumber(CellOf(t, r, c), context.mark);
-            ok = x.has_value();
+            if (!x)
+                bad = c;
             v[c - 1] = x.value_or(0);
         }
         const auto basis = CellInteger(CellOf(t, r, 8));
-        if (!ok || !basis) {
-            list.push_back("Error: Invalid value(s) in wiregrid row " + N(static_cast<long long>(r) + 1));
+        if (bad == kNoBadColumn && !basis)
+            bad = 8;
+        if (bad != kNoBadColumn) {
+            list.push_back(InvalidValueLine("wiregrid", GridKind::Wire, r, bad));
             error = true;
             continue;
         }
@@ -163,14 +175,15 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
             const Wire &a = wires[i], &b = wires[j];
-            const std::string line =
-                "Error: Wire " + N(i + 1) + " and wire " + N(j + 1) + " are overlapping";
             const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.z1 == b.z1 && a.x2 == b.x2 &&
                               a.y2 == b.y2 && a.z2 == b.z2;
             const bool reverse = a.x1 == b.x2 && a.y1 == b.y2 && a.z1 == b.z2 && a.x2 == b.x1 &&
                                  a.y2 == b.y1 && a.z2 == b.z1;
+            // The line is made only for a pair that overlaps: the pairs of a
+            // large structure are tens of millions.
             if (same || reverse) {
-                AddUnlessLast(list, line);
+                AddUnlessLast(list, "Error: Wire " + N(i + 1) + " and wire " + N(j + 1) +
+                                        " are overlapping");
                 error = true;
             }
         }
@@ -260,16 +273,19 @@ int CheckSourceGrid(const SourceGridRules& rules, const InputGrids& g, int wireC
     for (std::size_t r = 0; r < t.size(); ++r) {
         if (!RowFilled(t, r, rules.kind))
             continue;
-        bool ok = CellInteger(CellOf(t, r, 0)) && CellNumber(CellOf(t, r, 1), context.mark);
+        std::size_t bad = !CellInteger(CellOf(t, r, 0))                ? 0
+                          : !CellNumber(CellOf(t, r, 1), context.mark) ? 1
+                                                                       : kNoBadColumn;
         if (file(r).empty())
-            for (int c = 2; c < 2 + rules.valueColumns && ok; ++c) {
-                const std::string_view cell = CellOf(t, r, static_cast<std::size_t>(c));
-                ok = (rules.kind == GridKind::Imp && c == 2 && IsInfText(cell)) ||
-                     CellNumber(cell, context.mark).has_value();
+            for (std::size_t c = 2;
+                 c < 2 + static_cast<std::size_t>(rules.valueColumns) && bad == kNoBadColumn; ++c) {
+                const std::string_view cell = CellOf(t, r, c);
+                if (!(rules.kind == GridKind::Imp && c == 2 && IsInfText(cell)) &&
+                    !CellNumber(cell, context.mark))
+                    bad = c;
             }
-        if (!ok) {
-            list.push_back("Error: Invalid value(s) in " + std::string(rules.gridName) + " row " +
-                           N(r + 1));
+        if (bad != kNoBadColumn) {
+            list.push_back(InvalidValueLine(rules.gridName, rules.kind, r, bad));
         } else if (!file(r).empty() && !FileExists(file(r), context)) {
             list.push_back("Error: File specified in " + std::string(rules.gridName) + " row " +
                            N(r + 1) + " doesn't exist");

@@ -48,6 +48,28 @@ std::string_view CellOf(const CellTable& t, std::size_t row, std::size_t column)
     return TrimCell(t[row][column]);
 }
 
+const char* ColumnName(GridKind kind, std::size_t column) {
+    static const char* const wire[] = {"No.", "x1", "y1",     "z1",        "x2",
+                                       "y2",  "z2", "Radius", "No. basis", "Tag"};
+    static const char* const source[] = {"Wire id.",       "Position", "Real part",
+                                         "Imaginary part", "File",     "Tag"};
+    static const char* const load[] = {"Wire id.",    "Position", "Resistance", "Inductance",
+                                       "Capacitance", "File",     "Tag"};
+    const auto pick = [column](const auto& names) {
+        return column < std::size(names) ? names[column] : "";
+    };
+    switch (kind) {
+    case GridKind::Wire:
+        return pick(wire);
+    case GridKind::Imp:
+        return pick(load);
+    case GridKind::Volt:
+    case GridKind::CurrSource:
+        break;
+    }
+    return pick(source);
+}
+
 bool RowFilled(const CellTable& t, std::size_t row, GridKind kind) {
     return !CellOf(t, row, static_cast<std::size_t>(KeyColumn(kind))).empty();
 }

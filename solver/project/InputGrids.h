@@ -44,6 +44,8 @@ using engine::CellNumber;
 using engine::TrimCell;
 // A cell trimmed; empty beyond the table.
 std::string_view CellOf(const CellTable& t, std::size_t row, std::size_t column);
+// The name by which a message points at a grid's column ("z1", "Resistance").
+const char* ColumnName(GridKind kind, std::size_t column);
 bool RowFilled(const CellTable& t, std::size_t row, GridKind kind);
 // Data index of the last filled row, -1 when none is.
 int LastFilledRow(const CellTable& t, GridKind kind);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 namespace quill {
 
@@ -50,32 +51,49 @@ std::array<double, 3> InGridUnit(const InputGrids& g, double dx, double dy, doub
     return {dx * u, dy * u, dz * u};
 }
 
-// One turn in polar form about an axis: (a, b) span the plane, c lies along
-// the axis; the angle counts from a towards b.
-void TurnPolar(double& a, double& b, double& c, double radius, double angle) {
-    if (angle == 0)
-        return;
-    const double theta = std::acos(std::clamp(c / radius, -1.0, 1.0));
-    const double phi = a == 0 && b == 0 ? 0 : std::atan2(b, a) + angle * kDegree;
-    a = radius * std::sin(theta) * std::cos(phi);
-    b = radius * std::sin(theta) * std::sin(phi);
-    c = radius * std::cos(theta);
+// sin and cos of an angle in degrees, exact at multiples of 90 degrees so that a
+// quarter turn writes zeros, not 6e-17.
+std::pair<double, double> SinCosDegrees(double angle) {
+    double a = std::fmod(angle, 360.0);
+    if (a < 0)
+        a += 360;
+    if (a == 0)
+        return {0, 1};
+    if (a == 90)
+        return {1, 0};
+    if (a == 180)
+        return {0, -1};
+    if (a == 270)
+        return {-1, 0};
+    return {std::sin(a * kDegree), std::cos(a * kDegree)};
 }
 
-// Turns the point about `centre` by az about z, ay about y, then ax about x;
-// the length from the centre is kept for all three turns.
+// One turn about an axis: (a, b) span the plane, the angle counts from a towards b;
+// the coordinate along the axis is not touched.
+void Turn(double& a, double& b, double angle) {
+    if (angle == 0)
+        return;
+    const auto [s, c] = SinCosDegrees(angle);
+    const double ta = a * c - b * s;
+    const double tb = a * s + b * c;
+    // + 0.0 keeps -0 out of the grid.
+    a = ta + 0.0;
+    b = tb + 0.0;
+}
+
+// Turns the point about `centre` by az about z, ay about y, then ax about x.
 void RotatePoint(double* p, const std::array<double, 3>& centre,
                  const std::array<double, 3>& angles) {
-    double dx = p[0] - centre[0], dy = p[1] - centre[1], dz = p[2] - centre[2];
-    const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!(radius > 0))
-        return;
-    TurnPolar(dx, dy, dz, radius, angles[2]);
-    TurnPolar(dz, dx, dy, radius, angles[1]);
-    TurnPolar(dy, dz, dx, radius, angles[0]);
-    p[0] = centre[0] + dx;
-    p[1] = centre[1] + dy;
-    p[2] = centre[2] + dz;
+    const std::array<double, 3> before = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+    auto [dx, dy, dz] = before;
+    Turn(dx, dy, angles[2]);
+    Turn(dz, dx, angles[1]);
+    Turn(dy, dz, angles[0]);
+    // A coordinate no turn moved keeps its value: adding the centre back could round it.
+    const std::array<double, 3> after = {dx, dy, dz};
+    for (std::size_t k = 0; k < 3; ++k)
+        if (after[k] != before[k])
+            p[k] = centre[k] + after[k];
 }
 
 void RotateRows(CellTable& t, const std::vector<std::size_t>& rows,

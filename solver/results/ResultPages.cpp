@@ -117,7 +117,7 @@ LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData
     const std::uint64_t total = text.size();
     const auto lines = base::LineViews(std::string_view(text).substr(0, text.find('\n') + 1));
     if (lines.empty() || lines[0] != engine::HeaderLine(kind))
-        return {LoadStatus::WrongHeader, {}};
+        return {LoadStatus::WrongHeader, engine::HeaderFault(text, kind)};
     // Parsed in slices that start at marker lines, so that the bar moves and
     // "Abort" answers while the numbers are read too.
     std::string error;
@@ -159,6 +159,11 @@ LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData
     }
     if (out.blocks.empty())
         return {LoadStatus::Empty, {}};
+    // A file cut at a line end inside a block reads as a short last block:
+    // every block must repeat the first, as the field utilities require.
+    if (const engine::BlockLayout* layout = engine::LayoutOf(kind))
+        if (std::string fault = engine::CheckBlocks({}, out.blocks, *layout); !fault.empty())
+            return Refused(out, fault);
     return {LoadStatus::Loaded, {}};
 }
 

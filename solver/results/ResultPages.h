@@ -23,7 +23,7 @@ enum class LoadStatus { Loaded, Missing, WrongHeader, Empty, Unreadable, Aborted
 
 struct LoadOutcome {
     LoadStatus status = LoadStatus::Loaded;
-    std::string detail; // the reader's reason with Unreadable
+    std::string detail; // the reader's reason with Unreadable and WrongHeader
 };
 
 // Reads the whole file with progress and abort. A file without any block is

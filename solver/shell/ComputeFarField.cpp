@@ -4,6 +4,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/engine/ResultFiles.h"
 #include "solver/shell/BusyRun.h"
 
 #include <QApplication>
@@ -220,8 +221,12 @@ void TComputeFarField::SelectFile(const QString& path) {
     // A refused file leaves the file chosen before as it was: its name, its
     // tables, its texts and "Compute".
     if (!postfield::IsCurrentFile(forms::S(path))) {
+        // The file and the line that failed, below the box's words.
         FieldMessage(
-            Tr("The specified file is not a current file", "Den angivna filen är ingen strömfil"));
+            Tr("The specified file is not a current file", "Den angivna filen är ingen strömfil")
+                .q() +
+            forms::Q("\n" +
+                     engine::ResultHeaderFault(forms::S(path), engine::ResultKind::Current)));
         return;
     }
     postfield::ElementTables tables;

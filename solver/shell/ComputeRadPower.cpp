@@ -4,6 +4,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "solver/engine/ResultFiles.h"
 #include "solver/shell/BusyRun.h"
 
 #include <QApplication>
@@ -166,8 +167,13 @@ void TComputeRadPower::SelectFile(const QString& path) {
     // A refused file leaves the file chosen before as it was: its name, its
     // counts, its listed power and "Compute".
     if (!postfield::IsFarFieldFile(forms::S(path))) {
+        // The file and the line that failed, below the box's words.
+        const QString where = forms::Q(
+            "\n" + engine::ResultHeaderFault(forms::S(path), engine::ResultKind::FarField));
         PowerMessage(Tr("The specified file is not a far-field file",
-                        "Den angivna filen är ingen fjärrfältsfil"));
+                        "Den angivna filen är ingen fjärrfältsfil")
+                         .q() +
+                     where);
         return;
     }
     postfield::FarFieldCounts counts;

@@ -20,6 +20,7 @@
 #include "solver/shell/CurSaveOpt.h"
 #include "solver/shell/Plot2D.h"
 #include "solver/shell/PostFieldCommands.h"
+#include "solver/shell/ResultRowsModel.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/SelectSolution.h"
 #include "solver/shell/SetGreensFunction.h"
@@ -27,8 +28,8 @@
 #include "solver/shell/ShowError.h"
 #include "solver/shell/ShowPower.h"
 #include "solver/shell/SimulObserver.h"
-#include "solver/shell/Summary.h"
 #include "solver/shell/StructureView.h"
+#include "solver/shell/Summary.h"
 #include "solver/shell/SweepParam.h"
 #include "solver/shell/ToolBox.h"
 #include "solver/shell/VisaPolar.h"
@@ -60,7 +61,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -70,7 +70,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 using forms::Tr;
 
@@ -226,6 +228,13 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
         navGroups_[g] = list;
         DCOutBar1->addItem(list, groups[g]);
     }
+    // Opening a group by its header shows the page its list highlights (its
+    // first page before any was chosen), so the bar and the page always agree.
+    connect(DCOutBar1, &QToolBox::currentChanged, this, [this](int g) {
+        if (g < 0 || g >= 3 || GroupOf(ActivePage()) == g)
+            return;
+        ShowPage(kGroupBase[g] + std::max(0, navGroups_[g]->currentRow()));
+    });
     DCOutBar1->setVisible(settings.Showoutbar);
 
     // The bar is as wide as its longest caption, the pages take the rest.
@@ -330,10 +339,8 @@ void TMain::WireSweepParam() {
         ShowError->Clear();
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
-        const quill::ResultNames names = ResultNames();
         const bool nearBefore = Session.project.options.compnearfield;
-        const quill::StartFindings findings =
-            quill::CheckStart(Session.project, names, list, Context(), quill::CheckMode::Sweep);
+        const quill::StartFindings findings = CheckOnWorker(list, quill::CheckMode::Sweep);
         ShowError->SetLines(list);
         if (nearBefore != Session.project.options.compnearfield) {
             LoadControls();
@@ -921,10 +928,10 @@ void TMain::BuildResultPage(int k, QWidget* page, QVBoxLayout* v) {
     ResultSelection[k - 9] = selection;
 
     auto* grid = forms::Make<QTableView>(page, r.grid);
-    auto* model = new QStandardItemModel(0, static_cast<int>(r.titles.size()), grid);
-    for (std::size_t c = 0; c < r.titles.size(); ++c)
-        model->setHeaderData(static_cast<int>(c), Qt::Horizontal, QString(r.titles[c]));
-    grid->setModel(model);
+    QStringList titles;
+    for (const char* title : r.titles)
+        titles << title;
+    grid->setModel(new ResultRowsModel(titles, grid));
     grid->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     grid->viewport()->installEventFilter(this);
     FitOnChange(grid);
@@ -1366,8 +1373,7 @@ void TMain::startsimulationClick() {
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    const quill::StartFindings findings =
-        quill::CheckStart(Session.project, ResultNames(), list, Context());
+    const quill::StartFindings findings = CheckOnWorker(list);
     ShowError->SetLines(list);
     // A check may have switched an output off (a missing point file).
     LoadControls();
@@ -1383,6 +1389,39 @@ void TMain::startsimulationClick() {
     // The result names follow a new project name; the status bar the save.
     LoadControls();
     RunProject(settings_);
+}
+
+quill::StartFindings TMain::CheckOnWorker(quill::MessageList& list, quill::CheckMode mode) {
+    // The checks of a large structure take seconds: they run on a copy on a
+    // thread of their own while the window answers, its pages and menus
+    // closed to edits so that what is saved and run is what was checked.
+    quill::SolverProject checked = Session.project;
+    const quill::ResultNames names = ResultNames();
+    const quill::CheckContext context = Context();
+    quill::StartFindings findings;
+    struct Enabled {
+        TMain& w;
+        const bool running = w.running_;
+        ~Enabled() {
+            w.centralWidget()->setEnabled(true);
+            w.menuBar()->setEnabled(true);
+            w.SetRunning(running);
+        }
+    } enabled{*this};
+    SetRunning(true);
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    forms::BusyCursor busy;
+    auto done = std::async(std::launch::async, [&] {
+        findings = quill::CheckStart(checked, names, list, context, mode);
+    });
+    do
+        QCoreApplication::processEvents();
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    done.get();
+    // A check may switch an output off; nothing else of the project changes.
+    Session.project.options = checked.options;
+    return findings;
 }
 
 bool TMain::CurrentsOfShownStructure() const {

@@ -1,5 +1,7 @@
 #include "solver/shell/ResultViewers.h"
 
+#include "solver/shell/ResultRowsModel.h"
+
 #include "platform/base/Numbers.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/BusyCursor.h"
@@ -23,13 +25,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <QFontMetrics>
 
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 
 using forms::Tr;
@@ -354,16 +356,20 @@ bool TResultViewers::Load(Page& page) {
     if (outcome.status == solres::LoadStatus::Aborted)
         return false;
     if (outcome.status != solres::LoadStatus::Loaded) {
-        // Where the file breaks its layout (a cut file's last line), after the page's message.
+        // Where the file breaks its layout (a cut file's line or block), after the page's message.
         const std::string where =
-            outcome.status == solres::LoadStatus::Unreadable && !outcome.detail.empty()
-                ? "\n\"" + path + "\": " + outcome.detail
-                : std::string();
+            !outcome.detail.empty() ? "\n\"" + path + "\": " + outcome.detail : std::string();
         Warn(solres::LoadMessage(outcome.status, page.kind) + where);
         return false;
     }
+    // The grid lists the old data to the last: it lets go of it first.
+    SetRows(page, nullptr);
+    page.chosen.clear();
     page.data = std::move(data);
     page.loadedPath = path;
+    // What the old data held goes back to the system, not only to the heap:
+    // a reload of a large file then holds what one load does.
+    malloc_trim(0);
     {
         const QSignalBlocker block(page.freq);
         page.freq->clear();
@@ -385,19 +391,14 @@ std::string TResultViewers::FreqText(const Page& page) const {
     return page.freq->currentText().toStdString();
 }
 
-void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>& rows,
-                             int firstColumn, int columns) {
-    auto* model = static_cast<QStandardItemModel*>(page.grid->model());
-    model->setRowCount(0);
-    model->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < columns; ++c) {
-            const std::size_t field =
-                static_cast<std::size_t>(c < 3 || firstColumn == 0 ? c : c - 3 + firstColumn);
-            auto* item = new QStandardItem(Num(rows[static_cast<std::size_t>(r)][field]));
-            item->setEditable(false);
-            model->setItem(r, c, item);
-        }
+void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>* rows,
+                             std::vector<std::size_t> fields) {
+    auto* model = static_cast<ResultRowsModel*>(page.grid->model());
+    page.listed = rows ? rows : &kNoRows;
+    if (rows)
+        model->SetRows(*rows, std::move(fields));
+    else
+        model->Clear();
 }
 
 void TResultViewers::Plot(const solres::Curve& curve, const char* chartTitle,
@@ -560,17 +561,16 @@ void TResultViewers::loadcurrentfileClick() {
 
 void TResultViewers::listcurrentClick() {
     Page& p = pages_[0];
-    listedCurrent_.clear();
+    SetRows(p, nullptr);
+    p.chosen.clear();
     if (ChosenBlock(p) >= 0 && wires_->currentIndex() >= 0)
-        listedCurrent_ = solres::CurrentRows(p.data, ChosenBlock(p), wires_->currentData().toInt());
-    std::vector<std::vector<double>> shown;
-    for (const auto& r : listedCurrent_)
-        shown.push_back({r[0], r[2], r[3], r[4], r[5], r[6], r[7], r[8]});
-    SetRows(p, shown, 0, 8);
+        p.chosen = solres::CurrentRows(p.data, ChosenBlock(p), wires_->currentData().toInt());
+    // The wire column is the list's choice, not a column of the grid.
+    SetRows(p, &p.chosen, {0, 2, 3, 4, 5, 6, 7, 8});
 }
 
 void TResultViewers::plotcurrentClick() {
-    if (listedCurrent_.empty())
+    if (pages_[0].chosen.empty())
         return Warn("Unsufficient number of data points to plot");
     auto* x = PlotSelection->findChild<QButtonGroup*>("groupxaxis");
     auto* y = PlotSelection->findChild<QButtonGroup*>("groupyaxis");
@@ -584,7 +584,7 @@ void TResultViewers::plotcurrentClick() {
     static const CurrentPart parts[] = {CurrentPart::Abs, CurrentPart::Arg, CurrentPart::Re,
                                         CurrentPart::Im};
     const auto axis = static_cast<solres::CurrentX>(x->checkedId());
-    Plot(solres::CurrentAlongWire(listedCurrent_, axis, parts[y->checkedId()],
+    Plot(solres::CurrentAlongWire(pages_[0].chosen, axis, parts[y->checkedId()],
                                   wires_->currentText().toStdString(), FreqText(pages_[0])),
          "Total current", solres::CurrentXTitle(axis), y->checkedButton()->text());
 }
@@ -640,13 +640,12 @@ void TResultViewers::loadfarfieldfileClick() {
 void TResultViewers::listfarfieldClick() {
     Page& p = pages_[1];
     const int b = ChosenBlock(p);
-    listedFar_ = b >= 0 ? p.data.blocks[static_cast<std::size_t>(b)].rows
-                        : std::vector<std::vector<double>>{};
-    SetRows(p, listedFar_, 0, 8);
+    SetRows(p, b >= 0 ? &p.data.blocks[static_cast<std::size_t>(b)].rows : nullptr,
+            {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 void TResultViewers::plotfarfieldClick() {
-    if (listedFar_.empty())
+    if (pages_[1].listed->empty())
         return Warn("Unsufficient number of data points to plot");
     if (PlotRadSelection->ShowModal() != forms::mrOk)
         return;
@@ -706,15 +705,15 @@ void TResultViewers::loadresnearfieldClick() {
 void TResultViewers::listnearClick() {
     Page& p = pages_[2];
     const int b = ChosenBlock(p);
-    listedNear_ = b >= 0 ? p.data.blocks[static_cast<std::size_t>(b)].rows
-                         : std::vector<std::vector<double>>{};
     const bool e = !listE_ || listE_->isChecked();
-    auto* model = static_cast<QStandardItemModel*>(p.grid->model());
+    auto* model = p.grid->model();
     static const char* const heads[] = {"x-re", "x-im", "y-re", "y-im", "z-re", "z-im"};
     for (int c = 0; c < 6; ++c)
         model->setHeaderData(3 + c, Qt::Horizontal,
                              QString(e ? "E" : "H") + heads[c] + (e ? " [V/m]" : " [A/m]"));
-    SetRows(p, listedNear_, e ? 3 : 9, 9);
+    const std::size_t first = e ? 3 : 9;
+    SetRows(p, b >= 0 ? &p.data.blocks[static_cast<std::size_t>(b)].rows : nullptr,
+            {0, 1, 2, first, first + 1, first + 2, first + 3, first + 4, first + 5});
 }
 
 namespace {
@@ -751,8 +750,8 @@ void TResultViewers::plotnearoffreqClick() {
     Page& p = pages_[2];
     if (p.data.blocks.size() < 2)
         return Warn("Not enough number of frequencies to plot");
-    FillCoordinates(PlotNearFreqSelection, listedNear_);
-    if (listedNear_.empty() || PlotNearFreqSelection->ShowModal() != forms::mrOk)
+    FillCoordinates(PlotNearFreqSelection, *pages_[2].listed);
+    if (pages_[2].listed->empty() || PlotNearFreqSelection->ShowModal() != forms::mrOk)
         return;
     forms::BusyCursor busy;
     Plot(solres::NearAgainstFrequency(
@@ -763,9 +762,9 @@ void TResultViewers::plotnearoffreqClick() {
 
 void TResultViewers::plotnearofxClick() {
     Page& p = pages_[2];
-    if (listedNear_.empty())
+    if (pages_[2].listed->empty())
         return Warn("Not enough number of points to plot");
-    FillCoordinates(PlotNearSelection, listedNear_);
+    FillCoordinates(PlotNearSelection, *pages_[2].listed);
     if (PlotNearSelection->ShowModal() != forms::mrOk)
         return;
     const int axis = PlotNearSelection->findChild<QButtonGroup*>("grouprunning")->checkedId();
@@ -780,13 +779,13 @@ void TResultViewers::plotnearofxClick() {
 
 void TResultViewers::plotnear2dClick() {
     Page& p = pages_[2];
-    const auto lists = solres::CoordinateLists(listedNear_);
+    const auto lists = solres::CoordinateLists(*pages_[2].listed);
     const auto planes = solres::MapPlanes(lists);
     // Two axes of two values at least, or no plane to map.
-    if (listedNear_.empty() || !(planes[0] || planes[1] || planes[2]))
+    if (pages_[2].listed->empty() || !(planes[0] || planes[1] || planes[2]))
         return Warn("Not enough number of points to plot");
     TChoiceDialog* d = PlotNearSelection2D;
-    FillCoordinates(d, listedNear_);
+    FillCoordinates(d, *pages_[2].listed);
     auto* plane = d->findChild<QButtonGroup*>("groupplane");
     for (int k = 0; k < 3; ++k)
         plane->button(k)->setEnabled(planes[static_cast<std::size_t>(k)]);

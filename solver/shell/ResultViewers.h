@@ -127,7 +127,7 @@ public:
     void plotnearoffreqClick();
     void plotnearofxClick();
     // The rows of the far-field block listed now.
-    const std::vector<std::vector<double>>& ListedFarField() const { return listedFar_; }
+    const std::vector<std::vector<double>>& ListedFarField() const { return *pages_[1].listed; }
     void plotnear2dClick();
 
 private:
@@ -139,12 +139,18 @@ private:
         QComboBox* freq = nullptr;
         solres::ResultData data;
         std::string loadedPath;
+        // The rows the grid lists: a block of `data`, or `chosen`.
+        const std::vector<std::vector<double>>* listed = &kNoRows;
+        std::vector<std::vector<double>> chosen;
     };
+    static inline const std::vector<std::vector<double>> kNoRows;
     bool Load(Page& page);
     int ChosenBlock(const Page& page) const;
     std::string FreqText(const Page& page) const;
-    void SetRows(Page& page, const std::vector<std::vector<double>>& rows, int firstColumn,
-                 int columns);
+    // Lists `rows` (kept until the next list) in the page's grid, column c
+    // showing field fields[c]; none with null.
+    void SetRows(Page& page, const std::vector<std::vector<double>>* rows,
+                 std::vector<std::size_t> fields = {});
     void Plot(const solres::Curve& curve, const char* chartTitle, const char* bottomTitle,
               const QString& leftTitle = {});
 
@@ -153,5 +159,4 @@ private:
     std::array<Page, 3> pages_;
     QComboBox* wires_ = nullptr;
     QRadioButton* listE_ = nullptr;
-    std::vector<std::vector<double>> listedNear_, listedFar_, listedCurrent_;
 };

@@ -7,7 +7,8 @@
 
 namespace quill {
 
-bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& message) {
+bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& message,
+                     const std::string& path) {
     const std::size_t lineEnd = text.find('\n');
     std::string_view first = text.substr(0, lineEnd);
     if (!first.empty() && first.back() == '\r')
@@ -20,6 +21,13 @@ bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& messa
     std::string error;
     if (!engine::ReadResultText(text, engine::ResultKind::Current, file.data, error)) {
         message = kCurrentReadError;
+        return false;
+    }
+    // A block cut at a line end would colour part of the structure as unfed.
+    if (const std::string fault =
+            engine::CheckBlocks(path, file.data.blocks, engine::kCurrentBlocks);
+        !fault.empty()) {
+        message = std::string(kCurrentReadError) + "\n" + fault;
         return false;
     }
     for (const engine::ResultBlock& b : file.data.blocks) {
@@ -49,7 +57,7 @@ bool ScanCurrentFile(const std::string& path, CurrentFile& out, std::string& mes
         message = kCurrentReadError;
         return false;
     }
-    return ScanCurrentText(text, out, message);
+    return ScanCurrentText(text, out, message, path);
 }
 
 StructureCount CountStructure(const SolverProject& project, char mark) {

@@ -24,8 +24,10 @@ struct CurrentFile {
     long long maxWire = 0;
 };
 
-// Reads and scans the file's text; the message when it cannot be used.
-bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& message);
+// Reads and scans the file's text; the message when it cannot be used (a
+// block that does not repeat the first named with `path` and the block).
+bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& message,
+                     const std::string& path = {});
 bool ScanCurrentFile(const std::string& path, CurrentFile& out, std::string& message);
 
 struct StructureCount {

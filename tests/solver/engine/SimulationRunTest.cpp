@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <fstream>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // gcc names AddressSanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -331,7 +334,8 @@ TEST_F(SimulationRun, AbortDuringAStepKeepsTheBlocksBeforeIt) {
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
         AbortInStep obs;
-        obs.step = 4 + static_cast<int>(k) + 1;
+        // The set-up is the run's first long step, then four a frequency.
+        obs.step = 1 + 4 + static_cast<int>(k) + 1;
         const RunResult r = Run(in, obs);
         EXPECT_EQ(r.status, RunStatus::Aborted) << c.step;
         EXPECT_EQ(r.message, "Computation aborted!") << c.step;
@@ -816,3 +820,61 @@ TEST_F(SimulationRun, CurrentSourceWinsOverAVoltageSource) {
 
 } // namespace
 } // namespace enginetest
+
+namespace {
+
+// The address-space size of the calling process in MB.
+long long OwnAddressSpaceMB() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE) >> 20;
+}
+
+// AvailableMemoryMB in a child whose address space is limited to `room` MB
+// above its present size (no limit for a negative room); -1 when the child failed.
+long long AvailableInChild(long long room) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const long long used = OwnAddressSpaceMB();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (room >= 0) {
+            const rlimit limit{static_cast<rlim_t>((used + room) << 20),
+                               static_cast<rlim_t>((used + room) << 20)};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                _exit(1);
+        }
+        const long long mb = engine::AvailableMemoryMB();
+        _exit(write(pipeEnds[1], &mb, sizeof mb) == sizeof mb ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long mb = -1;
+    if (read(pipeEnds[0], &mb, sizeof mb) != sizeof mb)
+        mb = -1;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? mb : -1;
+}
+
+} // namespace
+
+// "Available physical memory" is what the process may still take: under an
+// address-space limit (ulimit -v) the room the limit leaves, not the
+// machine's free memory.
+TEST(SimulationSummary, AvailableMemoryKeepsToTheProcessLimit) {
+    struct sysinfo info {};
+    ASSERT_EQ(sysinfo(&info), 0);
+    const long long freeMB =
+        static_cast<long long>((info.freeram + info.bufferram) * info.mem_unit >> 20);
+    if (freeMB < 400)
+        GTEST_SKIP() << "too little free memory to tell a limit of 200 MB from it";
+    const long long unlimited = AvailableInChild(-1);
+    EXPECT_GT(unlimited, 300);
+    const long long limited = AvailableInChild(200);
+    EXPECT_LE(limited, 200);
+    // The child's own size differs from the parent's by a few pages at most.
+    EXPECT_GE(limited, 190);
+}

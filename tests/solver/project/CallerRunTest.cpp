@@ -126,6 +126,35 @@ TEST_F(CallerRun, RefusedProjectExitsWithOneAndSaysWhy) {
     EXPECT_NE(err.find("cab.wip"), std::string::npos) << err;
 }
 
+// A structure refused for a finding the window would only warn of (a radius
+// too large for its basis functions) gives its reason before the abort, as
+// does one refused for an error.
+TEST_F(CallerRun, RefusedStructureSaysWhyBeforeTheAbort) {
+    const struct {
+        const char* geo;
+        const char* reason;
+    } cases[] = {
+        {"1\r\n0 0 0 0 0 0.1 3 0.02 \r\n0 0 0.1 2 0 0.1 9 0.001 \r\n2 0 0.1 2 0 0 3 0.001 \r\n",
+         "Warning: Radius of wire 1 too large compared to length of basis fcn., result may not be "
+         "reliable"},
+        {"1\r\n0 0 -1 0 0 0.1 3 0.001 \r\n0 0 0.1 2 0 0.1 9 0.001 \r\n2 0 0.1 2 0 0 3 0.001 \r\n",
+         "Error: Points on wire 1 below ground plane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Put("cab.geo", c.geo);
+        std::string err;
+        EXPECT_EQ(Run(err), 1);
+        const auto reason = err.find(c.reason);
+        const auto aborted = err.find("Simulation aborted");
+        ASSERT_NE(reason, std::string::npos) << err;
+        ASSERT_NE(aborted, std::string::npos) << err;
+        EXPECT_LT(reason, aborted) << err;
+        EXPECT_LT(reason, err.find("Error found in wire structure")) << err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "cab.current.dat"));
+    }
+}
+
 // A companion cut in the middle of a line is not run without the rest of
 // the structure: the reason names the file and nothing is written.
 TEST_F(CallerRun, CutCompanionExitsWithOneAndNamesIt) {

@@ -296,7 +296,8 @@ TEST(InputChecks, GeometryFindings) {
     } cases[] = {
         {"empty", {}, false, false, 0, {}},
         {"unreadable", {{"0", "0", "0", "0", "0", "x", "0.001", "5"}}, false, false, -1,
-         {"Error: Invalid value(s) in wiregrid row 1", "", "Further checking not possible..."}},
+         {"Error: Invalid value(s) in wiregrid row 1, column z2", "",
+          "Further checking not possible..."}},
         {"reversed twin",
          {{"0", "0", "0", "0", "0", "1", "0.001", "5"}, {"0", "0", "1", "0", "0", "0", "0.001", "5"}},
          false, false, -1,

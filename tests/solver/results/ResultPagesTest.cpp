@@ -42,9 +42,11 @@ const std::string CurrentFile = "n wire x y z re im abs arg\n"
                                 "-1 -1 300000000.00000001 0 0 0 0 0 0\n"
                                 "0 1 0 0 -0.1 2 0 2 0\n"
                                 "1 2 0 0 0 6 8 10 53.13\n"
+                                "2 5 0 0 0.1 0 0 0 0\n"
                                 "-1 -1 300000000.0000001 0 0 0 0 0 0\n"
                                 "0 1 0 0 -0.1 4 0 4 0\n"
-                                "1 2 0 0 0 0 0 0 0\n";
+                                "1 2 0 0 0 0 0 0 0\n"
+                                "2 5 0 0 0.1 0 0 0 0\n";
 
 } // namespace
 
@@ -97,6 +99,51 @@ TEST_F(ResultPages, ACutFileNamesItsLastLine) {
             << slice;
         EXPECT_TRUE(data.blocks.empty());
     }
+}
+
+// A file cut at a line end inside its last block, or one whose block lists
+// other wires or directions, is refused naming the block, also when parsed in
+// slices; a header cut short names its line.
+TEST_F(ResultPages, BlocksUnlikeTheFirstAreRefused) {
+    std::string current = "n wire x y z re im abs arg\n";
+    for (int b = 0; b < 15; ++b) {
+        current += "-1 -1 " + std::to_string(1e8 * (b + 1)) + " 0 0 0 0 0 0\n";
+        for (int k = 0; k < (b == 14 ? 22 : 83); ++k)
+            current +=
+                std::to_string(k) + " " + std::to_string(1 + k / 40) + " 0 0 0 0.5 0 0.5 0\n";
+    }
+    std::string far = "Theta Phi EThetaAmp EThetaArg EPhiAmp EPhiArg GaindB RCSdB\n";
+    for (int b = 0; b < 2; ++b) {
+        far += "-1 -1 " + std::to_string(2e8 + b) + " 1 0 0 0 0\n";
+        for (int theta = 0; theta <= 180; theta += 90)
+            for (int phi = 0; phi < 360; phi += 90)
+                far += std::to_string(theta) + " " +
+                       std::to_string(b == 1 && theta == 90 ? phi + 1 : phi) + " 1 0 1 0 0 0\n";
+    }
+    const struct {
+        std::string text;
+        ResultKind kind;
+        LoadStatus status;
+        std::string detail;
+    } cases[] = {
+        {current, ResultKind::Current, LoadStatus::Unreadable,
+         "Block 15 (frequency 1.5e+09 Hz): 22 current lines, 83 in the first block"},
+        {far, ResultKind::FarField, LoadStatus::Unreadable,
+         "Block 2 (frequency 2e+08 Hz): the directions differ from the first block's"},
+        {"Theta Phi EThetaAmp EThe", ResultKind::FarField, LoadStatus::WrongHeader,
+         std::string("Line 1: ") + engine::kCutLine},
+        {"Theta Phi\n-1 -1 1 0 0 0 0 0\n", ResultKind::FarField, LoadStatus::WrongHeader,
+         "Line 1: not the header \"" + std::string(engine::FarFieldHeader) + "\""},
+    };
+    for (const auto& c : cases)
+        for (const std::size_t slice : {std::size_t(1) << 20, std::size_t(512)}) {
+            SCOPED_TRACE(c.detail);
+            ResultData data;
+            const auto outcome = ParseResultText(c.text, c.kind, data, {}, 0, slice);
+            EXPECT_EQ(outcome.status, c.status) << slice;
+            EXPECT_EQ(outcome.detail, c.detail) << slice;
+            EXPECT_TRUE(data.blocks.empty());
+        }
 }
 
 // Read and parsed in slices, the file gives the whole-file reader's blocks;

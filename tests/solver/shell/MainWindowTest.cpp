@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -204,6 +205,57 @@ TEST(MainWindow, PagesInOrder) {
         key->trigger();
         EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), names[k]);
         EXPECT_TRUE(key->isChecked());
+    }
+}
+
+// A click on a navigation group's header shows the page its list highlights:
+// the one last chosen in that group, else the group's first page.
+TEST(MainWindow, GroupHeaderShowsTheHighlightedPage) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    std::vector<QAbstractButton*> headers;
+    for (QAbstractButton* tab : w.DCOutBar1->findChildren<QAbstractButton*>())
+        if (tab->parentWidget() == w.DCOutBar1)
+            headers.push_back(tab);
+    ASSERT_EQ(headers.size(), 3u);
+    const auto clickItem = [&](int group, int row) {
+        auto* list = w.findChild<QListWidget*>(QString("DCOutBarGroup%1").arg(group));
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        testsupport::UserClick(*list->viewport(), list->visualItemRect(list->item(row)).center());
+    };
+    struct Step {
+        const char* what;
+        int header; // the header clicked, or -1 for an item of the open group
+        int row;
+        const char* page;
+    };
+    const Step steps[] = {
+        {"Results opens on its first page", 2, 0, "ResultCurrentPage"},
+        {"the far-field item", -1, 1, "ResultRadiationPage"},
+        {"Simulation opens on its first page", 1, 0, "FarFieldPage"},
+        {"its third item", -1, 2, "SimulationPage"},
+        {"back to the structure group's wire page", 0, 0, "WirePage"},
+        {"Results again shows the far field it highlights", 2, 1, "ResultRadiationPage"},
+        {"Simulation again shows its third page", 1, 2, "SimulationPage"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.header >= 0) {
+            testsupport::UserClick(*headers[static_cast<std::size_t>(s.header)]);
+        } else {
+            clickItem(w.DCOutBar1->currentIndex(), s.row);
+        }
+        QApplication::processEvents();
+        const int group = w.DCOutBar1->currentIndex();
+        auto* list = w.findChild<QListWidget*>(QString("DCOutBarGroup%1").arg(group));
+        EXPECT_EQ(w.PageControl1->currentWidget()->objectName(), s.page);
+        EXPECT_EQ(list->currentRow(), s.row);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_TRUE(list->currentItem()->isSelected());
     }
 }
 
@@ -416,14 +468,79 @@ TEST(MainWindow, StartRunsTheProject) {
     EXPECT_TRUE(w.startsimulation->isEnabled());
 }
 
+namespace {
+
+// Settings that show the summary before a run and no elapsed time after it.
+quill::SolverSettings WithSummary() {
+    quill::SolverSettings settings;
+    settings.Showsummary = true;
+    settings.Showtime = false;
+    return settings;
+}
+
+} // namespace
+
+// "Start simulation" on a large structure: the window answers while the
+// checks and the set-up run (a timer of the window fires before the summary
+// comes, the start blocked meanwhile), and all is back after the run.
+TEST(MainWindow, StartAnswersWhileItChecksALargeStructure) {
+    TempDir dir;
+    quill::SolverSettings settings = WithSummary();
+    TMain w(settings);
+    // A plate of 12 x 12 cells, one basis function a wire: 767 unknowns, fed
+    // by the dipole's source on wire 1.
+    TypeDipole(w);
+    auto* wires = w.WireGrid->model();
+    const int cells = 12;
+    int row = 0;
+    const auto text = [](double v) { return QString::number(v); };
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            for (bool across : {false, true}) {
+                const double a = j / double(cells), b = (j + 1) / double(cells),
+                             c = i / double(cells);
+                const QString cellsOfRow[] = {text(across ? c : a),
+                                              text(across ? a : c),
+                                              "0.5",
+                                              text(across ? c : b),
+                                              text(across ? b : c),
+                                              "0.5",
+                                              "0.001",
+                                              "1"};
+                for (int k = 0; k < 8; ++k)
+                    wires->setData(wires->index(row, k + 1), cellsOfRow[k], Qt::EditRole);
+                ++row;
+            }
+    w.Session.ProjectFile = (dir / "plate.wip").string();
+    w.LoadControls();
+    bool summaryShown = false;
+    int answeredWhileChecking = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (summaryShown || w.startsimulation->isEnabled())
+            return;
+        ++answeredWhileChecking;
+    });
+    ticks.start(1);
+    forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
+        summaryShown = true;
+        EXPECT_EQ(s.nobas->text(), "767");
+        forms::Click(s, "abort");
+    });
+    StartSimulation(w);
+    ticks.stop();
+    EXPECT_TRUE(summaryShown);
+    EXPECT_GT(answeredWhileChecking, 0);
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+    EXPECT_TRUE(w.WireGrid->isEnabled());
+}
+
 // While a run waits in its summary, the File menu, the start, the sweep and
 // the batch are blocked, and a New reaching the window changes nothing; all
 // come back when the run has ended.
 TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
     TempDir dir;
-    quill::SolverSettings settings;
-    settings.Showsummary = true;
-    settings.Showtime = false;
+    quill::SolverSettings settings = WithSummary();
     TMain w(settings);
     TypeDipole(w);
     w.Session.ProjectFile = (dir / "dipole.wip").string();
@@ -998,6 +1115,67 @@ TEST(MainWindow, CheckButtonsOfThePages) {
     });
     w.ShowPage(1);
     forms::Click(w, "checkvoltsources");
+}
+
+// "Check..." names the row and the column of a cell that is no number, as a
+// save does, on each of the four grids.
+TEST(MainWindow, CheckNamesTheRowAndColumnOfABadValue) {
+    const struct {
+        int page;
+        const char* button;
+        QTableView* TMain::*grid;
+        int row;
+        std::vector<const char*> cells;
+        const char* line;
+    } cases[] = {
+        {0,
+         "checkgeo",
+         &TMain::WireGrid,
+         1,
+         {"0", "0", "0.25", "0", "0.1", "z", "0.001", "3"},
+         "Error: Invalid value(s) in wiregrid row 2, column z2"},
+        {0,
+         "checkgeo",
+         &TMain::WireGrid,
+         1,
+         {"0", "0", "0.25", "0", "0.1", "0.5", "0.001", "3.5"},
+         "Error: Invalid value(s) in wiregrid row 2, column No. basis"},
+        {1,
+         "checkvoltsources",
+         &TMain::VoltGrid,
+         1,
+         {"1", "0.5", "1", "j"},
+         "Error: Invalid value(s) in voltage source grid row 2, column Imaginary part"},
+        {2,
+         "CheckCurrSources",
+         &TMain::CurrSourceGrid,
+         0,
+         {"1", "half", "1", "0"},
+         "Error: Invalid value(s) in current source grid row 1, column Position"},
+        {3,
+         "checkloading",
+         &TMain::ImpGrid,
+         0,
+         {"1", "0.5", "INF", "1uH", "0"},
+         "Error: Invalid value(s) in impedance grid row 1, column Inductance"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        TypeDipole(w);
+        // The wire grid's column 0 numbers its rows.
+        TypeRow((w.*c.grid)->model(), c.row, c.cells, c.grid == &TMain::WireGrid ? 1 : 0);
+        w.ShowPage(c.page);
+        auto& script = forms::CurrentScript();
+        script.ExpectForm<TShowError>([&](TShowError& f) {
+            const quill::MessageList lines = f.Lines();
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+                << (lines.empty() ? "" : lines[0]);
+            forms::Click(f, "OkButton");
+        });
+        forms::Click(w, c.button);
+    }
 }
 
 namespace {

@@ -136,7 +136,9 @@ TEST(ComputeFarFieldForm, FileAnalysisComputationAndPower) {
     form.ComputeBtnClick();
 
     Write(dir / "x.dat", "n wire x y z\n");
-    forms::CurrentScript().ExpectMessage().WithText("The specified file is not a current file");
+    forms::CurrentScript().ExpectMessage().WithText(
+        Q("The specified file is not a current file\n\"" + (dir / "x.dat").string() +
+          "\", line 1: not the header \"" + engine::CurrentHeader + "\""));
     form.SelectFile(Q(dir / "x.dat"));
     // The file chosen before stays chosen.
     EXPECT_TRUE(form.ComputeBtn->isEnabled());
@@ -482,7 +484,8 @@ std::vector<Cut> CurrentFileCuts(const BlockFile& f) {
     const std::string cut = "the file was cut inside this line";
     const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
     return {
-        {"inside the header", 5, "The specified file is not a current file", "",
+        {"inside the header", 5,
+         "The specified file is not a current file\n\"<file>\", line 1: " + cut, "",
          "\"<file>\": line 1 is not the header"},
         {"after the header", f.starts[1], "The specified current file is empty", "",
          "\"<file>\" ends before block 1"},
@@ -508,7 +511,8 @@ std::vector<Cut> FarFieldFileCuts(const BlockFile& f) {
     const std::string cut = "the file was cut inside this line";
     const std::string block3 = "Block 3 of \"<file>\" (frequency 3e+08 Hz): ";
     return {
-        {"inside the header", 7, "The specified file is not a far-field file", "", ""},
+        {"inside the header", 7,
+         "The specified file is not a far-field file\n\"<file>\", line 1: " + cut, "", ""},
         {"after the header", f.starts[1], "The specified far-field file is empty", "", ""},
         {"before the last line end", f.text.size() - 1, "\"<file>\", line 22: " + cut, "", ""},
         {"inside a number of the last line", f.text.size() - 3, "\"<file>\", line 22: " + cut, "",

@@ -2,12 +2,13 @@
 // curves they hand the plot window, on hand-written result files.
 #include "solver/shell/MainWindow.h"
 
-#include "platform/base/Numbers.h"
 #include "common/NumEdit.h"
+#include "platform/base/Numbers.h"
 #include "platform/chart/Chart.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Script.h"
 #include "results/forms/VisaGraf.h"
+#include "solver/engine/ResultFiles.h"
 #include "solver/shell/ResultViewers.h"
 #include "solver/shell/SweepParam.h"
 #include "tests/solver/shell/ExampleProject.h"
@@ -308,4 +309,142 @@ TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
                     << "item " << k << " row " << r << " column " << c;
         }
     }
+}
+
+namespace {
+
+// `blocks` blocks of `rows` lines each, a marker at 100 MHz steps before each.
+std::string BlocksOf(const char* header, int blocks, const std::vector<std::string>& rows) {
+    std::string text = std::string(header) + "\n";
+    for (int b = 1; b <= blocks; ++b) {
+        text += engine::BlockMarker(header == std::string(engine::CurrentHeader)
+                                        ? engine::ResultKind::Current
+                                        : engine::ResultKind::FarField,
+                                    1e8 * b, 6, 1);
+        for (const std::string& row : rows)
+            text += row + "\n";
+    }
+    return text;
+}
+
+// Its first `lines` lines.
+std::string Lines(const std::string& text, std::size_t lines) {
+    std::size_t end = 0;
+    while (lines-- > 0)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+// "Load data" of the current and the far-field page refuses a file cut at a
+// line end inside its last block, naming the file and the block, and a
+// far-field file cut inside its header, naming the file and the line; the
+// file loaded before stays listed.
+TEST(ResultViewers, LoadDataRefusesCutFilesNamingFileAndBlock) {
+    std::vector<std::string> currents; // 83 basis functions on 3 wires
+    for (int n = 0; n < 83; ++n)
+        currents.push_back(std::to_string(n) + " " + std::to_string(1 + n / 30) + " 0 0 " +
+                           std::to_string(0.01 * n) + " 0.001 0 0.001 0");
+    std::vector<std::string> directions; // theta by 6 and phi by 3 degrees: 3751
+    for (int theta = 0; theta <= 180; theta += 6)
+        for (int phi = 0; phi <= 360; phi += 3)
+            directions.push_back(std::to_string(theta) + " " + std::to_string(phi) +
+                                 " 1 0 0.5 0 1.76 -300");
+    ASSERT_EQ(directions.size(), 3751u);
+    const std::string current = BlocksOf(engine::CurrentHeader, 15, currents);
+    const std::string far = BlocksOf(engine::FarFieldHeader, 3, directions);
+    const struct {
+        const char* what;
+        int page;
+        const char *browse, *load, *list;
+        std::string whole, cut;
+        int blocks;
+        std::string message; // <file> for the cut file's path
+    } cases[] = {
+        {"block 15 with 22 of its 83 lines", 9, "browserescurrent", "loadcurrentfile",
+         "combocurrfreq", current, Lines(current, 1 + 14 * 84 + 1 + 22), 15,
+         "Error reading current data file\n\"<file>\": Block 15 (frequency 1.5e+09 Hz): 22 current "
+         "lines, 83 in the first block"},
+        {"the last block with 1000 of its 3751 lines", 10, "browseresfarfield", "loadfarfieldfile",
+         "combofarfieldfreq", far, Lines(far, 1 + 2 * 3752 + 1 + 1000), 3,
+         "Error reading far-field data file\n\"<file>\": Block 3 (frequency 3e+08 Hz): 1000 "
+         "direction lines, 3751 in the first block"},
+        {"inside the header", 10, "browseresfarfield", "loadfarfieldfile", "combofarfieldfreq", far,
+         far.substr(0, 20), 3,
+         "The specified file is not a far-field data file\n\"<file>\": Line 1: the file was cut "
+         "inside this line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string good = Write(dir, "good.dat", c.whole);
+        const std::string cut = Write(dir, "cut.dat", c.cut);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        w.show();
+        w.ShowPage(c.page);
+        auto& script = forms::CurrentScript();
+        auto* list = w.findChild<QComboBox*>(c.list);
+        script.ExpectOpenFile().Answer(QString::fromStdString(good));
+        forms::Click(w, c.browse);
+        forms::Click(w, c.load);
+        ASSERT_EQ(list->count(), c.blocks);
+
+        script.ExpectOpenFile().Answer(QString::fromStdString(cut));
+        forms::Click(w, c.browse);
+        std::string message = c.message;
+        message.replace(message.find("<file>"), 6, cut);
+        script.ExpectMessage().WithCaption("Error").WithText(QString::fromStdString(message));
+        forms::Click(w, c.load);
+        EXPECT_EQ(list->count(), c.blocks);
+        EXPECT_TRUE(list->isVisible());
+        w.close();
+    }
+}
+
+namespace {
+
+long ResidentKB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;)
+        if (key == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return -1;
+}
+
+} // namespace
+
+// "Load data" of a large near field again and again holds what one load
+// does: the old data, its list and the grid's cells go back to the system.
+TEST(ResultViewers, ReloadingALargeNearFieldGivesBackTheOldOne) {
+    TempDir dir;
+    std::string text = std::string(engine::NearFieldHeader) + "\n";
+    for (int b = 0; b < 800; ++b) {
+        text += engine::BlockMarker(engine::ResultKind::NearField, 1e8 + 1e3 * b, 6);
+        for (int i = 0; i < 500; ++i)
+            text += std::to_string(i % 20) + "e-2 " + std::to_string(i / 20) +
+                    "e-2 0.5 0.0123 -0.0456 0.789 1.23e-05 -3.4e-06 0.5 0.001 -0.002 0.003 "
+                    "4e-06 -5e-06 6e-07\n";
+    }
+    const std::string file = Write(dir, "big.nearfield.dat", text);
+    text = {};
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    w.ShowPage(11);
+    w.findChild<QLineEdit*>("resnearfieldfile")->setText(QString::fromStdString(file));
+    const long before = ResidentKB();
+    forms::Click(w, "loadresnearfield");
+    const long once = ResidentKB();
+    ASSERT_EQ(w.findChild<QComboBox*>("combonearfreq")->count(), 800);
+    for (int k = 0; k < 3; ++k)
+        forms::Click(w, "loadresnearfield");
+    const long fourTimes = ResidentKB();
+    EXPECT_LT(fourTimes - once, (once - before) / 4)
+        << before << " kB before, " << once << " kB after one load, " << fourTimes
+        << " kB after four";
 }

@@ -9,6 +9,7 @@
 #include "solver/view3d/StructureScene.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/view3d/fuzz/ColorMapCheck.h"
+#include "tests/solver/view3d/fuzz/CurrentFileCheck.h"
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/TempFolder.h"
 
@@ -146,6 +147,34 @@ TEST(SolverViewCurrents, FilesThatCannotBeShown) {
     EXPECT_EQ(message, quill::kCurrentFileMissing);
 }
 
+// A file cut at a line end inside its last block, or whose block names other
+// wires, is refused naming the file and the block, not coloured in part.
+TEST(SolverViewCurrents, BlocksUnlikeTheFirstAreNamed) {
+    TempDir dir;
+    const std::string whole = CurrentText({1e6, 2e6, 3e6});
+    std::string otherWire = whole;
+    otherWire.replace(otherWire.rfind(" 2 0 0 0 "), 3, " 1 ");
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {whole.substr(0, whole.size() - 3 * PointRow(7, 2, 3).size()),
+         "Block 3 of \"{}\" (frequency 3e+06 Hz): 5 current lines, 8 in the first block"},
+        {otherWire,
+         "Block 3 of \"{}\" (frequency 3e+06 Hz): the wires differ from the first block's"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / "cut.current.dat").string();
+        std::ofstream(path, std::ios::binary) << c.text;
+        quill::CurrentFile file;
+        std::string message;
+        EXPECT_FALSE(quill::ScanCurrentFile(path, file, message));
+        std::string reason = c.reason;
+        reason.replace(reason.find("{}"), 2, path);
+        EXPECT_EQ(message, std::string(quill::kCurrentReadError) + "\n" + reason);
+    }
+}
+
 TEST(SolverViewColorMapFile, DefaultTableRoundTripsByteForByte) {
     TempDir dir;
     const auto path = dir.path() / "map.col";
@@ -207,6 +236,13 @@ TEST(SolverViewColorMapFile, EverySeedPassesTheFuzzCheck) {
     ASSERT_FALSE(files.empty());
     for (const auto& file : files)
         EXPECT_EQ(colormapfuzz::Check(fuzzseeds::Bytes(file)), "") << file;
+}
+
+TEST(SolverViewCurrents, EverySeedPassesTheFuzzCheck) {
+    const auto files = fuzzseeds::Files("solver/view3d", "solver_current_file");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files)
+        EXPECT_EQ(currentfilefuzz::Check(fuzzseeds::Bytes(file)), "") << file;
 }
 
 // A short dipole's gain 1.5 sin^2(theta), theta 0..180 by 5, phi 0..360 by 10.

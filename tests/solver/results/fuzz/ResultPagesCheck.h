@@ -19,7 +19,10 @@ inline bool ResultPagesHoldTogether(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     ResultData d;
     std::string error;
-    const bool read = engine::ReadResultText(text, kind, d, error) && !d.blocks.empty();
+    // The pages also refuse a block that does not repeat the first (a cut file).
+    const engine::BlockLayout* layout = engine::LayoutOf(kind);
+    const bool read = engine::ReadResultText(text, kind, d, error) && !d.blocks.empty() &&
+                      (!layout || engine::CheckBlocks({}, d.blocks, *layout).empty());
     // Parsed in small slices the text gives the whole-text reader's blocks.
     ResultData sliced;
     const auto outcome = ParseResultText(std::string(text), kind, sliced, {}, 0, 16);
