@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 namespace yrlapro::test::shield_wall_test {
@@ -57,22 +58,22 @@ TEST(ShieldWall, CoaxLoopResistanceIsInnerPlusShield) {
     // The shield's reference is the thin tube of geometric-mean radius (its
     // transfer resistance); the annulus resistance differs from it by the
     // wall's curvature, a few parts in 10⁴.
-    const cd jw(0, 2 * kPi * 1);
+    const cd jw(0, 2 * std::numbers::pi * 1);
     const GeometryCable c = FromRows(CoaxRows(5.8e7), jw);
     const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 10, 1));
     const double inner = WireDcResistance(kCoaxInner, 5.8e7);
     const double tube = Wall(5.8e7, kCoaxA, kCoaxWall).R0;
-    const double annulus = 1 / (kPi * 5.8e7 * (std::pow(kCoaxA + kCoaxWall, 2) - kCoaxA * kCoaxA));
+    const double annulus = 1 / (std::numbers::pi * 5.8e7 * (std::pow(kCoaxA + kCoaxWall, 2) - kCoaxA * kCoaxA));
     const double loop = Loop(z, 1, 0).real();
     EXPECT_NEAR(loop / (inner + tube), 1, 1e-4) << loop;
     EXPECT_NEAR(loop / (inner + annulus), 1, 1e-3) << loop;
     // Loop inductance: the coax's μ0/2π·ln(b/a) and the inner wire's μ0/8π.
-    const double L = kMu0 / (2 * kPi) * std::log(kCoaxA / kCoaxInner) + kMu0 / (8 * kPi);
+    const double L = kMu0 / (2 * std::numbers::pi) * std::log(kCoaxA / kCoaxInner) + kMu0 / (8 * std::numbers::pi);
     EXPECT_NEAR(Loop(z, 1, 0).imag() / jw.imag() / L, 1, 1e-3);
 }
 
 TEST(ShieldWall, CoaxLoopAtOneMegahertzIsBesselPlusTheTubesInnerSurface) {
-    const double f = 1e6, w = 2 * kPi * f;
+    const double f = 1e6, w = 2 * std::numbers::pi * f;
     const cd jw(0, w);
     const GeometryCable c = FromRows(CoaxRows(5.8e7), jw);
     const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 10, 1));
@@ -85,9 +86,9 @@ TEST(ShieldWall, CoaxLoopAtOneMegahertzIsBesselPlusTheTubesInnerSurface) {
     EXPECT_NEAR(WireInternalImpedance(w, 5.8e7, kCoaxInner).real() /
                     (WireDcResistance(kCoaxInner, 5.8e7) * (kCoaxInner / (2 * delta) + 0.25)),
                 1, 0.01);
-    const double wHigh = 2 * kPi * 1e8, rs = std::sqrt(wHigh * kMu0 / (2 * 5.8e7));
+    const double wHigh = 2 * std::numbers::pi * 1e8, rs = std::sqrt(wHigh * kMu0 / (2 * 5.8e7));
     EXPECT_NEAR(TubeInnerSurfaceImpedance(wHigh, 5.8e7, kCoaxA, kCoaxA + kCoaxWall).real() /
-                    (rs / (2 * kPi * kCoaxA)),
+                    (rs / (2 * std::numbers::pi * kCoaxA)),
                 1, 5e-3);
     EXPECT_NEAR(Loop(z, 1, 0).real() / want.real(), 1, 0.02) << Loop(z, 1, 0);
 }
@@ -106,15 +107,15 @@ TEST(ShieldWall, NestedShieldsEachCloseTheirOwnLoop) {
     // 100 kHz S1's wall (corner 7 kHz) no longer passes its current through.
     for (double f : {1.0, 1e5, 1e7}) {
         SCOPED_TRACE(f);
-        const double w = 2 * kPi * f;
+        const double w = 2 * std::numbers::pi * f;
         const cd jw(0, w);
         const GeometryCable c = FromRows(NestedRows(), jw);
         ASSERT_EQ(c.Zt.size(), 2);
         const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 5, 1));
         const cd R1 = ShieldResistance(w, 5.8e7, 0.003, 0.0001);
         const cd R2 = ShieldResistance(w, 1e7, 0.0015, 0.0001);
-        const double L21 = kMu0 / (2 * kPi) * std::log(0.003 / 0.0016);
-        const double L12 = kMu0 / (2 * kPi) * std::log(0.0015 / 0.0005);
+        const double L21 = kMu0 / (2 * std::numbers::pi) * std::log(0.003 / 0.0016);
+        const double L12 = kMu0 / (2 * std::numbers::pi) * std::log(0.0015 / 0.0005);
         const cd inner = Loop(z, 2, 1), outer = Loop(z, 1, 0);
         EXPECT_NEAR(inner.real() / R2.real(), 1, 1e-3) << inner;
         EXPECT_NEAR(inner.imag() / (w * L12 + R2.imag()), 1, 1e-3) << inner;
@@ -195,7 +196,7 @@ std::array<cd, 2> PairCrosstalkOfTheModel(const Kpar& p, const Eigen::RowVectorX
         Y.coeffRef(i, i) = 1.0 / 50;
     Eigen::VectorXcd I = Eigen::VectorXcd::Zero(4);
     I(0) = 1.0 / 50;
-    inkabel(cd(0, 2 * kPi * f), Y, I, {k}, d, 0);
+    inkabel(cd(0, 2 * std::numbers::pi * f), Y, I, {k}, d, 0);
     Y.makeCompressed();
     Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu(Y);
     const Eigen::VectorXcd V = lu.solve(I);
@@ -207,7 +208,7 @@ TEST(ShieldWall, PairCrosstalkThroughALossyShieldMeetsTheChainSolution) {
     const double len = 2;
     for (double f : {1e3, 1e5, 1e6, 3e7}) {
         SCOPED_TRACE(f);
-        const double w = 2 * kPi * f;
+        const double w = 2 * std::numbers::pi * f;
         const Circuits c = pair.At(w);
         const std::array<cd, 2> want = PairCrosstalk(c, len, 50);
         const std::array<cd, 2> got =
@@ -267,7 +268,7 @@ RandomCable Random(std::mt19937& rng, const Eigen::VectorXd& f) {
         S(7, 0) = 8;
     }
     const ShieldModelResult model =
-        Zthomflat(cd(0, 2 * kPi) * f.cast<cd>(), Eigen::RowVectorXd::Constant(1, a), S);
+        Zthomflat(cd(0, 2 * std::numbers::pi) * f.cast<cd>(), Eigen::RowVectorXd::Constant(1, a), S);
     p.shields = Eigen::MatrixXd(2, 3);
     p.shields << 1, 0, model.wg(0), n + 1, 0, model.R0(0);
     p.epsGround = 1;
@@ -289,7 +290,7 @@ TEST(ShieldWall, RandomShieldedCablesArePassiveAtEveryFrequency) {
         const RandomCable c = Random(rng, f);
         for (Eigen::Index i = 0; i < f.size(); ++i) {
             const Eigen::MatrixXcd Y0 =
-                pardata2Y(cd(0, 2 * kPi * f(i)), c.par, c.Zt.row(i), c.length, 1).Y0;
+                pardata2Y(cd(0, 2 * std::numbers::pi * f(i)), c.par, c.Zt.row(i), c.length, 1).Y0;
             const Eigen::MatrixXcd H = (Y0 + Y0.adjoint()) / 2.0;
             const double lowest =
                 Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd>(H).eigenvalues()(0);
@@ -308,7 +309,7 @@ TEST(ShieldWall, PlaneWaveOnACoaxDrivesItsInnerCircuitThroughTheShield) {
     const double len = 10, h = 0.01, Rg = 50, R = 50, sigma = 1e6;
     for (double f : {1e4, 1e5, 1e6, 5e6}) {
         SCOPED_TRACE(f);
-        const double w = 2 * kPi * f;
+        const double w = 2 * std::numbers::pi * f;
         const cd jw(0, w);
         GeometryCable c = FromRows(CoaxRows(sigma), jw);
         kabeldata& k = c.k;

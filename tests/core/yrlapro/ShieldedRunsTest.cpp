@@ -10,6 +10,7 @@
 #include "core/yrlapro/LineModels.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace yrlapro::test {
 namespace {
@@ -25,7 +26,7 @@ protected:
         f = r.Get("f").Real().col(0);
         Eigen::MatrixXcd V = r.Get("Vf").ComplexValues();
         for (Eigen::Index k = 0; k < f.size(); ++k)
-            V.row(k) /= Step(cd(0, 2 * kPi * f(k)));
+            V.row(k) /= Step(cd(0, 2 * std::numbers::pi * f(k)));
         return V;
     }
 };
@@ -74,7 +75,7 @@ TEST_F(ShieldedRunsTest, CoaxLoopResistanceFromItsOpenAndShortedRuns) {
     const Eigen::MatrixXcd shorted = Transfer(f);
     ASSERT_EQ(f.size(), 2);
     const double dc = WireDcResistance(kCoaxInner, 5.8e7) + Wall(5.8e7, kCoaxA, kCoaxWall).R0;
-    const double w1 = 2 * kPi * 1e6;
+    const double w1 = 2 * std::numbers::pi * 1e6;
     const double skin = (WireInternalImpedance(w1, 5.8e7, kCoaxInner) +
                          TubeInnerSurfaceImpedance(w1, 5.8e7, kCoaxA, kCoaxA + kCoaxWall))
                             .real();
@@ -151,7 +152,7 @@ TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
     ASSERT_EQ(V.cols(), 2);
     for (Eigen::Index k = 0; k < f.size(); ++k) {
         SCOPED_TRACE(f(k));
-        const double w = 2 * kPi * f(k);
+        const double w = 2 * std::numbers::pi * f(k);
         const Circuits c = CircuitsOf(*par.full, w, 5.8e7, 0.3e-3, Wall(5.8e7, 2e-3, 0.2e-3));
         const std::array<cd, 2> want = PairCrosstalk(c, 2, 50);
         for (Eigen::Index e = 0; e < 2; ++e)
@@ -188,7 +189,7 @@ TEST_F(ShieldedRunsTest, PlaneWaveOnACoaxMeetsAgrawalsEquationsWithTheTransferIm
     const Kpar par = geo2par(laskabel(CoaxRows(1e6), files));
     for (Eigen::Index k = 0; k < f.size(); ++k) {
         SCOPED_TRACE(f(k));
-        const double w = 2 * kPi * f(k);
+        const double w = 2 * std::numbers::pi * f(k);
         const Circuits c =
             CircuitsOf(*par.full, w, 5.8e7, kCoaxInner, Wall(1e6, kCoaxA, kCoaxWall));
         const std::array<cd, 4> want = LitCoax(c, 10, 2.0 * cd(0, w / kLight) * 0.01, 50, 50);
