@@ -762,10 +762,12 @@ bool TMainForm::SaveAs(bool) {
     Model.CurrentProjectFile = path;
     Model.ProjectUntitled = false;
     SetModified(true, true);
-    SetCaption(LoadStr(145) + path);
     Spara1Click();
-    if (Model.ProjectSaved)
+    // The title takes the new name only once the project is written there.
+    if (Model.ProjectSaved) {
+        SetCaption(LoadStr(145) + path);
         return true;
+    }
     // The write failed: the project keeps its old name.
     Model.CurrentProjectFile = oldFile;
     Model.ProjectUntitled = oldUntitled;
