@@ -248,14 +248,20 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
     }
 }
 
+// The user's settings file under the test's root, holding `text`.
+fs::path PutSettings(const fs::path& root, const std::string& text) {
+    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
+    fs::create_directories(ini.parent_path());
+    EXPECT_EQ(base::WriteFileAtomic(ini, text), "");
+    return ini;
+}
+
 // Settings that cannot be opened at start (a full disk): the
 // program runs on its defaults, says so when its window first shows, and its
 // save on closing leaves the user's file as it was.
 TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
-    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
-    fs::create_directories(ini.parent_path());
     const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
-    ASSERT_EQ(base::WriteFileAtomic(ini, user), "");
+    const fs::path ini = PutSettings(root, user);
     base::FailNthAtomicWrite(1); // the settings' working copy
     auto& f = Make();
     base::FailNthAtomicWrite(0);
@@ -267,8 +273,30 @@ TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
                                  ini.parent_path().string() + ": Input/output error";
     Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
     f.FormActivate();
-    Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+        "The settings file \"" + ini.string() + "\" could not be written" +
+        unopened.substr(unopened.find(": its working copy")));
     f.FormClose();
+    EXPECT_EQ(savefaults::Bytes(ini), user);
+}
+
+// A disk that fills while the program runs: the settings of its exit could
+// not be written, which its box says (not that they could not be opened).
+TEST_F(ShellTest, SettingsThatCannotBeWrittenAtExitSaySo) {
+    const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
+    const fs::path ini = PutSettings(root, user);
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    f.FormActivate();
+    f.GridSize = 30;
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+        "The settings file \"" + ini.string() +
+        "\" could not be written: its working copy couldn't be written in its folder " +
+        ini.parent_path().string() + ": Input/output error");
+    base::FailNthAtomicWrite(1); // the working copy of the exit's settings
+    f.FormClose();
+    base::FailNthAtomicWrite(0);
     EXPECT_EQ(savefaults::Bytes(ini), user);
 }
 
