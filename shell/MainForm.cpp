@@ -20,6 +20,7 @@
 #include "shell/Welcome.h"
 
 #include <QActionGroup>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -145,6 +146,12 @@ Qt::DockWidgetArea AreaOfSide(const std::string& side) {
 
 bool IsSideWindow(const std::string& name) {
     return name == "WindowList" || name == "VisaZonLista" || name == "ObjectInfo" || name == "Mini";
+}
+
+// A window that is one scrolling view (a list) gives up its height by itself.
+bool OneScrollingView(const QWidget& content) {
+    const QLayout* layout = content.layout();
+    return layout->count() == 1 && qobject_cast<QAbstractScrollArea*>(layout->itemAt(0)->widget());
 }
 
 } // namespace
@@ -1231,6 +1238,14 @@ void TMainForm::RegisterToolWindow(QDockWidget* window) {
         window->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     else
         window->setAllowedAreas(Qt::NoDockWidgetArea);
+    // Docked beside the drawing on a small screen, a side window's controls
+    // scroll rather than push the main window past the screen's edge.
+    if (QWidget* content = window->widget();
+        content && content->layout() && IsSideWindow(name) && !OneScrollingView(*content)) {
+        forms::ScrollWhenShort(*content);
+        // Its design height, too, is the scroll area's to keep.
+        content->setMinimumHeight(0);
+    }
     // Tool windows start floating; the first activation docks them.
     addDockWidget(name == "ToolBox" ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea, window);
     window->setFloating(true);
