@@ -19,14 +19,15 @@
 #include "shell/SetStartUpValues.h"
 #include "shell/Welcome.h"
 
-#include <QActionGroup>
 #include <QAbstractScrollArea>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -146,6 +147,14 @@ Qt::DockWidgetArea AreaOfSide(const std::string& side) {
 
 bool IsSideWindow(const std::string& name) {
     return name == "WindowList" || name == "VisaZonLista" || name == "ObjectInfo" || name == "Mini";
+}
+
+// When a working copy was last written, as the status bar gives times.
+std::string FileTimeText(const fs::path& file) {
+    return QFileInfo(QString::fromStdString(file.string()))
+        .lastModified()
+        .toString("yyyy-MM-dd hh:mm:ss")
+        .toStdString();
 }
 
 // A window that is one scrolling view (a list) gives up its height by itself.
@@ -976,6 +985,10 @@ void TMainForm::StartProject() {
             Model.CurrentProjectFile = recovery.string();
             SetCaption(LoadStr(145) + recovery.string());
             RedrawCanvas();
+            // The work of the copies that could not be read is not in it.
+            if (copy != copies.front())
+                forms::WarningBox(
+                    forms::Q(base::Msg(961) + copy.string() + " (" + FileTimeText(copy) + ")"));
             return;
         }
         Nyttprojekt1Click();

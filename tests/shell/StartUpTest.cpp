@@ -193,6 +193,9 @@ TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
     g.CommandLine = {"yrla"};
     Script().ExpectMessage().WithText(Msg(330));
     Script().ExpectMessage().WithCaption(Msg(1));
+    // The first window's last undo copy is what reads, and the box says so.
+    Script().ExpectMessage().WithCaption(Msg(2)).Containing(Msg(961) +
+                                                            (root / "Bin" / "undo.~1").string());
     g.FormActivate();
     EXPECT_EQ(g.Model.ZoneList.size(), 1u);
 }
@@ -234,6 +237,9 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
         Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "backup.pro").string());
         if (!c.undo1Readable)
             Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "undo.~1").string());
+        // Which copy was opened, since the newest work is not in it.
+        Script().ExpectMessage().WithCaption(Msg(2)).Containing(Msg(961) + (bin / c.what).string() +
+                                                                " (");
         f.FormActivate();
         EXPECT_EQ(Script().Pending(), 0);
         EXPECT_EQ(f.Model.ZoneList.size(), c.zones);
