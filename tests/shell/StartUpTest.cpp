@@ -467,18 +467,22 @@ TEST_F(ShellTest, SeedCopiesWhatIsMissingAndNeverOverwrites) {
 }
 
 // A first start cut short while copying (a full disk) leaves the file out
-// rather than half written, so the next start copies it whole.
-TEST_F(ShellTest, SeedCutShortLeavesNoHalfFile) {
+// rather than half written, so the next start copies it whole; it tells
+// which files it left out, and why.
+TEST_F(ShellTest, SeedCutShortLeavesNoHalfFileAndNamesIt) {
     const fs::path shipped = root / "shipped";
     fs::create_directories(shipped / "Data library");
     const std::string data(100000, 'd');
     std::ofstream((shipped / "Data library" / "big.dat").string()) << data;
     const fs::path user = root / "user";
     base::FailNthAtomicWrite(1);
-    SeedDataLibrary(shipped, user);
+    const std::vector<std::string> missed = SeedDataLibrary(shipped, user);
     base::FailNthAtomicWrite(0);
+    const std::string big = (user / "Data library" / "big.dat").string();
+    EXPECT_EQ(missed, std::vector<std::string>{big + ": Input/output error"});
+    EXPECT_EQ(SeedFailureText(missed), Msg(962) + "\n" + big + ": Input/output error");
     for (const std::string& name : savefaults::Names(user / "Data library"))
         EXPECT_NE(name.rfind("big.dat", 0), 0u) << name; // neither the file nor a temporary
-    SeedDataLibrary(shipped, user);
+    EXPECT_EQ(SeedDataLibrary(shipped, user), std::vector<std::string>{});
     EXPECT_EQ(savefaults::Bytes(user / "Data library" / "big.dat"), data);
 }
