@@ -7,7 +7,9 @@
 namespace circuitediting {
 
 std::function<std::optional<TextList>(const TextList&, bool)> EditList;
-std::function<std::optional<TextList>(const TextList&, const std::string&, bool)> EditLines;
+std::function<std::optional<TextList>(const TextList&, const std::string&, bool,
+                                      const std::string&)>
+    EditLines;
 std::function<std::optional<std::string>(const std::string&, const std::string&)> EditFile;
 
 void ShowAvailable(QWidget* button, bool available) {

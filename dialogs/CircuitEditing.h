@@ -17,8 +17,10 @@ namespace circuitediting {
 extern std::function<std::optional<TextList>(const TextList& lines, bool grounding)> EditList;
 // A circuit handed over through a private file: the lines in, the lines of the
 // file the editor ended on after OK; with editable false it is only shown.
+// `owner` names what the circuit belongs to ("Port: P1"), for the editor's
+// title in place of the private file.
 extern std::function<std::optional<TextList>(const TextList& lines, const std::string& folder,
-                                             bool editable)>
+                                             bool editable, const std::string& owner)>
     EditLines;
 // A circuit file of its own: the file the editor ended on after OK.
 extern std::function<std::optional<std::string>(const std::string& file, const std::string& folder)>

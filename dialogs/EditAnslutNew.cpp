@@ -174,7 +174,8 @@ void TEditAnslutNew::EkvBtnClick() {
     const auto& ports = zones[size_t(r.PortZone)].FunctionUnits[size_t(r.UnitIndex)].Ports;
     if (size_t(r.PortIndex) < ports.size())
         circuitediting::EditLines(ports[size_t(r.PortIndex)].Circuit,
-                                  Services().LibraryFolders().PathPorts, false);
+                                  Services().LibraryFolders().PathPorts, false,
+                                  base::Msg(580) + ports[size_t(r.PortIndex)].Name);
 }
 
 void TEditAnslutNew::FormShow() {

@@ -339,8 +339,8 @@ void TEditPort::egenskaperClick() {
         start.clear();
     }
     if (edit) {
-        if (std::optional<TextList> lines =
-                circuitediting::EditLines(start, Services().LibraryFolders().PathPorts, true)) {
+        if (std::optional<TextList> lines = circuitediting::EditLines(
+                start, Services().LibraryFolders().PathPorts, true, base::Msg(580) + Port().Name)) {
             Port().Circuit = std::move(*lines);
             if (!HasConnectionNodes())
                 forms::MessageBox(base::Msg(721), base::Msg(2), forms::Icon::Information);

@@ -241,9 +241,9 @@ void TEditZPort::DefCircuitClick() {
     if ((!measured ||
          ShowFilterInfo(Port().FilterFile, ReadFilterPortCount(Port().FilterFile)) == -1) &&
         circuitediting::EditLines) {
-        if (std::optional<TextList> lines =
-                circuitediting::EditLines(measured ? TextList{} : Port().FilterCircuit,
-                                          Services().LibraryFolders().PathFilter, true)) {
+        if (std::optional<TextList> lines = circuitediting::EditLines(
+                measured ? TextList{} : Port().FilterCircuit,
+                Services().LibraryFolders().PathFilter, true, base::Msg(580) + Port().Name)) {
             eport& p = Port();
             p.FilterFile = base::LoadStr(0);
             p.FilterCircuit = std::move(*lines);

@@ -20,6 +20,7 @@
 #include "shell/SetStartUpValues.h"
 #include "shell/Welcome.h"
 
+#include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDateTime>
@@ -28,6 +29,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -148,6 +150,20 @@ Qt::DockWidgetArea AreaOfSide(const std::string& side) {
 
 bool IsSideWindow(const std::string& name) {
     return name == "WindowList" || name == "VisaZonLista" || name == "ObjectInfo" || name == "Mini";
+}
+
+// When a working copy was last written, as the status bar gives times.
+std::string FileTimeText(const fs::path& file) {
+    return QFileInfo(QString::fromStdString(file.string()))
+        .lastModified()
+        .toString("yyyy-MM-dd hh:mm:ss")
+        .toStdString();
+}
+
+// A window that is one scrolling view (a list) gives up its height by itself.
+bool OneScrollingView(const QWidget& content) {
+    const QLayout* layout = content.layout();
+    return layout->count() == 1 && qobject_cast<QAbstractScrollArea*>(layout->itemAt(0)->widget());
 }
 
 } // namespace
@@ -778,10 +794,12 @@ bool TMainForm::SaveAs(bool) {
     Model.CurrentProjectFile = path;
     Model.ProjectUntitled = false;
     SetModified(true, true);
-    SetCaption(LoadStr(145) + path);
     Spara1Click();
-    if (Model.ProjectSaved)
+    // The title takes the new name only once the project is written there.
+    if (Model.ProjectSaved) {
+        SetCaption(LoadStr(145) + path);
         return true;
+    }
     // The write failed: the project keeps its old name.
     Model.CurrentProjectFile = oldFile;
     Model.ProjectUntitled = oldUntitled;
@@ -981,6 +999,10 @@ void TMainForm::StartProject() {
             Model.CurrentProjectFile = recovery.string();
             SetCaption(LoadStr(145) + recovery.string());
             RedrawCanvas();
+            // The work of the copies that could not be read is not in it.
+            if (copy != copies.front())
+                forms::WarningBox(
+                    forms::Q(base::Msg(961) + copy.string() + " (" + FileTimeText(copy) + ")"));
             return;
         }
         Nyttprojekt1Click();
@@ -1243,6 +1265,14 @@ void TMainForm::RegisterToolWindow(QDockWidget* window) {
         window->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     else
         window->setAllowedAreas(Qt::NoDockWidgetArea);
+    // Docked beside the drawing on a small screen, a side window's controls
+    // scroll rather than push the main window past the screen's edge.
+    if (QWidget* content = window->widget();
+        content && content->layout() && IsSideWindow(name) && !OneScrollingView(*content)) {
+        forms::ScrollWhenShort(*content);
+        // Its design height, too, is the scroll area's to keep.
+        content->setMinimumHeight(0);
+    }
     // Tool windows start floating; the first activation docks them.
     addDockWidget(name == "ToolBox" ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea, window);
     window->setFloating(true);

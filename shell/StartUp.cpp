@@ -461,14 +461,15 @@ void ReleaseInstanceLock() {
     }
 }
 
-void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {
+std::vector<std::string> SeedDataLibrary(const fs::path& shipped, const fs::path& root) {
+    std::vector<std::string> missed;
     std::error_code ec;
     for (const auto& e : DataFolderTable())
         if (e.SubPathMessage)
             fs::create_directories(DefaultFolder(e, root, root), ec);
     fs::create_directories(root / "Tools" / "Quillex", ec);
     if (!fs::is_directory(shipped, ec))
-        return;
+        return missed;
     for (fs::recursive_directory_iterator it(shipped, ec), end; !ec && it != end;
          it.increment(ec)) {
         const fs::path target = root / fs::relative(it->path(), shipped, ec);
@@ -480,7 +481,17 @@ void SeedDataLibrary(const fs::path& shipped, const fs::path& root) {
             // which would never be copied again.
             std::string bytes, error;
             if (base::ReadFile(it->path(), bytes, error, base::FileKind::Data))
-                base::WriteFileAtomic(target, bytes);
+                error = base::WriteFileAtomic(target, bytes);
+            if (!error.empty())
+                missed.push_back(target.string() + ": " + error);
         }
     }
+    return missed;
+}
+
+std::string SeedFailureText(const std::vector<std::string>& missed) {
+    std::string text = base::Msg(967);
+    for (const std::string& file : missed)
+        text += "\n" + file;
+    return text;
 }

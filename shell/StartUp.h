@@ -74,4 +74,8 @@ std::string InstanceLockPath();
 // Copies the shipped data library into the user's root, never overwriting,
 // each file whole or not at all, and makes sure the 23 data-library folders
 // exist.
-void SeedDataLibrary(const std::filesystem::path& shipped, const std::filesystem::path& root);
+// Returns the files it could not copy, each with the reason.
+std::vector<std::string> SeedDataLibrary(const std::filesystem::path& shipped,
+                                         const std::filesystem::path& root);
+// The message for the files SeedDataLibrary could not copy.
+std::string SeedFailureText(const std::vector<std::string>& missed);

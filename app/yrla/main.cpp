@@ -36,7 +36,11 @@ int main(int argc, char** argv) {
     }
     QApplication::setApplicationName("YRLA");
     forms::SetHelpHandler([](int context) { sys::ShowHelp(context); });
-    SeedDataLibrary(sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());
+    // A full disk leaves files out (never half written): the user learns which.
+    if (const std::vector<std::string> missed = SeedDataLibrary(
+            sys::WorkingFolders::ProgramFolder() / "data", sys::WorkingFolders::DataRoot());
+        !missed.empty())
+        forms::WarningBox(SeedFailureText(missed));
     AddShellForms();
     AddDialogForms();
     AddCanvasForms();

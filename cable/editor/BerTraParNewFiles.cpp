@@ -63,7 +63,8 @@ bool TBerTraParNew::ReadFile(const std::string& file) {
     ShowCounts();
     if (!r.ok) {
         if (!r.missing)
-            forms::ErrorBox(base::ReadErrorText(name, r.line));
+            forms::ErrorBox(base::ReadErrorText(name, r.line) +
+                            (r.why.empty() ? "" : ": " + r.why));
         PaintBox1Paint();
         return false;
     }

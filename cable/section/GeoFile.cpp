@@ -80,9 +80,20 @@ std::optional<int> WholeNumber(double v) {
 }
 
 struct Refused {
+    Refused(std::string text, std::size_t at, std::optional<std::string> plain = std::nullopt)
+        : reason(std::move(text)), line(at), why(plain ? std::move(*plain) : reason) {}
     std::string reason;
     std::size_t line; // 1-based
+    std::string why;  // the reason without its line, for the user
 };
+
+// "(shield) needs 11 numbers" without its line: "needs 11 numbers (shield)".
+std::string Unbracketed(const std::string& why) {
+    const std::size_t close = why.find(") ");
+    if (why.empty() || why[0] != '(' || close == std::string::npos)
+        return why;
+    return why.substr(close + 2) + " " + why.substr(0, close + 1);
+}
 
 } // namespace
 
@@ -204,7 +215,7 @@ public:
     // "line <n>: <why>" at the line read last (`after` the number: " " joins
     // a bracketed name of what the line holds).
     [[noreturn]] void Fail(const std::string& why, const char* after = ": ") const {
-        throw Refused{"line " + std::to_string(at_) + after + why, at_};
+        throw Refused{"line " + std::to_string(at_) + after + why, at_, Unbracketed(why)};
     }
     std::size_t At() const { return at_; }
     std::size_t LinesLeft() const { return lines_.size() - at_; }
@@ -357,6 +368,7 @@ ReadResult ReadGeometryText(std::string_view text, CrossSection& cs) {
     } catch (const Refused& r) {
         result.message = kErrorReadingFile;
         result.reason = r.reason;
+        result.why = r.why;
         result.line = r.line;
         return result;
     }
@@ -381,7 +393,7 @@ ReadResult ReadParFile(CrossSection& cs, const std::filesystem::path& name, bool
         cs.Notes.clear();
         cs.ClearLists();
         result.message = kErrorReadingFile;
-        result.reason = error;
+        result.reason = result.why = error;
     }
     if (!result.ok && !isWorkingFile)
         cs.ParFileName = kNotDefined;

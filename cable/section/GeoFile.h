@@ -49,6 +49,7 @@ struct ReadResult {
     bool missing = false; // no such file: nothing but the notes changed
     int message = 0;      // kErrorReadingFile when the content is refused
     std::string reason;   // what was wrong, for the log and tests
+    std::string why;      // the same for the user, without the line
     std::size_t line = 0; // 1-based line where reading stopped; 0 for an empty file
 };
 

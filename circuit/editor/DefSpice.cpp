@@ -1028,7 +1028,10 @@ void TDefSpice::UpdateRecentItems() {
 }
 
 void TDefSpice::UpdateCaption() {
-    SetCaption(forms::Text(base::LoadStr(669) + " - " + CurrentFile));
+    // A caller's private file is no name to the user: what it belongs to is.
+    const bool handedOver = !HandOverFile.empty() && CurrentFile == HandOverFile;
+    SetCaption(forms::Text(base::LoadStr(669) + " - " +
+                           (handedOver && !HandOverOwner.empty() ? HandOverOwner : CurrentFile)));
     EnableNewAndSave();
 }
 

@@ -84,6 +84,8 @@ public:
     std::string DefaultFolder;
     // The private file of a hand-over, which the caller reads back on OK.
     std::string HandOverFile;
+    // What the handed-over circuit belongs to ("Port: P1"), the title while it is open.
+    std::string HandOverOwner;
     Opening Mode = Opening::StandAlone;
     bool ReferencePlaneMode = false;
     schematic::Schematic Circuit;

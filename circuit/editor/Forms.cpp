@@ -109,13 +109,15 @@ void ShowStandAlone() {
 }
 
 std::optional<std::vector<std::string>> EditCircuitLines(const std::vector<std::string>& lines,
-                                                         const std::string& folder, bool editable) {
+                                                         const std::string& folder, bool editable,
+                                                         const std::string& owner) {
     CreateCircuitEditorForms();
     const HandOverFile file(lines);
     ShowState state;
     DefSpice->Mode = editable ? Opening::HandOver : Opening::ViewOnly;
     DefSpice->CurrentFile = file.Path().string();
     DefSpice->HandOverFile = file.Path().string();
+    DefSpice->HandOverOwner = owner;
     DefSpice->DefaultFolder = folder;
     if (DefSpice->ShowModal() != forms::mrOk || !editable)
         return std::nullopt;
@@ -171,9 +173,9 @@ void AddCircuitEditorForms() {
         return circuiteditor::EditCircuitList(lines,
                                               grounding ? Opening::Grounding : Opening::Reference);
     };
-    circuitediting::EditLines = [](const TextList& lines, const std::string& folder,
-                                   bool editable) {
-        return circuiteditor::EditCircuitLines(lines, folder, editable);
+    circuitediting::EditLines = [](const TextList& lines, const std::string& folder, bool editable,
+                                   const std::string& owner) {
+        return circuiteditor::EditCircuitLines(lines, folder, editable, owner);
     };
     circuitediting::EditFile = [](const std::string& file, const std::string& folder) {
         return circuiteditor::EditCircuitFile(file, folder);

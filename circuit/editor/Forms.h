@@ -27,9 +27,11 @@ void ShowStandAlone();
 // A caller's circuit through a private file (mode 0600, a unique name in the
 // working folder, removed on every path): the lines in; on OK every line of
 // the file the editor ended on (notes as "*" lines; an Open inside gives that
-// circuit), nullopt on Cancel or when the editor is shown only.
+// circuit), nullopt on Cancel or when the editor is shown only. The editor is
+// titled with `owner` while it shows the private file.
 std::optional<std::vector<std::string>> EditCircuitLines(const std::vector<std::string>& lines,
-                                                         const std::string& folder, bool editable);
+                                                         const std::string& folder, bool editable,
+                                                         const std::string& owner = {});
 // A zone's grounding or a function unit's reference connection: the lines in
 // the editor's list, the list back on OK.
 std::optional<std::vector<std::string>> EditCircuitList(const std::vector<std::string>& lines,

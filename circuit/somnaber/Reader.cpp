@@ -106,6 +106,8 @@ public:
     std::vector<int> pointLineNo;
     bool swedish = false;
     Analysis analysis;
+    // Why each generator dropped for starting after the run's end never acts.
+    std::vector<std::string> afterRun;
 
     // A message naming the file and the line, in the file's language.
     [[noreturn]] void Fail(int line, const std::string& sv, const std::string& en) const {
@@ -283,14 +285,17 @@ public:
         return g;
     }
 
-    bool Dropped(const Rec& r) const {
+    bool Dropped(const Rec& r) {
         const GenRow g = GeneratorRow(r);
         if (g[1] == 0)
             return true;
         if (!tmax_)
             return false;
         const kinds::GeneratorKind* kind = kinds::FindGenerator(double(CodeOf(g[0])));
-        return kind && kinds::StartsAfterRun(*kind, g, *tmax_);
+        if (!kind || !kinds::StartsAfterRun(*kind, g, *tmax_))
+            return false;
+        afterRun.push_back(kinds::ActsAfterRunText(r.name, *kind, g, *tmax_, swedish));
+        return true;
     }
 
     // Which element joins the two control points of each controlled source.
@@ -738,7 +743,9 @@ void SystemBuilder::DropUndriven() {
         rowRec.push_back(recs.size());
     }
     if (!driven)
-        matrix::mlfError(SvEn(sv, "Ingen aktiv generator är ansluten", "No active generator is connected"));
+        matrix::mlfError(
+            SvEn(sv, "Ingen aktiv generator är ansluten", "No active generator is connected") +
+            kinds::AfterRunReasons(rd.afterRun));
     const yrlapro::ContactResult contact = yrlapro::ojordkontakt(noder, drive);
     if (!contact.kvarrader.empty())
         for (size_t i = 0; i < noder.size(); ++i)

@@ -1,5 +1,7 @@
 #include "core/kinds/GeneratorKinds.h"
 
+#include "platform/base/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -230,6 +232,23 @@ bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, doub
         return false;
     const double td = StartDelay(kind, row);
     return kind.actsAtDelay ? td > tmax : td >= tmax;
+}
+
+std::string ActsAfterRunText(const std::string& name, const GeneratorKind& kind,
+                             std::span<const double> row, double tmax, bool swedish) {
+    const std::string at = base::FormatShortest(StartDelay(kind, row));
+    const std::string end = base::FormatShortest(tmax);
+    return swedish ? name + " verkar först efter beräkningens slut, från " + at +
+                         " s (beräkningen slutar vid " + end + " s)"
+                   : name + " acts only after the end of the run, from " + at +
+                         " s (the run ends at " + end + " s)";
+}
+
+std::string AfterRunReasons(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? ": " : "; ") + t;
+    return out;
 }
 
 std::span<const GeneratorKind> Generators() {

@@ -8,6 +8,7 @@
 // (field 6 holds the code, field 7 the amplitude).
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -135,6 +136,14 @@ double StartDelay(const GeneratorKind& kind, std::span<const double> row);
 // delay is at the end or beyond it, or beyond it alone for a kind that acts
 // at its delay (the last instant is a point of the time grid).
 bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, double tmax);
+
+// Why the generator `name`, with that row, does not act in a run ending at
+// `tmax`: it acts only after the run's end, from its start delay on; in the
+// file's language. For the message that no generator acts.
+std::string ActsAfterRunText(const std::string& name, const GeneratorKind& kind,
+                             std::span<const double> row, double tmax, bool swedish);
+// Those texts after the message: ": a; b", or nothing when there are none.
+std::string AfterRunReasons(const std::vector<std::string>& texts);
 
 // Every generator code, by code.
 std::span<const GeneratorKind> Generators();

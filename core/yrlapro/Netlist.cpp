@@ -90,7 +90,7 @@ private:
     double NumText(const std::string& text, const std::string& what) const;
     void ReadRows();
     bool ReadRow(NetRow& r, const std::string& text);
-    bool Inactive(const NetRow& r) const;
+    bool Inactive(const NetRow& r);
     bool ReadControlledSource(NetRow& r);
     void Record(int row, size_t fx, size_t fy);
     std::vector<int> PointsAt(double x, double y) const;
@@ -238,7 +238,7 @@ bool Block::ReadRow(NetRow& r, const std::string& text) {
 // A generator without amplitude, or (on a time axis) with a delay at or beyond
 // its end (a repeated pulse's by its remainder in a period; an impulse's
 // beyond it), never acts.
-bool Block::Inactive(const NetRow& r) const {
+bool Block::Inactive(const NetRow& r) {
     const double code = Num(r, 6), peak = Num(r, 7);
     const kinds::GeneratorKind* kind = kinds::FindGenerator(code);
     if (peak == 0)
@@ -250,7 +250,11 @@ bool Block::Inactive(const NetRow& r) const {
     std::vector<double> g(7);
     for (size_t k = 0; k < g.size(); ++k)
         g[k] = Num(r, 6 + k);
-    return kinds::StartsAfterRun(*kind, g, *tmax_);
+    if (!kinds::StartsAfterRun(*kind, g, *tmax_))
+        return false;
+    // In the language of the message that no generator acts.
+    port_.afterRun.push_back(kinds::ActsAfterRunText(r.f.back(), *kind, g, *tmax_, !(sveng_ < 0)));
+    return true;
 }
 
 // A controlled source waits for its control; one of zero gain is a short

@@ -67,6 +67,9 @@ struct Ystrct {
     std::vector<Kpair> Kdata;
     int lkn = 0;
     std::vector<Ysource> Ydata;
+    // The generators left out for starting after the time run's end, each as
+    // the message that no generator acts gives it.
+    std::vector<std::string> afterRun;
 
     size_t Rows() const { return ctyp.size(); }
     void AddRow(char type, NodePair nodes, ValPair value) {

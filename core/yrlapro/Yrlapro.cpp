@@ -2,6 +2,7 @@
 // cases, the network matrices, the runs and the result file.
 #include "core/yrlapro/Yrlapro.h"
 
+#include "core/kinds/GeneratorKinds.h"
 #include "core/yrlapro/Analyses.h"
 #include "core/yrlapro/CableModels.h"
 #include "core/yrlapro/Equivalents.h"
@@ -299,7 +300,8 @@ private:
                        "Inte kontakt mellan någon generator och beräkningspunkt eller jordade "
                        "beräkningspunkter.",
                        "No contact between any generator and point for computation or grounded "
-                       "points for computation"));
+                       "points for computation") +
+                 kinds::AfterRunReasons(s.Ystr.afterRun));
     }
 
     // 3. The FDTD cable model in place of every other analysis.

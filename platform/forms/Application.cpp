@@ -23,15 +23,17 @@ bool Application::notify(QObject* receiver, QEvent* event) {
                 return true;
         }
         // A window is fitted once its own show handlers have sized it, and
-        // again when its layout has made it larger.
+        // again when its layout has made it larger or has come to need more
+        // than the screen (a maximised window keeps its size).
         const bool showing = event->type() == QEvent::Show && !event->spontaneous();
         if ((showing || event->type() == QEvent::LayoutRequest) && receiver->isWidgetType()) {
             QPointer<QWidget> widget = static_cast<QWidget*>(receiver);
             const QSize before = widget->size();
             const bool handled = QApplication::notify(receiver, event);
             if (widget && widget->isWindow() &&
-                (showing || (widget->isVisible() && (widget->width() > before.width() ||
-                                                     widget->height() > before.height()))))
+                (showing || (widget->isVisible() &&
+                             (widget->width() > before.width() ||
+                              widget->height() > before.height() || !SmallestFitsScreen(*widget)))))
                 FitToScreen(*widget);
             return handled;
         }

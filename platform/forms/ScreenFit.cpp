@@ -100,12 +100,18 @@ ScreenScrollArea* WrapInScrollArea(QWidget& window) {
 }
 
 // Gives the controls of `window` less than `room` where it can: its scroll
-// areas scroll, else all its controls do.
-void ScrollWithin(QWidget& window, QSize room) {
+// areas scroll, else all its controls do; with `resize` the window then takes
+// the size it likes within the room.
+void ScrollWithin(QWidget& window, QSize room, bool resize) {
     for (QScrollArea* area : window.findChildren<QScrollArea*>())
         if (auto* s = dynamic_cast<ScreenScrollArea*>(area);
-            s && !s->Short() && s->window() == &window)
+            s && !s->Short() && s->window() == &window) {
             s->Shorten();
+            // The widgets between (a dock's, say) take their smaller size now.
+            for (QWidget* w = s->parentWidget(); w && w != &window; w = w->parentWidget())
+                if (QLayout* l = w->layout())
+                    l->activate();
+        }
     if (QLayout* l = window.layout())
         l->activate();
     if (Fits(Smallest(window), room) || window.property(kWrapped).toBool())
@@ -120,6 +126,8 @@ void ScrollWithin(QWidget& window, QSize room) {
     if (Smallest(window).width() > room.width())
         scroll->setMinimumWidth(std::max(0, scroll->minimumSizeHint().width() -
                                                 (Smallest(window).width() - room.width())));
+    if (!resize)
+        return;
     const QSize size = window.sizeHint().boundedTo(room).expandedTo(Smallest(window));
     // A window of fixed size keeps its size where it fits, and grows by the scroll bar.
     window.setMaximumSize(window.maximumSize().expandedTo(size));
@@ -141,13 +149,21 @@ QRect AvailableArea(const QWidget& window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+bool SmallestFitsScreen(const QWidget& window) {
+    const QRect area = AvailableArea(window);
+    if (area.isEmpty())
+        return true;
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return Fits(Smallest(window), area.size() - (frame.size() - inner.size()));
+}
+
 void FitToScreen(QWidget& window) {
     if (!window.isWindow())
         return;
     const Qt::WindowType type = window.windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
         return;
-    if (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+    if (window.windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized))
         return;
     const QRect area = AvailableArea(window);
     if (area.isEmpty())
@@ -162,8 +178,11 @@ void FitToScreen(QWidget& window) {
     // large one nobody sized is: so does the fit.
     const bool moved = window.testAttribute(Qt::WA_Moved);
     const bool resized = window.testAttribute(Qt::WA_Resized);
+    // A maximised window is sized by the window manager, but never below its
+    // smallest size: that must fit too, or the window stands off the screen.
+    const bool maximised = window.windowState() & Qt::WindowMaximized;
     if (!Fits(Smallest(window), room))
-        ScrollWithin(window, room);
+        ScrollWithin(window, room, !maximised);
     // A smallest size of the window's own (its design size) gives way too.
     if (const QSize own = window.minimumSize(); !Fits(own, room)) {
         const QSize lower = own.boundedTo(room).expandedTo(window.minimumSizeHint());

@@ -18,8 +18,12 @@ namespace forms {
 // centre, else its own screen); an empty rectangle without a screen.
 QRect AvailableArea(const QWidget& window);
 
+// Whether the smallest size of `window` fits inside AvailableArea.
+bool SmallestFitsScreen(const QWidget& window);
+
 // Fits `window` (a top-level window that is being shown) into AvailableArea.
-// Menus, tool tips and maximised or full-screen windows are left alone.
+// Menus, tool tips and full-screen windows are left alone; a maximised one
+// is fitted too, since no window manager makes it smaller than its smallest size.
 void FitToScreen(QWidget& window);
 
 // Moves the layout of `holder` (a page of a window, say) into a frameless

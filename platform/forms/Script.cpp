@@ -180,6 +180,11 @@ MessageExpectation& MessageExpectation::Answer(int result) {
     return *this;
 }
 
+MessageExpectation& MessageExpectation::WhileShown(std::function<void()> look) {
+    whileShown_ = std::move(look);
+    return *this;
+}
+
 void MessageExpectation::Constraints(std::vector<std::string>& out) const {
     Expectation::Constraints(out);
     if (text_)
@@ -507,6 +512,8 @@ void Script::Unanswered(const Expectation& e, const Interaction& seen) {
 int Script::AnswerMessage(Interaction seen) {
     std::size_t i = 0;
     auto* e = static_cast<MessageExpectation*>(Take(seen, nullptr, i));
+    if (e && e->whileShown_)
+        e->whileShown_();
     int answer = SafeButton(seen.buttons);
     if (e && !e->answered_) {
         if (std::popcount(seen.buttons) == 1)

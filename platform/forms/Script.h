@@ -151,6 +151,9 @@ public:
     MessageExpectation& WithButtons(ButtonSet buttons);
     // Presses the button of this modal result.
     MessageExpectation& Answer(int result);
+    // Runs `look` while the box is open, before it is answered: what the
+    // program shows behind it.
+    MessageExpectation& WhileShown(std::function<void()> look);
 
 private:
     friend class Script;
@@ -162,6 +165,7 @@ private:
     std::optional<Icon> icon_;
     std::optional<ButtonSet> buttons_;
     int answer_ = mrNone;
+    std::function<void()> whileShown_;
 };
 
 class FileExpectation : public detail::ExpectationBase<FileExpectation> {

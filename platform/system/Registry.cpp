@@ -125,22 +125,23 @@ struct WorkingCopyFile {
 // program runs on its defaults, and a later store that could open the file
 // would save those defaults over it. And the first failure, until told.
 std::mutex g_unopenedMutex;
-std::map<QString, std::string> g_unopened;
+std::map<QString, std::string> g_unopened; // file -> why
 std::string g_untold;
 bool g_told = false;
 // The kept copy of the first damaged settings file, until told.
 std::string g_untoldDamaged;
 bool g_damagedTold = false;
 
+// Why the store of `file` was not opened earlier in this process.
 std::optional<std::string> UnopenedBefore(const QString& file) {
     const std::lock_guard lock(g_unopenedMutex);
     const auto it = g_unopened.find(file);
     return it == g_unopened.end() ? std::nullopt : std::optional(it->second);
 }
 
-void RememberUnopened(const QString& file, const std::string& text) {
+void RememberUnopened(const QString& file, const std::string& reason, const std::string& text) {
     const std::lock_guard lock(g_unopenedMutex);
-    g_unopened.emplace(file, text);
+    g_unopened.emplace(file, reason);
     if (!g_told && g_untold.empty())
         g_untold = text;
 }
@@ -150,9 +151,9 @@ void RememberUnopened(const QString& file, const std::string& text) {
 struct Registry::Impl {
     QString file;
     std::string published; // the file's bytes as last read or written here
-    // Why the store could not be opened: it then reads its defaults and never
-    // writes the file.
-    std::string unopened;
+    // Why the store could not be opened (message 972 and `why`): it then
+    // reads its defaults and never writes the file.
+    std::string unopened, why;
     WorkingCopyFile copy;
     QSettings settings;
     bool damaged = false;
@@ -171,7 +172,8 @@ struct Registry::Impl {
     // `unopened` set.
     QString Open() {
         if (auto before = UnopenedBefore(file)) {
-            unopened = std::move(*before);
+            why = std::move(*before);
+            unopened = Unopened();
             return {};
         }
         QString path;
@@ -183,9 +185,12 @@ struct Registry::Impl {
         return path;
     }
 
+    std::string Unopened() const { return base::Msg(972) + FromQ(file) + ": " + why; }
+
     void Refuse(const std::string& reason) {
-        unopened = base::Msg(972) + FromQ(file) + ": " + reason;
-        RememberUnopened(file, unopened);
+        why = reason;
+        unopened = Unopened();
+        RememberUnopened(file, why, unopened);
     }
 
     QStringList GroupsUnder(const QString& group) {
@@ -380,9 +385,10 @@ std::vector<std::string> Registry::SectionNames(std::string_view section) const 
 }
 
 std::string Registry::Sync() {
-    if (!d->unopened.empty())
-        return d->unopened;
     const std::string failed = "The settings file \"" + FilePath() + "\" could not be written";
+    // What the program meant to keep is lost, whatever kept the store from opening.
+    if (!d->unopened.empty())
+        return failed + ": " + d->why;
     // What another store wrote meanwhile goes into the copy first; QSettings
     // sees the change and puts this store's changes on top of it.
     std::string current, reason;

@@ -70,7 +70,8 @@ public:
     std::vector<std::string> SectionNames(std::string_view section = {}) const;
 
     // Writes pending changes to disk. Returns an empty text on success,
-    // otherwise the reason (OpenFailure() for a store that was not opened).
+    // otherwise the reason: "The settings file ... could not be written" and
+    // why (for a store that was not opened, why it was not).
     std::string Sync();
 
     // The INI file behind the store.

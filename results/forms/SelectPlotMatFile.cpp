@@ -38,6 +38,10 @@ double FileKind(const fs::path& file) {
     return mattyp::mlfMattyp(file);
 }
 
+Tr MissingOrIncompatible() {
+    return {"File is missing or has an incompatible format", "Filen saknas eller av felaktig typ"};
+}
+
 bool IsResultFile(const fs::path& file) {
     const double kind = FileKind(file);
     return kind == 5 || kind == 7;
@@ -79,11 +83,9 @@ TSelectPlotMatFile::TSelectPlotMatFile(QWidget* parent) : Form(parent) {
     MatFileNameT = Named(new QLineEdit(this), "MatFileNameT");
     MatFileNameT->setReadOnly(true);
     BrowseBtn = Named(new QPushButton(Tr("Browse...", "Bläddra..."), this), "BrowseBtn");
-    Label2 = Named(new QLabel(Tr("File is missing or has an incompatible format",
-                                 "Filen saknas eller av felaktig typ"),
-                              this),
-                   "Label2");
+    Label2 = Named(new QLabel(MissingOrIncompatible(), this), "Label2");
     Label2->setAlignment(Qt::AlignCenter);
+    Label2->setWordWrap(true);
     FileInfo = Named(new QGroupBox(Tr("File information", "Filinformation"), this), "FileInfo");
     LabelOrgName = Named(new QLabel(FileInfo), "LabelOrgName");
     LabelTimeStamp = Named(new QLabel(FileInfo), "LabelTimeStamp");
@@ -233,8 +235,13 @@ void TSelectPlotMatFile::ShowFileInfo() {
     const bool accepted = IsResultFile(file);
     FileInfo->setVisible(accepted);
     Label2->setVisible(!accepted);
-    if (!accepted)
+    if (!accepted) {
+        // A file that is there says what is wrong with it (cut short, say).
+        const std::string why = mattyp::WhyKindUnread(file);
+        Label2->setText(MissingOrIncompatible().q() +
+                        (why.empty() ? QString() : "\n" + QString::fromStdString(why)));
         return;
+    }
     QString stamp, name;
     GetTimeName(file, stamp, name);
     LabelOrgName->setText(Tr("Project file: ", "Projektfil: ") + name);

@@ -78,6 +78,15 @@ using forms::Tr;
 
 namespace {
 
+// The navigation bar: as wide as its captions where the window has room,
+// narrower where the pages need it.
+class NavigationBar final : public QToolBox {
+public:
+    using QToolBox::QToolBox;
+    int PreferredWidth = 0;
+    QSize sizeHint() const override { return {PreferredWidth, QToolBox::sizeHint().height()}; }
+};
+
 char LocaleMark() {
     return QLocale().decimalPoint().at(0).toLatin1();
 }
@@ -213,7 +222,9 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
     for (int k = 0; k < kPageCount; ++k)
         PageControl1->addWidget(BuildPage(k));
 
-    DCOutBar1 = forms::Make<QToolBox>(this, "DCOutBar1");
+    auto* bar = new NavigationBar(this);
+    bar->setObjectName("DCOutBar1");
+    DCOutBar1 = bar;
     const Tr groups[3] = {Tr("Structure and excitation", "Struktur och excitation"),
                           Tr("Simulation", "Simulering"), Tr("Results", "Resultat")};
     for (int g = 0; g < 3; ++g) {
@@ -247,7 +258,10 @@ TMain::TMain(quill::SolverSettings& settings, QWidget* parent)
             barWidth = std::max(barWidth, fontMetrics().horizontalAdvance(navGroups_[g]->item(i)->text()));
     }
     barWidth += 4 * fontMetrics().averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    DCOutBar1->setFixedWidth(barWidth);
+    // On a narrow screen the bar gives way to the pages, down to a third.
+    bar->PreferredWidth = barWidth;
+    DCOutBar1->setMinimumWidth(barWidth / 3);
+    DCOutBar1->setMaximumWidth(barWidth);
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
@@ -1767,9 +1781,22 @@ void TMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void RestoreMainBounds(sys::Registry& store, QWidget& window) {
+int TMain::WidthShowingWireGrid() {
+    const int columns =
+        WireGrid->verticalHeader()->sizeHint().width() + WireGrid->horizontalHeader()->length() +
+        2 * WireGrid->frameWidth() +
+        WireGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, WireGrid);
+    const int before = WireGrid->minimumWidth();
+    WireGrid->setMinimumWidth(columns);
+    const int width = sizeHint().width();
+    WireGrid->setMinimumWidth(before);
+    return width;
+}
+
+void RestoreMainBounds(sys::Registry& store, TMain& window) {
     constexpr std::string_view key = "Startup";
-    if (!store.SectionExists(key)) {
+    const bool firstStart = !store.SectionExists(key);
+    if (firstStart) {
         store.WriteInteger(key, "Left", 275);
         store.WriteInteger(key, "Top", 155);
         store.WriteInteger(key, "Width", 725);
@@ -1778,6 +1805,14 @@ void RestoreMainBounds(sys::Registry& store, QWidget& window) {
     QRect r(store.ReadInteger(key, "Left", 275), store.ReadInteger(key, "Top", 155),
             store.ReadInteger(key, "Width", 725), store.ReadInteger(key, "Height", 519));
     r.setSize(r.size().expandedTo(window.minimumSizeHint()).expandedTo(QSize(725, 519)));
+    // The first start opens in the middle of the screen, as wide as the wire
+    // grid's columns need where the screen has room.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); firstStart && screen) {
+        const QRect area = screen->availableGeometry();
+        r.setWidth(std::max(r.width(), window.WidthShowingWireGrid()));
+        r.setSize(r.size().boundedTo(area.size()));
+        r.moveCenter(area.center());
+    }
     bool visible = false;
     for (const QScreen* screen : QGuiApplication::screens())
         visible = visible || screen->availableGeometry().intersects(r);

@@ -158,6 +158,8 @@ public:
     // Makes `page` (0 to 11) active, with its navigation group and menu item.
     void ShowPage(int page);
     int ActivePage() const;
+    // The window width at which the wire grid shows all its columns.
+    int WidthShowingWireGrid();
 
     void New1Click();
     void Openproject1Click();
@@ -307,9 +309,11 @@ namespace sys {
 class Registry;
 }
 // The main window's place in section "Startup": the design place 275, 155,
-// 725 by 519 is written when the section is missing; a stored place that lies
-// off every screen comes back onto the primary one.
-void RestoreMainBounds(sys::Registry& store, QWidget& window);
+// 725 by 519 is written when the section is missing, and that first start
+// opens centred on the primary screen, wide enough for the wire grid's
+// columns where the screen has room; a stored place that lies off every
+// screen comes back onto the primary one.
+void RestoreMainBounds(sys::Registry& store, TMain& window);
 void StoreMainBounds(sys::Registry& store, const QWidget& window);
 
 // The stay-on-top choices of the five windows that can stay on top, in

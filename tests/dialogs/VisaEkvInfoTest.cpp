@@ -242,7 +242,8 @@ TEST_F(VisaEkvInfoTest, PortEditorCreatesANewCircuitInPlaceOfTheEquivalent) {
     };
     std::vector<TextList> handed;
     std::optional<TextList> answer;
-    circuitediting::EditLines = [&](const TextList& lines, const std::string&, bool editable) {
+    circuitediting::EditLines = [&](const TextList& lines, const std::string&, bool editable,
+                                    const std::string&) {
         EXPECT_TRUE(editable);
         handed.push_back(lines);
         return answer;

@@ -58,6 +58,37 @@ TEST_F(ShellTest, SaveAsNamesTheProjectAndKeepsAnyCaseOfPro) {
     }
 }
 
+// "Save as" onto a full disk: while its error box is open, and after, the
+// title still names the project's old file, marked as changed.
+TEST_F(ShellTest, SaveAsOnAFullDiskNeverShowsTheNewNameInTheTitle) {
+    auto& f = MakeWithProject();
+    const std::string good = WriteProject("good.pro");
+    Script().ExpectOpenFile().Answer(good);
+    Choose("Arkiv1", "ppnaprojekt1");
+    Change();
+    const std::string chosen = Path("new.pro");
+    f.Model.Writer = [&](const fs::path& path, std::string_view text) {
+        if (path == chosen)
+            base::FailNthAtomicWrite(1);
+        const std::string reason = base::WriteFileAtomic(path, text);
+        base::FailNthAtomicWrite(0);
+        return reason;
+    };
+    const std::string oldTitle = Msg(145) + good + "*";
+    std::string titleWhileShown;
+    Script().ExpectSaveFile().Answer(chosen);
+    Script()
+        .ExpectMessage()
+        .WithCaption(Msg(1))
+        .Containing("The project couldn't be saved: ")
+        .WhileShown([&] { titleWhileShown = f.windowTitle().toStdString(); });
+    Choose("Arkiv1", "Sparasom1");
+    EXPECT_EQ(titleWhileShown, oldTitle);
+    EXPECT_EQ(f.windowTitle().toStdString(), oldTitle);
+    EXPECT_EQ(f.Model.CurrentProjectFile, good);
+    EXPECT_FALSE(fs::exists(chosen));
+}
+
 TEST_F(ShellTest, NewProjectKeepsTheWorkWhenItsSaveIsCancelled) {
     auto& f = MakeWithProject();
     Change();

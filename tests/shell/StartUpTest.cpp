@@ -193,6 +193,9 @@ TEST_F(ShellTest, FailedStartReadsGiveANewProject) {
     g.CommandLine = {"yrla"};
     Script().ExpectMessage().WithText(Msg(330));
     Script().ExpectMessage().WithCaption(Msg(1));
+    // The first window's last undo copy is what reads, and the box says so.
+    Script().ExpectMessage().WithCaption(Msg(2)).Containing(Msg(961) +
+                                                            (root / "Bin" / "undo.~1").string());
     g.FormActivate();
     EXPECT_EQ(g.Model.ZoneList.size(), 1u);
 }
@@ -234,6 +237,9 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
         Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "backup.pro").string());
         if (!c.undo1Readable)
             Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "undo.~1").string());
+        // Which copy was opened, since the newest work is not in it.
+        Script().ExpectMessage().WithCaption(Msg(2)).Containing(Msg(961) + (bin / c.what).string() +
+                                                                " (");
         f.FormActivate();
         EXPECT_EQ(Script().Pending(), 0);
         EXPECT_EQ(f.Model.ZoneList.size(), c.zones);
@@ -248,14 +254,20 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
     }
 }
 
+// The user's settings file under the test's root, holding `text`.
+fs::path PutSettings(const fs::path& root, const std::string& text) {
+    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
+    fs::create_directories(ini.parent_path());
+    EXPECT_EQ(base::WriteFileAtomic(ini, text), "");
+    return ini;
+}
+
 // Settings that cannot be opened at start (a full disk): the
 // program runs on its defaults, says so when its window first shows, and its
 // save on closing leaves the user's file as it was.
 TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
-    const fs::path ini = root / "config" / "YRLA" / "YRLA.ini";
-    fs::create_directories(ini.parent_path());
     const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
-    ASSERT_EQ(base::WriteFileAtomic(ini, user), "");
+    const fs::path ini = PutSettings(root, user);
     base::FailNthAtomicWrite(1); // the settings' working copy
     auto& f = Make();
     base::FailNthAtomicWrite(0);
@@ -267,8 +279,30 @@ TEST_F(ShellTest, SettingsThatCannotBeOpenedAreToldAndNeverReplaced) {
                                  ini.parent_path().string() + ": Input/output error";
     Script().ExpectMessage().WithCaption(Msg(2)).WithText(unopened);
     f.FormActivate();
-    Script().ExpectMessage().WithCaption(Msg(1)).WithText(unopened);
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+        "The settings file \"" + ini.string() + "\" could not be written" +
+        unopened.substr(unopened.find(": its working copy")));
     f.FormClose();
+    EXPECT_EQ(savefaults::Bytes(ini), user);
+}
+
+// A disk that fills while the program runs: the settings of its exit could
+// not be written, which its box says (not that they could not be opened).
+TEST_F(ShellTest, SettingsThatCannotBeWrittenAtExitSaySo) {
+    const std::string user = "[Settings]\nShowGrid=0\nGridSize=25\n";
+    const fs::path ini = PutSettings(root, user);
+    auto& f = Make();
+    f.CommandLine = {"yrla"};
+    f.ShowWelcome = false;
+    f.FormActivate();
+    f.GridSize = 30;
+    Script().ExpectMessage().WithCaption(Msg(1)).WithText(
+        "The settings file \"" + ini.string() +
+        "\" could not be written: its working copy couldn't be written in its folder " +
+        ini.parent_path().string() + ": Input/output error");
+    base::FailNthAtomicWrite(1); // the working copy of the exit's settings
+    f.FormClose();
+    base::FailNthAtomicWrite(0);
     EXPECT_EQ(savefaults::Bytes(ini), user);
 }
 
@@ -433,18 +467,22 @@ TEST_F(ShellTest, SeedCopiesWhatIsMissingAndNeverOverwrites) {
 }
 
 // A first start cut short while copying (a full disk) leaves the file out
-// rather than half written, so the next start copies it whole.
-TEST_F(ShellTest, SeedCutShortLeavesNoHalfFile) {
+// rather than half written, so the next start copies it whole; it tells
+// which files it left out, and why.
+TEST_F(ShellTest, SeedCutShortLeavesNoHalfFileAndNamesIt) {
     const fs::path shipped = root / "shipped";
     fs::create_directories(shipped / "Data library");
     const std::string data(100000, 'd');
     std::ofstream((shipped / "Data library" / "big.dat").string()) << data;
     const fs::path user = root / "user";
     base::FailNthAtomicWrite(1);
-    SeedDataLibrary(shipped, user);
+    const std::vector<std::string> missed = SeedDataLibrary(shipped, user);
     base::FailNthAtomicWrite(0);
+    const std::string big = (user / "Data library" / "big.dat").string();
+    EXPECT_EQ(missed, std::vector<std::string>{big + ": Input/output error"});
+    EXPECT_EQ(SeedFailureText(missed), Msg(967) + "\n" + big + ": Input/output error");
     for (const std::string& name : savefaults::Names(user / "Data library"))
         EXPECT_NE(name.rfind("big.dat", 0), 0u) << name; // neither the file nor a temporary
-    SeedDataLibrary(shipped, user);
+    EXPECT_EQ(SeedDataLibrary(shipped, user), std::vector<std::string>{});
     EXPECT_EQ(savefaults::Bytes(user / "Data library" / "big.dat"), data);
 }

@@ -33,6 +33,18 @@ int TypeCode(const std::string& typ) {
     return -1;
 }
 
+std::string WhyKindUnread(const std::filesystem::path& matfilnamn) {
+    std::error_code ec;
+    if (!std::filesystem::exists(matfilnamn, ec))
+        return {};
+    try {
+        (void)matrix::LoadMat(matfilnamn, {"typ"});
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 double mlfMattyp(const std::filesystem::path& matfilnamn) {
     try {
         const matrix::MatVariables v = matrix::LoadMat(matfilnamn, {"typ"});

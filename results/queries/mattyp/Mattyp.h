@@ -11,6 +11,11 @@ namespace mattyp {
 // missing, unreadable, without "typ" or of no known kind. Never throws.
 double mlfMattyp(const std::filesystem::path& matfilnamn);
 
+// Why the kind of a file that is there cannot be read (a cut or damaged
+// MAT-file, one without "typ"), naming the file; empty when it can, and for
+// a missing file.
+std::string WhyKindUnread(const std::filesystem::path& matfilnamn);
+
 // The code of a "typ" text (-1 when no kind matches).
 int TypeCode(const std::string& typ);
 

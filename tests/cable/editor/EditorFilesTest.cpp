@@ -440,8 +440,9 @@ TEST_F(EditorFiles, AnUnreadableFileGivesItsMessageAndAnEmptyDrawing) {
         EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77));
         forms::Click(e, "CancelBtn");
     });
-    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(base::LoadStr(36) + ": " + bad +
-                                                                    ", line 3");
+    // The message says what is wrong with the line it names.
+    CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+        base::LoadStr(36) + ": " + bad + ", line 3: needs 4 numbers (counts)");
     EXPECT_EQ(e_->ShowModal(), forms::mrCancel);
 }
 
@@ -461,60 +462,66 @@ TEST_F(EditorFiles, OpenRefusesACutFileAndKeepsTheDrawing) {
     const std::string whole = Slurp(coax);
     const size_t topology = whole.find("Topologi");
     ASSERT_NE(topology, std::string::npos);
-    std::vector<std::string> cuts = {"", whole.substr(0, whole.find("Geometridata")),
-                                     whole.substr(0, whole.find("outer shield"))};
+    // Each cut with what the message says of it.
+    const std::string noKeyword = "the file ends before the keyword";
+    const std::string topologyCut = "the topology section is cut short";
+    std::vector<std::pair<std::string, std::string>> cuts = {
+        {"", noKeyword},
+        {whole.substr(0, whole.find("Geometridata")), noKeyword},
+        {whole.substr(0, whole.find("outer shield")),
+         "the counts announce more conductors than the file has lines"}};
     // At each line end of the topology section, and inside its last row.
     for (size_t end = whole.find('\n', topology); end != std::string::npos;
          end = whole.find('\n', end + 1))
-        cuts.push_back(whole.substr(0, end + 1));
+        cuts.emplace_back(whole.substr(0, end + 1), topologyCut);
     const size_t lastRow = whole.rfind('\n') + 1;
-    cuts.push_back(whole.substr(0, whole.find(' ', whole.find(' ', lastRow) + 1)));
+    cuts.emplace_back(whole.substr(0, whole.find(' ', whole.find(' ', lastRow) + 1)), topologyCut);
 
     const std::string cut = (temp_ / "cut.par").string();
     e_->X.ParFileName = base::LoadStr(0);
-    EXPECT_EQ(Run([&](TBerTraParNew& e) {
-                  section::cledare mine;
-                  mine.x = 5, mine.y = 5, mine.r = 1, mine.namn = "mine";
-                  e.X.CircList.push_back(mine);
-                  e.Memo1->setPlainText("my notes");
-                  QAction* open = nullptr;
-                  for (QAction* a : e.findChildren<QAction*>())
-                      if (a->text() == "Open...")
-                          open = a;
-                  ASSERT_TRUE(open);
-                  for (const std::string& text : cuts) {
-                      ASSERT_EQ(base::WriteFileAtomic(cut, text), "");
-                      const size_t line = base::SplitLines(text).size();
-                      // The unsaved drawing is asked about first; No goes on to the file.
-                      CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(
-                          forms::mrNo);
-                      CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
-                          c.FileName = cut;
-                          c.SetModalResult(forms::mrOk);
-                      });
-                      CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
-                          base::LoadStr(36) + ": " + cut +
-                          (line ? ", line " + std::to_string(line) : ""));
-                      open->trigger();
-                      ASSERT_EQ(e.X.CircList.size(), 1u) << text;
-                      EXPECT_EQ(e.X.CircList[0].namn, "mine") << text;
-                      EXPECT_TRUE(e.X.ShieldList.empty()) << text;
-                      EXPECT_EQ(e.Memo1->toPlainText(), "my notes") << text;
-                      EXPECT_EQ(e.X.ParFileName, base::LoadStr(0)) << text;
-                      EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77)) << text;
-                  }
-                  // The whole file opens.
-                  CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
-                  CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
-                      c.FileName = coax;
-                      c.SetModalResult(forms::mrOk);
-                  });
-                  open->trigger();
-                  EXPECT_EQ(e.X.ShieldList.size(), 1u);
-                  EXPECT_EQ(e.X.ParFileName, coax);
-                  forms::Click(e, "CancelBtn");
-              }),
-              forms::mrCancel);
+    EXPECT_EQ(
+        Run([&](TBerTraParNew& e) {
+            section::cledare mine;
+            mine.x = 5, mine.y = 5, mine.r = 1, mine.namn = "mine";
+            e.X.CircList.push_back(mine);
+            e.Memo1->setPlainText("my notes");
+            QAction* open = nullptr;
+            for (QAction* a : e.findChildren<QAction*>())
+                if (a->text() == "Open...")
+                    open = a;
+            ASSERT_TRUE(open);
+            for (const auto& [text, why] : cuts) {
+                ASSERT_EQ(base::WriteFileAtomic(cut, text), "");
+                const size_t line = base::SplitLines(text).size();
+                // The unsaved drawing is asked about first; No goes on to the file.
+                CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
+                CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                    c.FileName = cut;
+                    c.SetModalResult(forms::mrOk);
+                });
+                CurrentScript().ExpectMessage().WithCaption("Error !").WithText(
+                    base::LoadStr(36) + ": " + cut +
+                    (line ? ", line " + std::to_string(line) : "") + ": " + why);
+                open->trigger();
+                ASSERT_EQ(e.X.CircList.size(), 1u) << text;
+                EXPECT_EQ(e.X.CircList[0].namn, "mine") << text;
+                EXPECT_TRUE(e.X.ShieldList.empty()) << text;
+                EXPECT_EQ(e.Memo1->toPlainText(), "my notes") << text;
+                EXPECT_EQ(e.X.ParFileName, base::LoadStr(0)) << text;
+                EXPECT_EQ(e.windowTitle().toStdString(), base::LoadStr(77)) << text;
+            }
+            // The whole file opens.
+            CurrentScript().ExpectMessage().WithText(base::LoadStr(10)).Answer(forms::mrNo);
+            CurrentScript().ExpectForm<TListFiles>([&](TListFiles& c) {
+                c.FileName = coax;
+                c.SetModalResult(forms::mrOk);
+            });
+            open->trigger();
+            EXPECT_EQ(e.X.ShieldList.size(), 1u);
+            EXPECT_EQ(e.X.ParFileName, coax);
+            forms::Click(e, "CancelBtn");
+        }),
+        forms::mrCancel);
 }
 
 } // namespace

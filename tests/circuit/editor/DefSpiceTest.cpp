@@ -422,7 +422,8 @@ TEST_F(Editor, ComputeGivesADiracOnTheRunsLastInstantItsSample) {
             Script()
                 .ExpectMessage()
                 .WithCaption(base::LoadStr(1))
-                .WithText("No active generator is connected")
+                .WithText("No active generator is connected: V1 acts only after the end of the "
+                          "run, from 0.00296 s (the run ends at 0.00295 s)")
                 .Answer(forms::mrOk);
         testsupport::UserClick(*e->compauto);
         EXPECT_EQ(Script().Pending(), 0);

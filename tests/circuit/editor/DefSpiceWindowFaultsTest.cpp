@@ -109,7 +109,7 @@ TEST_F(EditorWindow, FileCloseEndsTheWindowByItsOpening) {
         std::optional<TextList> back;
     } const cases[] = {
         {"a port's circuit",
-         [] { return circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true); }, false,
+         [] { return circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true, ""); }, false,
          TextList{"R 1 1 2 1 100 R1", "R 7 1 8 1 100 R2"}},
         {"a zone's grounding",
          [] {
@@ -216,7 +216,10 @@ TEST_F(EditorWindow, ARefusedOpenInAPortsEditorKeepsItsCircuit) {
             e.ppna1->trigger();
             EXPECT_EQ(e.CurrentFile, handOver);
             EXPECT_EQ(e.Circuit.Lines(), circuit);
-            EXPECT_TRUE(e.Caption().contains(QString::fromStdString(handOver)));
+            // Still titled with the port, not with the refused file.
+            EXPECT_TRUE(
+                e.Caption().endsWith(QString::fromStdString(base::LoadStr(580) + Port().Name)))
+                << e.Caption().toStdString();
             forms::Click(e, "OkBtn");
         });
         forms::Click(d, "egenskaper");
@@ -259,7 +262,7 @@ TEST_F(EditorWindow, AHandOverWithoutAFileIsAskedAboutAsANewCircuit) {
         });
         // Shown while the window opens.
         Script().ExpectMessage().Containing(base::LoadStr(35)).Answer(forms::mrOk);
-        EXPECT_EQ(circuitediting::EditLines(unreadable, library.string(), true), c.back);
+        EXPECT_EQ(circuitediting::EditLines(unreadable, library.string(), true, ""), c.back);
         EXPECT_EQ(Script().Pending(), 0);
         EXPECT_EQ(fs::exists(saved), c.answer == forms::mrYes);
         EXPECT_FALSE(NotDefinedFileWritten());
@@ -284,7 +287,7 @@ TEST_F(EditorWindow, SaveAsInAHandOverMakesALibraryCopyCurrent) {
         forms::Click(e, "OkBtn");
     });
     const TextList edited{"C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1", "R 7 1 8 1 100 R1"};
-    EXPECT_EQ(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, library.string(), true), edited);
+    EXPECT_EQ(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, library.string(), true, ""), edited);
     EXPECT_EQ(LinesOf(copy), edited);
     EXPECT_EQ(LinesOf(lib), (TextList{"C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1"}));
     EXPECT_EQ(Script().Pending(), 0);
@@ -311,7 +314,7 @@ TEST_F(EditorWindow, NewAndSaveFollowTheCurrentFileInAHandOver) {
                   (TextList{"C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1", "R 7 1 8 1 100 R1"}));
         forms::Click(e, "OkBtn");
     });
-    circuitediting::EditLines({"R 1 1 2 1 100 R1"}, library.string(), true);
+    circuitediting::EditLines({"R 1 1 2 1 100 R1"}, library.string(), true, "");
     EXPECT_EQ(Script().Pending(), 0);
 }
 

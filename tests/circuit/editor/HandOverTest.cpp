@@ -178,6 +178,9 @@ TEST_F(HandOver, PortCircuitThroughAPrivateFile) {
         EXPECT_TRUE(d.egenskaper->isEnabled());
         Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
             privateFile = e.CurrentFile;
+            // Titled with the port, not with the private file.
+            EXPECT_EQ(e.windowTitle().toStdString(),
+                      base::LoadStr(669) + " - " + base::LoadStr(580) + Port().Name);
             struct stat st {};
             ASSERT_EQ(::stat(privateFile.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -275,7 +278,7 @@ TEST_F(HandOver, TheLibraryCircuitOpenedInsideComesBackAndStays) {
         forms::Click(e, "OkBtn");
     });
     const auto lines =
-        circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true);
+        circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true, "");
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (TextList{"*lib", "C 1 1 2 1 1E-9 0 C1", "A 1 1 A1", "B 2 1 B1"}));
     EXPECT_TRUE(base::FileExists(library));
@@ -319,7 +322,7 @@ TEST_F(HandOver, AnEditedLibraryCircuitIsNotWrittenWithoutAsking) {
             }
         });
         const auto lines =
-            circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true);
+            circuitediting::EditLines(Port().Circuit, library.parent_path().string(), true, "");
         std::string text, error;
         ASSERT_TRUE(base::ReadFile(library, text, error));
         EXPECT_EQ(text, c.libraryWritten ? "C 1 1 2 1 2E-9 0 C1\r\nA 1 1 A1\r\nB 2 1 B1" : stored);
@@ -340,6 +343,8 @@ TEST_F(HandOver, ZonePortFilterCircuit) {
         ASSERT_TRUE(d.DefCircuit->isEnabled());
         Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
             EXPECT_EQ(e.Circuit.Lines(), (TextList{"A 1 1 a1", "B 2 1 b1"}));
+            EXPECT_EQ(e.windowTitle().toStdString(),
+                      base::LoadStr(669) + " - " + base::LoadStr(580) + zp.Name);
             e.Circuit.Select(1);
             e.DeleteKey();
             forms::Click(e, "OkBtn");
@@ -387,7 +392,7 @@ TEST_F(HandOver, ThePrivateFileGoesOnCancel) {
         privateFile = e.CurrentFile;
         forms::Click(e, "CancelBtn");
     });
-    EXPECT_FALSE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true));
+    EXPECT_FALSE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true, ""));
     EXPECT_FALSE(base::PathExists(privateFile));
 }
 
@@ -399,7 +404,7 @@ TEST_F(HandOver, AFailedWriteBackKeepsTheEditorOpen) {
         EXPECT_TRUE(e.isVisible());
         forms::Click(e, "OkBtn");
     });
-    EXPECT_TRUE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true));
+    EXPECT_TRUE(circuitediting::EditLines({"R 1 1 2 1 100 R1"}, "", true, ""));
 }
 
 TEST_F(HandOver, ViewOnlyChangesNothing) {
@@ -412,7 +417,7 @@ TEST_F(HandOver, ViewOnlyChangesNothing) {
         EXPECT_EQ(e.Circuit.Size(), 1u);
         forms::Click(e, "OkBtn");
     });
-    EXPECT_FALSE(circuitediting::EditLines(Port().Circuit, "", false));
+    EXPECT_FALSE(circuitediting::EditLines(Port().Circuit, "", false, ""));
     EXPECT_EQ(Port().Circuit, TextList{"R 1 1 2 1 100 R1"});
 }
 

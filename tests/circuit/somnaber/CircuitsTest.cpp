@@ -273,7 +273,8 @@ TEST_F(Faults, PulseStartingAfterTheWindowIsDropped) {
 
 TEST_F(Faults, EachPulseIsDroppedByItsOwnDelayField) {
     // The only generator, delayed past a 1 s window at the field its code
-    // keeps the delay in, never acts: the circuit has no active generator.
+    // keeps the delay in, never acts: the circuit has no active generator,
+    // and the message says that it acts after the run's end, and when.
     // Delayed into the window it runs. The other fields stay inside it.
     struct Case {
         const char* code;
@@ -296,7 +297,10 @@ TEST_F(Faults, EachPulseIsDroppedByItsOwnDelayField) {
             const std::string error =
                 Run(std::string("EN\ntid 1 11\nV 0 0 0 1 ") + c.code + " 1 " + fields +
                     " 0 V1\nR 0 1 1 1 1000 R1\nR 1 0 1 1 1000 R2\nv(R2)\n");
-            EXPECT_EQ(error, delay[0] == '2' ? "No active generator is connected" : "")
+            EXPECT_EQ(error, delay[0] == '2'
+                                 ? "No active generator is connected: V1 acts only after the end "
+                                   "of the run, from 2 s (the run ends at 1 s)"
+                                 : "")
                 << "code " << c.code << ", delay " << delay;
         }
 }

@@ -296,7 +296,14 @@ TEST_F(TimeRuns, DiracOnTheRunsLastInstantActsThere) {
             Run(std::string("EN\ntid 0.00295 60\nV 0 0 0 1 7 0.001 ") + c.instant +
                 " 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n");
         if (c.point < 0) {
-            EXPECT_EQ(error, "No active generator is connected") << c.instant;
+            EXPECT_EQ(error, "No active generator is connected: V1 acts only after the end of the "
+                             "run, from 0.00296 s (the run ends at 0.00295 s)")
+                << c.instant;
+            // In a Swedish file, in Swedish.
+            EXPECT_EQ(Run(std::string("SV\ntid 0.00295 60\nV 0 0 0 1 7 0.001 ") + c.instant +
+                          " 0 0 0 0 V1\nR 0 1 1 1 10 R1\nR 1 0 1 1 10 R2\nv(R2)\n"),
+                      "Ingen aktiv generator är ansluten: V1 verkar först efter beräkningens slut, "
+                      "från 0.00296 s (beräkningen slutar vid 0.00295 s)");
             continue;
         }
         ASSERT_EQ(error, "") << c.instant;

@@ -104,6 +104,11 @@ TEST_F(TimeDomainTest, DiracOnTheRunsLastInstantActsThere) {
         if (c.point < 0) {
             EXPECT_NE(error.find("No contact between any generator"), std::string::npos)
                 << c.instant << ": " << error;
+            // And why: the generator acts only after the run, from its instant.
+            EXPECT_NE(error.find(": V1 acts only after the end of the run, from 0.00296 s (the run "
+                                 "ends at 0.00295 s)"),
+                      std::string::npos)
+                << error;
             continue;
         }
         ASSERT_EQ(error, "") << c.instant;

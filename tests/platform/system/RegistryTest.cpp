@@ -337,9 +337,12 @@ TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
     Put("YRLA", user);
     const auto before = savefaults::Names(IniOf("YRLA").parent_path());
     // The message names the folder the working copy is written in.
-    const std::string expected = base::Msg(972) + IniOf("YRLA").string() +
-                                 ": its working copy couldn't be written in its folder " +
-                                 IniOf("YRLA").parent_path().string() + ": Input/output error";
+    const std::string why = "its working copy couldn't be written in its folder " +
+                            IniOf("YRLA").parent_path().string() + ": Input/output error";
+    const std::string expected = base::Msg(972) + IniOf("YRLA").string() + ": " + why;
+    // What a save then says: the settings were not written, and why.
+    const std::string unwritten =
+        "The settings file \"" + IniOf("YRLA").string() + "\" could not be written: " + why;
     {
         base::FailNthAtomicWrite(1); // the working copy's write
         sys::Registry reg;
@@ -348,7 +351,7 @@ TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
         EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 99), 99); // the defaults
         reg.WriteInteger("Settings", "GridSize", 20);
         EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 99), 20);
-        EXPECT_EQ(reg.Sync(), expected);
+        EXPECT_EQ(reg.Sync(), unwritten);
         EXPECT_FALSE(reg.Damaged());
     } // and the destructor's sync writes nothing either
     EXPECT_EQ(Text(IniOf("YRLA")), user);
@@ -360,7 +363,7 @@ TEST_F(RegistryTest, FailedWorkingCopyNeverTouchesTheFile) {
         EXPECT_EQ(again.OpenFailure(), expected);
         EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 99), 99);
         again.WriteInteger("Settings", "GridSize", 30);
-        EXPECT_EQ(again.Sync(), expected);
+        EXPECT_EQ(again.Sync(), unwritten);
     }
     EXPECT_EQ(Text(IniOf("YRLA")), user);
     // Told once in the process, however many stores fail.
@@ -380,7 +383,10 @@ TEST_F(RegistryTest, UnreadableFileIsNeverReplaced) {
         EXPECT_NE(reg.OpenFailure().find("not a regular file"), std::string::npos)
             << reg.OpenFailure();
         reg.WriteInteger("Settings", "GridSize", 20);
-        EXPECT_EQ(reg.Sync(), reg.OpenFailure());
+        EXPECT_EQ(
+            reg.Sync(),
+            "The settings file \"" + IniOf("YRLA").string() + "\" could not be written: " +
+                reg.OpenFailure().substr((base::Msg(972) + IniOf("YRLA").string() + ": ").size()));
     }
     EXPECT_TRUE(fs::is_fifo(IniOf("YRLA")));
     EXPECT_FALSE(fs::exists(IniOf("YRLA").string() + ".damaged"));
@@ -401,7 +407,10 @@ TEST_F(RegistryTest, DamagedCopyThatFailsKeepsEverything) {
         EXPECT_FALSE(reg.Damaged());
         EXPECT_NE(reg.OpenFailure().find("Input/output error"), std::string::npos);
         reg.WriteInteger("Settings", "GridSize", 20);
-        EXPECT_EQ(reg.Sync(), reg.OpenFailure());
+        EXPECT_EQ(
+            reg.Sync(),
+            "The settings file \"" + IniOf("YRLA").string() + "\" could not be written: " +
+                reg.OpenFailure().substr((base::Msg(972) + IniOf("YRLA").string() + ": ").size()));
     }
     EXPECT_EQ(Text(IniOf("YRLA")), damaged);
     EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), earlier);

@@ -115,6 +115,49 @@ TEST_F(SelectPlotMatFile, OtherFilesHideTheInformation) {
     EXPECT_TRUE(Scratch().isEmpty());
 }
 
+// A result file chosen through Browse: whole it shows its information; cut
+// short (a full disk, a copy stopped half-way) the form says it was cut,
+// naming the file, as it says what else keeps a file from being read; a
+// sound file of another kind has the short text.
+TEST_F(SelectPlotMatFile, BrowsingToACutResultSaysItWasCut) {
+    const QString whole = Result(2);
+    d.StampResultFile(whole.toStdString(), "", {"a", "b"});
+    matrix::MatVariables other;
+    other.Set("typ", MatValue::Text("Tid"));
+    const QString time = Path("time.mat");
+    matrix::SaveMat(time.toStdString(), other, matrix::MatSaveMode::Write);
+    std::string bytes, error;
+    ASSERT_TRUE(base::ReadFile(whole.toStdString(), bytes, error));
+    const QString cut = Path("cut.mat");
+    ASSERT_EQ(base::WriteFileAtomic(cut.toStdString(), bytes.substr(0, bytes.size() / 2)), "");
+    const QString text = Path("notes.txt");
+    ASSERT_EQ(base::WriteFileAtomic(text.toStdString(), "not a matrix file"), "");
+    const QString brief = "File is missing or has an incompatible format";
+    struct Case {
+        QString file;
+        bool shown;
+        QStringList says; // parts of the label's text
+    } const cases[] = {
+        {whole, true, {}},
+        {cut, false, {brief, cut, "it ends inside"}},
+        {text, false, {brief, text, "is not a valid MAT-file"}},
+        {time, false, {}},
+    };
+    d.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        forms::CurrentScript().ExpectOpenFile().Answer(c.file);
+        forms::Click(d, "BrowseBtn");
+        EXPECT_EQ(d.FileInfo->isVisible(), c.shown);
+        EXPECT_EQ(d.Label2->isVisible(), !c.shown);
+        for (const QString& part : c.says)
+            EXPECT_TRUE(d.Label2->text().contains(part)) << d.Label2->text().toStdString();
+        if (!c.shown && c.says.isEmpty())
+            EXPECT_EQ(d.Label2->text().toStdString(), brief.toStdString());
+    }
+    d.hide();
+}
+
 TEST_F(SelectPlotMatFile, ChoicesEnableThePlotAndTheFormat) {
     const QString mat = Result(1);
     d.StampResultFile(mat.toStdString(), "", {"a"});
@@ -148,7 +191,8 @@ TEST_F(SelectPlotMatFile, PlotsTitleTheNewCurvesByNode) {
 
     // Format 3 into a window that already holds 3 curves: curves 3 to 6.
     plot.ShortWireNames = {"x", "y", "z"};
-    ASSERT_EQ(base::WriteFileAtomic(Path("pre.dat").toStdString(), "1 1 0 1 0 1 0\n2 1 0 1 0 1 0\n"), "");
+    ASSERT_EQ(
+        base::WriteFileAtomic(Path("pre.dat").toStdString(), "1 1 0 1 0 1 0\n2 1 0 1 0 1 0\n"), "");
     plot.ShowFrequencyPlots(Path("pre.dat"), 3, true, true, false, false, false, 1, 1);
     ASSERT_NE(plot.TransVFreq, nullptr);
     ASSERT_EQ(plot.TransVFreq->Chart1->SeriesCount(), 3);

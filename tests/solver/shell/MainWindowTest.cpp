@@ -657,9 +657,11 @@ TEST(MainWindow, WindowPlaceInTheStore) {
 }
 
 // The main window of a first start (the design place 275,155, 725 by 519)
-// opens inside the screen's free area, its navigation groups and the wire
-// grid's buttons whole where they can be clicked. CTest runs it once more at
-// twice the scale on a 1600 by 1000 screen, where the design place does not fit.
+// opens centred inside the screen's free area, its navigation groups and the
+// wire grid's buttons whole where they can be clicked, and the grid showing
+// every column where the screen has room. CTest runs it once more at twice
+// the scale on a 1600 by 1000 screen, where the design place does not fit, at
+// 1.75 and 2 on 1024 by 768, and on 1920 by 1080.
 TEST(MainWindow, OpensInsideTheScreen) {
     TempDir dir;
     sys::WorkingFolders::UseRoot(dir.path());
@@ -677,13 +679,30 @@ TEST(MainWindow, OpensInsideTheScreen) {
         };
         EXPECT_TRUE(area.contains(w.frameGeometry()))
             << text(w.frameGeometry()) << " on " << text(area);
+        // Centred within what a window manager's frame adds.
+        const QPoint off = w.frameGeometry().center() - area.center();
+        const QSize frame = w.frameGeometry().size() - w.size();
+        EXPECT_LE(std::abs(off.x()), frame.width() + 1) << off.x();
+        EXPECT_LE(std::abs(off.y()), frame.height() + 1) << off.y();
+        if (w.frameGeometry().width() < area.width())
+            EXPECT_EQ(w.findChild<QTableView*>("WireGrid")->horizontalScrollBar()->maximum(), 0)
+                << "the wire grid scrolls sideways in a window " << w.width() << " wide";
+        // Nothing of the window scrolls sideways off the screen.
+        if (auto* whole = w.findChild<QScrollArea*>("ScreenScroll");
+            whole && whole->parentWidget() == &w)
+            EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
         std::vector<QWidget*> controls;
         for (const char* name : {"DeleteWireRow", "ClearWireGrid", "LoadGeo", "checkgeo"})
             controls.push_back(w.findChild<QPushButton*>(name));
+        controls.push_back(w.findChild<QCheckBox*>("pmcplane"));
+        // The grid's own scroll bar where it has one.
+        if (QScrollBar* bar = w.findChild<QTableView*>("WireGrid")->verticalScrollBar();
+            bar->isVisible())
+            controls.push_back(bar);
         for (QAbstractButton* tab : w.DCOutBar1->findChildren<QAbstractButton*>())
             if (tab->parentWidget() == w.DCOutBar1)
                 controls.push_back(tab);
-        EXPECT_EQ(controls.size(), 7u);
+        EXPECT_GE(controls.size(), 8u);
         for (QWidget* c : controls) {
             ASSERT_NE(c, nullptr);
             const std::string name = c->property("text").toString().toStdString();
@@ -692,10 +711,14 @@ TEST(MainWindow, OpensInsideTheScreen) {
             EXPECT_TRUE(area.contains(shown))
                 << name << " at " << text(shown) << " on " << text(area);
         }
-        // The tallest page scrolls to its last button.
+        // The tallest page scrolls to its last button, its scroll bar on the screen.
         w.ShowPage(8);
         auto* scroll = w.PageControl1->widget(8)->findChild<QScrollArea*>("ScreenScroll");
         ASSERT_NE(scroll, nullptr);
+        if (scroll->verticalScrollBar()->isVisible())
+            EXPECT_TRUE(area.contains(QRect(scroll->verticalScrollBar()->mapToGlobal(QPoint(0, 0)),
+                                            scroll->verticalScrollBar()->size())))
+                << "the simulation page's scroll bar off the screen";
         auto* start = w.findChild<QPushButton*>("startsimulation");
         ASSERT_NE(start, nullptr);
         scroll->ensureWidgetVisible(start);
