@@ -5,6 +5,7 @@
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "platform/matrix/TextFile.h"
+#include "solver/engine/ResultFiles.h"
 
 #include <climits>
 #include <cmath>
@@ -75,10 +76,15 @@ CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
     };
     if (v.size() < 2 || v[0] == 0 || v[1] != -1)
         in.Fail("is no block marker: the file holds no frequency");
+    // The first block and the one being read, so that a block cut at a line
+    // end is refused as the solver's own readers refuse it, not read as a
+    // block whose missing samples stay 0.
+    engine::ResultBlock first, current;
     while (v[0] != 0) {
         marker(v);
         const std::size_t block = out.f.size();
         out.f.push_back(v[2]);
+        current = {v[2], v, {}};
         v = in.Next();
         if (v.size() < 2)
             in.Fail("has too few fields");
@@ -98,11 +104,18 @@ CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
                 }
                 if (keep.count(wire))
                     out.samples[wire].push_back({block, column, {v[5], v[6]}});
+                current.rows.push_back(std::move(v));
                 v = in.Next();
             }
             if (v.size() < 2)
                 in.Fail("has too few fields");
         }
+        if (block == 0)
+            first = std::move(current);
+        else if (const std::string fault = engine::CheckBlock(name, int(block) + 1, first, current,
+                                                              engine::kCurrentBlocks);
+                 !fault.empty())
+            mlfError(fault);
     }
     return out;
 }

@@ -39,7 +39,9 @@ struct CurrentFile {
 using LineSource = std::function<std::optional<std::string>()>;
 
 // Reads the current file's lines; keeps the samples of the wires in `keep`.
-// Throws on a line that is not what its place asks for, naming the line.
+// Throws on a line that is not what its place asks for, naming the line, and
+// on a block that does not repeat the first block's lines (a file cut at a
+// line end inside a block), naming the file and the block.
 CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
                        const std::string& name);
 // Throws "strömfilen kunde inte öppnas" when the file cannot be opened.

@@ -173,6 +173,38 @@ TEST_F(QuillexDialogTest, ARunWithoutCurrentsEndsTheSeriesWithTheError) {
     EXPECT_TRUE(dialog->CompBtn->isEnabled());
 }
 
+TEST_F(QuillexDialogTest, ACurrentFileCutInsideABlockImportsNothing) {
+    // 83 sample lines a block, twenty blocks; block 15 keeps 22 of its lines,
+    // or the file ends inside its last block.
+    std::vector<double> f;
+    for (int k = 1; k <= 20; ++k)
+        f.push_back(1e7 * k);
+    const std::string whole =
+        currenttext::CurrentText(f, {{1, 0, 13}, {2, 13, 8}, {3, 21, 54}, {4, 75, 8}});
+    const std::string current = fs::path(geo).replace_extension(".current.dat").string();
+    const struct {
+        std::string text, error;
+    } cases[] = {
+        {currenttext::WithBlockCut(whole, 15, 22),
+         "Block 15 of \"" + current +
+             "\" (frequency 1.5e+08 Hz): 22 current lines, 83 in the first block"},
+        {currenttext::WithBlockCut(whole, 20, 40),
+         "Block 20 of \"" + current +
+             "\" (frequency 2e+08 Hz): 40 current lines, 83 in the first block"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(base::WriteFileAtomic(solverFolder / "canned.dat", c.text), "");
+        Script().ExpectMessage().WithCaption(Msg(1)).WithText(c.error);
+        forms::Click(*dialog->CompBtn);
+        ASSERT_TRUE(WaitForSeries());
+        EXPECT_FALSE(dialog->CurrentsImported);
+        EXPECT_FALSE(fs::exists(form->ResultFile)) << c.error;
+        EXPECT_TRUE(dialog->CompBtn->isEnabled());
+    }
+    // One run a series: the refused run ends it.
+    EXPECT_EQ(Lines("count"), std::vector<std::string>{"2"});
+}
+
 TEST_F(QuillexDialogTest, FieldsAreCheckedBeforeAnythingIsWritten) {
     const struct {
         const char* field;

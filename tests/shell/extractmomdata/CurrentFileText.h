@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace currenttext {
@@ -35,6 +36,27 @@ inline std::string CurrentText(const std::vector<double>& frequencies,
             }
     }
     return s;
+}
+
+// `text` with block `block` (from 1) keeping only its first `rows` sample
+// lines, as a file cut at a line end inside that block; a last block cut
+// ends the file there.
+inline std::string WithBlockCut(const std::string& text, int block, std::size_t rows) {
+    std::string out;
+    int at = 0;
+    std::size_t inBlock = 0;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = text.find('\n', begin) + 1;
+        const std::string_view line(text.data() + begin, end - begin);
+        begin = end;
+        if (line.starts_with("-1 -1 ")) {
+            ++at;
+            inBlock = 0;
+        } else if (at == block && inBlock++ >= rows)
+            continue;
+        out += line;
+    }
+    return out;
 }
 
 } // namespace currenttext

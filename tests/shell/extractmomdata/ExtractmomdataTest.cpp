@@ -152,6 +152,38 @@ TEST(CurrentFile, LinesThatAreNotWhatTheirPlaceAsksForAreRefused) {
     }
 }
 
+TEST(CurrentFile, ABlockThatDoesNotRepeatTheFirstIsRefusedNamingIt) {
+    // 83 sample lines a block (wires of 13, 8, 54 and 8 samples), 20 blocks
+    // at 10, 20, ... 200 MHz.
+    std::vector<double> f;
+    for (int k = 1; k <= 20; ++k)
+        f.push_back(1e7 * k);
+    const std::vector<currenttext::Wire> wires{{1, 0, 13}, {2, 13, 8}, {3, 21, 54}, {4, 75, 8}};
+    const std::string whole = CurrentText(f, wires);
+    std::vector<currenttext::Wire> swapped = wires;
+    std::swap(swapped[1].number, swapped[3].number);
+    const std::string lastSwapped = CurrentText({2e8}, swapped);
+    const std::string otherWires = CurrentText({f.begin(), f.end() - 1}, wires) +
+                                   lastSwapped.substr(lastSwapped.find('\n') + 1);
+    const struct {
+        std::string text, error;
+    } cases[] = {
+        {currenttext::WithBlockCut(whole, 15, 22),
+         "Block 15 of \"test\" (frequency 1.5e+08 Hz): 22 current lines, 83 in the first block"},
+        {currenttext::WithBlockCut(whole, 20, 50),
+         "Block 20 of \"test\" (frequency 2e+08 Hz): 50 current lines, 83 in the first block"},
+        {currenttext::WithBlockCut(whole, 1, 82),
+         "Block 2 of \"test\" (frequency 2e+07 Hz): 83 current lines, 82 in the first block"},
+        {otherWires, "Block 20 of \"test\" (frequency 2e+08 Hz): the wires differ from the "
+                     "first block's"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf([&] { Read(c.text, {2, 4}); }), c.error);
+    // The whole file, and a file of one block, are read.
+    EXPECT_EQ(Read(whole, {2, 4}).f.size(), 20u);
+    EXPECT_EQ(Read(currenttext::WithBlockCut(CurrentText({1e7}, wires), 1, 22), {2}).f.size(), 1u);
+}
+
 TEST(CurrentFile, WireNumbersAreStrictIntegers) {
     EXPECT_EQ(WireNumbers("2 4 "), (std::vector<int>{2, 4}));
     EXPECT_EQ(WireNumbers(""), std::vector<int>{});

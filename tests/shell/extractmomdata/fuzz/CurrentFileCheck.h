@@ -1,13 +1,15 @@
 #pragma once
 // What must hold for any current file an import reads: it is refused with a
-// message, or every wire's span lies inside the samples read and every kept
-// sample belongs to a block that was read.
+// message, or every wire's span lies inside the samples read, every kept
+// sample belongs to a block that was read and every block holds as many
+// samples of a kept wire as the first.
 #include "platform/base/Files.h"
 #include "platform/matrix/Module.h"
 #include "shell/extractmomdata/Extractmomdata.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace currentcheck {
 
@@ -30,10 +32,19 @@ inline std::string Check(std::string_view bytes) {
     for (const auto& [wire, span] : file.wires)
         if (wire < 1 || span.first < 1 || span.first > span.last)
             return "wire " + std::to_string(wire) + " has a bad span";
-    for (const auto& [wire, samples] : file.samples)
-        for (const momdata::CurrentSample& s : samples)
+    for (const auto& [wire, samples] : file.samples) {
+        std::vector<std::size_t> perBlock(file.f.size());
+        for (const momdata::CurrentSample& s : samples) {
             if (s.block >= file.f.size() || !file.wires.count(wire))
                 return "a sample outside the blocks read";
+            ++perBlock[s.block];
+        }
+        // Every block repeats the first one's lines, so a wire has as many
+        // samples in each.
+        for (const std::size_t n : perBlock)
+            if (n != perBlock[0])
+                return "wire " + std::to_string(wire) + " has another sample count in a block";
+    }
     try {
         std::vector<int> wanted;
         if (!file.wires.empty())
