@@ -212,11 +212,19 @@ private:
         if (kabelnoder.empty())
             return;
         for (const kabeldata& k : ktrad)
-            for (size_t j = 1; j < k.tradnr.size(); ++j)
-                star.push_back({k.tradnr[0], k.tradnr[j]});
+            Star(k.tradnr);
         for (const MeasuredFilter& pf : PFdata)
-            for (size_t j = 1; j < pf.nodes.size(); ++j)
-                star.push_back({pf.nodes[0], pf.nodes[j]});
+            Star(pf.nodes);
+    }
+    // The star's centre is the first end off ground: the contact search never
+    // passes through ground, so a centre there would cut the other ends apart.
+    void Star(const std::vector<Node>& ends) {
+        auto centre = std::find_if(ends.begin(), ends.end(), [](Node x) { return x != 0; });
+        if (centre == ends.end())
+            centre = ends.begin();
+        for (auto it = ends.begin(); it != ends.end(); ++it)
+            if (it != centre)
+                star.push_back({*centre, *it});
     }
 
     // 2–3. Ground.

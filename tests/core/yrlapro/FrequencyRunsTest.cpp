@@ -78,6 +78,25 @@ TEST_F(FrequencyRunsTest, SinusoidalRowsOfOneFrequencyAreSummed) {
     EXPECT_NEAR(std::abs(v(1, 0) - 0.5), 0, 1e-12);
 }
 
+TEST_F(FrequencyRunsTest, MeasuredFilterWithItsFirstNodeOnGroundKeepsTheOthers) {
+    // Nodes 0, 1, 2, 3 measured as 100 Ω from 1 to 2 and from 2 to 3, nothing
+    // on the first: node 3, loaded by 100 Ω, is reached through the filter
+    // alone and sees a third of the 1 V on node 1.
+    Write("chain.trm", "* Y00 Y01 Y02 Y03 Y11 Y12 Y13 Y22 Y23 Y33\n"
+                       "10 0 0 0 0 0 0 0 0 0.01 0 -0.01 0 0 0 0.02 0 -0.01 0 0.01 0\n"
+                       "1e6 0 0 0 0 0 0 0 0 0.01 0 -0.01 0 0 0 0.02 0 -0.01 0 0.01 0\n");
+    ASSERT_EQ(Run(ComputationFile("flin", "10 1000 3", 4, {"3 0 0"}, "0 1 3",
+                                  {"V 1 0 1 1 14 1 0 1e9 0 0 0 V1", "A 1 1 A1", "R 2 1 2 0 100 R1",
+                                   "A 2 1 A2"}) +
+                  "PF F1\r\n0 0 1 2 3\r\nchain.trm\r\n"),
+              "");
+    const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
+    ASSERT_EQ(v.rows(), 3);
+    ASSERT_EQ(v.cols(), 1);
+    for (Eigen::Index k = 0; k < 3; ++k)
+        EXPECT_NEAR(std::abs(v(k, 0) - 1.0 / 3), 0, 1e-12) << v(k, 0);
+}
+
 TEST_F(FrequencyRunsTest, MeasuredFilterActsAsItsAdmittances) {
     // A two-terminal filter measured as a 100 Ω series resistor, into 100 Ω.
     Write("filter.trm", "* Y11 Y12 Y22\n10 0.01 0 -0.01 0 0.01 0\n1e6 0.01 0 -0.01 0 0.01 0\n");

@@ -193,13 +193,21 @@ TEST_F(LineCableTest, ShieldsWithATransferImpedanceRunInTheFrequencyDomain) {
     ASSERT_EQ(Run(coax("1e9", "1 Perfect")), "");
     const Eigen::MatrixXcd perfect = Result().Get("Vf").ComplexValues();
     ASSERT_EQ(perfect.rows(), 101);
+    // Both inner ends are points, on the line and off ground.
+    ASSERT_EQ(perfect.cols(), 2);
+    ASSERT_GT(perfect.cwiseAbs().minCoeff(), 0);
     for (const char* type : {"1 Copper", "2 0.0001 30 16 8 Braid"}) {
         SCOPED_TRACE(type);
         ASSERT_EQ(Run(coax("5.8e7", type)), "");
         const Eigen::MatrixXcd v = Result().Get("Vf").ComplexValues();
         ASSERT_EQ(v.rows(), 101);
+        ASSERT_EQ(v.cols(), 2);
         EXPECT_TRUE(v.allFinite());
-        EXPECT_GT((v - perfect).cwiseAbs().maxCoeff(), 1e-6 * perfect.cwiseAbs().maxCoeff());
+        // Frequency by frequency: the step's spectrum makes the lowest ones,
+        // where the wall hardly matters, larger by orders. The wall's
+        // surface resistance, some 0.1 Ω/m at 100 MHz beside 56 Ω, moves the
+        // result by about 1e-3.
+        EXPECT_GT((v - perfect).cwiseQuotient(perfect).cwiseAbs().maxCoeff(), 1e-4);
     }
     // In the time domain the shield's losses take no part: the run goes on.
     std::string time = coax("5.8e7", "1 Copper");

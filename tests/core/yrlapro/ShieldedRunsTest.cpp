@@ -1,7 +1,8 @@
 // Shielded cables through the frequency run of the whole module, against
 // textbook references: a coax's loop resistance from its open and shorted
 // input impedances, a coax with a resistive shield grounded at both ends as a
-// divider, and a shielded pair's crosstalk through a lossy wall.
+// divider (its shield's end on the ground itself or tied to it, in the time
+// run too), and a shielded pair's crosstalk through a lossy wall.
 #include "LineRuns.h"
 #include "NetworkFiles.h"
 #include "RunFixture.h"
@@ -42,8 +43,7 @@ std::string CableBlock(const std::string& ends, double length,
 }
 
 // A shield end "on ground" lies on a node of its own (the last), 1 nΩ from
-// ground: a cable's ends on the ground itself take part in the network's
-// contact search in a way these runs need not depend on.
+// ground, unless a run says otherwise: the grounded coax runs both ways.
 constexpr const char* kToGround = " 1e-09 RG";
 
 // A unit step current into the coax's inner conductor at end 1 (node 1), the
@@ -90,28 +90,76 @@ TEST_F(ShieldedRunsTest, CoaxLoopResistanceFromItsOpenAndShortedRuns) {
 }
 
 // A 50 Ω step source into the inner conductor (node 1), R_L at its far end
-// (node 2), the resistive shield grounded at both ends (node 3 and ground).
-std::string GroundedCoax(double RL, const std::string& axis) {
-    return ComputationFile("flist", axis, 4, {"1 0 0", "2 0 0"}, "0 1 2 3",
-                           {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS", "A 2 1 A1",
-                            "A 3 1 A2", "R 3 1 3 0 " + Number(RL) + " RL", "A 4 1 A3",
-                            std::string("R 4 1 4 0") + kToGround}) +
-           CableBlock("3 1 0 2", 10, CoaxRows(1e6));
+// (node 2), the resistive shield grounded at both ends: at end 2 on the ground
+// itself, at end 1 on it too or on node 3, 1 nΩ from it.
+std::string GroundedCoax(double RL, const std::string& keyword, const std::string& axis,
+                         bool tied) {
+    std::vector<std::string> rows = {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 2 1 50 RS",
+                                     "A 2 1 A1", "A 3 1 A2", "R 3 1 3 0 " + Number(RL) + " RL"};
+    if (tied) {
+        rows.push_back("A 4 1 A3");
+        rows.push_back(std::string("R 4 1 4 0") + kToGround);
+    }
+    return ComputationFile(keyword, axis, tied ? 4 : 3, {"1 0 0", "2 0 0"},
+                           tied ? "0 1 2 3" : "0 1 2", rows) +
+           CableBlock(tied ? "3 1 0 2" : "0 1 0 2", 10, CoaxRows(1e6));
 }
+
+// R_L as the coax's own Z0.
+const double kGroundedCoaxLoad = 60 / 1.5 * std::log(kCoaxA / kCoaxInner);
 
 TEST_F(ShieldedRunsTest, GroundedCoaxDividesAsItsInnerConductorAndNeverGains) {
     // Near DC the plane beside the shield carries the whole return: the load
     // sees R_L/(R_L + R_inner·ℓ) of the input, and no frequency brings more.
-    const double RL = 60 / 1.5 * std::log(kCoaxA / kCoaxInner); // the coax's own Z0
+    const double RL = kGroundedCoaxLoad;
     const std::vector<double> freqs = {1, 10, 100, 1e3, 1e4, 3e4, 1e5};
-    ASSERT_EQ(Run(GroundedCoax(RL, FrequencyList(freqs))), "");
-    Eigen::VectorXd f;
-    const Eigen::MatrixXcd V = Transfer(f);
-    ASSERT_EQ(V.cols(), 2);
     const double dc = RL / (RL + WireDcResistance(kCoaxInner, 5.8e7) * 10);
-    EXPECT_NEAR(std::abs(V(0, 1) / V(0, 0)) / dc, 1, 3e-3) << std::abs(V(0, 1) / V(0, 0));
-    for (Eigen::Index k = 0; k < f.size(); ++k)
-        EXPECT_LE(std::abs(V(k, 1) / V(k, 0)), 1) << f(k) << " Hz";
+    for (const bool tied : {true, false}) {
+        SCOPED_TRACE(tied ? "shield end on node 3" : "shield end on ground");
+        ASSERT_EQ(Run(GroundedCoax(RL, "flist", FrequencyList(freqs), tied)), "");
+        Eigen::VectorXd f;
+        const Eigen::MatrixXcd V = Transfer(f);
+        ASSERT_EQ(V.cols(), 2);
+        EXPECT_NEAR(std::abs(V(0, 1) / V(0, 0)) / dc, 1, 3e-3) << std::abs(V(0, 1) / V(0, 0));
+        for (Eigen::Index k = 0; k < f.size(); ++k)
+            EXPECT_LE(std::abs(V(k, 1) / V(k, 0)), 1) << f(k) << " Hz";
+    }
+}
+
+TEST_F(ShieldedRunsTest, ShieldEndOnGroundRunsAsOneTiedToGround) {
+    // 1 nΩ beside the shield's few ohms moves nothing a run shows, in either
+    // domain: both points of both runs, at every frequency and every step. The
+    // time run's line is lossless and matched by R_L: both points settle at
+    // R_L/(R_L + 50 Ω) of the 1 V step.
+    struct Case {
+        const char *keyword, *axis, *quantity;
+        bool settles;
+    };
+    for (const Case& c :
+         {Case{"flist", "1 1e3 1e5 1e6 1e7", "Vf", false}, Case{"tid", "4e-7 401", "Vt", true}}) {
+        SCOPED_TRACE(c.keyword);
+        ASSERT_EQ(Run(GroundedCoax(kGroundedCoaxLoad, c.keyword, c.axis, true)), "");
+        const Eigen::MatrixXcd tied = Result().Get(c.quantity).AsComplex();
+        ASSERT_EQ(Run(GroundedCoax(kGroundedCoaxLoad, c.keyword, c.axis, false)), "");
+        const Eigen::MatrixXcd grounded = Result().Get(c.quantity).AsComplex();
+        ASSERT_EQ(tied.cols(), 2);
+        ASSERT_EQ(grounded.rows(), tied.rows());
+        ASSERT_EQ(grounded.cols(), 2);
+        for (Eigen::Index e = 0; e < 2; ++e) {
+            // The time run's rows before the step are zero.
+            const double floor = 1e-12 * tied.col(e).cwiseAbs().maxCoeff();
+            ASSERT_GT(floor, 0);
+            for (Eigen::Index k = 0; k < tied.rows(); ++k)
+                EXPECT_LE(std::abs(grounded(k, e) - tied(k, e)),
+                          1e-6 * std::abs(tied(k, e)) + floor)
+                    << "point " << e + 1 << " row " << k << ": " << grounded(k, e) << " against "
+                    << tied(k, e);
+        }
+        const double settled = kGroundedCoaxLoad / (kGroundedCoaxLoad + 50);
+        for (Eigen::Index e = 0; c.settles && e < 2; ++e)
+            EXPECT_NEAR(grounded(grounded.rows() - 1, e).real(), settled, 1e-6)
+                << "point " << e + 1;
+    }
 }
 
 // Two copper wires of 0.3 mm in a copper tube of 2 mm, 0.2 mm wall, 2 m long.
