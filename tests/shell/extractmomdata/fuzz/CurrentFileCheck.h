@@ -19,15 +19,21 @@ namespace currentcheck {
 
 // The lines of `bytes` as the file reader gives them, the last without its
 // line end when the text has none.
-inline momdata::LineSource SourceOf(std::string_view bytes) {
+// `gaveLast`, when given, tells whether the last line was asked for (a line
+// "0 -1" ends the reading before it).
+inline momdata::LineSource SourceOf(std::string_view bytes,
+                                    std::shared_ptr<bool> gaveLast = nullptr) {
     const auto lines = std::make_shared<std::vector<std::string>>(base::SplitLines(bytes));
     const bool lastEnded = bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
     const auto at = std::make_shared<std::size_t>(0);
-    return [lines, lastEnded, at]() -> std::optional<momdata::FileLine> {
+    return [lines, lastEnded, at, gaveLast]() -> std::optional<momdata::FileLine> {
         if (*at == lines->size())
             return std::nullopt;
         const std::size_t i = (*at)++;
-        return momdata::FileLine{(*lines)[i], i + 1 < lines->size() || lastEnded};
+        const bool last = i + 1 == lines->size();
+        if (last && gaveLast)
+            *gaveLast = true;
+        return momdata::FileLine{(*lines)[i], !last || lastEnded};
     };
 }
 
@@ -53,14 +59,15 @@ inline bool LastLineMayBeCut(std::string_view bytes) {
 
 inline std::string Check(std::string_view bytes) {
     momdata::CurrentFile file;
+    const auto gaveLast = std::make_shared<bool>(false);
     try {
-        file = momdata::Qlxcurrent(SourceOf(bytes), {1, 2, 3}, "fuzz");
+        file = momdata::Qlxcurrent(SourceOf(bytes, gaveLast), {1, 2, 3}, "fuzz");
     } catch (const matrix::ModuleError&) {
         return {};
     }
     if (file.f.empty())
         return "a file without a block was accepted";
-    if (LastLineMayBeCut(bytes))
+    if (*gaveLast && LastLineMayBeCut(bytes))
         return "a last line cut short was accepted";
     for (const auto& [wire, span] : file.wires)
         if (wire < 1 || span.first < 1 || span.first > span.last)
