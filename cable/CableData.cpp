@@ -528,48 +528,56 @@ CableData ReadCableData(const std::vector<std::string>& lines) {
     return ReadRecord(std::move(source));
 }
 
-std::optional<size_t> CutLine(const CableData& data) {
+std::optional<FileCut> FindCut(const CableData& data) {
     const std::vector<std::string>& lines = data.Trimmed;
     size_t end = lines.size(); // past the last line that holds anything
     while (end > 0 && lines[end - 1].empty())
         --end;
+    const auto cut = [&end](const char* why) { return std::optional<FileCut>(FileCut{end, why}); };
     std::vector<size_t> rows; // data lines: neither empty nor notes
     for (size_t i = 0; i < end; ++i)
         if (IsDataLine(lines[i]))
             rows.push_back(i);
     if (rows.empty())
-        return end;
+        return cut("the file holds no line data");
     if (data.LastKeyword.empty()) {
         // Older data: two matrix rows a wire.
-        if (rows.size() % 2 != 0 ||
-            CountNumericFields(lines[rows.back()]) < CountNumericFields(lines[rows.front()]))
-            return end;
+        if (rows.size() % 2 != 0)
+            return cut("the matrices are cut short: a wire takes two rows");
+        if (CountNumericFields(lines[rows.back()]) < CountNumericFields(lines[rows.front()]))
+            return cut("the last matrix row has fewer numbers than the first");
         return std::nullopt;
     }
     const auto topology = std::find(lines.begin(), lines.begin() + std::ptrdiff_t(end), "Topologi");
     if (topology == lines.begin() + std::ptrdiff_t(end))
-        return end;
+        return cut("the file ends before its topology section");
+    const char* const topologyCut = "the topology section is cut short";
     size_t next = size_t(topology - lines.begin()) + 1;
     std::string bad;
     const std::vector<int> head = TopologyHead(lines, next, bad);
     if (head.size() < 3)
-        return bad.empty() ? std::optional<size_t>(end) : std::nullopt;
+        return bad.empty() ? cut(topologyCut) : std::nullopt;
     // Rows the section declares that the file does not hold, or a last row
     // cut inside its numbers (as many as the section has columns). Sizes out
     // of range are the reader's to refuse.
     if (head[1] < 0 || head[1] > kMaxTopologyRows || head[2] < 0 || head[2] > kMaxTopologyRows)
         return std::nullopt;
     if (size_t(head[1]) > end - std::min(end, next))
-        return end;
+        return cut(topologyCut);
     if (head[1] > 0 && next + size_t(head[1]) == end) {
         size_t pos = 0, numbers = 0;
         const std::string_view row = lines[end - 1];
         while (numbers < size_t(head[2]) && base::ParseDouble(NextField(row, pos)))
             ++numbers;
         if (numbers < size_t(head[2]))
-            return end;
+            return cut(topologyCut);
     }
     return std::nullopt;
+}
+
+std::optional<size_t> CutLine(const CableData& data) {
+    const std::optional<FileCut> cut = FindCut(data);
+    return cut ? std::optional<size_t>(cut->Line) : std::nullopt;
 }
 
 } // namespace cable

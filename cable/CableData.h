@@ -238,5 +238,12 @@ CableData ReadCableData(const std::vector<std::string>& lines);
 // row it declares, each of five numbers; text without a keyword holds two
 // matrix rows a wire, the last as long as the first.
 std::optional<size_t> CutLine(const CableData& data);
+// The same with what shows the cut, for the user ("the topology section is
+// cut short").
+struct FileCut {
+    size_t Line;
+    std::string Why;
+};
+std::optional<FileCut> FindCut(const CableData& data);
 
 } // namespace cable

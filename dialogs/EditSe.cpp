@@ -202,12 +202,12 @@ void TEditSe::ReadFileBtnClick() {
 void TEditSe::ReadLineDataFile(const std::string& path) {
     std::string text, error;
     if (!base::ReadFile(path, text, error)) {
-        forms::ErrorBox(base::NamingFileAndLine(base::Msg(36), path) + ": " + error);
+        forms::ErrorBox(base::ReadErrorText(path, 0, error));
         return;
     }
     // A cut file would leave the cable without its wires: it keeps its data.
-    if (const std::optional<size_t> cut = cable::CutLine(cable::ReadCableDataText(text))) {
-        forms::ErrorBox(base::ReadErrorText(path, *cut));
+    if (const std::optional<cable::FileCut> cut = cable::FindCut(cable::ReadCableDataText(text))) {
+        forms::ErrorBox(base::ReadErrorText(path, cut->Line, cut->Why));
         return;
     }
     senhet& s = Cable();

@@ -63,8 +63,7 @@ bool TBerTraParNew::ReadFile(const std::string& file) {
     ShowCounts();
     if (!r.ok) {
         if (!r.missing)
-            forms::ErrorBox(base::ReadErrorText(name, r.line) +
-                            (r.why.empty() ? "" : ": " + r.why));
+            forms::ErrorBox(base::ReadErrorText(name, r.line, r.why));
         PaintBox1Paint();
         return false;
     }

@@ -325,8 +325,8 @@ void ReadCircle(GeometryLines& in, cledare& c) {
 void CheckTopologyWhole(std::string_view text) {
     const cable::CableData data = cable::ReadCableDataText(text);
     if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
-        if (const std::optional<std::size_t> cut = cable::CutLine(data))
-            throw Refused{"the topology section is cut short", *cut};
+        if (const std::optional<cable::FileCut> cut = cable::FindCut(data))
+            throw Refused{cut->Why, cut->Line};
 }
 
 void TakeOver(CrossSection& cs, CrossSection&& read) {

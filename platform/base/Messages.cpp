@@ -47,6 +47,10 @@ std::string ReadErrorText(const std::string& path, std::size_t line) {
     return NamingFileAndLine(Msg(36), path, line);
 }
 
+std::string ReadErrorText(const std::string& path, std::size_t line, const std::string& why) {
+    return ReadErrorText(path, line) + (why.empty() ? "" : ": " + why);
+}
+
 std::string NotAvailableText() {
     return SwedishUI ? "Inte tillgängligt ännu" : "Not available yet";
 }

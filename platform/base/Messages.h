@@ -26,6 +26,8 @@ std::string NamingFileAndLine(const std::string& text, const std::string& path,
 // Message 36 "Error in reading file" so: what a reader says of a damaged or
 // cut file.
 std::string ReadErrorText(const std::string& path, std::size_t line = 0);
+// The same followed by what is wrong with that line (": <why>"), when known.
+std::string ReadErrorText(const std::string& path, std::size_t line, const std::string& why);
 
 // "Not available yet" in the interface language: the hint of a command whose
 // work comes later, for the forms and the Qt-free code behind them alike.

@@ -303,7 +303,8 @@ TextFile::~TextFile() {
 }
 
 TextFile::TextFile(TextFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), error_(std::move(other.error_)) {}
+    : file_(std::exchange(other.file_, nullptr)), error_(std::move(other.error_)),
+      ended_(other.ended_) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
@@ -311,6 +312,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
             std::fclose(file_);
         file_ = std::exchange(other.file_, nullptr);
         error_ = std::move(other.error_);
+        ended_ = other.ended_;
     }
     return *this;
 }
@@ -341,14 +343,16 @@ std::optional<std::string> TextFile::ReadLine() {
         return std::nullopt;
     }
     std::string line;
-    bool any = false;
+    bool any = false, ended = false;
     for (;;) {
         const int c = std::getc(file_);
         if (c == EOF)
             break;
         any = true;
-        if (c == '\n')
+        if (c == '\n') {
+            ended = true;
             break;
+        }
         line.push_back(char(c));
     }
     if (std::ferror(file_)) {
@@ -357,8 +361,11 @@ std::optional<std::string> TextFile::ReadLine() {
     }
     if (!any)
         return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
+    if (!line.empty() && line.back() == '\r') {
+        ended = true;
         line.pop_back();
+    }
+    ended_ = ended;
     return line;
 }
 

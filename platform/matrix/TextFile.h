@@ -50,6 +50,10 @@ public:
     // The next line without its line end (LF or CR LF); nullopt at the end of
     // the file. A last line without a line end is still a line.
     std::optional<std::string> ReadLine();
+    // Whether the line ReadLine gave last had its line end (a lone CR at the
+    // very end counts as one): false for a last line without it, which a
+    // file cut inside that line leaves.
+    bool LastLineEnded() const { return ended_; }
     // Moves the position by `offset` bytes from the current one.
     bool Seek(long offset);
     bool Close();
@@ -62,6 +66,7 @@ private:
 
     std::FILE* file_ = nullptr;
     std::string error_;
+    bool ended_ = true;
 };
 
 } // namespace matrix

@@ -7,6 +7,7 @@
 #include "platform/matrix/TextFile.h"
 #include "solver/engine/ResultFiles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -39,8 +40,13 @@ public:
     std::vector<double> Next() {
         while (auto line = next_()) {
             ++number_;
-            if (!base::TrimBlanks(*line).empty())
-                return Numbers(*line);
+            if (base::TrimBlanks(line->text).empty())
+                continue;
+            std::vector<double> v = Numbers(line->text);
+            if (!line->ended)
+                CheckWhole(v);
+            fields_ = v.size();
+            return v;
         }
         return {0, -1};
     }
@@ -48,14 +54,30 @@ public:
         mlfError("Line " + std::to_string(number_) + " of the current file " + name_ + " " + what);
     }
     void Skip() {
-        if (next_())
+        if (const auto line = next_()) {
             ++number_;
+            fields_ = base::SplitFields(line->text).size();
+        }
     }
 
 private:
+    // The writer ends every line: a line without its end is whole only when
+    // nothing of it can be missing, a number cut short among it.
+    void CheckWhole(const std::vector<double>& v) const {
+        const auto why = [](const std::string& what) {
+            return "has no line end and " + what + ": " + engine::kCutLine;
+        };
+        if (v.size() < fields_)
+            Fail(why(std::to_string(v.size()) + " of the " + std::to_string(fields_) +
+                     " fields of the line before it"));
+        if (std::any_of(v.begin(), v.end(), [](double x) { return std::isnan(x); }))
+            Fail(why("a field that is no number"));
+    }
+
     const LineSource& next_;
     const std::string& name_;
     long long number_ = 0;
+    std::size_t fields_ = 0; // of the last line that held anything
 };
 
 MatValue Column(const Eigen::VectorXd& v) {
@@ -124,7 +146,14 @@ CurrentFile Qlxcurrent(const std::filesystem::path& filnamn, const std::set<int>
     matrix::TextFile file;
     if (!file.Open(filnamn, "rt"))
         mlfError("strömfilen kunde inte öppnas");
-    return Qlxcurrent([&file] { return file.ReadLine(); }, keep, filnamn.string());
+    return Qlxcurrent(
+        [&file]() -> std::optional<FileLine> {
+            std::optional<std::string> line = file.ReadLine();
+            if (!line)
+                return std::nullopt;
+            return FileLine{std::move(*line), file.LastLineEnded()};
+        },
+        keep, filnamn.string());
 }
 
 std::vector<int> WireNumbers(const std::string& tradn) {

@@ -36,12 +36,20 @@ struct CurrentFile {
     std::map<int, std::vector<CurrentSample>> samples; // the kept wires' samples
 };
 
-using LineSource = std::function<std::optional<std::string>()>;
+// A line of the file without its line end; `ended` is false for a last line
+// that had none.
+struct FileLine {
+    std::string text;
+    bool ended = true;
+};
+using LineSource = std::function<std::optional<FileLine>()>;
 
 // Reads the current file's lines; keeps the samples of the wires in `keep`.
 // Throws on a line that is not what its place asks for, naming the line, and
 // on a block that does not repeat the first block's lines (a file cut at a
-// line end inside a block), naming the file and the block.
+// line end inside a block), naming the file and the block. A last line
+// without its line end is whole when it has as many fields as the line
+// before it, each a number; otherwise the file was cut inside it.
 CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
                        const std::string& name);
 // Throws "strömfilen kunde inte öppnas" when the file cannot be opened.

@@ -106,26 +106,33 @@ TEST_F(EditSeTest, ReadFileStoresTrimmedLinesAndTheDefaultChoice) {
 }
 
 // A file cut short, here at every place a cut leaves visible, is refused
-// with the file and its last line named; the cable keeps its wires.
+// with the file, its last line and what shows the cut named; the cable keeps
+// its wires.
 TEST_F(EditSeTest, ReadFileRefusesACutFileAndKeepsTheCable) {
     const std::string whole = "*Induktans- och kapacitansmatris\nMatrisdata\nLC\n2.5e-07 \n"
                               "1e-10 \nTopologi\n1\n1 5\n3 1 1 3 0 L1\n";
     const std::string older = "* old\n1 2\n3 4\n5 6\n7 8\n";
+    const std::string noData = "the file holds no line data";
+    const std::string noTopology = "the file ends before its topology section";
+    const std::string topologyCut = "the topology section is cut short";
     const struct {
         std::string text;
         size_t line; // 0: the message names no line
+        std::string why;
     } cuts[] = {
-        {"", 0},
-        {"  \n", 0},
-        {whole.substr(0, whole.find("Matrisdata")), 1},   // the notes only
-        {whole.substr(0, whole.find("LC")), 2},           // the keyword only
-        {whole.substr(0, whole.find("Topologi")), 5},     // no topology
-        {whole.substr(0, whole.find("Topologi") + 9), 6}, // its count missing
-        {whole.substr(0, whole.find("1 5")), 7},          // its size missing
-        {whole.substr(0, whole.find("3 1 1")), 8},        // its row missing
-        {whole.substr(0, whole.find(" 0 L1")), 9},        // the row cut inside
-        {older.substr(0, older.find("7 8")), 4},          // a row of an old matrix missing
-        {older.substr(0, older.find(" 8")), 5},           // the last row cut inside
+        {"", 0, noData},
+        {"  \n", 0, noData},
+        {whole.substr(0, whole.find("Matrisdata")), 1, noData},        // the notes only
+        {whole.substr(0, whole.find("LC")), 2, noTopology},            // the keyword only
+        {whole.substr(0, whole.find("Topologi")), 5, noTopology},      // no topology
+        {whole.substr(0, whole.find("Topologi") + 9), 6, topologyCut}, // its count missing
+        {whole.substr(0, whole.find("1 5")), 7, topologyCut},          // its size missing
+        {whole.substr(0, whole.find("3 1 1")), 8, topologyCut},        // its row missing
+        {whole.substr(0, whole.find(" 0 L1")), 9, topologyCut},        // the row cut inside
+        {older.substr(0, older.find("7 8")), 4,
+         "the matrices are cut short: a wire takes two rows"}, // a row of an old matrix missing
+        {older.substr(0, older.find(" 8")), 5,
+         "the last matrix row has fewer numbers than the first"}, // the last row cut inside
     };
     const TextList kept = ReadAsFile(GeometryPar(2, 1));
     for (const auto& c : cuts) {
@@ -136,7 +143,8 @@ TEST_F(EditSeTest, ReadFileRefusesACutFileAndKeepsTheCable) {
             [&](TEditSe& d) {
                 ExpectChooser("cut.par");
                 Script().ExpectMessage().WithCaption(Msg(1)).WithText(
-                    Msg(36) + ": " + path + (c.line ? ", line " + std::to_string(c.line) : ""));
+                    Msg(36) + ": " + path + (c.line ? ", line " + std::to_string(c.line) : "") +
+                    ": " + c.why);
                 forms::Click(d, "ReadFileBtn");
                 EXPECT_EQ(S().CableData, kept) << c.text;
                 EXPECT_EQ(S().WireCount, 3) << c.text;

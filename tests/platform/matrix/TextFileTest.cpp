@@ -164,6 +164,31 @@ TEST_F(TextFileTest, ReadsLinesWithLfAndCrLf) {
     EXPECT_TRUE(file.Close());
 }
 
+// A reader of files that its writer ends line by line tells a last line cut
+// short by its missing line end.
+TEST_F(TextFileTest, TellsWhetherTheLineReadHadItsLineEnd) {
+    const struct {
+        const char* text;
+        std::vector<bool> ended; // for each line read
+    } cases[] = {
+        {"a\nb\n", {true, true}}, {"a\r\nb", {true, false}},
+        {"a\nb\r", {true, true}}, // a lone CR at the very end ends the line
+        {"a\n\n", {true, true}},  {"a\n ", {true, false}},
+    };
+    const fs::path path = dir_ / "ends.txt";
+    for (const auto& c : cases) {
+        Put(path, c.text);
+        matrix::TextFile file;
+        ASSERT_TRUE(file.Open(path, "r"));
+        std::vector<bool> ended;
+        while (file.ReadLine())
+            ended.push_back(file.LastLineEnded());
+        EXPECT_EQ(ended, c.ended) << c.text;
+        // The end of the file leaves the last line's answer.
+        EXPECT_EQ(file.LastLineEnded(), c.ended.back()) << c.text;
+    }
+}
+
 TEST_F(TextFileTest, EmptyFileAndFinalLineEnd) {
     const fs::path empty = dir_ / "empty.txt", one = dir_ / "one.txt";
     Put(empty, "");

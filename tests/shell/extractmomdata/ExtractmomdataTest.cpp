@@ -6,7 +6,10 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
+#include "solver/engine/ResultFiles.h"
 #include "tests/shell/extractmomdata/CurrentFileText.h"
+#include "tests/shell/extractmomdata/fuzz/CurrentFileCheck.h"
+#include "tests/support/LastLineCases.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +25,7 @@ using currenttext::CurrentText;
 using currenttext::SampleCurrent;
 
 CurrentFile Read(const std::string& text, const std::set<int>& keep) {
-    const std::vector<std::string> lines = base::SplitLines(text);
-    std::size_t at = 0;
-    return Qlxcurrent(
-        [&]() -> std::optional<std::string> {
-            return at < lines.size() ? std::optional(lines[at++]) : std::nullopt;
-        },
-        keep, "test");
+    return Qlxcurrent(currentcheck::SourceOf(text), keep, "test");
 }
 
 std::string ErrorOf(const std::function<void()>& call) {
@@ -182,6 +179,46 @@ TEST(CurrentFile, ABlockThatDoesNotRepeatTheFirstIsRefusedNamingIt) {
     // The whole file, and a file of one block, are read.
     EXPECT_EQ(Read(whole, {2, 4}).f.size(), 20u);
     EXPECT_EQ(Read(currenttext::WithBlockCut(CurrentText({1e7}, wires), 1, 22), {2}).f.size(), 1u);
+}
+
+// A current file's last line without its line end, read from the file: whole
+// with all its fields, each a number, as a hand-made file may end; with a
+// field missing or a number cut short (inside the currents themselves too),
+// the file was cut inside that line and is refused naming it.
+TEST_F(Extract, ALastLineWithoutItsLineEndIsWholeOnlyWithAllItsFields) {
+    const std::string whole = CurrentText({1e8, 2e8}, {{1, 0, 3}, {2, 3, 3}});
+    const std::size_t lastLine = lastline::LastLine(whole);
+    const std::size_t lastStart = whole.rfind('\n', whole.size() - 2) + 1;
+    ASSERT_EQ(whole.substr(lastStart), "5 2 0 0 0.1 1005 -2.5 1 0\n");
+    const std::string named =
+        "Line " + std::to_string(lastLine) + " of the current file " + current.string() + " ";
+    const std::string cut = ": " + std::string(engine::kCutLine);
+    const auto fewer = [&](int fields) {
+        return named + "has no line end and " + std::to_string(fields) +
+               " of the 9 fields of the line before it" + cut;
+    };
+    const std::string noNumber = named + "has no line end and a field that is no number" + cut;
+    std::vector<std::pair<std::string, std::string>> cases; // text, error ("" reads)
+    for (const lastline::Case& c : lastline::Cases(whole))
+        cases.emplace_back(c.text, c.expect == lastline::Expect::Reads ? ""
+                                   : c.kind == std::string("short")    ? fewer(8)
+                                                                       : noNumber);
+    const std::size_t im = whole.find("-2.5", lastStart);
+    cases.emplace_back(whole.substr(0, im + 3), fewer(7));            // inside im
+    cases.emplace_back(whole.substr(0, im - 2), fewer(6));            // inside re
+    cases.emplace_back(whole + "  ", "");                             // blanks after the end
+    cases.emplace_back(whole.substr(0, whole.size() - 1) + "\r", ""); // a lone CR ends it
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text.substr(lastStart));
+        Put(current, text);
+        const std::string e = ErrorOf([&] {
+            const CurrentFile file = Qlxcurrent(current, {2});
+            // Read whole: the last sample as written.
+            ASSERT_EQ(file.samples.at(2).size(), 6u);
+            EXPECT_EQ(file.samples.at(2).back().value, SampleCurrent(5, 1));
+        });
+        EXPECT_EQ(e, error);
+    }
 }
 
 TEST(CurrentFile, WireNumbersAreStrictIntegers) {
