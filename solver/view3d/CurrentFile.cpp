@@ -33,9 +33,10 @@ bool ScanCurrentText(std::string_view text, CurrentFile& out, std::string& messa
     for (const engine::ResultBlock& b : file.data.blocks) {
         file.entries.push_back(base::FormatShortest(b.value / 1e6));
         for (const std::vector<double>& row : b.rows) {
-            // n and wire are integers in the file; a value beyond long long
-            // cannot match any structure.
-            if (!(std::fabs(row[0]) < 9e18) || !(std::fabs(row[1]) < 9e18)) {
+            // n and wire are whole numbers in the file; a value beyond long
+            // long, or with a fraction, cannot match any structure.
+            if (!(std::fabs(row[0]) < 9e18) || !(std::fabs(row[1]) < 9e18) ||
+                row[0] != std::trunc(row[0]) || row[1] != std::trunc(row[1])) {
                 message = kCurrentReadError;
                 return false;
             }

@@ -138,6 +138,11 @@ TEST(SolverViewCurrents, FilesThatCannotBeShown) {
         {std::string(engine::CurrentHeader) + "\n-1 -1 1e6 0 0 0 0 0 0\n1 1 x\n",
          quill::kCurrentReadError},
         {std::string(engine::CurrentHeader) + "\n-1 -1 1e6 0 0 0 0 0 0\n1e300 1 0 0 0 1 0 1 0\n",
+         quill::kCurrentReadError},
+        // Point and wire numbers are whole: 20.5 names no point.
+        {std::string(engine::CurrentHeader) + "\n-1 -1 1e6 0 0 0 0 0 0\n20.5 1 0 0 0 1 0 1 0\n",
+         quill::kCurrentReadError},
+        {std::string(engine::CurrentHeader) + "\n-1 -1 1e6 0 0 0 0 0 0\n1 1.5 0 0 0 1 0 1 0\n",
          quill::kCurrentReadError}};
     for (const auto& b : bad) {
         EXPECT_FALSE(quill::ScanCurrentText(b.text, file, message)) << b.text;
