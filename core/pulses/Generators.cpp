@@ -646,7 +646,7 @@ const GeneratorExcitation* FindGenerator(double element1) {
 
 Eigen::MatrixXd DataRows(std::string_view text, const std::string& name, bool leadingNotesOnly) {
     const std::vector<std::string> lines = base::SplitLines(text);
-    const bool ended = text.empty() || text.back() == '\n' || text.back() == '\r';
+    const bool ended = !base::LastLineUnended(text);
     std::vector<Eigen::RowVectorXd> rows;
     bool data = false;
     for (size_t i = 0; i < lines.size(); ++i) {

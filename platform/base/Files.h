@@ -138,6 +138,11 @@ bool ReadFile(const std::filesystem::path& path, std::string& contents, std::str
 std::vector<std::string> SplitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> LineViews(std::string_view text);
+// True when the text's last line has no line end: a hand-made file may end so,
+// and a file cut short does.
+inline bool LastLineUnended(std::string_view text) {
+    return !text.empty() && text.back() != '\n' && text.back() != '\r';
+}
 
 // What a file holds, to tell whether someone else changed it since: whether
 // a regular file is there, its size and a hash of its bytes (a file that

@@ -137,7 +137,7 @@ std::optional<std::string> StrayField(std::string_view line) {
 
 std::optional<LineFault> ColumnTextFault(std::string_view contents) {
     const std::vector<std::string_view> lines = base::LineViews(contents);
-    const bool unended = !contents.empty() && contents.back() != '\n' && contents.back() != '\r';
+    const bool unended = base::LastLineUnended(contents);
     const auto fault = [&](size_t line, std::string reason) {
         if (unended && line == lines.size())
             reason += ", and no line end follows it: the file was cut inside this line";

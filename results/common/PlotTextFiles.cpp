@@ -177,7 +177,7 @@ std::optional<LineFault> ColumnTextFaultCounted(std::string_view contents, bool 
     const std::vector<std::string_view> last = fields(lines[end - 1]);
     if (last.size() < 2)
         return LineFault{end, "the last line holds 1 field, and columns need 2 or more"};
-    const bool unended = end == lines.size() && contents.back() != '\n' && contents.back() != '\r';
+    const bool unended = end == lines.size() && base::LastLineUnended(contents);
     if (!unended || std::none_of(last.begin(), last.end(), [](auto f) { return Number(f); }))
         return std::nullopt;
     const std::string cut = ", and no line end follows it: the file was cut inside this line";

@@ -183,7 +183,7 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
 
 SkaRead ParseSkaText(std::string_view text) {
     const std::vector<std::string> lines = base::SplitLines(text);
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+    if (base::LastLineUnended(text)) {
         const std::string& last = lines.back();
         const std::vector<Token> tokens = Tokens(lines, lines.size() - 1);
         const bool whole = std::all_of(tokens.begin(), tokens.end(),

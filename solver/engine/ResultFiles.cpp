@@ -285,7 +285,7 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
     }
     const std::size_t fields = static_cast<std::size_t>(RowFields(kind, out.ports));
     // Every line is written with its line end: a last line without one was cut.
-    if (lines.size() > first && text.back() != '\n' && text.back() != '\r' &&
+    if (lines.size() > first && base::LastLineUnended(text) &&
         !base::TrimBlanks(lines.back()).empty()) {
         error = "Line " + std::to_string(lines.size()) + ": " + kCutLine;
         return false;
