@@ -321,12 +321,14 @@ void TEditSe::OKBtnClick() {
         return;
     }
     senhet& s = Cable();
-    // The connections of the conductors that keep their topology rows stay;
-    // the rest go only once the user has been told which.
+    // The connections of the conductors that stay follow their rows through
+    // renumbering; those of the conductors that are gone go only once the
+    // user has been told which.
     const TextList& before = undo_.Saved().CableData;
     const KeptRows kept = KeptTopologyRows(before, s.CableData);
-    const EndTablesFit fit = FitEndConnections(EditedModel(), ZoneIndex, CableIndex, true,
-                                               [&kept](int row) { return kept.Kept(row); });
+    const EndTablesFit fit =
+        FitEndConnections(EditedModel(), ZoneIndex, CableIndex, true,
+                          [&kept](int row, int conductor) { return kept.Moved(row, conductor); });
     if (!fit.Dropped.empty() &&
         forms::MessageBox(
             DroppedConnectionsText(EditedModel(), fit.Dropped, ZoneIndex, CableIndex, before),

@@ -6,6 +6,7 @@
 #include "platform/base/Numbers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -60,7 +61,13 @@ TextList NormalizedLineData(const TextList& lines) {
 }
 
 bool KeptRows::Kept(int row) const {
-    return All || (row >= 1 && size_t(row) <= Row.size() && Row[size_t(row - 1)]);
+    return All || (row >= 1 && size_t(row) <= To.size() && To[size_t(row - 1)].Row > 0);
+}
+
+KeptRows::Place KeptRows::Moved(int row, int conductor) const {
+    if (All)
+        return {row, conductor};
+    return row >= 1 && size_t(row) <= To.size() ? To[size_t(row - 1)] : Place{};
 }
 
 namespace {
@@ -68,6 +75,21 @@ namespace {
 bool SameRow(const cable::TopologyRow& a, const cable::TopologyRow& b) {
     return a.Type == b.Type && a.Values == b.Values && a.Conductor == b.Conductor &&
            a.Name == b.Name;
+}
+
+// What a row stands for whatever its number: its kind (a conductor inside a
+// shield is still that conductor), the kind of object it is drawn as, and
+// its name.
+std::string Identity(const cable::TopologyRow& r) {
+    return std::to_string(r.IsConductor() ? 1 : r.Type) + ' ' +
+           base::FormatShortest(r.Values[3]) + ' ' + r.Name;
+}
+
+std::map<std::string, int> IdentityCounts(const std::vector<cable::TopologyRow>& rows) {
+    std::map<std::string, int> counts;
+    for (const cable::TopologyRow& r : rows)
+        ++counts[Identity(r)];
+    return counts;
 }
 
 } // namespace
@@ -87,10 +109,25 @@ KeptRows KeptTopologyRows(const TextList& before, const TextList& now) {
         return kept;
     const auto& rowsWere = a.Topology->Rows;
     const auto& rows = b.Topology->Rows;
+    const std::map<std::string, int> countWere = IdentityCounts(rowsWere),
+                                     count = IdentityCounts(rows);
     kept.All = rowsWere.size() == rows.size();
     for (size_t r = 0; r < rowsWere.size(); ++r) {
-        kept.Row.push_back(r < rows.size() && SameRow(rowsWere[r], rows[r]));
-        kept.All = kept.All && kept.Row.back();
+        KeptRows::Place to;
+        const std::string id = Identity(rowsWere[r]);
+        const auto once = [&](const std::map<std::string, int>& m) {
+            const auto it = m.find(id);
+            return it != m.end() && it->second == 1;
+        };
+        if (once(countWere) && once(count)) {
+            for (size_t n = 0; n < rows.size(); ++n)
+                if (Identity(rows[n]) == id)
+                    to = {int(n) + 1, rows[n].Conductor};
+        } else if (r < rows.size() && SameRow(rowsWere[r], rows[r])) {
+            to = {int(r) + 1, rows[r].Conductor};
+        }
+        kept.To.push_back(to);
+        kept.All = kept.All && to.Row == int(r) + 1 && to.Conductor == rowsWere[r].Conductor;
     }
     return kept;
 }

@@ -31,14 +31,25 @@ int ReadShieldCount(const TextList& lines);
 // Lines as "Read file" stores them: trimmed of blanks, empty lines left out.
 TextList NormalizedLineData(const TextList& lines);
 
-// Which topology rows of a cable's line data `before` stay in its line data
-// `now`: row r when both hold a readable topology and row r of each is the
-// same row (type, numbers, name). Note lines and the cross-section's values
-// do not count. Data without a topology on either side keep their rows only
-// when they are the same lines (trimmed, empty lines left out).
+// Where the topology rows of a cable's line data `before` went in its line
+// data `now`: a row follows its conductor (or shield) through renumbering,
+// found by its kind, its place in the drawing (column 4) and its name, when
+// that is found once on each side; a row whose own conductor is found twice
+// or more stays only where it is the same row (type, numbers, name) at the
+// same place. A conductor and a shielded conductor are one kind here. Note
+// lines and the cross-section's values do not count. Data without a
+// topology on either side keep their rows only when they are the same lines
+// (trimmed, empty lines left out).
 struct KeptRows {
-    bool All = false;           // every row stays
-    std::vector<bool> Row = {}; // Row[r - 1]: row r stays
+    bool All = false; // every row stays where it was
+    // The row that row r became and that row's conductor number (a
+    // shield's: its opening row's); 0 when it is gone.
+    struct Place {
+        int Row = 0, Conductor = 0;
+    };
+    std::vector<Place> To = {}; // To[r - 1]: row r
     bool Kept(int row) const;
+    // Where a connection of conductor `conductor` on row `row` goes.
+    Place Moved(int row, int conductor) const;
 };
 KeptRows KeptTopologyRows(const TextList& before, const TextList& now);

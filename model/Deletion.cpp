@@ -176,12 +176,19 @@ void EndTablesFit::Apply() const {
 }
 
 EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool includeCable,
-                               const std::function<bool(int row)>& keepRow) {
+                               const MoveRow& moveRow) {
     EndTablesFit fit;
     if (!InRange(project.ZoneList, zone) || !InRange(project.ZoneList[size_t(zone)].Cables, cable))
         return fit;
-    // Where each fitted table hangs, for the names of what it drops.
-    std::vector<End> places;
+    // Each fitted table: where it hangs (for the names of what it drops), its
+    // width, and the cable's own layers in it. Both ends of a cable may sit on
+    // one table.
+    struct Fitting {
+        End Place;
+        int Width = 0;
+        std::vector<int> OwnLayers;
+    };
+    std::vector<Fitting> fittings;
     for (int which = 1; which <= 2; ++which) {
         const zon& z = project.ZoneList[size_t(zone)];
         const End end = EndOf(z.Cables[size_t(cable)], which);
@@ -197,49 +204,63 @@ EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool inclu
         i3Darray* t = TableOf(project, zone, end, &junction);
         if (!t)
             continue;
-        // Both ends of a cable may sit on one table: the second fits the first's result.
         auto it = std::find_if(fit.Tables.begin(), fit.Tables.end(),
                                [t](const EndTablesFit::Table& f) { return f.At == t; });
         if (it == fit.Tables.end()) {
             fit.Tables.push_back({t, *t});
-            places.push_back(end);
+            fittings.push_back({end, t->sizeX(), {}});
             it = fit.Tables.end() - 1;
         }
-        i3Darray& fitted = it->Fitted;
-        FitTable(fitted, junction ? std::max(fitted.sizeX(), w) : w, fitted.sizeY(),
-                 fitted.sizeZ());
-        if (!keepRow)
+        Fitting& f = fittings[size_t(it - fit.Tables.begin())];
+        f.Width = junction ? std::max(f.Width, w) : w; // a junction table only grows
+        if (!moveRow)
             continue;
         const std::vector<LayerEnd> layers = LayersAt(project, zone, end);
         const auto own = std::find(layers.begin(), layers.end(), LayerEnd{zone, cable, which});
-        const int layer = int(own - layers.begin()) + 1;
-        if (own == layers.end() || layer > fitted.sizeZ())
-            continue;
-        for (int i = 1; i <= fitted.sizeX(); ++i)
-            for (int j = 1; j <= fitted.sizeY(); ++j)
-                if (int& r = fitted(i, j, layer); r != 0 && !keepRow(r))
-                    r = 0;
+        if (own != layers.end() && int(own - layers.begin()) < t->sizeZ())
+            f.OwnLayers.push_back(int(own - layers.begin()) + 1);
     }
     for (size_t n = 0; n < fit.Tables.size(); ++n) {
         const i3Darray& was = *fit.Tables[n].At;
-        const i3Darray& is = fit.Tables[n].Fitted;
-        const std::vector<LayerEnd> layers = LayersAt(project, zone, places[n]);
-        for (int k = 1; k <= was.sizeZ(); ++k)
+        i3Darray& is = fit.Tables[n].Fitted;
+        const Fitting& f = fittings[n];
+        FitTable(is, f.Width, is.sizeY(), is.sizeZ());
+        const std::vector<LayerEnd> layers = LayersAt(project, zone, f.Place);
+        const auto drop = [&](int i, int j, int k, int r) {
+            DroppedConnection d;
+            std::tie(d.Place, d.Terminal) = PlaceAndTerminal(project, zone, f.Place, j);
+            d.Conductor = i;
+            d.Row = r;
+            if (size_t(k) <= layers.size())
+                d.Zone = layers[size_t(k - 1)].Zone, d.Cable = layers[size_t(k - 1)].Cable;
+            else
+                d.Zone = -1, d.Cable = -1;
+            fit.Dropped.push_back(std::move(d));
+        };
+        for (int k = 1; k <= was.sizeZ(); ++k) {
+            const bool own = std::ranges::find(f.OwnLayers, k) != f.OwnLayers.end();
+            if (own) // the cable's own connections follow their rows
+                for (int j = 1; j <= is.sizeY(); ++j)
+                    for (int i = 1; i <= is.sizeX(); ++i)
+                        is(i, j, k) = 0;
             for (int j = 1; j <= was.sizeY(); ++j)
                 for (int i = 1; i <= was.sizeX(); ++i) {
                     const int r = was(i, j, k);
-                    if (r == 0 || (i <= is.sizeX() && is(i, j, k) == r))
+                    if (r == 0)
                         continue;
-                    DroppedConnection d;
-                    std::tie(d.Place, d.Terminal) = PlaceAndTerminal(project, zone, places[n], j);
-                    d.Conductor = i;
-                    d.Row = r;
-                    if (size_t(k) <= layers.size())
-                        d.Zone = layers[size_t(k - 1)].Zone, d.Cable = layers[size_t(k - 1)].Cable;
+                    if (!own) {
+                        if (i > is.sizeX() || is(i, j, k) != r)
+                            drop(i, j, k, r);
+                        continue;
+                    }
+                    const KeptRows::Place to = moveRow(r, i);
+                    if (to.Row > 0 && to.Conductor >= 1 && to.Conductor <= is.sizeX() &&
+                        is(to.Conductor, j, k) == 0)
+                        is(to.Conductor, j, k) = to.Row;
                     else
-                        d.Zone = -1, d.Cable = -1;
-                    fit.Dropped.push_back(std::move(d));
+                        drop(i, j, k, r);
                 }
+        }
     }
     return fit;
 }

@@ -2,6 +2,7 @@
 // The one deletion service of the model: every removal of a drawn object goes
 // through here so cable ends, connection tables and grounding symbols stay
 // consistent. The callers ask, mark the project modified and redraw.
+#include "model/CableTopology.h"
 #include "model/Project.h"
 
 #include <functional>
@@ -32,11 +33,14 @@ struct EndTablesFit {
 // Fits the connection tables at both ends of cable `cable` of zone `zone` to the
 // largest wire count of the cables attached there (less the reference); the
 // cable itself counts only with includeCable. A junction table only grows.
-// In the cable's own layers a connection stays only while `keepRow` keeps
-// its topology row (all stay without it); other cables' layers lose only
-// what lies beyond the fitted width, conductors their cables do not have.
+// In the cable's own layers a connection of conductor n on topology row r
+// moves to where `moveRow(r, n)` puts it, and goes when that is row 0 or a
+// conductor beyond the fitted width (all stay where they are without it);
+// other cables' layers lose only what lies beyond the fitted width,
+// conductors their cables do not have.
+using MoveRow = std::function<KeptRows::Place(int row, int conductor)>;
 EndTablesFit FitEndConnections(Project& project, int zone, int cable, bool includeCable,
-                               const std::function<bool(int row)>& keepRow = {});
+                               const MoveRow& moveRow = {});
 // The same, put in place at once, every row kept.
 void ResizeEndConnections(Project& project, int zone, int cable, bool includeCable);
 

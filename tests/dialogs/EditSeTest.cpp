@@ -13,6 +13,8 @@
 #include "model/Deletion.h"
 #include "platform/base/Files.h"
 
+#include "tests/support/WindowInput.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -328,6 +330,128 @@ TEST_F(EditSeWiringTest, AConductorAddedInTheCrossSectionEditorKeepsTheOthers) {
     addWire(6, "L3");
     EXPECT_EQ(S().WireCount, 4);
     ExpectWiring(true);
+}
+
+// Three circles L1, L2, L3, each joined at both ends: on port P1 to A1, A2,
+// A3 and at the junction to terminals 1, 2, 3. A change in the cross-section
+// editor keeps every connection with its conductor, whatever number the
+// conductor gets; only those of a conductor that is gone go, named first.
+class EditSeRenumberTest : public EditSeTest {
+protected:
+    void SetUp() override {
+        EditSeTest::SetUp();
+        Zone().FunctionUnits[0].Ports[0].Circuit = {"A 1 1 1 2 A1", "A 2 1 2 2 A2",
+                                                    "A 3 1 3 2 A3"};
+        Edit([](section::CrossSection& x) {
+            for (const char* name : {"L1", "L2", "L3"})
+                x.CircList.push_back(Circle(3.0 * double(x.CircList.size()), name));
+        });
+        three = S().CableData;
+        ASSERT_EQ(S().WireCount, 4);
+    }
+    static section::cledare Circle(double x, const char* name) {
+        section::cledare c;
+        c.x = x, c.y = 5, c.r = 0.5, c.namn = name;
+        return c;
+    }
+    // The drawing changed in the cross-section editor, then OK in both
+    // editors, pressed as the user does; `told` the text of the question
+    // about dropped connections (empty: none is asked), answered OK.
+    void Edit(const std::function<void(section::CrossSection&)>& change,
+              const std::string& told = {}) {
+        Show(
+            [&](TEditSe& d) {
+                Script().ExpectForm<TBerTraParNew>([&](TBerTraParNew& e) {
+                    change(e.X);
+                    testsupport::UserClick(*e.findChild<QAbstractButton*>("OkBtn"));
+                });
+                testsupport::UserClick(*d.findChild<QAbstractButton*>("DefGeoBtn"));
+                if (!told.empty())
+                    Script().ExpectMessage().WithCaption(Msg(2)).WithText(told).Answer(
+                        forms::mrOk);
+                testsupport::UserClick(*d.findChild<QAbstractButton*>("OKBtn"));
+            },
+            nullptr);
+        EXPECT_EQ(Script().Pending(), 0);
+    }
+    // Every end of each conductor on the terminal of its number.
+    void Wire() {
+        const cable::TopologyRead t = cable::ReadTopology(S().CableData);
+        ASSERT_TRUE(t.Topology);
+        PortTable() = i3Darray(3, 4, 1);
+        JunctionTable() = i3Darray(3, 3, 1);
+        for (int r = 1; r <= t.Topology->RowCount(); ++r) {
+            const int n = t.Topology->Row(r).Conductor;
+            const int terminal = t.Topology->Row(r).Name.back() - '0';
+            PortTable()(n, terminal, 1) = r;
+            JunctionTable()(n, terminal, 1) = r;
+        }
+    }
+    // The name of the conductor on each terminal of the port, then of the
+    // junction, by the cable's data now ("-": none).
+    std::string Joined() {
+        const cable::TopologyRead t = cable::ReadTopology(S().CableData);
+        std::string out;
+        for (const i3Darray* table : {&PortTable(), &JunctionTable()}) {
+            out += out.empty() ? "" : " |";
+            for (int j = 1; j <= table->sizeY(); ++j) {
+                std::string name = "-";
+                for (int n = 1; n <= table->sizeX(); ++n)
+                    if (const int r = (*table)(n, j, 1); r > 0) {
+                        name = t.Topology && r <= t.Topology->RowCount() &&
+                                       t.Topology->Row(r).Conductor == n
+                                   ? t.Topology->Row(r).Name
+                                   : "?";
+                    }
+                out += " " + name;
+            }
+        }
+        return out;
+    }
+    TextList three;
+};
+
+TEST_F(EditSeRenumberTest, ConnectionsFollowTheirConductor) {
+    const std::string all = " L1 L2 L3 - | L1 L2 L3";
+    const auto told = [](const char* name, int conductor, int terminal) {
+        const std::string c = std::to_string(conductor), n = std::to_string(terminal);
+        return Msg(962) + "\nP1 (Radio), terminal A" + n + ": conductor " + c + " (" + name +
+               ")\nJ1, terminal " + n + ": conductor " + c + " (" + name + ")\n" + Msg(965);
+    };
+    const struct {
+        const char* what;
+        std::function<void(section::CrossSection&)> change;
+        std::string told;
+        int wires;
+        std::string joined;
+    } cases[] = {
+        {"a circle moved", [](section::CrossSection& x) { x.CircList[1].y = 6; }, "", 4, all},
+        {"a note line", [](section::CrossSection& x) { x.Notes.push_back("measured 2026"); }, "",
+         4, all},
+        {"a conductor added",
+         [](section::CrossSection& x) { x.CircList.push_back(Circle(9, "L4")); }, "", 5, all},
+        {"conductor 2 removed",
+         [](section::CrossSection& x) { x.CircList.erase(x.CircList.begin() + 1); },
+         told("L2", 2, 2), 3, " L1 - L3 - | L1 - L3"},
+        {"conductor 3 of another type: a strip in its place",
+         [](section::CrossSection& x) {
+             x.CircList.pop_back();
+             section::horledare h;
+             h.x = 6, h.y = 5, h.wh = 1, h.t = 0.1, h.namn = "L3";
+             x.HorList.push_back(h);
+         },
+         told("L3", 3, 3), 4, " L1 L2 - - | L1 L2 -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        S().CableData = three;
+        S().WireCount = 4;
+        Wire();
+        ASSERT_EQ(Joined(), all);
+        Edit(c.change, c.told);
+        EXPECT_EQ(S().WireCount, c.wires);
+        EXPECT_EQ(Joined(), c.joined);
+    }
 }
 
 // A junction's table grows to the widest cable there with its connections;

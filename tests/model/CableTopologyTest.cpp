@@ -106,46 +106,84 @@ TEST(CableLineData, KeptTopologyRows) {
         padded.push_back("  " + l + " \t");
         padded.emplace_back("");
     }
+    // Conductor `gone` (1-based) taken out of the drawing: the later ones
+    // move up a row, a conductor number and a place among the circles.
+    const auto without = [&](int gone) {
+        TextList l = before;
+        l[3] = "0 0 0 2";
+        l[8] = "2";
+        l[9] = "2 5";
+        l.erase(l.begin() + 3 + gone);
+        l.erase(l.begin() + 8 + gone);
+        for (int r = 0; r < 2; ++r) {
+            const std::string name = l[size_t(9 + r)].substr(l[size_t(9 + r)].size() - 2);
+            const std::string n = std::to_string(r + 1);
+            l[size_t(9 + r)] = "1 " + n + " " + n + " 3 " + std::to_string(r) + " " + name;
+        }
+        return l;
+    };
     struct Case {
         const char* what;
         TextList now;
-        const char* kept; // per row of `before`: Y kept, n dropped; "*" all
+        // Per row of `before`: the row it became and that row's conductor
+        // ("32": row 3, conductor 2), "-" gone; "*" all where they were.
+        std::vector<const char*> to;
     };
     const Case cases[] = {
-        {"identical", before, "*"},
-        {"another route, same data", padded, "*"},
-        {"a note line more", edited([](TextList& l) { l.insert(l.begin(), "* note"); }), "*"},
+        {"identical", before, {"*"}},
+        {"another route, same data", padded, {"*"}},
+        {"a note line more", edited([](TextList& l) { l.insert(l.begin(), "* note"); }), {"*"}},
         {"a conductor moved", edited([](TextList& l) { l[5] = "0.01 0.02 0.001 0 1 1 0 L2"; }),
-         "*"},
-        {"a line after the rows", edited([](TextList& l) { l.push_back("0 0"); }), "*"},
+         {"*"}},
+        {"a line after the rows", edited([](TextList& l) { l.push_back("0 0"); }), {"*"}},
         {"a conductor added after the others", edited([](TextList& l) {
              l[8] = "4";
              l[9] = "4 5";
              l.push_back("1 4 4 3 3 L4");
          }),
-         "YYY"},
-        {"the last conductor gone", edited([](TextList& l) {
-             l[8] = "2";
-             l[9] = "2 5";
-             l.pop_back();
+         {"11", "22", "33"}},
+        {"the last conductor gone", without(3), {"11", "22", "-"}},
+        {"the middle conductor gone: the last follows it", without(2), {"11", "-", "22"}},
+        {"the first conductor gone", without(1), {"-", "11", "22"}},
+        // The third circle replaced by a strip drawn first: the circles keep
+        // their conductors in the rows below it.
+        {"a conductor of another kind in its place", edited([](TextList& l) {
+             l[9] = "3 5";
+             l[10] = "1 1 1 1 0 L3";
+             l[11] = "1 2 2 3 0 L1";
+             l[12] = "1 3 3 3 1 L2";
          }),
-         "YYn"},
-        {"a row renamed", edited([](TextList& l) { l[11] = "1 2 2 3 1 Signal"; }), "YnY"},
+         {"22", "33", "-"}},
+        {"drawn inside a new shield, still the conductor",
+         edited([](TextList& l) { l[10] = "3 1 1 3 0 L1"; }), {"*"}},
+        {"a row renamed", edited([](TextList& l) { l[11] = "1 2 2 3 1 Signal"; }),
+         {"11", "-", "33"}},
         {"a row of another conductor number", edited([](TextList& l) { l[11] = "1 2 5 3 1 L2"; }),
-         "YnY"},
-        {"emptied", {}, ""},
-        {"a topology that cannot be read", edited([](TextList& l) { l[9] = "3 4"; }), ""},
+         {"11", "25", "33"}},
+        // Two circles of one name: which is which cannot be told, so each
+        // stays only as the same row where it was.
+        {"a name twice", edited([](TextList& l) {
+             l[11] = "1 2 2 3 1 L1";
+             l[12] = "1 3 3 3 2 L1";
+         }),
+         {"11", "-", "-"}},
+        {"emptied", {}, {"-", "-", "-"}},
+        {"a topology that cannot be read", edited([](TextList& l) { l[9] = "3 4"; }),
+         {"-", "-", "-"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const KeptRows kept = KeptTopologyRows(before, c.now);
-        const std::string want = c.kept;
-        EXPECT_EQ(kept.All, want == "*");
-        for (int r = 1; r <= 3; ++r)
-            EXPECT_EQ(kept.Kept(r),
-                      want == "*" || (size_t(r) <= want.size() && want[size_t(r - 1)] == 'Y'))
+        const bool all = std::string(c.to[0]) == "*";
+        EXPECT_EQ(kept.All, all);
+        for (int r = 1; r <= 3; ++r) {
+            const std::string want = all ? std::to_string(r) + std::to_string(r) : c.to[size_t(r - 1)];
+            const KeptRows::Place to = kept.Moved(r, r);
+            EXPECT_EQ(to.Row ? std::to_string(to.Row) + std::to_string(to.Conductor) : "-", want)
                 << "row " << r;
-        EXPECT_EQ(kept.Kept(4), want == "*");
+            EXPECT_EQ(kept.Kept(r), want != "-") << "row " << r;
+        }
+        EXPECT_EQ(kept.Kept(4), all);
     }
     // Without a topology on either side the lines themselves decide.
     EXPECT_TRUE(KeptTopologyRows({"1 2", "3 4"}, {" 1 2", "", "3 4"}).All);

@@ -374,7 +374,9 @@ TEST(Deletion, ResizeEndConnectionsFitsPortTable) {
     z.FunctionUnits[0].Name = "Radio";
     z.FunctionUnits[0].Ports[0].Name = "P1";
     z.Junctions[0].Name = "J1";
-    const EndTablesFit fit = FitEndConnections(p, 0, 1, true, [](int row) { return row == 23; });
+    const EndTablesFit fit = FitEndConnections(p, 0, 1, true, [](int row, int n) {
+        return row == 23 ? KeptRows::Place{row, n} : KeptRows::Place{};
+    });
     EXPECT_EQ(t.sizeX(), 2);
     EXPECT_EQ(t(2, 1, 2), 22);
     fit.Apply();
@@ -426,7 +428,9 @@ TEST(Deletion, DroppedConnectionsAreNamed) {
     z.Junctions[0].Connections = i3Darray(2, 2, 2);
     z.Junctions[0].Connections(2, 2, 1) = 2;
     // The edited cable now has one conductor, row 1 the same.
-    const EndTablesFit fit = FitEndConnections(p, 0, 0, true, [](int row) { return row == 1; });
+    const EndTablesFit fit = FitEndConnections(p, 0, 0, true, [](int row, int n) {
+        return row == 1 ? KeptRows::Place{row, n} : KeptRows::Place{};
+    });
     EXPECT_EQ(DroppedConnectionsText(p, fit.Dropped, 0, 0, before),
               base::Msg(962) + "\nP1 (Radio), terminal A2: conductor 2 (L2)" +
                   "\nP1 (Radio), terminal Ref.: conductor 2 of cable Other" +
