@@ -183,9 +183,13 @@ int TEditPort::ConnectionCount() const {
     return PortConnectionCount(d, ::IsEquivalentPort(d) ? EquivalentNodeCount(d[1]) : -1);
 }
 
-void TEditPort::FitConnectionTable() {
-    i3Darray& t = Port().OuterConnections;
-    FitTable(t, t.sizeX(), ConnectionCount(), t.sizeZ());
+PortTerminals TEditPort::Terminals() const {
+    const TextList& d = Port().Circuit;
+    return TerminalsOf(d, ::IsEquivalentPort(d) ? EquivalentNodeCount(d[1]) : -1);
+}
+
+void TEditPort::FitConnectionTable(const PortTerminals& was) {
+    FitTerminals(Port().OuterConnections, was, Terminals());
 }
 
 void TEditPort::ShowInfo() {
@@ -243,8 +247,9 @@ void TEditPort::CheckBox1Click() {
         // "Not defined" is no file, whatever lies in the working folder.
         const bool exists = DataFileExists(file);
         if (exists && DescriptionFromFile(file, lines)) {
+            const PortTerminals was = Terminals();
             default_.Tick(p.Circuit, std::move(lines));
-            FitConnectionTable();
+            FitConnectionTable(was);
         } else {
             if (!exists) // else the reading said why
                 forms::WarningBox(base::Msg(606));
@@ -252,7 +257,9 @@ void TEditPort::CheckBox1Click() {
             CheckBox1->setChecked(false);
         }
     } else {
+        const PortTerminals was = Terminals();
         default_.Clear(p.Circuit);
+        FitConnectionTable(was);
     }
     ShowInfo();
 }
@@ -266,12 +273,13 @@ void TEditPort::ReadFromLibrary(const std::string& folder, const char* mask, int
         try {
             TextList lines;
             if (DescriptionFromFile(ListFiles->FileName, lines)) {
+                const PortTerminals was = Terminals();
                 Port().Circuit = std::move(lines);
                 Services().DefaultFiles().DefaultEquivalentFile = ListFiles->DefaultFile;
                 if (!HasConnectionNodes())
                     forms::MessageBox(base::Msg(721), base::Msg(captionMessage),
                                       forms::Icon::Information);
-                FitConnectionTable();
+                FitConnectionTable(was);
             }
         } catch (const std::exception&) {
             // A file that cannot be taken leaves the port as it was.
@@ -302,8 +310,9 @@ void TEditPort::copyfromotherClick() {
     OKBtn->setFocus();
     const int chosen = ListFEZonPort->ListBox1->currentRow();
     if (result == forms::mrOk && chosen >= 0 && size_t(chosen) < ports.size()) {
+        const PortTerminals was = Terminals();
         Port().Circuit = PortOf(model, ports[size_t(chosen)])->Circuit;
-        FitConnectionTable();
+        FitConnectionTable(was);
     }
     ShowInfo();
 }
@@ -341,10 +350,11 @@ void TEditPort::egenskaperClick() {
     if (edit) {
         if (std::optional<TextList> lines = circuitediting::EditLines(
                 start, Services().LibraryFolders().PathPorts, true, base::Msg(580) + Port().Name)) {
+            const PortTerminals was = Terminals();
             Port().Circuit = std::move(*lines);
             if (!HasConnectionNodes())
                 forms::MessageBox(base::Msg(721), base::Msg(2), forms::Icon::Information);
-            FitConnectionTable();
+            FitConnectionTable(was);
         }
     }
     ShowInfo();

@@ -79,7 +79,10 @@ public:
     // The node count of an equivalent MAT file; -1 when it is none or unreadable.
     int EquivalentNodeCount(const std::string& path) const;
     bool HasConnectionNodes() const;
-    void FitConnectionTable();
+    // The port's terminals now; the connection table fitted to them from
+    // those it had (`was`), each connection kept on its terminal.
+    PortTerminals Terminals() const;
+    void FitConnectionTable(const PortTerminals& was);
     void ShowInfo();
     // N of the port's description.
     int ConnectionCount() const;

@@ -106,6 +106,51 @@ void FitTable(i3Darray& table, int x, int y, int z) {
     table = std::move(fitted);
 }
 
+PortTerminals TerminalsOf(const TextList& description, int equivalentNodes) {
+    PortTerminals t;
+    t.Count = PortConnectionCount(description, equivalentNodes);
+    if (IsEquivalentPort(description))
+        return t;
+    t.Names = CircuitConnectionNames(description);
+    t.Names.pop_back(); // the reference
+    t.Reference = true;
+    return t;
+}
+
+void FitTerminals(i3Darray& table, const PortTerminals& was, const PortTerminals& now) {
+    const int from = table.sizeY(), to = std::max(now.Count, 0);
+    // A table of other terminals than `was` says: the reference is its last.
+    const bool matches = from == was.Count;
+    const int namedWas = from - (matches ? int(was.Reference) : 1);
+    const int namedNow = to - int(now.Reference);
+    const bool named = matches && int(was.Names.size()) == namedWas &&
+                       int(now.Names.size()) == namedNow && namedWas > 0;
+    const auto once = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::count(names.begin(), names.end(), name) == 1;
+    };
+    std::vector<int> moved(size_t(from) + 1, 0); // old terminal -> new, 0 gone
+    for (int j = 1; j <= from; ++j) {
+        if (j > namedWas) { // the reference
+            moved[size_t(j)] = now.Reference ? to : 0;
+        } else if (!named) {
+            moved[size_t(j)] = j <= namedNow ? j : 0;
+        } else if (const std::string& name = was.Names[size_t(j - 1)];
+                   once(was.Names, name) && once(now.Names, name)) {
+            moved[size_t(j)] =
+                int(std::find(now.Names.begin(), now.Names.end(), name) - now.Names.begin()) + 1;
+        } else if (j <= namedNow && now.Names[size_t(j - 1)] == name) {
+            moved[size_t(j)] = j;
+        }
+    }
+    i3Darray fitted(table.sizeX(), to, table.sizeZ());
+    for (int k = 1; k <= table.sizeZ(); ++k)
+        for (int j = 1; j <= from; ++j)
+            for (int i = 1; i <= table.sizeX(); ++i)
+                if (const int n = moved[size_t(j)]; n > 0)
+                    fitted(i, n, k) = table(i, j, k);
+    table = std::move(fitted);
+}
+
 void FillCableEnds(CableConnectionRequest& request, const zon& zone, int zoneIndex,
                    const std::vector<CableEnd>& ends) {
     request.SelCable.clear();

@@ -47,6 +47,24 @@ int WidestCable(const zon& zone, const std::vector<CableEnd>& ends);
 // new entries are 0. Negative sizes count as 0.
 void FitTable(i3Darray& table, int x, int y, int z);
 
+// A port's terminals as its connection table counts them: their names where
+// the description names them (a circuit's connection lines; none for an
+// equivalent's numbered nodes), and whether the last is the reference.
+struct PortTerminals {
+    std::vector<std::string> Names;
+    int Count = 0;
+    bool Reference = false;
+};
+// The terminals of a function unit's port described by `description` (an
+// equivalent of `equivalentNodes` nodes).
+PortTerminals TerminalsOf(const TextList& description, int equivalentNodes);
+// Fits the table's terminals (its second index) from `was` to `now`: a
+// connection stays on the terminal of its name where each side names it
+// once, and on the reference where it was on the reference; a terminal that
+// is gone takes its connections with it. Terminals without names (or a table
+// that does not match `was`) keep their numbers short of the reference.
+void FitTerminals(i3Darray& table, const PortTerminals& was, const PortTerminals& now);
+
 // What the cable connection editor is handed to join the ends of a port or
 // junction to its terminals: the listed cable ends (four parallel lists, one
 // entry per end in table-layer order), the terminals and the edited table.

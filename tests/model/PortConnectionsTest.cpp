@@ -128,6 +128,63 @@ TEST(ConnectionTable, FitKeepsEntriesWhoseIndexesFit) {
     EXPECT_EQ(t.sizeY(), 2);
 }
 
+// A port's description changed: every connection stays on its terminal,
+// the reference's on the reference, wherever the terminals now stand.
+TEST(ConnectionTable, TerminalsFollowTheirNames) {
+    const TextList two = {"R 1 1 1 2 50 R1", "A 1 2 A1", "A 2 2 A2"};
+    // One conductor of the cable on each terminal of `two`: conductor n on
+    // terminal n (n = 3: the reference), in both layers.
+    i3Darray wired(3, 3, 2);
+    for (int k = 1; k <= 2; ++k)
+        for (int n = 1; n <= 3; ++n)
+            wired(n, n, k) = 10 * k + n;
+    const struct {
+        const char* what;
+        PortTerminals was, now;
+        const char* on; // the conductor on each new terminal, "-" none
+    } cases[] = {
+        {"a terminal added at the end", TerminalsOf(two, -1),
+         TerminalsOf({"A 1 2 A1", "A 2 2 A2", "A 3 2 A3"}, -1), "12-3"},
+        {"a terminal added first", TerminalsOf(two, -1),
+         TerminalsOf({"A 3 2 A0", "A 1 2 A1", "A 2 2 A2"}, -1), "-123"},
+        {"the terminals in another order", TerminalsOf(two, -1),
+         TerminalsOf({"A 2 2 A2", "A 1 2 A1"}, -1), "213"},
+        {"a terminal gone", TerminalsOf(two, -1), TerminalsOf({"A 2 2 A2"}, -1), "23"},
+        {"no terminal left", TerminalsOf(two, -1), TerminalsOf({"R 1 1 1 2 50 R1"}, -1), "3"},
+        {"a terminal renamed", TerminalsOf(two, -1), TerminalsOf({"A 1 2 A1", "A 2 2 In"}, -1),
+         "1-3"},
+        // Which of two of one name is which cannot be told: each stays where
+        // the name is the same.
+        {"a name twice", TerminalsOf({"A 1 2 A1", "A 2 2 A1"}, -1),
+         TerminalsOf({"A 1 2 A1", "A 2 2 A1", "A 3 2 A3"}, -1), "12-3"},
+        {"an equivalent of four nodes in its place", TerminalsOf(two, -1),
+         TerminalsOf({"E", "x.mat"}, 4), "12--"},
+        {"a circuit in place of an equivalent", TerminalsOf({"E", "x.mat"}, 3),
+         TerminalsOf({"A 1 2 A1", "A 2 2 A2", "A 3 2 A3"}, -1), "123-"},
+        // A table that does not match the description: its last is the
+        // reference.
+        {"a table of other terminals", TerminalsOf({"A 1 2 A1"}, -1),
+         TerminalsOf({"A 1 2 A1", "A 2 2 A2", "A 3 2 A3"}, -1), "12-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        i3Darray t = wired;
+        FitTerminals(t, c.was, c.now);
+        const std::string on = c.on;
+        ASSERT_EQ(t.sizeY(), int(on.size()));
+        ASSERT_EQ(t.sizeX(), 3);
+        ASSERT_EQ(t.sizeZ(), 2);
+        for (int k = 1; k <= 2; ++k)
+            for (int j = 1; j <= t.sizeY(); ++j)
+                for (int n = 1; n <= 3; ++n)
+                    EXPECT_EQ(t(n, j, k), on[size_t(j - 1)] == '0' + n ? 10 * k + n : 0)
+                        << "terminal " << j << ", conductor " << n << ", layer " << k;
+    }
+    i3Darray empty;
+    FitTerminals(empty, {}, TerminalsOf(two, -1));
+    EXPECT_EQ(empty.sizeY(), 3);
+}
+
 TEST(PortDescription, FileReadAsATextReaderMeetsIt) {
     modeltest::TempDir dir;
     struct Case {

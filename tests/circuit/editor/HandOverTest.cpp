@@ -10,6 +10,7 @@
 #include "platform/base/Messages.h"
 #include "platform/forms/Script.h"
 #include "tests/dialogs/DialogsFixture.h"
+#include "tests/support/MouseInput.h"
 #include "tests/support/WindowInput.h"
 
 #include <QAction>
@@ -198,6 +199,46 @@ TEST_F(HandOver, PortCircuitThroughAPrivateFile) {
     ASSERT_EQ(EditPort->ShowModal(), forms::mrOk);
     EXPECT_EQ(Port().Circuit, (TextList{"*a port", "R 1 1 2 1 47 R1", "A 1 1 A1", "B 2 1 B1"}));
     EXPECT_FALSE(base::PathExists(privateFile));
+}
+
+// A terminal added in the port's circuit leaves every cable connection on the
+// terminal it was on: the shield on the reference stays there, though the
+// reference is now the third terminal.
+TEST_F(HandOver, AnAddedTerminalKeepsTheConnectionsWhereTheyWere) {
+    Port().Circuit = {"V 1 0 1 1 8 1 1e-08 0 0 0 0 V1", "R 1 1 1 2 50 R1", "A 1 2 A1"};
+    EditPort->ZoneIndex = 1, EditPort->FunitIndex = 0, EditPort->PortIndex = 0;
+    i3Darray& table = Port().OuterConnections;
+    table = i3Darray(2, 2, 1);
+    table(1, 1, 1) = 1; // the inner conductor on A1
+    table(2, 2, 1) = 2; // the shield on the reference
+    Script().ExpectForm<TEditPort>([&](TEditPort& d) {
+        Script().ExpectForm<TDefSpice>([&](TDefSpice& e) {
+            const schematic::View& v = e.Circuit.view;
+            const auto at = [&](double x, double y) {
+                return QPoint(int(v.PixelX(x)), int(v.PixelY(y)));
+            };
+            // A resistor from node (1, 2) to (2, 2), and terminal A at its free end.
+            testsupport::UserClick(*e.Tools[schematic::Tool::R]);
+            testsupport::MouseMove(*e.PaintBox1, at(1.5, 2), Qt::NoButton);
+            testsupport::MouseClick(*e.PaintBox1, at(1.5, 2));
+            testsupport::UserClick(*e.Tools[schematic::Tool::A]);
+            testsupport::MouseMove(*e.PaintBox1, at(2, 2), Qt::NoButton);
+            testsupport::MouseClick(*e.PaintBox1, at(2, 2));
+            testsupport::UserClick(*e.findChild<QAbstractButton*>("OkBtn"));
+        });
+        testsupport::UserClick(*d.egenskaper);
+        EXPECT_EQ(Script().Pending(), 0);
+        testsupport::UserClick(*d.findChild<QAbstractButton*>("OKBtn"));
+    });
+    ASSERT_EQ(EditPort->ShowModal(), forms::mrOk);
+    ASSERT_EQ(CircuitConnectionNames(Port().Circuit),
+              (std::vector<std::string>{"A1", "A2", "Ref."}));
+    ASSERT_EQ(table.sizeY(), 3);
+    ASSERT_EQ(table.sizeX(), 2);
+    EXPECT_EQ(table(1, 1, 1), 1);
+    EXPECT_EQ(table(2, 3, 1), 2);
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_EQ(table(n, 2, 1), 0) << "conductor " << n << " on the new terminal";
 }
 
 // A stored circuit with a generator time its panel refuses still opens, to be
