@@ -220,15 +220,21 @@ double DelayInPeriod(double td, double T) {
     return rest >= T ? 0 : rest; // a remainder just below 0 rounds up to T
 }
 
+int StartField(const GeneratorKind& kind) {
+    constexpr int kStepInstant = 8;
+    return kind.delayField ? kind.delayField : kind.window == TimeWindow::Step ? kStepInstant : 0;
+}
+
 double StartDelay(const GeneratorKind& kind, std::span<const double> row) {
-    const size_t k = size_t(kind.delayField) - 6, r = size_t(kind.repetitionField) - 6;
-    const double td = kind.delayField > 0 && k < row.size() ? row[k] : 0;
+    const int field = StartField(kind);
+    const size_t k = size_t(field) - 6, r = size_t(kind.repetitionField) - 6;
+    const double td = field > 0 && k < row.size() ? row[k] : 0;
     const double frep = kind.repetitionField > 0 && r < row.size() ? row[r] : 0;
     return frep > 0 ? DelayInPeriod(td, 1 / frep) : td;
 }
 
 bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, double tmax) {
-    if (kind.delayField == 0)
+    if (StartField(kind) == 0)
         return false;
     const double td = StartDelay(kind, row);
     return kind.actsAtDelay ? td > tmax : td >= tmax;

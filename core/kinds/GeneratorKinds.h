@@ -126,15 +126,20 @@ int FileRowFault(std::span<const double> row);
 // the same train).
 double DelayInPeriod(double td, double T);
 
-// The delay of a generator row (code, amplitude, p2 … p6, repetition
-// frequency) whose kind has one: for a repeated pulse its remainder in one
-// period, the delay the pulse train shows.
+// The field of the instant from which a generator of the kind can act: its
+// delay field, or a step's instant (field 8; a repeated step adds a step each
+// period after it, so that instant is no delay within a period); 0 for none.
+int StartField(const GeneratorKind& kind);
+
+// The instant of a generator row (code, amplitude, p2 … p6, repetition
+// frequency) whose kind has one (see `StartField`): for a repeated pulse the
+// remainder of its delay in one period, the delay the pulse train shows.
 double StartDelay(const GeneratorKind& kind, std::span<const double> row);
 
 // Whether a generator row (code, amplitude, p2 … p6, repetition frequency)
-// of a kind with a delay never acts in a time run ending at `tmax`: its start
-// delay is at the end or beyond it, or beyond it alone for a kind that acts
-// at its delay (the last instant is a point of the time grid).
+// of a kind with a start instant never acts in a time run ending at `tmax`:
+// that instant is at the end or beyond it, or beyond it alone for a kind that
+// acts at its delay (the last instant is a point of the time grid).
 bool StartsAfterRun(const GeneratorKind& kind, std::span<const double> row, double tmax);
 
 // Why the generator `name`, with that row, does not act in a run ending at

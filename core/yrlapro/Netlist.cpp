@@ -235,8 +235,8 @@ bool Block::ReadRow(NetRow& r, const std::string& text) {
     }
 }
 
-// A generator without amplitude, or (on a time axis) with a delay at or beyond
-// its end (a repeated pulse's by its remainder in a period; an impulse's
+// A generator without amplitude, or (on a time axis) with a delay (a step's
+// instant) at or beyond its end (a repeated pulse's by its remainder in a period; an impulse's
 // beyond it), never acts.
 bool Block::Inactive(const NetRow& r) {
     const double code = Num(r, 6), peak = Num(r, 7);
@@ -245,7 +245,7 @@ bool Block::Inactive(const NetRow& r) {
         return true;
     // Only a time axis (a time run, or "flin" from 0 Hz) has an end that a
     // delay can miss; elsewhere the end time is 0 and would drop every pulse.
-    if (!kind || !kind->delayField || !tmax_ || !(*tmax_ > 0))
+    if (!kind || !kinds::StartField(*kind) || !tmax_ || !(*tmax_ > 0))
         return false;
     std::vector<double> g(7);
     for (size_t k = 0; k < g.size(); ++k)

@@ -126,6 +126,27 @@ TEST_F(ExampleProjectTest, StepReachesTheLoadHalvedAfterTheLinesDelay) {
     EXPECT_NEAR(At(*source, 60e-9), 0.5, 0.02);
 }
 
+// Run over 5 ns, the step at 10 ns never acts: the run says so, naming the
+// generator and its instant, in either domain, in place of zeros.
+TEST_F(ExampleProjectTest, AStepAfterTheEndOfTheRunIsNamed) {
+    for (const char* domain : {"TimeDomain", "FreqDomain"}) {
+        SCOPED_TRACE(domain);
+        Script().ExpectForm<TSetMultiBerNod>([](TSetMultiBerNod& f) {
+            forms::Click(f, "MarkAllBtn");
+            forms::Click(f, "OkBtn");
+        });
+        Script().ExpectForm<TSetSampl>([&](TSetSampl& f) {
+            forms::Click(f, domain);
+            f.AntSamp->setText("101");
+            f.SampInt->setText("5n");
+            forms::Click(f, "OkBtn");
+        });
+        Script().ExpectMessage().Containing("V1 acts only after the end of the run, from 1e-08 s");
+        form->Action("Startaberkning1")->trigger();
+        EXPECT_EQ(Script().Pending(), 0);
+    }
+}
+
 // Counts the paints a widget gets.
 struct PaintCount : QObject {
     int paints = 0;

@@ -289,6 +289,7 @@ TEST_F(Faults, EachPulseIsDroppedByItsOwnDelayField) {
         {"5", "0.1 {d} 0 0"},     // Gauss: width, delay
         {"6", "0.1 {d} 0 0"},     // the second Gauss
         {"7", "{d} 0 0 0"},       // Dirac: delay
+        {"8", "{d} 0 0 0"},       // step: its instant
     };
     for (const Case& c : cases)
         for (const char* delay : {"2", "0.5"}) {
