@@ -995,14 +995,17 @@ void TMainForm::StartProject() {
             if (!ReadProjectAside(copy.string(), fresh))
                 continue;
             const fs::path recovery = KeepAsRecoveryCopy(BinFolder, copy);
+            // The work of the copies that could not be read is not in it. Said
+            // before the model takes the copy, which writes the undo copies
+            // anew: the box names when the copy was written, and the copy stays
+            // as it was until the user has read it.
+            if (copy != copies.front())
+                forms::WarningBox(
+                    forms::Q(base::Msg(961) + copy.string() + " (" + FileTimeText(copy) + ")"));
             Model.TakeReadProject(std::move(fresh), recovery);
             Model.CurrentProjectFile = recovery.string();
             SetCaption(LoadStr(145) + recovery.string());
             RedrawCanvas();
-            // The work of the copies that could not be read is not in it.
-            if (copy != copies.front())
-                forms::WarningBox(
-                    forms::Q(base::Msg(961) + copy.string() + " (" + FileTimeText(copy) + ")"));
             return;
         }
         Nyttprojekt1Click();

@@ -19,6 +19,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -237,9 +238,22 @@ TEST_F(ShellTest, AnUnreadableRecoveryCopyGivesTheNewestUndoCopyThatReads) {
         Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "backup.pro").string());
         if (!c.undo1Readable)
             Script().ExpectMessage().WithCaption(Msg(1)).Containing((bin / "undo.~1").string());
-        // Which copy was opened, since the newest work is not in it.
-        Script().ExpectMessage().WithCaption(Msg(2)).Containing(Msg(961) + (bin / c.what).string() +
-                                                                " (");
+        // Which copy was opened, since the newest work is not in it, and when
+        // it was written (20 or 30 s before the start); while the box shows,
+        // the copy is as it was.
+        const std::string written = QFileInfo(QString::fromStdString((bin / c.what).string()))
+                                        .lastModified()
+                                        .toString("yyyy-MM-dd hh:mm:ss")
+                                        .toStdString();
+        Script()
+            .ExpectMessage()
+            .WithCaption(Msg(2))
+            .Containing(Msg(961) + (bin / c.what).string() + " (" + written + ")")
+            .WhileShown([&] {
+                std::string now;
+                EXPECT_TRUE(base::ReadFile(bin / c.what, now, why));
+                EXPECT_EQ(now, recovered);
+            });
         f.FormActivate();
         EXPECT_EQ(Script().Pending(), 0);
         EXPECT_EQ(f.Model.ZoneList.size(), c.zones);
