@@ -38,6 +38,60 @@ double Distance(QPointF a, QPointF b) {
     return std::sqrt(d.x() * d.x() + d.y() * d.y());
 }
 
+// The part of segment a-b inside `r` (Liang and Barsky); false when none.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const auto edge = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x() - r.left()) || !edge(dx, r.right() - a.x()) ||
+        !edge(-dy, a.y() - r.top()) || !edge(dy, r.bottom() - a.y()))
+        return false;
+    const QPointF from = a;
+    a = from + t0 * QPointF(dx, dy);
+    b = from + t1 * QPointF(dx, dy);
+    return true;
+}
+
+// A polyline cut to `r`: the painter's clip alone would not do, since some
+// devices (SVG) keep what lies outside it.
+void DrawClippedPolyline(QPainter& p, const QPolygonF& line, const QRectF& r) {
+    QPolygonF part;
+    const auto flush = [&] {
+        if (part.size() > 1)
+            p.drawPolyline(part);
+        part.clear();
+    };
+    for (qsizetype k = 1; k < line.size(); ++k) {
+        QPointF a = line[k - 1], b = line[k];
+        if (!ClipSegment(a, b, r)) {
+            flush();
+            continue;
+        }
+        if (part.isEmpty() || part.back() != a) {
+            flush();
+            part << a;
+        }
+        part << b;
+        if (b != line[k])
+            flush();
+    }
+    flush();
+}
+
 } // namespace
 
 namespace {
@@ -530,9 +584,9 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
         // last point are drawn, which gives the same picture.
         QPolygonF poly;
         poly.reserve(int(std::min<size_t>(n, size_t(plot.width()) * 4 + 16)));
+        const QRectF frame(plot);
         const auto flush = [&] {
-            if (poly.size() > 1)
-                p.drawPolyline(poly);
+            DrawClippedPolyline(p, poly, frame);
             poly.clear();
         };
         long column = std::numeric_limits<long>::min();

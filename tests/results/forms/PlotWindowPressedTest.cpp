@@ -13,6 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,44 @@ TEST_F(PlotWindowPressed, WheelZoomsAboutThePointerInsideTheAxesOnly) {
     EXPECT_NEAR(Bottom().second, 10, 1e-9);
     Wheel(QPoint(1, 1), -120); // outside the axes: nothing
     EXPECT_NEAR(Bottom().first, 0, 1e-9);
+}
+
+// A zoomed plot saved as SVG is cut to its frame as the GIF is: no piece of
+// a curve lies outside the axes.
+TEST_F(PlotWindowPressed, APictureOfAZoomedPlotIsCutToTheFrame) {
+    Band(Px(1, 6), Px(9, 3));
+    ASSERT_EQ(graf.ZoomStack().size(), 1u);
+    QTemporaryDir dir;
+    const QRect frame = graf.Chart1->PlotRect();
+    for (const char* name : {"zoomed.gif", "zoomed.svg"}) {
+        SCOPED_TRACE(name);
+        const QString file = dir.filePath(name);
+        CurrentScript().ExpectSaveFile().Answer(file);
+        FromMenu("SavePlotinFile")->trigger();
+        ASSERT_EQ(CurrentScript().Pending(), 0);
+        QImage picture(graf.Chart1->size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (file.endsWith(".svg")) {
+            QSvgRenderer svg(file);
+            ASSERT_TRUE(svg.isValid());
+            QPainter painter(&picture);
+            svg.render(&painter);
+        } else {
+            ASSERT_TRUE(picture.load(file));
+            ASSERT_EQ(picture.size(), graf.Chart1->size());
+        }
+        // The curves' colours (blue and green; the frame and the text are black).
+        int inside = 0, outside = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::max(c.blue(), c.green()) < 100 || c.red() > 80)
+                    continue;
+                (frame.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside) += 1;
+            }
+        EXPECT_GT(inside, 100);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 } // namespace
