@@ -30,7 +30,6 @@ TObjectEditor::TObjectEditor(QWidget* parent, const char* deleteName) : TOKRight
     Panel->addWidget(Label3);
     Info = Make<QPlainTextEdit>(this, "Info");
     Info->setReadOnly(true);
-    Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Info->setMinimumHeight(90);
     Panel->addWidget(Info, 1);
     DeleteBtn = Make<QPushButton>(this, deleteName, Tr("Delete", "Ta bort"));

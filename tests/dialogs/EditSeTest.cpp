@@ -15,11 +15,13 @@
 
 #include "tests/support/WindowInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -79,6 +81,24 @@ TEST_F(EditSeTest, ANewCableShowsNoWiresAndNothingToCopy) {
             EXPECT_TRUE(d.DefGeoCheck->isChecked());
             EXPECT_TRUE(d.DefGeoBtn->isEnabled()); // the cross-section editor
             EXPECT_TRUE(d.UtseendeBtn->isEnabled());
+        },
+        "CancelBtn");
+}
+
+// The topology box of every editor shows its scroll bar only when its text
+// runs longer than the box.
+TEST_F(EditSeTest, TheTopologyBoxScrollsOnlyWhenItsTextIsLonger) {
+    Show(
+        [](TEditSe& d) {
+            QApplication::processEvents();
+            QScrollBar& bar = *d.Info->verticalScrollBar();
+            EXPECT_FALSE(bar.isVisible()) << "two lines";
+            std::string many;
+            for (int line = 1; line <= 40; ++line)
+                many += "line " + std::to_string(line) + "\n";
+            d.Info->setPlainText(QString::fromStdString(many));
+            QApplication::processEvents();
+            EXPECT_TRUE(bar.isVisible()) << "40 lines";
         },
         "CancelBtn");
 }
