@@ -264,7 +264,12 @@ void TBerSkal::ShowType(ShieldType type) {
     PanelFrePkt2->setVisible(points);
     if (layout())
         layout()->activate();
-    adjustSize();
+    // Shown, it grows to what the type shows but keeps the size it has: its
+    // curve has no size of its own, so fitting to the hint would shrink it.
+    if (isVisible())
+        resize(size().expandedTo(sizeHint()));
+    else
+        adjustSize();
 }
 
 void TBerSkal::RadioButton1Click() {

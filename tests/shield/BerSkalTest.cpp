@@ -7,6 +7,9 @@
 #include "results/forms/VisaGraf.h"
 #include "tests/shield/ShieldFixture.h"
 #include "tests/support/LastLineCases.h"
+#include "tests/support/WindowInput.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -285,6 +288,26 @@ TEST_F(BerSkalTest, PlotAddsOneCurvePerPress) {
     Script().ExpectMessage().WithText(base::LoadStr(236));
     d.Button4Click();
     EXPECT_EQ(d.PlotWindow->Chart1->SeriesCount(), 2);
+}
+
+// Changing the kind of shield never shrinks the shown dialog: it keeps its
+// size and grows where the kind shows more.
+TEST_F(BerSkalTest, TheKindOfShieldKeepsTheDialogsSize) {
+    Script().ExpectForm<TBerSkal>([](TBerSkal& d) {
+        d.resize(d.size() + QSize(200, 150));
+        QApplication::processEvents();
+        const QSize opened = d.size();
+        for (QRadioButton* kind : {d.RadioButton3, d.RadioButton2, d.RadioButton1}) {
+            SCOPED_TRACE(kind->text().toStdString());
+            testsupport::UserClick(*kind, QPoint(8, kind->height() / 2)); // on its circle
+            QApplication::processEvents();
+            EXPECT_TRUE(kind->isChecked());
+            EXPECT_GE(d.size().width(), opened.width());
+            EXPECT_GE(d.size().height(), opened.height());
+        }
+        testsupport::UserClick(*d.Button5);
+    });
+    EXPECT_FALSE(EditZoneShield(form->Model, 1));
 }
 
 TEST_F(BerSkalTest, ZoneEditorOpensTheDialogForAZoneWithoutShield) {
