@@ -2,6 +2,8 @@
 
 #include "platform/forms/Form.h"
 
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
@@ -82,8 +84,9 @@ ScreenScrollArea* MoveLayoutIntoScrollArea(QWidget& holder) {
 }
 
 // Moves the controls of `window` into a scroll area: a main window's central
-// widget, or a form's layout. Null for other windows (Qt's own boxes size
-// themselves).
+// widget, a form's layout, or the layout of Qt's colour and font boxes, which
+// hold their smallest size fixed (so a box larger than its screen keeps its
+// buttons off it). Null for other windows (Qt's other boxes size themselves).
 ScreenScrollArea* WrapInScrollArea(QWidget& window) {
     if (auto* main = qobject_cast<QMainWindow*>(&window)) {
         if (!main->centralWidget())
@@ -96,6 +99,16 @@ ScreenScrollArea* WrapInScrollArea(QWidget& window) {
     }
     if (qobject_cast<Form*>(&window))
         return MoveLayoutIntoScrollArea(window);
+    if (qobject_cast<QColorDialog*>(&window) || qobject_cast<QFontDialog*>(&window)) {
+        QLayout* layout = window.layout();
+        if (!layout)
+            return nullptr;
+        // The fixed size goes with the layout into the scroll area.
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return MoveLayoutIntoScrollArea(window);
+    }
     return nullptr;
 }
 

@@ -2,7 +2,12 @@
 // the real dialog's colour row, pressed as a user does.
 #include "TestForms.h"
 
+#include "platform/forms/ScreenFit.h"
+
+#include <QApplication>
+#include <QColorDialog>
 #include <QFontDialog>
+#include <QScrollArea>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,4 +86,29 @@ TEST(FontColourBox, TheRealBoxsColourButtonChoosesThroughTheColourBox) {
     EXPECT_EQ(colour, QColor(200, 0, 150));
     EXPECT_EQ(button->icon().pixmap(24, 12).toImage().pixelColor(5, 5), QColor(200, 0, 150));
     EXPECT_EQ(sample->palette().color(QPalette::Text), QColor(200, 0, 150));
+}
+
+// The colour box opens whole inside its screen, on the smallest screens at
+// twice the scale too (CMakeLists.txt runs it there); where its controls
+// need more, they scroll and each button can be scrolled onto the screen.
+TEST(FontColourBox, TheRealColourBoxFitsItsScreen) {
+    QColorDialog box(QColor(0, 0, 128));
+    box.setOption(QColorDialog::DontUseNativeDialog);
+    box.show();
+    QApplication::processEvents();
+    const QRect area = AvailableArea(box);
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_TRUE(area.contains(box.frameGeometry()))
+        << box.frameGeometry().width() << "x" << box.frameGeometry().height() << " on "
+        << area.width() << "x" << area.height();
+    auto* scroll = box.findChild<QScrollArea*>("ScreenScroll");
+    for (QPushButton* button : box.findChildren<QPushButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        if (scroll)
+            scroll->ensureWidgetVisible(button, 0, 0);
+        const QRect on(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(area.contains(on)) << button->text().toStdString();
+    }
+    box.hide();
 }
