@@ -35,6 +35,16 @@ using forms::Tr;
 
 namespace {
 
+// A box made on first use as a child of the main window goes with it, and so
+// does the pointer to it: the next main window makes its own.
+template <class F> F& MadeOnce(F*& form, QWidget& window) {
+    if (!form) {
+        form = forms::Create<F>(&window);
+        QObject::connect(form, &QObject::destroyed, [&form] { form = nullptr; });
+    }
+    return *form;
+}
+
 // A file below the program folder, given with "\" as stored.
 QString ProgramFile(const std::filesystem::path& folder, const char* subPath) {
     return Q(sys::SubPath(folder, subPath).string());
@@ -270,9 +280,7 @@ void TMainFormTools::Exporteraprojekt1Click() {
         if (model.ProjectUntitled || !model.ProjectSaved)
             return;
     }
-    if (!ExportProject)
-        ExportProject = forms::Create<TExportProject>(&program_.Window());
-    ExportProject->ShowModal();
+    MadeOnce(ExportProject, program_.Window()).ShowModal();
 }
 
 void TMainFormTools::Importeraprojekt1Click() {
@@ -304,8 +312,7 @@ void TMainFormTools::Importeraprojekt1Click() {
     if (!projectMissing && !host_.ProjectReadable(plan.Archived.front()))
         return;
     if (!plan.Missing.empty()) {
-        if (!MissingFiles)
-            MissingFiles = forms::Create<TMissingFiles>(&program_.Window());
+        MadeOnce(MissingFiles, program_.Window());
         QStringList lines;
         for (const std::string& m : plan.Missing)
             lines << Q(m);
@@ -324,8 +331,7 @@ void TMainFormTools::Importeraprojekt1Click() {
                           "Några av filerna kan inte sparas i filstrukturen. Dessa filer kommer "
                           "att sparas i mappen 'Osorterat'"));
     if (const auto conflicts = ::Conflicts(plan); !conflicts.empty()) {
-        if (!FilerFanns)
-            FilerFanns = forms::Create<TFilerFanns>(&program_.Window());
+        MadeOnce(FilerFanns, program_.Window());
         FilerFanns->SetConflicts(conflicts);
         if (FilerFanns->ShowModal() != forms::mrOk)
             return;
@@ -347,7 +353,5 @@ void TMainFormTools::Importeraprojekt1Click() {
 }
 
 void TMainFormTools::Felrapportering1Click() {
-    if (!FelRap)
-        FelRap = forms::Create<TFelRap>(&program_.Window());
-    FelRap->ShowModal();
+    MadeOnce(FelRap, program_.Window()).ShowModal();
 }
