@@ -56,7 +56,6 @@ TObjectInfo::TObjectInfo(forms::ProgramServices* form, QWidget* parent)
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setMinimumHeight(10);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -91,6 +90,15 @@ TObjectInfo::TObjectInfo(forms::ProgramServices* form, QWidget* parent)
                      ColorFromTColor(store.ReadInteger(kSettings, "ObjInfo_FontColor", 0)));
         Memo1->setPalette(pal);
     }
+    KeepLinesOfText();
+}
+
+void TObjectInfo::KeepLinesOfText() {
+    constexpr int kLines = 3;
+    const int margins = Memo1->frameWidth() * 2 + Memo1->contentsMargins().top() +
+                        Memo1->contentsMargins().bottom() +
+                        2 * int(Memo1->document()->documentMargin());
+    Memo1->setMinimumHeight(kLines * Memo1->fontMetrics().lineSpacing() + margins);
 }
 
 TObjectInfo::~TObjectInfo() {
@@ -127,6 +135,7 @@ void TObjectInfo::Font1Click() {
     Memo1->setFont(font);
     palette.setColor(QPalette::Text, colour);
     Memo1->setPalette(palette);
+    KeepLinesOfText();
     // Kept at once: the program may end without this window being destroyed.
     WriteFont();
 }

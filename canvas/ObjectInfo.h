@@ -59,5 +59,8 @@ protected:
 
 private:
     void WriteFont() const;
+    // The text keeps room for a few lines of its font, whatever the dock is
+    // given: its window never shrinks to one line cut in half.
+    void KeepLinesOfText();
     forms::ProgramServices* form_ = nullptr;
 };

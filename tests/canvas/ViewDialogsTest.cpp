@@ -269,6 +269,20 @@ TEST_F(ObjectInfoStateTest, LongLinesWrapInsteadOfBeingCut) {
     EXPECT_EQ(info->Memo1->horizontalScrollBar()->maximum(), 0);
 }
 
+// However short its window is made, the text keeps a few lines of its font,
+// a large font chosen in its menu too.
+TEST_F(ObjectInfoStateTest, TheTextKeepsAFewLinesOfItsFont) {
+    Script().ExpectFont().Answer(QFont("Sans", 30), QColor(Qt::black));
+    info->Font1->trigger();
+    ASSERT_EQ(info->Memo1->font().pointSize(), 30);
+    QApplication::processEvents();
+    info->resize(info->width(), 40);
+    QApplication::processEvents();
+    EXPECT_GE(info->Memo1->viewport()->height(), 3 * info->Memo1->fontMetrics().lineSpacing());
+    // And all of it inside the window.
+    EXPECT_LE(info->Memo1->mapTo(info, QPoint(0, info->Memo1->height())).y(), info->height());
+}
+
 TEST_F(ObjectInfoStateTest, FollowsTheModelAndForgetsAClosedProject) {
     // The line's route runs along y = 350 from x = 200 to 520.
     Move(Px(360, 350));
