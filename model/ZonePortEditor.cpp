@@ -128,6 +128,8 @@ void ZonePortEditor::Open() {
     } else if (!p.FilterCircuit.empty()) {
         State.Filter = true;
     }
+    inner_ = Terminals(true, p.InnerConnections.sizeY());
+    outer_ = Terminals(false, p.OuterConnections.sizeY());
     FilterCheck(State.Filter);
 }
 
@@ -224,7 +226,25 @@ void ZonePortEditor::SetThrough(int count) {
 }
 
 void ZonePortEditor::SetDirection(bool aInside) {
-    Port().AInside = aInside;
+    eport& p = Port();
+    p.AInside = aInside;
+    // The tables stay as they are; their terminals take the names of the
+    // sides they now face.
+    inner_ = Terminals(true, p.InnerConnections.sizeY());
+    outer_ = Terminals(false, p.OuterConnections.sizeY());
+}
+
+PortTerminals ZonePortEditor::Terminals(bool inside, int count) const {
+    PortTerminals t;
+    // Only a circuit names its terminals; through conductors and a measured
+    // filter's connections are numbered, and keep their numbers.
+    if (State.Filter && !Port().FilterCircuit.empty()) {
+        t.Names = TerminalNames(inside);
+        t.Names.pop_back(); // the reference
+    }
+    t.Count = count;
+    t.Reference = true;
+    return t;
 }
 
 void ZonePortEditor::ResizeTables() {
@@ -248,8 +268,11 @@ void ZonePortEditor::ResizeTables() {
         p.FilterCircuit.clear();
         p.FilterFile = base::LoadStr(0);
     }
-    FitTable(p.InnerConnections, p.InnerConnections.sizeX(), inside, p.InnerConnections.sizeZ());
-    FitTable(p.OuterConnections, p.OuterConnections.sizeX(), outside, p.OuterConnections.sizeZ());
+    const PortTerminals innerNow = Terminals(true, inside), outerNow = Terminals(false, outside);
+    FitTerminals(p.InnerConnections, inner_, innerNow);
+    FitTerminals(p.OuterConnections, outer_, outerNow);
+    inner_ = innerNow;
+    outer_ = outerNow;
 }
 
 bool ZonePortEditor::HasFilterNodes() const {

@@ -104,6 +104,9 @@ public:
 private:
     // The filter of the opening copy back, or none when its file is gone.
     void OpeningFilterBack();
+    // The terminals of a side as a filter circuit names them (unnamed
+    // otherwise), for a table of `count` of them.
+    PortTerminals Terminals(bool inside, int count) const;
     bool FilterFileExists() const;
     int MeasuredCount() const;
 
@@ -112,4 +115,7 @@ private:
     EditSnapshot<eport> undo_;
     DefaultFileChoice<std::pair<std::string, TextList>> default_;
     std::vector<std::vector<ShieldConnectionValues>> shieldsAtOpen_;
+    // The terminals the tables were last fitted to: a connection stays on its
+    // terminal when the filter changes them.
+    PortTerminals inner_, outer_;
 };

@@ -271,6 +271,45 @@ TEST_F(ZonePortEditorTest, TickingFilterAndDefaultBringBackTheOpeningFilter) {
     EXPECT_EQ(c.TerminalNames(false), (Names{"b1", "b2", "Ref."}));
 }
 
+// A new filter circuit or another count of through conductors leaves each
+// connection on its terminal, the reference's on the reference.
+TEST_F(ZonePortEditorTest, ConnectionsStayOnTheirTerminalsWhenTheFilterChanges) {
+    const std::string wider =
+        Write("wider.ckt", "A 1 1 a1\nA 3 1 a2\nB 2 1 b1\nB 4 1 b2\nR 1 1 2 1 50 R1\n");
+    In().FilterCircuit = {"A 1 1 a1", "B 2 1 b1", "R 1 1 2 1 50 R1"};
+    In().AInside = true;
+    // Conductor 1 on a1 (b1 outside), conductor 2 on the reference, each side.
+    for (i3Darray* t : {&In().InnerConnections, &In().OuterConnections}) {
+        *t = i3Darray(2, 2, t->sizeZ());
+        (*t)(1, 1, 1) = 1;
+        (*t)(2, 2, 1) = 2;
+    }
+    const auto joined = [](const i3Darray& t) {
+        std::string out;
+        for (int j = 1; j <= t.sizeY(); ++j) {
+            std::string on = "-";
+            for (int n = 1; n <= t.sizeX(); ++n)
+                if (t(n, j, 1))
+                    on = std::to_string(n);
+            out += on;
+        }
+        return out;
+    };
+    ZonePortEditor e(p, 1, 0);
+    e.Open();
+    ASSERT_EQ(joined(In().InnerConnections), "12");
+    ASSERT_EQ(e.ReadFile(wider), 0);
+    EXPECT_EQ(e.TerminalNames(true), (Names{"a1", "a2", "Ref."}));
+    EXPECT_EQ(joined(In().InnerConnections), "1-2");
+    EXPECT_EQ(joined(In().OuterConnections), "1-2");
+    // Without the filter: one through conductor, then three.
+    e.FilterCheck(false);
+    EXPECT_EQ(joined(In().InnerConnections), "12");
+    e.SetThrough(3);
+    EXPECT_EQ(joined(In().InnerConnections), "1--2");
+    EXPECT_EQ(joined(In().OuterConnections), "1--2");
+}
+
 TEST_F(ZonePortEditorTest, CableEndsInsideAndOutsideAndTheConnectionOpenings) {
     ZonePortEditor e(p, 1, 0);
     e.Open();
