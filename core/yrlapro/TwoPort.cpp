@@ -21,11 +21,11 @@ constexpr double kPerfectGround = 1.129409e19;
 
 // Skin-effect internal impedance per metre of a round conductor.
 cd InternalImpedance(double w, double sigma, double mur, double a) {
+    if (w == 0)
+        return 1 / (sigma * phys::kPi * a * a);
     const cd k = std::sqrt(cd(0, -w * kMu0 * mur * sigma));
-    const cd ka = k * a;
-    const cd ratio = std::abs(ka) > 100 ? bessel::besj0asy(ka) / bessel::besj1asy(ka)
-                                        : bessel::besj0(ka) / bessel::besj1(ka);
-    return k / (kTwoPi * a * sigma) * ratio;
+    // The ratio is accurate and finite at every |ka|: no switch, no step.
+    return k / (kTwoPi * a * sigma) * bessel::besj0j1(k * a);
 }
 
 // Partial (branch) form of a Maxwell matrix and back: the two are the same map.
