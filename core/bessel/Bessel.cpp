@@ -27,36 +27,44 @@ template <typename T> struct Recurrence {
     T f0, f1, norm;
 };
 
+// |re| + |im|: a cheap size for the rescaling test.
+template <typename T> double roughSize(T v) {
+    if constexpr (kIsComplex<T>)
+        return std::abs(v.real()) + std::abs(v.imag());
+    else
+        return std::abs(v);
+}
+
 template <typename T> Recurrence<T> recurrence(T x) {
-    const int start = 2 * int((std::abs(x) + 40.0) / 2);
+    // J(n)(x) falls like (e|x|/2n)^n past n = |x|: from this start its share
+    // is far below double precision.
+    const double m = std::abs(x);
+    const int start = 2 * int((m + 24.0 + 6.0 * std::cbrt(m)) / 2);
     const T twoOverX = 2.0 / x;
-    T next = 0.0, cur = 1e-30, sum = 0.0;
-    // (∓j)^n for the complex sum, cycling with n.
-    const Complex unit = std::imag(x) < 0.0 ? Complex(0, 1) : Complex(0, -1);
-    Complex power = 1.0;
-    for (int n = 0; n < start % 4; ++n)
-        power *= unit;
+    T next = 0.0, cur = 1e-30;
+    // The sum's terms by n mod 4, whose factors (∓j)^n are 1, ∓j, −1, ±j.
+    T byClass[4] = {0.0, 0.0, 0.0, 0.0};
     for (int n = start; n > 0; --n) {
-        if constexpr (kIsComplex<T>)
-            sum += 2.0 * power * cur;
-        else if (n % 2 == 0)
-            sum += 2.0 * cur;
+        byClass[n % 4] += cur;
         const T prev = double(n) * twoOverX * cur - next;
         next = cur;
         cur = prev;
-        if constexpr (kIsComplex<T>)
-            power /= unit;
-        if (std::abs(cur) > 1e250) { // rescale before anything overflows
+        if (roughSize(cur) > 1e250) { // rescale before anything overflows
             cur *= 1e-250;
             next *= 1e-250;
-            sum *= 1e-250;
+            for (T& c : byClass)
+                c *= 1e-250;
         }
     }
-    sum += cur;
-    Recurrence<T> r{cur, next, sum};
-    if constexpr (kIsComplex<T>)
-        r.norm = sum / (std::imag(x) < 0.0 ? std::exp(Complex(0, 1) * x)
-                                           : std::exp(Complex(0, -1) * x));
+    Recurrence<T> r{cur, next, cur};
+    if constexpr (kIsComplex<T>) {
+        const Complex unit = std::imag(x) < 0.0 ? Complex(0, 1) : Complex(0, -1);
+        const Complex sum =
+            cur + 2.0 * (byClass[0] - byClass[2]) + 2.0 * unit * (byClass[1] - byClass[3]);
+        r.norm = sum / std::exp(unit * x);
+    } else {
+        r.norm = cur + 2.0 * (byClass[0] + byClass[2]);
+    }
     return r;
 }
 
@@ -65,12 +73,16 @@ template <typename T> Recurrence<T> recurrence(T x) {
 // and sin χ are multiplied by e^(−|Im x|), which keeps them finite.
 template <typename T> T hankel(T x, int nu, bool scaled) {
     const double mu = 4.0 * nu * nu;
+    const T invX = 1.0 / x;
     T term = 1.0, p = 1.0, q = 0.0;
+    double size = 1.0; // |term|²
     for (int k = 1; k < 60; ++k) {
-        const T nextTerm = term * ((mu - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k)) / x;
-        if (std::abs(nextTerm) > std::abs(term))
+        const T nextTerm = term * ((mu - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k)) * invX;
+        const double nextSize = std::norm(nextTerm);
+        if (nextSize > size)
             break; // the expansion starts to diverge
         term = nextTerm;
+        size = nextSize;
         // Terms 1, 2, 3, 4, … go to Q, −P, −Q, P, …
         switch (k % 4) {
         case 1: q += term; break;
@@ -78,7 +90,7 @@ template <typename T> T hankel(T x, int nu, bool scaled) {
         case 3: q -= term; break;
         default: p += term; break;
         }
-        if (std::abs(term) < 1e-17)
+        if (size < 1e-34)
             break;
     }
     // Both orders from the phase x − π/4 (cos(χ − π/2) = sin χ, sin(χ − π/2) =
