@@ -171,22 +171,29 @@ TEST_F(ShieldedRunsTest, GroundedCoaxDividesAsItsInnerConductorAndNeverGains) {
 
 TEST_F(ShieldedRunsTest, GroundedCoaxRunsSmoothlyThroughTheWallsCornerAndTheWiresSkin) {
     // 1 kHz steps across the resistive wall's corner (4.05 MHz), the copper
-    // wall's (69.9 kHz) and |ka| = 8 of the wire (690 kHz): the load voltage's
-    // second difference stays at the curve's own, below 1e-5 of its value.
+    // wall's (69.9 kHz), a braid's (its wires' equivalent 0.2 mm wall,
+    // 109.2 kHz) and |ka| = 8 of the wire (690 kHz): the load voltage's second
+    // difference stays at the curve's own, below 1e-5 of its value.
+    std::vector<std::string> braid = CoaxRows(5.8e7);
+    braid[2] = "0 0.01 0.0015 0.00025 0 2.25 0 1 1 5.8e7 2 0.0001 30 16 8 S";
     struct Sweep {
-        double sigma, centre;
+        const char* name;
+        std::vector<std::string> rows;
+        double centre;
     };
-    for (const Sweep& sw : {Sweep{1e6, 4.0525e6}, Sweep{5.8e7, 69.5e3}, Sweep{5.8e7, 690e3}}) {
-        SCOPED_TRACE(sw.centre);
+    const Sweep sweeps[] = {{"1e6 S/m wall", CoaxRows(1e6), 4.0525e6},
+                            {"copper wall", CoaxRows(5.8e7), 69.5e3},
+                            {"braid", braid, 109.5e3},
+                            {"copper wall, wire's |ka| = 8", CoaxRows(5.8e7), 690e3}};
+    for (const Sweep& sw : sweeps) {
+        SCOPED_TRACE(sw.name);
         std::vector<double> freqs;
         for (int i = -10; i <= 10; ++i)
             freqs.push_back(sw.centre + 1e3 * i);
         std::string input = GroundedCoax(kGroundedCoaxLoad, "flist", FrequencyList(freqs), true);
-        if (sw.sigma != 1e6) { // the same coax with its copper wall
-            const std::string from = CableBlock("3 1 0 2", 10, CoaxRows(1e6));
-            ASSERT_NE(input.find(from), std::string::npos);
-            input.replace(input.find(from), from.size(), CableBlock("3 1 0 2", 10, CoaxRows(sw.sigma)));
-        }
+        const std::string from = CableBlock("3 1 0 2", 10, CoaxRows(1e6));
+        ASSERT_NE(input.find(from), std::string::npos);
+        input.replace(input.find(from), from.size(), CableBlock("3 1 0 2", 10, sw.rows));
         ASSERT_EQ(Run(input), "");
         Eigen::VectorXd f;
         const Eigen::MatrixXcd V = Transfer(f);
