@@ -115,9 +115,11 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
 // The surface impedances per metre of a shield's wall, inside (its inner
 // circuit's return) and outside, at ω: the diffusion through the wall that
 // also gives its transfer impedance R0·τ/sinh τ, τ = (1 + j)·sqrt(ω/ωg). A flat
-// wall (a, b = 0): R0·τ·coth τ on both sides. A tube a < r < b: the same
-// diffusion with the curvature of each surface, which meets Schelkunoff's
-// exact tube at high frequency (to (d/a)²/τ) and is R0 at DC.
+// wall (a, b = 0): R0·τ·coth τ on both sides, within 1e-3 of Schelkunoff's
+// exact tube where d/a ≤ 0.002 (off by d/2a at high frequency). A tube a < r <
+// b: the same diffusion with the curvature of each surface, R0 at DC and
+// within 1e-3 of the exact tube at every frequency where d/a ≤ 0.09 (3e-3 at
+// d/a = 1/6, the annulus' (d/a)²/8 at DC).
 struct WallImpedances {
     cd inner, outer;
 };
