@@ -1,6 +1,7 @@
 #include "core/bessel/Bessel.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace bessel {
 
@@ -8,63 +9,141 @@ namespace {
 
 using Complex = std::complex<double>;
 
-// Coefficients of one order: R/S in y = x² for |x| ≤ 8; P and Q in y = (8/x)²
-// beyond, with the phase shift and 2/π rounded as the published forms use them.
-struct Coefficients {
-    double r[6];
-    double s[6];
-    double p[5];
-    double q[5];
-    double phase;
+// Up to this modulus J0 and J1 come from the backward recurrence, above it from
+// Hankel's expansion, whose smallest term there is about e^(−2|x|) ≈ 2e-22.
+constexpr double kRecurrenceLimit = 25.0;
+
+constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kThreeQuarterPi = 2.356194490192345;
+template <typename T> constexpr bool kIsComplex = !std::is_floating_point_v<T>;
+
+// J0 and J1 scaled alike: the values f0, f1 of Miller's backward recurrence
+// f(n−1) = (2n/x)·f(n) − f(n+1) and the sum they are normalized by. J(n) is the
+// minimal solution for n > |x|, so the recurrence is stable from any start well
+// beyond |x|. On the real axis the sum is J0 + 2·ΣJ(2k) = 1; off it
+// e^(∓jx) = J0 + 2·Σ(∓j)^n·J(n), the sign taken where e^(∓jx) is as large as
+// the J(n) themselves, so that the sum never cancels.
+template <typename T> struct Recurrence {
+    T f0, f1, norm;
 };
 
-constexpr Coefficients kJ0{
-    {57568490574.0, -13362590354.0, 651619640.7, -11214424.18, 77392.33017, -184.9052456},
-    {57568490411.0, 1029532985.0, 9494680.718, 59272.64853, 267.8532712, 1.0},
-    {1.0, -0.1098628627e-2, 0.2734510407e-4, -0.2073370639e-5, 0.2093887211e-6},
-    {-0.1562499995e-1, 0.1430488765e-3, -0.6911147651e-5, 0.7621095161e-6, -0.934935152e-7},
-    0.785398164};
-
-constexpr Coefficients kJ1{
-    {72362614232.0, -7895059235.0, 242396853.1, -2972611.439, 15704.48260, -30.16036606},
-    {144725228442.0, 2300535178.0, 18583304.74, 99447.43394, 376.9991397, 1.0},
-    {1.0, 0.183105e-2, -0.3516396496e-4, 0.2457520174e-5, -0.240337019e-6},
-    {0.04687499995, -0.2002690873e-3, 0.8449199096e-5, -0.88228987e-6, 0.105787412e-6},
-    2.356194491};
-
-template <typename T, std::size_t N> T horner(const double (&c)[N], T y) {
-    T sum = c[N - 1];
-    for (std::size_t i = N - 1; i-- > 0;)
-        sum = c[i] + y * sum;
-    return sum;
+// |re| + |im|: a cheap size for the rescaling test.
+template <typename T> double roughSize(T v) {
+    if constexpr (kIsComplex<T>)
+        return std::abs(v.real()) + std::abs(v.imag());
+    else
+        return std::abs(v);
 }
 
-template <typename T> T smallArgument(const Coefficients& c, T x) {
-    const T y = x * x;
-    return horner(c.r, y) / horner(c.s, y);
+template <typename T> Recurrence<T> recurrence(T x) {
+    // J(n)(x) falls like (e|x|/2n)^n past n = |x|: from this start its share
+    // is far below double precision.
+    const double m = std::abs(x);
+    const int start = 2 * int((m + 24.0 + 6.0 * std::cbrt(m)) / 2);
+    const T twoOverX = 2.0 / x;
+    T next = 0.0, cur = 1e-30;
+    // The sum's terms by n mod 4, whose factors (∓j)^n are 1, ∓j, −1, ±j.
+    T byClass[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int n = start; n > 0; --n) {
+        byClass[n % 4] += cur;
+        const T prev = double(n) * twoOverX * cur - next;
+        next = cur;
+        cur = prev;
+        if (roughSize(cur) > 1e250) { // rescale before anything overflows
+            cur *= 1e-250;
+            next *= 1e-250;
+            for (T& c : byClass)
+                c *= 1e-250;
+        }
+    }
+    Recurrence<T> r{cur, next, cur};
+    if constexpr (kIsComplex<T>) {
+        const Complex unit = std::imag(x) < 0.0 ? Complex(0, 1) : Complex(0, -1);
+        const Complex sum =
+            cur + 2.0 * (byClass[0] - byClass[2]) + 2.0 * unit * (byClass[1] - byClass[3]);
+        r.norm = sum / std::exp(unit * x);
+    } else {
+        r.norm = cur + 2.0 * (byClass[0] + byClass[2]);
+    }
+    return r;
 }
 
-// Re x ≥ 0 (or NaN) here.
-template <typename T> T largeArgument(const Coefficients& c, T x) {
-    const T z = 8.0 / x;
-    const T y = z * z;
-    const T xx = x - c.phase;
-    return std::sqrt(0.636619772 / x) *
-           (std::cos(xx) * horner(c.p, y) - z * std::sin(xx) * horner(c.q, y));
+// Hankel's expansion J(ν)(x) = sqrt(2/(πx))·(P·cos χ − Q·sin χ), χ = x − (ν/2 +
+// 1/4)·π, for Re x ≥ 0 and |x| above the recurrence limit. With `scaled` cos χ
+// and sin χ are multiplied by e^(−|Im x|), which keeps them finite.
+template <typename T> T hankel(T x, int nu, bool scaled) {
+    const double mu = 4.0 * nu * nu;
+    const T invX = 1.0 / x;
+    T term = 1.0, p = 1.0, q = 0.0;
+    double size = 1.0; // |term|²
+    for (int k = 1; k < 60; ++k) {
+        const T nextTerm = term * ((mu - (2.0 * k - 1) * (2.0 * k - 1)) / (8.0 * k)) * invX;
+        const double nextSize = std::norm(nextTerm);
+        if (nextSize > size)
+            break; // the expansion starts to diverge
+        term = nextTerm;
+        size = nextSize;
+        // Terms 1, 2, 3, 4, … go to Q, −P, −Q, P, …
+        switch (k % 4) {
+        case 1: q += term; break;
+        case 2: p -= term; break;
+        case 3: q -= term; break;
+        default: p += term; break;
+        }
+        if (size < 1e-34)
+            break;
+    }
+    // Both orders from the phase x − π/4 (cos(χ − π/2) = sin χ, sin(χ − π/2) =
+    // −cos χ), so that J0/J1 keeps no rounding of two separate phases.
+    const T chi = x - kQuarterPi;
+    T c, s;
+    if constexpr (kIsComplex<T>) {
+        if (scaled) {
+            // e^(∓jχ) with both exponents' real parts ≤ 0 after the scaling.
+            const double b = std::abs(chi.imag());
+            const Complex ep = std::exp(Complex(0, 1) * chi - b),
+                          em = std::exp(Complex(0, -1) * chi - b);
+            c = (ep + em) / 2.0;
+            s = (ep - em) / Complex(0, 2);
+        } else {
+            c = std::cos(chi);
+            s = std::sin(chi);
+        }
+    } else {
+        c = std::cos(chi);
+        s = std::sin(chi);
+    }
+    if (nu == 1) {
+        const T sinChi = s;
+        s = -c;
+        c = sinChi;
+    }
+    return std::sqrt(2.0 / (3.141592653589793 * x)) * (p * c - q * s);
 }
+
+// Below this modulus two terms of the power series are exact to double precision.
+constexpr double kSeriesLimit = 1e-5;
 
 template <typename T> T j0(T x) {
-    if (std::abs(x) <= 8.0)
-        return smallArgument(kJ0, x);
-    return largeArgument(kJ0, std::real(x) < 0.0 ? T(-x) : x);
+    if (std::abs(x) < kSeriesLimit)
+        return 1.0 - x * x / 4.0;
+    if (std::abs(x) <= kRecurrenceLimit) {
+        const Recurrence<T> r = recurrence(x);
+        return r.f0 / r.norm;
+    }
+    return hankel(std::real(x) < 0.0 ? T(-x) : x, 0, false);
 }
 
 template <typename T> T j1(T x) {
-    if (std::abs(x) <= 8.0)
-        return x * smallArgument(kJ1, x);
+    if (std::abs(x) < kSeriesLimit)
+        return x / 2.0 * (1.0 - x * x / 8.0);
+    if (std::abs(x) <= kRecurrenceLimit) {
+        const Recurrence<T> r = recurrence(x);
+        return r.f1 / r.norm;
+    }
     if (std::real(x) < 0.0)
-        return -largeArgument(kJ1, T(-x));
-    return largeArgument(kJ1, x);
+        return -hankel(T(-x), 1, false);
+    return hankel(x, 1, false);
 }
 
 // sqrt(1/(2πx))·2·cos(x − θ)·exp(−|Im x|), with both exponents' real parts ≤ 0.
@@ -75,9 +154,6 @@ Complex scaledLeadingTerm(Complex x, double theta) {
                               : std::exp(Complex(2.0 * b, -phi)) + std::exp(Complex(0.0, phi));
     return std::sqrt(1.0 / (6.283185307179586 * x)) * s;
 }
-
-constexpr double kQuarterPi = 0.7853981633974483;
-constexpr double kThreeQuarterPi = 2.356194490192345;
 
 } // namespace
 
@@ -92,6 +168,19 @@ Complex besj0(Complex x) {
 }
 Complex besj1(Complex x) {
     return j1(x);
+}
+
+Complex besj0j1(Complex x) {
+    if (std::abs(x) < kSeriesLimit)
+        return 2.0 / x * (1.0 - x * x / 8.0);
+    if (std::abs(x) <= kRecurrenceLimit) {
+        const Recurrence<Complex> r = recurrence(x);
+        return r.f0 / r.f1;
+    }
+    // J0 is even and J1 odd.
+    const double sign = x.real() < 0.0 ? -1.0 : 1.0;
+    const Complex y = sign * x;
+    return sign * hankel(y, 0, true) / hankel(y, 1, true);
 }
 
 Complex besj0asy(Complex x) {

@@ -2,17 +2,20 @@
 // Bessel functions of the first kind, orders 0 and 1, element-wise on real or
 // complex numbers and arrays of any shape.
 //
-// besj0, besj1: a rational form in x² for |x| ≤ 8 and the asymptotic-polynomial
-// form beyond (about 1e-8 on the real axis), carried over to complex arguments
-// by choosing the form on the modulus. They overflow for |Im x| above about 710.
+// besj0, besj1: to about 1e-15 relative to the size of J near x,
+// e^|Im x|/sqrt(|x|), over the whole plane: Miller's backward recurrence up
+// to |x| = 25, Hankel's asymptotic expansion beyond, both to double precision
+// where they meet. They overflow for |Im x| above about 710.
+//
+// besj0j1: the ratio J0(x)/J1(x) to the same accuracy, finite for any
+// imaginary part (the scaled expansion beyond |x| = 25).
 //
 // besj0asy, besj1asy: the leading large-argument term times exp(−|Im x|),
 // sqrt(2/(πx))·cos(x − π/4 or 3π/4)·exp(−|Im x|), which never overflows; the
 // ratio besj0asy/besj1asy is J0/J1 for large |x| whatever the imaginary part.
 //
 // A real argument gives a real result: arguments with a negative real part are
-// folded by J0(−x) = J0(x) and J1(−x) = −J1(x) (besj0 and besj1 for |x| > 8 and
-// the scaled forms; the rational form needs no folding).
+// folded by J0(−x) = J0(x) and J1(−x) = −J1(x) where the expansions need it.
 #include <Eigen/Core>
 
 #include <complex>
@@ -25,6 +28,7 @@ double besj0asy(double x);
 double besj1asy(double x);
 std::complex<double> besj0(std::complex<double> x);
 std::complex<double> besj1(std::complex<double> x);
+std::complex<double> besj0j1(std::complex<double> x);
 std::complex<double> besj0asy(std::complex<double> x);
 std::complex<double> besj1asy(std::complex<double> x);
 

@@ -102,15 +102,31 @@ Period RepetitionPeriod(const Eigen::VectorXd& t, double frep) {
 }
 
 // Adds the tails of earlier pulses while `goOn` holds for the term added last.
-Eigen::VectorXd TailSum(const Period& per,
-                        const std::function<Eigen::VectorXd(const Eigen::VectorXd&, int)>& term,
-                        const std::function<bool(const Eigen::VectorXd&)>& goOn) {
+// `monotoneBetween` (where given) tells of two terms whether the tested value
+// of every term between them lies above the lower of theirs, as it does for a
+// pulse that rises once and then decays: then the terms after one period and
+// after the last allowed one decide at once whether the tails outlast it, in
+// place of adding them up one at a time.
+using TailTerm = std::function<Eigen::VectorXd(const Eigen::VectorXd&, int)>;
+using TailTest = std::function<bool(const Eigen::VectorXd&)>;
+using TailBetween = std::function<bool(const Eigen::VectorXd&, const Eigen::VectorXd&)>;
+[[noreturn]] void TailsDoNotDecay() {
+    Fail("The tails of a repeated pulse do not decay within " + base::FormatShortest(kMaxTails) +
+         " periods");
+}
+Eigen::VectorXd TailSum(const Period& per, const TailTerm& term, const TailTest& goOn,
+                        const TailBetween& monotoneBetween = {}) {
     Eigen::VectorXd last = term(per.t1, 0);
     Eigen::VectorXd sum = last;
+    if (monotoneBetween && goOn(last)) {
+        const Eigen::VectorXd first = term(per.t1.array() + per.P, 1),
+                              end = term(per.t1.array() + double(kMaxTails) * per.P, kMaxTails);
+        if (goOn(first) && goOn(end) && monotoneBetween(first, end))
+            TailsDoNotDecay();
+    }
     for (int i = 1; goOn(last); ++i) {
         if (i > kMaxTails)
-            Fail("The tails of a repeated pulse do not decay within " +
-                 base::FormatShortest(kMaxTails) + " periods");
+            TailsDoNotDecay();
         last = term(per.t1.array() + i * per.P, i);
         sum += last;
     }
@@ -174,7 +190,11 @@ Eigen::VectorXd ExponentialUnit(const Eigen::VectorXd& t, const GenRow& pdata,
             return i == 0 ? dqxp(tt, r.bet, r.alf, td, kind)
                           : dqxp(Eigen::VectorXd(tt.array() - t0), r.bet, r.alf, 0, kind);
         },
-        LastSampleAbove);
+        LastSampleAbove,
+        // Real rates rise once and decay; complex ones ring and may dip.
+        kind == 1 || r.alf.imag() == 0
+            ? TailBetween([](const Eigen::VectorXd&, const Eigen::VectorXd&) { return true; })
+            : TailBetween());
 }
 
 // Codes 3 (DSIN) and 4 (DCOS).
@@ -225,6 +245,10 @@ Eigen::VectorXd GaussUnit(const Eigen::VectorXd& t, const GenRow& pdata, const P
                [&](const Eigen::VectorXd& last) {
                    const double v = last(last.size() - 1);
                    return code == 5 ? v > kTailEnd : std::fabs(v) > kTailEnd;
+               },
+               // The derivative's size rises and falls on each side of its zero.
+               [&](const Eigen::VectorXd& a, const Eigen::VectorXd& b) {
+                   return code == 5 || (a(a.size() - 1) > 0) == (b(b.size() - 1) > 0);
                }) /
            norm;
 }

@@ -40,6 +40,9 @@ struct Kpar {
     Eigen::MatrixXd groundDistance;    // 9: ground distance matrix (FDTD)
     bool groundPlane = true;           // the cable lies over a reference plane
     std::vector<int> blockShield;      // per block after the first: its shield's conductor
+    // Per row of a rewritten shield table's first half: a tube's inner and outer
+    // radius (m), 0 0 for braids, measured walls and shields without a model.
+    Eigen::MatrixXd wallRadii;
 };
 
 // Cable definition record `tK`.

@@ -63,9 +63,7 @@ Eigen::RowVectorXcd dampnat(const Eigen::RowVectorXcd& jw, const Eigen::VectorXd
         const cd s = jw(i);
         const cd k = std::sqrt(-s * myr * kShieldMu0 * sig);
         const cd x = k * rw;
-        const cd ratio = std::abs(x) <= 1000 ? bessel::besj0(x) / bessel::besj1(x)
-                                             : bessel::besj0asy(x) / bessel::besj1asy(x);
-        const cd zw = mask * k / (2 * std::numbers::pi * rw * sig) * ratio;
+        const cd zw = mask * k / (2 * std::numbers::pi * rw * sig) * bessel::besj0j1(x);
         SH(i) = 1.0 + (s * kShieldMu0 * rskrm) / (3.0 * (zw + s * Ls)) / (1.0 + s * 2.0 * rskrm / 9e8);
     }
     // A magnetic wire keeps a static floor: the low frequencies' real part.

@@ -101,13 +101,29 @@ struct ModalRecord {
 // shield rows of the parameter list (empty without transfer impedances).
 // `groundPlane` false: no earth return whatever the ground values. `blockShield`:
 // the shield conductor of each block after the first (empty: block 2, the one
-// shield block a record without owners may have).
+// shield block a record without owners may have). `wallRadii`: per shield row
+// a tube's inner and outer radius, which give its wall's surface impedances
+// their curvature (empty or 0 0: a flat wall).
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
                   const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
                   const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,
                   const Eigen::MatrixXd& Kpar9, cd jw, const Eigen::RowVectorXcd& Zt,
                   const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, bool groundPlane = true,
-                  const std::vector<int>& blockShield = {});
+                  const std::vector<int>& blockShield = {},
+                  const Eigen::MatrixXd& wallRadii = {});
+
+// The surface impedances per metre of a shield's wall, inside (its inner
+// circuit's return) and outside, at ω: the diffusion through the wall that
+// also gives its transfer impedance R0·τ/sinh τ, τ = (1 + j)·sqrt(ω/ωg). A flat
+// wall (a, b = 0): R0·τ·coth τ on both sides, within 1e-3 of Schelkunoff's
+// exact tube where d/a ≤ 0.002 (off by d/2a at high frequency). A tube a < r <
+// b: the same diffusion with the curvature of each surface, R0 at DC and
+// within 1e-3 of the exact tube at every frequency where d/a ≤ 0.09 (3e-3 at
+// d/a = 1/6, the annulus' (d/a)²/8 at DC).
+struct WallImpedances {
+    cd inner, outer;
+};
+WallImpedances ShieldWallImpedances(double w, double R0, double wg, double a = 0, double b = 0);
 
 // `pardata2Y`: the two-port of a cable of length `xL`; m = 1 the complete
 // system, otherwise the outer conductors.

@@ -253,6 +253,7 @@ Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXc
     auto radius = [&](Eigen::Index i) { return par.conductors(Eigen::Index(S(i, 0)) - 1, 2); };
     Eigen::MatrixXcd Zt(jw.size(), Eigen::Index(model.size()));
     Eigen::VectorXd R0 = Eigen::VectorXd::Zero(ns), wg = Eigen::VectorXd::Zero(ns);
+    Eigen::MatrixXd radii = Eigen::MatrixXd::Zero(ns, 2);
     // Each shield alone: the models keep no state across shields.
     for (size_t c = 0; c < model.size(); ++c) {
         const Eigen::Index i = model[c];
@@ -261,8 +262,11 @@ Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXc
             const double k = -S(i, 7);
             if (k != std::floor(k) || k > double(files.size()))
                 Fail(name + ": no transfer-impedance file number " + base::FormatShortest(k));
-            Zt.col(Eigen::Index(c)) = InterpolateZt(lasinZt(files[size_t(k) - 1]), fHz);
-            R0(i) = jw.size() ? Zt(0, Eigen::Index(c)).real() : 0.0;
+            const TransferImpedanceTable t = lasinZt(files[size_t(k) - 1]);
+            Zt.col(Eigen::Index(c)) = InterpolateZt(t, fHz);
+            // The wall's resistance is the file's at its lowest frequency, whatever
+            // frequencies this run takes.
+            R0(i) = t.Zt.size() ? t.Zt(0).real() : 0.0;
             // The wall's own corner; without sound wall data the wall resistance stays R0.
             const double den = kZtHalfMu0 * S(i, 2) * S(i, 3) * S(i, 4) * S(i, 4);
             wg(i) = den > 0 && std::isfinite(den) ? 1 / den : HUGE_VAL;
@@ -273,8 +277,11 @@ Eigen::MatrixXcd CableTransferImpedances(kabeldata& cable, const Eigen::VectorXc
             Zt.col(Eigen::Index(c)) = r.Zt.col(0);
             R0(i) = r.R0(0);
             wg(i) = r.wg(0);
+            if (S(i, 6) == 0) // a tube: its radii give its surfaces their curvature
+                radii.row(i) << radius(i), radius(i) + S(i, 4);
         }
     }
+    par.wallRadii = radii;
     Eigen::MatrixXd table(2 * ns, 3);
     for (Eigen::Index i = 0; i < ns; ++i) {
         const Eigen::Index p = Eigen::Index(S(i, 0));

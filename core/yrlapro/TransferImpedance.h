@@ -66,7 +66,9 @@ ModalAmplitudes V0VL2K(const Eigen::VectorXcd& V0, const Eigen::VectorXcd& VL,
 // data: returns the transfer impedances at `jw` (one row per frequency, one
 // column per shield of positive conductivity, in shield order; empty when
 // none) and rewrites the table to two rows per shield, [p, end-1 node of p,
-// wg] and [p + N, end-2 node, R0] (0 for a shield without a model). A shield
+// wg] and [p + N, end-2 node, R0] (0 for a shield without a model), the tubes'
+// radii into the list's `wallRadii`; a measured shield's R0 is its file's
+// resistance at the file's lowest frequency. A shield
 // whose wires-per-carrier entry is −i reads the i-th of `files`, interpolated
 // onto the frequencies; the others are computed by `Zthomflat`. Bad entries
 // stop the run naming the cable and the shield.

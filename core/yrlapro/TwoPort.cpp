@@ -21,11 +21,11 @@ constexpr double kPerfectGround = 1.129409e19;
 
 // Skin-effect internal impedance per metre of a round conductor.
 cd InternalImpedance(double w, double sigma, double mur, double a) {
+    if (w == 0)
+        return 1 / (sigma * phys::kPi * a * a);
     const cd k = std::sqrt(cd(0, -w * kMu0 * mur * sigma));
-    const cd ka = k * a;
-    const cd ratio = std::abs(ka) > 100 ? bessel::besj0asy(ka) / bessel::besj1asy(ka)
-                                        : bessel::besj0(ka) / bessel::besj1(ka);
-    return k / (kTwoPi * a * sigma) * ratio;
+    // The ratio is accurate and finite at every |ka|: no switch, no step.
+    return k / (kTwoPi * a * sigma) * bessel::besj0j1(k * a);
 }
 
 // Partial (branch) form of a Maxwell matrix and back: the two are the same map.
@@ -95,6 +95,13 @@ cd Csch(cd x) {
     return s * 2.0 * e / (1.0 - e * e);
 }
 
+// τ·coth τ: 1 at DC, τ at high frequency.
+cd TauCoth(cd tau) {
+    if (std::abs(tau) < 1e-3) // the series, where coth's 1 − e^{−2τ} would cancel
+        return 1.0 + tau * tau / 3.0 - tau * tau * tau * tau / 45.0;
+    return tau * Coth(tau);
+}
+
 // Below this |1 − e^{−2γℓ}| the nodal solution of the admittance two-port
 // loses about ε/|1 − e^{−2γℓ}|² (its determinant is a difference of terms of
 // that size), at this bound about 100·ε.
@@ -108,16 +115,19 @@ constexpr double kMinTwoPortDenominator = 0.1;
 // carries the shield's as well, so
 //   z(s, s) += Zoo,  z(s, e) = z(e, s) += Zoo − Zt,  z(e, f) += Zii + Zoo − 2·Zt
 // for every pair e, f of enclosed conductors, the mutual entries as much as
-// the diagonal ones. At DC (Zii = Zoo = Zt = R) a coax's loop is then
+// the diagonal ones. At DC (Zii = Zoo = Zt = R0) a coax's loop is then
 // R_inner + R_shield and a shield current drives Zt per metre into the inner
-// circuit. Both surface impedances are the shield's own resistance R (R0 up to
-// the wall's corner wg, R0·sqrt(ω/wg)·(1 + j) above it): it is known for tubes,
-// braids and measured shields alike, where the tube formulas would need a
-// wall the measured shields do not describe.
+// circuit. Zii and Zoo come from the diffusion through the wall
+// (ShieldWallImpedances) for every kind of shield: a tube's with its radii; a
+// braid's from the equivalent wall of its wires, the wire diameter thick, that
+// its Zt's resistive part diffuses through (its hole inductance couples the
+// circuits, so it stays in Zt alone); a measured shield's from the wall data
+// its row gives (ωg = ∞ without them: R0, the file's resistance at its lowest
+// frequency, at every frequency).
 struct ShieldTerm {
     Eigen::Index cs;                    // the shield's conductor (0-based)
     std::vector<Eigen::Index> enclosed; // every conductor inside it, nested ones too
-    cd R, Zt;                           // Zt as passed: the negated transfer impedance
+    cd Zii, Zoo, Zt; // Zt as passed: the negated transfer impedance
 };
 
 // The conductors inside shield `cs` (1-based): its own block and, through every
@@ -149,7 +159,8 @@ std::vector<Eigen::Index> EnclosedConductors(int cs, const Eigen::VectorXd& blke
 std::vector<ShieldTerm> ShieldTerms(const Eigen::VectorXd& blkend, const Eigen::VectorXd& skrmdat1,
                                     const std::vector<bool>& Ktr, const Eigen::RowVectorXcd& Zt,
                                     const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, double w,
-                                    Eigen::Index n, const std::vector<int>& blockShield) {
+                                    Eigen::Index n, const std::vector<int>& blockShield,
+                                    const Eigen::MatrixXd& wallRadii) {
     std::vector<ShieldTerm> terms;
     if (Zt.size() == 0)
         return terms;
@@ -163,8 +174,11 @@ std::vector<ShieldTerm> ShieldTerms(const Eigen::VectorXd& blkend, const Eigen::
                 Fail("Cable: which shield encloses which of its " +
                      std::to_string(blkend.size() - 1) +
                      " shield blocks is not known, so the transfer impedances cannot be placed");
-            const cd R = wg(i) < w ? R0(i) * std::sqrt(w / wg(i)) * cd(1, 1) : cd(R0(i));
-            terms.push_back({cs - 1, EnclosedConductors(int(cs), blkend, blockShield), R, Zt(k)});
+            const bool tube = wallRadii.rows() > i && wallRadii.cols() >= 2;
+            const WallImpedances z = ShieldWallImpedances(w, R0(i), wg(i), tube ? wallRadii(i, 0) : 0,
+                                                          tube ? wallRadii(i, 1) : 0);
+            terms.push_back(
+                {cs - 1, EnclosedConductors(int(cs), blkend, blockShield), z.inner, z.outer, Zt(k)});
         }
         ++k;
     }
@@ -175,24 +189,37 @@ std::vector<ShieldTerm> ShieldTerms(const Eigen::VectorXd& blkend, const Eigen::
 // diagonal entry is its resistance, set with the internal impedances).
 void AddShieldTerms(Eigen::MatrixXcd& z, const std::vector<ShieldTerm>& terms) {
     for (const ShieldTerm& t : terms) {
-        const cd Zii = t.R, Zoo = t.R;
         for (Eigen::Index e : t.enclosed) {
-            z(e, t.cs) += Zoo + t.Zt;
-            z(t.cs, e) += Zoo + t.Zt;
+            z(e, t.cs) += t.Zoo + t.Zt;
+            z(t.cs, e) += t.Zoo + t.Zt;
             for (Eigen::Index f : t.enclosed)
-                z(e, f) += Zii + Zoo + 2.0 * t.Zt;
+                z(e, f) += t.Zii + t.Zoo + 2.0 * t.Zt;
         }
     }
 }
 
 } // namespace
 
+WallImpedances ShieldWallImpedances(double w, double R0, double wg, double a, double b) {
+    const cd T = std::isfinite(wg) && wg > 0 ? TauCoth(cd(1, 1) * std::sqrt(w / wg)) : cd(1);
+    if (!(a > 0 && b > a))
+        return {R0 * T, R0 * T};
+    // Each surface: R0·T·sqrt(r'/r) less (plus) its curvature term R0·sqrt(r'/r)·d/(2r),
+    // Schelkunoff's γ/(2πσr)·(1 ∓ 1/(2γr)) once the skin is thin, and a remainder
+    // that fades as 1/T and brings the DC value to R0, the transfer resistance.
+    const double d = b - a;
+    auto surface = [&](double s, double curvature) {
+        return R0 * (s * (T - curvature) + (1.0 - s * (1.0 - curvature)) / T);
+    };
+    return {surface(std::sqrt(b / a), d / (2 * a)), surface(std::sqrt(a / b), -d / (2 * b))};
+}
+
 ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
                   const Eigen::VectorXd& skrmdat1, const std::vector<bool>& Ktr,
                   const Eigen::MatrixXd& Kpar4, double Kpar5, double Kpar6, double Kpar7,
                   const Eigen::MatrixXd& Kpar9, cd jw, const Eigen::RowVectorXcd& Zt,
                   const Eigen::VectorXd& R0, const Eigen::VectorXd& wg, bool groundPlane,
-                  const std::vector<int>& blockShield) {
+                  const std::vector<int>& blockShield, const Eigen::MatrixXd& wallRadii) {
     const Eigen::Index n = Kpar4.rows();
     const double w = jw.imag();
     const Eigen::Index nOut = blkend.size() ? Eigen::Index(blkend(0)) : n;
@@ -218,9 +245,9 @@ ModalRecord berYc(const LineParams& strcY, const Eigen::VectorXd& blkend,
     }
     Eigen::MatrixXcd z = jw * strcY.Lt;
     const std::vector<ShieldTerm> terms =
-        ShieldTerms(blkend, skrmdat1, Ktr, Zt, R0, wg, w, n, blockShield);
+        ShieldTerms(blkend, skrmdat1, Ktr, Zt, R0, wg, w, n, blockShield, wallRadii);
     for (const ShieldTerm& t : terms)
-        zw(t.cs) = t.R;
+        zw(t.cs) = t.Zoo;
     z.diagonal() += zw;
     if (mark)
         z.topLeftCorner(nOut, nOut) += zg;
@@ -272,7 +299,7 @@ ModalRecord pardata2Y(cd jw, const Kpar& par, const Eigen::RowVectorXcd& Zt, dou
         }
     } else if (full) {
         r = berYc(rec, blkend, skrmdat1, Ktr, par.conductors, K5, K6, K7, par.groundDistance, jw,
-                  Zt, R0, wg, par.groundPlane, par.blockShield);
+                  Zt, R0, wg, par.groundPlane, par.blockShield, par.wallRadii);
     } else {
         const Eigen::Index nOut = blkend.size() ? Eigen::Index(blkend(0)) : rec.Ct.rows();
         r = berYc(rec, blkend.head(std::min<Eigen::Index>(1, blkend.size())), {}, {},

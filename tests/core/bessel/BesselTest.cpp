@@ -69,10 +69,10 @@ double parse(std::string_view field) {
     return v;
 }
 
-// J0 and J1 from scipy, computed now by the script beside this test.
-std::vector<Reference> scipyReferences() {
+// The lines of numbers a reference script beside this test prints now.
+std::vector<std::vector<double>> scriptRows(const char* script) {
     const std::string command =
-        "/usr/bin/python3 '" YRLA_SOURCE_DIR "/tests/core/bessel/scipy_bessel.py' 2>&1";
+        std::string("/usr/bin/python3 '" YRLA_SOURCE_DIR "/tests/core/bessel/") + script + "' 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return {};
@@ -84,73 +84,78 @@ std::vector<Reference> scipyReferences() {
         ADD_FAILURE() << "the reference script failed:\n" << text;
         return {};
     }
-    std::vector<Reference> refs;
+    std::vector<std::vector<double>> rows;
     std::string_view rest = text;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        double v[6];
-        int count = 0;
-        while (!line.empty() && count < 6) {
+        std::vector<double> v;
+        while (!line.empty()) {
             const std::size_t blank = line.find(' ');
-            v[count++] = parse(line.substr(0, blank));
+            v.push_back(parse(line.substr(0, blank)));
             line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
         }
-        if (count == 6)
-            refs.push_back({{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}});
+        rows.push_back(std::move(v));
     }
+    return rows;
+}
+
+// J0 and J1 from scipy, computed now by the script beside this test.
+std::vector<Reference> scipyReferences() {
+    std::vector<Reference> refs;
+    for (const std::vector<double>& v : scriptRows("scipy_bessel.py"))
+        if (v.size() == 6)
+            refs.push_back({{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}});
     return refs;
 }
 
-// The error of the approximation, absolute on the real axis and relative to
-// the size of J near x, e^|Im x|/sqrt(|x|), off it, by region: the rational form is fitted on the
-// real axis and loses accuracy off it as |x| approaches 8.
+// The error, absolute on the real axis and relative to the size of J near x,
+// e^|Im x|/sqrt(|x|), off it: the same few parts in 1e15 everywhere, also
+// where the rational form of a real-axis fit lost up to 1e-3 off the axis.
 TEST(Bessel, AgreesWithScipyOverTheComplexPlane) {
     const std::vector<Reference> refs = scipyReferences();
     ASSERT_GT(refs.size(), 900u);
-    const struct {
-        const char* name;
-        double from, to, tol;
-        bool realAxis;
-    } regions[] = {
-        {"real axis", 0, 1e9, 1e-8, true}, {"|x| <= 2", 0, 2, 2e-7, false},
-        {"|x| <= 4", 2, 4, 1e-5, false},   {"|x| <= 8", 4, 8, 1e-2, false},
-        {"|x| > 8", 8, 1e9, 5e-7, false},
-    };
-    for (const auto& region : regions) {
-        SCOPED_TRACE(region.name);
-        int checked = 0;
-        for (const Reference& r : refs) {
-            const double m = std::abs(r.x);
-            if ((r.x.imag() == 0) != region.realAxis || m < region.from ||
-                (m >= region.to && !(m == 0 && region.to > 0)) ||
-                (region.from > 0 && m <= region.from))
-                continue;
-            const double scale = region.realAxis
-                                     ? 1.0
-                                     : std::exp(std::abs(r.x.imag())) / std::max(1.0, std::sqrt(m));
-            EXPECT_LT(std::abs(besj0(r.x) - r.j0), region.tol * scale) << r.x;
-            EXPECT_LT(std::abs(besj1(r.x) - r.j1), region.tol * scale) << r.x;
-            ++checked;
+    for (const Reference& r : refs) {
+        const double m = std::abs(r.x);
+        const double scale = r.x.imag() == 0 ? 1.0
+                                             : std::exp(std::abs(r.x.imag())) / std::max(1.0, std::sqrt(m));
+        EXPECT_LT(std::abs(besj0(r.x) - r.j0), 1e-13 * scale) << r.x;
+        EXPECT_LT(std::abs(besj1(r.x) - r.j1), 1e-13 * scale) << r.x;
+        if (r.x.imag() == 0) { // the real functions are the complex ones on the axis
+            EXPECT_LT(std::abs(besj0(r.x.real()) - r.j0.real()), 1e-13) << r.x;
+            EXPECT_LT(std::abs(besj1(r.x.real()) - r.j1.real()), 1e-13) << r.x;
         }
-        EXPECT_GT(checked, 20);
     }
 }
 
-TEST(Bessel, RationalFormUpToEightAndItsValueAtZero) {
-    EXPECT_DOUBLE_EQ(besj0(0.0), 57568490574.0 / 57568490411.0);
+// Against 40-digit values on both sides of every modulus where a method ends
+// (8, 25), from 1e-7 to 400 and on the skin-effect ray up to |Im x| = 1e6
+// (the ratio alone): 1e-12 relative, no step. On the real axis, whose J have
+// zeros, relative to the size of J there.
+TEST(Bessel, HighPrecisionValuesOnBothSidesOfEverySwitch) {
+    const std::vector<std::vector<double>> rows = scriptRows("mpmath_bessel.py");
+    ASSERT_GT(rows.size(), 80u);
+    int ratios = 0;
+    for (const std::vector<double>& v : rows) {
+        ASSERT_EQ(v.size(), 8u);
+        const Complex x(v[0], v[1]), j0(v[2], v[3]), j1(v[4], v[5]), ratio(v[6], v[7]);
+        SCOPED_TRACE(x);
+        const bool axis = x.imag() == 0 && x.real() > 1;
+        const double size = std::max(std::abs(j0), std::abs(j1));
+        if (std::abs(x.imag()) <= 700) {
+            EXPECT_LT(std::abs(besj0(x) - j0), 1e-12 * (axis ? size : std::abs(j0)));
+            EXPECT_LT(std::abs(besj1(x) - j1), 1e-12 * (axis ? size : std::abs(j1)));
+        }
+        if (!axis) {
+            EXPECT_LT(std::abs(bessel::besj0j1(x) / ratio - 1.0), 1e-12);
+            ++ratios;
+        }
+    }
+    EXPECT_GT(ratios, 60);
+    EXPECT_EQ(besj0(0.0), 1.0);
     EXPECT_EQ(besj1(0.0), 0.0);
-    const double above = std::nextafter(8.0, 9.0);
-    EXPECT_NEAR(besj0(8.0), 0.1716508065, 1e-10);
-    EXPECT_NEAR(besj1(8.0), 0.2346363418, 1e-10);
-    EXPECT_NEAR(besj0(above), 0.1716508073, 1e-10);
-    EXPECT_NEAR(besj1(above), 0.2346363466, 1e-10);
-    // An element of modulus exactly 8 off the axis also takes the rational form.
-    const Complex onCircle = std::polar(8.0, 0.3);
-    const Complex y = onCircle * onCircle;
-    EXPECT_NE(besj0(onCircle), besj0(onCircle * (1 + 1e-15)));
-    EXPECT_NEAR(std::abs(besj0(onCircle) - besj0(Complex(std::sqrt(y)))), 0.0, 1e-12);
+    EXPECT_EQ(besj0(Complex(0)), 1.0);
 }
 
 TEST(Bessel, EvenAndOddInTheArgument) {

@@ -183,6 +183,25 @@ TEST(Excitation, RepeatedPulseSizesAndRefusals) {
             << c.message;
 }
 
+TEST(Excitation, RepeatedPulseWhoseTailsOutlastTheLimitIsRefusedAndOneJustWithinIsNot) {
+    // A double exponential falls by e^(−α·P) a period: with α·P of about
+    // ln(2)·(1 ms / half-width) its tails reach 0.0015 of the peak after
+    // ln(1/0.0015)/(α·P) periods, ~9.4 half-widths per ms.
+    const std::string limit = "do not decay within 1e+05 periods";
+    for (double halfWidth : {1e8, 16777217.0, 1e10, 255.0}) {
+        SCOPED_TRACE(halfWidth);
+        const std::string m =
+            MessageOf([&] { reppulsgenerator(1e3, 100, {1, 1, 1e-5, halfWidth, 0, 0, 1e3}, {}); });
+        EXPECT_NE(m.find(limit), std::string::npos) << m;
+    }
+    // 5 s: about 47,000 periods, within the limit. The line at 0 Hz is the
+    // folded train over one period, the whole pulse's area: with a 10 µs rise
+    // e^(−αt), α = ln 2/5 s, 5/ln 2 s, less the 0.15 % beyond the last tail.
+    const Eigen::RowVectorXcd z = reppulsgenerator(1e3, 100, {1, 1, 1e-5, 5.0, 0, 0, 1e3}, {});
+    ASSERT_GT(z.size(), 0);
+    EXPECT_NEAR(z(0).real() / (5 / std::log(2.0)), 1 - 0.0015, 1e-3) << z(0);
+}
+
 TEST(Excitation, RepeatedTimeDataKeepItsValues) {
     // A 0.2 V triangle from a data file: no sample is lifted to 1, and the lines
     // are those of the same triangle as a trapezoid without a top.

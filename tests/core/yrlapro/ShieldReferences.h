@@ -2,8 +2,9 @@
 // Textbook references for shielded lines, written apart from the cable models:
 // the internal impedance of a round wire (Bessel J of complex argument by its
 // power series), the inner-surface impedance of a tube (Schelkunoff, modified
-// Bessel functions by their large-argument expansions), the thin-wall shield
-// resistance and transfer impedance, and the chain-parameter solution of a
+// Bessel functions by their large-argument expansions), the exact tube and
+// wire at any frequency (40 digits, from the script beside these tests), the
+// thin-wall transfer impedance, and the chain-parameter solution of a
 // shielded line written in its inner and outer circuits' own variables.
 #include "core/yrlapro/LineModels.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <numbers>
 #include <string>
@@ -90,25 +92,58 @@ inline cd TubeInnerSurfaceImpedance(double w, double sigma, double a, double b) 
 }
 
 // The thin wall of a shield: resistance R0 over the geometric-mean radius,
-// corner ωg where the skin depth is the wall; up to ωg the wall passes R0,
-// above it the skin's R0·sqrt(ω/ωg)·(1 + j).
+// corner ωg where the skin depth is the wall.
 struct ThinWall {
     double R0, wg;
 };
 inline ThinWall Wall(double sigma, double a, double d) {
     return {1 / (2 * kPi * sigma * d * std::sqrt(a * (a + d))), 2 / (kMu0 * sigma * d * d)};
 }
-inline cd ShieldResistanceOf(double w, double R0, double wg) {
-    return w > wg ? R0 * std::sqrt(w / wg) * cd(1, 1) : cd(R0);
-}
-inline cd ShieldResistance(double w, double sigma, double a, double d) {
-    const ThinWall t = Wall(sigma, a, d);
-    return ShieldResistanceOf(w, t.R0, t.wg);
-}
 // A homogeneous wall's transfer impedance, R0·τ/sinh τ, τ = (1 + j)·sqrt(ω/ωg).
 inline cd TubeTransferImpedance(double w, double R0, double wg) {
     const cd tau = cd(1, 1) * std::sqrt(w / wg);
     return w == 0 ? cd(R0) : R0 * tau / std::sinh(tau);
+}
+
+// A wall's three impedances per metre: its inner and outer surfaces (each
+// circuit's return) and its transfer impedance.
+struct WallTerms {
+    cd Zii, Zoo, Zt;
+};
+
+// The exact tube a < r < b and the round wire inside it at each frequency:
+// Schelkunoff's surface and transfer impedances and the wire's Bessel
+// impedance, from the 40-digit script beside these tests.
+struct ExactLine {
+    double f;
+    WallTerms wall;
+    cd Zwire;
+};
+inline std::vector<ExactLine> ExactTubeAndWire(double sigmaTube, double a, double b,
+                                               double sigmaWire, double aWire,
+                                               const std::vector<double>& freqs) {
+    std::string command = "/usr/bin/python3 '" YRLA_SOURCE_DIR
+                          "/tests/core/yrlapro/tube_reference.py'";
+    char number[40];
+    for (double v : {sigmaTube, a, b, sigmaWire, aWire}) {
+        std::snprintf(number, sizeof number, " %.17g", v);
+        command += number;
+    }
+    for (double f : freqs) {
+        std::snprintf(number, sizeof number, " %.17g", f);
+        command += number;
+    }
+    std::vector<ExactLine> out;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    double v[9];
+    while (std::fscanf(pipe, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3],
+                       &v[4], &v[5], &v[6], &v[7], &v[8]) == 9)
+        out.push_back({v[0], {cd(v[1], v[2]), cd(v[3], v[4]), cd(v[5], v[6])}, cd(v[7], v[8])});
+    if (::pclose(pipe) != 0)
+        out.clear();
+    return out;
 }
 
 // Conductor voltages referred to the plane from the circuits' own: the shield's
@@ -138,12 +173,12 @@ inline Eigen::MatrixXcd Expm(const Eigen::MatrixXcd& A) {
 // A line of one shield around m wires in the circuits' own variables: the
 // outer circuit (shield against the plane) Zo, Yo; the inner circuit (the
 // wires against the shield) Zi, Yi; the wires' own impedances Zk; the wall's
-// surface impedance (the same inside and out) and its transfer impedance.
+// inner and outer surface impedances and its transfer impedance.
 struct Circuits {
     cd Zo, Yo;
     Eigen::MatrixXcd Zi, Yi;
     Eigen::VectorXcd Zk; // empty: perfect wires
-    cd Zwall, Zt;
+    WallTerms wall;
 };
 
 // The complete system's per-metre L and C (shield first, referred to the
@@ -154,10 +189,9 @@ inline std::array<Eigen::MatrixXd, 2> SplitIntoCircuits(const LineParams& full) 
             Eigen::MatrixXd(T.transpose() * full.Ct.real() * T)};
 }
 
-// The circuits at ω of a cable of one tube shield around round wires of
-// conductivity sigmaWire and radius aWire, from its complete system's L and C.
-inline Circuits CircuitsOf(const LineParams& full, double w, double sigmaWire, double aWire,
-                           ThinWall wall) {
+// The circuits at ω of a cable of one shield around round wires of internal
+// impedance Zwire each, from its complete system's L and C.
+inline Circuits CircuitsOf(const LineParams& full, double w, cd Zwire, const WallTerms& wall) {
     const auto [L, C] = SplitIntoCircuits(full);
     const Eigen::Index m = L.rows() - 1;
     Circuits c;
@@ -165,23 +199,22 @@ inline Circuits CircuitsOf(const LineParams& full, double w, double sigmaWire, d
     c.Yo = cd(0, w * C(0, 0));
     c.Zi = cd(0, w) * L.bottomRightCorner(m, m).cast<cd>();
     c.Yi = cd(0, w) * C.bottomRightCorner(m, m).cast<cd>();
-    c.Zk = Eigen::VectorXcd::Constant(m, WireInternalImpedance(w, sigmaWire, aWire));
-    c.Zwall = ShieldResistanceOf(w, wall.R0, wall.wg);
-    c.Zt = TubeTransferImpedance(w, wall.R0, wall.wg);
+    c.Zk = Eigen::VectorXcd::Constant(m, Zwire);
+    c.wall = wall;
     return c;
 }
 
 // Per-metre matrices of the state [V_s, V'; I_o, I] with I_o the outer
 // circuit's current (the shield's own plus the wires'):
-//   −dV_s/dz = (Zo + Zwall)·I_o − Zt·ΣI,  −dV'/dz = (Zi + Zk + Zwall·1·1ᵀ)·I − Zt·I_o
+//   −dV_s/dz = (Zo + Zoo)·I_o − Zt·ΣI,  −dV'/dz = (Zi + Zk + Zii·1·1ᵀ)·I − Zt·I_o
 //   −dI_o/dz = Yo·V_s,                    −dI/dz  = Yi·V'
 inline std::array<Eigen::MatrixXcd, 2> CircuitMatrices(const Circuits& c) {
     const Eigen::Index m = c.Zi.rows(), n = m + 1;
     Eigen::MatrixXcd Z = Eigen::MatrixXcd::Zero(n, n), Y = Eigen::MatrixXcd::Zero(n, n);
-    Z(0, 0) = c.Zo + c.Zwall;
-    Z.row(0).tail(m).setConstant(-c.Zt);
-    Z.col(0).tail(m).setConstant(-c.Zt);
-    Z.bottomRightCorner(m, m) = c.Zi + Eigen::MatrixXcd::Constant(m, m, c.Zwall);
+    Z(0, 0) = c.Zo + c.wall.Zoo;
+    Z.row(0).tail(m).setConstant(-c.wall.Zt);
+    Z.col(0).tail(m).setConstant(-c.wall.Zt);
+    Z.bottomRightCorner(m, m) = c.Zi + Eigen::MatrixXcd::Constant(m, m, c.wall.Zii);
     if (c.Zk.size() == m)
         Z.bottomRightCorner(m, m).diagonal() += c.Zk;
     Y(0, 0) = c.Yo;
@@ -213,6 +246,27 @@ inline std::array<cd, 2> PairCrosstalk(const Circuits& c, double len, double R) 
     const Eigen::VectorXcd x0 = A.partialPivLu().solve(b);
     const Eigen::VectorXcd xl = Phi * x0;
     return {x0(2), xl(2)};
+}
+
+// A coax driven by 1 A into its wire at end 1, the shield grounded there and
+// open at end 2 (no outer current), the wire at end 2 on the shield through
+// R (0: shorted): the wire's voltage at end 1.
+inline cd CoaxInputVoltage(const Circuits& c, double len, double R) {
+    const auto [Z, Y] = CircuitMatrices(c);
+    Eigen::Matrix4cd M = Eigen::Matrix4cd::Zero();
+    M.topRightCorner(2, 2) = -Z;
+    M.bottomLeftCorner(2, 2) = -Y;
+    const Eigen::Matrix4cd Phi = Expm(M * len);
+    // State [V_s, V', I_o, I] at z = 0: V_s = 0, I = 1; at ℓ: I_o = 0, V' = R·I.
+    Eigen::Matrix4cd A = Eigen::Matrix4cd::Zero();
+    Eigen::Vector4cd b = Eigen::Vector4cd::Zero();
+    A(0, 0) = 1;
+    A(1, 3) = 1;
+    b(1) = 1;
+    A.row(2) = Phi.row(2);
+    A.row(3) = Phi.row(1) - R * Phi.row(3);
+    const Eigen::Vector4cd x0 = A.partialPivLu().solve(b);
+    return x0(1);
 }
 
 // A coax (one wire in the shield) lit by a field that drives E per metre,

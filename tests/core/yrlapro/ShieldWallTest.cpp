@@ -53,6 +53,48 @@ cd Loop(const Eigen::MatrixXcd& z, Eigen::Index a, Eigen::Index b) {
     return z(a, a) - z(a, b) - z(b, a) + z(b, b);
 }
 
+// The model's own wall terms, for the checks of how the two-port assembles
+// them (their values are checked against the exact tube below).
+WallTerms ModelWall(double w, double R0, double wg, double a, double b) {
+    const WallImpedances z = ShieldWallImpedances(w, R0, wg, a, b);
+    return {z.inner, z.outer, TubeTransferImpedance(w, R0, wg)};
+}
+
+TEST(ShieldWall, SurfaceImpedancesMeetSchelkunoffsTubeFromDcToThickWalls) {
+    // From DC through the corner (skin depth = wall) to walls 100 skin depths
+    // thick. With its radii the wall meets the exact tube within 1e-3 where
+    // d/a ≤ 0.05, at DC to the annulus' (d/a)²/8 from R0; the flat form R0·τ·coth τ
+    // does for a foil (d/a = 1e-3) and is off by d/(2a) at high frequency.
+    struct Case {
+        double sigma, a, d;
+        bool radii;
+        double tol;
+    };
+    const Case cases[] = {
+        {5.8e7, 10e-3, 0.1e-3, true, 1e-4}, {5.8e7, 3e-3, 0.1e-3, true, 2e-4},
+        {1e6, 5e-3, 0.25e-3, true, 1e-3},   {5.8e7, 100e-3, 0.1e-3, false, 1e-3},
+        // The coaxes of the runs, d/a = 1/6 and 1/10: the DC part (d/a)²/8.
+        {5.8e7, kCoaxA, kCoaxWall, true, 3.5e-3}, {5.8e7, 2e-3, 0.2e-3, true, 1.5e-3},
+    };
+    const double ratios[] = {0, 0.01, 0.3, 1, 2, 3, 10, 100, 1e4};
+    for (const Case& c : cases) {
+        const ThinWall t = Wall(c.sigma, c.a, c.d);
+        std::vector<double> freqs;
+        for (double r : ratios)
+            freqs.push_back(r * t.wg / (2 * std::numbers::pi));
+        const std::vector<ExactLine> exact =
+            ExactTubeAndWire(c.sigma, c.a, c.a + c.d, 1, 1, freqs);
+        ASSERT_EQ(exact.size(), freqs.size());
+        for (size_t k = 0; k < freqs.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "a " << c.a << ", d " << c.d << ", ω/ωg " << ratios[k]);
+            const WallImpedances z = ShieldWallImpedances(2 * std::numbers::pi * freqs[k], t.R0, t.wg,
+                                                          c.radii ? c.a : 0, c.radii ? c.a + c.d : 0);
+            EXPECT_LT(std::abs(z.inner / exact[k].wall.Zii - 1.0), c.tol) << z.inner;
+            EXPECT_LT(std::abs(z.outer / exact[k].wall.Zoo - 1.0), c.tol) << z.outer;
+        }
+    }
+}
+
 TEST(ShieldWall, CoaxLoopResistanceIsInnerPlusShield) {
     // At 1 Hz both conductors carry their DC resistance: the loop is the sum.
     // The shield's reference is the thin tube of geometric-mean radius (its
@@ -62,13 +104,18 @@ TEST(ShieldWall, CoaxLoopResistanceIsInnerPlusShield) {
     const GeometryCable c = FromRows(CoaxRows(5.8e7), jw);
     const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 10, 1));
     const double inner = WireDcResistance(kCoaxInner, 5.8e7);
-    const double tube = Wall(5.8e7, kCoaxA, kCoaxWall).R0;
+    const double wall = Wall(5.8e7, kCoaxA, kCoaxWall).R0;
     const double annulus = 1 / (std::numbers::pi * 5.8e7 * (std::pow(kCoaxA + kCoaxWall, 2) - kCoaxA * kCoaxA));
     const double loop = Loop(z, 1, 0).real();
-    EXPECT_NEAR(loop / (inner + tube), 1, 1e-4) << loop;
+    EXPECT_NEAR(loop / (inner + wall), 1, 1e-4) << loop;
     EXPECT_NEAR(loop / (inner + annulus), 1, 1e-3) << loop;
-    // Loop inductance: the coax's μ0/2π·ln(b/a) and the inner wire's μ0/8π.
-    const double L = kMu0 / (2 * std::numbers::pi) * std::log(kCoaxA / kCoaxInner) + kMu0 / (8 * std::numbers::pi);
+    // Loop inductance: the coax's μ0/2π·ln(b/a), the inner wire's μ0/8π and
+    // the wall's own, the exact tube's Im Zaa/ω (a twentieth of the loop's).
+    const std::vector<ExactLine> tube =
+        ExactTubeAndWire(5.8e7, kCoaxA, kCoaxA + kCoaxWall, 5.8e7, kCoaxInner, {1.0});
+    ASSERT_EQ(tube.size(), 1u);
+    const double L = kMu0 / (2 * std::numbers::pi) * std::log(kCoaxA / kCoaxInner) +
+                     kMu0 / (8 * std::numbers::pi) + tube[0].wall.Zii.imag() / jw.imag();
     EXPECT_NEAR(Loop(z, 1, 0).imag() / jw.imag() / L, 1, 1e-3);
 }
 
@@ -77,8 +124,12 @@ TEST(ShieldWall, CoaxLoopAtOneMegahertzIsBesselPlusTheTubesInnerSurface) {
     const cd jw(0, w);
     const GeometryCable c = FromRows(CoaxRows(5.8e7), jw);
     const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 10, 1));
-    const cd want = WireInternalImpedance(w, 5.8e7, kCoaxInner) +
-                    TubeInnerSurfaceImpedance(w, 5.8e7, kCoaxA, kCoaxA + kCoaxWall);
+    const std::vector<ExactLine> exact =
+        ExactTubeAndWire(5.8e7, kCoaxA, kCoaxA + kCoaxWall, 5.8e7, kCoaxInner, {f});
+    ASSERT_EQ(exact.size(), 1u);
+    const cd want = exact[0].Zwire + exact[0].wall.Zii;
+    EXPECT_NEAR(std::abs(TubeInnerSurfaceImpedance(w, 5.8e7, kCoaxA, kCoaxA + kCoaxWall) /
+                         exact[0].wall.Zii - 1.0), 0, 2e-3);
     // The references themselves against the skin-depth limits: a wire many
     // skin depths thick, R_dc·(a/2δ + 1/4); a tube's inner surface at 100 MHz,
     // the flat surface resistance over its circumference.
@@ -90,7 +141,9 @@ TEST(ShieldWall, CoaxLoopAtOneMegahertzIsBesselPlusTheTubesInnerSurface) {
     EXPECT_NEAR(TubeInnerSurfaceImpedance(wHigh, 5.8e7, kCoaxA, kCoaxA + kCoaxWall).real() /
                     (rs / (2 * std::numbers::pi * kCoaxA)),
                 1, 5e-3);
-    EXPECT_NEAR(Loop(z, 1, 0).real() / want.real(), 1, 0.02) << Loop(z, 1, 0);
+    // The whole loop impedance, its inductance included, to the exact tube's.
+    const cd Lc(0, w * (kMu0 / (2 * std::numbers::pi) * std::log(kCoaxA / kCoaxInner)));
+    EXPECT_NEAR(std::abs((Loop(z, 1, 0) - Lc) / want - 1.0), 0, 1e-3) << Loop(z, 1, 0);
 }
 
 // Three conductors, each the shield of the next: the outer wall S1, an
@@ -104,7 +157,8 @@ TEST(ShieldWall, NestedShieldsEachCloseTheirOwnLoop) {
     // Numbering: S1, then S1's block (S2), then S2's block (C1). The loop of
     // C1 against S2 is S2's inner surface alone (C1 is perfect), whatever S1
     // does; that of S2 against S1 is S2's outer and S1's inner surface. At
-    // 100 kHz S1's wall (corner 7 kHz) no longer passes its current through.
+    // 100 kHz S1's wall (corner 437 kHz) begins to keep its current on its
+    // inner surface; at 10 MHz both walls are many skin depths thick.
     for (double f : {1.0, 1e5, 1e7}) {
         SCOPED_TRACE(f);
         const double w = 2 * std::numbers::pi * f;
@@ -112,15 +166,18 @@ TEST(ShieldWall, NestedShieldsEachCloseTheirOwnLoop) {
         const GeometryCable c = FromRows(NestedRows(), jw);
         ASSERT_EQ(c.Zt.size(), 2);
         const Eigen::MatrixXcd z = SeriesImpedance(pardata2Y(jw, *c.k.par, c.Zt, 5, 1));
-        const cd R1 = ShieldResistance(w, 5.8e7, 0.003, 0.0001);
-        const cd R2 = ShieldResistance(w, 1e7, 0.0015, 0.0001);
+        // The exact tubes' surfaces: S2's inner one, S2's outer and S1's inner.
+        const std::vector<ExactLine> s1 = ExactTubeAndWire(5.8e7, 0.003, 0.0031, 1, 1, {f});
+        const std::vector<ExactLine> s2 = ExactTubeAndWire(1e7, 0.0015, 0.0016, 1, 1, {f});
+        ASSERT_EQ(s1.size() + s2.size(), 2u);
+        const cd R2 = s2[0].wall.Zii, Router = s2[0].wall.Zoo + s1[0].wall.Zii;
         const double L21 = kMu0 / (2 * std::numbers::pi) * std::log(0.003 / 0.0016);
         const double L12 = kMu0 / (2 * std::numbers::pi) * std::log(0.0015 / 0.0005);
         const cd inner = Loop(z, 2, 1), outer = Loop(z, 1, 0);
         EXPECT_NEAR(inner.real() / R2.real(), 1, 1e-3) << inner;
         EXPECT_NEAR(inner.imag() / (w * L12 + R2.imag()), 1, 1e-3) << inner;
-        EXPECT_NEAR(outer.real() / (R1 + R2).real(), 1, 1e-3) << outer;
-        EXPECT_NEAR(outer.imag() / (w * L21 + (R1 + R2).imag()), 1, 1e-3) << outer;
+        EXPECT_NEAR(outer.real() / Router.real(), 1, 1e-3) << outer;
+        EXPECT_NEAR(outer.imag() / (w * L21 + Router.imag()), 1, 1e-3) << outer;
     }
 }
 
@@ -160,6 +217,7 @@ struct PairCircuits {
         p.conductors << 5.8e7, 1, 2e-3, 1e9, 1, 3e-4, 1e9, 1, 3e-4;
         p.shields = Eigen::MatrixXd(2, 3);
         p.shields << 1, 0, wg, 4, 0, R0;
+        p.wallRadii = Eigen::RowVector2d(2e-3, 2.2e-3);
         p.epsGround = 1;
         p.muGround = 1;
         p.sigmaGround = 1e21;
@@ -171,8 +229,7 @@ struct PairCircuits {
         c.Yo = cd(0, w * Co);
         c.Zi = cd(0, w) * Li.cast<cd>();
         c.Yi = cd(0, w) * Ci.cast<cd>();
-        c.Zwall = ShieldResistanceOf(w, R0, wg);
-        c.Zt = TubeTransferImpedance(w, R0, wg);
+        c.wall = ModelWall(w, R0, wg, 2e-3, 2.2e-3);
         return c;
     }
 };
@@ -212,7 +269,7 @@ TEST(ShieldWall, PairCrosstalkThroughALossyShieldMeetsTheChainSolution) {
         const Circuits c = pair.At(w);
         const std::array<cd, 2> want = PairCrosstalk(c, len, 50);
         const std::array<cd, 2> got =
-            PairCrosstalkOfTheModel(pair.Record(), Eigen::RowVectorXcd::Constant(1, c.Zt), f, len);
+            PairCrosstalkOfTheModel(pair.Record(), Eigen::RowVectorXcd::Constant(1, c.wall.Zt), f, len);
         for (int e = 0; e < 2; ++e)
             EXPECT_LT(std::abs(got[size_t(e)] - want[size_t(e)]), 1e-6 * std::abs(want[size_t(e)]))
                 << (e ? "far end " : "near end ") << got[size_t(e)] << " against "
@@ -341,9 +398,12 @@ TEST(ShieldWall, PlaneWaveOnACoaxDrivesItsInnerCircuitThroughTheShield) {
         const Eigen::VectorXcd V = lu.solve(I);
         const std::array<cd, 4> got = {V(0), V(2), V(1) - V(0), V(3) - V(2)};
 
-        // The circuits from the cross-section's L and C, with the textbook losses.
+        // The circuits from the cross-section's L and C, with the wire's Bessel
+        // impedance and the wall's terms.
+        const ThinWall t = Wall(sigma, kCoaxA, kCoaxWall);
         const Circuits cc =
-            CircuitsOf(*k.par->full, w, 5.8e7, kCoaxInner, Wall(sigma, kCoaxA, kCoaxWall));
+            CircuitsOf(*k.par->full, w, WireInternalImpedance(w, 5.8e7, kCoaxInner),
+                       ModelWall(w, t.R0, t.wg, kCoaxA, kCoaxA + kCoaxWall));
         const std::array<cd, 4> want = LitCoax(cc, len, 2.0 * cd(0, w / kLight) * h, Rg, R);
         const char* what[4] = {"shield, end 1", "shield, end 2", "inner, end 1", "inner, end 2"};
         for (size_t e = 0; e < 4; ++e)

@@ -2,7 +2,8 @@
 // textbook references: a coax's loop resistance from its open and shorted
 // input impedances, a coax with a resistive shield grounded at both ends as a
 // divider (its shield's end on the ground itself or tied to it, in the time
-// run too), and a shielded pair's crosstalk through a lossy wall.
+// run too) that runs smoothly through its wall's corner, and a coax's input,
+// a shielded pair's crosstalk and a lit coax against the exact tube.
 #include "LineRuns.h"
 #include "NetworkFiles.h"
 #include "RunFixture.h"
@@ -10,6 +11,7 @@
 
 #include "core/yrlapro/LineModels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -49,8 +51,8 @@ constexpr const char* kToGround = " 1e-09 RG";
 // A unit step current into the coax's inner conductor at end 1 (node 1), the
 // shield grounded there (node 4); at end 2 the inner conductor open (node 3)
 // or on the shield (node 2), both held to ground by 1 TΩ only.
-std::string CoaxInput(bool shorted, const std::string& axis) {
-    const std::vector<std::string> rows = {"I 1 0 1 1 8 1 1e-08 0 0 0 0 I1",
+std::string CoaxInput(bool shorted, const std::string& axis, double load = 0) {
+    std::vector<std::string> rows = {"I 1 0 1 1 8 1 1e-08 0 0 0 0 I1",
                                            "A 1 1 A1",
                                            "A 2 1 A2",
                                            "R 2 1 2 0 1e12 RO2",
@@ -58,6 +60,8 @@ std::string CoaxInput(bool shorted, const std::string& axis) {
                                            "R 3 1 3 0 1e12 RO3",
                                            "A 4 1 A4",
                                            std::string("R 4 1 4 0") + kToGround};
+    if (load > 0) // the open end loaded: its wire on the shield through `load`
+        rows.push_back("R 3 1 2 1 " + Number(load) + " RM");
     return ComputationFile("flist", axis, 5, {"1 0 0"}, "0 1 2 3 4", rows) +
            CableBlock(shorted ? "4 1 2 2" : "4 1 2 3", 10, CoaxRows(5.8e7));
 }
@@ -75,17 +79,56 @@ TEST_F(ShieldedRunsTest, CoaxLoopResistanceFromItsOpenAndShortedRuns) {
     const Eigen::MatrixXcd shorted = Transfer(f);
     ASSERT_EQ(f.size(), 2);
     const double dc = WireDcResistance(kCoaxInner, 5.8e7) + Wall(5.8e7, kCoaxA, kCoaxWall).R0;
-    const double w1 = 2 * std::numbers::pi * 1e6;
-    const double skin = (WireInternalImpedance(w1, 5.8e7, kCoaxInner) +
-                         TubeInnerSurfaceImpedance(w1, 5.8e7, kCoaxA, kCoaxA + kCoaxWall))
-                            .real();
-    const double want[2] = {dc, skin}, tolerance[2] = {1e-3, 0.02};
+    const std::vector<ExactLine> exact =
+        ExactTubeAndWire(5.8e7, kCoaxA, kCoaxA + kCoaxWall, 5.8e7, kCoaxInner, {1e6});
+    ASSERT_EQ(exact.size(), 1u);
+    const double skin = (exact[0].Zwire + exact[0].wall.Zii).real();
+    const double want[2] = {dc, skin}, tolerance[2] = {1e-3, 2e-3};
     for (Eigen::Index k = 0; k < 2; ++k) {
         const cd Zsc = shorted(k, 0), Zoc = open(k, 0);
         const cd Z0 = std::sqrt(Zsc * Zoc);
         const cd gl = std::atanh(std::sqrt(Zsc / Zoc));
         const double R = (gl / 10.0 * Z0).real();
         EXPECT_NEAR(R / want[k], 1, tolerance[k]) << f(k) << " Hz: " << R << " ohm/m";
+    }
+}
+
+// Frequencies from 1 kHz to 30 MHz, four a decade, and both sides of the
+// copper wall's corner (69.9 kHz) and of |ka| = 8 of the coax's wire (690 kHz).
+std::vector<double> SweepToThirtyMegahertz() {
+    std::vector<double> f;
+    for (double e = 3; e <= 7.48; e += 0.25)
+        f.push_back(std::round(std::pow(10, e)));
+    for (double x : {69e3, 70e3, 689e3, 691e3, 3e7})
+        f.push_back(x);
+    std::sort(f.begin(), f.end());
+    return f;
+}
+
+TEST_F(ShieldedRunsTest, CoaxShortedAndMatchedMeetTheExactTubeFromOneKilohertzToThirtyMegahertz) {
+    // The reference: the cross-section's L and C with the exact tube's surface
+    // and transfer impedances and the wire's exact Bessel impedance, in the
+    // chain solution of both circuits. 1 A into the wire: its voltage at end 1.
+    const std::vector<double> freqs = SweepToThirtyMegahertz();
+    const std::vector<ExactLine> exact =
+        ExactTubeAndWire(5.8e7, kCoaxA, kCoaxA + kCoaxWall, 5.8e7, kCoaxInner, freqs);
+    ASSERT_EQ(exact.size(), freqs.size());
+    std::vector<std::string> files;
+    const Kpar par = geo2par(laskabel(CoaxRows(5.8e7), files));
+    const double Z0 = 60 / 1.5 * std::log(kCoaxA / kCoaxInner);
+    for (const double load : {0.0, Z0}) {
+        SCOPED_TRACE(load == 0 ? "shorted" : "matched");
+        ASSERT_EQ(Run(CoaxInput(load == 0, FrequencyList(freqs), load)), "");
+        Eigen::VectorXd f;
+        const Eigen::MatrixXcd V = Transfer(f);
+        ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
+        for (Eigen::Index k = 0; k < f.size(); ++k) {
+            const double w = 2 * std::numbers::pi * f(k);
+            const ExactLine& e = exact[size_t(k)];
+            const cd want = CoaxInputVoltage(CircuitsOf(*par.full, w, e.Zwire, e.wall), 10, load);
+            EXPECT_LT(std::abs(V(k, 0) / want - 1.0), 0.01)
+                << f(k) << " Hz: " << V(k, 0) << " against " << want;
+        }
     }
 }
 
@@ -123,6 +166,41 @@ TEST_F(ShieldedRunsTest, GroundedCoaxDividesAsItsInnerConductorAndNeverGains) {
         EXPECT_NEAR(std::abs(V(0, 1) / V(0, 0)) / dc, 1, 3e-3) << std::abs(V(0, 1) / V(0, 0));
         for (Eigen::Index k = 0; k < f.size(); ++k)
             EXPECT_LE(std::abs(V(k, 1) / V(k, 0)), 1) << f(k) << " Hz";
+    }
+}
+
+TEST_F(ShieldedRunsTest, GroundedCoaxRunsSmoothlyThroughTheWallsCornerAndTheWiresSkin) {
+    // 1 kHz steps across the resistive wall's corner (4.05 MHz), the copper
+    // wall's (69.9 kHz), a braid's (its wires' equivalent 0.2 mm wall,
+    // 109.2 kHz) and |ka| = 8 of the wire (690 kHz): the load voltage's second
+    // difference stays at the curve's own, below 1e-5 of its value.
+    std::vector<std::string> braid = CoaxRows(5.8e7);
+    braid[2] = "0 0.01 0.0015 0.00025 0 2.25 0 1 1 5.8e7 2 0.0001 30 16 8 S";
+    struct Sweep {
+        const char* name;
+        std::vector<std::string> rows;
+        double centre;
+    };
+    const Sweep sweeps[] = {{"1e6 S/m wall", CoaxRows(1e6), 4.0525e6},
+                            {"copper wall", CoaxRows(5.8e7), 69.5e3},
+                            {"braid", braid, 109.5e3},
+                            {"copper wall, wire's |ka| = 8", CoaxRows(5.8e7), 690e3}};
+    for (const Sweep& sw : sweeps) {
+        SCOPED_TRACE(sw.name);
+        std::vector<double> freqs;
+        for (int i = -10; i <= 10; ++i)
+            freqs.push_back(sw.centre + 1e3 * i);
+        std::string input = GroundedCoax(kGroundedCoaxLoad, "flist", FrequencyList(freqs), true);
+        const std::string from = CableBlock("3 1 0 2", 10, CoaxRows(1e6));
+        ASSERT_NE(input.find(from), std::string::npos);
+        input.replace(input.find(from), from.size(), CableBlock("3 1 0 2", 10, sw.rows));
+        ASSERT_EQ(Run(input), "");
+        Eigen::VectorXd f;
+        const Eigen::MatrixXcd V = Transfer(f);
+        ASSERT_EQ(f.size(), 21);
+        for (Eigen::Index k = 1; k + 1 < f.size(); ++k)
+            EXPECT_LT(std::abs(V(k + 1, 1) - 2.0 * V(k, 1) + V(k - 1, 1)), 1e-5 * std::abs(V(k, 1)))
+                << f(k) << " Hz";
     }
 }
 
@@ -180,11 +258,12 @@ std::string PairRun(const std::string& axis) {
            CableBlock("5 1 2 0 3 4", 2, PairRows());
 }
 
-TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
+TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheExactTubeFromOneKilohertzToThirtyMegahertz) {
     // The reference takes the cross-section's L and C (the lossless line),
-    // split into the outer and inner circuits, and adds the textbook losses:
-    // the wires' Bessel impedance, the wall's resistance in both circuits'
-    // loops and its transfer impedance between them.
+    // split into the outer and inner circuits, and adds the exact losses: the
+    // wires' Bessel impedance, the tube's inner surface in the inner circuit's
+    // loops, its outer surface in the outer one's, its transfer impedance
+    // between them (Schelkunoff).
     std::vector<std::string> files;
     const Kpar par = geo2par(laskabel(PairRows(), files));
     ASSERT_TRUE(par.full.has_value());
@@ -193,19 +272,25 @@ TEST_F(ShieldedRunsTest, ShieldedPairCrosstalkMeetsTheChainSolution) {
     ASSERT_LT(L.block(0, 1, 1, 2).norm(), 1e-9 * L.norm());
     ASSERT_LT(C.block(0, 1, 1, 2).norm(), 1e-9 * C.norm());
 
-    const std::vector<double> freqs = {1e3, 1e5, 1e6, 1e7};
+    std::vector<double> freqs = SweepToThirtyMegahertz();
+    for (double x : {108e3, 110e3}) // both sides of this wall's corner, 109.2 kHz
+        freqs.push_back(x);
+    std::sort(freqs.begin(), freqs.end());
+    const std::vector<ExactLine> exact = ExactTubeAndWire(5.8e7, 2e-3, 2.2e-3, 5.8e7, 0.3e-3, freqs);
+    ASSERT_EQ(exact.size(), freqs.size());
     ASSERT_EQ(Run(PairRun(FrequencyList(freqs))), "");
     Eigen::VectorXd f;
     const Eigen::MatrixXcd V = Transfer(f);
     ASSERT_EQ(V.cols(), 2);
+    ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
     for (Eigen::Index k = 0; k < f.size(); ++k) {
         SCOPED_TRACE(f(k));
         const double w = 2 * std::numbers::pi * f(k);
-        const Circuits c = CircuitsOf(*par.full, w, 5.8e7, 0.3e-3, Wall(5.8e7, 2e-3, 0.2e-3));
-        const std::array<cd, 2> want = PairCrosstalk(c, 2, 50);
-        for (Eigen::Index e = 0; e < 2; ++e)
-            EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
-                << (e ? "far end " : "near end ") << V(k, e) << " against " << want[size_t(e)];
+        const ExactLine& e = exact[size_t(k)];
+        const std::array<cd, 2> want = PairCrosstalk(CircuitsOf(*par.full, w, e.Zwire, e.wall), 2, 50);
+        for (Eigen::Index e2 = 0; e2 < 2; ++e2)
+            EXPECT_LT(std::abs(V(k, e2) / want[size_t(e2)] - 1.0), 0.01)
+                << (e2 ? "far end " : "near end ") << V(k, e2) << " against " << want[size_t(e2)];
     }
 }
 
@@ -224,27 +309,32 @@ std::string LitCoaxRun(const std::string& axis) {
     return s + "Topologi\r\n1\r\n0\r\n0\r\n0 180 0\r\n8 1 1e-08 0 0 0 0\r\n";
 }
 
-TEST_F(ShieldedRunsTest, PlaneWaveOnACoaxMeetsAgrawalsEquationsWithTheTransferImpedance) {
+TEST_F(ShieldedRunsTest, PlaneWaveOnACoaxMeetsAgrawalsEquationsWithTheExactTube) {
     // The reference solves the outer circuit (Agrawal's equations, the field
     // 2·jk·h per metre over the plane) and the inner circuit together, coupled
-    // through the wall; L and C are the cross-section's.
-    const std::vector<double> freqs = {1e4, 1e5, 1e6, 5e6};
+    // through the exact tube's wall; L and C are the cross-section's. Below
+    // and above the wall's corner (4.05 MHz).
+    const std::vector<double> freqs = {1e4, 1e5, 1e6, 3e6, 4.0e6, 4.1e6, 5e6, 1e7};
     ASSERT_EQ(Run(LitCoaxRun(FrequencyList(freqs))), "");
     Eigen::VectorXd f;
     const Eigen::MatrixXcd V = Transfer(f);
     ASSERT_EQ(V.cols(), 4);
+    ASSERT_EQ(f.size(), Eigen::Index(freqs.size()));
+    const std::vector<ExactLine> exact =
+        ExactTubeAndWire(1e6, kCoaxA, kCoaxA + kCoaxWall, 5.8e7, kCoaxInner, freqs);
+    ASSERT_EQ(exact.size(), freqs.size());
     std::vector<std::string> files;
     const Kpar par = geo2par(laskabel(CoaxRows(1e6), files));
     for (Eigen::Index k = 0; k < f.size(); ++k) {
         SCOPED_TRACE(f(k));
         const double w = 2 * std::numbers::pi * f(k);
-        const Circuits c =
-            CircuitsOf(*par.full, w, 5.8e7, kCoaxInner, Wall(1e6, kCoaxA, kCoaxWall));
+        const ExactLine& e = exact[size_t(k)];
+        const Circuits c = CircuitsOf(*par.full, w, e.Zwire, e.wall);
         const std::array<cd, 4> want = LitCoax(c, 10, 2.0 * cd(0, w / kLight) * 0.01, 50, 50);
         // Points: shield at end 1 and 2, wire against shield at end 1 and 2.
-        for (Eigen::Index e = 0; e < 4; ++e)
-            EXPECT_LT(std::abs(V(k, e) - want[size_t(e)]), 1e-5 * std::abs(want[size_t(e)]))
-                << "point " << e + 1 << ": " << V(k, e) << " against " << want[size_t(e)];
+        for (Eigen::Index p = 0; p < 4; ++p)
+            EXPECT_LT(std::abs(V(k, p) / want[size_t(p)] - 1.0), 0.01)
+                << "point " << p + 1 << ": " << V(k, p) << " against " << want[size_t(p)];
     }
 }
 

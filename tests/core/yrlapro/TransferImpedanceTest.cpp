@@ -9,6 +9,7 @@
 #include "platform/matrix/Numerics.h"
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace yrlapro::test::transfer_impedance_test {
@@ -377,6 +378,31 @@ TEST_F(ShieldedCableRunTest, FileShieldDrivesHalfOfLZtIAcrossEachEnd) {
         EXPECT_NEAR(std::abs(cd(0.01, 2 * kPi * f(i, 0) * 1e-9)) / 2, want[i], 1e-6);
         for (Eigen::Index end = 0; end < 2; ++end)
             EXPECT_NEAR(std::abs(v(i, end)), want[i], 0.005 * want[i]) << "end " << end + 1;
+    }
+}
+
+TEST_F(ShieldedCableRunTest, MeasuredShieldsWallResistanceIsItsFilesLowestFrequencys) {
+    // 10 mΩ/m at 100 Hz rising to 0.3 Ω/m at 1 MHz: whatever frequencies a run
+    // takes, the wall's DC resistance is the file's lowest-frequency one (the
+    // run's first frequency gave 0.3 Ω/m to a run from 1 MHz on).
+    const std::filesystem::path file = Write("rising.ztr", "100 0.01 0\r\n1e6 0.3 0.1\r\n");
+    std::vector<std::string> names;
+    kabeldata k;
+    k.name = "K1";
+    k.par = geo2par(laskabel({"1 1 1e9 0 Ground", "0 0 1 1",
+                              "0 0.01 0.004 0.0005 0.0005 2.2 0 2.2 1 5.8e7 3 S", "rising.ztr",
+                              "0 0.01 0.001 0 2.2 1 1e9 C1"},
+                             names));
+    ASSERT_EQ(names.size(), 1u);
+    k.tradnr = {1, 2, 3, 4};
+    for (const double f : {1e6, 1e3}) {
+        SCOPED_TRACE(f);
+        kabeldata c = k;
+        const Eigen::MatrixXcd Zt =
+            CableTransferImpedances(c, Eigen::VectorXcd::Constant(1, cd(0, 2 * kPi * f)), {file});
+        ASSERT_EQ(Zt.size(), 1);
+        ASSERT_EQ(c.par->shields.rows(), 2);
+        EXPECT_EQ(c.par->shields(1, 2), 0.01);
     }
 }
 
