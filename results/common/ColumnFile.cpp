@@ -173,4 +173,18 @@ std::string ColumnFaultText(const std::string& text, const std::filesystem::path
     return base::NamingFileAndLine(text, file.string(), fault.line) + ": " + fault.reason;
 }
 
+std::string ColumnFileFault(const std::string& text, const std::filesystem::path& file,
+                            int columns) {
+    std::string contents, error;
+    if (!base::ReadFile(file, contents, error, base::FileKind::Data))
+        return base::NamingFileAndLine(text, file.string()) + ": " + error;
+    if (const std::optional<LineFault> fault = ColumnTextFault(contents))
+        return ColumnFaultText(text, file, *fault);
+    const int found = CheckColumnText(contents);
+    if (columns > 0 && found != columns)
+        return base::NamingFileAndLine(text, file.string()) + ": its lines hold " +
+               CountOfNumbers(found) + ", and " + std::to_string(columns) + " are needed";
+    return {};
+}
+
 } // namespace results
