@@ -171,6 +171,20 @@ std::string Commit(int fd, int err, const std::string& temporary,
 
 namespace {
 
+// Whether the companion lock "<name>.lock" of a long task's temporary file
+// is held by another copy (HeldTemporaryFile).
+bool CompanionHeld(int dirFd, const std::string& name) {
+    if (name.ends_with(".lock"))
+        return false;
+    const int fd = ::openat(dirFd, (name + ".lock").c_str(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 // A leftover's name: `stem` and six letters or digits, or what a write of
 // such a file leaves beside it: its own temporary, Qt's temporary or lock.
 bool IsLeftoverName(std::string_view name, std::string_view stem) {
@@ -247,7 +261,8 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         // A lock that cannot be had belongs to a write under way in another
         // copy; the same file (not one put there since) is removed.
         struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !CompanionHeld(dirFd, name) &&
+            ::fstat(fd, &held) == 0 &&
             held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held))
             ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
@@ -583,6 +598,32 @@ std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& e
     }
     ::close(fd);
     return pattern;
+}
+
+HeldTemporaryFile::HeldTemporaryFile(const std::string& prefix)
+    : path_(NewTemporaryFile(prefix, error_)) {
+    if (path_.empty())
+        return;
+    const std::string companion = path_.string() + ".lock";
+    lock_ = ::open(companion.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        error_ = SystemReason(errno);
+        if (lock_ >= 0) {
+            ::close(lock_);
+            ::unlink(companion.c_str());
+        }
+        lock_ = -1;
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
+}
+
+HeldTemporaryFile::~HeldTemporaryFile() {
+    if (path_.empty())
+        return;
+    ::unlink(path_.c_str());
+    ::unlink((path_.string() + ".lock").c_str());
+    ::close(lock_);
 }
 
 std::string ReplaceWithTemporary(const std::filesystem::path& temporary,

@@ -81,7 +81,8 @@ std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view t
 // (its own temporary ".tmp" + six, a temporary "." + six or a lock
 // ".lock"), that belong to this user, were not changed for a minute and
 // carry no lock (a write under way in another copy locks its temporary file
-// until it is renamed), whatever mode the write had given them. A temporary
+// until it is renamed, a longer task its companion "<file>.lock"), whatever
+// mode the write had given them. A temporary
 // file that a list of renames in the folder names stays, and every one while
 // such a list is not whole: it may be a group's newer version. Every atomic
 // write of a target does this for its own prefix ("<target>.tmp") first.
@@ -93,6 +94,29 @@ void RemoveLeftoverTemporaries(const std::string& prefix);
 // writes of the target first: a writer that fills the file over a long time
 // keeps it locked (flock) while it does, so no other copy removes it.
 std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error);
+
+// A temporary file that a long task fills in steps, each step putting a new
+// file in its place (a MAT-file saved again and again), so that no lock on
+// the file itself lasts the task: its companion "<file>.lock", locked while
+// this lives, keeps other copies' clean-up off it (RemoveLeftoverTemporaries
+// spares a temporary file whose companion is locked). Made by
+// NewTemporaryFile(prefix); Path() is empty and Error() says why when it
+// could not be. Dropped, it removes what is left at Path() and the companion;
+// a task killed leaves both to the clean-up of the next write.
+class HeldTemporaryFile {
+public:
+    explicit HeldTemporaryFile(const std::string& prefix);
+    ~HeldTemporaryFile();
+    HeldTemporaryFile(const HeldTemporaryFile&) = delete;
+    HeldTemporaryFile& operator=(const HeldTemporaryFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+    int lock_ = -1;
+};
 
 // Puts the finished file `temporary` (one that another writer filled) in place
 // of `path` the way WriteFileAtomic does, its test hook included. Empty text
