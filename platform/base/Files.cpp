@@ -77,9 +77,6 @@ uint64_t MaxFileBytes(FileKind kind) {
 
 namespace {
 
-// A write under way holds a lock on its temporary file; this long a grace
-// covers the moment between the file's creation and its lock.
-constexpr time_t kLeftoverGraceSeconds = 60;
 
 bool IsTemporaryName(std::string_view name, std::string_view stem) {
     if (name.size() != stem.size() + 6 || name.substr(0, stem.size()) != stem)
@@ -93,23 +90,42 @@ bool IsTemporaryName(std::string_view name, std::string_view stem) {
 // Whether `st` is one of ours left over: a regular file of this user,
 // untouched for the grace period. Its mode says nothing: a write killed
 // after it gave the temporary file the target's mode leaves that mode.
-bool LooksLeftOver(const struct stat& st) {
+bool LooksLeftOver(const struct stat& st, std::chrono::seconds grace) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           ::time(nullptr) - st.st_mtime >= kLeftoverGraceSeconds;
+           ::time(nullptr) - st.st_mtime >= grace.count();
 }
 
-// Creates the temporary file `prefix` + XXXXXX and locks it for as long as
-// `fd` stays open. Leftovers of the same prefix go first.
+// Creates the temporary file `prefix` + XXXXXX, locked from the moment it
+// has its name for as long as `fd` stays open: a clean-up that took it in
+// the instant before the lock (it found no lock) is seen, and another name
+// is taken.
+int CreateLockedTemporary(const std::string& prefix, std::string& temporary, int& err) {
+    for (int attempt = 0;; ++attempt) {
+        temporary = prefix + "XXXXXX";
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            return -1;
+        }
+        struct stat mine {
+        }, there{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 &&
+            ::stat(temporary.c_str(), &there) == 0 && mine.st_ino == there.st_ino &&
+            mine.st_dev == there.st_dev)
+            return fd;
+        // Taken by another copy's clean-up, which removes it.
+        ::close(fd);
+        if (attempt == 8) {
+            err = EAGAIN;
+            return -1;
+        }
+    }
+}
+
+// The same, leftovers of the prefix removed first.
 int CreateTemporary(const std::string& prefix, std::string& temporary, int& err) {
     RemoveLeftoverTemporaries(prefix);
-    temporary = prefix + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return -1;
-    }
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
+    return CreateLockedTemporary(prefix, temporary, err);
 }
 
 // Readies the temporary file open on `fd` to replace `path`, unless `err`
@@ -229,7 +245,7 @@ NamesInListsOfRenames(int dirFd, const std::vector<std::string>& lists) {
 
 } // namespace
 
-void RemoveLeftoverTemporaries(const std::string& prefix) {
+void RemoveLeftoverTemporaries(const std::string& prefix, std::chrono::seconds grace) {
     const std::filesystem::path stemPath(prefix);
     const std::string stem = stemPath.filename().string();
     const std::string folder =
@@ -252,7 +268,8 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         if (!spared || spared->contains(name))
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(st))
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !LooksLeftOver(st, grace))
             continue;
         const int fd =
             ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -263,7 +280,7 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         struct stat held {};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !CompanionHeld(dirFd, name) &&
             ::fstat(fd, &held) == 0 &&
-            held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held))
+            held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held, grace))
             ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
@@ -598,6 +615,19 @@ std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& e
     }
     ::close(fd);
     return pattern;
+}
+
+std::filesystem::path NewLockedTemporaryFile(const std::string& prefix, int& fd,
+                                             std::string& error) {
+    RemoveLeftoverTemporaries(prefix, std::chrono::seconds(0));
+    std::string temporary;
+    int err = 0;
+    fd = CreateLockedTemporary(prefix, temporary, err);
+    if (fd < 0) {
+        error = SystemReason(err);
+        return {};
+    }
+    return temporary;
 }
 
 HeldTemporaryFile::HeldTemporaryFile(const std::string& prefix)
