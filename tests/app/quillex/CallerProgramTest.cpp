@@ -72,8 +72,12 @@ protected:
         Start(p, project);
         return Finish(p, out, err);
     }
+    // What the run's environment gets beside the test root.
+    std::map<QString, QString> extraEnvironment;
     void Start(QProcess& p, const fs::path& project) {
         auto env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         env.insert("YRLA_ROOT", QString::fromStdString(root.string()));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -355,3 +359,19 @@ TEST_F(CallerProgram, SettingsThatCannotBeWrittenAreSaid) {
     EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
     EXPECT_EQ(CurrentBlocks(), 3u);
 }
+
+#ifdef YRLA_NO_HARD_LINKS
+// In a folder that refuses hard links the settings a first run writes (its
+// defaults) still reach the file, and nothing is said.
+TEST_F(CallerProgram, SettingsAreWrittenWhereHardLinksAreRefused) {
+    fs::remove(ini);
+    extraEnvironment["LD_PRELOAD"] = YRLA_NO_HARD_LINKS;
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string written = Slurp(ini);
+    EXPECT_NE(written.find("[Settings]"), std::string::npos) << written;
+    EXPECT_NE(written.find("WireGridRowCount="), std::string::npos) << written;
+    EXPECT_EQ(CurrentBlocks(), 3u);
+}
+#endif
