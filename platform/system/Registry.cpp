@@ -395,6 +395,13 @@ Registry::Registry(std::string_view program) {
         const std::string reason = base::WriteFileAtomic(FilePath() + ".damaged", d->published);
         if (reason.empty()) {
             d->damaged = true;
+            // The working copy holds what could be read, written clean: the
+            // next store of the file finds no damage, and the kept copy stays
+            // the damaged file.
+            if (base::WriteFileAtomic(d->copy.path.toStdString(),
+                                      IniText(d->settings).toStdString())
+                    .empty())
+                d->copy.Lock();
             const std::lock_guard lock(g_unopenedMutex);
             if (!g_damagedTold && g_untoldDamaged.empty())
                 g_untoldDamaged = FilePath() + ".damaged";

@@ -296,9 +296,13 @@ TEST_F(RegistryTest, DamageTheIniReaderTakesIsKeptAndSaid) {
         SCOPED_TRACE(c.what);
         fs::remove(IniOf("YRLA").string() + ".damaged");
         Put("YRLA", c.text);
+        // A store that only reads leaves the file clean, and the next
+        // store keeps the kept copy as the damaged file was.
+        { EXPECT_TRUE(sys::Registry().Damaged()); }
         {
             sys::Registry reg;
-            EXPECT_TRUE(reg.Damaged());
+            EXPECT_FALSE(reg.Damaged());
+            EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), c.text);
             EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 10), c.gridSize);
             EXPECT_EQ(reg.ReadString("Paths", "Project", "def"), "/p/");
             for (const std::string& name : reg.SectionNames())
@@ -314,6 +318,7 @@ TEST_F(RegistryTest, DamageTheIniReaderTakesIsKeptAndSaid) {
         EXPECT_EQ(after.back(), '\n');
         sys::Registry again;
         EXPECT_FALSE(again.Damaged());
+        EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), c.text);
         EXPECT_EQ(again.ReadInteger("Settings", "Columns", 0), 3);
         EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), c.gridSize);
         EXPECT_EQ(again.ReadString("Paths", "Project", "def"), "/p/");
