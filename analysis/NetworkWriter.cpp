@@ -4,6 +4,7 @@
 #include "cable/CableData.h"
 #include "circuit/schematic/Lines.h"
 #include "model/Groundings.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Exception.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
@@ -46,7 +47,7 @@ std::string Replace(std::string s, char from, char to) {
 
 bool StartsWith(std::string_view line, char letter) {
     const std::string_view t = base::TrimBlanks(line);
-    return !t.empty() && std::toupper(static_cast<unsigned char>(t.front())) == letter;
+    return !t.empty() && base::AsciiUpper(t.front()) == letter;
 }
 
 std::string Named(const std::string& name) {
@@ -87,7 +88,7 @@ std::string CopyCircuitLine(std::string_view line, bool decimalPoint) {
         s.append(t.substr(quoted));
     }
     if (!s.empty() && (s[0] == 'a' || s[0] == 'b' || s[0] == 'j'))
-        s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+        s[0] = base::AsciiUpper(s[0]);
     return s;
 }
 

@@ -124,7 +124,8 @@ bool SystemRun::Run(const RunRequest& request) {
             !AnalysisFitsModel(request, survey, scan, keyword) || !ChooseResultFile(request))
             return false;
         NetworkRun run;
-        if (!FillRun(request, keyword, data, run) || !WriteNetwork(run) || !Compute())
+        if (!FillRun(request, keyword, data, run) || !WriteNetwork(run) ||
+            !Compute(!request.ComputeEquivalent))
             return false;
         // The equivalent's files stay in the working folder for the equivalent dialog.
         if (request.ComputeEquivalent)
@@ -311,25 +312,48 @@ bool SystemRun::WriteNetwork(NetworkRun& run) {
     return true;
 }
 
-bool SystemRun::Compute() {
+bool SystemRun::Compute(bool stamp) {
     // An older run's curves must never be shown for this one.
     std::error_code ec;
     fs::remove(ResultFile, ec);
     for (const char* name : ResultTextFiles)
         fs::remove(env_.WorkFolder / name, ec);
+    // The run saves its result in many steps; written aside, a run cut short
+    // (a full disk) leaves nothing of it where it would be plotted.
+    const base::HeldTemporaryFile aside(ResultFile.string() + ".tmp");
+    const auto notKept = [&](std::string why) {
+        // The steps name the file they wrote: the user knows it by its own name.
+        for (std::size_t at; !aside.Path().empty() &&
+                             (at = why.find(aside.Path().string())) != std::string::npos;)
+            why.replace(at, aside.Path().string().size(), ResultFile.string());
+        dialogs_.Error(why + "\n" + base::Msg(926) + ResultFile.string());
+        return false;
+    };
+    if (aside.Path().empty())
+        return notKept(ResultFile.string() + ": " + aside.Error());
     try {
         if (!model_.BinFolder.empty())
             (void)model_.SaveBackupProject();
-        core_.Compute(NetworkFile(), ResultFile);
+        core_.Compute(NetworkFile(), aside.Path());
+        if (fs::file_size(aside.Path(), ec) == 0)
+            return true; // a run that has no result file (an equivalent)
+        if (stamp)
+            presentation_.Stamp(aside.Path(), Names);
     } catch (const matrix::ModuleError& e) {
-        fs::remove(ResultFile, ec);
-        dialogs_.Error(e.what());
+        const std::string what = e.what();
+        if (what.find(aside.Path().string()) != std::string::npos)
+            return notKept(what);
+        dialogs_.Error(what);
         return false;
     } catch (const std::exception&) {
         // Nothing of a run that failed this way is presented.
-        fs::remove(ResultFile, ec);
         dialogs_.Error(base::LoadStr(8));
         return false;
+    }
+    if (const std::string why = base::ReplaceWithTemporary(aside.Path(), ResultFile); !why.empty()) {
+        if (stamp)
+            presentation_.Abandon();
+        return notKept(ResultFile.string() + ": " + why);
     }
     return true;
 }

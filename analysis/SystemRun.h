@@ -91,6 +91,12 @@ public:
 class ResultPresentation {
 public:
     virtual ~ResultPresentation() = default;
+    // Marks the run's result (written aside, before it goes in place) with
+    // the run's stamp and node names; throws matrix::ModuleError when it
+    // cannot. What it shows stays for Present, or goes with Abandon when the
+    // result is not kept after all.
+    virtual void Stamp(const std::filesystem::path&, const NetworkNames&) {}
+    virtual void Abandon() {}
     virtual void Present(const std::filesystem::path& result, const NetworkNames& names) = 0;
 };
 
@@ -148,7 +154,9 @@ private:
     bool FillRun(const RunRequest& request, const std::string& keyword, const std::string& data,
                  NetworkRun& run);
     bool WriteNetwork(NetworkRun& run);
-    bool Compute();
+    // The computation and, with `stamp`, the result's stamp, into a file
+    // beside ResultFile that goes in its place only when whole.
+    bool Compute(bool stamp);
     bool AnalysisLines(const RunRequest& request, const GeneratorScan& scan, bool timeOnly,
                        bool frequencyOnly, bool lossy, std::string& keyword, std::string& data);
 

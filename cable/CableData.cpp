@@ -528,12 +528,21 @@ CableData ReadCableData(const std::vector<std::string>& lines) {
     return ReadRecord(std::move(source));
 }
 
+bool EndsInsideTopologyKeyword(const CableData& data) {
+    if (data.Lines.empty() || !data.Lines.back().End.empty())
+        return false;
+    const std::string& last = data.Trimmed.back();
+    return !last.empty() && last.size() < 8 && std::string_view("Topologi").starts_with(last);
+}
+
 std::optional<FileCut> FindCut(const CableData& data) {
     const std::vector<std::string>& lines = data.Trimmed;
     size_t end = lines.size(); // past the last line that holds anything
     while (end > 0 && lines[end - 1].empty())
         --end;
     const auto cut = [&end](const char* why) { return std::optional<FileCut>(FileCut{end, why}); };
+    if (EndsInsideTopologyKeyword(data))
+        return cut("the file ends inside its \"Topologi\" keyword: it was cut short");
     std::vector<size_t> rows; // data lines: neither empty nor notes
     for (size_t i = 0; i < end; ++i)
         if (IsDataLine(lines[i]))

@@ -245,5 +245,8 @@ struct FileCut {
     std::string Why;
 };
 std::optional<FileCut> FindCut(const CableData& data);
+// Whether the text ends, without its last line end, inside the keyword
+// "Topologi" ("Topo"): cut there, whatever data came before. FindCut says so.
+bool EndsInsideTopologyKeyword(const CableData& data);
 
 } // namespace cable

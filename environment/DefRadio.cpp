@@ -101,7 +101,7 @@ bool TDefRadio::ReadFile(const std::string& file) {
     // A cut file would show fewer points as if they were all: it is refused
     // and the list stays as it was.
     if (read.cut) {
-        forms::ErrorBox(base::ReadErrorText(file, *read.cut));
+        forms::ErrorBox(base::ReadErrorText(file, *read.cut, read.why));
         return false;
     }
     const envfiles::TransmitterData& d = read.data;

@@ -298,7 +298,7 @@ bool TDefReRs::ReadFile(const std::string& file, int page) {
     }
     // A cut file would show fewer points as if they were all: the page keeps its own.
     if (r.outcome == envfiles::CurveOutcome::Cut) {
-        forms::ErrorBox(base::ReadErrorText(file, r.cut));
+        forms::ErrorBox(base::ReadErrorText(file, r.cut, r.why));
         return false;
     }
     {

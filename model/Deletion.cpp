@@ -2,6 +2,7 @@
 
 #include "cable/CableData.h"
 #include "model/PortConnections.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -141,7 +142,7 @@ std::string ZonePortTerminal(const eport& p, bool inside, int terminal) {
     const char side = inside == p.AInside ? 'A' : 'B';
     for (const std::string& line : p.FilterCircuit)
         if (IsConnectionLine(line) &&
-            std::toupper(static_cast<unsigned char>(base::TrimBlanks(line).front())) == side)
+            base::AsciiUpper(base::TrimBlanks(line).front()) == side)
             names.push_back(ConnectionName(line));
     return size_t(terminal) <= names.size() ? names[size_t(terminal - 1)]
                                             : std::to_string(terminal);

@@ -2,6 +2,7 @@
 
 #include "circuit/schematic/Lines.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 
@@ -12,7 +13,7 @@ bool IsConnectionLine(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
     if (t.empty())
         return false;
-    const char c = char(std::toupper(static_cast<unsigned char>(t.front())));
+    const char c = base::AsciiUpper(t.front());
     return c == 'A' || c == 'B';
 }
 
@@ -32,7 +33,7 @@ bool HasMatExtension(const std::string& path) {
         return false;
     std::string lower = ext;
     for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = base::AsciiLower(c);
     return lower == ".mat";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -32,29 +33,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(std::string_view s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const size_t len = c < 0x80           ? 1
-                       : (c >> 5) == 0x6  ? 2
-                       : (c >> 4) == 0xE  ? 3
-                       : (c >> 3) == 0x1E ? 4
-                                          : 0;
-    if (len == 0 || i + len > s.size())
-        return 0;
-    uint32_t cp = len == 1 ? c : c & (0x7Fu >> len);
-    for (size_t k = 1; k < len; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out.push_back(char(cp));
@@ -79,7 +57,7 @@ constexpr uint16_t kCp1252High[32] = {
 std::string DecodeFileText(std::string_view bytes) {
     size_t i = 0;
     while (i < bytes.size()) {
-        const size_t len = Utf8Length(bytes, i);
+        const size_t len = base::Utf8Length(bytes, i);
         if (len == 0)
             break;
         i += len;
@@ -697,6 +675,12 @@ void ReadHeader(LineSource& in, int noteLines, ProjectHeader& header, bool& oldL
     CanvasFont& font = header.Font;
     font = CanvasFont{};
     font.Name = in.Text();
+    // A NUL or another control byte is no part of a font's name: damage the
+    // line reader would keep and the next save would write again.
+    for (char c : font.Name)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+            FailRead("the font name holds a control character (code " +
+                     std::to_string(static_cast<unsigned char>(c)) + ")");
     in.Ints(font.Size);
     in.Ints(font.Color);
     font.Bold = in.Text() == "fsBold";

@@ -298,6 +298,11 @@ namespace {
 
 Result WriteText(const Project::FileWriter& writer, const std::filesystem::path& path,
                  const std::string& text) {
+    // Every temporary file of a project is locked from its first moment: what
+    // a killed save left goes now, however young, and another copy's save
+    // under way stays.
+    if (!writer)
+        base::RemoveLeftoverTemporaries(path.string() + ".tmp", std::chrono::seconds(0));
     const std::string reason = writer ? writer(path, text) : base::WriteFileAtomic(path, text);
     if (!reason.empty())
         return Result::Fixed(path.string() + ": " + reason);

@@ -1,6 +1,7 @@
 #include "model/SourceText.h"
 
 #include "core/kinds/GeneratorKinds.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -11,7 +12,7 @@ namespace {
 
 char Lead(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    return t.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(t[0])));
+    return t.empty() ? '\0' : base::AsciiUpper(t[0]);
 }
 
 // The data file of a TDAT or FDAT generator, without its folder.

@@ -3,6 +3,7 @@
 #include "model/Project.h"
 #include "model/ProjectFile.h"
 #include "model/ProjectNotes.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -15,7 +16,7 @@ namespace {
 
 std::string Lower(std::string s) {
     for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        c = base::AsciiLower(c);
     return s;
 }
 
@@ -26,7 +27,7 @@ bool IsTrm(const std::filesystem::path& file) {
 // The first character of a circuit line after its blanks, in upper case.
 char LineLetter(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    return t.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(t.front())));
+    return t.empty() ? '\0' : base::AsciiUpper(t.front());
 }
 
 // The file name without folder ("\" or "/") and extension.

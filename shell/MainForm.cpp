@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "model/ProjectNotes.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/BusyCursor.h"
@@ -584,8 +585,7 @@ std::string TMainForm::ProjectPath(const std::string& path) {
     // Chosen by the user or given by the system: a "\" is part of a name.
     fs::path p = path;
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    ext = base::AsciiLower(ext);
     if (ext != ".pro")
         p.replace_extension(".pro");
     return p.string();
@@ -812,8 +812,7 @@ void TMainForm::OpenDroppedFile(const QString& dropped) {
     // The dropped name is taken as the old 512-character buffer held it.
     const std::string path = dropped.left(511).toStdString();
     std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
+    ext = base::AsciiUpper(ext);
     if (ext != ".PRO")
         return;
     if (RecoveryCopyOpen()) {
@@ -1014,8 +1013,7 @@ void TMainForm::StartProject() {
     const QStringList& args = CommandLine;
     if (args.size() > 1) {
         std::string ext = fs::path(args[1].toStdString()).extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
+        ext = base::AsciiUpper(ext);
         if (ext == ".PRO") {
             const std::string path = ProjectPath(args[1].toStdString());
             Model.CurrentProjectFile = path;
@@ -1117,8 +1115,7 @@ void TMainForm::FormClose() {
         std::error_code ec;
         for (fs::directory_iterator it(BinFolder, ec), end; !ec && it != end; it.increment(ec)) {
             std::string ext = it->path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(),
-                           [](unsigned char c) { return std::tolower(c); });
+            ext = base::AsciiLower(ext);
             if (ext == ".dat" || ext == ".pkt" || ext == ".xxx" || ext == ".fre")
                 RemoveQuietly(it->path());
         }

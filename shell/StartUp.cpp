@@ -313,25 +313,23 @@ Made CreateLockFileInPlace(const std::string& path, const QByteArray& text, std:
 // at any point leaves no lock file or a whole one (and, at worst, a
 // temporary file that a later start removes).
 Made CreateLockFile(const std::string& path, std::string& error) {
-    const std::filesystem::path temporary = base::NewTemporaryFile(path + ".tmp", error);
+    // Locked while it exists: what a killed start left goes at the next
+    // start, however young, and another copy's start in progress stays.
+    int tfd = -1;
+    const std::filesystem::path temporary = base::NewLockedTemporaryFile(path + ".tmp", tfd, error);
     if (temporary.empty())
         return Made::Failed;
-    const int tfd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
-    if (tfd < 0) {
-        error = Reason(errno);
-        ::unlink(temporary.c_str());
-        return Made::Failed;
-    }
     const QByteArray text = OurLockText();
-    const bool written = WriteWhole(tfd, text, error);
-    ::close(tfd);
-    if (!written) {
+    if (!WriteWhole(tfd, text, error)) {
         ::unlink(temporary.c_str());
+        ::close(tfd);
         return Made::Failed;
     }
     const bool linked = ::link(temporary.c_str(), path.c_str()) == 0;
     const int linkErr = errno;
     ::unlink(temporary.c_str());
+    // The lock file is the same file: its own lock is taken below.
+    ::close(tfd);
     if (!linked) {
         if (linkErr == EEXIST)
             return Made::Exists;

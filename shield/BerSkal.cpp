@@ -387,7 +387,7 @@ bool TBerSkal::ReadShieldFile(const std::string& file, bool showError) {
         Apply(read.shield);
     if (read.outcome != shield::SkaOutcome::Ok) {
         if (showError)
-            forms::ErrorBox(base::ReadErrorText(file, read.line));
+            forms::ErrorBox(base::ReadErrorText(file, read.line, read.why));
         Modified = true;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "analysis/forms/DefDiffVolt.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
@@ -26,7 +27,7 @@ using forms::Q;
 
 char Letter(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    return t.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(t.front())));
+    return t.empty() ? 0 : base::AsciiUpper(t.front());
 }
 
 std::vector<int> SelectedRows(const QListWidget* list) {

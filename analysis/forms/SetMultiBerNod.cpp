@@ -2,6 +2,7 @@
 
 #include "analysis/ComputationPoints.h"
 #include "analysis/Numbering.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Kit.h"
@@ -38,7 +39,7 @@ bool NoneSet(const std::vector<bool>& mask) {
 // Upper-cased first character of a trimmed circuit line.
 char Letter(const std::string& line) {
     const std::string_view t = base::TrimBlanks(line);
-    return t.empty() ? '\0' : char(std::toupper(static_cast<unsigned char>(t.front())));
+    return t.empty() ? '\0' : base::AsciiUpper(t.front());
 }
 
 } // namespace

@@ -67,19 +67,26 @@ class TSystemAnalysis::Presentation : public analysis::ResultPresentation {
 public:
     explicit Presentation(TSystemAnalysis& owner) : owner_(owner) {}
 
-    void Present(const fs::path& result, const analysis::NetworkNames& names) override {
+    // The bar stays for the steps of Present.
+    void Stamp(const fs::path& result, const analysis::NetworkNames& names) override {
         forms::ProgramServices& form = owner_.form_;
-        // The bar goes when the steps end, also by an error.
-        struct Progress {
-            explicit Progress(forms::ProgramServices& p) : program(p) {}
-            ~Progress() { program.ShowProgress({}, 1, 1); }
-            forms::ProgramServices& program;
-        } shown(form);
         form.ShowProgress(forms::Tr("Saving the stamp and the node names in the result file...",
                                     "Sparar tidsstämpeln och nodnamnen i resultatfilen..."),
                           0, 1);
-        owner_.SelectPlotMatFile().StampResultFile(result, form.EditedProject().CurrentProjectFile,
+        try {
+            owner_.SelectPlotMatFile().StampResult(result, form.EditedProject().CurrentProjectFile,
                                                    names.VeryShortWireNames);
+        } catch (...) {
+            Abandon();
+            throw;
+        }
+    }
+
+    void Abandon() override { owner_.form_.ShowProgress({}, 1, 1); }
+
+    void Present(const fs::path& result, const analysis::NetworkNames& names) override {
+        forms::ProgramServices& form = owner_.form_;
+        const Progress shown(form);
         TPlotResult& plot = owner_.PlotResult();
         plot.Progress = [&form](const QString& what, int done, int total) {
             form.ShowProgress(what, done, total);
@@ -95,6 +102,13 @@ public:
     }
 
 private:
+    // The bar goes when the steps end, also by an error.
+    struct Progress {
+        explicit Progress(forms::ProgramServices& p) : program(p) {}
+        ~Progress() { program.ShowProgress({}, 1, 1); }
+        forms::ProgramServices& program;
+    };
+
     TSystemAnalysis& owner_;
 };
 

@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
         engine::LoadGreensLibrary();
         const int code = quill::RunCallerWithoutWindow(caller, settings, std::cerr);
         engine::UnloadGreensLibrary();
+        // Without a window the settings' failure is told where the run's are.
+        if (const std::string why = store.Sync(); !why.empty())
+            std::cerr << why << '\n';
         return code;
     }
     forms::Application app(argc, argv);

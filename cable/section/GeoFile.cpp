@@ -321,10 +321,11 @@ void ReadCircle(GeometryLines& in, cledare& c) {
 }
 
 // The topology is not read here, and a file may end before it; but one cut
-// inside it is no whole file.
+// inside it, or inside its keyword, is no whole file.
 void CheckTopologyWhole(std::string_view text) {
     const cable::CableData data = cable::ReadCableDataText(text);
-    if (std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
+    if (cable::EndsInsideTopologyKeyword(data) ||
+        std::find(data.Trimmed.begin(), data.Trimmed.end(), "Topologi") != data.Trimmed.end())
         if (const std::optional<cable::FileCut> cut = cable::FindCut(data))
             throw Refused{cut->Why, cut->Line};
 }

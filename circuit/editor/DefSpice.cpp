@@ -14,6 +14,7 @@
 #include "excitation/SetDefaultGenPara.h"
 #include "excitation/plotgenerator/Plotgenerator.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
@@ -25,6 +26,7 @@
 #include "platform/pictures/Pictures.h"
 #include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
+#include "results/common/ColumnFile.h"
 #include "results/forms/VisaGraf.h"
 #include "results/queries/matdata/Matdata.h"
 #include "results/queries/mattyp/Mattyp.h"
@@ -116,16 +118,30 @@ std::string Text(const QLineEdit* e) {
 }
 
 // A data file of the kind a panel asks for: a MAT-file of the right type, or
-// a column text file of the right width.
-bool DataFileFits(const std::string& path, schematic::DataFile kind) {
-    if (path.empty() || !base::FileExists(base::FromWindowsPath(path)))
+// a column text file of the right width, whole. Otherwise `why` names the
+// file, the line where it is known, and the reason.
+bool DataFileFits(const std::string& path, schematic::DataFile kind, std::string& why) {
+    why.clear();
+    if (path.empty())
         return false;
     const std::string file = base::FromWindowsPath(path);
+    const std::string text = base::LoadStr(912);
+    if (!base::FileExists(file)) {
+        why = base::NamingFileAndLine(text, file) + ": " +
+              (base::PathExists(file) ? "it is no regular file" : "no such file");
+        return false;
+    }
     const int type = int(mattyp::mlfMattyp(file));
     const bool time = kind == schematic::DataFile::TimeData;
-    if (type >= 0)
-        return time ? type == 2 : type == 3 || type == 4;
-    return TVisaGraf::CheckColumnFile(Q(file)) == (time ? 2 : 3);
+    if (type >= 0) {
+        if (time ? type == 2 : type == 3 || type == 4)
+            return true;
+        why = base::NamingFileAndLine(text, file) + ": a MAT-file of another kind";
+        return false;
+    }
+    const forms::BusyCursor busy;
+    why = results::ColumnFileFault(text, file, time ? 2 : 3);
+    return why.empty();
 }
 
 struct ToolInfo {
@@ -1170,11 +1186,21 @@ void TDefSpice::HidePanels() {
     panelRow_ = -1;
 }
 
+schematic::DataFileCheck TDefSpice::DataFileCheck() {
+    dataFileFault_.clear();
+    return [this](const std::string& path, schematic::DataFile kind) {
+        return DataFileFits(path, kind, dataFileFault_);
+    };
+}
+
 bool TDefSpice::Reject(const schematic::Applied& fault) {
     if (!fault)
         return true;
     QWidget* field = fault->focus.empty() ? nullptr : findChild<QWidget*>(Q(fault->focus));
     QString text = fault->message ? forms::Str(fault->message) : QString(Tr(fault->text));
+    // A data file that does not fit: which file, where and why.
+    if (fault->message == 912 && !dataFileFault_.empty())
+        text = Q(dataFileFault_);
     // A value that is no number: which field and what it holds.
     if (auto* edit = qobject_cast<QLineEdit*>(field); edit && fault->message == 200)
         text = forms::FieldMessage(text, *edit);
@@ -1195,7 +1221,7 @@ bool TDefSpice::ApplyRlc(bool checkFile) {
     p.initVisible = rlcinitvalue->isVisibleTo(PanelRLC);
     p.fromFile =
         ReadResistanceFromFile->isVisibleTo(PanelRLC) && ReadResistanceFromFile->isChecked();
-    return Reject(schematic::ApplyRlcPanel(Circuit, p, checkFile, DataFileFits));
+    return Reject(schematic::ApplyRlcPanel(Circuit, p, checkFile, DataFileCheck()));
 }
 
 schematic::GeneratorPanel TDefSpice::GeneratorValues() const {
@@ -1215,7 +1241,7 @@ schematic::GeneratorPanel TDefSpice::GeneratorValues() const {
 
 bool TDefSpice::ApplyGenerator(bool checkFile) {
     return Reject(
-        schematic::ApplyGeneratorPanel(Circuit, GeneratorValues(), checkFile, DataFileFits));
+        schematic::ApplyGeneratorPanel(Circuit, GeneratorValues(), checkFile, DataFileCheck()));
 }
 
 schematic::ControlledSourcePanel TDefSpice::ControlledSourceValues() const {
@@ -1839,10 +1865,18 @@ void TDefSpice::VisaFDatGrafClick() {
                                [] {}, forms::MatlabPrintHandler))
             return; // the module's own message has been shown
     } else {
+        // A file cut inside its last line would show one point less.
+        const std::string why = results::ColumnFileFault(base::LoadStr(379), file, 0);
+        if (!why.empty()) {
+            forms::MessageBox(Q(why), forms::Str(1), forms::Icon::Warning);
+            return;
+        }
         count = TVisaGraf::CheckColumnFile(Q(file));
     }
     if (count <= 2) {
-        forms::MessageBox(forms::Str(379), forms::Str(1), forms::Icon::Warning);
+        forms::MessageBox(Q(base::NamingFileAndLine(base::LoadStr(379), file) + ": it holds " +
+                            std::to_string(count) + " columns, and 3 are needed"),
+                          forms::Str(1), forms::Icon::Warning);
         return;
     }
     const QString columns = converted.path.empty() ? Q(file) : Q(converted.path.string());

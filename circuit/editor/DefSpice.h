@@ -259,6 +259,8 @@ private:
     bool ApplyRlc(bool checkFile);
     bool ApplyGenerator(bool checkFile);
     bool Reject(const schematic::Applied& fault);
+    // The panels' check of a data file; a refusal's text goes to dataFileFault_.
+    schematic::DataFileCheck DataFileCheck();
     void UpdateCaption();
     void EnableNewAndSave();
     void ShowViewChecks();
@@ -285,6 +287,7 @@ private:
     bool filling_ = false;
     bool syncing_ = false;
     bool okAccepted_ = true;
+    std::string dataFileFault_;
     schematic::Strips strips_;
     int panelRow_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "circuit/run/Points.h"
 
 #include "circuit/schematic/Lines.h"
+#include "platform/base/AsciiCase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +30,7 @@ std::vector<size_t> Move(std::vector<std::string>& from, std::vector<std::string
 
 char FirstUpper(const std::string& point) {
     const std::string_view t = schematic::TrimLine(point);
-    return t.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(t[0])));
+    return t.empty() ? 0 : base::AsciiUpper(t[0]);
 }
 
 } // namespace

@@ -40,6 +40,12 @@ constexpr int kMaxGrid = 100000;
 
 std::string LineFault(std::string_view text) {
     const std::string_view line = TrimLine(text);
+    // A NUL or another control byte inside the line is damage, which the
+    // field reader would drop without a word.
+    for (char ch : line)
+        if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t') || ch == 0x7F)
+            return "the line holds a control character (code " +
+                   std::to_string(static_cast<unsigned char>(ch)) + ")";
     const char c = Letter(line);
     const LineShape* shape = nullptr;
     for (const LineShape& s : kShapes)

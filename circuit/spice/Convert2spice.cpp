@@ -5,6 +5,7 @@
 #include "core/pulses/Generators.h"
 #include "core/pulses/Pulses.h"
 #include "core/yrlapro/Netlist.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
@@ -32,7 +33,7 @@ std::string Num(double v) {
 
 std::string Upper(std::string s) {
     for (char& c : s)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = base::AsciiUpper(c);
     return s;
 }
 
@@ -162,7 +163,7 @@ void Converter::Read(const std::vector<std::string>& lines) {
         r.f = somnaber::lazrad(rest).words;
         if (r.f.empty())
             continue; // blanks only
-        r.type = char(std::toupper(static_cast<unsigned char>(r.f[0][0])));
+        r.type = base::AsciiUpper(r.f[0][0]);
         r.name = r.f.back();
         const bool one = r.type == 'A' || r.type == 'B' || r.type == 'J';
         const size_t points = r.type == 'M' ? 0 : one ? 1 : 2;
@@ -339,7 +340,7 @@ long long Converter::Node(const Rec& r, int end) const {
 
 std::string Converter::Unique(char letter, const std::string& name) {
     std::string base = Sanitized(name);
-    if (std::toupper(static_cast<unsigned char>(base[0])) != letter)
+    if (base::AsciiUpper(base[0]) != letter)
         base = std::string(1, letter) + base;
     std::string candidate = base;
     for (int k = 2; used_.count(Upper(candidate)); ++k)
@@ -352,7 +353,7 @@ std::string Converter::Unique(char letter, const std::string& name) {
 std::string Converter::Comment(const Rec& r) {
     const char letter = r.type == 'M' ? 'K' : r.type;
     std::string name = Sanitized(r.name);
-    if (std::toupper(static_cast<unsigned char>(name[0])) != letter)
+    if (base::AsciiUpper(name[0]) != letter)
         name = letter + name;
     std::string s = "*" + name;
     const size_t first = r.type == 'M' ? 1 : 1 + 2 * r.ends.size();
@@ -565,7 +566,7 @@ void Converter::ControlledSource(const Control& y) {
             return;
         }
         const bool isSource = it != spiceName_.end() &&
-                              std::toupper(static_cast<unsigned char>(it->second[0])) == 'V';
+                              base::AsciiUpper(it->second[0]) == 'V';
         if (isSource)
             control = it->second;
         else if (sense_.count(*y.by))
@@ -590,7 +591,7 @@ void Converter::Coupling(const Rec& r) {
             if (recs_[e].type == 'L' && recs_[e].name == n) {
                 const auto it = spiceName_.find(e);
                 if (it == spiceName_.end() ||
-                    std::toupper(static_cast<unsigned char>(it->second[0])) != 'L')
+                    base::AsciiUpper(it->second[0]) != 'L')
                     return std::nullopt;
                 return it->second;
             }

@@ -85,6 +85,27 @@ std::string NotesText(const Notes& notes) {
     return out;
 }
 
+namespace {
+
+// A field that is no number but began as one ("1e\x006", "12#4") or holds a
+// byte no text holds: a damaged number, not a word that ends the points.
+bool IsDamagedNumber(std::string_view field) {
+    for (char c : field)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    const char c = field.empty() ? ' ' : field.front();
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+std::string NoNumber(std::string_view field) {
+    for (char c : field)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "a number holds a byte that is no part of one";
+    return "\"" + std::string(field) + "\" is no number";
+}
+
+} // namespace
+
 TransmitterRead ReadTransmitter(std::string_view text) {
     TransmitterRead r;
     TransmitterData& d = r.data;
@@ -116,25 +137,38 @@ TransmitterRead ReadTransmitter(std::string_view text) {
         ++k;
         return v;
     };
-    const auto cut = [&] {
+    const auto refuse = [&](std::string why) {
         r.cut = k < tokens.size() ? tokens[k].line : last;
+        r.why = std::move(why);
         return r;
     };
+    const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    // Where a number failed: the last thing in a text without a line end
+    // after it is a number cut short; any other is no number.
+    const auto failed = [&](const char* where) {
+        if (!word)
+            return refuse(std::string("the file ends ") + where);
+        if (k + 1 == tokens.size() && !ended)
+            return refuse("the file ends inside a number");
+        return refuse(NoNumber(tokens[k].text));
+    };
+    // The header's three numbers: a file without them is none of these.
     for (int i = 0; i < 3; ++i)
         if (!number())
-            return word ? r : cut();
+            return failed("before its first three numbers");
     while (true) {
         const auto f = number();
         if (!f) {
-            // A word where a point begins ends the reading, unless it is the last
-            // thing in the text with no line end after it: a number cut short.
-            const bool ended = !text.empty() && (text.back() == '\n' || text.back() == '\r');
-            return word && k + 1 == tokens.size() && !ended ? cut() : r;
+            // A word where a point begins ends the reading, unless it is a
+            // number cut short or damaged.
+            if (word && ((k + 1 == tokens.size() && !ended) || IsDamagedNumber(tokens[k].text)))
+                return failed("");
+            return r;
         }
         const auto E = number();
         const auto third = E ? number() : std::nullopt;
         if (!third)
-            return cut();
+            return failed("inside a point");
         d.points.push_back({*f, *E});
     }
 }
@@ -178,6 +212,20 @@ std::string BackgroundText(const BackgroundData& data) {
     return NumberLinesText(data, kBackgroundFields);
 }
 
+namespace {
+
+// A curve file cut inside its last line `line`, with the column check's reason.
+CurveRead& Cut(CurveRead& r, std::string_view text, size_t line) {
+    r.outcome = CurveOutcome::Cut;
+    r.cut = line;
+    const auto fault = results::ColumnTextFault(text);
+    r.why = fault && fault->line == line ? fault->reason
+                                         : "it holds fewer numbers than the lines before it";
+    return r;
+}
+
+} // namespace
+
 CurveRead ParseCurve(std::string_view text, bool emission, double distance) {
     CurveRead r;
     const int columns = emission ? 3 : 2;
@@ -196,19 +244,14 @@ CurveRead ParseCurve(std::string_view text, bool emission, double distance) {
         for (size_t i = 0; i + 1 < last; ++i)
             head += lines[i] + "\n";
         if (results::IsNumericLine(tail) && results::CountNumericFields(tail) < columns &&
-            results::CheckColumnText(head) == columns) {
-            r.outcome = CurveOutcome::Cut;
-            r.cut = last;
-        }
+            results::CheckColumnText(head) == columns)
+            return Cut(r, text, last);
         return r;
     }
     // A last line without its line end whose field is no number was cut
     // inside it, though the column rules skip it as a line of words.
-    if (const auto fault = results::ColumnTextFault(text); fault && fault->line == last) {
-        r.outcome = CurveOutcome::Cut;
-        r.cut = last;
-        return r;
-    }
+    if (const auto fault = results::ColumnTextFault(text); fault && fault->line == last)
+        return Cut(r, text, last);
     r.data.notes = notes;
     r.data.distance = distance;
     r.outcome = CurveOutcome::Ok;

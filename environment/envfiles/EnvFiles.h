@@ -102,12 +102,15 @@ std::string NotesText(const Notes& notes);
 // three at a time, whatever the line structure, up to the end or the first
 // text that is no number; the points read until then are kept.
 TransmitterData ParseTransmitter(std::string_view text);
-// The same read, and where the text shows it was cut short: the 1-based line
-// (0 for a text of blanks) when it ends before the header's three numbers,
-// inside a point, or inside a number that has no line end after it.
+// The same read, and where the text is refused: the 1-based line (0 for a
+// text of blanks) when it ends before the header's three numbers, inside a
+// point, or inside a number that has no line end after it, and where a
+// header number, a point's number or a number that began as one ("1e\x006")
+// is none; `why` says which.
 struct TransmitterRead {
     TransmitterData data;
     std::optional<size_t> cut;
+    std::string why;
 };
 TransmitterRead ReadTransmitter(std::string_view text);
 std::string TransmitterText(const TransmitterData& data);
@@ -137,8 +140,10 @@ struct CurveRead {
     CurveData data;
     std::string stop; // the class library's conversion message
     // Cut: the 1-based line of a last line that holds fewer numbers than the
-    // lines before it or, without its line end, a field that is no number.
+    // lines before it or, without its line end, a field that is no number;
+    // `why` says which.
     size_t cut = 0;
+    std::string why;
 };
 // In an emission file the first data line is the distance line when its
 // second number is 0; otherwise it is a point and `distance` keeps its value.

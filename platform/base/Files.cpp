@@ -77,9 +77,6 @@ uint64_t MaxFileBytes(FileKind kind) {
 
 namespace {
 
-// A write under way holds a lock on its temporary file; this long a grace
-// covers the moment between the file's creation and its lock.
-constexpr time_t kLeftoverGraceSeconds = 60;
 
 bool IsTemporaryName(std::string_view name, std::string_view stem) {
     if (name.size() != stem.size() + 6 || name.substr(0, stem.size()) != stem)
@@ -93,23 +90,42 @@ bool IsTemporaryName(std::string_view name, std::string_view stem) {
 // Whether `st` is one of ours left over: a regular file of this user,
 // untouched for the grace period. Its mode says nothing: a write killed
 // after it gave the temporary file the target's mode leaves that mode.
-bool LooksLeftOver(const struct stat& st) {
+bool LooksLeftOver(const struct stat& st, std::chrono::seconds grace) {
     return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           ::time(nullptr) - st.st_mtime >= kLeftoverGraceSeconds;
+           ::time(nullptr) - st.st_mtime >= grace.count();
 }
 
-// Creates the temporary file `prefix` + XXXXXX and locks it for as long as
-// `fd` stays open. Leftovers of the same prefix go first.
+// Creates the temporary file `prefix` + XXXXXX, locked from the moment it
+// has its name for as long as `fd` stays open: a clean-up that took it in
+// the instant before the lock (it found no lock) is seen, and another name
+// is taken.
+int CreateLockedTemporary(const std::string& prefix, std::string& temporary, int& err) {
+    for (int attempt = 0;; ++attempt) {
+        temporary = prefix + "XXXXXX";
+        const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            return -1;
+        }
+        struct stat mine {
+        }, there{};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 &&
+            ::stat(temporary.c_str(), &there) == 0 && mine.st_ino == there.st_ino &&
+            mine.st_dev == there.st_dev)
+            return fd;
+        // Taken by another copy's clean-up, which removes it.
+        ::close(fd);
+        if (attempt == 8) {
+            err = EAGAIN;
+            return -1;
+        }
+    }
+}
+
+// The same, leftovers of the prefix removed first.
 int CreateTemporary(const std::string& prefix, std::string& temporary, int& err) {
     RemoveLeftoverTemporaries(prefix);
-    temporary = prefix + "XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return -1;
-    }
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
+    return CreateLockedTemporary(prefix, temporary, err);
 }
 
 // Readies the temporary file open on `fd` to replace `path`, unless `err`
@@ -171,6 +187,20 @@ std::string Commit(int fd, int err, const std::string& temporary,
 
 namespace {
 
+// Whether the companion lock "<name>.lock" of a long task's temporary file
+// is held by another copy (HeldTemporaryFile).
+bool CompanionHeld(int dirFd, const std::string& name) {
+    if (name.ends_with(".lock"))
+        return false;
+    const int fd = ::openat(dirFd, (name + ".lock").c_str(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
 // A leftover's name: `stem` and six letters or digits, or what a write of
 // such a file leaves beside it: its own temporary, Qt's temporary or lock.
 bool IsLeftoverName(std::string_view name, std::string_view stem) {
@@ -215,7 +245,7 @@ NamesInListsOfRenames(int dirFd, const std::vector<std::string>& lists) {
 
 } // namespace
 
-void RemoveLeftoverTemporaries(const std::string& prefix) {
+void RemoveLeftoverTemporaries(const std::string& prefix, std::chrono::seconds grace) {
     const std::filesystem::path stemPath(prefix);
     const std::string stem = stemPath.filename().string();
     const std::string folder =
@@ -238,7 +268,8 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         if (!spared || spared->contains(name))
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !LooksLeftOver(st))
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !LooksLeftOver(st, grace))
             continue;
         const int fd =
             ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -247,8 +278,9 @@ void RemoveLeftoverTemporaries(const std::string& prefix) {
         // A lock that cannot be had belongs to a write under way in another
         // copy; the same file (not one put there since) is removed.
         struct stat held {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-            held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held))
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !CompanionHeld(dirFd, name) &&
+            ::fstat(fd, &held) == 0 &&
+            held.st_ino == st.st_ino && held.st_dev == st.st_dev && LooksLeftOver(held, grace))
             ::unlinkat(dirFd, name.c_str(), 0);
         ::close(fd);
     }
@@ -583,6 +615,45 @@ std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& e
     }
     ::close(fd);
     return pattern;
+}
+
+std::filesystem::path NewLockedTemporaryFile(const std::string& prefix, int& fd,
+                                             std::string& error) {
+    RemoveLeftoverTemporaries(prefix, std::chrono::seconds(0));
+    std::string temporary;
+    int err = 0;
+    fd = CreateLockedTemporary(prefix, temporary, err);
+    if (fd < 0) {
+        error = SystemReason(err);
+        return {};
+    }
+    return temporary;
+}
+
+HeldTemporaryFile::HeldTemporaryFile(const std::string& prefix)
+    : path_(NewTemporaryFile(prefix, error_)) {
+    if (path_.empty())
+        return;
+    const std::string companion = path_.string() + ".lock";
+    lock_ = ::open(companion.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (lock_ < 0 || ::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        error_ = SystemReason(errno);
+        if (lock_ >= 0) {
+            ::close(lock_);
+            ::unlink(companion.c_str());
+        }
+        lock_ = -1;
+        ::unlink(path_.c_str());
+        path_.clear();
+    }
+}
+
+HeldTemporaryFile::~HeldTemporaryFile() {
+    if (path_.empty())
+        return;
+    ::unlink(path_.c_str());
+    ::unlink((path_.string() + ".lock").c_str());
+    ::close(lock_);
 }
 
 std::string ReplaceWithTemporary(const std::filesystem::path& temporary,

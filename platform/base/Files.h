@@ -75,17 +75,27 @@ struct PendingRename {
 // folder), then "end <count>" last.
 std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view text);
 
+// How long a temporary file stays untouched before a clean-up may take it for
+// a leftover: it covers the moment between a file's creation and its lock,
+// and what writers that lock it late do meanwhile.
+inline constexpr std::chrono::seconds kLeftoverGrace{60};
+
 // Removes what a killed write left of our temporary files of one target: the
 // files `prefix` + six letters or digits (the name WriteFileAtomic and
 // NewTemporaryFile make), and what a write of such a file leaves beside it
 // (its own temporary ".tmp" + six, a temporary "." + six or a lock
-// ".lock"), that belong to this user, were not changed for a minute and
+// ".lock"), that belong to this user, were not changed for `grace` and
 // carry no lock (a write under way in another copy locks its temporary file
-// until it is renamed), whatever mode the write had given them. A temporary
+// until it is renamed, a longer task its companion "<file>.lock"), whatever
+// mode the write had given them. A temporary
 // file that a list of renames in the folder names stays, and every one while
 // such a list is not whole: it may be a group's newer version. Every atomic
 // write of a target does this for its own prefix ("<target>.tmp") first.
-void RemoveLeftoverTemporaries(const std::string& prefix);
+// A prefix whose every file is made locked (WriteFileAtomic, the group
+// writes and NewLockedTemporaryFile lock theirs from the moment they have
+// their names) may be cleaned at once: grace 0.
+void RemoveLeftoverTemporaries(const std::string& prefix,
+                               std::chrono::seconds grace = kLeftoverGrace);
 
 // Creates a new empty file named `prefix` and six random characters, private
 // to the user (0600). Returns its path, or an empty path and the system's
@@ -93,6 +103,37 @@ void RemoveLeftoverTemporaries(const std::string& prefix);
 // writes of the target first: a writer that fills the file over a long time
 // keeps it locked (flock) while it does, so no other copy removes it.
 std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error);
+
+// A new temporary file `prefix` + six characters, private to the user, open
+// on `fd` and locked (flock) from the moment it has its name until `fd` is
+// closed, so that no clean-up of another copy takes it. The leftovers of the
+// prefix go first however young: only use it for a prefix whose every file
+// is made so. An empty path and the reason in `error` on failure.
+std::filesystem::path NewLockedTemporaryFile(const std::string& prefix, int& fd,
+                                             std::string& error);
+
+// A temporary file that a long task fills in steps, each step putting a new
+// file in its place (a MAT-file saved again and again), so that no lock on
+// the file itself lasts the task: its companion "<file>.lock", locked while
+// this lives, keeps other copies' clean-up off it (RemoveLeftoverTemporaries
+// spares a temporary file whose companion is locked). Made by
+// NewTemporaryFile(prefix); Path() is empty and Error() says why when it
+// could not be. Dropped, it removes what is left at Path() and the companion;
+// a task killed leaves both to the clean-up of the next write.
+class HeldTemporaryFile {
+public:
+    explicit HeldTemporaryFile(const std::string& prefix);
+    ~HeldTemporaryFile();
+    HeldTemporaryFile(const HeldTemporaryFile&) = delete;
+    HeldTemporaryFile& operator=(const HeldTemporaryFile&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+    int lock_ = -1;
+};
 
 // Puts the finished file `temporary` (one that another writer filled) in place
 // of `path` the way WriteFileAtomic does, its test hook included. Empty text

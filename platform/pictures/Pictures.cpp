@@ -1,5 +1,6 @@
 #include "platform/pictures/Pictures.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/forms/Printing.h"
 #include "platform/pictures/GifWriter.h"
@@ -133,7 +134,6 @@ bool SaveBitmapToFile(const QImage& bitmap, const std::string& fileName, int typ
 
 int PictureType(const std::string& fileName) {
     std::string ext = std::filesystem::path(fileName).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    ext = base::AsciiLower(ext);
     return ext == ".bmp" ? 1 : ext == ".svg" ? 2 : ext == ".jpg" ? 3 : ext == ".gif" ? 4 : 0;
 }

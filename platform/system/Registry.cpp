@@ -3,6 +3,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/SettingsText.h"
 #include "platform/system/WorkingFolders.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -93,6 +95,107 @@ std::string MakeWorkingCopy(const std::string& bytes, const QString& file, QStri
     return {};
 }
 
+// A name of the INI text: ASCII letters, digits, "_", "-" and "." as they
+// stand, "/" (a sub-section) as "\", any other character as %XX or %UXXXX.
+void AppendIniName(QByteArray& out, const QString& name) {
+    static const char* const hex = "0123456789ABCDEF";
+    for (const QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '_' || c == '-' || c == '.') {
+            out += char(c);
+        } else if (c == '/') {
+            out += '\\';
+        } else if (c < 0x100) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += "%U";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += hex[(c >> shift) & 15];
+        }
+    }
+}
+
+// A value of the INI text: quoted where it holds "," ";" or "=" or begins or
+// ends with a blank, which would else not be its own; "\" and the quote
+// escaped, control characters as \x and two digits (a hex digit right after
+// one too, which the reader would take into it); a text that starts with "@"
+// gets a second "@", as the reader expects.
+void AppendIniValue(QByteArray& out, const QVariant& value) {
+    QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(',')
+                                                            : value.toString();
+    if (text.startsWith('@'))
+        text.prepend('@');
+    const bool quoted = text.contains(',') || text.contains(';') || text.contains('=') ||
+                        text.startsWith(' ') || text.endsWith(' ');
+    static const char* const hex = "0123456789abcdef";
+    if (quoted)
+        out += '"';
+    bool afterHex = false;
+    for (const char c : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool hexDigit = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'f') ||
+                              (b >= 'A' && b <= 'F');
+        if (b < 0x20 || b == 0x7F || (afterHex && hexDigit)) {
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            afterHex = true;
+            continue;
+        }
+        afterHex = false;
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    if (quoted)
+        out += '"';
+}
+
+// The store's values as an INI text that QSettings reads back to the same
+// values: top-level values under "[General]", every other under its first
+// section ("[Settings]" holds "Colours\Back"). A section named "General"
+// itself is written "%47eneral", which the reader takes for no top level.
+QByteArray IniText(QSettings& settings) {
+    std::map<QString, QByteArray> sections;
+    for (const QString& key : settings.allKeys()) {
+        const qsizetype slash = key.indexOf('/');
+        QByteArray& lines = sections[slash < 0 ? QString() : key.left(slash)];
+        AppendIniName(lines, slash < 0 ? key : key.mid(slash + 1));
+        lines += '=';
+        AppendIniValue(lines, settings.value(key));
+        lines += '\n';
+    }
+    QByteArray out;
+    for (const auto& [section, lines] : sections) {
+        if (!out.isEmpty())
+            out += '\n';
+        QByteArray header;
+        AppendIniName(header, section);
+        if (section.isEmpty())
+            header = "General";
+        else if (header.compare("general", Qt::CaseInsensitive) == 0)
+            header = "%" + QByteArray::number(header.front(), 16).toUpper() + header.mid(1);
+        out += '[' + header + "]\n" + lines;
+    }
+    return out;
+}
+
+// What tells a rewritten working copy from an untouched one.
+struct FileIdentity {
+    ino_t inode = 0;
+    int64_t size = -1, modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, int64_t(st.st_size), int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 // Where a store that could not be opened keeps its values: nothing can be
 // created under /dev/null, so QSettings reads nothing there and its writes
 // on destruction go nowhere.
@@ -154,6 +257,11 @@ struct Registry::Impl {
     // Why the store could not be opened (message 972 and `why`): it then
     // reads its defaults and never writes the file.
     std::string unopened, why;
+    // The file held bytes that the program never writes (a NUL, garbage, a
+    // last line cut short); the working copy holds its sound part.
+    bool textDamaged = false;
+    // Changes since the last Sync, which QSettings has to write.
+    bool changed = false;
     WorkingCopyFile copy;
     QSettings settings;
     bool damaged = false;
@@ -178,8 +286,11 @@ struct Registry::Impl {
         }
         QString path;
         std::string reason;
-        if (ReadSettings(file, published, reason))
-            reason = MakeWorkingCopy(published, file, path);
+        if (ReadSettings(file, published, reason)) {
+            const base::SettingsText sound = base::SoundSettingsText(published);
+            textDamaged = sound.damaged;
+            reason = MakeWorkingCopy(sound.text, file, path);
+        }
         if (!reason.empty())
             Refuse(reason);
         return path;
@@ -276,13 +387,21 @@ Registry::Registry(std::string_view program) {
     const QString path =
         QString::fromStdString((folder / (std::string(program) + ".ini")).string());
     d = std::make_unique<Impl>(path);
-    if (d->unopened.empty() && d->settings.status() == QSettings::FormatError &&
+    if (d->unopened.empty() &&
+        (d->settings.status() == QSettings::FormatError || d->textDamaged) &&
         !d->published.empty()) {
         // QSettings rewrites the file from what it could parse: a copy of the
         // damaged file for the user first, or the file is never written.
         const std::string reason = base::WriteFileAtomic(FilePath() + ".damaged", d->published);
         if (reason.empty()) {
             d->damaged = true;
+            // The working copy holds what could be read, written clean: the
+            // next store of the file finds no damage, and the kept copy stays
+            // the damaged file.
+            if (base::WriteFileAtomic(d->copy.path.toStdString(),
+                                      IniText(d->settings).toStdString())
+                    .empty())
+                d->copy.Lock();
             const std::lock_guard lock(g_unopenedMutex);
             if (!g_damagedTold && g_untoldDamaged.empty())
                 g_untoldDamaged = FilePath() + ".damaged";
@@ -345,6 +464,7 @@ double Registry::ReadFloat(std::string_view section, std::string_view name, doub
 void Registry::WriteString(std::string_view section, std::string_view name,
                            std::string_view value) {
     d->settings.setValue(d->Key(d->Group(section), name), ToQ(value));
+    d->changed = true;
 }
 
 void Registry::WriteInteger(std::string_view section, std::string_view name, int value) {
@@ -360,14 +480,18 @@ void Registry::WriteFloat(std::string_view section, std::string_view name, doubl
 }
 
 void Registry::DeleteValue(std::string_view section, std::string_view name) {
-    if (const auto key = d->Find(d->Group(section), name))
+    if (const auto key = d->Find(d->Group(section), name)) {
         d->Remove(*key, Impl::Part::Value);
+        d->changed = true;
+    }
 }
 
 void Registry::EraseSection(std::string_view section) {
     const QString group = d->Group(section);
-    if (!group.isEmpty())
+    if (!group.isEmpty()) {
         d->Remove(group, Impl::Part::Section);
+        d->changed = true;
+    }
 }
 
 std::vector<std::string> Registry::ValueNames(std::string_view section) const {
@@ -399,28 +523,46 @@ std::string Registry::Sync() {
         fs::path(d->copy.path.toStdString()).parent_path() == fs::path(FilePath()).parent_path();
     const std::string copyFailed = failed + (beside ? ": " : ": its working copy: ");
     if (current != d->published) {
-        if (reason = base::WriteFileAtomic(d->copy.path.toStdString(), current); !reason.empty())
+        if (reason = base::WriteFileAtomic(d->copy.path.toStdString(),
+                                           base::SoundSettingsText(current).text);
+            !reason.empty())
             return copyFailed + reason;
         d->copy.Lock();
         d->published = current;
     }
+    const FileIdentity before = IdentityOf(d->copy.path);
     d->settings.sync();
     // QSettings saves through a temporary file of its own renamed over the
     // copy: the lock goes onto the new file, or another copy's clean-up
     // would take it for a leftover.
     d->copy.Lock();
     // QSettings keeps its first error, so a write failure after a damaged
-    // file was read shows only through isWritable.
-    if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable())
-        return failed + ".";
+    // file was read shows only through isWritable, or through a copy left
+    // as it was.
+    if (d->settings.status() == QSettings::AccessError || !d->settings.isWritable() ||
+        (d->changed && IdentityOf(d->copy.path) == before)) {
+        // Its temporary file has no name and gets one by a hard link, which
+        // some folders refuse: the values go into the copy here instead, by a
+        // file renamed in place as every other file of the program is.
+        if (reason = base::WriteFileAtomic(d->copy.path.toStdString(),
+                                           IniText(d->settings).toStdString());
+            !reason.empty())
+            return copyFailed + reason;
+        d->copy.Lock();
+    }
+    d->changed = false;
     std::string bytes;
     if (!base::ReadFile(d->copy.path.toStdString(), bytes, reason))
         return copyFailed + reason;
     if (bytes == d->published)
         return {};
     const fs::path path = FilePath();
+    // Where the folder cannot be made, that is why (the write would only
+    // find it missing).
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
+    if (ec)
+        return failed + ": " + ec.message();
     if (reason = base::WriteFileAtomic(path, bytes); !reason.empty())
         return failed + ": " + reason;
     d->published = bytes;
@@ -453,6 +595,15 @@ std::string Registry::UntoldDamagedCopy() {
         return {};
     g_damagedTold = true;
     return g_untoldDamaged;
+}
+
+void Registry::ForgetStartNotices() {
+    const std::lock_guard lock(g_unopenedMutex);
+    g_unopened.clear();
+    g_untold.clear();
+    g_told = false;
+    g_untoldDamaged.clear();
+    g_damagedTold = false;
 }
 
 std::vector<std::string> Registry::UntoldStartNotices() {

@@ -27,8 +27,11 @@ class RegistryKey;
 class Registry {
 public:
     // Opens the store of `program` (its file need not exist yet). A file that
-    // cannot be parsed is copied to "<file>.damaged" before anything can
-    // overwrite it; Damaged() then tells. A store whose file is there but
+    // cannot be parsed, or holds what the program never writes (a NUL, other
+    // control characters, bytes that are no UTF-8, a last line without its
+    // line end), is copied to "<file>.damaged" before anything can overwrite
+    // it; Damaged() then tells, and the store reads the file's sound lines
+    // (base::SoundSettingsText). A store whose file is there but
     // cannot be read, whose working copy cannot be made (a full temporary
     // folder) or whose damaged file cannot be copied is not opened: it reads
     // its defaults (or what could be parsed) and never writes the file;
@@ -93,6 +96,9 @@ public:
     // OpenFailure(), and of a damaged file the message 987 naming its kept
     // copy. Both programs show them (or print them, without a window).
     static std::vector<std::string> UntoldStartNotices();
+    // Test hook: forgets what was told and what is untold, and which files
+    // could not be opened, as a new process would.
+    static void ForgetStartNotices();
 
 private:
     struct Impl;

@@ -114,23 +114,23 @@ std::string CountOfNumbers(int n) {
     return std::to_string(n) + (n == 1 ? " number" : " numbers");
 }
 
-// The first field of the line that is no number, as it stands; nullopt when
-// every field is one or none is (a line of words).
-std::optional<std::string> StrayField(std::string_view line) {
-    std::optional<std::string> stray;
+// The last field of the line as it stands when it is no number; nullopt when
+// it is one or the line holds none (a line of words). Only the last field of
+// a line can be cut: a stray field before it ("1 - 2") is skipped as in
+// every other line.
+std::optional<std::string> CutLastField(std::string_view line) {
+    std::optional<std::string_view> last;
     bool anyNumber = false;
     ForEachField(line, [&](std::string_view field) {
-        if (ConvertField(field)) {
-            anyNumber = true;
-            return;
-        }
-        field = TrimControls(field);
-        while (!field.empty() && IsSeparator(field.front()))
-            field.remove_prefix(1);
-        if (!stray && !field.empty())
-            stray = std::string(field);
+        anyNumber = anyNumber || ConvertField(field).has_value();
+        last = field;
     });
-    return anyNumber ? stray : std::nullopt;
+    if (!anyNumber || !last || ConvertField(*last))
+        return std::nullopt;
+    std::string_view field = TrimControls(*last);
+    while (!field.empty() && IsSeparator(field.front()))
+        field.remove_prefix(1);
+    return field.empty() ? std::nullopt : std::optional(std::string(field));
 }
 
 } // namespace
@@ -163,14 +163,28 @@ std::optional<LineFault> ColumnTextFault(std::string_view contents) {
     if (n < 0)
         return LineFault{0, "no line holds numbers"};
     if (unended)
-        if (const std::optional<std::string> stray = StrayField(lines.back()))
-            return fault(lines.size(), "\"" + *stray + "\" is no number");
+        if (const std::optional<std::string> cut = CutLastField(lines.back()))
+            return fault(lines.size(), "\"" + *cut + "\" is no number");
     return std::nullopt;
 }
 
 std::string ColumnFaultText(const std::string& text, const std::filesystem::path& file,
                             const LineFault& fault) {
     return base::NamingFileAndLine(text, file.string(), fault.line) + ": " + fault.reason;
+}
+
+std::string ColumnFileFault(const std::string& text, const std::filesystem::path& file,
+                            int columns) {
+    std::string contents, error;
+    if (!base::ReadFile(file, contents, error, base::FileKind::Data))
+        return base::NamingFileAndLine(text, file.string()) + ": " + error;
+    if (const std::optional<LineFault> fault = ColumnTextFault(contents))
+        return ColumnFaultText(text, file, *fault);
+    const int found = CheckColumnText(contents);
+    if (columns > 0 && found != columns)
+        return base::NamingFileAndLine(text, file.string()) + ": its lines hold " +
+               CountOfNumbers(found) + ", and " + std::to_string(columns) + " are needed";
+    return {};
 }
 
 } // namespace results

@@ -52,6 +52,12 @@ std::optional<LineFault> ColumnTextFault(std::string_view contents);
 std::string ColumnFaultText(const std::string& text, const std::filesystem::path& file,
                             const LineFault& fault);
 
+// Why the file is no column file of `columns` numbers a line (0: any count
+// of 2 or more), as "<text>: <file>[, line <n>]: <reason>"; empty when it is
+// one. A file that cannot be read says the system's reason.
+std::string ColumnFileFault(const std::string& text, const std::filesystem::path& file,
+                            int columns);
+
 // The fields of a result line: cut at blanks, each trimmed of blanks and tabs,
 // "," read as "."; beyond the last field an empty text.
 inline constexpr base::FieldRules kResultLineFields{base::FieldRules::Separators::Blanks,

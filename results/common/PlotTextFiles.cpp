@@ -1,5 +1,6 @@
 #include "results/common/PlotTextFiles.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Fields.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
@@ -125,8 +126,7 @@ PreviewGrid ReadPreviewGrid(std::string_view contents, int skip, int columns) {
 
 bool IsCsvName(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    ext = base::AsciiLower(ext);
     return ext == ".csv";
 }
 

@@ -160,23 +160,28 @@ void TSelectPlotMatFile::SetFileName(const QString& file) {
 
 void TSelectPlotMatFile::StampResultFile(const fs::path& result, const std::string& project,
                                          const std::vector<std::string>& nodeNames) {
+    RunStep([&] { StampResult(result, project, nodeNames); });
+}
+
+void TSelectPlotMatFile::StampResult(const fs::path& result, const std::string& project,
+                                     const std::vector<std::string>& nodeNames) {
+    if (!IsResultFile(result))
+        return;
     const std::string stamp = Now().toString("yyyy-MM-dd'; 'hh:mm").toStdString();
     std::error_code ec;
     const std::string name = !project.empty() && fs::is_regular_file(project, ec)
                                  ? fs::path(project).filename().string()
                                  : base::LoadStr(0);
-    SaveTimeName(result, stamp, name);
+    results::mlfSavetimename(result, stamp, name);
     std::string text;
     for (const std::string& n : nodeNames)
         text += n + "\r\n";
     const Scratch scratch(WorkFolder);
     if (!scratch.Ok())
-        return;
-    if (const std::string why = base::WriteFileAtomic(scratch.Path(), text); !why.empty()) {
-        forms::ErrorBox(QString::fromStdString(scratch.Path().string() + ": " + why));
-        return;
-    }
-    SaveNodeNames(result, scratch.Path());
+        matrix::mlfError("No scratch file could be made in " + WorkFolder.string());
+    if (const std::string why = base::WriteFileAtomic(scratch.Path(), text); !why.empty())
+        matrix::mlfError(scratch.Path().string() + ": " + why);
+    results::mlfSavenodenames(result, scratch.Path());
 }
 
 void TSelectPlotMatFile::SaveTimeName(const fs::path& result, const std::string& stamp,

@@ -57,6 +57,9 @@ public:
 
     void StampResultFile(const std::filesystem::path& result, const std::string& project,
                          const std::vector<std::string>& nodeNames);
+    // The same without a box: throws matrix::ModuleError when it fails.
+    void StampResult(const std::filesystem::path& result, const std::string& project,
+                     const std::vector<std::string>& nodeNames);
     void SaveTimeName(const std::filesystem::path& result, const std::string& stamp,
                       const std::string& name);
     // False (texts unchanged) when the file is no result file or the module failed.

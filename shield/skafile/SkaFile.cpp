@@ -117,24 +117,33 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
     while (end > 0 && base::TrimBlanks(lines[end - 1]).empty())
         --end;
     read.line = end;
-    const auto failAt = [&read](const Token& t) {
+    const auto failAt = [&read](const Token& t, std::string why) {
         read.line = t.line + 1;
+        read.why = std::move(why);
+        return read;
+    };
+    const auto noNumber = [](const Token& t) {
+        return "\"" + std::string(t.text) + "\" is no number";
+    };
+    const auto ends = [&read](const char* why) {
+        read.why = why;
         return read;
     };
     if (tokens.empty())
-        return read;
+        return ends("the file holds no shield description");
     const std::optional<int> type = base::ParseInt(tokens[0].text);
     if (!type || *type < 1 || *type > 3)
-        return failAt(tokens[0]);
+        return failAt(tokens[0], "\"" + std::string(tokens[0].text) +
+                                     "\" is no kind of shield (1, 2 or 3)");
     s.type = ShieldType(*type);
     if (s.type != ShieldType::Points) {
         double v[5];
         if (tokens.size() < 6)
-            return read;
+            return ends("the file ends before the shield's five numbers");
         for (int i = 0; i < 5; ++i) {
             const std::optional<double> n = Number(tokens[size_t(i) + 1].text);
             if (!n)
-                return failAt(tokens[size_t(i) + 1]);
+                return failAt(tokens[size_t(i) + 1], noNumber(tokens[size_t(i) + 1]));
             v[i] = *n;
         }
         s.R = v[0];
@@ -151,10 +160,10 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
         return read;
     }
     if (tokens.size() < 2)
-        return read;
+        return ends("the file ends before the axis of the points");
     const std::optional<int> flag = base::ParseInt(tokens[1].text);
     if (!flag)
-        return failAt(tokens[1]);
+        return failAt(tokens[1], "\"" + std::string(tokens[1].text) + "\" is no whole number");
     s.logAxis = *flag == 1;
     // The rest of the flag's line is not read; pairs follow until one fails.
     size_t i = 2;
@@ -170,10 +179,13 @@ SkaRead ParseSkaLines(const std::vector<std::string>& lines) {
     }
     // A frequency alone at the end: the text was cut inside its last point.
     if (i + 1 == tokens.size() && Number(tokens[i].text))
-        return failAt(tokens[i]);
+        return failAt(tokens[i], "a frequency without its attenuation: the file ends there");
     if (s.points.size() < 2) {
         s.points = DefaultAttenuationPoints();
         read.outcome = SkaOutcome::TooFewPoints;
+        read.why = i < tokens.size() && !Number(tokens[i].text)
+                       ? noNumber(tokens[i])
+                       : std::string("the file holds fewer than two points");
         return read;
     }
     read.outcome = SkaOutcome::Ok;
@@ -191,6 +203,7 @@ SkaRead ParseSkaText(std::string_view text) {
         if ((last.empty() || last[0] != '*') && !tokens.empty() && (tokens.size() < 2 || !whole)) {
             SkaRead cut;
             cut.line = lines.size();
+            cut.why = "no line end follows it: the file was cut inside this line";
             return cut;
         }
     }
@@ -199,8 +212,11 @@ SkaRead ParseSkaText(std::string_view text) {
 
 SkaRead ReadSkaFile(const std::filesystem::path& file) {
     std::string text, error;
-    if (!base::ReadFile(file, text, error))
-        return {};
+    if (!base::ReadFile(file, text, error)) {
+        SkaRead failed;
+        failed.why = error;
+        return failed;
+    }
     return ParseSkaText(text);
 }
 

@@ -56,8 +56,9 @@ struct SkaRead {
     SkaOutcome outcome = SkaOutcome::Failed;
     ShieldDescription shield;
     // Not Ok: the 1-based line where reading stopped; 0 when nothing but
-    // blanks was there (or the file could not be read).
+    // blanks was there (or the file could not be read). `why` says why.
     size_t line = 0;
+    std::string why;
 };
 
 // Reads lines (LF or CR LF already removed). Every number must be there and

@@ -2,6 +2,7 @@
 // and the plane wave, and the V(f)/Z(f) file interpolation.
 #include "solver/engine/Simulation.h"
 
+#include "platform/base/AsciiCase.h"
 #include "solver/engine/Loads.h"
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
@@ -215,9 +216,7 @@ bool TSimul::SetupImpedances(double f, std::string& error) {
             s.LoadC[k] = 0;
             continue;
         }
-        std::string rText(g.Text(r, 2));
-        std::transform(rText.begin(), rText.end(), rText.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const std::string rText = base::AsciiUpper(g.Text(r, 2));
         const double rValue = rText == "INF" ? -1.0 : g.Real(r, 2);
         if (g.Real(r, 1) >= 0) {
             store(k, {rValue, g.Real(r, 3), g.Real(r, 4)}, wire);

@@ -1,5 +1,6 @@
 #include "solver/project/CompanionFiles.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "solver/project/TextCursor.h"
@@ -35,10 +36,7 @@ bool ReadFileText(const std::filesystem::path& path, std::string& text, std::str
 }
 
 bool IsInf(std::string_view cell) {
-    std::string s(TrimCell(cell));
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s == "INF";
+    return base::AsciiUpper(TrimCell(cell)) == "INF";
 }
 
 // Appends a cell's number to a file line, followed by one blank.

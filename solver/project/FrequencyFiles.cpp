@@ -1,5 +1,6 @@
 #include "solver/project/FrequencyFiles.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "results/common/ColumnFile.h"
@@ -14,8 +15,7 @@ namespace {
 
 bool IsCsvName(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ext = base::AsciiLower(ext);
     return ext == ".csv";
 }
 

@@ -1,5 +1,6 @@
 #include "solver/project/InputChecks.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "solver/project/FrequencyFiles.h"
@@ -26,10 +27,7 @@ struct Wire {
 };
 
 bool IsInfText(std::string_view cell) {
-    std::string s(cell);
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s == "INF";
+    return base::AsciiUpper(cell) == "INF";
 }
 
 bool FileExists(std::string_view name, const CheckContext& context) {

@@ -1,5 +1,6 @@
 #include "solver/project/ProjectFile.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Messages.h"
 #include "platform/base/Numbers.h"
@@ -60,13 +61,6 @@ bool ReadFlag(TextCursor& in, bool& flag, std::string& error) {
         return false;
     flag = v != 0;
     return true;
-}
-
-std::string Upper(std::string_view text) {
-    std::string s(text);
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
 }
 
 bool ReadCavity(TextCursor& in, Version version, engine::GreensFunctionSettings& g,
@@ -158,7 +152,7 @@ bool ReadProjectText(std::string_view text, ProjectOptions& out, char mark, std:
         o.nearfieldpointfile = std::string(point);
         in.NextLine(cavityLine);
     }
-    if (Upper(cavityLine) == "CAVITY") {
+    if (base::AsciiUpper(cavityLine) == "CAVITY") {
         if (!ReadCavity(in, version, o.Greens, error))
             return false;
         // A cavity has no ground plane, far field or incident wave.

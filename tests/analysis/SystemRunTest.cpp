@@ -1,6 +1,7 @@
 #include "analysis/SystemRun.h"
 #include "analysis/ComputationPoints.h"
 #include "platform/base/Files.h"
+#include "platform/base/Messages.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 #include "tests/analysis/Models.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 #include <stdexcept>
 
 namespace analysis::test {
@@ -48,6 +51,11 @@ struct FakePresentation : ResultPresentation {
     int calls = 0;
     fs::path result;
     NetworkNames names;
+    std::function<void(const fs::path&)> stamp;
+    void Stamp(const fs::path& r, const NetworkNames&) override {
+        if (stamp)
+            stamp(r);
+    }
     void Present(const fs::path& r, const NetworkNames& n) override {
         ++calls;
         result = r;
@@ -241,6 +249,91 @@ TEST_F(SystemRunTest, FailuresOfTheCoreLeaveNoResultAndPlotNothing) {
             EXPECT_FALSE(fs::exists(dir_ / name)) << c.what << " " << name;
     }
     EXPECT_EQ(presentation_.calls, 0);
+}
+
+// What the file system holds, beside one file, whose name starts with it.
+std::vector<std::string> NamesStartingWith(const fs::path& file) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().starts_with(file.filename().string()))
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+// A disk that fills while the result is saved: in the computation's steps
+// or in the stamp after it. Nothing of the result is left, the message names
+// the result file and says why and that nothing was kept, and nothing is
+// plotted; the same run on a disk with room leaves the whole result.
+TEST_F(SystemRunTest, ADiskThatFillsWhileTheResultIsSavedLeavesNothingOfIt) {
+    const fs::path result = dir_ / "result.mat";
+    YrlaproCore real;
+    // Every file of the process is bounded while `step` runs (and throws), as
+    // by a full disk.
+    const auto withFullDisk = [](rlim_t bytes, const std::function<void()>& step) {
+        struct Bound {
+            rlimit saved{};
+            void (*previous)(int) = nullptr;
+            explicit Bound(rlim_t bytes) {
+                EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+                rlimit limit = saved;
+                limit.rlim_cur = bytes;
+                previous = std::signal(SIGXFSZ, SIG_IGN);
+                EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            }
+            ~Bound() {
+                ::setrlimit(RLIMIT_FSIZE, &saved);
+                std::signal(SIGXFSZ, previous);
+            }
+        } bound(bytes);
+        step();
+    };
+    const auto stampTimeName = [](const fs::path& r) {
+        matrix::SaveMat(r, {{"TimeName", matrix::MatValue::Text("2024-03-05; 14:07")}},
+                        matrix::MatSaveMode::Update);
+    };
+
+    // The whole result's size on a disk with room.
+    Project p = ModelA();
+    core_.compute = [&](const fs::path& n, const fs::path& r) { real.Compute(n, r); };
+    presentation_.stamp = stampTimeName;
+    {
+        SystemRun run(p, dialogs_, core_, presentation_, env_);
+        ASSERT_TRUE(run.Run(AllPoints(p))) << ::testing::PrintToString(dialogs_.errors);
+    }
+    ASSERT_EQ(presentation_.calls, 1);
+    EXPECT_EQ(matrix::LoadMat(result, {"TimeName"}).Get("TimeName").Text(), "2024-03-05; 14:07");
+    EXPECT_EQ(NamesStartingWith(result), std::vector<std::string>{"result.mat"});
+    const rlim_t whole = fs::file_size(result);
+    ASSERT_GT(whole, 20000u);
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&, const fs::path&)> compute;
+        std::function<void(const fs::path&)> stamp;
+    };
+    const Case cases[] = {
+        {"in the computation",
+         [&](const fs::path& n, const fs::path& r) {
+             withFullDisk(whole / 2, [&] { real.Compute(n, r); });
+         },
+         stampTimeName},
+        {"in the stamp", [&](const fs::path& n, const fs::path& r) { real.Compute(n, r); },
+         [&](const fs::path& r) { withFullDisk(whole - 100, [&] { stampTimeName(r); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        core_.compute = c.compute;
+        presentation_.stamp = c.stamp;
+        SystemRun run(p, dialogs, core_, presentation_, env_);
+        EXPECT_FALSE(run.Run(AllPoints(p)));
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(dialogs.errors[0], "Unable to write MAT-file " + result.string() +
+                                         ": File too large\n" + base::Msg(926) +
+                                         result.string());
+        EXPECT_EQ(NamesStartingWith(result), std::vector<std::string>{});
+    }
+    EXPECT_EQ(presentation_.calls, 1);
 }
 
 TEST_F(SystemRunTest, UnsavedWireSolverFollowUpKeepsItsInput) {

@@ -282,6 +282,32 @@ TEST(CableData, LastLineWithoutItsLineEnd) {
     }
 }
 
+// A file cut inside its "Topologi" keyword is cut there, with or without a
+// keyword before its data; the keyword whole, or a word that only begins
+// like it on a line of its own that ends, is not.
+TEST(CableData, CutInsideTheTopologyKeyword) {
+    const std::string why = "the file ends inside its \"Topologi\" keyword: it was cut short";
+    const struct {
+        std::string text;
+        size_t line; // 0: no cut here
+    } cases[] = {
+        {"*line\nMatrisdata\nLC\n2.5e-07\n1e-10\nTopo", 6},
+        {"*line\nMatrisdata\nLC\n2.5e-07\n1e-10\nT", 6},
+        {"*pair\nGeometridata\n1 1 1e+09 -0.01\n0 0 0 2\n0 0.01 0.0005 0 1 1 1e+08 L1\nTopolog", 6},
+        {"1e-06 0\n0 3e-11\nTopol", 3},
+        {"*line\nMatrisdata\nLC\n2.5e-07\n1e-10\nTopologi\n1\n1 5\n3 1 1 3 0 L1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<FileCut> cut = FindCut(ReadCableDataText(c.text));
+        ASSERT_EQ(cut.has_value(), c.line != 0);
+        if (cut) {
+            EXPECT_EQ(cut->Line, c.line);
+            EXPECT_EQ(cut->Why, why);
+        }
+    }
+}
+
 TEST(CableData, FuzzSeedsPassTheirCheck) {
     for (const char* folder : {"cable_data", "cable_topology", "cable_par"}) {
         const auto files = fuzzseeds::Files("cable", folder);

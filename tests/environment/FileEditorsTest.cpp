@@ -108,24 +108,37 @@ std::vector<QStringList> Cells(const QTableWidget* grid) {
 }
 
 // "Read file" refuses a file cut short, here at every place a cut shows,
-// naming the file and its last line; the list, the notes and the file
-// shown stay as they were.
+// and one whose number is damaged (a NUL or stray bytes inside it, a word in
+// its header), naming the file, the line and why; the list, the notes and
+// the file shown stay as they were.
 TEST_F(DefRadio, ReadFileRefusesACutFileAndKeepsTheList) {
+    using namespace std::string_literals;
     const std::string whole = "*tx\n0 0 0\n1e+06 2.5 1\n1.5e+08 0.1 1\n";
     const std::string shown = Write("shown.sre", "*mine\n0 0 0\n2e+06 7 1\n");
+    const std::string header = "the file ends before its first three numbers";
+    const std::string point = "the file ends inside a point";
+    const std::string number = "the file ends inside a number";
+    const std::string byte = "a number holds a byte that is no part of one";
     const struct {
         std::string text;
         size_t line; // 0: the message names no line
+        std::string why;
     } cuts[] = {
-        {"", 0},
-        {"*tx\n", 1},                                // the notes only
-        {"*tx\n0 0", 2},                             // inside the header
-        {whole.substr(0, whole.find(" 2.5")), 3},    // a point's frequency only
-        {whole.substr(0, whole.find(" 1\n1.5")), 3}, // a point's third number missing
-        {whole.substr(0, whole.find(" 0.1")), 4},    // the last point's frequency only
-        {whole.substr(0, whole.find("e+08")), 4},    // inside the last frequency
-        {whole.substr(0, whole.find("+08")), 4},     // ... where it is no number
-        {whole.substr(0, whole.find(" 1\n", whole.find("1.5"))), 4},
+        {"", 0, header},
+        {"*tx\n", 1, header},                                // the notes only
+        {"*tx\n0 0", 2, header},                             // inside the header
+        {whole.substr(0, whole.find(" 2.5")), 3, point},     // a point's frequency only
+        {whole.substr(0, whole.find(" 1\n1.5")), 3, point},  // a point's third number missing
+        {whole.substr(0, whole.find(" 0.1")), 4, point},     // the last point's frequency only
+        {whole.substr(0, whole.find("e+08")), 4, point},     // inside the last frequency
+        {whole.substr(0, whole.find("+08")), 4, number},     // ... where it is no number
+        {whole.substr(0, whole.find(" 1\n", whole.find("1.5"))), 4, point},
+        {"*tx\n0 0 0\n1e\0" "06 2.5 1\n"s, 3, byte},           // a NUL in the first number
+        {"*tx\n0 0 0\n1\x01\x02" "e6 2.5 1\n", 3, byte},         // garbage in it
+        {"*tx\n0 0 0\n12#4 2.5 1\n", 3, "\"12#4\" is no number"},
+        {"*tx\n0\0 0 0\n1e+06 2.5 1\n"s, 2, byte},            // in the header
+        {"*tx\nfrequencies\n1e+06 2.5 1\n", 2, "\"frequencies\" is no number"},
+        {"*tx\n0 0 0\n1e+06 2.5 one\n", 3, "\"one\" is no number"},
     };
     TDefRadio& d = TDefRadio::Instance();
     const std::string cut = F("cut.sre");
@@ -141,7 +154,7 @@ TEST_F(DefRadio, ReadFileRefusesACutFileAndKeepsTheList) {
             Write("cut.sre", c.text);
             Script().ExpectMessage().WithCaption("Error !").WithText(
                 base::LoadStr(36) + ": " + cut +
-                (c.line ? ", line " + std::to_string(c.line) : ""));
+                (c.line ? ", line " + std::to_string(c.line) : "") + ": " + c.why);
             forms::Click(d, "Button7");
             EXPECT_EQ(Cells(d.StringGrid1), before) << c.text;
             EXPECT_EQ(d.Memo1->toPlainText(), "mine") << c.text;
@@ -341,18 +354,24 @@ TEST_F(DefReRs, AStoppedReadStillCountsLaterNoteEdits) {
 }
 
 // "Read file" refuses an emission file whose last line was cut inside its
-// numbers, naming the file and the line; the page keeps its points and file.
+// numbers, naming the file, the line and why; the page keeps its points and
+// file.
 TEST_F(DefReRs, ReadFileRefusesAFileCutInsideItsLastLine) {
     const std::string whole = "*em\n3 0 0\n3e+07 0.001 120000\n1e+08 0.002 120000\n";
     const std::string shown = Write("shown.ref", "*mine\n3 0 0\n5e+07 0.01 9000\n");
+    const std::string cutHere = ", and no line end follows it: the file was cut inside this line";
     const struct {
         std::string text;
         size_t line;
+        std::string why;
     } cuts[] = {
-        {whole.substr(0, whole.find(" 0.001")), 3},
-        {whole.substr(0, whole.find(" 120000")), 3},
-        {whole.substr(0, whole.find(" 0.002")), 4},
-        {whole.substr(0, whole.find(" 120000\n", whole.find("1e+08"))), 4},
+        {whole.substr(0, whole.find(" 0.001")), 3, "1 number where line 2 holds 3" + cutHere},
+        {whole.substr(0, whole.find(" 120000")), 3, "2 numbers where line 2 holds 3" + cutHere},
+        {whole.substr(0, whole.find(" 0.002")), 4, "1 number where line 2 holds 3" + cutHere},
+        {whole.substr(0, whole.find(" 120000\n", whole.find("1e+08"))), 4,
+         "2 numbers where line 2 holds 3" + cutHere},
+        {whole.substr(0, whole.find("20000\n", whole.find("1e+08"))) + "x", 4,
+         "\"1x\" is no number" + cutHere},
     };
     U0().Emission = {shown};
     const std::string cut = F("cut.ref");
@@ -367,7 +386,7 @@ TEST_F(DefReRs, ReadFileRefusesAFileCutInsideItsLastLine) {
         for (const auto& c : cuts) {
             Write("cut.ref", c.text);
             Script().ExpectMessage().WithCaption("Error !").WithText(
-                base::LoadStr(36) + ": " + cut + ", line " + std::to_string(c.line));
+                base::LoadStr(36) + ": " + cut + ", line " + std::to_string(c.line) + ": " + c.why);
             forms::Click(d, "Button4");
             EXPECT_EQ(Cells(d.Pages[0].grid), before) << c.text;
             EXPECT_EQ(d.PageFiles[0], shown) << c.text;

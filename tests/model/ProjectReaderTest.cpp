@@ -483,6 +483,12 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
     const int longRowLine =
         int(std::count(longRow.begin(), longRow.begin() + long(longRow.find("0 0 7")), '\n')) + 1;
     const int afterLast = int(std::count(small.begin(), small.end(), '\n')) + 1;
+    // The font's name, read whole as a line.
+    const int fontLine =
+        int(std::count(small.begin(), small.begin() + long(small.find("\r\nArial\r\n")), '\n')) +
+        2;
+    const std::string nulFont = Replaced(small, "\r\nArial\r\n", std::string("\r\nAri\0al\r\n", 10));
+    const std::string garbageFont = Replaced(small, "\r\nArial\r\n", "\r\nArial\x01\x1b\x7f\r\n");
     const struct {
         const char* what;
         std::string bytes;
@@ -497,6 +503,10 @@ TEST(ProjectReader, ReadErrorNamesTheFileTheLineAndWhy) {
          "the file goes on after its last record: \"garbage \""},
         {"a NUL after the last record", small + std::string(1, '\0'), afterLast,
          "the file goes on after its last record: a control character (code 0)"},
+        {"a NUL in the font name", nulFont, fontLine,
+         "the font name holds a control character (code 0)"},
+        {"garbage in the font name", garbageFont, fontLine,
+         "the font name holds a control character (code 1)"},
         {"cut at line 40", text.substr(0, at), 40, "the file ends here: it was cut short"},
         {"cut inside line 40", text.substr(0, at - 3), 40, "the file ends here: it was cut short"},
         {"not a number", bad, badLine, "\"x\" is not a whole number"},

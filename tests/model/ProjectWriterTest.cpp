@@ -11,7 +11,11 @@
 
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace modeltest;
 namespace fs = std::filesystem;
@@ -231,6 +235,25 @@ TEST(ProjectWriter, FailedWriteLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(ReadBytes(target), "old contents");
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+}
+
+// What a killed save left beside the project goes with the next save, also
+// when it was left a moment ago; one that another copy's save under way
+// holds locked stays, and so do another project's.
+TEST(ProjectWriter, NextSaveRemovesWhatAKilledSaveLeftJustNow) {
+    TempDir dir;
+    Project p = MakeFixture();
+    const fs::path target = dir / "a.pro";
+    for (const char* name : {"a.pro.tmpK1ll3d", "a.pro.tmpHe1d00", "b.pro.tmpK1ll3d"})
+        WriteBytes(dir / name, "half a project");
+    const int held = ::open((dir / "a.pro.tmpHe1d00").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Result r = p.SaveProjectFile(target);
+    ::close(held);
+    ASSERT_TRUE(r.ok()) << r.Text;
+    EXPECT_EQ(savefaults::Names(dir.path()),
+              (std::set<std::string>{"a.pro", "a.pro.tmpHe1d00", "b.pro.tmpK1ll3d"}));
 }
 
 TEST(ProjectWriter, SaveFaultsKeepTheOldFile) {

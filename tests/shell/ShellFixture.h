@@ -4,6 +4,7 @@
 #include "model/Project.h"
 #include "platform/base/Messages.h"
 #include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
 #include "platform/system/WorkingFolders.h"
 #include "shell/MainForm.h"
 #include "tests/support/MenuInput.h"
@@ -24,6 +25,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         root = dir.path().toStdString();
         sys::WorkingFolders::UseRoot(root);
+        // The settings' start notices are told once a process: each test is
+        // a start of its own.
+        sys::Registry::ForgetStartNotices();
         StartingUp = false;
         FirstActivationPending = true;
     }

@@ -137,7 +137,8 @@ TEST_F(BerSkalTest, AFailedReadKeepsTheFields) {
     TBerSkal& d = *BerSkal;
     d.Edit4->SetText("50m");
     d.Memo1->setPlainText("mine");
-    Script().ExpectMessage().WithText(base::LoadStr(36) + ": " + Library("cut.ska") + ", line 4");
+    Script().ExpectMessage().WithText(base::LoadStr(36) + ": " + Library("cut.ska") +
+                                      ", line 4: the file ends before the shield's five numbers");
     EXPECT_FALSE(d.ReadShieldFile(Library("cut.ska"), true));
     EXPECT_EQ(d.Edit4->text(), "50m");
     EXPECT_EQ(d.Memo1->toPlainText(), "mine");
@@ -149,22 +150,28 @@ TEST_F(BerSkalTest, AFailedReadKeepsTheFields) {
     EXPECT_EQ(d.Points(), shield::DefaultAttenuationPoints());
 }
 
-// "Read file" on a file cut short, here at every place a cut shows: the
-// message names the file and its last line, and the zone's values stay; the
-// whole file without its last line end reads.
+// "Read file" on a file cut short, here at every place a cut shows, or with
+// a value that is none: the message names the file, the line and why, and
+// the zone's values stay; the whole file without its last line end reads.
 TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
     const std::string whole = "*net\n1 3.75\n5.76e+07 1\n0.1 0.004\n";
+    const std::string none = "the file holds no shield description";
+    const std::string five = "the file ends before the shield's five numbers";
+    const std::string cut = "no line end follows it: the file was cut inside this line";
     const struct {
         std::string text;
         size_t line; // 0: the message names no line
+        std::string why;
     } cuts[] = {
-        {"", 0},
-        {"*net\n", 1},                               // the notes only
-        {whole.substr(0, whole.find(".75")), 2},     // inside the type line
-        {whole.substr(0, whole.find("5.76")), 2},    // the type line only
-        {whole.substr(0, whole.find("0.1")), 3},     // the material only
-        {whole.substr(0, whole.find("0.1") + 3), 4}, // the mesh size only
-        {"3 1\n1000 10\n", 2},                       // one frequency point: too few
+        {"", 0, none},
+        {"*net\n", 1, none},                               // the notes only
+        {whole.substr(0, whole.find(".75")), 2, five},     // inside the type line
+        {whole.substr(0, whole.find("5.76")), 2, five},    // the type line only
+        {whole.substr(0, whole.find("0.1")), 3, five},     // the material only
+        {whole.substr(0, whole.find("0.1") + 3), 4, cut},  // the mesh size only
+        {"3 1\n1000 10\n", 2, "the file holds fewer than two points"},
+        {"1 3.75\n5.76e+07 one\n0.1 0.004\n", 2, "\"one\" is no number"},
+        {"4 3.75\n5.76e+07 1\n0.1 0.004\n", 1, "\"4\" is no kind of shield (1, 2 or 3)"},
     };
     Zone().ShieldData = {"*z", "2 3.75", "1.03e+07 1000", "0.002 0"};
     Script().ExpectForm<TBerSkal>([&](TBerSkal& d) {
@@ -176,7 +183,7 @@ TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
             });
             Script().ExpectMessage().WithCaption("Error !").WithText(
                 base::LoadStr(36) + ": " + Library("cut.ska") +
-                (c.line ? ", line " + std::to_string(c.line) : ""));
+                (c.line ? ", line " + std::to_string(c.line) : "") + ": " + c.why);
             forms::Click(d, "Button6");
             EXPECT_TRUE(d.RadioButton2->isChecked()) << c.text;
             EXPECT_EQ(d.Edit1->text(), "2m") << c.text;
@@ -193,7 +200,7 @@ TEST_F(BerSkalTest, ReadFileRefusesACutFileAndKeepsTheValues) {
             });
             if (c.expect == lastline::Expect::Refused)
                 Script().ExpectMessage().WithCaption("Error !").WithText(
-                    base::LoadStr(36) + ": " + Library("hand.ska") + ", line 4");
+                    base::LoadStr(36) + ": " + Library("hand.ska") + ", line 4: " + cut);
             forms::Click(d, "Button6");
             if (c.expect == lastline::Expect::Reads) {
                 EXPECT_TRUE(d.RadioButton1->isChecked());

@@ -1,6 +1,7 @@
 #include "results/queries/ekvmatfiltext2yrla/Ekvmatfiltext2yrla.h"
 
 #include "core/yrlapro/Equivalents.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
@@ -71,7 +72,7 @@ Eigen::RowVector4d mlfEkvmatfiltext2yrla(const std::filesystem::path& matfilnamn
     WriteLines(textfilnamndat, yrlapro::EquivalentInfo(nP, nf, fmax, sveng));
     const matrix::MatValue& typ = v.Get("typ");
     const bool equivalent = typ.Kind() == matrix::MatKind::Char && !typ.IsEmpty() &&
-                            std::toupper(static_cast<unsigned char>(typ.TextRows()[0][0])) == 'E';
+                            base::AsciiUpper(typ.TextRows()[0][0]) == 'E';
     return {equivalent ? 0.0 : -1.0, nP, nf, fmax};
 }
 

@@ -1,5 +1,6 @@
 #include "results/queries/matdata/Matdata.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
@@ -56,8 +57,7 @@ int mlfMatdata(const std::filesystem::path& matfilnamn, const std::filesystem::p
     if (typ.IsEmpty() || typ.Kind() != matrix::MatKind::Char)
         return 0;
     std::string u = typ.Text();
-    std::transform(u.begin(), u.end(), u.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    u = base::AsciiUpper(u);
     auto starts = [&](const char* p) { return u.rfind(p, 0) == 0; };
 
     Eigen::MatrixXd table;

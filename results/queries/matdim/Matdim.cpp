@@ -1,5 +1,6 @@
 #include "results/queries/matdim/Matdim.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
 
@@ -15,8 +16,7 @@ std::array<double, 3> mlfMatdim(const std::filesystem::path& matfilnamn) {
     if (typ.IsEmpty() || typ.Kind() != matrix::MatKind::Char)
         return out;
     std::string u = typ.Text();
-    std::transform(u.begin(), u.end(), u.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    u = base::AsciiUpper(u);
     auto starts = [&](const char* p) { return u.rfind(p, 0) == 0; };
     auto scalar = [](const matrix::MatValue& m) {
         if (m.IsEmpty())

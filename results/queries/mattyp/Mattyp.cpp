@@ -1,5 +1,6 @@
 #include "results/queries/mattyp/Mattyp.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/matrix/MatFile.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@ namespace mattyp {
 
 int TypeCode(const std::string& typ) {
     std::string u = typ;
-    std::transform(u.begin(), u.end(), u.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    u = base::AsciiUpper(u);
     auto starts = [&](const char* p) { return u.rfind(p, 0) == 0; };
     if (starts("E"))
         return 0;

@@ -1,6 +1,7 @@
 #include "results/queries/tmaxurfdat/Tmaxurfdat.h"
 
 #include "core/dsp/Signal.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "platform/matrix/MatFile.h"
@@ -105,8 +106,7 @@ double mlfTmaxurfdat(const std::filesystem::path& Fdatnamn) {
     try {
         const matrix::MatValue& typ = vars->Get("typ");
         std::string head = typ.Kind() == matrix::MatKind::Char ? typ.Text().substr(0, 2) : "";
-        std::transform(head.begin(), head.end(), head.begin(),
-                       [](unsigned char c) { return char(std::toupper(c)); });
+        head = base::AsciiUpper(head);
         if (head == "FD") {
             const matrix::MatValue* nf = vars->Find("nf");
             if (nf && !nf->IsEmpty())

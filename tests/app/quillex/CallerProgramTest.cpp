@@ -72,8 +72,12 @@ protected:
         Start(p, project);
         return Finish(p, out, err);
     }
+    // What the run's environment gets beside the test root.
+    std::map<QString, QString> extraEnvironment;
     void Start(QProcess& p, const fs::path& project) {
         auto env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : extraEnvironment)
+            env.insert(name, value);
         env.insert("YRLA_ROOT", QString::fromStdString(root.string()));
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -300,3 +304,74 @@ TEST_F(CallerProgram, DamagedSettingsFileIsSaidNamingItsKeptCopy) {
     EXPECT_EQ(Slurp(kept), "[Sett");
     EXPECT_FALSE(fs::exists(left));
 }
+
+// Damage the INI reader would take without a word, through the program: each
+// damaged file is said at the start naming its kept copy (the file as it
+// was), the run goes on, and the file written at the end holds the sound
+// values and nothing of the damage.
+TEST_F(CallerProgram, EveryKindOfDamagedSettingsFileIsSaid) {
+    using namespace std::string_literals;
+    const std::string head = "[LastProject]\nmru1=/p/one.wip\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* kept; // a value that is read back after the run
+    };
+    const Case cases[] = {
+        {"a NUL in a value", head + "[Settings]\nFilePrecision=7\0" "1\nShowtime=false\n"s,
+         "Showtime=false"},
+        {"a value cut short", head + "[Settings]\nFilePrecision=7\nShowtime=fal",
+         "FilePrecision=7"},
+        {"garbage at the end", head + "[Settings]\nFilePrecision=7\n\x89PNG\x1a\n\xff\xd8\n"s,
+         "FilePrecision=7"},
+        {"a NUL inside [Settings]", "[Sett\0ings]\nFilePrecision=7\n"s + head, "mru1=/p/one.wip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path kept = ini.string() + ".damaged";
+        fs::remove(kept);
+        Put(ini, c.text);
+        std::string out, err;
+        EXPECT_EQ(Run(out, err), 0) << err;
+        EXPECT_EQ(err, base::Msg(987) + kept.string() + "\n");
+        EXPECT_EQ(Slurp(kept), c.text);
+        const std::string after = Slurp(ini);
+        EXPECT_NE(after.find(c.kept), std::string::npos) << after;
+        EXPECT_EQ(after.find('\0'), std::string::npos) << after;
+        EXPECT_EQ(after.find('\xff'), std::string::npos) << after;
+        EXPECT_EQ(after.find("Sett\0"s), std::string::npos) << after;
+        // The next start finds nothing to say.
+        EXPECT_EQ(Run(out, err), 0) << err;
+        EXPECT_EQ(err, "");
+    }
+}
+
+// A settings folder that cannot be made: the run still completes, and the
+// end says on standard error that the settings could not be written, and why.
+TEST_F(CallerProgram, SettingsThatCannotBeWrittenAreSaid) {
+    fs::remove_all(root / "config");
+    Put(root / "config", "a file where the settings folder would be");
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << err;
+    EXPECT_NE(err.find("The settings file \"" + ini.string() + "\" could not be written"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Not a directory"), std::string::npos) << err;
+    EXPECT_EQ(CurrentBlocks(), 3u);
+}
+
+#ifdef YRLA_NO_HARD_LINKS
+// In a folder that refuses hard links the settings a first run writes (its
+// defaults) still reach the file, and nothing is said.
+TEST_F(CallerProgram, SettingsAreWrittenWhereHardLinksAreRefused) {
+    fs::remove(ini);
+    extraEnvironment["LD_PRELOAD"] = YRLA_NO_HARD_LINKS;
+    std::string out, err;
+    EXPECT_EQ(Run(out, err), 0) << err;
+    EXPECT_EQ(err, "");
+    const std::string written = Slurp(ini);
+    EXPECT_NE(written.find("[Settings]"), std::string::npos) << written;
+    EXPECT_NE(written.find("WireGridRowCount="), std::string::npos) << written;
+    EXPECT_EQ(CurrentBlocks(), 3u);
+}
+#endif

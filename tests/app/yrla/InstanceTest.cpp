@@ -267,6 +267,29 @@ TEST_F(Program, AStartKilledWhileWritingItsLockLeavesNoLockBehind) {
     next.waitForFinished(5000);
 }
 
+// What a start killed while writing its lock left goes at the next start,
+// however young; a temporary lock file another copy's start holds stays.
+TEST_F(Program, AStartRemovesWhatAKilledStartLeftJustNow) {
+    const std::string left = (root + "/yrla.lock.tmpK1ll3d").toStdString();
+    const std::string held = (root + "/yrla.lock.tmpHe1d00").toStdString();
+    for (const std::string& name : {left, held})
+        std::ofstream(name) << "12345\nyrla\n";
+    const int fd = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    QProcess p;
+    Start(p);
+    // The lock is made after the clean-up: the copy holds it once it is there.
+    for (int i = 0; i < 500 && !HoldsALock(p); ++i)
+        QThread::msleep(20);
+    EXPECT_TRUE(HoldsALock(p));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(held));
+    ::close(fd);
+    p.kill();
+    p.waitForFinished(5000);
+}
+
 // A home folder whose name holds a "\" (an ordinary character here): the
 // data library is seeded under it, and nothing is made beside it.
 TEST_F(Program, AHomeWithABackslashKeepsTheDataLibraryUnderIt) {

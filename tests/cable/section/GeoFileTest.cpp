@@ -297,6 +297,23 @@ TEST_F(GeoFileTest, LastLineWithoutItsLineEnd) {
     }
 }
 
+// Cut inside its "Topologi" keyword, the file is refused at that line: the
+// cross section keeps what it had.
+TEST_F(GeoFileTest, CutInsideTheTopologyKeywordIsRefused) {
+    const std::string geometry =
+        "*pair\nGeometridata\n1 1 1e+09 -0.01\n0 0 0 2\n0 0.01 0.0005 0 1 1 1e+08 L1\n"
+        "0.01 0.01 0.0005 0 1 1 1e+08 L2\n";
+    for (const char* cut : {"T", "Topo", "Topolog"}) {
+        SCOPED_TRACE(cut);
+        CrossSection cs;
+        const ReadResult r = ReadGeometryText(geometry + cut, cs);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.line, 7u);
+        EXPECT_NE(r.reason.find("inside its \"Topologi\" keyword"), std::string::npos) << r.reason;
+        EXPECT_TRUE(cs.CircList.empty());
+    }
+}
+
 TEST_F(GeoFileTest, FailedSavesWriteNothing) {
     const fs::path p = dir_ / "keep.par";
     ASSERT_EQ(base::WriteFileAtomic(p, "old"), "");

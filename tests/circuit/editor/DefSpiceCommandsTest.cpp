@@ -728,31 +728,50 @@ TEST_F(EditorCommands, ResistorFileBox) {
     EXPECT_EQ(Lines()[0], "R 1 1 2 1 -100 R1 '" + data + "'");
     // A file that is not there is refused when the panel is left.
     UserType(*e->ResFileName, QString::fromStdString((dir / "freq" / "none.dat").string()));
-    CurrentScript().ExpectMessage().WithText(base::LoadStr(912)).Answer(forms::mrOk);
+    CurrentScript()
+        .ExpectMessage()
+        .WithText(base::LoadStr(912) + ": " + (dir / "freq" / "none.dat").string() +
+                  ": no such file")
+        .Answer(forms::mrOk);
     UserClick(*e->Tools[Tool::Pointer]);
     EXPECT_TRUE(e->PanelRLC->isVisibleTo(e));
     EXPECT_EQ(Lines()[0], "R 1 1 2 1 -100 R1 '" + data + "'");
 }
 
 // The data-file generators' "Browse...": the time or frequency library, the
-// chosen file into the line; a file of the wrong kind is refused.
+// chosen file into the line; a file of the wrong kind, or one cut inside its
+// last line, is refused naming the file, the line and why.
 TEST_F(EditorCommands, GeneratorDataFileBrowse) {
     const std::string two = WriteFile("time/t.dat", "0 0\n1E-6 1\n");
     const std::string three = WriteFile("freq/f.dat", "1 2 3\n10 4 5\n");
+    const std::string word = WriteFile("freq/w.dat", "1 2 3\n1e8 0.1 abc");
+    const std::string cut = WriteFile("freq/c.dat", "1 2 3\n1e8 0.1 4e");
+    const std::string refused = base::LoadStr(912) + ": ";
+    const std::string cutHere = ", and no line end follows it: the file was cut inside this line";
     const struct {
         const char* line;
         const char* button;
         QLineEdit* TDefSpice::*field;
         std::string folder, file;
-        bool fits;
+        std::string refusal; // empty: it fits
         std::string expected;
     } cases[] = {
         {"V 1 1 1 2 15 1 0 0 0 0 0 V1", "BrowseTdatBtn", &TDefSpice::TdatFileName,
-         program.folders.PathTimeData, two, true, "V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + two + "'"},
+         program.folders.PathTimeData, two, "", "V 1 1 1 2 15 1 0 0 0 0 0 V1 '" + two + "'"},
         {"I 1 1 1 2 16 1 0 0 0 0 0 I1", "BrowseFdatBtn", &TDefSpice::FdatFileName,
-         program.folders.PathFreqData, three, true, "I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + three + "'"},
+         program.folders.PathFreqData, three, "", "I 1 1 1 2 16 1 0 0 0 0 0 I1 '" + three + "'"},
         {"I 1 1 1 2 16 1 0 0 0 0 0 I1", "BrowseFdatBtn", &TDefSpice::FdatFileName,
-         program.folders.PathFreqData, two, false, "I 1 1 1 2 16 1 0 0 0 0 0 I1"},
+         program.folders.PathFreqData, two,
+         refused + two + ": its lines hold 2 numbers, and 3 are needed",
+         "I 1 1 1 2 16 1 0 0 0 0 0 I1"},
+        {"I 1 1 1 2 16 1 0 0 0 0 0 I1", "BrowseFdatBtn", &TDefSpice::FdatFileName,
+         program.folders.PathFreqData, word,
+         refused + word + ", line 2: \"abc\" is no number" + cutHere,
+         "I 1 1 1 2 16 1 0 0 0 0 0 I1"},
+        {"I 1 1 1 2 16 1 0 0 0 0 0 I1", "BrowseFdatBtn", &TDefSpice::FdatFileName,
+         program.folders.PathFreqData, cut,
+         refused + cut + ", line 2: 2 numbers where line 1 holds 3" + cutHere,
+         "I 1 1 1 2 16 1 0 0 0 0 0 I1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " " + c.button);
@@ -763,8 +782,8 @@ TEST_F(EditorCommands, GeneratorDataFileBrowse) {
             f.FileName = c.file;
             f.SetModalResult(forms::mrOk);
         });
-        if (!c.fits)
-            CurrentScript().ExpectMessage().WithText(base::LoadStr(912)).Answer(forms::mrOk);
+        if (!c.refusal.empty())
+            CurrentScript().ExpectMessage().WithText(c.refusal).Answer(forms::mrOk);
         UserClick(forms::Find<QPushButton>(*e, c.button));
         EXPECT_EQ(CurrentScript().Pending(), 0);
         EXPECT_EQ((e->*c.field)->text().toStdString(), c.file);

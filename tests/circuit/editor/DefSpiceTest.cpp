@@ -288,10 +288,24 @@ TEST_F(Editor, FrequencyDataPlotsItsRealAndImaginaryParts) {
     EXPECT_EQ(chart.SeriesAt(1)->Count(), 3);
     EXPECT_EQ(chart.SeriesAt(1)->X(1), 10);
     EXPECT_EQ(chart.SeriesAt(1)->Y(1), -5);
-    e->FdatFileName->setText(QString::fromStdString(two));
-    Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
-    forms::Click(*e, "VisaFDatGraf");
-    EXPECT_EQ(chart.SeriesCount(), 2);
+    // Refused naming the file, the line and why: two columns, and the last
+    // line cut inside its numbers or ending in a word, which would show a
+    // point less.
+    const std::string word = (dir / "w.dat").string(), cut = (dir / "c.dat").string();
+    ASSERT_EQ(base::WriteFileAtomic(word, "1 2 3\n10 4 -5\n1e8 0.1 abc"), "");
+    ASSERT_EQ(base::WriteFileAtomic(cut, "1 2 3\n10 4 -5\n1e8 0.1 4e"), "");
+    const std::string cutHere = ", and no line end follows it: the file was cut inside this line";
+    const std::pair<std::string, std::string> refused[] = {
+        {two, two + ": it holds 2 columns, and 3 are needed"},
+        {word, word + ", line 3: \"abc\" is no number" + cutHere},
+        {cut, cut + ", line 3: 2 numbers where line 1 holds 3" + cutHere},
+    };
+    for (const auto& [file, why] : refused) {
+        e->FdatFileName->setText(QString::fromStdString(file));
+        Script().ExpectMessage().WithText(base::LoadStr(379) + ": " + why).Answer(forms::mrOk);
+        forms::Click(*e, "VisaFDatGraf");
+        EXPECT_EQ(chart.SeriesCount(), 2);
+    }
 }
 
 // A MAT-file goes through its column text, which is gone afterwards; one whose
@@ -333,7 +347,10 @@ TEST_F(Editor, FrequencyDataFromAMatFile) {
     EXPECT_EQ(chart.SeriesAt(1)->Y(1), -2);
     EXPECT_FALSE(leftover());
     e->FdatFileName->setText(QString::fromStdString(magnitudes));
-    Script().ExpectMessage().WithText(base::LoadStr(379)).Answer(forms::mrOk);
+    Script()
+        .ExpectMessage()
+        .WithText(base::LoadStr(379) + ": " + magnitudes + ": it holds 2 columns, and 3 are needed")
+        .Answer(forms::mrOk);
     forms::Click(*e, "VisaFDatGraf");
     EXPECT_EQ(chart.SeriesCount(), 2);
     EXPECT_FALSE(leftover());

@@ -69,6 +69,9 @@ TEST(CircuitFile, DamagedLinesAreRefusedWithTheirLine) {
         {head + "A 1 -1 A1", "f.ckt, line 3: field 3 \"-1\" is not a grid coordinate from 0 to 100000"},
         {head + "\r\nL 2 1 3 1 1E-6 0 L1", "f.ckt, line 4: a line after the blank line that ends the circuit"},
         {head + "*late", "f.ckt, line 3: a note line after the first component line"},
+        {head + std::string("R 1 1 2 1 100 \0 R1", 18),
+         "f.ckt, line 3: the line holds a control character (code 0)"},
+        {head + "R 1 1 2 1 100\x01 R1", "f.ckt, line 3: the line holds a control character (code 1)"},
     };
     for (const auto& c : cases) {
         const CircuitRead r = ParseCircuit(c.text, "f.ckt");

@@ -2,6 +2,8 @@
 // there and says why, and new files get the user's usual mode.
 #include "platform/pictures/Pictures.h"
 
+#include "tests/support/ScopedLocale.h"
+
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -108,6 +110,16 @@ TEST(PictureWriter, NewFilesTakeTheUsualModeAndOldFilesKeepTheirs) {
         EXPECT_EQ(st.st_mode & 07777, 0604u) << c.name;
     }
     ::umask(saved);
+}
+
+// A suffix in capitals is known in a locale whose "I" has no single-byte
+// lower case.
+TEST(PictureWriter, CanvasTypeOfACapitalSuffixInATurkishLocale) {
+    testsupport::ScopedLocale turkish("tr_TR.UTF-8");
+    if (!turkish.Active())
+        GTEST_SKIP() << "no tr_TR.UTF-8 locale";
+    EXPECT_EQ(PictureType("a.GIF"), 4);
+    EXPECT_EQ(PictureType("a.Gif"), 4);
 }
 
 TEST(PictureWriter, CanvasTypesAndPrintSize) {

@@ -4,6 +4,9 @@
 #include "platform/system/WorkingFolders.h"
 #include "tests/support/SaveFaults.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +31,8 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
         sys::WorkingFolders::UseRoot(root);
+        // What an earlier test told or left untold is no part of this one.
+        sys::Registry::ForgetStartNotices();
     }
     void TearDown() override {
         sys::WorkingFolders::UseRoot({});
@@ -267,6 +272,59 @@ TEST_F(RegistryTest, DamagedFileIsKeptAndNeverCrashes) {
     EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), 20);
 }
 
+// Damage that the INI reader takes without a word: a NUL, a value cut short,
+// garbage at the end, a NUL inside a section's name. Each is kept as the
+// damaged copy (which the program says at start); the sound values are read, what was damaged
+// takes its default (a damaged section with its values, which would else
+// land in another section), and the next write leaves no trace of it.
+TEST_F(RegistryTest, DamageTheIniReaderTakesIsKeptAndSaid) {
+    using namespace std::string_literals;
+    const std::string sound = "[Paths]\nProject=/p/\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int gridSize; // as read; 10 is the default
+    };
+    const Case cases[] = {
+        {"a NUL in a value", sound + "[Settings]\nGridSize=2\0" "0\nShowGrid=1\n"s, 10},
+        {"a value cut short", sound + "[Settings]\nShowGrid=1\nGridSize=2", 10},
+        {"garbage at the end", sound + "[Settings]\nGridSize=20\n\x89PNG\x1a\n\xff\xd8\n"s, 20},
+        {"a NUL inside a section's name", "[Sett\0ings]\nGridSize=20\n"s + sound, 10},
+        {"bytes that are no UTF-8", sound + "[Settings]\nGridSize=20\nName=\xc3\n"s, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(IniOf("YRLA").string() + ".damaged");
+        Put("YRLA", c.text);
+        // A store that only reads leaves the file clean, and the next
+        // store keeps the kept copy as the damaged file was.
+        { EXPECT_TRUE(sys::Registry().Damaged()); }
+        {
+            sys::Registry reg;
+            EXPECT_FALSE(reg.Damaged());
+            EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), c.text);
+            EXPECT_EQ(reg.ReadInteger("Settings", "GridSize", 10), c.gridSize);
+            EXPECT_EQ(reg.ReadString("Paths", "Project", "def"), "/p/");
+            for (const std::string& name : reg.SectionNames())
+                EXPECT_EQ(name.find('\0'), std::string::npos);
+            reg.WriteInteger("Settings", "Columns", 3);
+            EXPECT_EQ(reg.Sync(), "");
+        }
+        EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), c.text);
+        const std::string after = Text(IniOf("YRLA"));
+        EXPECT_EQ(after.find('\0'), std::string::npos) << after;
+        EXPECT_EQ(after.find("Sett\0"s), std::string::npos);
+        EXPECT_EQ(after.find("\xff"), std::string::npos);
+        EXPECT_EQ(after.back(), '\n');
+        sys::Registry again;
+        EXPECT_FALSE(again.Damaged());
+        EXPECT_EQ(Text(IniOf("YRLA").string() + ".damaged"), c.text);
+        EXPECT_EQ(again.ReadInteger("Settings", "Columns", 0), 3);
+        EXPECT_EQ(again.ReadInteger("Settings", "GridSize", 10), c.gridSize);
+        EXPECT_EQ(again.ReadString("Paths", "Project", "def"), "/p/");
+    }
+}
+
 // The working copy lies beside the settings file under the name of its
 // temporary files: one that a killed run left is removed by the next write
 // of the file, with what the copy's own writes left beside it (its
@@ -456,6 +514,36 @@ TEST_F(RegistryTest, UnwritableFileIsReported) {
     reg.WriteInteger("Settings", "GridSize", 20);
     const std::string reason = reg.Sync();
     EXPECT_NE(reason.find(IniOf("YRLA").string()), std::string::npos) << reason;
+}
+
+// Some folders refuse hard links (EPERM), which QSettings's own save needs:
+// the store's tests run again in a child whose hard links all fail, and
+// every write still reaches the file and reads back.
+TEST(RegistryWithoutHardLinks, EveryWriteStillReachesTheFile) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", YRLA_NO_HARD_LINKS);
+    // The child's hard links do fail.
+    const fs::path dir = fs::temp_directory_path() / ("yrla-nolinks-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    { std::ofstream(dir / "a") << "a"; }
+    QProcess ln;
+    ln.setProcessEnvironment(env);
+    ln.start("ln", {QString::fromStdString((dir / "a").string()),
+                    QString::fromStdString((dir / "b").string())});
+    ASSERT_TRUE(ln.waitForFinished(30000));
+    EXPECT_NE(ln.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(dir / "b"));
+    fs::remove_all(dir);
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QFile::symLinkTarget("/proc/self/exe"), {"--gtest_filter=RegistryTest.*"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const std::string out = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ]"), std::string::npos) << out;
 }
 
 } // namespace

@@ -106,6 +106,9 @@ TEST(ColumnFile, RefusalsNameTheLineAndWhy) {
         {"0 1\n1 0.5\n2 1e", 3, "1 number where line 1 holds 2" + cut},
         {"0 1\n1 0.5\n2 x", 3, "\"x\" is no number" + cut},
         {"0 1\n1 0.5\n2 0.5 1e-", 3, "\"1e-\" is no number" + cut},
+        {"0 1\n1 0.5\n1 - 2", 0, ""}, // only the last field can be cut
+        {"0 1\n1 0.5\n1 x 2", 0, ""},
+        {"0 1\n1 0.5\n1 x 2 y", 3, "\"y\" is no number" + cut},
         {"0 1\n1 0.5\n2\n", 3, "1 number where line 1 holds 2"},
         {"t U\n0 1 2\n1 2\n3 4 5\n", 3, "2 numbers where line 2 holds 3"},
         {"0 1\n  \n", 2, "0 numbers where line 1 holds 2"},

@@ -20,6 +20,7 @@
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
 #include "tests/support/InterruptedSave.h"
+#include "tests/support/ScopedLocale.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WindowInput.h"
 
@@ -1138,6 +1139,28 @@ TEST(MainWindow, CheckButtonsOfThePages) {
     });
     w.ShowPage(1);
     forms::Click(w, "checkvoltsources");
+}
+
+// An open load ("inf" in any case) is taken in a locale whose "i" has no
+// single-byte upper case: the keyword is folded without the locale.
+TEST(MainWindow, CheckTakesAnOpenLoadInATurkishLocale) {
+    testsupport::ScopedLocale turkish("tr_TR.UTF-8");
+    if (!turkish.Active())
+        GTEST_SKIP() << "no tr_TR.UTF-8 locale";
+    for (const char* open : {"inf", "Inf", "INF"}) {
+        SCOPED_TRACE(open);
+        quill::SolverSettings settings;
+        TMain w(settings);
+        TypeDipole(w);
+        TypeRow(w.ImpGrid->model(), 0, {"1", "0.5", open, "0", "0"});
+        w.ShowPage(3);
+        auto& script = forms::CurrentScript();
+        script.ExpectForm<TShowError>([](TShowError& f) {
+            EXPECT_EQ(f.Lines(), (quill::MessageList{"No errors found in loading!"}));
+            forms::Click(f, "OkButton");
+        });
+        forms::Click(w, "checkloading");
+    }
 }
 
 // "Check..." names the row and the column of a cell that is no number, as a
