@@ -455,6 +455,15 @@ std::string Registry::UntoldDamagedCopy() {
     return g_untoldDamaged;
 }
 
+void Registry::ForgetOpenFailures() {
+    const std::lock_guard lock(g_unopenedMutex);
+    g_unopened.clear();
+    g_untold.clear();
+    g_told = false;
+    g_untoldDamaged.clear();
+    g_damagedTold = false;
+}
+
 std::vector<std::string> Registry::UntoldStartNotices() {
     std::vector<std::string> notices;
     if (std::string unopened = UntoldOpenFailure(); !unopened.empty())

@@ -93,6 +93,9 @@ public:
     // OpenFailure(), and of a damaged file the message 987 naming its kept
     // copy. Both programs show them (or print them, without a window).
     static std::vector<std::string> UntoldStartNotices();
+    // Test hook: forgets the stores this process could not open and the
+    // notices, told or not, as a new start of the program would.
+    static void ForgetOpenFailures();
 
 private:
     struct Impl;
