@@ -2,14 +2,13 @@
 #include "platform/base/Files.h"
 #include "platform/forms/Script.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,13 +57,14 @@ protected:
                               record.string() + ".part' '" + record.string() + "'\n");
     }
 
-    // The recorded arguments, waiting for the detached viewer.
+    // The recorded arguments, once the detached viewer has put them in place
+    // and ended (a viewer still running would keep the next call from
+    // starting one).
     std::string RecordedArguments() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        testsupport::Eventually([&] { return fs::exists(record); });
         std::string text, error;
         EXPECT_TRUE(base::ReadFile(record, text, error)) << "the viewer did not run: " << error;
+        EXPECT_TRUE(testsupport::Eventually([] { return !sys::HelpViewerRunning(); }));
         return text;
     }
 
@@ -82,7 +82,8 @@ protected:
 };
 
 TEST_F(HelpTest, MissingFileSaysNoneIsInstalledAndWhereItWouldBe) {
-    PlaceRecordingViewer("xchm"); // present, but must not be started
+    // Present, but must not be started: started, it would still run below.
+    PlaceViewer("xchm", "#!/bin/sh\nexec /bin/sleep 60\n");
     script.ExpectMessage()
         .WithCaption("Warning !")
         .WithIcon(forms::Icon::Warning)
@@ -95,8 +96,7 @@ TEST_F(HelpTest, MissingFileSaysNoneIsInstalledAndWhereItWouldBe) {
         .WithCaption("Warning !")
         .Containing(QString::fromStdString(HelpPath("QUILLEX.CHM")));
     EXPECT_FALSE(sys::ShowHelp(5, "QUILLEX.CHM"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(record));
+    EXPECT_FALSE(sys::HelpViewerRunning());
 }
 
 TEST_F(HelpTest, NoViewerSaysWhichWereLookedFor) {
