@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -134,6 +136,23 @@ TEST_F(HelpTest, ViewerGetsTheFileAndTheContextItUnderstands) {
         EXPECT_EQ(RecordedArguments(), c.expected);
     }
     EXPECT_TRUE(script.Log().empty());
+    fs::remove(record);
+}
+
+// A viewer that has ended but that nothing has reaped yet (an init reaps its
+// orphans late, or never) runs no more: the next help call opens it again.
+// This process, the viewer's reaper here, keeps it unreaped meanwhile.
+TEST_F(HelpTest, AnEndedViewerNotYetReapedRunsNoMore) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    PlaceHelpFile();
+    PlaceRecordingViewer("xchm");
+    EXPECT_TRUE(sys::ShowHelp(113));
+    // Until the viewer has ended; it stays as it is, ended and unreaped.
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(sys::HelpViewerRunning());
+    ::waitpid(ended.si_pid, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     fs::remove(record);
 }
 
