@@ -247,6 +247,9 @@ TCreateQuillexFile::TCreateQuillexFile(QWidget* parent) : Form(parent) {
 
 TCreateQuillexFile::~TCreateQuillexFile() {
     WriteSettings();
+    // Made on the main window, it goes with it: no one may find it afterwards.
+    if (CreateQuillexFile == this)
+        CreateQuillexFile = nullptr;
 }
 
 void TCreateQuillexFile::ReadSettings() {

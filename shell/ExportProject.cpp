@@ -60,6 +60,12 @@ TExportProject::TExportProject(QWidget* parent) : Form(parent) {
     connect(browse, &QPushButton::clicked, this, &TExportProject::Button4Click);
 }
 
+// Made on the main window, it goes with it: no one may find it afterwards.
+TExportProject::~TExportProject() {
+    if (ExportProject == this)
+        ExportProject = nullptr;
+}
+
 void TExportProject::FormShow() {
     forms::BusyCursor busy;
     if (S(destfolder->text()) == base::LoadStr(0))

@@ -16,6 +16,7 @@ class TExportProject : public forms::Form {
 
 public:
     explicit TExportProject(QWidget* parent = nullptr);
+    ~TExportProject() override;
 
     QLineEdit* destfolder = nullptr;
     QPlainTextEdit* Memo1 = nullptr; // the archive list

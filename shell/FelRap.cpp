@@ -59,7 +59,11 @@ TFelRap::TFelRap(QWidget* parent) : Form(parent) {
     Settings.reset(forms::Create<TFelRapInst>());
 }
 
-TFelRap::~TFelRap() = default;
+// Made on the main window, it goes with it: no one may find it afterwards.
+TFelRap::~TFelRap() {
+    if (FelRap == this)
+        FelRap = nullptr;
+}
 
 void TFelRap::FormShow() {
     Settings->host->setText(Q(MainForm->EHost));

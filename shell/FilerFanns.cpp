@@ -48,6 +48,12 @@ TFilerFanns::TFilerFanns(QWidget* parent) : Form(parent) {
     connect(rename, &QPushButton::clicked, this, &TFilerFanns::Button3Click);
 }
 
+// Made on the main window, it goes with it: no one may find it afterwards.
+TFilerFanns::~TFilerFanns() {
+    if (FilerFanns == this)
+        FilerFanns = nullptr;
+}
+
 void TFilerFanns::SetConflicts(const std::vector<NameConflict>& conflicts) {
     conflicts_ = conflicts;
     StringGrid1->setRowCount(int(conflicts.size()));

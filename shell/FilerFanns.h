@@ -13,6 +13,7 @@ class TFilerFanns : public forms::Form {
 
 public:
     explicit TFilerFanns(QWidget* parent = nullptr);
+    ~TFilerFanns() override;
 
     QTableWidget* StringGrid1 = nullptr;
 

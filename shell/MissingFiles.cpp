@@ -31,3 +31,9 @@ TMissingFiles::TMissingFiles(QWidget* parent) : Form(parent) {
     SetCancelButton(forms::AddButton(*this, row, "Button2",
                                      Tr("Stop import", "Avbryt importering"), forms::mrCancel));
 }
+
+// Made on the main window, it goes with it: no one may find it afterwards.
+TMissingFiles::~TMissingFiles() {
+    if (MissingFiles == this)
+        MissingFiles = nullptr;
+}

@@ -9,6 +9,7 @@ class TMissingFiles : public forms::Form {
 
 public:
     explicit TMissingFiles(QWidget* parent = nullptr);
+    ~TMissingFiles() override;
 
     QPlainTextEdit* Memo1 = nullptr;
 };

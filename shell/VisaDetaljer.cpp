@@ -60,6 +60,12 @@ TVisaDetaljer::TVisaDetaljer(QWidget* parent) : Form(parent) {
     layout->addWidget(RichEdit1);
 }
 
+// Made on the main window, it goes with it: no one may find it afterwards.
+TVisaDetaljer::~TVisaDetaljer() {
+    if (VisaDetaljer == this)
+        VisaDetaljer = nullptr;
+}
+
 void TVisaDetaljer::FormShow() {
     const Project& model = forms::Program()->EditedProject();
     const std::string& file = model.CurrentProjectFile;

@@ -16,6 +16,7 @@ class TVisaDetaljer : public forms::Form {
 
 public:
     explicit TVisaDetaljer(QWidget* parent = nullptr);
+    ~TVisaDetaljer() override;
 
     QTextEdit* RichEdit1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;

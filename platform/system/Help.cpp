@@ -6,6 +6,9 @@
 #include "platform/system/WorkingFolders.h"
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -76,9 +79,21 @@ bool ShowHelp(int context, std::string_view helpFile) {
 }
 
 bool HelpViewerRunning() {
-    // A detached viewer belongs to init once started, so it leaves no zombie
-    // behind and signal 0 tells whether it still runs.
-    return ViewerPid() > 0 && ::kill(static_cast<pid_t>(ViewerPid()), 0) == 0;
+    // A detached viewer belongs to init once started. Signal 0 also finds one
+    // that has ended and that init has not reaped yet (a second or more here;
+    // an init that never reaps would keep help from ever opening again): its
+    // state in /proc tells.
+    const qint64 pid = ViewerPid();
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // "<pid> (<name>) <state> ...": the name may hold anything, ")" too.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size())
+        return true;
+    const char state = stat[nameEnd + 2];
+    return state != 'Z' && state != 'X';
 }
 
 } // namespace sys

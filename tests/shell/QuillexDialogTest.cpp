@@ -11,6 +11,7 @@
 #include "shell/CreateQuillexFile.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/extractmomdata/CurrentFileText.h"
+#include "tests/support/Eventually.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -94,7 +95,7 @@ protected:
     bool WaitForSeries() {
         QElapsedTimer clock;
         clock.start();
-        while (dialog->Running() && clock.elapsed() < 30000) {
+        while (dialog->Running() && clock.elapsed() < 2 * testsupport::kPatience.count()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (CompInProgress && CompInProgress->isVisible()) {
                 const std::string text = CompInProgress->Label2->text().toStdString();
@@ -262,10 +263,9 @@ TEST_F(QuillexDialogTest, ASolverFolderWithoutTheSolverGives158) {
     dialog->ArbitraryExec->setChecked(true);
     dialog->CompBtnClick();
     EXPECT_FALSE(dialog->Running());
-    QElapsedTimer clock;
-    clock.start();
-    while (!fs::exists(fs::path(geo).replace_extension(".current.dat")) && clock.elapsed() < 10000)
-        QThread::msleep(10);
+    // Its last step: the arguments are written by then.
+    EXPECT_TRUE(testsupport::Eventually(
+        [&] { return fs::exists(fs::path(geo).replace_extension(".current.dat")); }));
     EXPECT_EQ(Lines("arguments").at(0), "YRLAisCalling|" +
                                             fs::path(geo).replace_extension(".wip").string() +
                                             "|wsNormal|CloseApp|4|");

@@ -2,6 +2,7 @@
 // the format updater; project filing and import; the error report.
 #include "platform/base/Files.h"
 #include "platform/forms/Controls.h"
+#include "platform/system/Help.h"
 #include "platform/system/Programs.h"
 #include "platform/system/Registry.h"
 #include "shell/CheckFiles.h"
@@ -14,15 +15,17 @@
 #include "shell/VisaDetaljer.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/core/SmtpServer.h"
+#include "tests/support/Eventually.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QThread>
+
+#include <csignal>
+#include <sstream>
 
 namespace {
 
@@ -37,11 +40,19 @@ std::string ReadText(const fs::path& file) {
     return text;
 }
 
-// A stand-in solver: records its arguments, then ends after `seconds`.
-void WriteFakeSolver(const fs::path& folder, const std::string& seconds) {
+// What `file` holds, or empty while it is not there.
+std::string TextNow(const fs::path& file) {
+    std::string text, error;
+    return base::ReadFile(file, text, error) ? text : "";
+}
+
+// A stand-in solver: records its arguments, then runs until a file "go"
+// appears beside it (a minute at most).
+void WriteFakeSolver(const fs::path& folder) {
     const fs::path program = folder / "quillex";
-    WriteText(program, "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/arguments\"\nsleep " +
-                           seconds + "\n");
+    WriteText(program, "#!/bin/sh\nd=\"$(dirname \"$0\")\"\necho \"$@\" > \"$d/arguments\"\n"
+                       "i=0; while [ ! -e \"$d/go\" ] && [ $i -lt 3000 ]; do sleep 0.02; "
+                       "i=$((i + 1)); done\n");
     fs::permissions(program, fs::perms::owner_all);
 }
 
@@ -71,19 +82,32 @@ TEST_F(ShellTest, MissingHelpDocumentAndToolEachGiveTheirMessage) {
 TEST_F(ShellTest, HelpWhileTheViewerRunsStartsNoOther) {
     auto& f = MakeWithProject();
     WriteText(root / "YRLA.CHM", "chm");
-    // A stand-in viewer that counts its starts and stays open a while.
+    // A stand-in viewer that notes its process number, a line a start, and
+    // stays open until it is ended.
     const fs::path bin = root / "viewer-bin";
-    WriteText(bin / "xchm", "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\nsleep 2\n");
+    WriteText(bin / "xchm", "#!/bin/sh\necho $$ >> \"$(dirname \"$0\")/starts\"\nexec sleep 60\n");
     fs::permissions(bin / "xchm", fs::perms::owner_all);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(bin.string()) + ":" + path);
     f.Tools->Innehll1Click();
     f.Tools->Innehll1Click();
     qputenv("PATH", path);
-    // A loaded machine can take seconds to start the script.
-    for (int i = 0; i < 1000 && !fs::exists(bin / "starts"); ++i)
-        QThread::msleep(10);
-    EXPECT_EQ(ReadText(bin / "starts"), "started\n");
+    // The shell's echo writes its line at once: a line there is whole.
+    std::string starts;
+    EXPECT_TRUE(testsupport::Eventually([&] {
+        starts = TextNow(bin / "starts");
+        return !starts.empty() && starts.back() == '\n';
+    })) << "the viewer did not start";
+    std::vector<pid_t> viewers;
+    std::istringstream lines(starts);
+    for (pid_t pid = 0; lines >> pid;)
+        viewers.push_back(pid);
+    EXPECT_EQ(viewers.size(), 1u) << starts;
+    // Ended here, so that no later help call finds it running.
+    for (const pid_t pid : viewers)
+        ::kill(pid, SIGTERM);
+    EXPECT_TRUE(testsupport::Eventually([] { return !sys::HelpViewerRunning(); }));
+    EXPECT_EQ(TextNow(bin / "starts"), starts);
 }
 
 TEST_F(ShellTest, DocumentsOpenThroughTheDesktop) {
@@ -106,9 +130,7 @@ TEST_F(ShellTest, ToolsStartWithoutAShell) {
     WriteText(tool, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
     fs::permissions(tool, fs::perms::owner_all);
     f.Tools->StartVarnelClick();
-    for (int i = 0; i < 200 && !fs::exists(tool.parent_path() / "ran"); ++i)
-        QThread::msleep(10);
-    EXPECT_TRUE(fs::exists(tool.parent_path() / "ran"));
+    EXPECT_TRUE(testsupport::Eventually([&] { return fs::exists(tool.parent_path() / "ran"); }));
     try {
         sys::StartProgram("/no/such/program", {"a b", "c"});
         ADD_FAILURE() << "started";
@@ -123,15 +145,17 @@ TEST_F(ShellTest, MatlabRoutinesStartMatlabElseOctaveElseTheirMessage) {
     const fs::path bin = root / "math-bin";
     fs::create_directories(bin);
     const fs::path ran = root / "ran";
+    // Written beside and renamed: the file is there only with its line. PATH
+    // holds only `bin`, so the script names its tools in full.
     const auto fake = [&](const char* name) {
         WriteText(bin / name, std::string("#!/bin/sh\necho ") + name + " \"$@\" > '" +
+                                  ran.string() + ".part'\n/bin/mv '" + ran.string() + ".part' '" +
                                   ran.string() + "'\n");
         fs::permissions(bin / name, fs::perms::owner_all);
     };
     const auto started = [&] {
-        for (int i = 0; i < 500 && !fs::exists(ran); ++i)
-            QThread::msleep(10);
-        const std::string line = fs::exists(ran) ? ReadText(ran) : "";
+        EXPECT_TRUE(testsupport::Eventually([&] { return fs::exists(ran); }));
+        const std::string line = TextNow(ran);
         fs::remove(ran);
         return line;
     };
@@ -152,16 +176,16 @@ TEST_F(ShellTest, MomAnalysisMinimisesUntilTheSolverEnds) {
     auto& f = MakeWithProject();
     // A solver folder with a blank and a quote in its name.
     const fs::path solverFolder = root / "So lver's";
-    WriteFakeSolver(solverFolder, "0.3");
+    WriteFakeSolver(solverFolder);
     f.PathSolver = solverFolder.string() + "/";
     f.showMaximized();
-    QElapsedTimer clock;
-    clock.start();
     f.Tools->MoManalys1Click();
-    EXPECT_LT(clock.elapsed(), 250); // the handler does not wait for the solver
     ASSERT_TRUE(f.Tools->SolverProcess);
+    // The handler does not wait for the solver, which runs until told.
+    EXPECT_EQ(f.Tools->SolverProcess->state(), QProcess::Running);
     EXPECT_TRUE(f.windowState() & Qt::WindowMinimized);
-    ASSERT_TRUE(f.Tools->SolverProcess->waitForFinished(5000));
+    WriteText(solverFolder / "go", "");
+    ASSERT_TRUE(f.Tools->SolverProcess->waitForFinished(testsupport::kPatience.count()));
     EXPECT_FALSE(f.windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
     EXPECT_TRUE(fs::exists(solverFolder / "arguments"));

@@ -15,6 +15,7 @@
 #include "shell/SetStartUpValues.h"
 #include "shell/StartUp.h"
 #include "shell/Welcome.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/SaveFaults.h"
 #include "tests/support/WindowInput.h"
 
@@ -357,7 +358,7 @@ TEST_F(ShellTest, WelcomeExitEndsTheProgram) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(5000);
+    watchdog.start(int(testsupport::kPatience.count())); // a guard: the loop ends long before
     EXPECT_EQ(QApplication::exec(), 0) << "the program went on after Exit";
     EXPECT_TRUE(f.Closing);
     EXPECT_FALSE(f.isVisible());

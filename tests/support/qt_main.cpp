@@ -3,9 +3,11 @@
 // unless the caller chose another, and for every test a fresh, empty dialog
 // script whose failures fail that test. A test that shows a dialog says how to
 // answer it (forms::CurrentScript()); anything else fails the test instead of
-// waiting for a person.
+// waiting for a person. Each test starts as a new start of the program would
+// as to its settings: no earlier test's unopened store or notice.
 #include "platform/forms/Application.h"
 #include "platform/forms/Script.h"
+#include "platform/system/Registry.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +29,7 @@ void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 class ScriptPerTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
+        sys::Registry::ForgetStartNotices();
         script_ = std::make_unique<forms::Script>();
         script_->OnFailure([](const std::string& message, const char* file, int line) {
             if (file)

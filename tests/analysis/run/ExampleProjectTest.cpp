@@ -18,12 +18,12 @@
 #include "shell/CreateQuillexFile.h"
 #include "tests/analysis/Models.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/Eventually.h"
 
 #include <gmock/gmock.h>
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -344,10 +344,13 @@ TEST_F(WireSolverRoadTest, OneWireCableRunsFromTheSolverToTheResultPlot) {
         fs::copy_file(d.GeoFileName, check / "B.geo");
         fs::copy_file(d.WipFileName, check / "B.wip");
         portWires = d.PortWireNumbers;
-        QElapsedTimer clock;
-        clock.start();
-        while (d.Running() && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Three runs of the solver, each a program started.
+        EXPECT_TRUE(testsupport::Eventually(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return !d.Running();
+            },
+            5 * testsupport::kPatience));
         EXPECT_TRUE(d.CurrentsImported);
     });
     // The spectra open minimised; the offer to change the settings is declined.
@@ -387,7 +390,7 @@ TEST_F(WireSolverRoadTest, OneWireCableRunsFromTheSolverToTheResultPlot) {
     solver.start(QUILLEX_PROGRAM,
                  {"YRLAisCalling", QString::fromStdString((check / "B.wip").string()),
                   "wsMinimized", "CloseApp", wireCount});
-    ASSERT_TRUE(solver.waitForFinished(60000));
+    ASSERT_TRUE(solver.waitForFinished(5 * testsupport::kPatience.count()));
     const auto solved = MiddleCurrents(check / "B.current.dat", wires);
     for (size_t e = 0; e < 2; ++e) {
         ASSERT_EQ(solved[e].size(), 10u) << e;

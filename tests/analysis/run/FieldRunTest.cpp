@@ -4,6 +4,7 @@
 #include "environment/FieldRun.h"
 #include "analysis/forms/SetBandWidthCorr.h"
 #include "analysis/run/SystemAnalysis.h"
+#include "environment/Forms.h"
 #include "environment/SetFaltAvst.h"
 #include "environment/SetFaltPkt.h"
 #include "environment/ValRadelTal.h"
@@ -46,6 +47,12 @@ protected:
         AddUnit(1, "RX");
     }
     void TearDown() override {
+        // The run's dialogs live on and keep the last choice made in them:
+        // each test starts from new ones, as a fresh program does.
+        for (QWidget* dialog : {static_cast<QWidget*>(environment::InstanceSlot<TValRadelTal>()),
+                                static_cast<QWidget*>(environment::InstanceSlot<TSetFaltPkt>()),
+                                static_cast<QWidget*>(environment::InstanceSlot<TSetFaltAvst>())})
+            delete dialog;
         AttachComputation = nullptr;
         ShellTest::TearDown();
     }

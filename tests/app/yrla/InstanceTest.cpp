@@ -5,6 +5,7 @@
 // root; a lock that cannot be made, or one left behind that cannot be
 // removed, is told and ends the start with 1.
 #include "shell/StartUp.h"
+#include "tests/support/Eventually.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,20 @@
 #include <QProcessEnvironment>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -50,8 +52,10 @@ protected:
             adjust(env);
         p.setProcessEnvironment(env);
         p.start(YRLA_PROGRAM, {});
-        ASSERT_TRUE(p.waitForStarted(5000));
+        ASSERT_TRUE(p.waitForStarted(kPatience));
     }
+    // Generous: a loaded machine can take seconds to start the program.
+    static constexpr int kPatience = int(testsupport::kPatience.count());
     // Beside the working folder, so copies of one data folder share it.
     QString LockPath() const { return root + "/yrla.lock"; }
     // Whether `p` has its lock file open, wherever that lies.
@@ -69,13 +73,37 @@ protected:
         f.write(QByteArray::number(pid) + "\nyrla\n" + host + "\n" + machine + "\n" +
                 QSysInfo::bootUniqueId() + "\n");
     }
-    // Whether `p` ends within `ms`; killed when it does not.
-    static bool EndsWithin(QProcess& p, int ms) {
-        const bool ended = p.waitForFinished(ms);
+    // Whether `p` ends by itself; killed when it does not.
+    static bool Ends(QProcess& p) {
+        const bool ended = p.waitForFinished(kPatience);
         if (!ended)
             p.kill();
-        p.waitForFinished(5000);
+        p.waitForFinished(kPatience);
         return ended;
+    }
+    // Waits until `p` has taken the lock: the file names it and it holds it.
+    bool TakesTheLock(const QProcess& p) const {
+        return testsupport::Eventually([&] {
+            QFile lock(LockPath());
+            return lock.open(QIODevice::ReadOnly) &&
+                   lock.readAll().startsWith(QByteArray::number(p.processId()) + "\nyrla\n") &&
+                   HoldsALock(p);
+        });
+    }
+    // Waits until `p` has said `text` on its standard error; all it said so far.
+    static std::string Says(QProcess& p, const std::string& text) {
+        std::string said;
+        p.setReadChannel(QProcess::StandardError);
+        testsupport::Eventually([&] {
+            p.waitForReadyRead(10);
+            said += p.readAllStandardError().toStdString();
+            return said.find(text) != std::string::npos || p.state() == QProcess::NotRunning;
+        });
+        return said + p.readAllStandardError().toStdString();
+    }
+    static void Kill(QProcess& p) {
+        p.kill();
+        p.waitForFinished(kPatience);
     }
     // The number of a process that has just ended.
     static qint64 EndedProcess() {
@@ -97,7 +125,7 @@ TEST_F(Program, SecondStartEndsSilentlyWhileTheLockIsHeld) {
     ASSERT_TRUE(held.tryLock(0));
     QProcess p;
     Start(p);
-    ASSERT_TRUE(p.waitForFinished(2000)); // well before any splash time
+    ASSERT_TRUE(p.waitForFinished(kPatience)); // ends by itself, without a window
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_FALSE(fs::exists(root.toStdString() + "/Bin"));
@@ -109,23 +137,20 @@ TEST_F(Program, SecondStartEndsSilentlyWhileTheLockIsHeld) {
 TEST_F(Program, SecondCopyWithAnotherRuntimeFolderEndsAtOnce) {
     QProcess first;
     Start(first);
-    for (int i = 0; i < 250 && !HoldsALock(first); ++i)
-        QThread::msleep(20);
-    ASSERT_TRUE(HoldsALock(first));
+    ASSERT_TRUE(TakesTheLock(first));
     const QString otherRuntime = dir.path() + "/run2";
     fs::create_directories(otherRuntime.toStdString());
     chmod(otherRuntime.toLocal8Bit().constData(), 0700);
     QProcess second;
     Start(second, [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", otherRuntime); });
-    const bool ended = EndsWithin(second, 3000);
+    const bool ended = Ends(second);
     EXPECT_TRUE(ended);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_NE(
         second.readAllStandardError().indexOf(("yrla: already running: " + LockPath()).toUtf8()),
         -1);
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished(5000);
+    Kill(first);
 }
 
 // Whether its copy has ended cannot be known from here.
@@ -133,7 +158,7 @@ TEST_F(Program, LockOfAnotherMachineCountsAsHeld) {
     WriteLock(EndedProcess(), "another-machine", "0123456789abcdef0123456789abcdef");
     QProcess p;
     Start(p);
-    const bool ended = EndsWithin(p, 3000);
+    const bool ended = Ends(p);
     EXPECT_TRUE(ended);
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_NE(p.readAllStandardError().indexOf("on another-machine"), -1);
@@ -145,25 +170,14 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
     Start(first);
     // Killed before it has written its process number, the lock would only go
     // stale after its time-out; wait until it holds one.
-    const auto written = [&] {
-        std::error_code ec;
-        return fs::file_size(LockPath().toStdString(), ec) > 0 && !ec;
-    };
-    for (int i = 0; i < 250 && !written(); ++i)
-        QThread::msleep(20);
-    ASSERT_TRUE(written());
-    first.kill(); // no orderly end: the lock file stays behind
-    first.waitForFinished(5000);
+    ASSERT_TRUE(TakesTheLock(first));
+    Kill(first); // no orderly end: the lock file stays behind
     ASSERT_TRUE(fs::exists(LockPath().toStdString()));
 
     QProcess second;
     Start(second);
-    EXPECT_FALSE(second.waitForFinished(1500)); // still starting or running
-    EXPECT_EQ(second.state(), QProcess::Running);
-    second.kill();
-    second.waitForFinished(5000);
-    int folders = 0;
-    for (const char* sub : {"Projects",
+    EXPECT_TRUE(TakesTheLock(second));
+    const std::vector<std::string> seeded = {"Projects",
                             "Data library/Equivalents",
                             "Data library/EMP",
                             "Data library/Filter",
@@ -185,9 +199,17 @@ TEST_F(Program, LockOfAKilledCopyDoesNotBlockAndTheRootIsSeeded) {
                             "Data library/Lightning",
                             "Data library/Time functions",
                             "Data library/Frequency functions",
-                            "Tools/Quillex"})
-        folders += fs::is_directory(root.toStdString() + "/" + sub);
-    EXPECT_EQ(folders, 23);
+                            "Tools/Quillex"};
+    const auto folders = [&] {
+        int made = 0;
+        for (const std::string& sub : seeded)
+            made += fs::is_directory(root.toStdString() + "/" + sub);
+        return made;
+    };
+    testsupport::Eventually([&] { return folders() == 23 || second.state() != QProcess::Running; });
+    EXPECT_EQ(folders(), 23);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    Kill(second);
 }
 
 // A lock file that names no holder (a start killed between creating it and
@@ -211,18 +233,12 @@ TEST_F(Program, ALockThatNamesNoHolderIsTakenAndSaid) {
         }
         QProcess p;
         Start(p);
-        EXPECT_FALSE(p.waitForFinished(1500)); // still starting or running
+        EXPECT_TRUE(TakesTheLock(p));
+        const std::string told = LockPath().toStdString() + ", which named no running copy";
+        const std::string said = Says(p, told);
+        EXPECT_NE(said.find(told), std::string::npos) << said;
         EXPECT_EQ(p.state(), QProcess::Running);
-        EXPECT_TRUE(HoldsALock(p));
-        QFile lock(LockPath());
-        ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(lock.readAll().startsWith(QByteArray::number(p.processId()) + "\nyrla\n"));
-        p.kill();
-        p.waitForFinished(5000);
-        const std::string said = p.readAllStandardError().toStdString();
-        EXPECT_NE(said.find(LockPath().toStdString() + ", which named no running copy"),
-                  std::string::npos)
-            << said;
+        Kill(p);
     }
 }
 
@@ -237,7 +253,7 @@ TEST_F(Program, ALockThatNamesNoHolderButIsHeldCountsAsHeld) {
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     QProcess p;
     Start(p);
-    const bool ended = EndsWithin(p, 3000);
+    const bool ended = Ends(p);
     ::close(fd);
     EXPECT_TRUE(ended);
     EXPECT_EQ(p.exitCode(), 0);
@@ -255,16 +271,15 @@ TEST_F(Program, AStartKilledWhileWritingItsLockLeavesNoLockBehind) {
         ::setrlimit(RLIMIT_FSIZE, &none);
     });
     Start(killed);
-    ASSERT_TRUE(killed.waitForFinished(5000));
+    ASSERT_TRUE(killed.waitForFinished(kPatience));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
     EXPECT_FALSE(fs::exists(LockPath().toStdString()));
 
     QProcess next;
     Start(next);
-    EXPECT_FALSE(next.waitForFinished(1500));
+    EXPECT_TRUE(TakesTheLock(next));
     EXPECT_EQ(next.state(), QProcess::Running);
-    next.kill();
-    next.waitForFinished(5000);
+    Kill(next);
 }
 
 // What a start killed while writing its lock left goes at the next start,
@@ -302,12 +317,11 @@ TEST_F(Program, AHomeWithABackslashKeepsTheDataLibraryUnderIt) {
         env.insert("HOME", home);
     });
     const fs::path data = home.toStdString() + "/.local/share/YRLA";
-    for (int i = 0; i < 250 && !fs::is_directory(data / "Data library" / "Cables"); ++i)
-        QThread::msleep(20);
-    EXPECT_TRUE(fs::is_directory(data / "Projects"));
-    EXPECT_TRUE(fs::is_directory(data / "Data library" / "Cables" / "Parameters"));
-    p.kill();
-    p.waitForFinished(5000);
+    EXPECT_TRUE(testsupport::Eventually([&] {
+        return fs::is_directory(data / "Projects") &&
+               fs::is_directory(data / "Data library" / "Cables" / "Parameters");
+    }));
+    Kill(p);
     EXPECT_FALSE(fs::exists(dir.path().toStdString() + "/back"));
 }
 
@@ -321,7 +335,7 @@ TEST_F(Program, LockThatCannotBeCreatedIsToldAndTheStartFails) {
     std::ofstream(plain.toStdString()) << "x";
     QProcess p;
     Start(p, [&](QProcessEnvironment& env) { env.insert("YRLA_ROOT", plain + "/root"); });
-    ASSERT_TRUE(p.waitForFinished(5000));
+    ASSERT_TRUE(p.waitForFinished(kPatience));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
     const std::string said = p.readAllStandardError().toStdString();
@@ -405,7 +419,7 @@ TEST_F(Program, LockLeftBehindThatCannotBeRemovedIsToldAndTheStartFails) {
             GTEST_SKIP() << "no folder here can be made read-only";
         QProcess p;
         Start(p);
-        const bool ended = EndsWithin(p, 5000);
+        const bool ended = Ends(p);
         ASSERT_TRUE(ended);
         EXPECT_EQ(p.exitCode(), 1);
         const std::string said = p.readAllStandardError().toStdString();

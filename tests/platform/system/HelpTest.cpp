@@ -2,14 +2,15 @@
 #include "platform/base/Files.h"
 #include "platform/forms/Script.h"
 #include "platform/system/WorkingFolders.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -58,13 +59,14 @@ protected:
                               record.string() + ".part' '" + record.string() + "'\n");
     }
 
-    // The recorded arguments, waiting for the detached viewer.
+    // The recorded arguments, once the detached viewer has put them in place
+    // and ended (a viewer still running would keep the next call from
+    // starting one).
     std::string RecordedArguments() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!fs::exists(record) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        testsupport::Eventually([&] { return fs::exists(record); });
         std::string text, error;
         EXPECT_TRUE(base::ReadFile(record, text, error)) << "the viewer did not run: " << error;
+        EXPECT_TRUE(testsupport::Eventually([] { return !sys::HelpViewerRunning(); }));
         return text;
     }
 
@@ -82,7 +84,8 @@ protected:
 };
 
 TEST_F(HelpTest, MissingFileSaysNoneIsInstalledAndWhereItWouldBe) {
-    PlaceRecordingViewer("xchm"); // present, but must not be started
+    // Present, but must not be started: started, it would still run below.
+    PlaceViewer("xchm", "#!/bin/sh\nexec /bin/sleep 60\n");
     script.ExpectMessage()
         .WithCaption("Warning !")
         .WithIcon(forms::Icon::Warning)
@@ -95,8 +98,7 @@ TEST_F(HelpTest, MissingFileSaysNoneIsInstalledAndWhereItWouldBe) {
         .WithCaption("Warning !")
         .Containing(QString::fromStdString(HelpPath("QUILLEX.CHM")));
     EXPECT_FALSE(sys::ShowHelp(5, "QUILLEX.CHM"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(record));
+    EXPECT_FALSE(sys::HelpViewerRunning());
 }
 
 TEST_F(HelpTest, NoViewerSaysWhichWereLookedFor) {
@@ -134,6 +136,23 @@ TEST_F(HelpTest, ViewerGetsTheFileAndTheContextItUnderstands) {
         EXPECT_EQ(RecordedArguments(), c.expected);
     }
     EXPECT_TRUE(script.Log().empty());
+    fs::remove(record);
+}
+
+// A viewer that has ended but that nothing has reaped yet (an init reaps its
+// orphans late, or never) runs no more: the next help call opens it again.
+// This process, the viewer's reaper here, keeps it unreaped meanwhile.
+TEST_F(HelpTest, AnEndedViewerNotYetReapedRunsNoMore) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    PlaceHelpFile();
+    PlaceRecordingViewer("xchm");
+    EXPECT_TRUE(sys::ShowHelp(113));
+    // Until the viewer has ended; it stays as it is, ended and unreaped.
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(sys::HelpViewerRunning());
+    ::waitpid(ended.si_pid, nullptr, 0);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     fs::remove(record);
 }
 

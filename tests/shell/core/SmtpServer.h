@@ -2,9 +2,10 @@
 // A throw-away certificate authority and an SMTP server on 127.0.0.1 that the
 // error report's tests send to (data/smtp_server.py). The server runs for the
 // fixture's life; every mail it receives is a folder of decoded fields.
+#include "tests/support/Eventually.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -75,8 +75,14 @@ public:
             pid_ = 0;
             return;
         }
-        for (int i = 0; i < 200 && !std::filesystem::exists(folder / "port"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // The port file goes in place whole; a server that ended has none.
+        bool ended = false;
+        testsupport::Eventually([&] {
+            ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            return ended || std::filesystem::exists(folder / "port");
+        });
+        if (ended)
+            pid_ = 0;
         port_ = std::atoi(ReadAll(folder / "port").c_str());
     }
     ~Server() {

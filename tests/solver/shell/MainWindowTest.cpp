@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -573,10 +574,17 @@ TEST(MainWindow, RunBlocksFileMenuStartSweepAndBatch) {
 // "Abort simulation" pressed during a long fill (ten wires of 70 basis
 // functions in a cavity, seconds on one thread): the click is answered while
 // the fill computes and the run ends "Computation aborted!" at once, before
-// the whole fill could have been computed and without a factorisation.
+// the whole fill could have been computed and without a factorisation. The
+// time is the process's CPU time, which a loaded machine does not stretch.
 TEST(MainWindow, AbortDuringTheFillEndsTheRunAtOnce) {
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
+    const auto cpu = [] {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    };
+    using Cpu = decltype(cpu());
     ASSERT_TRUE(engine::LoadGreensLibrary());
     TempDir dir;
     const auto path = dir / "box.wip";
@@ -599,13 +607,16 @@ TEST(MainWindow, AbortDuringTheFillEndsTheRunAtOnce) {
     engine::EngineState& engineState = engine::Engine();
     engineState.FillThreads = 1;
     const long factorisations = engineState.Simul.Factorisations;
-    std::optional<Clock::time_point> computing, pressed;
+    std::optional<Clock::time_point> computing;
+    std::optional<Cpu> computingCpu, pressedCpu;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!computing && w.StatusPanel[1]->text() == "Computing at frequency 1 of 1")
+        if (!computing && w.StatusPanel[1]->text() == "Computing at frequency 1 of 1") {
             computing = Clock::now();
-        if (computing && !pressed && Clock::now() - *computing > 200ms) {
-            pressed = Clock::now();
+            computingCpu = cpu();
+        }
+        if (computing && !pressedCpu && Clock::now() - *computing > 200ms) {
+            pressedCpu = cpu();
             testsupport::UserClick(*w.abortbutton);
         }
     });
@@ -615,13 +626,13 @@ TEST(MainWindow, AbortDuringTheFillEndsTheRunAtOnce) {
         .WithCaption("Computation done!")
         .WithText("Computation aborted!");
     StartSimulation(w);
-    const Clock::time_point ended = Clock::now();
+    const Cpu ended = cpu();
     user.stop();
     engineState.FillThreads = 0;
-    ASSERT_TRUE(pressed);
-    EXPECT_LT(ended - *pressed, 2s);
+    ASSERT_TRUE(pressedCpu);
+    EXPECT_LT(ended - *pressedCpu, 2s);
     // One thread fills 700 unknowns of the cavity in several seconds.
-    EXPECT_LT(ended - *computing, 2500ms);
+    EXPECT_LT(ended - *computingCpu, 2500ms);
     EXPECT_EQ(engineState.Simul.Factorisations, factorisations);
     EXPECT_FALSE(w.abortbutton->isVisible());
     EXPECT_TRUE(w.startsimulation->isEnabled());

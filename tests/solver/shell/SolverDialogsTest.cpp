@@ -20,12 +20,12 @@
 #include "solver/shell/ToolBox.h"
 #include "tests/solver/project/GridRows.h"
 #include "tests/solver/shell/ExampleProject.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -64,11 +64,20 @@ void WriteDipole(const std::filesystem::path& wip, const std::function<void(quil
     ASSERT_FALSE(quill::WriteProject(wip, p, '.', "d"));
 }
 
-void Wait(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+// Delivers what the windows have queued for themselves (the showing, a
+// resize, the layouts): on the offscreen screen all of it is in this process,
+// so rounds of event processing settle it, however loaded the machine.
+void Settle() {
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+}
+
+// The caller's start is the window's first activation, which its showing queues.
+void RunFirstActivation(TMain& w) {
+    ASSERT_TRUE(testsupport::Eventually([&] {
+        QApplication::processEvents();
+        return !w.FirstActivation;
+    }));
 }
 
 } // namespace
@@ -466,7 +475,7 @@ TEST(CallerStart, FailedGeometryKeepsTheWindowOnTheCheck) {
         forms::Click(f, "OkButton");
     });
     w.showMinimized();
-    Wait(50);
+    RunFirstActivation(w);
     EXPECT_FALSE(w.FirstActivation);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.isMinimized());
@@ -488,7 +497,7 @@ TEST(CallerStart, GoodProjectMinimisedRunsWithoutABox) {
     TMain w(settings);
     w.Caller = quill::ParseCallerArguments({"YRLAisCalling", (dir / "cab.wip").string(), "wsMinimized"});
     w.show();
-    Wait(50);
+    RunFirstActivation(w);
     EXPECT_EQ(w.CallerExitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "cab.current.dat"));
     EXPECT_EQ(w.Session.ProjectFile, (dir / "cab.wip").string());
@@ -549,7 +558,7 @@ TEST(MainWindowLayout, ColumnsShareTheWidth) {
     w.resize(1400, 600);
     w.show();
     w.ShowPage(1);
-    Wait(20);
+    Settle();
     auto widths = [&w] {
         std::vector<int> out;
         for (int j = 0; j < w.VoltGrid->model()->columnCount(); ++j)
@@ -559,7 +568,7 @@ TEST(MainWindowLayout, ColumnsShareTheWidth) {
     const std::vector<int> before = widths();
     const int viewport = w.VoltGrid->viewport()->width();
     w.resize(1800, 600);
-    Wait(20);
+    Settle();
     const std::vector<int> after = widths();
     ASSERT_EQ(after.size(), before.size());
     const int step = after[0] - before[0];
@@ -582,11 +591,11 @@ TEST(MainWindowLayout, LongNumbersShowWhole) {
     w.resize(900, 600);
     w.show();
     w.ShowPage(0);
-    Wait(20);
+    Settle();
     const QString coordinate = "-3.67394039744206E-17";
     auto* wires = w.WireGrid->model();
     wires->setData(wires->index(0, 1), coordinate, Qt::EditRole);
-    Wait(20);
+    Settle();
     EXPECT_GT(w.WireGrid->columnWidth(1), w.WireGrid->fontMetrics().horizontalAdvance(coordinate));
 
     {
@@ -598,7 +607,7 @@ TEST(MainWindowLayout, LongNumbersShowWhole) {
     w.ShowPage(9);
     w.rescurrentfile->setText(QString::fromStdString((dir / "long.current.dat").string()));
     w.findChild<QPushButton*>("loadcurrentfile")->click();
-    Wait(20);
+    Settle();
     QTableView* grid = w.findChild<QTableView*>("currentgrid");
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
         const QString text = grid->model()->index(0, c).data().toString();
@@ -767,7 +776,7 @@ TEST(CallerStart, MarkerAloneAndASourceOnAMissingWire) {
         TMain w(settings);
         w.Caller = quill::ParseCallerArguments({"YRLAisCalling"});
         w.show();
-        Wait(50);
+        RunFirstActivation(w);
         EXPECT_EQ(w.CallerExitCode, 1);
         EXPECT_FALSE(w.isMinimized());
         EXPECT_TRUE(w.Session.project.grids.WireGrid[0][1].empty());
@@ -783,7 +792,7 @@ TEST(CallerStart, MarkerAloneAndASourceOnAMissingWire) {
         forms::Click(f, "OkButton");
     });
     w.show();
-    Wait(50);
+    RunFirstActivation(w);
     EXPECT_FALSE(w.isMinimized());
     EXPECT_EQ(w.CallerExitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "cab.current.dat"));
@@ -841,7 +850,7 @@ TEST(CallerStart, NormalWindowShowsTheSummaryFirst) {
         forms::Click(s, "compute");
     });
     w.show();
-    Wait(50);
+    RunFirstActivation(w);
     EXPECT_TRUE(shown);
     EXPECT_EQ(w.CallerExitCode, 0);
     EXPECT_FALSE(w.isMinimized());
