@@ -35,13 +35,11 @@ using forms::Tr;
 
 namespace {
 
-// A box made on first use as a child of the main window goes with it, and so
-// does the pointer to it: the next main window makes its own.
+// A box made on first use as a child of the main window goes with it; its
+// destructor clears the pointer, so the next main window makes its own.
 template <class F> F& MadeOnce(F*& form, QWidget& window) {
-    if (!form) {
+    if (!form)
         form = forms::Create<F>(&window);
-        QObject::connect(form, &QObject::destroyed, [&form] { form = nullptr; });
-    }
     return *form;
 }
 
