@@ -295,9 +295,7 @@ TEST_F(Program, AStartRemovesWhatAKilledStartLeftJustNow) {
     QProcess p;
     Start(p);
     // The lock is made after the clean-up: the copy holds it once it is there.
-    for (int i = 0; i < 500 && !HoldsALock(p); ++i)
-        QThread::msleep(20);
-    EXPECT_TRUE(HoldsALock(p));
+    EXPECT_TRUE(testsupport::Eventually([&] { return HoldsALock(p); }));
     EXPECT_FALSE(fs::exists(left));
     EXPECT_TRUE(fs::exists(held));
     ::close(fd);
