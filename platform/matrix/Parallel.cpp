@@ -189,25 +189,32 @@ namespace {
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     _mm_pause();
+#else
+    std::this_thread::yield();
 #endif
 }
 
-// Waits spinning until `done`, for at most a quarter of a millisecond (longer
-// than the gap between two rounds of a time step, far shorter than a run);
-// true when `done` came, false when the caller is to sleep instead. The core
-// is never offered with sched_yield: while other threads share its run queue
-// the scheduler takes each such call as a slice spent, so a waiting loop
-// that yielded thousands of times was then passed over for seconds, the
-// team's end waiting 13-14 s for a member on a busy machine.
+// Waits spinning until `done`, at most about a millisecond (longer than the
+// gap between two rounds of a time step, far shorter than a run); true when
+// `done` came. After the first few microseconds the core is offered to other
+// threads between looks: on a busy machine a waiting member must not keep
+// out the thread it waits for.
 template <class Done> bool SpinUntil(Done done) {
     const auto start = std::chrono::steady_clock::now();
+    bool yielding = false;
     for (int spin = 1;; ++spin) {
         if (done())
             return true;
-        Pause();
-        if (spin % 64 == 0 &&
-            std::chrono::steady_clock::now() - start > std::chrono::microseconds(250))
-            return false;
+        if (yielding)
+            std::this_thread::yield();
+        else
+            Pause();
+        if (spin % 64 == 0) {
+            const auto waited = std::chrono::steady_clock::now() - start;
+            if (waited > std::chrono::milliseconds(1))
+                return false;
+            yielding = waited > std::chrono::microseconds(20);
+        }
     }
 }
 
