@@ -531,8 +531,9 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
         count(i, s.ITabOM->isChecked(), freqShown, freqMin);
     }
     step(steps);
-    // What the conversions and the deleted curves freed.
-    matrix::GiveBackFreedMemory();
+    // What the conversions and the deleted curves freed: a walk over the
+    // whole heap, beside the window too.
+    WhileAnswering([] { matrix::GiveBackFreedMemory(); });
     int message = 0;
     const int shown = (time ? timeShown : 0) + (freq ? freqShown : 0);
     const int minimised = (time ? timeMin : 0) + (freq ? freqMin : 0);
