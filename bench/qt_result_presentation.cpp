@@ -32,6 +32,19 @@
 // line cut once: the time run 1.33-2.39 / 1.26-2.19 s (the data files 0.4 s,
 // filling the windows 0.7 s, painting them 0.25 s), the frequency run again
 // 0.16-0.36 / 0.14-0.31 s. The column files are the same to the byte.
+//
+// Side by side with the tree before the conversions and the column reading
+// ran beside the window (4 of 15 cores, load 20-45, other builds running),
+// before / after. The thousand-zone project (12,000 curves a window), old
+// curves deleted, 3 presentations: first 66.7 / 16.8-21.9 s, last 43.4 /
+// 16.2-27.5 s, longest stretch 23.9 / 1.40-1.83 s, 32 / 30-32 MB a run, kept
+// after closing 904 / 0 MB. The hundred-zone project, 20 presentations,
+// curves kept: 2.09 -> 6.22 / 1.80 -> 4.16 s, 83 / 46 MB a run (the new
+// curves' own values), kept after closing 1710 / 7 MB, longest stretch 1.55
+// / 1.33 s; curves deleted: 1.83 -> 1.36 / 1.25 -> 1.30 s, 1.2 / 0 MB a run,
+// kept 154 / 0-44 MB. TimeRun/2001 1.63 / 1.19 s, FrequencyRunAgain/200
+// 0.33 / 0.25 s. FrequencyRun/14000000 on the shipped project (two other
+// cores): 120 / 112 s, longest stretch 61.7 / 3.7 s.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
