@@ -11,6 +11,17 @@
 // The project is the shipped matched line (two points), or the project file
 // that BENCH_PROJECT names, e.g. the hundred-zone project of the shared
 // folder with TimeRun/2001 and FrequencyRunAgain/200, 1,200 curves a window.
+// TimeRunSession/<points>/<delete>: time runs presented one after another
+// into the same windows, as in one session of the main window, old curves
+// deleted (1) or kept (0); BENCH_RUNS presentations (default 20). The steps
+// let the window answer as the main window's progress does, and a timer
+// measures the longest stretch in which it did not (longest_stretch_ms).
+// Counters: first_s and last_s, the first and the last presentation;
+// growth_MB_per_run, the resident memory added by each after the first;
+// kept_after_close_MB, what stays of it once the windows are closed.
+// FrequencyRun/<points>: a frequency run presented into new windows, its
+// steps answering as in TimeRunSession (longest_stretch_ms); the points from
+// BENCH_FREQUENCY_POINTS where set (14000000: 7,000,001 frequencies).
 // With BENCH_KEEP_FILES set, the runs' folders (result and column files) stay.
 //
 // The hundred-zone project on a shared 15-core machine (load 30-39, other
@@ -21,9 +32,23 @@
 // line cut once: the time run 1.33-2.39 / 1.26-2.19 s (the data files 0.4 s,
 // filling the windows 0.7 s, painting them 0.25 s), the frequency run again
 // 0.16-0.36 / 0.14-0.31 s. The column files are the same to the byte.
+//
+// Side by side with the tree before the conversions and the column reading
+// ran beside the window (4 of 15 cores, load 20-45, other builds running),
+// before / after. The thousand-zone project (12,000 curves a window), old
+// curves deleted, 3 presentations: first 66.7 / 16.8-21.9 s, last 43.4 /
+// 16.2-27.5 s, longest stretch 23.9 / 1.40-1.83 s, 32 / 30-32 MB a run, kept
+// after closing 904 / 0 MB. The hundred-zone project, 20 presentations,
+// curves kept: 2.09 -> 6.22 / 1.80 -> 4.16 s, 83 / 46 MB a run (the new
+// curves' own values), kept after closing 1710 / 7 MB, longest stretch 1.55
+// / 1.33 s; curves deleted: 1.83 -> 1.36 / 1.25 -> 1.30 s, 1.2 / 0 MB a run,
+// kept 154 / 0-44 MB. TimeRun/2001 1.63 / 1.19 s, FrequencyRunAgain/200
+// 0.33 / 0.25 s. FrequencyRun/14000000 on the shipped project (two other
+// cores): 120 / 112 s, longest stretch 61.7 / 3.7 s.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
+#include "platform/forms/InputHold.h"
 #include "platform/system/WorkingFolders.h"
 #include "results/forms/PlotResult.h"
 #include "results/forms/PlotSettings.h"
@@ -32,14 +57,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -72,6 +102,44 @@ struct Kept : analysis::ResultPresentation {
         result = r;
         names = n;
     }
+};
+
+// The process's resident memory now, in MB.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// The longest time the event loop left a 5 ms timer unanswered while it ran.
+class Stretches {
+public:
+    Stretches() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answered(); });
+    }
+    void Start() {
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    void Stop() {
+        Answered();
+        timer_.stop();
+    }
+    double LongestMs() const { return double(longest_); }
+
+private:
+    void Answered() {
+        const qint64 now = clock_.elapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0, longest_ = 0;
 };
 
 QStringList Lines(const std::vector<std::string>& lines) {
@@ -138,6 +206,21 @@ public:
         chooser_->Plot = plot_.get();
     }
 
+    // Each step lets the window answer, as the main window's progress does.
+    void AnswerBetweenSteps() {
+        plot_->Progress = [](const QString&, int, int) { forms::ProcessEventsDroppingInput(); };
+    }
+    void DeleteOldCurves(bool deleted) { settings_->DeleteCurves->setChecked(deleted); }
+
+    // The plot windows closed from their frames.
+    void CloseWindows() {
+        for (TVisaGraf* w :
+             {plot_->TransVTime, plot_->TransITime, plot_->TransVFreq, plot_->TransIFreq})
+            if (w)
+                w->close();
+        QApplication::processEvents();
+    }
+
     // The steps after the computation, until the shown windows are painted.
     void Present() {
         chooser_->StampResultFile(result_, project_.CurrentProjectFile, names_.VeryShortWireNames);
@@ -182,6 +265,78 @@ void TimeRun(benchmark::State& state) {
     state.counters["points"] = double(p.Curves());
 }
 BENCHMARK(TimeRun)->Arg(2001)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A positive count from the environment, else `fallback`.
+int CountFromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && std::atoi(text) > 0 ? std::atoi(text) : fallback;
+}
+
+void TimeRunSession(benchmark::State& state) {
+    Presented p(state, true);
+    if (!p.Ok())
+        return;
+    p.DeleteOldCurves(state.range(1) != 0);
+    p.AnswerBetweenSteps();
+    Stretches stretches;
+    QElapsedTimer clock;
+    double first = 0, last = 0, afterFirst = 0, afterLast = 0;
+    const double before = ResidentMegabytes();
+    int run = 0;
+    for (auto _ : state) {
+        clock.start();
+        stretches.Start();
+        p.Present();
+        stretches.Stop();
+        last = double(clock.nsecsElapsed()) * 1e-9;
+        state.PauseTiming();
+        if (run++ == 0) {
+            first = last;
+            afterFirst = ResidentMegabytes();
+        }
+        afterLast = ResidentMegabytes();
+        state.ResumeTiming();
+    }
+    if (p.ShownCurves() == 0)
+        state.SkipWithError("no window was filled");
+    p.CloseWindows();
+    state.counters["points"] = double(p.Curves());
+    state.counters["first_s"] = first;
+    state.counters["last_s"] = last;
+    state.counters["longest_stretch_ms"] = stretches.LongestMs();
+    state.counters["growth_MB_per_run"] = run > 1 ? (afterLast - afterFirst) / (run - 1) : 0;
+    state.counters["kept_after_close_MB"] = ResidentMegabytes() - before;
+}
+BENCHMARK(TimeRunSession)
+    ->Args({2001, 1})
+    ->Args({2001, 0})
+    ->Iterations(CountFromEnvironment("BENCH_RUNS", 20))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void FrequencyRun(benchmark::State& state) {
+    Presented p(state, false);
+    if (!p.Ok())
+        return;
+    Stretches stretches;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.NewWindows();
+        p.AnswerBetweenSteps();
+        state.ResumeTiming();
+        stretches.Start();
+        p.Present();
+        stretches.Stop();
+    }
+    if (p.ShownCurves() == 0)
+        state.SkipWithError("no window was filled");
+    state.counters["points"] = double(p.Curves());
+    state.counters["longest_stretch_ms"] = stretches.LongestMs();
+}
+BENCHMARK(FrequencyRun)
+    ->Arg(CountFromEnvironment("BENCH_FREQUENCY_POINTS", 200))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void FrequencyRunAgain(benchmark::State& state) {
     Presented p(state, false);

@@ -5,8 +5,16 @@
 
 namespace chart {
 
+std::vector<double>& Series::OwnX() {
+    if (sharedX_) {
+        x_ = *sharedX_;
+        sharedX_.reset();
+    }
+    return x_;
+}
+
 void Series::AddXY(double x, double y) {
-    x_.push_back(x);
+    OwnX().push_back(x);
     y_.push_back(y);
     Changed();
 }
@@ -14,7 +22,8 @@ void Series::AddXY(double x, double y) {
 void Series::AddXY(std::span<const double> x, std::span<const double> y) {
     if (x.size() != y.size())
         throw std::invalid_argument("x and y counts differ");
-    x_.insert(x_.end(), x.begin(), x.end());
+    std::vector<double>& own = OwnX();
+    own.insert(own.end(), x.begin(), x.end());
     y_.insert(y_.end(), y.begin(), y.end());
     Changed();
 }
@@ -22,13 +31,23 @@ void Series::AddXY(std::span<const double> x, std::span<const double> y) {
 void Series::SetXY(std::vector<double> x, std::vector<double> y) {
     if (x.size() != y.size())
         throw std::invalid_argument("x and y counts differ");
+    sharedX_.reset();
     x_ = std::move(x);
     y_ = std::move(y);
     Changed();
 }
 
+void Series::SetSharedXY(std::shared_ptr<const std::vector<double>> x, std::vector<double> y) {
+    if (!x || x->size() != y.size())
+        throw std::invalid_argument("x and y counts differ");
+    sharedX_ = std::move(x);
+    x_ = {};
+    y_ = std::move(y);
+    Changed();
+}
+
 void Series::SetX(int index, double x) {
-    x_.at(size_t(index)) = x;
+    OwnX().at(size_t(index)) = x;
     Changed();
 }
 
@@ -40,12 +59,14 @@ void Series::SetY(int index, double y) {
 void Series::Delete(int index) {
     if (index < 0 || index >= Count())
         return;
-    x_.erase(x_.begin() + index);
+    std::vector<double>& own = OwnX();
+    own.erase(own.begin() + index);
     y_.erase(y_.begin() + index);
     Changed();
 }
 
 void Series::Clear() {
+    sharedX_.reset();
     x_.clear();
     y_.clear();
     Changed();
@@ -72,12 +93,13 @@ void Series::UpdateCache() const {
     for (Range& r : cache_)
         r = Range();
     ascending_ = true;
-    for (size_t i = 0; i < x_.size(); ++i) {
-        if (!(x_[i] >= (i > 0 ? x_[i - 1] : x_[i])))
+    const std::vector<double>& x = XValues();
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (!(x[i] >= (i > 0 ? x[i - 1] : x[i])))
             ascending_ = false;
-        Extend(cache_[0], x_[i]);
-        if (x_[i] > 0)
-            Extend(cache_[1], x_[i]);
+        Extend(cache_[0], x[i]);
+        if (x[i] > 0)
+            Extend(cache_[1], x[i]);
         Extend(cache_[2], y_[i]);
         if (y_[i] > 0)
             Extend(cache_[3], y_[i]);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -46,15 +47,18 @@ public:
     void AddXY(double x, double y);
     void AddXY(std::span<const double> x, std::span<const double> y);
     void SetXY(std::vector<double> x, std::vector<double> y);
+    // The same x for many curves (a result's time axis) held once; a change
+    // to this curve's x makes it a copy of its own.
+    void SetSharedXY(std::shared_ptr<const std::vector<double>> x, std::vector<double> y);
     void SetX(int index, double x);
     void SetY(int index, double y);
     void Delete(int index);
     virtual void Clear();
 
-    int Count() const { return int(x_.size()); }
-    double X(int index) const { return x_.at(size_t(index)); }
+    int Count() const { return int(XValues().size()); }
+    double X(int index) const { return XValues().at(size_t(index)); }
     double Y(int index) const { return y_.at(size_t(index)); }
-    const std::vector<double>& XValues() const { return x_; }
+    const std::vector<double>& XValues() const { return sharedX_ ? *sharedX_ : x_; }
     const std::vector<double>& YValues() const { return y_; }
 
     // Smallest and largest x or y; positiveOnly skips values ≤ 0 (log axes).
@@ -70,8 +74,11 @@ protected:
 
 private:
     void UpdateCache() const;
+    // x_ made this curve's own before a change.
+    std::vector<double>& OwnX();
 
     std::vector<double> x_, y_;
+    std::shared_ptr<const std::vector<double>> sharedX_;
     mutable bool cacheValid_ = false;
     mutable Range cache_[4]; // x, x positive, y, y positive
     mutable bool ascending_ = true;

@@ -1,7 +1,14 @@
 #include "platform/matrix/Parallel.h"
 
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 #if defined(__GLIBC__)
@@ -31,9 +38,148 @@ int WorkerThreads() {
 
 int ResolvedWorkerThreads() {
     const int set = Setting();
-    if (set > 0)
-        return set;
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    return set > 0 ? set : UsableCores();
+}
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view text, char separator = ' ') {
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const auto blank = [&](char c) {
+            return c == separator || (separator == ' ' && (c == '\t' || c == '\n' || c == '\r'));
+        };
+        while (at < text.size() && blank(text[at]))
+            ++at;
+        size_t end = at;
+        while (end < text.size() && !blank(text[end]))
+            ++end;
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// A whole word as a number; false for anything else.
+bool Number(std::string_view word, long long& value) {
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+int CoresOfQuota(long long quota, long long period) {
+    if (quota <= 0 || period <= 0)
+        return 0;
+    // Rounded up: 1.5 cores' worth of time keeps two threads busy half the time.
+    const long long cores = quota / period + (quota % period != 0 ? 1 : 0);
+    return int(std::min<long long>(cores, INT_MAX));
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The tightest CPU quota of the process's control group and those above it,
+// in cores; 0 when none is set (or the groups cannot be read).
+int ControlGroupCores() {
+    // Where the groups are mounted: the unified hierarchy, and the older one
+    // that carries the cpu controller.
+    struct Mount {
+        std::string root, point;
+    };
+    Mount unified, cpu;
+    {
+        std::istringstream lines(FileText("/proc/self/mountinfo"));
+        for (std::string line; std::getline(lines, line);) {
+            const std::vector<std::string_view> w = Words(line);
+            const auto dash = std::find(w.begin(), w.end(), "-");
+            if (w.size() < 5 || w.end() - dash < 4)
+                continue;
+            const std::string_view type = dash[1];
+            const std::vector<std::string_view> options = Words(dash[3], ',');
+            if (type == "cgroup2")
+                unified = {std::string(w[3]), std::string(w[4])};
+            else if (type == "cgroup" &&
+                     std::find(options.begin(), options.end(), "cpu") != options.end())
+                cpu = {std::string(w[3]), std::string(w[4])};
+        }
+    }
+    int tightest = 0;
+    const auto take = [&](int cores) {
+        if (cores > 0 && (tightest == 0 || cores < tightest))
+            tightest = cores;
+    };
+    // From the process's own group up to the mount's top.
+    const auto walk = [&](const Mount& m, std::string_view group, bool v2) {
+        if (m.point.empty())
+            return;
+        if (m.root != "/" && group.substr(0, m.root.size()) == m.root)
+            group.remove_prefix(m.root.size());
+        std::string dir = m.point + std::string(group);
+        for (;;) {
+            if (v2)
+                take(CoresOfCpuMax(FileText(dir + "/cpu.max")));
+            else
+                take(CoresOfCfsQuota(FileText(dir + "/cpu.cfs_quota_us"),
+                                     FileText(dir + "/cpu.cfs_period_us")));
+            const size_t slash = dir.find_last_of('/');
+            if (dir.size() <= m.point.size() || slash == std::string::npos ||
+                slash < m.point.size())
+                break;
+            dir.resize(slash);
+        }
+    };
+    std::istringstream lines(FileText("/proc/self/cgroup"));
+    for (std::string line; std::getline(lines, line);) {
+        // hierarchy:controllers:path
+        const size_t first = line.find(':'), second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos)
+            continue;
+        const std::string_view controllers =
+            std::string_view(line).substr(first + 1, second - first - 1);
+        const std::string_view group = std::string_view(line).substr(second + 1);
+        const std::vector<std::string_view> names = Words(controllers, ',');
+        if (line.compare(0, first, "0") == 0 && controllers.empty())
+            walk(unified, group, true);
+        else if (std::find(names.begin(), names.end(), "cpu") != names.end())
+            walk(cpu, group, false);
+    }
+    return tightest;
+}
+
+} // namespace
+
+int CoresOfCpuMax(std::string_view cpuMax) {
+    const std::vector<std::string_view> w = Words(cpuMax);
+    long long quota = 0, period = 0;
+    if (w.size() != 2 || !Number(w[0], quota) || !Number(w[1], period))
+        return 0;
+    return CoresOfQuota(quota, period);
+}
+
+int CoresOfCfsQuota(std::string_view quota, std::string_view period) {
+    const std::vector<std::string_view> q = Words(quota), p = Words(period);
+    long long qv = 0, pv = 0;
+    if (q.size() != 1 || p.size() != 1 || !Number(q[0], qv) || !Number(p[0], pv))
+        return 0;
+    return CoresOfQuota(qv, pv);
+}
+
+int UsableCores() {
+    int cores = int(std::thread::hardware_concurrency());
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int allowed = CPU_COUNT(&set);
+        if (allowed > 0 && (cores <= 0 || allowed < cores))
+            cores = allowed;
+    }
+    const int quota = ControlGroupCores();
+    if (quota > 0 && (cores <= 0 || quota < cores))
+        cores = quota;
+    return std::max(cores, 1);
 }
 
 namespace {
@@ -81,6 +227,12 @@ void KeepWorkMemory() {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 128 << 20);
     });
+#endif
+}
+
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
 #endif
 }
 
@@ -137,7 +289,12 @@ void WorkerTeam::Work(std::uint64_t round) {
                 failedTask_ = task;
             }
         }
-        finished_.fetch_add(1, std::memory_order_release);
+        // The last task of the round wakes the caller if it went to sleep
+        // (both sides seq_cst, as with the sleeping members).
+        if (finished_.fetch_add(1) + 1 == tasks_.load() && callerAsleep_.load()) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finishedWake_.notify_all();
+        }
         c = claim_.load();
     }
 }
@@ -172,8 +329,15 @@ void WorkerTeam::Run(int tasks, const std::function<void(int)>& fn) {
         wake_.notify_all();
     }
     Work(round);
-    while (!SpinUntil([&] { return finished_.load(std::memory_order_acquire) == tasks; }))
-        std::this_thread::yield();
+    // A member the system keeps waiting may hold the last task for long:
+    // after the spin the caller sleeps rather than take the core from it.
+    const auto done = [&] { return finished_.load() == tasks; };
+    if (!SpinUntil(done)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        callerAsleep_.store(true);
+        finishedWake_.wait(lock, done);
+        callerAsleep_.store(false);
+    }
     if (failure_) {
         const std::exception_ptr failure = failure_;
         failure_ = nullptr;

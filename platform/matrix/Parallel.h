@@ -10,17 +10,32 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace matrix {
 
 // The number of threads the numerical modules run their frequencies on;
-// 0 (the default) takes every core, 1 keeps everything on the calling thread.
+// 0 (the default) takes every core the process may use, 1 keeps everything
+// on the calling thread.
 void SetWorkerThreads(int threads);
 int WorkerThreads();
-// WorkerThreads() with 0 made the number of cores.
+// WorkerThreads() with 0 made UsableCores(); a set number is taken as it is.
 int ResolvedWorkerThreads();
+
+// The cores the process may run on at once: those of its affinity mask (as
+// taskset or a container's cpuset leave them), fewer where its control group
+// has a CPU quota, never more than the machine has; at least 1. More threads
+// than that only wait for each other.
+int UsableCores();
+
+// The cores a control group's CPU quota allows, rounded up: from a cpu.max
+// file ("max 100000", "<quota> <period>"), or from the older pair of
+// cpu.cfs_quota_us and cpu.cfs_period_us files (quota -1: none). 0 when the
+// text sets no limit or cannot be read as one.
+int CoresOfCpuMax(std::string_view cpuMax);
+int CoresOfCfsQuota(std::string_view quota, std::string_view period);
 
 // Runs fn(i, worker) for i = 0 .. count-1 on at most `threads` threads
 // (the caller's among them), indices handed out in increasing order; `worker`
@@ -77,6 +92,11 @@ template <class Fn> void ParallelForWorkers(int count, int threads, Fn&& fn) {
 // larger blocks (a run's result) still come from and go back to the system.
 void KeepWorkMemory();
 
+// Gives the freed memory the C library keeps (the blocks KeepWorkMemory
+// keeps, and the free pages between blocks still in use) back to the system:
+// for after large data that lived long, a window's curves, has been freed.
+void GiveBackFreedMemory();
+
 // Makes the pages of a large array whose every value is still to be written:
 // asks the system for large pages (a few hundred page faults instead of tens
 // of thousands, and fewer misses of the address cache while filling it column
@@ -86,9 +106,9 @@ void PreparePages(double* data, std::size_t count, int threads);
 // A fixed team of threads for work cut into many short rounds, a time step's
 // share each: starting threads, or waking sleeping ones, would cost more than
 // a round, so between rounds the members wait spinning (for about a
-// millisecond, then asleep). A round is a number of tasks, handed out one at a
-// time to whichever member asks first; it ends when every task has finished,
-// so a member the system keeps waiting holds up nothing it has not begun.
+// millisecond, then asleep); the caller waits for a round's end the same way. A round is a number
+// of tasks, handed out one at a time to whichever member asks first; it ends when every task has
+// finished, so a member the system keeps waiting holds up nothing it has not begun.
 class WorkerTeam {
 public:
     // `threads` members, the calling thread among them (1: no thread is started).
@@ -116,8 +136,9 @@ private:
     std::atomic<int> finished_{0};
     std::atomic<int> sleepers_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> callerAsleep_{false};
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, finishedWake_;
     std::exception_ptr failure_;
     int failedTask_ = 0;
 };

@@ -5,8 +5,10 @@
 #include "platform/base/Numbers.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/InputHold.h"
 #include "platform/forms/Kit.h"
 #include "platform/matrix/Module.h"
+#include "platform/matrix/Parallel.h"
 #include "platform/system/Registry.h"
 #include "results/common/ColumnFile.h"
 #include "results/forms/FrekvensTabell.h"
@@ -26,10 +28,14 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -52,6 +58,37 @@ void ShowModuleError(const std::string& text) {
         forms::MessageBox(QString::fromStdString(text), Msg(1), forms::Icon::Warning);
 }
 
+// Runs `work` on a thread of its own while the windows repaint and their
+// timers run, the user's input dropped: a long step of the presentation (a
+// conversion, reading a column file of thousands of curves) leaves the
+// window answering. The work touches no widget.
+template <class Work> auto WhileAnswering(Work work) {
+    auto result = std::async(std::launch::async, std::move(work));
+    while (result.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+        forms::ProcessEventsDroppingInput();
+    return result.get();
+}
+
+// A chart's curve with its x, shared with the curve before when the same.
+struct SharedCurve {
+    std::shared_ptr<const std::vector<double>> x;
+    std::vector<double> y;
+};
+
+// The curves' x held once where they are the same, as a result's time or
+// frequency axis is for every curve: half the memory of the curves.
+void ShareAxes(std::vector<results::Curve>& curves, std::vector<SharedCurve>& shared) {
+    std::shared_ptr<const std::vector<double>> axis;
+    for (results::Curve& c : curves) {
+        if (!axis || *axis != c.x)
+            axis = std::make_shared<const std::vector<double>>(std::move(c.x));
+        c.x = {};
+        shared.push_back({axis, std::move(c.y)});
+    }
+    curves.clear();
+    curves.shrink_to_fit();
+}
+
 using Module = std::function<Eigen::RowVector2d(
     const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&)>;
 
@@ -72,10 +109,23 @@ int Convert(ResultKind kind, const Module& entry, const QString& matFile, const 
         return 0;
     forms::BusyCursor busy;
     Eigen::RowVector2d result(0, 0);
-    const bool ok = matrix::RunModule(
-        [] {},
-        [&] { result = entry(matFile.toStdString(), vFile.toStdString(), iFile.toStdString()); },
-        [] {}, ShowModuleError);
+    // Its warnings and error are shown once it has ended, from this thread.
+    std::mutex textsMutex;
+    std::vector<std::string> texts;
+    const bool ok = WhileAnswering([&] {
+        return matrix::RunModule([] {},
+                                 [&] {
+                                     result = entry(matFile.toStdString(), vFile.toStdString(),
+                                                    iFile.toStdString());
+                                 },
+                                 [] {},
+                                 [&](const std::string& text) {
+                                     const std::lock_guard<std::mutex> lock(textsMutex);
+                                     texts.push_back(text);
+                                 });
+    });
+    for (const std::string& text : texts)
+        ShowModuleError(text);
     nV = ok ? int(result(0)) : 0;
     nI = ok ? int(result(1)) : 0;
     return nV + nI;
@@ -221,13 +271,24 @@ void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames,
     if (clearOld)
         w->Chart1->RemoveAllSeries();
     w->Closed = false;
-    std::vector<chart::Series*> series;
-    for (int k = 0; k < count; ++k)
-        series.push_back(w->Chart1->AddSeries(CurveName(k, shortNames)));
     // The points before a field that is no number stay.
-    auto [curves, complete] = results::TimeCurves(ColumnLines(file), count);
-    for (int k = 0; k < count; ++k)
-        series[size_t(k)]->SetXY(std::move(curves[size_t(k)].x), std::move(curves[size_t(k)].y));
+    struct Read {
+        std::vector<SharedCurve> curves;
+        bool complete = true;
+    };
+    Read read = WhileAnswering([&] {
+        auto [curves, complete] = results::TimeCurves(ColumnLines(file), count);
+        Read r;
+        r.complete = complete;
+        ShareAxes(curves, r.curves);
+        return r;
+    });
+    for (int k = 0; k < count; ++k) {
+        SharedCurve& c = read.curves[size_t(k)];
+        w->Chart1->AddSeries(CurveName(k, shortNames))->SetSharedXY(std::move(c.x), std::move(c.y));
+    }
+    read.curves.clear();
+    const bool complete = read.complete;
     if (!complete) {
         w->Chart1->Invalidate();
         ShowConversionError();
@@ -248,14 +309,37 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
         return;
     }
     forms::BusyCursor busy;
-    const results::ComplexColumns columns = results::ReadComplexColumns(ColumnLines(file), count);
-    if (!columns.complete) {
+    const double s = physical && (format == 1 || format == 3) ? scale : 1;
+    // The curves in the order they are added: one per point, or two.
+    struct Read {
+        std::vector<SharedCurve> curves;
+        bool complete = false;
+    };
+    Read read = WhileAnswering([&] {
+        Read r;
+        results::ComplexColumns columns = results::ReadComplexColumns(ColumnLines(file), count);
+        r.complete = columns.complete;
+        if (!r.complete || format < 1 || format > 3)
+            return r;
+        std::vector<results::Curve> curves;
+        for (int k = 0; k < count; ++k) {
+            auto [first, second] =
+                results::FrequencyCurves(columns, k, results::FrequencyFormat(format), s, logScale);
+            // Each point's values go as its curves are made.
+            columns.z[size_t(k)] = {};
+            curves.push_back(std::move(first));
+            if (format != 1)
+                curves.push_back(std::move(second));
+        }
+        ShareAxes(curves, r.curves);
+        return r;
+    });
+    if (!read.complete) {
         ShowConversionError();
         return;
     }
     TVisaGraf* w = PreparePlotWindow(voltage, false);
     chart::Chart& c = *w->Chart1;
-    const double s = physical && (format == 1 || format == 3) ? scale : 1;
     if (format == 3) {
         c.RightAxis().Assign(c.LeftAxis());
         // The left axis's settings, drawn at the right where its room is.
@@ -275,21 +359,23 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
     }
     for (int k = 0; k < count && format >= 1 && format <= 3; ++k) {
         const QString name = CurveName(k, shortNames);
-        auto [first, second] =
-            results::FrequencyCurves(columns, k, results::FrequencyFormat(format), s, logScale);
         if (format == 1) {
-            c.AddSeries(name)->SetXY(std::move(first.x), std::move(first.y));
+            SharedCurve& first = read.curves[size_t(k)];
+            c.AddSeries(name)->SetSharedXY(std::move(first.x), std::move(first.y));
         } else {
+            SharedCurve& first = read.curves[2 * size_t(k)];
+            SharedCurve& second = read.curves[2 * size_t(k) + 1];
             const bool re = format == 2;
             c.AddSeries((re ? QStringLiteral("re(") : QStringLiteral("abs(")) + name + ')')
-                ->SetXY(std::move(first.x), std::move(first.y));
+                ->SetSharedXY(std::move(first.x), std::move(first.y));
             chart::Series* arg =
                 c.AddSeries((re ? QStringLiteral("im(") : QStringLiteral("arg(")) + name + ')');
-            arg->SetXY(std::move(second.x), std::move(second.y));
+            arg->SetSharedXY(std::move(second.x), std::move(second.y));
             if (!re)
                 arg->vertAxis = chart::AxisId::Right;
         }
     }
+    read.curves.clear();
     c.Invalidate();
     w->show();
     w->AutoScale();
@@ -445,6 +531,9 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
         count(i, s.ITabOM->isChecked(), freqShown, freqMin);
     }
     step(steps);
+    // What the conversions and the deleted curves freed: a walk over the
+    // whole heap, beside the window too.
+    WhileAnswering([] { matrix::GiveBackFreedMemory(); });
     int message = 0;
     const int shown = (time ? timeShown : 0) + (freq ? freqShown : 0);
     const int minimised = (time ? timeMin : 0) + (freq ? freqMin : 0);

@@ -6,6 +6,7 @@
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
+#include "platform/matrix/Parallel.h"
 #include "results/common/ColumnFile.h"
 #include "results/common/PlotTextFiles.h"
 #include "results/forms/DialogParts.h"
@@ -303,6 +304,8 @@ void TVisaGraf::FormClose() {
         return;
     }
     Chart1->RemoveAllSeries();
+    // A large result's curves are hundreds of megabytes.
+    matrix::GiveBackFreedMemory();
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
         axis->automatic = true;
         axis->logarithmic = false;

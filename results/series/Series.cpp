@@ -3,10 +3,12 @@
 #include "platform/base/Constants.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
+#include "platform/matrix/Parallel.h"
 #include "results/common/ColumnFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace results {
@@ -54,20 +56,86 @@ std::optional<std::vector<std::string>> ReadColumnLines(const std::filesystem::p
     return lines;
 }
 
+namespace {
+
+// Where reading stopped: the line with the first field that is no number,
+// and how many of its values were taken before it (-1: not even its x).
+struct Stop {
+    size_t line = SIZE_MAX;
+    int taken = 0;
+    bool Stopped() const { return line != SIZE_MAX; }
+};
+
+// Reads the lines in blocks on the worker threads: read(first, last) reads
+// lines first .. last-1 up to its first field that is no number and says
+// where it stopped. The earliest stop is the file's: what the blocks after
+// it read is cut off by the caller. Thousands of curves are read as fast as
+// the cores allow, each block's values moved curve by curve, not scattered
+// over every curve at every line.
+template <class Read> Stop ReadInBlocks(size_t lines, Read read) {
+    constexpr size_t kBlock = 32;
+    const int blocks = int((lines + kBlock - 1) / kBlock);
+    std::vector<Stop> stops(static_cast<size_t>(blocks));
+    matrix::ParallelForWorkers(blocks, matrix::ResolvedWorkerThreads(), [&](int b, int) {
+        stops[size_t(b)] = read(size_t(b) * kBlock, std::min(lines, size_t(b + 1) * kBlock));
+    });
+    for (const Stop& s : stops)
+        if (s.Stopped())
+            return s;
+    return {};
+}
+
+// The lines of a block wholly read, and the last one partly read, if any.
+size_t WholeLinesEnd(const Stop& s, size_t last) {
+    return s.Stopped() ? s.line : last;
+}
+
+} // namespace
+
 TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
     TimeCurveSet set;
-    set.curves.resize(size_t(std::max(count, 0)));
-    for (const std::string& line : lines) {
-        const LineFields fields(line);
-        const auto x = fields.Number(1);
-        for (int k = 0; k < count; ++k) {
-            const auto y = x ? fields.Number(2 + k) : std::nullopt;
-            if (!y) {
-                set.complete = false;
-                return set;
+    const size_t n = lines.size(), curves = size_t(std::max(count, 0));
+    set.curves.resize(curves);
+    if (curves == 0)
+        return set;
+    for (Curve& c : set.curves) {
+        c.x.resize(n);
+        c.y.resize(n);
+    }
+    const Stop stop = ReadInBlocks(n, [&](size_t first, size_t last) {
+        std::vector<double> xs(last - first), values((last - first) * curves);
+        Stop s;
+        for (size_t i = first; i < last && !s.Stopped(); ++i) {
+            const LineFields fields(lines[i]);
+            const auto x = fields.Number(1);
+            int k = 0;
+            for (; x && k < count; ++k) {
+                const auto y = fields.Number(2 + k);
+                if (!y)
+                    break;
+                values[(i - first) * curves + size_t(k)] = *y;
             }
-            set.curves[size_t(k)].x.push_back(*x);
-            set.curves[size_t(k)].y.push_back(*y);
+            xs[i - first] = x.value_or(0);
+            if (k < count)
+                s = {i, k};
+        }
+        const size_t whole = WholeLinesEnd(s, last);
+        for (size_t k = 0; k < curves; ++k) {
+            const size_t end = whole + (s.Stopped() && int(k) < s.taken ? 1 : 0);
+            Curve& c = set.curves[k];
+            for (size_t i = first; i < end; ++i) {
+                c.x[i] = xs[i - first];
+                c.y[i] = values[(i - first) * curves + k];
+            }
+        }
+        return s;
+    });
+    if (stop.Stopped()) {
+        set.complete = false;
+        for (size_t k = 0; k < curves; ++k) {
+            const size_t size = stop.line + (int(k) < stop.taken ? 1 : 0);
+            set.curves[k].x.resize(size);
+            set.curves[k].y.resize(size);
         }
     }
     return set;
@@ -75,23 +143,45 @@ TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
 
 ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int count) {
     ComplexColumns c;
-    c.z.resize(size_t(std::max(count, 0)));
-    for (const std::string& line : lines) {
-        const LineFields fields(line);
-        const auto x = fields.Number(1);
-        if (!x) {
-            c.complete = count <= 0;
-            return c;
-        }
-        c.x.push_back(*x);
-        for (int k = 0; k < count; ++k) {
-            const auto re = fields.Number(2 * k + 2), im = fields.Number(2 * k + 3);
-            if (!re || !im) {
-                c.complete = false;
-                return c;
+    const size_t n = lines.size(), curves = size_t(std::max(count, 0));
+    c.x.resize(n);
+    c.z.resize(curves);
+    for (auto& z : c.z)
+        z.resize(n);
+    const Stop stop = ReadInBlocks(n, [&](size_t first, size_t last) {
+        std::vector<std::complex<double>> values((last - first) * curves);
+        Stop s;
+        for (size_t i = first; i < last && !s.Stopped(); ++i) {
+            const LineFields fields(lines[i]);
+            const auto x = fields.Number(1);
+            if (!x) {
+                s = {i, -1};
+                break;
             }
-            c.z[size_t(k)].emplace_back(*re, *im);
+            c.x[i] = *x;
+            for (int k = 0; k < count; ++k) {
+                const auto re = fields.Number(2 * k + 2), im = fields.Number(2 * k + 3);
+                if (!re || !im) {
+                    s = {i, k};
+                    break;
+                }
+                values[(i - first) * curves + size_t(k)] = {*re, *im};
+            }
         }
+        const size_t whole = WholeLinesEnd(s, last);
+        for (size_t k = 0; k < curves; ++k) {
+            const size_t end = whole + (s.Stopped() && int(k) < s.taken ? 1 : 0);
+            for (size_t i = first; i < end; ++i)
+                c.z[k][i] = values[(i - first) * curves + k];
+        }
+        return s;
+    });
+    if (stop.Stopped()) {
+        // A line without its x ends the file as the lines before it left it.
+        c.complete = stop.taken < 0 && count <= 0;
+        c.x.resize(stop.line + (stop.taken >= 0 ? 1 : 0));
+        for (size_t k = 0; k < curves; ++k)
+            c.z[k].resize(stop.line + (int(k) < stop.taken ? 1 : 0));
     }
     return c;
 }

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace chart {
 namespace {
@@ -27,6 +30,30 @@ TEST(Chart, NewSeriesTakeTheFirstUnusedColour) {
     EXPECT_EQ(b->color, QColor(0, 128, 0));
     chart.RemoveSeries(0);
     EXPECT_EQ(chart.AddSeries("c")->color, QColor(0, 0, 255));
+}
+
+// Curves over one axis hold it once; a change to one curve's points is that
+// curve's alone, and its ranges follow it.
+TEST(Chart, ASharedAxisChangesForOneCurveOnly) {
+    Chart chart;
+    Series* a = chart.AddSeries("a");
+    Series* b = chart.AddSeries("b");
+    const auto axis = std::make_shared<const std::vector<double>>(std::vector<double>{0, 1, 2});
+    a->SetSharedXY(axis, {5, 6, 7});
+    b->SetSharedXY(axis, {-1, -2, -3});
+    EXPECT_EQ(&a->XValues(), &b->XValues());
+    EXPECT_EQ(a->XRange(false).max, 2);
+    EXPECT_THROW(a->SetSharedXY(axis, {1, 2}), std::invalid_argument);
+    a->SetX(2, 10);
+    a->AddXY(11, 8);
+    b->Delete(0);
+    EXPECT_EQ(a->XValues(), (std::vector<double>{0, 1, 10, 11}));
+    EXPECT_EQ(b->XValues(), (std::vector<double>{1, 2}));
+    EXPECT_EQ(*axis, (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(a->XRange(false).max, 11);
+    EXPECT_EQ(b->XRange(false).min, 1);
+    EXPECT_EQ(a->Count(), 4);
+    EXPECT_EQ(b->Count(), 2);
 }
 
 // A vertical axis's title stands clear of its widest tick label on both
@@ -96,12 +123,8 @@ TEST(Chart, LogarithmicAxisHasThreeLabelsBelowADecade) {
         std::vector<double> ticks; // empty: even steps, checked by their spacing
     };
     const Case cases[] = {
-        {1, 1000, {1, 10, 100, 1000}},
-        {3, 40, {5, 10, 20}},
-        {1e6, 5e6, {1e6, 2e6, 5e6}},
-        {100, 300, {100, 200, 300}},
-        {150, 250, {}},
-        {2.1, 2.9, {}},
+        {1, 1000, {1, 10, 100, 1000}}, {3, 40, {5, 10, 20}}, {1e6, 5e6, {1e6, 2e6, 5e6}},
+        {100, 300, {100, 200, 300}},   {150, 250, {}},       {2.1, 2.9, {}},
     };
     for (const Case& c : cases) {
         Axis axis;

@@ -1,10 +1,13 @@
 // The worker team of the time steps: every task of every round runs once and
-// sees that round's data, a failure is the lowest failing task's, and members
-// asleep after a pause come back; the pages of a result array are made
-// without a write outside it.
+// sees that round's data, a failure is the lowest failing task's, members
+// asleep after a pause come back and so does a caller asleep while a member
+// is held up; the pages of a result array are made without a write outside
+// it; the threads taken are the cores the process may use.
 #include "platform/matrix/Parallel.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -84,6 +87,92 @@ TEST(WorkerTeamTest, MembersAsleepAfterAPauseWorkTheNextRound) {
             }
     });
     EXPECT_TRUE(together.load());
+}
+
+TEST(WorkerTeamTest, CallerAsleepWhileAMemberIsHeldUpWakesAtTheRoundsEnd) {
+    // The member's task outlasts the caller's spin, so the caller sleeps;
+    // it must come back as soon as that task ends, every round.
+    WorkerTeam team(2);
+    ASSERT_EQ(team.Size(), 2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> ended{0};
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> memberBegun{false};
+        team.Run(2, [&](int) {
+            if (std::this_thread::get_id() == caller) {
+                // Returns once the member holds the other task.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!memberBegun.load() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                return;
+            }
+            memberBegun = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ended.fetch_add(1);
+        });
+        ASSERT_TRUE(memberBegun.load());
+        ASSERT_EQ(ended.load(), round + 1) << "the round returned before its last task ended";
+    }
+}
+
+TEST(UsableCoresTest, QuotaTexts) {
+    struct Case {
+        const char* cpuMax;
+        int cores;
+    };
+    for (const Case c :
+         {Case{"max 100000\n", 0}, Case{"200000 100000\n", 2}, Case{"150000 100000", 2},
+          Case{"50000 100000", 1}, Case{"1 100000", 1}, Case{"0 100000", 0}, Case{"100000 0", 0},
+          Case{"-1 100000", 0}, Case{"", 0}, Case{"max", 0}, Case{"2e5 100000", 0},
+          Case{"200000 100000 7", 0}}) {
+        SCOPED_TRACE(c.cpuMax);
+        EXPECT_EQ(CoresOfCpuMax(c.cpuMax), c.cores);
+    }
+    struct Pair {
+        const char *quota, *period;
+        int cores;
+    };
+    for (const Pair c :
+         {Pair{"-1\n", "100000\n", 0}, Pair{"400000\n", "100000\n", 4}, Pair{"250000", "100000", 3},
+          Pair{"", "100000", 0}, Pair{"100000", "", 0}}) {
+        SCOPED_TRACE(std::string(c.quota) + " / " + c.period);
+        EXPECT_EQ(CoresOfCfsQuota(c.quota, c.period), c.cores);
+    }
+}
+
+TEST(UsableCoresTest, TheAffinityMaskLimitsTheDefaultThreads) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    const int allowed = CPU_COUNT(&all);
+    EXPECT_GE(UsableCores(), 1);
+    EXPECT_LE(UsableCores(), allowed);
+    EXPECT_LE(UsableCores(), std::max(1, int(std::thread::hardware_concurrency())));
+    // One core of the mask, then two where there are: the calling thread's
+    // mask is the one a new team would inherit.
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            cpus.push_back(cpu);
+    for (size_t n = 1; n <= cpus.size(); ++n) {
+        SCOPED_TRACE(n);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t k = 0; k < n; ++k)
+            CPU_SET(cpus[k], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(some), &some), 0);
+        const int usable = UsableCores();
+        SetWorkerThreads(0);
+        const int resolved = ResolvedWorkerThreads();
+        // A set number is taken as it stands.
+        SetWorkerThreads(3);
+        const int set = ResolvedWorkerThreads();
+        SetWorkerThreads(0);
+        ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+        EXPECT_GE(usable, 1);
+        EXPECT_LE(usable, int(n));
+        EXPECT_EQ(resolved, usable);
+        EXPECT_EQ(set, 3);
+    }
 }
 
 TEST(PreparePagesTest, TouchesNothingOutsideTheArray) {

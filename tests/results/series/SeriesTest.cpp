@@ -50,6 +50,66 @@ TEST(ResultSeries, AFieldThatIsNoNumberSpoilsTheFile) {
     EXPECT_EQ(columns.z[1].size(), 1u);
 }
 
+// Files of many lines are read in blocks on several threads: the first field
+// that is no number still ends every curve where a line-by-line reading
+// would, whichever block it falls in and whatever later blocks hold.
+TEST(ResultSeries, AFieldThatIsNoNumberEndsTheCurvesAsReadLineByLine) {
+    constexpr int kLines = 100;
+    // Line i: x = i, time curve k = 10 i + k; complex curve k = (i, k).
+    const auto file = [](int badLine, int badField) {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kLines; ++i) {
+            std::string line = i == badLine && badField == 1 ? "x" : std::to_string(i);
+            for (int f = 2; f <= 7; ++f)
+                line += " " + (i == badLine && f == badField
+                                   ? std::string("x")
+                                   : std::to_string(f % 2 == 0 ? 10 * i + (f - 2) / 2 : f));
+            lines.push_back(line);
+        }
+        // A later block's own bad field changes nothing.
+        if (badLine >= 0 && badLine < 90)
+            lines[95] = "95 x x x x x x";
+        return lines;
+    };
+    struct Case {
+        int badLine, badField; // field 1 is x
+        size_t timePoints[3];  // of the first three time curves
+        size_t xs, complexPoints[3];
+    };
+    for (const Case c :
+         {Case{-1, 0, {100, 100, 100}, 100, {100, 100, 100}},
+          Case{70, 3, {71, 70, 70}, 71, {70, 70, 70}}, Case{33, 4, {34, 34, 33}, 34, {34, 33, 33}},
+          Case{64, 1, {64, 64, 64}, 64, {64, 64, 64}}, Case{0, 2, {0, 0, 0}, 1, {0, 0, 0}}}) {
+        SCOPED_TRACE("bad line " + std::to_string(c.badLine) + ", field " +
+                     std::to_string(c.badField));
+        const std::vector<std::string> lines = file(c.badLine, c.badField);
+        const auto [curves, complete] = TimeCurves(lines, 3);
+        EXPECT_EQ(complete, c.badLine < 0);
+        ASSERT_EQ(curves.size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            ASSERT_EQ(curves[k].x.size(), c.timePoints[k]) << "curve " << k;
+            ASSERT_EQ(curves[k].y.size(), c.timePoints[k]) << "curve " << k;
+            for (size_t i = 0; i < curves[k].x.size(); ++i) {
+                ASSERT_EQ(curves[k].x[i], double(i));
+                // Curve k is field k + 2: 10 i + k/2 on even fields, else the field's number.
+                const size_t f = k + 2;
+                ASSERT_EQ(curves[k].y[i],
+                          f % 2 == 0 ? 10.0 * double(i) + double(k / 2) : double(f));
+            }
+        }
+        const ComplexColumns columns = ReadComplexColumns(lines, 3);
+        EXPECT_EQ(columns.complete, c.badLine < 0);
+        ASSERT_EQ(columns.x.size(), c.xs);
+        ASSERT_EQ(columns.z.size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            ASSERT_EQ(columns.z[k].size(), c.complexPoints[k]) << "curve " << k;
+            for (size_t i = 0; i < columns.z[k].size(); ++i)
+                ASSERT_EQ(columns.z[k][i],
+                          std::complex<double>(10.0 * double(i) + double(k), double(2 * k + 3)));
+        }
+    }
+}
+
 // Each field of a line as the one field reader cuts it and the number
 // reader reads it: runs of blanks, a tab inside a field, decimal commas, and
 // marks that make no number.
