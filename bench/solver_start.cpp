@@ -1,23 +1,44 @@
-// What "Start simulation" does before the first frequency, on a wire-grid
-// plate of M x M cells, one basis function a wire ((M + 1)(5M - 1) unknowns:
-// 20096 at 63 cells, 2079 at 20): the input checks of the start
-// (StartChecks), and the driver's set-up up to its summary (SetUpAndSummary:
-// the wires, the junction search and the summary's counts; the run is
-// cancelled where the summary would be confirmed). Both run on a thread of
-// their own while the window answers. On the development machine (shared,
-// 63 cells, two sessions of different load): the checks 3.07-4.99 s before
-// they made a message only for a pair that overlaps, 0.31-0.60 s after; the
-// set-up 0.38-0.66 s.
+// What "Start simulation" does, on a wire-grid plate of M x M cells, one
+// basis function a wire ((M + 1)(5M - 1) unknowns: 2079 at 20 cells, 20096
+// at 63, 49400 at 99): the input checks of the start (StartChecks), the
+// driver's set-up up to its summary (SetUpAndSummary: the wires, the junction
+// search and the summary's counts; the run is cancelled where the summary
+// would be confirmed), and the whole run at one frequency with its far field
+// (WholeRun): the longest time the calling thread, the window's, went without
+// answering (window_held_s: the longest gap between two calls of the
+// observer), and the time to the summary and to the end. AbortAt asks for an
+// abort at the first answer `delay` milliseconds after the summary was
+// confirmed and reports how long the run took to end after it (abort_s). The checks and the set-up run on a thread
+// of their own while the window answers.
+//
+// The sizes: 20, 63 and 99 cells for the checks and the set-up; the whole runs
+// at 20 cells unless YRLA_BENCH_RUN_CELLS lists others ("63,99"), and
+// YRLA_BENCH_ABORT_DELAYS the abort's delays in ms ("0,2000,20000"). A run
+// the memory cannot hold (the matrix is 16 N^2 bytes: 6.5 GB at 63 cells,
+// 39 GB at 99) is skipped with its need.
+//
+// On the development machine (shared, 63 cells, two sessions of different
+// load): the checks 3.07-4.99 s before they made a message only for a pair
+// that overlaps, 0.31-0.60 s after; the set-up 0.38-0.66 s.
 #include "solver/engine/Simulation.h"
 #include "solver/project/CallerRun.h"
 #include "solver/project/InputChecks.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 quill::SolverProject Plate(int cells) {
     const int wires = 2 * cells * (cells + 1);
@@ -37,6 +58,10 @@ quill::SolverProject Plate(int cells) {
     p.grids.VoltGrid[0] = {"1", "0.5", "1", "0", "", ""};
     p.options.startfreq = p.options.stopfreq = "200";
     return p;
+}
+
+int Unknowns(int cells) {
+    return (cells + 1) * (5 * cells - 1);
 }
 
 std::filesystem::path Folder() {
@@ -60,7 +85,7 @@ void StartChecks(benchmark::State& state) {
             break;
         }
     }
-    state.counters["unknowns"] = (cells + 1) * (5 * cells - 1);
+    state.counters["unknowns"] = Unknowns(cells);
 }
 
 // Answers the summary with "Cancel": the run ends there.
@@ -73,15 +98,29 @@ public:
     int unknowns = 0;
 };
 
-void SetUpAndSummary(benchmark::State& state) {
-    const int cells = static_cast<int>(state.range(0));
+engine::SimulationInput PlateInput(int cells, bool farField) {
     const auto dir = Folder();
-    const quill::SolverProject plate = Plate(cells);
+    quill::SolverProject plate = Plate(cells);
+    if (farField) {
+        // 37 x 5 directions: the far field is a step of its own, not the run.
+        plate.options.compfarfield = true;
+        plate.options.thetastart = "0";
+        plate.options.thetastop = "180";
+        plate.options.thetainc = "5";
+        plate.options.phistart = "0";
+        plate.options.phistop = "90";
+        plate.options.phiinc = "22.5";
+    }
     quill::SolverSettings settings;
     settings.Showsummary = true;
-    const engine::SimulationInput in = quill::MakeSimulationInput(
-        plate, settings, quill::ResultNamesFor((dir / "plate.wip").string()),
-        {dir.string(), '.', {}});
+    return quill::MakeSimulationInput(plate, settings,
+                                      quill::ResultNamesFor((dir / "plate.wip").string()),
+                                      {dir.string(), '.', {}});
+}
+
+void SetUpAndSummary(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    const engine::SimulationInput in = PlateInput(cells, false);
     CancelAtSummary observer;
     for (auto _ : state) {
         const engine::RunResult r = engine::RunEngine(in, observer);
@@ -93,8 +132,171 @@ void SetUpAndSummary(benchmark::State& state) {
     state.counters["unknowns"] = observer.unknowns;
 }
 
+// The window's side of a run: every call of the observer is the window
+// answering; the longest gap between two is the longest it was held. An
+// abort goes in `abortDelay` after the summary, as the abort button would.
+class WindowClock : public engine::SimulationObserver {
+public:
+    explicit WindowClock(std::chrono::milliseconds abortDelay = std::chrono::milliseconds(-1))
+        : abortDelay_(abortDelay) {}
+
+    bool ConfirmSummary(const engine::RunSummary&) override {
+        Answer();
+        summary = Clock::now() - start;
+        return true;
+    }
+    // The abort button shows from here.
+    void RunStarted() override {
+        Answer();
+        started_ = Clock::now();
+    }
+    void Status(const std::string&) override { Answer(); }
+    void Checkpoint() override { Answer(); }
+    void KeepAlive() override { Answer(); }
+    void PowerHeading() override { Answer(); }
+    void PowerLine(const engine::PowerBudget&) override { Answer(); }
+    void RunEnded() override { Answer(); }
+    void ShowMessage(const std::string&, const std::string&, engine::MessageIcon) override {
+        Answer();
+    }
+
+    // The stretch after the last call, up to the run's return, counts too.
+    void Ended(Clock::time_point end) { held = std::max(held, end - last_); }
+
+    Clock::time_point start = Clock::now();
+    Clock::duration held{}, summary{};
+    std::optional<Clock::time_point> abortAt;
+
+private:
+    void Answer() {
+        const Clock::time_point now = Clock::now();
+        held = std::max(held, now - last_);
+        last_ = now;
+        if (started_ && !abortAt && abortDelay_.count() >= 0 && now - *started_ >= abortDelay_) {
+            abortAt = now;
+            engine::Engine().Simul.AbortRequested = 1;
+        }
+    }
+    Clock::time_point last_ = start;
+    std::optional<Clock::time_point> started_;
+    const std::chrono::milliseconds abortDelay_;
+};
+
+// The memory the system can give without swapping, in MB (MemAvailable:
+// the page cache counts, unlike in the run's own summary).
+long long AvailableMB() {
+    std::ifstream in("/proc/meminfo");
+    for (std::string key; in >> key;) {
+        long long kb = 0;
+        in >> kb;
+        if (key == "MemAvailable:")
+            return kb / 1024;
+        in.ignore(256, '\n');
+    }
+    return engine::AvailableMemoryMB();
+}
+
+bool Fits(benchmark::State& state, int cells) {
+    const double mb = 16.0 * Unknowns(cells) * Unknowns(cells) / (1 << 20);
+    const long long available = AvailableMB();
+    if (mb * 1.1 < static_cast<double>(available))
+        return true;
+    const std::string why = "the matrix needs " + std::to_string(static_cast<long long>(mb)) +
+                            " MB, " + std::to_string(available) + " MB available";
+    state.SkipWithError(why.c_str());
+    return false;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+void WholeRun(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    if (!Fits(state, cells))
+        return;
+    const engine::SimulationInput in = PlateInput(cells, true);
+    double held = 0, summary = 0, total = 0;
+    for (auto _ : state) {
+        WindowClock window;
+        const engine::RunResult r = engine::RunEngine(in, window);
+        const Clock::time_point end = Clock::now();
+        if (r.status != engine::RunStatus::Completed) {
+            state.SkipWithError(r.message.c_str());
+            break;
+        }
+        window.Ended(end);
+        held = std::max(held, Seconds(window.held));
+        summary = Seconds(window.summary);
+        total = Seconds(end - window.start);
+    }
+    state.counters["unknowns"] = Unknowns(cells);
+    state.counters["window_held_s"] = held;
+    state.counters["summary_s"] = summary;
+    state.counters["run_s"] = total;
+}
+
+void AbortAt(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    if (!Fits(state, cells))
+        return;
+    const engine::SimulationInput in = PlateInput(cells, true);
+    double latency = 0, held = 0, at = 0;
+    for (auto _ : state) {
+        WindowClock window{std::chrono::milliseconds(state.range(1))};
+        const engine::RunResult r = engine::RunEngine(in, window);
+        const Clock::time_point end = Clock::now();
+        if (!window.abortAt) {
+            state.SkipWithError("the run ended before the abort");
+            break;
+        }
+        if (r.status != engine::RunStatus::Aborted) {
+            state.SkipWithError(r.message.c_str());
+            break;
+        }
+        window.Ended(end);
+        latency = std::max(latency, Seconds(end - *window.abortAt));
+        held = std::max(held, Seconds(window.held));
+        at = Seconds(*window.abortAt - window.start);
+    }
+    state.counters["unknowns"] = Unknowns(cells);
+    state.counters["abort_s"] = latency;
+    state.counters["window_held_s"] = held;
+    state.counters["abort_at_s"] = at;
+}
+
+std::vector<long> Listed(const char* variable, std::vector<long> fallback) {
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return fallback;
+    std::vector<long> values;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');)
+        values.push_back(std::strtol(item.c_str(), nullptr, 10));
+    return values;
+}
+
 } // namespace
 
-BENCHMARK(StartChecks)->Arg(20)->Arg(63)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SetUpAndSummary)->Arg(20)->Arg(63)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (auto* b : {benchmark::RegisterBenchmark("StartChecks", StartChecks),
+                    benchmark::RegisterBenchmark("SetUpAndSummary", SetUpAndSummary)})
+        b->Arg(20)->Arg(63)->Arg(99)->Unit(benchmark::kMillisecond)->UseRealTime();
+    const std::vector<long> cells = Listed("YRLA_BENCH_RUN_CELLS", {20});
+    const std::vector<long> delays = Listed("YRLA_BENCH_ABORT_DELAYS", {0, 100});
+    auto* whole = benchmark::RegisterBenchmark("WholeRun", WholeRun);
+    auto* abort = benchmark::RegisterBenchmark("AbortAt", AbortAt);
+    for (long c : cells) {
+        whole->Arg(c);
+        for (long d : delays)
+            abort->Args({c, d});
+    }
+    for (auto* b : {whole, abort})
+        b->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
