@@ -807,9 +807,16 @@ QGroupBox* TMain::OptionsGroup(QWidget* page) {
     connect(startsimulation, &QPushButton::clicked, this, &TMain::startsimulationClick);
     connect(abortbutton, &QPushButton::clicked, this,
             [] { engine::Engine().Simul.AbortRequested = 1; });
-    og->addWidget(startsimulation, 0, 2);
-    // Beside the start, in a row of button height: showing it grows no row.
-    og->addWidget(abortbutton, 0, 3);
+    // The two buttons beside the three switches, the abort's place kept
+    // while it is hidden: its showing changes no row of the page.
+    QSizePolicy kept = abortbutton->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    abortbutton->setSizePolicy(kept);
+    auto* runButtons = new QVBoxLayout;
+    runButtons->addWidget(startsimulation);
+    runButtons->addWidget(abortbutton);
+    runButtons->addStretch();
+    og->addLayout(runButtons, 0, 2, 3, 1);
     og->setColumnStretch(1, 1);
     return opts;
 }

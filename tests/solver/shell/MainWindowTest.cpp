@@ -772,27 +772,9 @@ TEST(MainWindow, OpensInsideTheScreen) {
         ASSERT_NE(start, nullptr);
         scroll->ensureWidgetVisible(start);
         EXPECT_EQ(start->visibleRegion().boundingRect(), start->rect());
-        w.close();
-    }
-    sys::WorkingFolders::UseRoot({});
-}
-
-// "Abort simulation" shown during a run changes nothing of the simulation
-// page's height: no scroll bar comes with it, and the page looks the same
-// but for the button.
-TEST(MainWindow, AbortButtonGrowsNoRowOfTheSimulationPage) {
-    TempDir dir;
-    sys::WorkingFolders::UseRoot(dir.path());
-    quill::SolverSettings settings;
-    {
-        sys::Registry store(sys::kSolverKey);
-        TMain w(settings);
-        RestoreMainBounds(store, w);
-        w.show();
-        w.ShowPage(8);
+        // "Abort simulation" shown during a run changes nothing of the
+        // page's height: no scroll bar comes with it.
         QApplication::processEvents();
-        auto* scroll = w.PageControl1->widget(8)->findChild<QScrollArea*>("ScreenScroll");
-        ASSERT_NE(scroll, nullptr);
         const int height = scroll->widget()->sizeHint().height();
         const bool bar = scroll->verticalScrollBar()->isVisible();
         w.abortbutton->setVisible(true);
