@@ -8,7 +8,10 @@
 // answering (window_held_s: the longest gap between two calls of the
 // observer), and the time to the summary and to the end. AbortAt asks for an
 // abort at the first answer `delay` milliseconds after the summary was
-// confirmed and reports how long the run took to end after it (abort_s). The checks and the set-up run on a thread
+// confirmed and reports how long the run took to show its end after it
+// (abort_s: the abort button hidden, "Computation aborted!" next), and the
+// time from there to its return (release_s: the files put in place and the
+// matrix given back, the window answering). The checks and the set-up run on a thread
 // of their own while the window answers.
 //
 // The sizes: 20, 63 and 99 cells for the checks and the set-up; the whole runs
@@ -20,6 +23,7 @@
 // On the development machine (shared, 63 cells, two sessions of different
 // load): the checks 3.07-4.99 s before they made a message only for a pair
 // that overlaps, 0.31-0.60 s after; the set-up 0.38-0.66 s.
+#include "bench/support/WirePlate.h"
 #include "solver/engine/Simulation.h"
 #include "solver/project/CallerRun.h"
 #include "solver/project/InputChecks.h"
@@ -40,28 +44,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-quill::SolverProject Plate(int cells) {
-    const int wires = 2 * cells * (cells + 1);
-    quill::SolverProject p{quill::InputGrids(wires + 1, 2, 1, 1)};
-    const double d = 1.0 / cells;
-    const auto cell = [](double v) { return std::to_string(v); };
-    std::size_t r = 0;
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j < cells; ++j) {
-            p.grids.WireGrid[r++] = {
-                "",          cell(j * d), cell(i * d), "0.5", cell((j + 1) * d),
-                cell(i * d), "0.5",       "0.001",     "1",   ""};
-            p.grids.WireGrid[r++] = {
-                "",    cell(i * d), cell(j * d), "0.5", cell(i * d), cell((j + 1) * d),
-                "0.5", "0.001",     "1",         ""};
-        }
-    p.grids.VoltGrid[0] = {"1", "0.5", "1", "0", "", ""};
-    p.options.startfreq = p.options.stopfreq = "200";
-    return p;
-}
+using bench::Plate;
 
 int Unknowns(int cells) {
-    return (cells + 1) * (5 * cells - 1);
+    return bench::PlateUnknowns(cells);
 }
 
 std::filesystem::path Folder() {
@@ -155,7 +141,12 @@ public:
     void KeepAlive() override { Answer(); }
     void PowerHeading() override { Answer(); }
     void PowerLine(const engine::PowerBudget&) override { Answer(); }
-    void RunEnded() override { Answer(); }
+    // The run's end shown: busy cursor off, abort button hidden; its
+    // message comes next.
+    void RunEnded() override {
+        Answer();
+        ended = Clock::now();
+    }
     void ShowMessage(const std::string&, const std::string&, engine::MessageIcon) override {
         Answer();
     }
@@ -165,7 +156,7 @@ public:
 
     Clock::time_point start = Clock::now();
     Clock::duration held{}, summary{};
-    std::optional<Clock::time_point> abortAt;
+    std::optional<Clock::time_point> abortAt, ended;
 
 private:
     void Answer() {
@@ -241,7 +232,7 @@ void AbortAt(benchmark::State& state) {
     if (!Fits(state, cells))
         return;
     const engine::SimulationInput in = PlateInput(cells, true);
-    double latency = 0, held = 0, at = 0;
+    double latency = 0, release = 0, held = 0, at = 0;
     for (auto _ : state) {
         WindowClock window{std::chrono::milliseconds(state.range(1))};
         const engine::RunResult r = engine::RunEngine(in, window);
@@ -255,12 +246,14 @@ void AbortAt(benchmark::State& state) {
             break;
         }
         window.Ended(end);
-        latency = std::max(latency, Seconds(end - *window.abortAt));
+        latency = std::max(latency, Seconds(*window.ended - *window.abortAt));
+        release = std::max(release, Seconds(end - *window.ended));
         held = std::max(held, Seconds(window.held));
         at = Seconds(*window.abortAt - window.start);
     }
     state.counters["unknowns"] = Unknowns(cells);
     state.counters["abort_s"] = latency;
+    state.counters["release_s"] = release;
     state.counters["window_held_s"] = held;
     state.counters["abort_at_s"] = at;
 }
