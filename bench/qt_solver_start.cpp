@@ -7,6 +7,12 @@
 // input taken from the project and the set-up up to the summary; the summary
 // is answered "Cancel" at once (there is no screen here), which ends the
 // start.
+//
+// On the development machine (shared, 15 cores at load 35-45, on 4 of them),
+// before and after the abort came to the checks and the set-up: 63 cells
+// held the window 0.81 s before, 0.13-0.21 s after; 99 cells 0.44 s before,
+// 0.19-0.36 s after, of which the project's save (on the window's thread, its
+// questions are the window's) 0.12-0.14 s.
 #include "bench/support/WirePlate.h"
 #include "platform/forms/Controls.h"
 #include "solver/shell/MainWindow.h"
