@@ -1485,9 +1485,14 @@ std::optional<quill::StartFindings> TMain::CheckOnWorker(quill::MessageList& lis
             engine::StopRequest() = true;
     } while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
     engine::StopRequest() = false;
+    bool stopped = false;
     try {
         done.get();
     } catch (const engine::StepStopped&) {
+        stopped = true;
+    }
+    // An abort pressed as the checks ended stops the start too.
+    if (stopped || engine::Engine().Simul.AbortRequested) {
         engine::Engine().Simul.AbortRequested = 0;
         return std::nullopt;
     }

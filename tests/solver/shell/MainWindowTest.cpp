@@ -547,11 +547,11 @@ TEST(MainWindow, StartAnswersWhileItChecksALargeStructure) {
 TEST(MainWindow, AbortDuringTheChecksEndsTheStart) {
     TempDir dir;
     quill::SolverSettings settings = WithSummary();
-    settings.WireGridRowCount = 4000;
+    settings.WireGridRowCount = 8200;
     TMain w(settings);
-    // 40 x 40 cells: 3280 wires, millions of pairs to check.
+    // 63 x 63 cells: 8064 wires, tens of millions of pairs to check.
     TypeDipole(w);
-    PutPlate(w, 40);
+    PutPlate(w, 63);
     w.Session.ProjectFile = (dir / "plate.wip").string();
     w.LoadControls();
     w.show();
@@ -577,7 +577,7 @@ TEST(MainWindow, AbortDuringTheChecksEndsTheStart) {
     bool summaryShown = false;
     forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
         summaryShown = true;
-        EXPECT_EQ(s.nobas->text(), "8159");
+        EXPECT_EQ(s.nobas->text(), "20096");
         forms::Click(s, "abort");
     });
     StartSimulation(w);
