@@ -356,7 +356,11 @@ void TMain::WireSweepParam() {
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
         const bool nearBefore = Session.project.options.compnearfield;
-        const quill::StartFindings findings = *CheckOnWorker(list, quill::CheckMode::Sweep);
+        const std::optional<quill::StartFindings> checked =
+            CheckOnWorker(list, quill::CheckMode::Sweep);
+        if (!checked)
+            return false; // an abort meanwhile
+        const quill::StartFindings& findings = *checked;
         ShowError->SetLines(list);
         if (nearBefore != Session.project.options.compnearfield) {
             LoadControls();
