@@ -28,7 +28,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #define lapack_complex_float std::complex<float>
@@ -242,6 +244,17 @@ void PlateSizes(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kSecond)->Iterations(2);
 }
 
+// The engine's plate also at the sizes YRLA_BENCH_PLATE_CELLS lists, on 8
+// threads ("81,128": 19844 and 49407 unknowns, 6.3 and 39 GB of matrix).
+void LargePlateSizes(benchmark::internal::Benchmark* b) {
+    PlateSizes(b);
+    if (const char* more = std::getenv("YRLA_BENCH_PLATE_CELLS")) {
+        std::stringstream in(more);
+        for (std::string item; std::getline(in, item, ',');)
+            b->Args({std::strtol(item.c_str(), nullptr, 10), 8});
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int unknowns : {500, 1000, 2000, 4000})
         for (int threads : {1, 2, 8})
@@ -251,7 +264,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(StraightWireFillSolve)->Apply(Sizes);
 BENCHMARK(SquareGridFillSolve)->Apply(Sizes);
-BENCHMARK(PlateFillSolve)->Apply(PlateSizes);
+BENCHMARK(PlateFillSolve)->Apply(LargePlateSizes);
 BENCHMARK(PlateDoubleLU)->Apply(PlateSizes);
 BENCHMARK(PlateDoubleLDLT)->Apply(PlateSizes);
 BENCHMARK(ZgetrfAlone)->Apply(PlateSizes);

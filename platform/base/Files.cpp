@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -95,6 +97,20 @@ bool LooksLeftOver(const struct stat& st, std::chrono::seconds grace) {
            ::time(nullptr) - st.st_mtime >= grace.count();
 }
 
+// The longest name a folder entry may have.
+constexpr std::size_t kNameMax = NAME_MAX;
+
+// The temporary files' prefix beside a target: "<target>.tmp", or, where the
+// six characters after it would make a name too long for the folder (a
+// target's name of 246 characters or more), the short ".q.tmp" in the same
+// folder, so that a temporary file fits wherever its target does.
+std::string FittingPrefix(const std::string& prefix) {
+    const std::filesystem::path path(prefix);
+    if (path.filename().string().size() + 6 <= kNameMax)
+        return prefix;
+    return (path.parent_path() / ".q.tmp").string();
+}
+
 // Creates the temporary file `prefix` + XXXXXX, locked from the moment it
 // has its name for as long as `fd` stays open: a clean-up that took it in
 // the instant before the lock (it found no lock) is seen, and another name
@@ -122,8 +138,10 @@ int CreateLockedTemporary(const std::string& prefix, std::string& temporary, int
     }
 }
 
-// The same, leftovers of the prefix removed first.
-int CreateTemporary(const std::string& prefix, std::string& temporary, int& err) {
+// The same for the temporary files of `target` (FittingPrefix), leftovers
+// of the same prefix removed first.
+int CreateTemporary(const std::string& target, std::string& temporary, int& err) {
+    const std::string prefix = FittingPrefix(target);
     RemoveLeftoverTemporaries(prefix);
     return CreateLockedTemporary(prefix, temporary, err);
 }
@@ -245,7 +263,8 @@ NamesInListsOfRenames(int dirFd, const std::vector<std::string>& lists) {
 
 } // namespace
 
-void RemoveLeftoverTemporaries(const std::string& prefix, std::chrono::seconds grace) {
+void RemoveLeftoverTemporaries(const std::string& target, std::chrono::seconds grace) {
+    const std::string prefix = FittingPrefix(target);
     const std::filesystem::path stemPath(prefix);
     const std::string stem = stemPath.filename().string();
     const std::string folder =
@@ -315,8 +334,18 @@ bool StopsAt(int step) {
     return g_stopAt.compare_exchange_strong(at, 0);
 }
 
+// "<first>.renames", or where that is too long a name, one made of the first
+// file's name by a hash ("." and 16 hexadecimal digits), found the same way.
 std::filesystem::path PendingRenamesPath(const std::filesystem::path& first) {
-    return first.string() + kPendingRenames;
+    const std::string name = first.filename().string();
+    if (name.size() + std::strlen(kPendingRenames) <= kNameMax)
+        return first.string() + kPendingRenames;
+    uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return first.parent_path() / ("." + std::string(hex) + kPendingRenames);
 }
 
 // The list of a group's renames, as FinishInterruptedWrite finds it: each
@@ -330,7 +359,8 @@ int WritePendingRenames(const std::filesystem::path& list,
                         int& err) {
     std::string text;
     for (const PendingRename& r : renames)
-        text += std::to_string(r.inode) + ' ' + r.name + '\n';
+        text += std::to_string(r.inode) + ' ' + r.name + (r.target.empty() ? "" : "/" + r.target) +
+                '\n';
     text += "end " + std::to_string(renames.size()) + '\n';
     const int fd = CreateTemporary(list.string() + ".tmp", temporary, err);
     if (fd < 0)
@@ -420,8 +450,12 @@ std::string WriteFilesAtomic(const std::vector<FileText>& files, std::size_t* fa
             struct stat st {};
             if (::fstat(staged[k].fd, &st) != 0)
                 return fail(k, 0, errno);
-            renames.push_back({std::filesystem::path(staged[k].temporary).filename().string(),
-                               uint64_t(st.st_ino)});
+            const std::string name = std::filesystem::path(staged[k].temporary).filename().string();
+            const std::string target = files[k].path.filename().string();
+            renames.push_back({name, uint64_t(st.st_ino),
+                               name.compare(0, name.size() - kTemporarySuffix, target) == 0
+                                   ? std::string()
+                                   : target});
         }
         std::string temporary;
         const std::filesystem::path path = PendingRenamesPath(files.front().path);
@@ -499,10 +533,18 @@ std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view t
         if (blank == std::string_view::npos)
             return std::nullopt;
         const auto inode = DecimalCount(line.substr(0, blank));
-        const std::string_view name = line.substr(blank + 1);
+        std::string_view name = line.substr(blank + 1), target;
+        // No name holds a slash: one parts the temporary file from its target.
+        if (const std::size_t slash = name.find('/'); slash != std::string_view::npos) {
+            target = name.substr(slash + 1);
+            name = name.substr(0, slash);
+            if (target.empty() || target == "." || target == ".." || target.size() > kNameMax ||
+                target.find_first_of(std::string_view("/\0\r", 3)) != std::string_view::npos)
+                return std::nullopt;
+        }
         if (!inode || !IsTemporaryFileName(name))
             return std::nullopt;
-        renames.push_back({std::string(name), *inode});
+        renames.push_back({std::string(name), *inode, std::string(target)});
     }
     return renames;
 }
@@ -515,6 +557,10 @@ struct FinishAttempt {
     bool busy = false;
     std::string why;
 };
+
+std::string TargetName(const PendingRename& r) {
+    return r.target.empty() ? r.name.substr(0, r.name.size() - kTemporarySuffix) : r.target;
+}
 
 FinishAttempt TryFinishInterruptedWrite(const std::filesystem::path& list) {
     const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -555,8 +601,7 @@ FinishAttempt TryFinishInterruptedWrite(const std::filesystem::path& list) {
     std::vector<const PendingRename*> left;
     for (const PendingRename& r : *renames) {
         const std::filesystem::path temporary = folder / r.name;
-        const std::filesystem::path target =
-            folder / r.name.substr(0, r.name.size() - kTemporarySuffix);
+        const std::filesystem::path target = folder / TargetName(r);
         const int tfd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (tfd < 0) {
             struct stat t {};
@@ -579,8 +624,7 @@ FinishAttempt TryFinishInterruptedWrite(const std::filesystem::path& list) {
         left.push_back(&r);
     }
     for (const PendingRename* r : left) {
-        const std::filesystem::path target =
-            folder / r->name.substr(0, r->name.size() - kTemporarySuffix);
+        const std::filesystem::path target = folder / TargetName(*r);
         if (::rename((folder / r->name).c_str(), target.c_str()) != 0)
             return {false, target.string() + ": " + SystemReason(errno)};
     }
@@ -604,7 +648,8 @@ InterruptedWrite FinishInterruptedWrite(const std::filesystem::path& first,
     }
 }
 
-std::filesystem::path NewTemporaryFile(const std::string& prefix, std::string& error) {
+std::filesystem::path NewTemporaryFile(const std::string& target, std::string& error) {
+    const std::string prefix = FittingPrefix(target);
     if (prefix.size() >= 4 && prefix.compare(prefix.size() - 4, 4, ".tmp") == 0)
         RemoveLeftoverTemporaries(prefix);
     std::string pattern = prefix + "XXXXXX";

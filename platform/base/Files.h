@@ -63,16 +63,19 @@ InterruptedWrite FinishInterruptedWrite(const std::filesystem::path& first,
                                         std::chrono::milliseconds wait = kGroupWriteWait);
 
 // One rename of a list: the temporary file's name (no folder) and its inode,
-// by which a file already in place is known.
+// by which a file already in place is known; the target's name where the
+// temporary file's is not "<target>.tmp" and six (a short one, for a target
+// whose name leaves no room for that).
 struct PendingRename {
     std::string name;
     uint64_t inode = 0;
+    std::string target;
     bool operator==(const PendingRename&) const = default;
 };
 
 // The renames of a list; nullopt for anything but such a list, whole: a line
 // "<inode> <name>" for each ("<target>.tmp" and six letters or digits, no
-// folder), then "end <count>" last.
+// folder) or "<inode> <name>/<target>", then "end <count>" last.
 std::optional<std::vector<PendingRename>> ParsePendingRenames(std::string_view text);
 
 // How long a temporary file stays untouched before a clean-up may take it for
@@ -90,7 +93,9 @@ inline constexpr std::chrono::seconds kLeftoverGrace{60};
 // mode the write had given them. A temporary
 // file that a list of renames in the folder names stays, and every one while
 // such a list is not whole: it may be a group's newer version. Every atomic
-// write of a target does this for its own prefix ("<target>.tmp") first.
+// write of a target does this for its own prefix ("<target>.tmp") first; a
+// prefix that leaves no room for six more characters in a name stands for
+// the short ".q.tmp" of its folder, as with NewTemporaryFile.
 // A prefix whose every file is made locked (WriteFileAtomic, the group
 // writes and NewLockedTemporaryFile lock theirs from the moment they have
 // their names) may be cleaned at once: grace 0.
@@ -98,7 +103,9 @@ void RemoveLeftoverTemporaries(const std::string& prefix,
                                std::chrono::seconds grace = kLeftoverGrace);
 
 // Creates a new empty file named `prefix` and six random characters, private
-// to the user (0600). Returns its path, or an empty path and the system's
+// to the user (0600); where that name would be too long for the folder, one
+// named ".q.tmp" and six in the same folder (the writers' temporary files
+// are named so too, so that one fits wherever its target does). Returns its path, or an empty path and the system's
 // reason in `error`. A prefix "<target>.tmp" removes the leftovers of earlier
 // writes of the target first: a writer that fills the file over a long time
 // keeps it locked (flock) while it does, so no other copy removes it.

@@ -35,6 +35,9 @@ namespace forms {
 
 namespace {
 
+// A message box button's answer, kept on the button.
+constexpr const char* kResultProperty = "formsResult";
+
 // Enter's button order, and the buttons' order in a box.
 constexpr int kButtonOrder[] = {mrYes,    mrNo,     mrOk,  mrAbort,   mrRetry,
                                 mrIgnore, mrCancel, mrAll, mrNoToAll, mrYesToAll};
@@ -238,6 +241,45 @@ int MessageBox(const Text& text, const Text& caption, Icon icon, ButtonSet butto
         return answer;
     }
 
+    const std::unique_ptr<QMessageBox> box =
+        detail::MakeMessageBox(text, caption, icon, buttonSet, defaultButton);
+    box->exec();
+    const QAbstractButton* clicked = box->clickedButton();
+    return clicked ? clicked->property(kResultProperty).toInt() : SafeButton(buttonSet);
+}
+
+namespace detail {
+
+QString Wrappable(const QString& text) {
+    // A run of this many characters without a blank gets break points.
+    constexpr qsizetype kLongRun = 40;
+    const QChar breakPoint(0x200B); // zero-width space
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        const bool breakUp = end - i >= kLongRun;
+        for (qsizetype since = 0; i < end; ++i) {
+            out += text[i];
+            ++since;
+            const bool separator = text[i] == '/' || text[i] == '\\';
+            if (breakUp && i + 1 < end && (separator || since >= kLongRun)) {
+                out += breakPoint;
+                since = 0;
+            }
+        }
+    }
+    return out;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const Text& text, const Text& caption, Icon icon,
+                                            ButtonSet buttonSet, int defaultButton) {
     static const std::map<int, QMessageBox::StandardButton> standard = {
         {mrOk, QMessageBox::Ok},
         {mrCancel, QMessageBox::Cancel},
@@ -254,22 +296,25 @@ int MessageBox(const Text& text, const Text& caption, Icon icon, ButtonSet butto
         {Icon::Warning, QMessageBox::Warning},
         {Icon::Error, QMessageBox::Critical},
         {Icon::Question, QMessageBox::Question}};
-    QMessageBox box(icons.at(icon), caption, text, QMessageBox::NoButton, DialogParent());
-    std::map<QAbstractButton*, int> results;
+    if (buttonSet == 0)
+        buttonSet = buttons::OK;
+    // A long file name wraps rather than running off the screen.
+    auto box = std::make_unique<QMessageBox>(icons.at(icon), caption, Wrappable(text),
+                                             QMessageBox::NoButton, DialogParent());
     for (int r : kButtonOrder) {
         if (!(buttonSet & ButtonOf(r)))
             continue;
         QAbstractButton* b = r == mrAll
-                                 ? box.addButton(QObject::tr("&All"), QMessageBox::AcceptRole)
-                                 : box.addButton(standard.at(r));
-        results[b] = r;
+                                 ? box->addButton(QObject::tr("&All"), QMessageBox::AcceptRole)
+                                 : box->addButton(standard.at(r));
+        b->setProperty(kResultProperty, r);
         if (r == (defaultButton != mrNone ? defaultButton : FirstButton(buttonSet)))
-            box.setDefaultButton(qobject_cast<QPushButton*>(b));
+            box->setDefaultButton(qobject_cast<QPushButton*>(b));
     }
-    box.exec();
-    const auto found = results.find(box.clickedButton());
-    return found != results.end() ? found->second : SafeButton(buttonSet);
+    return box;
 }
+
+} // namespace detail
 
 void ErrorBox(const Text& text) {
     MessageBox(text, base::LoadStr(1), Icon::Warning, buttons::OK);

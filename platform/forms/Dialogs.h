@@ -21,6 +21,7 @@
 
 class QFileDialog;
 class QFontDialog;
+class QMessageBox;
 class QPrinter;
 
 namespace forms {
@@ -109,6 +110,14 @@ bool FontBox(QFont& font, const Text& caption, const std::function<void(const QF
 // colour. On true both hold the choice; on false both are unchanged.
 bool FontBox(QFont& font, QColor& colour, const Text& caption = {});
 namespace detail {
+// The box MessageBox shows where no script answers; each button's answer is
+// its property "formsResult". Its text is Wrappable.
+std::unique_ptr<QMessageBox> MakeMessageBox(const Text& text, const Text& caption, Icon icon,
+                                            ButtonSet buttonSet, int defaultButton);
+// `text` with zero-width break points in runs of 40 characters without a
+// blank (a file's path: after its slashes, and every 40 characters), so that
+// a label wraps them rather than grow past the screen.
+QString Wrappable(const QString& text);
 // The file dialog OpenFile and SaveFile show where no script answers, for
 // the tests of the dialog itself. A folder's name typed in its name field
 // and Enter enter that folder.

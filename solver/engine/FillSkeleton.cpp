@@ -181,7 +181,10 @@ private:
             // Only grown: the cells a block reads it writes first.
             if (rows.size() < np * count)
                 rows.resize(np * count);
-            for (std::size_t r = 0; r < np; ++r)
+            for (std::size_t r = 0; r < np; ++r) {
+                // A block of a large system takes a good part of a second:
+                // abort points within it.
+                SafePoint();
                 for (std::size_t source = 0; source < count; ++source) {
                     if (!reached[source])
                         continue;
@@ -192,6 +195,7 @@ private:
                             ? rows[other * count + t.points[r]]
                             : Value(t.points[r], static_cast<int>(source), plane);
                 }
+            }
         }
     }
 
@@ -264,7 +268,9 @@ private:
         }
         CMatrix& z = Engine().ZMatrix;
         const Complex cphi = kernel_.Coeffs().cphi;
-        for (int c = 0; c < last; ++c)
+        for (int c = 0; c < last; ++c) {
+            if (c % 1024 == 0)
+                SafePoint();
             for (int j = std::max(first, c); j < last; ++j) {
                 z(j, c) =
                     kernel_.Current(all_[j], all_[c], imaged_[c]) + cphi * Scalar(table, j, c);
@@ -275,6 +281,7 @@ private:
                 if (c != j)
                     z(c, j) = z(j, c) * (testWeight_[c] / testWeight_[j]);
             }
+        }
     }
 
     static bool IsNear(Complex v) { return std::isnan(v.imag()); }

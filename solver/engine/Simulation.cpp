@@ -148,6 +148,7 @@ private:
     void Append(ResultFileWriter& file, const std::string& text);
     [[noreturn]] void FailWrite(const std::string& message);
     std::string PlaceFiles();
+    std::string PlaceFilesAside();
     void DropFiles();
     [[noreturn]] void Fail(const std::string& message, const std::string& caption = "Error!",
                            MessageIcon icon = MessageIcon::Information);
@@ -305,6 +306,12 @@ void Run::Append(ResultFileWriter& file, const std::string& text) {
 
 // Without `newFiles` the headers were written by the sweep's first point.
 void Run::StartFiles() {
+    // What a killed run left of any of the four files goes, also of one this
+    // run does not write, as a save takes the project's own.
+    for (const std::string* path :
+         {&in_.currentfile, &in_.farfieldfile, &in_.nearfieldfile, &in_.sparfile})
+        if (!path->empty())
+            base::RemoveLeftoverTemporaries(*path + ".tmp");
     const auto start = [&](ResultFileWriter& file, const std::string& path,
                            const std::string& header) {
         if (const std::string error = file.Start(path, newFiles_ ? header : "", newFiles_);
@@ -329,6 +336,13 @@ std::string Run::PlaceFiles() {
     for (ResultFileWriter* file : {&current_, &farField_, &nearField_, &sParFile_})
         if (const std::string why = file->Finish(); error.empty())
             error = why;
+    return error;
+}
+
+// The same on the step's thread: each file is flushed to disk first.
+std::string Run::PlaceFilesAside() {
+    std::string error;
+    Responsive([&] { error = PlaceFiles(); });
     return error;
 }
 
@@ -488,10 +502,12 @@ void Run::Frequency(double f) {
     const double value = sweepMode_ ? sweepValue_ : f;
     SetMedium(f);
     Checkpoint();
-    std::string error;
-    if (s.LoadsFromFiles && !simul_.SetupImpedances(f, error))
-        Fail(error + " at " + base::FormatG(f, 10) + " Hz");
+    // Every step of the frequency computes on a thread of its own, only the
+    // power window's line is the window's.
     Responsive([&] {
+        std::string error;
+        if (s.LoadsFromFiles && !simul_.SetupImpedances(f, error))
+            Fail(error + " at " + base::FormatG(f, 10) + " Hz");
         try {
             FillMatrix();
         } catch (const base::Exception& e) {
@@ -499,14 +515,19 @@ void Run::Frequency(double f) {
         }
     });
     Checkpoint();
-    Excitation(f);
-    Responsive([&] { Solve(); });
+    Responsive([&] {
+        Excitation(f);
+        Solve();
+    });
     Checkpoint();
     if (savedWires_ > 0)
-        CurrentBlock(value);
+        Responsive([&] { CurrentBlock(value); });
     Checkpoint();
-    if (powerBudget_)
-        obs_.PowerLine(ComputePowerBudget(value));
+    if (powerBudget_) {
+        PowerBudget budget;
+        Responsive([&] { budget = ComputePowerBudget(value); });
+        obs_.PowerLine(budget);
+    }
     if (in_.compfarfield)
         Responsive([&] { FarFieldBlock(value); });
     Checkpoint();
@@ -519,8 +540,17 @@ void Run::Frequency(double f) {
 }
 
 RunResult Run::Execute() {
-    // The wires and the junction search take seconds on large structures.
-    Responsive([this] { SetUp(); });
+    // The wires and the junction search take seconds on large structures;
+    // the abort button already stops them.
+    simul_.AbortRequested = 0;
+    try {
+        Responsive([this] { SetUp(); });
+        Checkpoint();
+    } catch (const Failure& failure) {
+        obs_.RunEnded();
+        obs_.ShowMessage(failure.message, failure.caption, failure.icon);
+        return {failure.status, failure.message, failure.caption, {}};
+    }
     const EngineState& s = Engine();
     if (!s.UseFreeSpace && !s.Simul.DyadicGreensFn) {
         obs_.Status("");
@@ -553,33 +583,39 @@ RunResult Run::Execute() {
         const double ratio =
             in_.logfreq && nf > 1 ? std::exp(std::log(fstop / fstart) / (nf - 1)) : 1.0;
         const double step = nf > 1 ? (fstop - fstart) / (nf - 1) : 0.0;
-        try {
-            SizeRunState(unknowns_);
-        } catch (const std::bad_alloc&) {
-            Fail("Not enough memory for the simulation: the system of " +
-                 std::to_string(unknowns_) + " unknowns needs " + summary.mem);
-        } catch (const std::length_error&) {
-            Fail("Not enough memory for the simulation: the system of " +
-                 std::to_string(unknowns_) + " unknowns needs " + summary.mem);
-        }
-        CheckSourceRows(in_);
-        if (sParameters_)
-            for (std::size_t r = 0; r < in_.VoltGrid.size(); ++r)
-                if (!in_.VoltGrid[r].empty() && !base::TrimBlanks(in_.VoltGrid[r][0]).empty())
-                    ports_.push_back(simul_.PortUnknown(static_cast<int>(r) + 1));
-        std::string error;
-        if (!Engine().LoadsFromFiles && !simul_.SetupImpedances(0, error))
-            Fail(error);
+        // The matrix of a large system is gigabytes: it is only allocated
+        // (the fill writes every entry), on the step's thread like the rest
+        // of the set-up and the result files' start.
+        Responsive([&] {
+            try {
+                SizeRunStateForFill(unknowns_);
+            } catch (const std::bad_alloc&) {
+                Fail("Not enough memory for the simulation: the system of " +
+                     std::to_string(unknowns_) + " unknowns needs " + summary.mem);
+            } catch (const std::length_error&) {
+                Fail("Not enough memory for the simulation: the system of " +
+                     std::to_string(unknowns_) + " unknowns needs " + summary.mem);
+            }
+            CheckSourceRows(in_);
+            if (sParameters_)
+                for (std::size_t r = 0; r < in_.VoltGrid.size(); ++r)
+                    if (!in_.VoltGrid[r].empty() && !base::TrimBlanks(in_.VoltGrid[r][0]).empty())
+                        ports_.push_back(simul_.PortUnknown(static_cast<int>(r) + 1));
+            std::string error;
+            if (!Engine().LoadsFromFiles && !simul_.SetupImpedances(0, error))
+                Fail(error);
+        });
+        Checkpoint();
         if (powerBudget_ && newFiles_)
             obs_.PowerHeading();
-        StartFiles();
+        Responsive([&] { StartFiles(); });
         for (int k = 0; k < nf; ++k) {
             obs_.Status("Computing at frequency " + std::to_string(k + 1) + " of " +
                         std::to_string(nf));
             const double f = in_.logfreq ? fstart * std::pow(ratio, k) : fstart + k * step;
             Frequency(f);
         }
-        if (const std::string error = PlaceFiles(); !error.empty())
+        if (const std::string error = PlaceFilesAside(); !error.empty())
             FailWrite(error);
     } catch (const Failure& failure) {
         // An abort or an error of the computation keeps the blocks before it;
@@ -587,7 +623,7 @@ RunResult Run::Execute() {
         std::string message = failure.message;
         if (writeFailed_) {
             DropFiles();
-        } else if (const std::string error = PlaceFiles(); !error.empty()) {
+        } else if (const std::string error = PlaceFilesAside(); !error.empty()) {
             message += "\n" + error;
         }
         obs_.RunEnded();
@@ -595,7 +631,7 @@ RunResult Run::Execute() {
         return {failure.status, message, failure.caption, missingS_};
     } catch (const base::Exception& e) {
         std::string message = e.Message();
-        if (const std::string error = PlaceFiles(); !error.empty())
+        if (const std::string error = PlaceFilesAside(); !error.empty())
             message += "\n" + error;
         obs_.RunEnded();
         obs_.ShowMessage(message, "Error", MessageIcon::Warning);
@@ -665,7 +701,13 @@ RunResult TSimul::RunSimulation(bool sweepMode, bool newFiles, double sweepValue
         return {RunStatus::Failed, "No simulation input", "Error!", {}};
     try {
         Run run(*this, *Input, observer, sweepMode, newFiles, sweepValue);
-        return run.Execute();
+        RunResult result = run.Execute();
+        // Giving back the gigabytes of a large system's matrix takes long too.
+        std::future<void> released = std::async(std::launch::async, [] { ClearLists(); });
+        while (released.wait_for(kKeepAliveInterval) != std::future_status::ready)
+            observer.KeepAlive();
+        released.get();
+        return result;
     } catch (const base::Exception& e) {
         // Set-up failures before the computation (a source on no wire).
         observer.RunEnded();

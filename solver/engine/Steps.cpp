@@ -2,6 +2,7 @@
 
 #include "solver/engine/Cavity.h"
 #include "solver/engine/ConCur.h"
+#include "solver/engine/Stop.h"
 #include "solver/engine/Wire.h"
 
 #include <cmath>
@@ -57,8 +58,11 @@ int WireUnknowns() {
 
 int PrepareJunctions(bool pecGroundPlane, bool pmcGroundPlane) {
     EngineState& s = Engine();
-    for (std::size_t a = 0; a < s.WireList.size(); ++a)
+    // The search is quadratic in the wires: an abort point a wire.
+    for (std::size_t a = 0; a < s.WireList.size(); ++a) {
+        SafePoint();
         FindWireJunctions(*s.WireList[a], static_cast<int>(a));
+    }
     s.Simul.PecGroundPlane = pecGroundPlane ? 1 : 0;
     s.Simul.PmcGroundPlane = pmcGroundPlane ? 1 : 0;
     if (s.Simul.PecGroundPlane || !s.UseFreeSpace)
@@ -69,15 +73,30 @@ int PrepareJunctions(bool pecGroundPlane, bool pmcGroundPlane) {
     return nw + static_cast<int>(s.JunctionList.size());
 }
 
-void SizeRunState(int n) {
+namespace {
+
+void SizeVectors(int n) {
     EngineState& s = Engine();
-    s.ZMatrix.setZero(n, n);
     s.ExcitationVector.setZero(n);
     s.CurrentVector.setZero(n);
     s.LoadR.assign(n, 0.0);
     s.LoadL.assign(n, 0.0);
     s.LoadC.assign(n, 0.0);
     s.PivotVector.assign(n, 0);
+}
+
+} // namespace
+
+void SizeRunState(int n) {
+    Engine().ZMatrix.setZero(n, n);
+    SizeVectors(n);
+}
+
+void SizeRunStateForFill(int n) {
+    // Eigen frees a matrix of another size before it allocates, and leaves
+    // the new one unwritten.
+    Engine().ZMatrix.resize(n, n);
+    SizeVectors(n);
 }
 
 int PrepareRun(bool pecGroundPlane, bool pmcGroundPlane) {

@@ -33,6 +33,10 @@ int PrepareJunctions(bool pecGroundPlane, bool pmcGroundPlane);
 // The second part: ZMatrix, vectors and load arrays sized to N zero entries.
 // Throws std::bad_alloc when the memory is not there.
 void SizeRunState(int unknowns);
+// The same for a run whose fill writes every entry of ZMatrix: the matrix is
+// only allocated, its pages first touched by the fill's threads, so that the
+// sizing of a large system takes no time of its own.
+void SizeRunStateForFill(int unknowns);
 
 // Number of wire unknowns of the current run.
 int WireUnknowns();

@@ -3,6 +3,7 @@
 #include "platform/base/AsciiCase.h"
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
+#include "solver/engine/Stop.h"
 #include "solver/project/FrequencyFiles.h"
 
 #include <algorithm>
@@ -170,7 +171,9 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
                     fail(wall);
         }
     }
-    for (std::size_t i = 0; i < n; ++i)
+    // The pairs of a large structure take seconds: an abort point a wire.
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::SafePoint();
         for (std::size_t j = i + 1; j < n; ++j) {
             const Wire &a = wires[i], &b = wires[j];
             const bool same = a.x1 == b.x1 && a.y1 == b.y1 && a.z1 == b.z1 && a.x2 == b.x2 &&
@@ -185,9 +188,11 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
                 error = true;
             }
         }
+    }
     if (error)
         return further();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+        engine::SafePoint();
         for (std::size_t j = i + 1; j < n; ++j) {
             const Wire &a = wires[i], &b = wires[j];
             const double ra2 = a.radius * a.radius, rb2 = b.radius * b.radius;
@@ -209,6 +214,7 @@ int CheckGeometry(const InputGrids& g, const engine::GreensFunctionSettings& gre
                 error = true;
             }
         }
+    }
     double deltaMax = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Wire& w = wires[i];

@@ -80,6 +80,8 @@ struct StartFindings {
 // for "Continue..." or "Abort".
 // The sweep's reduced form reads only the start frequency, compares it with
 // the structure's limit and leaves the V(f)/Z(f) ranges unchecked.
+// The wire pairs of the geometry check stop at engine::StopRequest() (an
+// abort from another thread) by throwing engine::StepStopped.
 enum class CheckMode { Start, Sweep };
 StartFindings CheckStart(SolverProject& project, const ResultNames& names, MessageList& list,
                          const CheckContext& context, CheckMode mode = CheckMode::Start);

@@ -468,4 +468,10 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
                           Tr("Computation done!", "Beräkningen klar!"), forms::Icon::Information);
     else if (out.end == postfield::RunEnd::Failed)
         FieldMessage(out.message);
+    else
+        forms::MessageBox((farField ? Tr("Far-field written to", "Fjärrfältet skrevs till")
+                                    : Tr("Near-field written to", "Närfältet skrevs till"))
+                                  .q() +
+                              "\n" + choice->path(),
+                          Tr("Computation done!", "Beräkningen klar!"), forms::Icon::Information);
 }

@@ -8,6 +8,7 @@
 #include "results/forms/VisaGraf.h"
 #include "solver/engine/Cavity.h"
 #include "solver/engine/EngineState.h"
+#include "solver/engine/Stop.h"
 #include "solver/project/CallerRun.h"
 #include "solver/project/ColumnWidths.h"
 #include "solver/project/CompanionFiles.h"
@@ -56,6 +57,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -354,7 +356,11 @@ void TMain::WireSweepParam() {
         ShowError->ProjectFile = Session.ProjectFile;
         quill::MessageList list;
         const bool nearBefore = Session.project.options.compnearfield;
-        const quill::StartFindings findings = CheckOnWorker(list, quill::CheckMode::Sweep);
+        const std::optional<quill::StartFindings> checked =
+            CheckOnWorker(list, quill::CheckMode::Sweep);
+        if (!checked)
+            return false; // an abort meanwhile
+        const quill::StartFindings& findings = *checked;
         ShowError->SetLines(list);
         if (nearBefore != Session.project.options.compnearfield) {
             LoadControls();
@@ -805,8 +811,16 @@ QGroupBox* TMain::OptionsGroup(QWidget* page) {
     connect(startsimulation, &QPushButton::clicked, this, &TMain::startsimulationClick);
     connect(abortbutton, &QPushButton::clicked, this,
             [] { engine::Engine().Simul.AbortRequested = 1; });
-    og->addWidget(startsimulation, 0, 2);
-    og->addWidget(abortbutton, 1, 2);
+    // The two buttons beside the three switches, the abort's place kept
+    // while it is hidden: its showing changes no row of the page.
+    QSizePolicy kept = abortbutton->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    abortbutton->setSizePolicy(kept);
+    auto* runButtons = new QVBoxLayout;
+    runButtons->addWidget(startsimulation);
+    runButtons->addWidget(abortbutton);
+    runButtons->addStretch();
+    og->addLayout(runButtons, 0, 2, 3, 1);
     og->setColumnStretch(1, 1);
     return opts;
 }
@@ -1387,7 +1401,11 @@ void TMain::startsimulationClick() {
     ShowError->Clear();
     ShowError->ProjectFile = Session.ProjectFile;
     quill::MessageList list;
-    const quill::StartFindings findings = CheckOnWorker(list);
+    const std::optional<quill::StartFindings> checked =
+        CheckOnWorker(list, quill::CheckMode::Start, abortbutton);
+    if (!checked)
+        return; // "Abort simulation" stopped the checks
+    const quill::StartFindings& findings = *checked;
     ShowError->SetLines(list);
     // A check may have switched an output off (a missing point file).
     LoadControls();
@@ -1405,34 +1423,83 @@ void TMain::startsimulationClick() {
     RunProject(settings_);
 }
 
-quill::StartFindings TMain::CheckOnWorker(quill::MessageList& list, quill::CheckMode mode) {
+namespace {
+
+// Disables every widget under `root` but `keep` and its parents; returns
+// those it disabled, for their return.
+std::vector<QPointer<QWidget>> DisableAllBut(QWidget* root, QWidget* keep) {
+    std::vector<QPointer<QWidget>> off;
+    if (!keep || !root->isAncestorOf(keep)) {
+        root->setEnabled(false);
+        off.emplace_back(root);
+        return off;
+    }
+    for (QWidget* w = keep; w != root; w = w->parentWidget()) {
+        QWidget* parent = w->parentWidget();
+        for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (sibling != w && sibling->isEnabledTo(parent)) {
+                sibling->setEnabled(false);
+                off.emplace_back(sibling);
+            }
+    }
+    return off;
+}
+
+} // namespace
+
+std::optional<quill::StartFindings> TMain::CheckOnWorker(quill::MessageList& list,
+                                                         quill::CheckMode mode, QWidget* abort) {
     // The checks of a large structure take seconds: they run on a copy on a
     // thread of their own while the window answers, its pages and menus
-    // closed to edits so that what is saved and run is what was checked.
+    // closed to edits so that what is saved and run is what was checked;
+    // only `abort` stays open, and stops them.
     quill::SolverProject checked = Session.project;
     const quill::ResultNames names = ResultNames();
     const quill::CheckContext context = Context();
     quill::StartFindings findings;
     struct Enabled {
         TMain& w;
+        QWidget* abort;
         const bool running = w.running_;
+        std::vector<QPointer<QWidget>> off;
         ~Enabled() {
-            w.centralWidget()->setEnabled(true);
+            for (const QPointer<QWidget>& widget : off)
+                if (widget)
+                    widget->setEnabled(true);
+            if (abort)
+                abort->setVisible(false);
             w.menuBar()->setEnabled(true);
             w.SetRunning(running);
         }
-    } enabled{*this};
+    } enabled{*this, abort, running_, {}};
     SetRunning(true);
-    centralWidget()->setEnabled(false);
+    enabled.off = DisableAllBut(centralWidget(), abort);
     menuBar()->setEnabled(false);
+    engine::Engine().Simul.AbortRequested = 0;
+    if (abort)
+        abort->setVisible(true);
     forms::BusyCursor busy;
+    engine::StopRequest() = false;
     auto done = std::async(std::launch::async, [&] {
         findings = quill::CheckStart(checked, names, list, context, mode);
     });
-    do
+    do {
         QCoreApplication::processEvents();
-    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
-    done.get();
+        if (engine::Engine().Simul.AbortRequested)
+            engine::StopRequest() = true;
+    } while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    engine::StopRequest() = false;
+    bool stopped = false;
+    try {
+        done.get();
+    } catch (const engine::StepStopped&) {
+        stopped = true;
+    }
+    // An abort pressed as the checks ended stops the start too.
+    if (stopped || engine::Engine().Simul.AbortRequested) {
+        engine::Engine().Simul.AbortRequested = 0;
+        return std::nullopt;
+    }
     // A check may switch an output off; nothing else of the project changes.
     Session.project.options = checked.options;
     return findings;
@@ -1454,6 +1521,8 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
     observer.AbortButton = abortbutton;
     observer.SetStatus = [this](const QString& text) { StatusPanel[1]->setText(text); };
     SetRunning(true);
+    // The set-up before the summary stops at an abort too.
+    abortbutton->setVisible(true);
     engine::RunResult result;
     try {
         result = engine::RunEngine(in, observer);
@@ -1463,6 +1532,7 @@ engine::RunResult TMain::RunProject(const quill::SolverSettings& runSettings) {
         forms::ErrorBox(forms::Text(e.what()));
     }
     SetRunning(false);
+    abortbutton->setVisible(false);
     StatusPanel[1]->clear();
     // A run that wrote its current file wrote the currents of this structure.
     if (result.status == engine::RunStatus::Completed ||

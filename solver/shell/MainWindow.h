@@ -262,9 +262,10 @@ private:
     void RefreshState();
     quill::CheckContext Context() const;
     // The checks of a start (or a sweep) on a thread of their own, the window
-    // answering meanwhile.
-    quill::StartFindings CheckOnWorker(quill::MessageList& list,
-                                       quill::CheckMode mode = quill::CheckMode::Start);
+    // answering meanwhile; `abort`, shown while they run, stops them (nullopt).
+    std::optional<quill::StartFindings> CheckOnWorker(quill::MessageList& list,
+                                                      quill::CheckMode mode,
+                                                      QWidget* abort = nullptr);
     // One run of the project as it stands, with the window's observer.
     engine::RunResult RunProject(const quill::SolverSettings& runSettings);
     void SetRunning(bool running);

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using forms::Tr;
@@ -56,9 +57,11 @@ QSpinBox* TShapeDialog::Counter(const char* name, int min, int max, int value) {
 namespace {
 
 // Holds n and shows n x n; its text is not typed.
+// Shows n as the n x n small triangles; a typed count that is no square
+// becomes the nearest that is, within the range.
 class SquareCounter : public QSpinBox {
 public:
-    explicit SquareCounter(QWidget* parent) : QSpinBox(parent) { lineEdit()->setReadOnly(true); }
+    explicit SquareCounter(QWidget* parent) : QSpinBox(parent) {}
 
 protected:
     QString textFromValue(int n) const override { return QString::number(n * n); }
@@ -66,10 +69,23 @@ protected:
         return static_cast<int>(std::lround(std::sqrt(text.toDouble())));
     }
     QValidator::State validate(QString& text, int&) const override {
+        if (text.isEmpty())
+            return QValidator::Intermediate;
+        bool digits = false;
+        const long long typed = text.toLongLong(&digits);
+        if (!digits || text.size() > 9 || typed < 0)
+            return QValidator::Invalid;
         const int n = valueFromText(text);
         return n >= minimum() && n <= maximum() && QString::number(n * n) == text
                    ? QValidator::Acceptable
-                   : QValidator::Invalid;
+                   : QValidator::Intermediate;
+    }
+    void fixup(QString& text) const override {
+        bool digits = false;
+        const long long typed = text.toLongLong(&digits);
+        if (digits)
+            text = textFromValue(std::clamp(valueFromText(QString::number(typed)), minimum(),
+                                            maximum()));
     }
 };
 
@@ -79,6 +95,7 @@ QSpinBox* TShapeDialog::SubdivisionCounter(const char* name, int max) {
     auto* f = forms::Named<QSpinBox>(new SquareCounter(this), name);
     f->setRange(1, max);
     f->setValue(1);
+    f->setToolTip(QString("1, 4, 9 ... %1 (n x n)").arg(max * max));
     return f;
 }
 

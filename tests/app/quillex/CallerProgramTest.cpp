@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,61 @@ TEST_F(CallerProgram, CompletedRunExitsWithZeroAndLeavesTheCurrents) {
         EXPECT_EQ(data.blocks[b].rows.size(), std::size_t(5 + 11 + 5)) << b;
     }
     EXPECT_EQ(Slurp(ini), settings);
+}
+
+// A run killed while it writes its near field leaves its result files'
+// temporaries; the next run, minutes later, takes them away, also those of
+// a result it does not write itself.
+TEST_F(CallerProgram, NextRunRemovesWhatAKilledRunWasWriting) {
+    // A dipole of 1500 basis functions and 401 x 401 x 3 near-field points:
+    // seconds of writing.
+    const auto project = [&](bool nearField) {
+        Put(folder / "d.wip", std::string("Quillex project file v2\r\nMade by YRLA\r\n200 200 1\r\n"
+                                          "1\r\n0\r\n") +
+                                  (nearField ? "1" : "0") +
+                                  "\r\n0\r\n0\r\n0\r\n0 180 10\r\n0 0 10\r\n45 0 90\r\n"
+                                  "0 2 0.005\r\n0 2 0.005\r\n0.3 0.5 0.1\r\n1\r\n\r\n");
+    };
+    project(true);
+    Put(folder / "d.geo", "0\r\n0 0 -0.25 0 0 0.25 1500 0.00001 \r\n");
+    Put(folder / "d.exc", "1 0.5 1 0 \r\n");
+    const auto temporaries = [&] {
+        std::map<std::string, std::uintmax_t> found;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().find(".tmp") != std::string::npos)
+                found[e.path().filename().string()] = e.file_size();
+        return found;
+    };
+    QProcess p;
+    Start(p, folder / "d.wip");
+    // Killed once the near field's temporary file holds rows.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    const auto writingNearField = [&] {
+        for (const auto& [name, size] : temporaries())
+            if (name.starts_with("d.nearfield.dat.tmp") && size > 100000)
+                return true;
+        return false;
+    };
+    while (!writingNearField() && p.state() != QProcess::NotRunning &&
+           std::chrono::steady_clock::now() < deadline)
+        p.waitForFinished(20);
+    ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    p.kill();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const auto left = temporaries();
+    ASSERT_GE(left.size(), 2u); // the currents' and the near field's
+    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](const auto& t) {
+        return t.first.starts_with("d.nearfield.dat.tmp");
+    }));
+    // Minutes later (a write under way has a minute's grace), a run of the
+    // currents alone.
+    for (const auto& [name, size] : left)
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    project(false);
+    std::string out, err;
+    EXPECT_EQ(Run(folder / "d.wip", out, err), 0) << err;
+    EXPECT_TRUE(fs::exists(folder / "d.current.dat"));
+    EXPECT_TRUE(temporaries().empty()) << temporaries().begin()->first;
 }
 
 TEST_F(CallerProgram, SourceFileWithoutTheFrequencyExitsWithOneAndLeavesNoResult) {

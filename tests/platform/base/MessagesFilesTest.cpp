@@ -269,6 +269,48 @@ TEST_F(AtomicWrite, GroupKilledBetweenRenamesReadsWholeAfterwards) {
     }
 }
 
+// Targets whose names leave no room for ".tmp" and six (up to the folder's
+// 255 characters) are written through short temporary names, whole, and a
+// write killed between its renames is finished as any other; the list of
+// renames of a first file of 255 characters fits too. Nothing else stays.
+TEST_F(AtomicWrite, LongestNamesAreWrittenWholeAndFinishedAfterAKill) {
+    for (const std::size_t base : {241u, 242u, 246u, 251u}) {
+        SCOPED_TRACE(base);
+        const std::string stem(base, 'p');
+        const std::vector<fs::path> files{dir / (stem + ".wip"), dir / (stem + ".geo"),
+                                          dir / "p.txt"};
+        const std::set<std::string> names{files[0].filename(), files[1].filename(), "p.txt"};
+        const auto group = [&](const char* version) {
+            return std::vector<base::FileText>{
+                {files[0], version}, {files[1], version}, {files[2], version}};
+        };
+        ASSERT_EQ(base::WriteFilesAtomic(group("old")), "");
+        EXPECT_EQ(savefaults::Names(dir), names);
+        // A short temporary left by a killed write goes with the next such write.
+        const fs::path leftover = dir / ".q.tmpZz9Zz9";
+        std::ofstream(leftover) << "half a geometry";
+        fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        ASSERT_EQ(base::WriteFileAtomic(files[1], "alone"), "");
+        EXPECT_EQ(savefaults::Bytes(files[1]), "alone");
+        EXPECT_EQ(fs::exists(leftover), base < 242) << "only a write of a long name looks";
+        fs::remove(leftover);
+        for (int step = 2; step <= 5; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(base::WriteFilesAtomic(group("old")), "");
+            base::StopNextGroupWriteAt(step);
+            ASSERT_EQ(base::WriteFilesAtomic(group("new")), "stopped");
+            base::StopNextGroupWriteAt(0);
+            EXPECT_NE(savefaults::Names(dir), names) << "a kill leaves something";
+            EXPECT_EQ(base::FinishInterruptedWrite(files[0]).why, "");
+            for (const fs::path& f : files)
+                EXPECT_EQ(savefaults::Bytes(f), "new") << f.filename();
+            EXPECT_EQ(savefaults::Names(dir), names);
+        }
+        for (const fs::path& f : files)
+            fs::remove(f);
+    }
+}
+
 // The list of renames of the temporary files `names` of `dir`, as a group
 // write makes it: each name with its file's inode, then the count.
 std::string ListOf(const fs::path& dir, const std::vector<std::string>& names) {
@@ -414,11 +456,11 @@ TEST_F(AtomicWrite, DamagedListOfRenamesMovesNothing) {
 TEST(PendingRenames, OnlyWholeListsOfTemporaryNames) {
     using Renames = std::vector<base::PendingRename>;
     const struct {
-        std::string_view text;
+        std::string text;
         std::optional<Renames> renames;
     } cases[] = {
         {"12 a.wip.tmpAbc123\n3 b c.geo.tmp000000\nend 2\n",
-         Renames{{"a.wip.tmpAbc123", 12}, {"b c.geo.tmp000000", 3}}},
+         Renames{{"a.wip.tmpAbc123", 12, ""}, {"b c.geo.tmp000000", 3, ""}}},
         {"12 a.wip.tmpAbc123\nend 1", std::nullopt},   // cut inside its end line
         {"12 a.wip.tmpAbc123\n", std::nullopt},        // cut at a line end
         {"12 a.wip.tmpAbc123\nend 2\n", std::nullopt}, // a line short
@@ -434,7 +476,13 @@ TEST(PendingRenames, OnlyWholeListsOfTemporaryNames) {
         {"-1 a.wip.tmpAbc123\nend 1\n", std::nullopt},
         {"99999999999999999999 a.wip.tmpAbc123\nend 1\n", std::nullopt},
         {"1 ../a.wip.tmpAbc123\nend 1\n", std::nullopt}, // another folder
-        {std::string_view("1 a\0.wip.tmpAbc123\nend 1\n", 25), std::nullopt},
+        {std::string("1 a\0.wip.tmpAbc123\nend 1\n", 25), std::nullopt},
+        // A short temporary name with its target after a slash.
+        {"7 .q.tmpAbc123/a b.wip\nend 1\n", Renames{{".q.tmpAbc123", 7, "a b.wip"}}},
+        {"7 .q.tmpAbc123/\nend 1\n", std::nullopt},
+        {"7 .q.tmpAbc123/..\nend 1\n", std::nullopt},
+        {"7 .q.tmpAbc123/../a.wip\nend 1\n", std::nullopt},
+        {"7 .q.tmpAbc123/" + std::string(256, 'a') + "\nend 1\n", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(base::ParsePendingRenames(c.text), c.renames) << c.text;

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -119,4 +121,36 @@ TEST(FileDialog, TypedFolderNameAndEnterEnterTheFolder) {
         EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.string());
         EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
     }
+}
+
+// A message naming a long file (a deep folder of dated runs, a name of 250
+// characters) wraps within the box rather than running past its edge, and
+// reads as it was given once its break points are left out; a short text
+// stays as it is. The box's OK answers OK.
+TEST(MessageBoxView, LongFileNamesWrapWithinTheBox) {
+    QString deep = "/data";
+    for (int k = 0; k < 30; ++k)
+        deep += "/" + QString::number(20260101 + k);
+    const QString cases[] = {
+        "Cannot write the result file \"" + deep + "/plate.current.dat\": No space left on device",
+        "Error writing file " + QString(250, 'p') + ".wip\nThe project was not saved."};
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const std::unique_ptr<QMessageBox> box =
+            detail::MakeMessageBox(text, Text("Error"), Icon::Warning, buttons::OK, mrNone);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        const QRect laidOut = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
+        EXPECT_LE(laidOut.width(), label->width());
+        EXPECT_EQ(box->text().remove(QChar(0x200B)), text);
+        testsupport::UserClick(*box->button(QMessageBox::Ok));
+        ASSERT_NE(box->clickedButton(), nullptr);
+        EXPECT_EQ(box->clickedButton()->property("formsResult").toInt(), mrOk);
+    }
+    EXPECT_EQ(detail::Wrappable("Computation done in 2.5 seconds"),
+              "Computation done in 2.5 seconds");
 }

@@ -47,6 +47,21 @@ TEST_F(CavityPlumbing, ThreadedFillIsBitwiseSerial) {
     EXPECT_TRUE(engine::Engine().ZMatrix == serial);
 }
 
+// A run only allocates its matrix: the fill must write every cell, of the
+// wall junction's row and column too.
+TEST_F(CavityPlumbing, FillWritesEveryCell) {
+    SetCavity(10, 10, 10, 50, 1e-4, true);
+    std::vector<engine::WireRow> wires = JoinedStructure();
+    wires.push_back({5, 5, 0, 5, 5, 0.1, 1e-3, 2}); // a probe on the floor
+    PrepareCavityRun(wires, 3e8);
+    ASSERT_EQ(engine::Engine().JunctionList.size(), 2u);
+    for (int threads : {1, 3}) {
+        engine::Engine().ZMatrix.fill(Complex(std::nan(""), 0));
+        engine::FillMatrixCavity(threads);
+        EXPECT_FALSE(engine::Engine().ZMatrix.hasNaN()) << threads << " threads";
+    }
+}
+
 TEST_F(CavityPlumbing, LibraryCallsPerFill) {
     enum Routine { Self, Cross, Whole };
     // A probe on the floor (wall junction, its Start on the wall) and a free wire.

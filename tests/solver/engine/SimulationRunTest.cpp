@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
@@ -326,16 +327,21 @@ TEST_F(SimulationRun, AbortDuringAStepKeepsTheBlocksBeforeIt) {
     in.xstep = in.ystep = in.zstep = 0.02;
     struct Case {
         const char* step;
+        int index; // of the step within its frequency
         std::size_t current, farField, nearField;
     };
-    // Per frequency: the fill, the solution, the far field, the near field.
-    const Case cases[] = {
-        {"fill", 1, 1, 1}, {"solution", 1, 1, 1}, {"far field", 2, 1, 1}, {"near field", 2, 2, 1}};
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        const Case& c = cases[k];
+    // Per frequency: the fill, the solution, the currents' block, the far
+    // field, the near field. The currents' block is written whole.
+    const Case cases[] = {{"fill", 0, 1, 1, 1},
+                          {"solution", 1, 1, 1, 1},
+                          {"currents", 2, 2, 1, 1},
+                          {"far field", 3, 2, 1, 1},
+                          {"near field", 4, 2, 2, 1}};
+    for (const Case& c : cases) {
         AbortInStep obs;
-        // The set-up is the run's first long step, then four a frequency.
-        obs.step = 1 + 4 + static_cast<int>(k) + 1;
+        // The run's first three steps are the set-up, the sizing and the
+        // files' start, then five a frequency.
+        obs.step = 3 + 5 + c.index + 1;
         const RunResult r = Run(in, obs);
         EXPECT_EQ(r.status, RunStatus::Aborted) << c.step;
         EXPECT_EQ(r.message, "Computation aborted!") << c.step;
@@ -346,6 +352,30 @@ TEST_F(SimulationRun, AbortDuringAStepKeepsTheBlocksBeforeIt) {
         EXPECT_EQ(near.blocks[0].rows.size(), 26u * 26u) << c.step;
         EXPECT_TRUE(engine::Engine().WireList.empty()) << c.step;
     }
+}
+
+// "Abort" pressed while the set-up computes (the wires, the junction
+// search): the run ends aborted there, before its summary and its files.
+TEST_F(SimulationRun, AbortDuringTheSetUpEndsTheRunBeforeItsSummary) {
+    struct AbortAtOnce : ScriptedObserver {
+        void KeepAlive() override { engine::Engine().Simul.AbortRequested = 1; }
+    };
+    engine::SimulationInput in = DipoleRun();
+    in.showsum = true;
+    AbortAtOnce obs;
+    const RunResult r = Run(in, obs);
+    EXPECT_EQ(r.status, RunStatus::Aborted);
+    EXPECT_EQ(r.message, "Computation aborted!");
+    EXPECT_EQ(obs.messages, std::vector<std::string>{"Computation aborted!"});
+    EXPECT_EQ(obs.summaries, 0);
+    EXPECT_EQ(obs.started, 0);
+    EXPECT_EQ(obs.ended, 1);
+    EXPECT_FALSE(Exists(in.currentfile));
+    EXPECT_TRUE(engine::Engine().WireList.empty());
+    // The next run is not taken for aborted.
+    ScriptedObserver next;
+    EXPECT_EQ(Run(in, next).status, RunStatus::Completed);
+    EXPECT_EQ(next.summaries, 1);
 }
 
 // The names in the scratch folder that are temporary files of a write.
@@ -723,15 +753,18 @@ struct NearFieldReference : ScriptedObserver {
     std::string rows;
     void Checkpoint() override {
         ScriptedObserver::Checkpoint();
-        // While the run lasts the file grows as its temporary file.
-        std::uintmax_t size = 0;
+        // While the run lasts the file grows as its temporary file, which
+        // the checkpoints before the files' start do not see yet.
+        std::optional<std::uintmax_t> size;
         const std::filesystem::path file = in->nearfieldfile;
         for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
             if (e.path().filename().string().rfind(file.filename().string() + ".tmp", 0) == 0)
                 size = e.file_size();
-        if (size > written)
+        if (!size)
+            return;
+        if (*size > written)
             rows += WholeNearFieldRows(*in, filePoints);
-        written = size;
+        written = *size;
     }
 };
 

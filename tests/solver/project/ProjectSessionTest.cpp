@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 
 using namespace quill;
 
@@ -114,6 +115,39 @@ TEST(ProjectSession, OpenAndSaveAs) {
     EXPECT_EQ(other.session.ProjectFile, (dir / "a.wip").string());
     EXPECT_EQ(other.session.project.grids.WireGrid[0][6], "1");
     EXPECT_FALSE(other.session.Modified);
+}
+
+// A project whose base name is as long as a ".wip" name may be (251
+// characters, and 242, the first that left no room for ".tmp" and six) is
+// saved, saved again and read back whole, with nothing left beside it.
+TEST(ProjectSession, LongestNameIsSavedAndReopened) {
+    for (const std::size_t length : {242u, 251u}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        const std::string stem(length, 'q');
+        ScriptedSession s;
+        s.Change();
+        s.session.project.notes = {"a note"};
+        s.saveName = (dir / (stem + ".wip")).string();
+        ASSERT_TRUE(s.session.SaveAs()) << (s.failures.empty() ? "" : s.failures.front());
+        s.session.project.grids.WireGrid[0][8] = "5";
+        s.session.Modified = true;
+        ASSERT_TRUE(s.session.Save()) << (s.failures.empty() ? "" : s.failures.front());
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            names.insert(e.path().filename().string());
+        std::set<std::string> expected;
+        for (const char* ext : {".wip", ".geo", ".exc", ".cxc", ".imp", ".txt"})
+            expected.insert(stem + ext);
+        EXPECT_EQ(names, expected);
+
+        ScriptedSession other;
+        ASSERT_TRUE(other.session.Open((dir / (stem + ".geo")).string()));
+        EXPECT_EQ(other.session.ProjectFile, (dir / (stem + ".wip")).string());
+        EXPECT_EQ(other.session.project.grids.WireGrid[0][8], "5");
+        EXPECT_EQ(other.session.project.notes, std::vector<std::string>{"a note"});
+        EXPECT_TRUE(other.failures.empty()) << other.failures.front();
+    }
 }
 
 // An unreadable project leaves a new, unnamed one: the next save asks for a

@@ -22,6 +22,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,38 @@ TEST(GeometryForms, TheSubdivisionShowsItsSmallTriangles) {
     }
     w.Shapes.at("DefTriangle")->Button1Click();
     EXPECT_EQ(quill::WireCount(w.Session.project.grids.WireGrid), 18);
+}
+
+// A typed number of triangles that is no square becomes the nearest that
+// is, within 1 to 225; the mesh then has that subdivision.
+TEST(GeometryForms, ATypedNumberOfTrianglesTakesTheNearestSquare) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    auto& dialog = *w.Shapes.at("DefTriangle");
+    dialog.show();
+    // Tab moves the focus, and so ends the typing, in the active window only.
+    dialog.activateWindow();
+    QApplication::processEvents();
+    auto* n = dialog.findChild<QSpinBox*>("nstt");
+    ASSERT_TRUE(n);
+    const struct {
+        const char* typed;
+        const char* shown;
+        int subdivision;
+    } cases[] = {{"4", "4", 2}, {"2", "1", 1}, {"3", "4", 2}, {"7", "9", 3},
+                 {"12", "9", 3}, {"13", "16", 4}, {"1000", "225", 15}, {"0", "1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testsupport::UserType(*n, c.typed);
+        testsupport::UserKey(*n, Qt::Key_Tab);
+        EXPECT_EQ(n->text(), c.shown);
+        EXPECT_EQ(n->value(), c.subdivision);
+    }
+    testsupport::UserType(*n, "5");
+    testsupport::UserKey(*n, Qt::Key_Tab);
+    ASSERT_EQ(n->value(), 2);
+    forms::Click(dialog, "Button1");
+    EXPECT_EQ(quill::WireCount(w.Session.project.grids.WireGrid), 9);
 }
 
 // The CAN-bus on an empty window: 20 wires, 2 sources and 14 loads in a

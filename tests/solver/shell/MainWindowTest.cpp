@@ -482,6 +482,32 @@ quill::SolverSettings WithSummary() {
 
 } // namespace
 
+// A plate of M x M cells in the plane z = 0.5 from the wire grid's first row
+// on, one basis function a wire: (M + 1)(5M - 1) unknowns. Put in the
+// project and shown, as an Open would.
+void PutPlate(TMain& w, int cells) {
+    auto& grid = w.Session.project.grids.WireGrid;
+    std::size_t row = 0;
+    const auto text = [](double v) { return QString::number(v).toStdString(); };
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            for (bool across : {false, true}) {
+                const double a = j / double(cells), b = (j + 1) / double(cells),
+                             c = i / double(cells);
+                grid.at(row++) = {"",
+                                  text(across ? c : a),
+                                  text(across ? a : c),
+                                  "0.5",
+                                  text(across ? c : b),
+                                  text(across ? b : c),
+                                  "0.5",
+                                  "0.001",
+                                  "1",
+                                  ""};
+            }
+    w.LoadControls();
+}
+
 // "Start simulation" on a large structure: the window answers while the
 // checks and the set-up run (a timer of the window fires before the summary
 // comes, the start blocked meanwhile), and all is back after the run.
@@ -492,27 +518,7 @@ TEST(MainWindow, StartAnswersWhileItChecksALargeStructure) {
     // A plate of 12 x 12 cells, one basis function a wire: 767 unknowns, fed
     // by the dipole's source on wire 1.
     TypeDipole(w);
-    auto* wires = w.WireGrid->model();
-    const int cells = 12;
-    int row = 0;
-    const auto text = [](double v) { return QString::number(v); };
-    for (int i = 0; i <= cells; ++i)
-        for (int j = 0; j < cells; ++j)
-            for (bool across : {false, true}) {
-                const double a = j / double(cells), b = (j + 1) / double(cells),
-                             c = i / double(cells);
-                const QString cellsOfRow[] = {text(across ? c : a),
-                                              text(across ? a : c),
-                                              "0.5",
-                                              text(across ? c : b),
-                                              text(across ? b : c),
-                                              "0.5",
-                                              "0.001",
-                                              "1"};
-                for (int k = 0; k < 8; ++k)
-                    wires->setData(wires->index(row, k + 1), cellsOfRow[k], Qt::EditRole);
-                ++row;
-            }
+    PutPlate(w, 12);
     w.Session.ProjectFile = (dir / "plate.wip").string();
     w.LoadControls();
     bool summaryShown = false;
@@ -535,6 +541,49 @@ TEST(MainWindow, StartAnswersWhileItChecksALargeStructure) {
     EXPECT_GT(answeredWhileChecking, 0);
     EXPECT_TRUE(w.startsimulation->isEnabled());
     EXPECT_TRUE(w.WireGrid->isEnabled());
+}
+
+// "Abort simulation" shows while the checks of a start run, the only control
+// of the window that takes a click then, and stops them: nothing is saved,
+// no summary comes, and the window is back as it was for the next start.
+TEST(MainWindow, AbortDuringTheChecksEndsTheStart) {
+    TempDir dir;
+    quill::SolverSettings settings = WithSummary();
+    settings.WireGridRowCount = 8200;
+    TMain w(settings);
+    // 63 x 63 cells: 8064 wires, tens of millions of pairs to check.
+    TypeDipole(w);
+    PutPlate(w, 63);
+    w.Session.ProjectFile = (dir / "plate.wip").string();
+    w.LoadControls();
+    w.show();
+    bool pressed = false, gridClosed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (pressed || !w.abortbutton->isVisible())
+            return;
+        pressed = true;
+        gridClosed = !w.WireGrid->isEnabled() && !w.startsimulation->isEnabled();
+        testsupport::UserClick(*w.abortbutton);
+    });
+    user.start(1);
+    StartSimulation(w);
+    user.stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(gridClosed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "plate.wip"));
+    EXPECT_FALSE(w.abortbutton->isVisible());
+    EXPECT_TRUE(w.startsimulation->isEnabled());
+    EXPECT_TRUE(w.WireGrid->isEnabled());
+    EXPECT_TRUE(w.menuBar()->isEnabled());
+    bool summaryShown = false;
+    forms::CurrentScript().ExpectForm<TSummary>([&](TSummary& s) {
+        summaryShown = true;
+        EXPECT_EQ(s.nobas->text(), "20096");
+        forms::Click(s, "abort");
+    });
+    StartSimulation(w);
+    EXPECT_TRUE(summaryShown);
 }
 
 // While a run waits in its summary, the File menu, the start, the sweep and
@@ -735,6 +784,17 @@ TEST(MainWindow, OpensInsideTheScreen) {
         ASSERT_NE(start, nullptr);
         scroll->ensureWidgetVisible(start);
         EXPECT_EQ(start->visibleRegion().boundingRect(), start->rect());
+        // "Abort simulation" shown during a run changes nothing of the
+        // page's height: no scroll bar comes with it.
+        QApplication::processEvents();
+        const int height = scroll->widget()->sizeHint().height();
+        const bool bar = scroll->verticalScrollBar()->isVisible();
+        w.abortbutton->setVisible(true);
+        QApplication::processEvents();
+        EXPECT_EQ(scroll->widget()->sizeHint().height(), height);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), bar);
+        EXPECT_EQ(w.abortbutton->visibleRegion().boundingRect(), w.abortbutton->rect());
+        w.abortbutton->setVisible(false);
         w.close();
     }
     sys::WorkingFolders::UseRoot({});

@@ -101,6 +101,11 @@ TEST(ComputeFarFieldForm, FileAnalysisComputationAndPower) {
         .ExpectSaveFile()
         .WithFileName(Q(dir / "d.farfield.dat"))
         .Answer(Q(dir / "d.farfield.dat"));
+    // The end says where the file went.
+    forms::CurrentScript()
+        .ExpectMessage()
+        .WithCaption("Computation done!")
+        .WithText("Far-field written to\n" + Q(dir / "d.farfield.dat"));
     form.ComputeBtnClick();
     EXPECT_FALSE(form.Busy());
     engine::ResultData data;
@@ -416,6 +421,11 @@ TEST(ComputeFarFieldForm, AnyFailureLeavesTheWindowUsable) {
         form->NearFieldRun = nearField;
         forms::CurrentScript().ExpectOpenFile().Answer(file);
         forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "d.field.dat"));
+        forms::CurrentScript()
+            .ExpectMessage()
+            .WithCaption("Computation done!")
+            .WithText(Q(std::string(c.nearField ? "Near" : "Far") + "-field written to\n" +
+                        (dir / "d.field.dat").string()));
         forms::Click(*form->BrowseBtn);
         forms::Click(*form->ComputeBtn);
         EXPECT_TRUE(std::filesystem::exists(dir / "d.field.dat"));
@@ -589,6 +599,7 @@ TEST(ComputeFarFieldForm, CutCurrentFilesAreRefusedAndKeepTheFileBefore) {
             EXPECT_EQ(form->Tables().noFrequencies, 3);
         });
     forms::CurrentScript().ExpectSaveFile().Answer(Q(dir / "g.farfield.dat"));
+    forms::CurrentScript().ExpectMessage().WithCaption("Computation done!");
     forms::Click(*form->ComputeBtn);
     engine::ResultData data;
     std::string error;
@@ -622,6 +633,7 @@ TEST(ComputeFarFieldForm, ComputationFromACutFileKeepsTheEarlierFile) {
         forms::CurrentScript().ExpectOpenFile().Answer(Q(path));
         forms::Click(*form->BrowseBtn);
         forms::CurrentScript().ExpectSaveFile().WithFileName(Q(out)).Answer(Q(out));
+        forms::CurrentScript().ExpectMessage().WithCaption("Computation done!").Containing(Q(out));
         forms::Click(*form->ComputeBtn);
         const std::string earlier = read(out);
         ASSERT_NE(earlier.find("-1 -1 3e+08"), std::string::npos);
