@@ -15,7 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,11 +26,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QFontMetrics>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <malloc.h>
 #include <memory>
 
@@ -69,18 +72,50 @@ TReadProgress::TReadProgress(QWidget* parent) : Form(parent) {
     connect(AbortBtn, &QPushButton::clicked, this, [this] { Aborted = true; });
 }
 
-solres::Progress TReadProgress::Hook() {
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    return [this, timer](std::uint64_t done, std::uint64_t total) {
-        if (timer->elapsed() >= 30 || done == total) {
-            timer->restart();
-            ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
-                                         : 0);
-            QApplication::processEvents();
-        }
-        return !Aborted;
+solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
+                                          const solres::Progress& progress)>& load) {
+    // The load reads on a thread of its own; the window thread only moves
+    // the bar and passes "Abort" on, so it answers all the while.
+    struct Shared {
+        std::atomic<std::uint64_t> done{0}, total{0};
+        std::atomic<bool> stop{false};
+    } shared;
+    Aborted = false;
+    ProgressBar1->setValue(0);
+    show();
+    QEventLoop loop;
+    QTimer timer;
+    const auto showDone = [&] {
+        const std::uint64_t done = shared.done, total = shared.total;
+        ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
+                                     : 0);
     };
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (Aborted)
+            shared.stop = true;
+        showDone();
+    });
+    timer.start(30);
+    solres::LoadOutcome outcome;
+    std::thread reader([&] {
+        try {
+            outcome = load([&](std::uint64_t done, std::uint64_t total) {
+                shared.done = done;
+                shared.total = total;
+                return !shared.stop;
+            });
+        } catch (const std::exception& e) {
+            outcome = {solres::LoadStatus::Unreadable, e.what()};
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+    timer.stop();
+    hide();
+    return Aborted && outcome.status != solres::LoadStatus::Loaded
+               ? solres::LoadOutcome{solres::LoadStatus::Aborted, {}}
+               : outcome;
 }
 
 // --- TChoiceDialog ---
@@ -346,12 +381,17 @@ bool TResultViewers::Load(Page& page) {
     solres::LoadOutcome outcome;
     {
         forms::BusyCursor busy;
-        ReadProgress->Aborted = false;
-        ReadProgress->ProgressBar1->setValue(0);
-        ReadProgress->show();
-        QApplication::processEvents();
-        outcome = solres::LoadResultFile(path, page.kind, data, ReadProgress->Hook());
-        ReadProgress->hide();
+        outcome = ReadProgress->Run([&](const solres::Progress& progress) {
+            return solres::LoadResultFile(path, page.kind, data, progress);
+        });
+    }
+    if (outcome.status != solres::LoadStatus::Loaded) {
+        // What an aborted or refused load had read goes back to the system.
+        data = {};
+        malloc_trim(0);
+        // The field names what the page shows, not the file it refused.
+        if (!page.loadedPath.empty())
+            page.edit->setText(QString::fromStdString(page.loadedPath));
     }
     if (outcome.status == solres::LoadStatus::Aborted)
         return false;
@@ -391,7 +431,7 @@ std::string TResultViewers::FreqText(const Page& page) const {
     return page.freq->currentText().toStdString();
 }
 
-void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>* rows,
+void TResultViewers::SetRows(Page& page, const engine::ResultRows* rows,
                              std::vector<std::size_t> fields) {
     auto* model = static_cast<ResultRowsModel*>(page.grid->model());
     page.listed = rows ? rows : &kNoRows;
@@ -728,7 +768,7 @@ solres::NearQuantity NearChoice(const TChoiceDialog* d) {
     return q;
 }
 
-void FillCoordinates(TChoiceDialog* d, const std::vector<std::vector<double>>& rows) {
+void FillCoordinates(TChoiceDialog* d, const engine::ResultRows& rows) {
     const auto lists = solres::CoordinateLists(rows);
     const char* names[] = {"combox", "comboy", "comboz"};
     for (std::size_t a = 0; a < 3; ++a) {
