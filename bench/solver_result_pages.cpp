@@ -3,13 +3,13 @@
 // the last block's rows of one wire listed.
 //
 // A near-field file of one block of `points` points (4,000,000: 510 MB of
-// text, made in a temporary folder at the first run), loaded as the page
+// text, made in a temporary folder at the start), loaded as the page
 // does: the time, and counters in MB of resident memory above what the
 // process held before: peak_MB while loading, kept_MB with the data held,
-// after_MB once it is dropped again. NearFieldAbort asks to stop once 60 %
-// of the work is done (in the numbers' parse) and gives, as abort_s, the
-// time from that request to the load's return, and after_MB once the load
-// has returned (nothing of it should stay).
+// after_MB once it is dropped again. NearFieldAbort asks to stop
+// 0.2 s into the numbers' parse, from another thread as the window does,
+// and gives as abort_s the time from that request to the load's return, and
+// after_MB once it has returned (nothing of it should stay).
 #include "solver/results/ResultPages.h"
 
 #include <benchmark/benchmark.h>
@@ -17,12 +17,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -64,7 +66,7 @@ void BM_LoadAndListLastBlock(benchmark::State& state) {
         if (outcome.status != solres::LoadStatus::Loaded)
             std::abort();
         const auto rows = solres::CurrentRows(data, blocks - 1, 10);
-        benchmark::DoNotOptimize(rows.values().data());
+        benchmark::DoNotOptimize(rows);
     }
     state.SetItemsProcessed(state.iterations() * blocks * (perBlock + 1));
 }
@@ -98,13 +100,14 @@ std::string NearFieldFile(long points) {
     std::string piece;
     char line[256];
     for (long i = 0; i < points; ++i) {
-        const double x = -1 + 0.001 * double(i % 2000), y = -1 + 0.001 * double(i / 2000 % 2000),
+        const double x = -0.9995 + 0.001 * double(i % 2000),
+                     y = -0.9995 + 0.001 * double(i / 2000 % 2000),
                      z = 0.25 + 0.1 * double(i / 4000000);
         const double e = 0.0123456 + 1e-9 * double(i);
         std::snprintf(line, sizeof line,
                       "%g %g %g %g %g %g %g %g %g %g %g %g %g %g %g\n", x, y, z, e, -0.00234567,
-                      0.789012 * e, 1.23457e-05, -3.45678e-06, 0.567891, 0.00123457, -0.00234568,
-                      0.00345679, 4.56789e-06, -5.67891e-06, 6.78912e-07);
+                      0.789012 * e, 1.2e-05, -3.5e-06, 0.567891, 0.00123457, -0.00234568,
+                      0.00345679, 4.6e-06, -5.7e-06, 6.8e-07);
         piece += line;
         if (piece.size() > (1 << 20)) {
             out << piece;
@@ -136,9 +139,11 @@ void NearFieldLoad(benchmark::State& state) {
                                                         [](std::uint64_t, std::uint64_t) {
                                                             return true;
                                                         });
-            if (outcome.status != solres::LoadStatus::Loaded ||
-                data.blocks.size() != 1 || long(data.blocks[0].rows.size()) != state.range(0))
-                std::abort();
+            if (outcome.status != solres::LoadStatus::Loaded || data.blocks.size() != 1 ||
+                long(data.blocks[0].rows.size()) != state.range(0)) {
+                state.SkipWithError(("not loaded: " + outcome.detail).c_str());
+                break;
+            }
             kept = ResidentMB() - base;
         }
         after = ResidentMB() - base;
@@ -151,22 +156,37 @@ void NearFieldLoad(benchmark::State& state) {
 BENCHMARK(NearFieldLoad)->Apply(NearFieldSizes);
 
 void NearFieldAbort(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const std::string path = NearFieldFile(state.range(0));
     double abortSeconds = 0, after = 0;
     for (auto _ : state) {
         const double base = ResidentMB();
-        std::chrono::steady_clock::time_point asked{};
+        std::atomic<std::uint64_t> done{0}, total{1};
+        std::atomic<bool> stop{false};
+        Clock::time_point asked{};
+        // "Abort" pressed 0.2 s into the numbers' parse (the file read whole).
+        std::thread user([&] {
+            while (2 * done < total)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            asked = Clock::now();
+            stop = true;
+        });
         solres::ResultData data;
         const auto outcome = solres::LoadResultFile(
-            path, solres::ResultKind::NearField, data, [&](std::uint64_t done, std::uint64_t total) {
-                if (asked == std::chrono::steady_clock::time_point{} && done * 10 >= total * 6)
-                    asked = std::chrono::steady_clock::now();
-                return asked == std::chrono::steady_clock::time_point{};
+            path, solres::ResultKind::NearField, data, [&](std::uint64_t d, std::uint64_t t) {
+                total = t;
+                done = d;
+                return !stop;
             });
-        abortSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-        if (outcome.status != solres::LoadStatus::Aborted)
-            std::abort();
+        const Clock::time_point returned = Clock::now();
+        done = total.load(); // a load that returned before the request lets the user go
+        user.join();
+        abortSeconds = std::chrono::duration<double>(returned - asked).count();
+        if (outcome.status != solres::LoadStatus::Aborted) {
+            state.SkipWithError("not aborted");
+            break;
+        }
         after = ResidentMB() - base;
     }
     state.counters["abort_s"] = abortSeconds;

@@ -273,24 +273,76 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// One field as a number. The plain form ([-]digits with a point and an
-// exponent) is read by from_chars straight from the text, as base::ParseDouble
-// reads it; every other form (a '+', a number out of range, no number at all)
-// goes through ParseDouble itself, so the rules stay those of base.
-bool FieldNumber(const char* first, const char* last, double& value) {
-    const char* digits = first + (*first == '-');
-    if (digits < last && (IsDigit(*digits) || *digits == '.')) {
-        const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-        if (ec == std::errc() && ptr == last)
-            return true;
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common number of a result file ([-]digits[.digits][e[+-]digits], at
+// most 15 significant digits, a power of ten within 10^22 of them) read at
+// `p`: both the digits and the power are exact doubles, so the one product or
+// quotient is the correctly rounded value, the one from_chars gives. False
+// (nothing read) for any other text.
+bool ExactNumber(const char*& p, const char* end, double& value) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    q += negative;
+    // Leading zeros carry no digit; the digits after them are counted by
+    // where they begin and end.
+    std::uint64_t digits = 0;
+    int scale = 0;
+    const char* const start = q;
+    while (q < end && *q == '0')
+        ++q;
+    const char* significant = q;
+    for (; q < end && IsDigit(*q); ++q)
+        digits = digits * 10 + std::uint64_t(*q - '0');
+    std::ptrdiff_t count = q - significant;
+    bool any = q > start;
+    if (q < end && *q == '.') {
+        const char* const point = ++q;
+        if (count == 0) // 0.000123: the zeros after the point only scale
+            while (q < end && *q == '0')
+                ++q;
+        const char* const from = q;
+        for (; q < end && IsDigit(*q); ++q)
+            digits = digits * 10 + std::uint64_t(*q - '0');
+        count += q - from;
+        if (q - point > 1000)
+            return false;
+        scale = -int(q - point);
+        any = any || q > point;
     }
-    const auto v = base::ParseDouble(std::string_view(first, std::size_t(last - first)));
-    if (v)
-        value = *v;
-    return v.has_value();
+    if (!any || count > 15)
+        return false;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        const bool down = q < end && *q == '-';
+        q += q < end && (*q == '-' || *q == '+');
+        int exponent = 0, expDigits = 0;
+        for (; q < end && IsDigit(*q) && expDigits < 4; ++q, ++expDigits)
+            exponent = exponent * 10 + (*q - '0');
+        if (expDigits == 0 || (q < end && IsDigit(*q)))
+            return false;
+        scale += down ? -exponent : exponent;
+    }
+    if (q < end && *q != ' ' && *q != '\t')
+        return false;
+    if (digits != 0 && (scale < -22 || scale > 22))
+        return false;
+    double v = double(digits);
+    if (digits != 0)
+        v = scale < 0 ? v / kExactTens[-scale] : v * kExactTens[scale];
+    value = negative ? -v : v;
+    p = q;
+    return true;
 }
 
 // The blank-separated numbers of a line; false when a field is not a number.
+// A field of the plain form ([-]digits with a point and an exponent) is read
+// straight from the text (ExactNumber, else from_chars), as base::ParseDouble
+// reads it; every other form (a '+', a number out of range, no number at
+// all) goes through ParseDouble itself, so the rules stay those of base.
 bool Numbers(std::string_view line, std::vector<double>& out) {
     out.clear();
     const char* p = line.data();
@@ -300,13 +352,27 @@ bool Numbers(std::string_view line, std::vector<double>& out) {
             ++p;
         if (p == end)
             return true;
+        double v = 0;
+        if (ExactNumber(p, end, v)) {
+            out.push_back(v);
+            continue;
+        }
+        const char* const digits = p + (*p == '-');
+        if (digits < end && (IsDigit(*digits) || *digits == '.')) {
+            const auto [ptr, ec] = std::from_chars(p, end, v, std::chars_format::general);
+            if (ec == std::errc() && (ptr == end || *ptr == ' ' || *ptr == '\t')) {
+                out.push_back(v);
+                p = ptr;
+                continue;
+            }
+        }
         const char* const first = p;
         while (p < end && *p != ' ' && *p != '\t')
             ++p;
-        double v = 0;
-        if (!FieldNumber(first, p, v))
+        const auto parsed = base::ParseDouble(std::string_view(first, std::size_t(p - first)));
+        if (!parsed)
             return false;
-        out.push_back(v);
+        out.push_back(*parsed);
     }
 }
 
@@ -333,11 +399,18 @@ TextLine LineAt(std::string_view text, std::size_t start) {
 // Lines from `start` up to the next marker line (or the end): the rows a
 // block opened there can hold at most, so that its array is taken once.
 std::size_t RowsBefore(std::string_view text, std::size_t start) {
-    const std::size_t marker = text.find("\n-1 -1 ", start == 0 ? 0 : start - 1);
-    const std::size_t stop = marker == std::string_view::npos ? text.size() : marker;
-    return std::size_t(std::count(text.begin() + std::ptrdiff_t(std::min(start, stop)),
-                                  text.begin() + std::ptrdiff_t(stop), '\n')) +
-           1;
+    constexpr std::string_view marker = "-1 -1 ";
+    std::size_t rows = 1;
+    for (const char* p = text.data() + start; p < text.data() + text.size(); ++rows) {
+        const char* const line = static_cast<const char*>(
+            std::memchr(p, '\n', std::size_t(text.data() + text.size() - p)));
+        if (!line)
+            break;
+        p = line + 1;
+        if (std::string_view(p, std::size_t(text.data() + text.size() - p)).starts_with(marker))
+            break;
+    }
+    return rows;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 namespace solres {
 
@@ -74,20 +75,34 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return {LoadStatus::Unreadable, "cannot open the file"};
-    std::string text;
-    text.reserve(static_cast<std::size_t>(total));
-    // Chunks small enough for the bar to move and "Abort" to answer.
-    std::vector<char> chunk(1 << 18);
+    // Read into an array of the file's size (not cleared first: every byte
+    // is read into it), in chunks small enough for the bar to move and
+    // "Abort" to answer.
+    const std::unique_ptr<char[]> bytes(new char[std::max<std::uint64_t>(total, 1)]);
+    constexpr std::size_t chunk = 1 << 20;
+    std::size_t size = 0;
     bool aborted = false;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
-        text.append(chunk.data(), got);
-        if (progress && !progress(text.size(), 2 * total)) {
+    while (size < total) {
+        const std::size_t want = std::min<std::size_t>(chunk, std::size_t(total) - size);
+        const std::size_t got = std::fread(bytes.get() + size, 1, want, f);
+        size += got;
+        if (progress && !progress(size, 2 * total)) {
             aborted = true;
             break;
         }
-        if (got < chunk.size())
+        if (got < want)
             break;
+    }
+    std::string_view text(bytes.get(), size);
+    // A file that grew since its size was taken is read to its end.
+    std::string grown;
+    char more[1 << 16];
+    for (std::size_t got; !aborted && size == total &&
+                          (got = std::fread(more, 1, sizeof more, f)) > 0;) {
+        if (grown.empty())
+            grown.assign(text);
+        grown.append(more, got);
+        text = grown;
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
@@ -98,7 +113,7 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     return ParseResultText(text, kind, out, progress, total);
 }
 
-LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
+LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
                             const Progress& progress, std::uint64_t done, std::size_t sliceBytes) {
     out = {};
     const std::uint64_t total = text.size();

@@ -33,7 +33,7 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
                            const Progress& progress);
 // The parse of LoadResultFile on a text in memory; progress counts on from
 // `done` up to done + the text's size.
-LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
+LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
                             const Progress& progress = {}, std::uint64_t done = 0,
                             std::size_t sliceBytes = 1 << 20);
 // The page's message for a status ("" for Loaded and Aborted); `action` is

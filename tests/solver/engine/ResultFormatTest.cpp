@@ -226,13 +226,21 @@ TEST(ResultReader, NumbersReadAsTheLocaleFreeRulesReadThem) {
         "1.7976931348623157e308", "1.7976931348623159e308", "1.797693134862316e308",
         "4.9e-324", "2.4e-324", "2.5e-324", "1d5", "1_000", "1e5e5", "1.5f", "0.1e-0",
         "123456789012345678901234567890", "0.30000000000000004", "9007199254740993",
-        "1\r5", "1.5\x01"};
-    for (const char* f : fields) {
+        "1\r5", "1.5\x01", "0.000123", "0.0", "007", "-0e5", "0e5000", "1e0005", "1e00005",
+        "999999999999999", "9999999999999999", "1.0000000000000001", "123456789012345e-22",
+        "123456789012345e22", "1e23", "1e-23", "0.1e-22", "2.2250738585072011e-308"};
+    // Digits far beyond the point, brought back by the exponent.
+    const std::string zeros = "0." + std::string(1000, '0') + "1e1000";
+    std::vector<std::string> all(std::begin(fields), std::end(fields));
+    all.push_back(zeros);
+    for (const std::string& f : all) {
         const std::string text = std::string(engine::CurrentHeader) +
                                  "\n-1 -1 1 0 0 0 0 0 0\n0 1 0 0 0 " + f + " 0 0 0\n";
         engine::ResultData data;
         std::string error;
         const std::optional<double> want = base::ParseDouble(f);
+        if (f == zeros)
+            ASSERT_EQ(want, 0.1);
         const bool read = engine::ReadResultText(text, ResultKind::Current, data, error);
         ASSERT_EQ(read, want.has_value()) << f << ": " << error;
         if (read) {

@@ -20,16 +20,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -576,6 +580,42 @@ TEST(ResultViewers, NearFieldFileCutInsideABlockIsRefused) {
     ASSERT_NE(w.VisaGraf, nullptr);
     EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(0)->Count(), 21);
     w.VisaGraf->close();
+}
+
+// While a load runs on its own thread the window thread answers: the box
+// shows, its bar follows the load, and "Abort" pressed in it reaches the load,
+// which ends Aborted; a load that ends by itself gives its own outcome.
+TEST(ResultViewers, ReadProgressAnswersWhileTheLoadRuns) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    TReadProgress& box = *w.ResultViewers->ReadProgress;
+    std::atomic<int> seenValue{-1};
+    // Pressed once the box shows the half the load reported.
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (box.isVisible() && box.ProgressBar1->value() == 500) {
+            seenValue = box.ProgressBar1->value();
+            press.stop();
+            forms::Click(box, "AbortBtn");
+        }
+    });
+    press.start(5);
+    const solres::LoadOutcome outcome = box.Run([](const solres::Progress& progress) {
+        // Reports half the work until it is asked to stop.
+        while (progress(1, 2))
+            std::this_thread::yield();
+        return solres::LoadOutcome{solres::LoadStatus::Aborted, {}};
+    });
+    EXPECT_EQ(outcome.status, solres::LoadStatus::Aborted);
+    EXPECT_EQ(seenValue, 500);
+    EXPECT_FALSE(box.isVisible());
+
+    const solres::LoadOutcome own = box.Run([](const solres::Progress& progress) {
+        progress(2, 2);
+        return solres::LoadOutcome{solres::LoadStatus::Empty, {}};
+    });
+    EXPECT_EQ(own.status, solres::LoadStatus::Empty);
 }
 
 namespace {
