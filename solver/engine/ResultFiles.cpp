@@ -396,21 +396,26 @@ TextLine LineAt(std::string_view text, std::size_t start) {
     return l;
 }
 
-// Lines from `start` up to the next marker line (or the end): the rows a
-// block opened there can hold at most, so that its array is taken once.
-std::size_t RowsBefore(std::string_view text, std::size_t start) {
+// The rows of `fields` numbers a block opened at `start` can hold at most:
+// its lines up to the next marker line (or the end), and no more than the
+// bytes there hold (two a number at least), so that its array is taken once
+// and never larger than the text allows.
+std::size_t RowsBefore(std::string_view text, std::size_t start, std::size_t fields) {
     constexpr std::string_view marker = "-1 -1 ";
+    const char* const end = text.data() + text.size();
+    const char* p = text.data() + start;
     std::size_t rows = 1;
-    for (const char* p = text.data() + start; p < text.data() + text.size(); ++rows) {
-        const char* const line = static_cast<const char*>(
-            std::memchr(p, '\n', std::size_t(text.data() + text.size() - p)));
-        if (!line)
+    for (; p < end; ++rows) {
+        const char* const line = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!line) {
+            p = end;
             break;
+        }
         p = line + 1;
-        if (std::string_view(p, std::size_t(text.data() + text.size() - p)).starts_with(marker))
+        if (std::string_view(p, std::size_t(end - p)).starts_with(marker))
             break;
     }
-    return rows;
+    return std::min(rows, std::size_t(p - (text.data() + start)) / (2 * fields) + 1);
 }
 
 } // namespace
@@ -484,7 +489,7 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
             ResultRows& rows = out.blocks.back().rows;
             if (rows.empty() && rows.values().capacity() == 0) {
                 std::vector<double> array;
-                array.reserve(RowsBefore(text, at) * fields);
+                array.reserve(RowsBefore(text, at, fields) * fields);
                 rows = ResultRows(fields, std::move(array));
             }
             rows.push_back(values);

@@ -85,15 +85,12 @@ solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
     show();
     QEventLoop loop;
     QTimer timer;
-    const auto showDone = [&] {
-        const std::uint64_t done = shared.done, total = shared.total;
-        ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
-                                     : 0);
-    };
     connect(&timer, &QTimer::timeout, &loop, [&] {
         if (Aborted)
             shared.stop = true;
-        showDone();
+        const std::uint64_t done = shared.done, total = shared.total;
+        ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
+                                     : 0);
     });
     timer.start(30);
     solres::LoadOutcome outcome;
@@ -106,6 +103,8 @@ solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
             });
         } catch (const std::exception& e) {
             outcome = {solres::LoadStatus::Unreadable, e.what()};
+        } catch (...) {
+            outcome = {solres::LoadStatus::Unreadable, "read error"};
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
