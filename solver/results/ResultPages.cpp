@@ -114,7 +114,7 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
 }
 
 LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
-                            const Progress& progress, std::uint64_t done, std::size_t sliceBytes) {
+                            const Progress& progress, std::uint64_t done, std::size_t tickBytes) {
     out = {};
     const std::uint64_t total = text.size();
     if (std::string why = engine::HeaderFault(text, kind); !why.empty())
@@ -128,7 +128,7 @@ LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& 
     std::string error;
     if (!engine::ReadResultText(text, kind, out, error,
                                 progress ? std::function<bool(std::size_t)>(tick) : nullptr,
-                                std::max<std::size_t>(sliceBytes, 1)))
+                                std::max<std::size_t>(tickBytes, 1)))
         return stopped ? LoadOutcome{LoadStatus::Aborted, {}} : Refused(out, error);
     if (progress && !progress(done + total, done + total)) {
         out = {};

@@ -32,10 +32,10 @@ struct LoadOutcome {
 LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData& out,
                            const Progress& progress);
 // The parse of LoadResultFile on a text in memory; progress counts on from
-// `done` up to done + the text's size.
+// `done` up to done + the text's size, told about every `tickBytes` bytes.
 LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
                             const Progress& progress = {}, std::uint64_t done = 0,
-                            std::size_t sliceBytes = 1 << 20);
+                            std::size_t tickBytes = 1 << 20);
 // The page's message for a status ("" for Loaded and Aborted); `action` is
 // "load", "list" or "plot".
 std::string LoadMessage(LoadStatus status, ResultKind kind, const char* action = "load");

@@ -15,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,14 +25,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <QFontMetrics>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <future>
 #include <malloc.h>
 #include <memory>
 
@@ -75,42 +74,32 @@ TReadProgress::TReadProgress(QWidget* parent) : Form(parent) {
 solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
                                           const solres::Progress& progress)>& load) {
     // The load reads on a thread of its own; the window thread only moves
-    // the bar and passes "Abort" on, so it answers all the while.
-    struct Shared {
-        std::atomic<std::uint64_t> done{0}, total{0};
-        std::atomic<bool> stop{false};
-    } shared;
+    // the bar and passes "Abort" on, every 20 ms, so it answers all the while.
+    std::atomic<std::uint64_t> done{0}, total{0};
+    std::atomic<bool> stop{false};
     Aborted = false;
     ProgressBar1->setValue(0);
     show();
-    QEventLoop loop;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (Aborted)
-            shared.stop = true;
-        const std::uint64_t done = shared.done, total = shared.total;
-        ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
-                                     : 0);
-    });
-    timer.start(30);
-    solres::LoadOutcome outcome;
-    std::thread reader([&] {
+    auto reading = std::async(std::launch::async, [&] {
         try {
-            outcome = load([&](std::uint64_t done, std::uint64_t total) {
-                shared.done = done;
-                shared.total = total;
-                return !shared.stop;
+            return load([&](std::uint64_t d, std::uint64_t t) {
+                done = d;
+                total = t;
+                return !stop;
             });
         } catch (const std::exception& e) {
-            outcome = {solres::LoadStatus::Unreadable, e.what()};
+            return solres::LoadOutcome{solres::LoadStatus::Unreadable, e.what()};
         } catch (...) {
-            outcome = {solres::LoadStatus::Unreadable, "read error"};
+            return solres::LoadOutcome{solres::LoadStatus::Unreadable, "read error"};
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec();
-    reader.join();
-    timer.stop();
+    do {
+        QCoreApplication::processEvents();
+        stop = Aborted;
+        const std::uint64_t d = done, t = total;
+        ProgressBar1->setValue(t ? static_cast<int>(1000.0 * double(d) / double(t)) : 0);
+    } while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    const solres::LoadOutcome outcome = reading.get();
     hide();
     return Aborted && outcome.status != solres::LoadStatus::Loaded
                ? solres::LoadOutcome{solres::LoadStatus::Aborted, {}}

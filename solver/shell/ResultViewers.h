@@ -33,7 +33,7 @@ public:
     QPushButton* AbortBtn = nullptr;
     bool Aborted = false;
     // Shows the box while `load` runs on a thread of its own, handing it a
-    // progress hook that the bar follows every 30 ms and that asks it to
+    // progress hook that the bar follows every 20 ms and that asks it to
     // stop after "Abort" (the outcome is then Aborted, unless it was done).
     solres::LoadOutcome
     Run(const std::function<solres::LoadOutcome(const solres::Progress& progress)>& load);

@@ -27,13 +27,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -590,7 +589,7 @@ TEST(ResultViewers, ReadProgressAnswersWhileTheLoadRuns) {
     TMain w(settings);
     w.show();
     TReadProgress& box = *w.ResultViewers->ReadProgress;
-    std::atomic<int> seenValue{-1};
+    int seenValue = -1;
     // Pressed once the box shows the half the load reported.
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
@@ -602,10 +601,13 @@ TEST(ResultViewers, ReadProgressAnswersWhileTheLoadRuns) {
     });
     press.start(5);
     const solres::LoadOutcome outcome = box.Run([](const solres::Progress& progress) {
-        // Reports half the work until it is asked to stop.
-        while (progress(1, 2))
-            std::this_thread::yield();
-        return solres::LoadOutcome{solres::LoadStatus::Aborted, {}};
+        // Reports half the work until it is asked to stop (or gives up,
+        // loaded, after a minute).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < giveUp)
+            if (!progress(1, 2))
+                return solres::LoadOutcome{solres::LoadStatus::Aborted, {}};
+        return solres::LoadOutcome{solres::LoadStatus::Loaded, {}};
     });
     EXPECT_EQ(outcome.status, solres::LoadStatus::Aborted);
     EXPECT_EQ(seenValue, 500);
@@ -659,7 +661,11 @@ TEST(ResultViewers, ReloadingALargeNearFieldGivesBackTheOldOne) {
     for (int k = 0; k < 3; ++k)
         forms::Click(w, "loadresnearfield");
     const long fourTimes = ResidentKB();
-    EXPECT_LT(fourTimes - once, (once - before) / 4)
+    // Measured against the numbers one load holds (800 x 500 rows of 15):
+    // the first load may take memory the heap had already, so what it adds
+    // to the process can be far less than that.
+    const long dataKB = 800L * 500 * 15 * 8 / 1024;
+    EXPECT_LT(fourTimes - once, dataKB / 4)
         << before << " kB before, " << once << " kB after one load, " << fourTimes
-        << " kB after four";
+        << " kB after four, " << dataKB << " kB of numbers a load";
 }
