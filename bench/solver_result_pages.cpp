@@ -6,10 +6,11 @@
 // text, made in a temporary folder at the start), loaded as the page
 // does: the time, and counters in MB of resident memory above what the
 // process held before: peak_MB while loading, kept_MB with the data held,
-// after_MB once it is dropped again. NearFieldAbort asks to stop
-// 0.2 s into the numbers' parse, from another thread as the window does,
-// and gives as abort_s the time from that request to the load's return, and
-// after_MB once it has returned (nothing of it should stay).
+// after_MB once it is dropped again. NearFieldAbort asks to stop 0.2 s
+// into the numbers' parse of 4 million points, from another thread as the
+// window does, and gives as abort_s the time from that request to the load's
+// return (aborted 0: the load was done first), and after_MB once it has
+// returned (nothing of it should stay).
 #include "solver/results/ResultPages.h"
 
 #include <benchmark/benchmark.h>
@@ -159,16 +160,18 @@ void NearFieldAbort(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const std::string path = NearFieldFile(state.range(0));
     double abortSeconds = 0, after = 0;
+    bool aborted = false;
     for (auto _ : state) {
         const double base = ResidentMB();
         std::atomic<std::uint64_t> done{0}, total{1};
         std::atomic<bool> stop{false};
         Clock::time_point asked{};
-        // "Abort" pressed 0.2 s into the numbers' parse (the file read whole).
+        // "Abort" pressed into the numbers' parse (the file read whole): 0.2 s
+        // for 4 million points.
         std::thread user([&] {
             while (2 * done < total)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(state.range(0) / 20));
             asked = Clock::now();
             stop = true;
         });
@@ -182,13 +185,12 @@ void NearFieldAbort(benchmark::State& state) {
         const Clock::time_point returned = Clock::now();
         done = total.load(); // a load that returned before the request lets the user go
         user.join();
-        abortSeconds = std::chrono::duration<double>(returned - asked).count();
-        if (outcome.status != solres::LoadStatus::Aborted) {
-            state.SkipWithError("not aborted");
-            break;
-        }
+        // A small file may be read before the request comes.
+        aborted = outcome.status == solres::LoadStatus::Aborted;
+        abortSeconds = aborted ? std::chrono::duration<double>(returned - asked).count() : 0;
         after = ResidentMB() - base;
     }
+    state.counters["aborted"] = aborted;
     state.counters["abort_s"] = abortSeconds;
     state.counters["after_MB"] = after;
 }
