@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <stdexcept>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -241,19 +243,136 @@ void ResultFileWriter::Discard() {
     started_ = false;
 }
 
+ResultRows::ResultRows(std::initializer_list<std::vector<double>> rows) {
+    for (const std::vector<double>& r : rows)
+        push_back(r);
+}
+
+ResultRows::ResultRows(const std::vector<std::vector<double>>& rows) {
+    for (const std::vector<double>& r : rows)
+        push_back(r);
+}
+
+ResultRows::ResultRows(std::size_t width, std::vector<double> values)
+    : width_(width), values_(std::move(values)) {
+    if (width_ == 0 ? !values_.empty() : values_.size() % width_ != 0)
+        throw std::invalid_argument("result rows: not a whole number of rows");
+}
+
+void ResultRows::push_back(std::span<const double> row) {
+    if (empty() && width_ == 0)
+        width_ = row.size();
+    if (row.size() != width_)
+        throw std::invalid_argument("result rows: a row of another width");
+    values_.insert(values_.end(), row.begin(), row.end());
+}
+
 namespace {
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common number of a result file ([-]digits[.digits][e[+-]digits], at
+// most 15 significant digits, a power of ten within 10^22 of them) read at
+// `p`: both the digits and the power are exact doubles, so the one product or
+// quotient is the correctly rounded value, the one from_chars gives. False
+// (nothing read) for any other text.
+bool ExactNumber(const char*& p, const char* end, double& value) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    q += negative;
+    // Leading zeros carry no digit; the digits after them are counted by
+    // where they begin and end.
+    std::uint64_t digits = 0;
+    int scale = 0;
+    const char* const start = q;
+    while (q < end && *q == '0')
+        ++q;
+    const char* significant = q;
+    for (; q < end && IsDigit(*q); ++q)
+        digits = digits * 10 + std::uint64_t(*q - '0');
+    std::ptrdiff_t count = q - significant;
+    bool any = q > start;
+    if (q < end && *q == '.') {
+        const char* const point = ++q;
+        if (count == 0) // 0.000123: the zeros after the point only scale
+            while (q < end && *q == '0')
+                ++q;
+        const char* const from = q;
+        for (; q < end && IsDigit(*q); ++q)
+            digits = digits * 10 + std::uint64_t(*q - '0');
+        count += q - from;
+        if (q - point > 1000)
+            return false;
+        scale = -int(q - point);
+        any = any || q > point;
+    }
+    if (!any || count > 15)
+        return false;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        const bool down = q < end && *q == '-';
+        q += q < end && (*q == '-' || *q == '+');
+        int exponent = 0, expDigits = 0;
+        for (; q < end && IsDigit(*q) && expDigits < 4; ++q, ++expDigits)
+            exponent = exponent * 10 + (*q - '0');
+        if (expDigits == 0 || (q < end && IsDigit(*q)))
+            return false;
+        scale += down ? -exponent : exponent;
+    }
+    if (q < end && *q != ' ' && *q != '\t')
+        return false;
+    if (digits != 0 && (scale < -22 || scale > 22))
+        return false;
+    double v = double(digits);
+    if (digits != 0)
+        v = scale < 0 ? v / kExactTens[-scale] : v * kExactTens[scale];
+    value = negative ? -v : v;
+    p = q;
+    return true;
+}
+
 // The blank-separated numbers of a line; false when a field is not a number.
+// A field of the plain form ([-]digits with a point and an exponent) is read
+// straight from the text (ExactNumber, else from_chars), as base::ParseDouble
+// reads it; every other form (a '+', a number out of range, no number at
+// all) goes through ParseDouble itself, so the rules stay those of base.
 bool Numbers(std::string_view line, std::vector<double>& out) {
     out.clear();
-    for (int k = 1;; ++k) {
-        const std::string_view field = base::BlankSeparatedField(line, k);
-        if (field.empty())
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (;;) {
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
+        if (p == end)
             return true;
-        const auto v = base::ParseDouble(field);
-        if (!v)
+        double v = 0;
+        if (ExactNumber(p, end, v)) {
+            out.push_back(v);
+            continue;
+        }
+        const char* const digits = p + (*p == '-');
+        if (digits < end && (IsDigit(*digits) || *digits == '.')) {
+            const auto [ptr, ec] = std::from_chars(p, end, v, std::chars_format::general);
+            if (ec == std::errc() && (ptr == end || *ptr == ' ' || *ptr == '\t')) {
+                out.push_back(v);
+                p = ptr;
+                continue;
+            }
+        }
+        const char* const first = p;
+        while (p < end && *p != ' ' && *p != '\t')
+            ++p;
+        const auto parsed = base::ParseDouble(std::string_view(first, std::size_t(p - first)));
+        if (!parsed)
             return false;
-        out.push_back(*v);
+        out.push_back(*parsed);
     }
 }
 
@@ -261,19 +380,65 @@ bool IsMarker(const std::vector<double>& f) {
     return f.size() >= 3 && f[0] == -1 && f[1] == -1;
 }
 
+// A line of the text and where the next one starts.
+struct TextLine {
+    std::string_view line;
+    std::size_t next = 0;
+};
+TextLine LineAt(std::string_view text, std::size_t start) {
+    const std::size_t end = text.find('\n', start);
+    TextLine l;
+    l.next = end == std::string_view::npos ? text.size() : end + 1;
+    std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    if (stop > start && text[stop - 1] == '\r')
+        --stop;
+    l.line = text.substr(start, stop - start);
+    return l;
+}
+
+// The rows of `fields` numbers a block opened at `start` can hold at most:
+// its lines up to the next marker line (or the end), and no more than the
+// bytes there hold (two a number at least), so that its array is taken once
+// and never larger than the text allows.
+std::size_t RowsBefore(std::string_view text, std::size_t start, std::size_t fields) {
+    constexpr std::string_view marker = "-1 -1 ";
+    const char* const end = text.data() + text.size();
+    const char* p = text.data() + start;
+    std::size_t rows = 1;
+    for (; p < end; ++rows) {
+        const char* const line = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!line) {
+            p = end;
+            break;
+        }
+        p = line + 1;
+        if (std::string_view(p, std::size_t(end - p)).starts_with(marker))
+            break;
+    }
+    return std::min(rows, std::size_t(p - (text.data() + start)) / (2 * fields) + 1);
+}
+
 } // namespace
 
 bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error) {
+    return ReadResultText(text, kind, out, error, {}, 0);
+}
+
+bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error,
+                    const std::function<bool(std::size_t done)>& tick, std::size_t every) {
     out = {};
-    const std::vector<std::string_view> lines = base::LineViews(text);
-    if (lines.empty() || lines[0] != HeaderLine(kind)) {
+    error.clear();
+    const TextLine head = LineAt(text, 0);
+    if (text.empty() || head.line != HeaderLine(kind)) {
         error = "Line 1 is not the header \"" + std::string(HeaderLine(kind)) + "\"";
         return false;
     }
-    std::size_t first = 1;
+    std::size_t at = head.next; // start of the next line
+    std::size_t lineNumber = 2; // its number
     if (kind == ResultKind::SParameters) {
-        const auto ports =
-            lines.size() > 1 ? base::ParseInt(base::TrimBlanks(lines[1])) : std::optional<int>();
+        const TextLine second = LineAt(text, at);
+        const auto ports = at < text.size() ? base::ParseInt(base::TrimBlanks(second.line))
+                                            : std::optional<int>();
         // A line of P ports holds 2 P^2 numbers of two characters at least.
         if (!ports || *ports < 1 || *ports > 46340 ||
             4.0 * *ports * *ports > static_cast<double>(text.size())) {
@@ -281,46 +446,62 @@ bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std
             return false;
         }
         out.ports = *ports;
-        first = 2;
+        at = second.next;
+        ++lineNumber;
     }
     const std::size_t fields = static_cast<std::size_t>(RowFields(kind, out.ports));
     // Every line is written with its line end: a last line without one was cut.
-    if (lines.size() > first && base::LastLineUnended(text) &&
-        !base::TrimBlanks(lines.back()).empty()) {
-        error = "Line " + std::to_string(lines.size()) + ": " + kCutLine;
-        return false;
+    if (at < text.size() && base::LastLineUnended(text)) {
+        const std::size_t lastStart = text.rfind('\n') + 1;
+        if (!base::TrimBlanks(text.substr(lastStart)).empty()) {
+            error = "Line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) +
+                    ": " + kCutLine;
+            return false;
+        }
     }
     std::vector<double> values;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        const std::string where = "Line " + std::to_string(i + 1) + ": ";
-        if (base::TrimBlanks(lines[i]).empty()) {
-            if (i + 1 == lines.size())
+    values.reserve(fields);
+    std::size_t nextTick = every;
+    for (; at < text.size(); ++lineNumber) {
+        const TextLine l = LineAt(text, at);
+        const auto fail = [&](const std::string& why) {
+            error = "Line " + std::to_string(lineNumber) + ": " + why;
+            out = {};
+            return false;
+        };
+        if (base::TrimBlanks(l.line).empty()) {
+            if (l.next == text.size())
                 break;
-            error = where + "empty line";
-            return false;
+            return fail("empty line");
         }
-        if (!Numbers(lines[i], values)) {
-            error = where + "not a number";
-            return false;
-        }
-        if (values.size() != fields) {
-            error = where + std::to_string(values.size()) + " fields, " + std::to_string(fields) +
-                    " expected";
-            return false;
-        }
+        if (!Numbers(l.line, values))
+            return fail("not a number");
+        if (values.size() != fields)
+            return fail(std::to_string(values.size()) + " fields, " + std::to_string(fields) +
+                        " expected");
         if (kind == ResultKind::SParameters) {
             out.blocks.push_back({values[0], {}, {values}});
-            continue;
-        }
-        if (IsMarker(values)) {
+        } else if (IsMarker(values)) {
             out.blocks.push_back({values[2], values, {}});
-            continue;
+        } else if (out.blocks.empty()) {
+            return fail("data before the first block marker");
+        } else {
+            ResultRows& rows = out.blocks.back().rows;
+            if (rows.empty() && rows.values().capacity() == 0) {
+                std::vector<double> array;
+                array.reserve(RowsBefore(text, at, fields) * fields);
+                rows = ResultRows(fields, std::move(array));
+            }
+            rows.push_back(values);
         }
-        if (out.blocks.empty()) {
-            error = where + "data before the first block marker";
-            return false;
+        at = l.next;
+        if (tick && at >= nextTick) {
+            nextTick = at + every;
+            if (!tick(at)) {
+                out = {};
+                return false;
+            }
         }
-        out.blocks.back().rows.push_back(values);
     }
     return true;
 }
@@ -466,11 +647,66 @@ bool ResultBlockStream::Next(ResultBlock& block, std::string& error) {
     return open;
 }
 
+namespace {
+
+// The lines of one wire in a current block: [first, last) of its rows.
+struct WireLines {
+    double wire;
+    std::size_t first, last;
+};
+
+// A block's wires in file order; false when a wire's lines are not whole
+// (fewer than its two ends, or numbers that do not run on one by one) or a
+// wire comes twice.
+bool WholeWires(const ResultRows& rows, std::vector<WireLines>& wires) {
+    wires.clear();
+    for (std::size_t r = 0; r < rows.size();) {
+        std::size_t e = r + 1;
+        while (e < rows.size() && rows[e][1] == rows[r][1]) {
+            if (rows[e][0] != rows[e - 1][0] + 1)
+                return false;
+            ++e;
+        }
+        if (e - r < 2)
+            return false;
+        for (const WireLines& w : wires)
+            if (w.wire == rows[r][1])
+                return false;
+        wires.push_back({rows[r][1], r, e});
+        r = e;
+    }
+    return true;
+}
+
+bool SamePoint(ResultRow a, ResultRow b) {
+    return a[2] == b[2] && a[3] == b[3] && a[4] == b[4];
+}
+
+// The block holds the first's wires whole, each from the same first end to
+// the same second end, whatever its number of lines.
+bool Remeshed(const ResultBlock& first, const ResultBlock& block) {
+    std::vector<WireLines> a, b;
+    if (!WholeWires(first.rows, a) || !WholeWires(block.rows, b) || a.size() != b.size())
+        return false;
+    for (std::size_t w = 0; w < a.size(); ++w)
+        if (a[w].wire != b[w].wire ||
+            !SamePoint(first.rows[a[w].first], block.rows[b[w].first]) ||
+            !SamePoint(first.rows[a[w].last - 1], block.rows[b[w].last - 1]))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::string BlockDiffers(const ResultBlock& first, const ResultBlock& block,
                          const BlockLayout& layout) {
-    if (block.rows.size() != first.rows.size())
+    if (block.rows.size() != first.rows.size()) {
+        // A sweep of basis counts, not a block cut short: each wire is whole.
+        if (layout.remeshed && Remeshed(first, block))
+            return {};
         return std::to_string(block.rows.size()) + ' ' + layout.rows + ", " +
                std::to_string(first.rows.size()) + " in the first block";
+    }
     for (std::size_t i = 0; i < block.rows.size(); ++i)
         for (const std::size_t c : layout.keyColumns)
             if (block.rows[i][c] != first.rows[i][c])
@@ -485,9 +721,17 @@ std::string BlockFault(const std::string& path, int number, const ResultBlock& b
 }
 
 const BlockLayout* LayoutOf(ResultKind kind) {
-    return kind == ResultKind::Current    ? &kCurrentBlocks
-           : kind == ResultKind::FarField ? &kFarFieldBlocks
-                                          : nullptr;
+    switch (kind) {
+    case ResultKind::Current:
+        return &kRemeshedCurrentBlocks;
+    case ResultKind::FarField:
+        return &kFarFieldBlocks;
+    case ResultKind::NearField:
+        return &kNearFieldBlocks;
+    case ResultKind::SParameters:
+        break;
+    }
+    return nullptr;
 }
 
 std::string CheckBlock(const std::string& path, int number, const ResultBlock& first,

@@ -3,7 +3,10 @@
 // checked writes, and a small reader of the same layouts.
 #include "solver/engine/EngineState.h"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -84,10 +87,87 @@ private:
     bool started_ = false, through_ = false;
 };
 
+// One row of a block: a view of its numbers in the block's array.
+class ResultRow {
+public:
+    ResultRow(const double* values, std::size_t size) : values_(values), size_(size) {}
+    double operator[](std::size_t i) const { return values_[i]; }
+    std::size_t size() const { return size_; }
+    const double* begin() const { return values_; }
+    const double* end() const { return values_ + size_; }
+    double front() const { return values_[0]; }
+    double back() const { return values_[size_ - 1]; }
+    operator std::vector<double>() const { return {begin(), end()}; }
+    friend bool operator==(const ResultRow& a, const ResultRow& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    const double* values_;
+    std::size_t size_;
+};
+
+// The rows of a block, all of one width, in one array: a row costs its
+// numbers and nothing more, however many millions a block holds.
+class ResultRows {
+public:
+    ResultRows() = default;
+    ResultRows(std::initializer_list<std::vector<double>> rows);
+    ResultRows(const std::vector<std::vector<double>>& rows); // NOLINT: lists made by hand
+    // Rows of `width` numbers taken from `values` (a whole number of rows).
+    ResultRows(std::size_t width, std::vector<double> values);
+
+    std::size_t size() const { return width_ ? values_.size() / width_ : 0; }
+    bool empty() const { return values_.empty(); }
+    std::size_t width() const { return width_; }
+    ResultRow operator[](std::size_t i) const { return {values_.data() + i * width_, width_}; }
+    ResultRow front() const { return (*this)[0]; }
+    ResultRow back() const { return (*this)[size() - 1]; }
+    // The first row sets the width; every later one must have it.
+    void push_back(std::span<const double> row);
+    void push_back(const std::vector<double>& row) { push_back(std::span<const double>(row)); }
+    void push_back(ResultRow row) { push_back(std::span<const double>(row.begin(), row.size())); }
+    void clear() { values_.clear(); }
+    const std::vector<double>& values() const { return values_; }
+
+    class iterator {
+    public:
+        using value_type = ResultRow;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const ResultRows* rows, std::size_t i) : rows_(rows), i_(i) {}
+        ResultRow operator*() const { return (*rows_)[i_]; }
+        iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++i_;
+            return was;
+        }
+        bool operator==(const iterator& o) const { return i_ == o.i_; }
+
+    private:
+        const ResultRows* rows_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    iterator begin() const { return {this, 0}; }
+    iterator end() const { return {this, size()}; }
+
+    friend bool operator==(const ResultRows& a, const ResultRows& b) {
+        return a.width_ == b.width_ && a.values_ == b.values_;
+    }
+
+private:
+    std::size_t width_ = 0;
+    std::vector<double> values_;
+};
+
 struct ResultBlock {
     double value = 0;           // frequency or sweep value of the marker
     std::vector<double> marker; // all fields of the marker line
-    std::vector<std::vector<double>> rows;
+    ResultRows rows;
 };
 
 struct ResultData {
@@ -103,6 +183,10 @@ inline constexpr const char* kCutLine = "the file was cut inside this line";
 // its numbers in the single row). False with the line and the reason, also
 // for a file cut inside its last line.
 bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error);
+// The same, telling `tick` the bytes read about every `every` bytes: false
+// from it stops the reading (false, `out` and `error` empty).
+bool ReadResultText(std::string_view text, ResultKind kind, ResultData& out, std::string& error,
+                    const std::function<bool(std::size_t done)>& tick, std::size_t every);
 bool ReadResultFile(const std::string& path, ResultKind kind, ResultData& out, std::string& error);
 
 // The file is a regular file whose first line is the header of `kind`.
@@ -140,16 +224,24 @@ private:
 
 // What every block of a file repeats of its first block: as many rows, and
 // the same values in `keyColumns` of each row. `rows` and `keys` name them in
-// a reason ("current lines", "wires").
+// a reason ("current lines", "wires"). With `remeshed` a current block may
+// hold other numbers of lines per wire than the first (a sweep of basis
+// counts writes each block with its own), provided it holds the first's
+// wires whole: each wire's lines numbered on one by one from its first end
+// to its second, both ends where the first block has them.
 struct BlockLayout {
     std::vector<std::size_t> keyColumns;
     const char* rows;
     const char* keys;
+    bool remeshed = false;
 };
+// The field utilities take line i of every block as element i.
 inline const BlockLayout kCurrentBlocks{{1}, "current lines", "wires"};
+inline const BlockLayout kRemeshedCurrentBlocks{{1}, "current lines", "wires", true};
 inline const BlockLayout kFarFieldBlocks{{0, 1}, "direction lines", "directions"};
-// The layout a file of `kind` repeats block by block; null for the near-field
-// and S-parameter files.
+inline const BlockLayout kNearFieldBlocks{{0, 1, 2}, "point lines", "points"};
+// The layout the result pages and the structure view hold a file of `kind`
+// to (remeshed current blocks allowed); null for the S-parameter file.
 const BlockLayout* LayoutOf(ResultKind kind);
 
 // Why `block` does not repeat `first` ("30 current lines, 83 in the first

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 namespace solres {
 
@@ -54,19 +55,6 @@ LoadOutcome Refused(ResultData& out, const std::string& error) {
     return {LoadStatus::Unreadable, error};
 }
 
-// A slice's reader counts lines from its own header: "Line n" of slice text
-// starting after `before` data lines of the file is line n + before there.
-std::string InFile(const std::string& error, std::size_t before) {
-    constexpr std::string_view head = "Line ";
-    std::size_t end = head.size();
-    while (end < error.size() && error[end] >= '0' && error[end] <= '9')
-        ++end;
-    const auto n = base::ParseInt(std::string_view(error).substr(head.size(), end - head.size()));
-    if (error.compare(0, head.size(), head) != 0 || !n)
-        return error;
-    return std::string(head) + std::to_string(std::size_t(*n) + before) + error.substr(end);
-}
-
 bool ValidBlock(const ResultData& data, int block) {
     return block >= 0 && block < static_cast<int>(data.blocks.size());
 }
@@ -87,20 +75,34 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return {LoadStatus::Unreadable, "cannot open the file"};
-    std::string text;
-    text.reserve(static_cast<std::size_t>(total));
-    // Chunks small enough for the bar to move and "Abort" to answer.
-    std::vector<char> chunk(1 << 18);
+    // Read into an array of the file's size (not cleared first: every byte
+    // is read into it), in chunks small enough for the bar to move and
+    // "Abort" to answer.
+    const std::unique_ptr<char[]> bytes(new char[std::max<std::uint64_t>(total, 1)]);
+    constexpr std::size_t chunk = 1 << 20;
+    std::size_t size = 0;
     bool aborted = false;
-    for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), f);
-        text.append(chunk.data(), got);
-        if (progress && !progress(text.size(), 2 * total)) {
+    while (size < total) {
+        const std::size_t want = std::min<std::size_t>(chunk, std::size_t(total) - size);
+        const std::size_t got = std::fread(bytes.get() + size, 1, want, f);
+        size += got;
+        if (progress && !progress(size, 2 * total)) {
             aborted = true;
             break;
         }
-        if (got < chunk.size())
+        if (got < want)
             break;
+    }
+    std::string_view text(bytes.get(), size);
+    // A file that grew since its size was taken is read to its end.
+    std::string grown;
+    char more[1 << 16];
+    for (std::size_t got; !aborted && size == total &&
+                          (got = std::fread(more, 1, sizeof more, f)) > 0;) {
+        if (grown.empty())
+            grown.assign(text);
+        grown.append(more, got);
+        text = grown;
     }
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
@@ -111,51 +113,26 @@ LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData&
     return ParseResultText(text, kind, out, progress, total);
 }
 
-LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
-                            const Progress& progress, std::uint64_t done, std::size_t sliceBytes) {
+LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
+                            const Progress& progress, std::uint64_t done, std::size_t tickBytes) {
     out = {};
     const std::uint64_t total = text.size();
-    const auto lines = base::LineViews(std::string_view(text).substr(0, text.find('\n') + 1));
-    if (lines.empty() || lines[0] != engine::HeaderLine(kind))
-        return {LoadStatus::WrongHeader, engine::HeaderFault(text, kind)};
-    // Parsed in slices that start at marker lines, so that the bar moves and
-    // "Abort" answers while the numbers are read too.
+    if (std::string why = engine::HeaderFault(text, kind); !why.empty())
+        return {LoadStatus::WrongHeader, why};
+    // The bar moves and "Abort" answers while the numbers are read too.
+    bool stopped = false;
+    const auto tick = [&](std::size_t at) {
+        stopped = progress && !progress(done + at, done + total);
+        return !stopped;
+    };
     std::string error;
-    const std::size_t body = text.find('\n') + 1;
-    if (kind == ResultKind::SParameters || body == 0) {
-        if (!engine::ReadResultText(text, kind, out, error))
-            return Refused(out, error);
-        return out.blocks.empty() ? LoadOutcome{LoadStatus::Empty, {}} : LoadOutcome{};
-    }
-    const std::string header(text, 0, body);
-    std::size_t start = body;
-    while (start < text.size()) {
-        // About a slice's bytes, extended to the next line that opens a block:
-        // every slice but the first starts with its marker.
-        std::size_t end = std::min(text.size(), start + sliceBytes);
-        if (end < text.size()) {
-            const std::size_t line = text.find("\n-1 -1 ", end - 1);
-            end = line == std::string::npos ? text.size() : line + 1;
-        }
-        ResultData part;
-        if (!engine::ReadResultText(header + text.substr(start, end - start), kind, part, error))
-            return Refused(out, InFile(error, std::size_t(std::count(text.begin() + body,
-                                                                     text.begin() + start, '\n'))));
-        // A slice may end in a blank line only where the file does.
-        if (end < text.size()) {
-            const std::size_t from = text.rfind('\n', end - 2) + 1;
-            if (base::TrimBlanks(
-                    base::LineViews(std::string_view(text).substr(from, end - from)).front())
-                    .empty())
-                return Refused(out, "empty line");
-        }
-        out.blocks.insert(out.blocks.end(), std::make_move_iterator(part.blocks.begin()),
-                          std::make_move_iterator(part.blocks.end()));
-        start = end;
-        if (progress && !progress(done + start, done + total)) {
-            out = {};
-            return {LoadStatus::Aborted, {}};
-        }
+    if (!engine::ReadResultText(text, kind, out, error,
+                                progress ? std::function<bool(std::size_t)>(tick) : nullptr,
+                                std::max<std::size_t>(tickBytes, 1)))
+        return stopped ? LoadOutcome{LoadStatus::Aborted, {}} : Refused(out, error);
+    if (progress && !progress(done + total, done + total)) {
+        out = {};
+        return {LoadStatus::Aborted, {}};
     }
     if (out.blocks.empty())
         return {LoadStatus::Empty, {}};
@@ -234,8 +211,8 @@ std::vector<int> WireNumbers(const ResultData& data) {
     return wires;
 }
 
-std::vector<std::vector<double>> CurrentRows(const ResultData& data, int block, int wire) {
-    std::vector<std::vector<double>> rows;
+engine::ResultRows CurrentRows(const ResultData& data, int block, int wire) {
+    engine::ResultRows rows;
     if (!ValidBlock(data, block))
         return rows;
     for (const auto& r : data.blocks[static_cast<std::size_t>(block)].rows)
@@ -244,7 +221,7 @@ std::vector<std::vector<double>> CurrentRows(const ResultData& data, int block, 
     return rows;
 }
 
-Curve CurrentAlongWire(const std::vector<std::vector<double>>& rows, CurrentX axis,
+Curve CurrentAlongWire(const engine::ResultRows& rows, CurrentX axis,
                        CurrentPart part, const std::string& wireText, const std::string& freqText) {
     Curve c;
     c.title = std::string(CurrentPartHead(part)) + ", w" + wireText + ", " + freqText + " MHz";
@@ -316,7 +293,7 @@ const char* FarQuantityHead(FarQuantity q) {
     return heads[static_cast<int>(q)];
 }
 
-double FarValue(const std::vector<double>& row, FarQuantity q) {
+double FarValue(engine::ResultRow row, FarQuantity q) {
     if (q == FarQuantity::EtotAbs)
         return std::hypot(row[2], row[4]);
     return row[2 + static_cast<std::size_t>(q)];
@@ -367,7 +344,7 @@ Curve FarFieldAgainstFrequency(const ResultData& data, FarQuantity q, double the
 
 // --- Near field ---
 
-double NearValue(const std::vector<double>& row, NearQuantity q) {
+double NearValue(engine::ResultRow row, NearQuantity q) {
     const std::size_t re = 3 + (q.magnetic ? 6 : 0) + 2 * static_cast<std::size_t>(q.component);
     return PartValue(row[re], row[re + 1], q.part);
 }
@@ -378,7 +355,7 @@ std::string NearTag(NearQuantity q) {
            axes[q.component] + ")";
 }
 
-std::array<std::vector<double>, 3> CoordinateLists(const std::vector<std::vector<double>>& rows) {
+std::array<std::vector<double>, 3> CoordinateLists(const engine::ResultRows& rows) {
     std::array<std::vector<double>, 3> lists;
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t a = 0; a < 3; ++a)

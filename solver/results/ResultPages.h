@@ -32,10 +32,10 @@ struct LoadOutcome {
 LoadOutcome LoadResultFile(const std::string& path, ResultKind kind, ResultData& out,
                            const Progress& progress);
 // The parse of LoadResultFile on a text in memory; progress counts on from
-// `done` up to done + the text's size.
-LoadOutcome ParseResultText(const std::string& text, ResultKind kind, ResultData& out,
+// `done` up to done + the text's size, told about every `tickBytes` bytes.
+LoadOutcome ParseResultText(std::string_view text, ResultKind kind, ResultData& out,
                             const Progress& progress = {}, std::uint64_t done = 0,
-                            std::size_t sliceBytes = 1 << 20);
+                            std::size_t tickBytes = 1 << 20);
 // The page's message for a status ("" for Loaded and Aborted); `action` is
 // "load", "list" or "plot".
 std::string LoadMessage(LoadStatus status, ResultKind kind, const char* action = "load");
@@ -68,8 +68,8 @@ const char* CurrentPartHead(CurrentPart part);
 // Distinct wire numbers above 0, ascending.
 std::vector<int> WireNumbers(const ResultData& data);
 // The rows of one wire in one block.
-std::vector<std::vector<double>> CurrentRows(const ResultData& data, int block, int wire);
-Curve CurrentAlongWire(const std::vector<std::vector<double>>& rows, CurrentX axis,
+engine::ResultRows CurrentRows(const ResultData& data, int block, int wire);
+Curve CurrentAlongWire(const engine::ResultRows& rows, CurrentX axis,
                        CurrentPart part, const std::string& wireText, const std::string& freqText);
 // Basis-function ids of the first block, in file order.
 std::vector<int> BasisIds(const ResultData& data);
@@ -81,7 +81,7 @@ Curve CurrentAgainstFrequency(const ResultData& data, int id, CurrentPart part, 
 // --- Far field ---
 enum class FarQuantity { EthetaAbs, EthetaArg, EphiAbs, EphiArg, Gain, Rcs, EtotAbs };
 const char* FarQuantityHead(FarQuantity q);
-double FarValue(const std::vector<double>& row, FarQuantity q);
+double FarValue(engine::ResultRow row, FarQuantity q);
 struct FarCuts {
     std::vector<double> theta, phi;
 };
@@ -99,11 +99,11 @@ struct NearQuantity {
     int component = 0; // 0 x, 1 y, 2 z
     CurrentPart part = CurrentPart::Abs;
 };
-double NearValue(const std::vector<double>& row, NearQuantity q);
+double NearValue(engine::ResultRow row, NearQuantity q);
 std::string NearTag(NearQuantity q); // "abs(Ex)"
 // Each axis' values entering when they exceed the largest so far (the first
 // row starts them).
-std::array<std::vector<double>, 3> CoordinateLists(const std::vector<std::vector<double>>& rows);
+std::array<std::vector<double>, 3> CoordinateLists(const engine::ResultRows& rows);
 Curve NearAgainstFrequency(const ResultData& data, NearQuantity q, double x0, double y0, double z0);
 // `axis` runs; the other two coordinates of `fixed` are held.
 Curve NearAlongLine(const ResultData& data, int block, NearQuantity q, int axis,

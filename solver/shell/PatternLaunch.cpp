@@ -52,7 +52,7 @@ void TMain::WirePatternPlot() {
 }
 
 void TMain::PlotRad3DClick() {
-    static const std::vector<std::vector<double>> none;
+    static const engine::ResultRows none;
     const auto& rows = ResultViewers ? ResultViewers->ListedFarField() : none;
     // Refused before the question: too few directions, or not the lattice.
     int thetas = 0, phis = 0;

@@ -2,6 +2,8 @@
 // The table of a result page: the listed rows of a loaded result file, each
 // cell's text made when the view asks for it, so that a block of a million
 // points costs no item per cell and a new list gives back the old one.
+#include "solver/engine/ResultFiles.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -9,7 +11,7 @@
 
 class ResultRowsModel : public QAbstractTableModel {
 public:
-    using Rows = std::vector<std::vector<double>>;
+    using Rows = engine::ResultRows;
 
     ResultRowsModel(const QStringList& titles, QObject* parent);
 

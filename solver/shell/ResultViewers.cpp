@@ -15,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +29,10 @@
 
 #include <QFontMetrics>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <malloc.h>
 #include <memory>
 
@@ -69,18 +71,39 @@ TReadProgress::TReadProgress(QWidget* parent) : Form(parent) {
     connect(AbortBtn, &QPushButton::clicked, this, [this] { Aborted = true; });
 }
 
-solres::Progress TReadProgress::Hook() {
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    return [this, timer](std::uint64_t done, std::uint64_t total) {
-        if (timer->elapsed() >= 30 || done == total) {
-            timer->restart();
-            ProgressBar1->setValue(total ? static_cast<int>(1000.0 * double(done) / double(total))
-                                         : 0);
-            QApplication::processEvents();
+solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
+                                          const solres::Progress& progress)>& load) {
+    // The load reads on a thread of its own; the window thread only moves
+    // the bar and passes "Abort" on, every 20 ms, so it answers all the while.
+    std::atomic<std::uint64_t> done{0}, total{0};
+    std::atomic<bool> stop{false};
+    Aborted = false;
+    ProgressBar1->setValue(0);
+    show();
+    auto reading = std::async(std::launch::async, [&] {
+        try {
+            return load([&](std::uint64_t d, std::uint64_t t) {
+                done = d;
+                total = t;
+                return !stop;
+            });
+        } catch (const std::exception& e) {
+            return solres::LoadOutcome{solres::LoadStatus::Unreadable, e.what()};
+        } catch (...) {
+            return solres::LoadOutcome{solres::LoadStatus::Unreadable, "read error"};
         }
-        return !Aborted;
-    };
+    });
+    do {
+        QCoreApplication::processEvents();
+        stop = Aborted;
+        const std::uint64_t d = done, t = total;
+        ProgressBar1->setValue(t ? static_cast<int>(1000.0 * double(d) / double(t)) : 0);
+    } while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    const solres::LoadOutcome outcome = reading.get();
+    hide();
+    return Aborted && outcome.status != solres::LoadStatus::Loaded
+               ? solres::LoadOutcome{solres::LoadStatus::Aborted, {}}
+               : outcome;
 }
 
 // --- TChoiceDialog ---
@@ -346,12 +369,17 @@ bool TResultViewers::Load(Page& page) {
     solres::LoadOutcome outcome;
     {
         forms::BusyCursor busy;
-        ReadProgress->Aborted = false;
-        ReadProgress->ProgressBar1->setValue(0);
-        ReadProgress->show();
-        QApplication::processEvents();
-        outcome = solres::LoadResultFile(path, page.kind, data, ReadProgress->Hook());
-        ReadProgress->hide();
+        outcome = ReadProgress->Run([&](const solres::Progress& progress) {
+            return solres::LoadResultFile(path, page.kind, data, progress);
+        });
+    }
+    if (outcome.status != solres::LoadStatus::Loaded) {
+        // What an aborted or refused load had read goes back to the system.
+        data = {};
+        malloc_trim(0);
+        // The field names what the page shows, not the file it refused.
+        if (!page.loadedPath.empty())
+            page.edit->setText(QString::fromStdString(page.loadedPath));
     }
     if (outcome.status == solres::LoadStatus::Aborted)
         return false;
@@ -391,7 +419,7 @@ std::string TResultViewers::FreqText(const Page& page) const {
     return page.freq->currentText().toStdString();
 }
 
-void TResultViewers::SetRows(Page& page, const std::vector<std::vector<double>>* rows,
+void TResultViewers::SetRows(Page& page, const engine::ResultRows* rows,
                              std::vector<std::size_t> fields) {
     auto* model = static_cast<ResultRowsModel*>(page.grid->model());
     page.listed = rows ? rows : &kNoRows;
@@ -728,7 +756,7 @@ solres::NearQuantity NearChoice(const TChoiceDialog* d) {
     return q;
 }
 
-void FillCoordinates(TChoiceDialog* d, const std::vector<std::vector<double>>& rows) {
+void FillCoordinates(TChoiceDialog* d, const engine::ResultRows& rows) {
     const auto lists = solres::CoordinateLists(rows);
     const char* names[] = {"combox", "comboy", "comboz"};
     for (std::size_t a = 0; a < 3; ++a) {

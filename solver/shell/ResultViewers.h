@@ -32,8 +32,11 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* AbortBtn = nullptr;
     bool Aborted = false;
-    // The load's progress hook: moves the bar at most every 30 ms.
-    solres::Progress Hook();
+    // Shows the box while `load` runs on a thread of its own, handing it a
+    // progress hook that the bar follows every 20 ms and that asks it to
+    // stop after "Abort" (the outcome is then Aborted, unless it was done).
+    solres::LoadOutcome
+    Run(const std::function<solres::LoadOutcome(const solres::Progress& progress)>& load);
 };
 
 // A choice dialog of drop-down lists, radio groups and check boxes, each
@@ -127,7 +130,7 @@ public:
     void plotnearoffreqClick();
     void plotnearofxClick();
     // The rows of the far-field block listed now.
-    const std::vector<std::vector<double>>& ListedFarField() const { return *pages_[1].listed; }
+    const engine::ResultRows& ListedFarField() const { return *pages_[1].listed; }
     void plotnear2dClick();
 
 private:
@@ -140,16 +143,16 @@ private:
         solres::ResultData data;
         std::string loadedPath;
         // The rows the grid lists: a block of `data`, or `chosen`.
-        const std::vector<std::vector<double>>* listed = &kNoRows;
-        std::vector<std::vector<double>> chosen;
+        const engine::ResultRows* listed = &kNoRows;
+        engine::ResultRows chosen;
     };
-    static inline const std::vector<std::vector<double>> kNoRows;
+    static inline const engine::ResultRows kNoRows;
     bool Load(Page& page);
     int ChosenBlock(const Page& page) const;
     std::string FreqText(const Page& page) const;
     // Lists `rows` (kept until the next list) in the page's grid, column c
     // showing field fields[c]; none with null.
-    void SetRows(Page& page, const std::vector<std::vector<double>>* rows,
+    void SetRows(Page& page, const engine::ResultRows* rows,
                  std::vector<std::size_t> fields = {});
     void Plot(const solres::Curve& curve, const char* chartTitle, const char* bottomTitle,
               const QString& leftTitle = {});

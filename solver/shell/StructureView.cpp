@@ -383,10 +383,11 @@ bool TView3D::LoadCurrents() {
         return false;
     CurrentFile file;
     std::string message;
+    const StructureCount structure = CountStructure(*p, '.');
     {
         forms::BusyCursor busy;
         if (ScanCurrentFile(CurrentFileName ? CurrentFileName() : std::string(), file, message))
-            message = CheckCurrentsMatch(file, CountStructure(*p, '.'));
+            message = CheckCurrentsMatch(file, structure);
     }
     if (!message.empty()) {
         forms::MessageBox(message, "Error", forms::Icon::Warning);
@@ -409,7 +410,7 @@ bool TView3D::LoadCurrents() {
     double low, high;
     {
         forms::BusyCursor busy;
-        TakeCurrentBlock(file, block, Currents.values, low, high);
+        TakeCurrentBlock(file, block, structure, Currents.values, low, high);
     }
     CurrentDataMin = low;
     CurrentDataMax = high;

@@ -22,6 +22,9 @@ struct CurrentFile {
     std::vector<std::string> entries; // each block's value / 10^6, shortest text
     long long maxN = -1;
     long long maxWire = 0;
+    // The largest n of the blocks of the first block's number of lines; the
+    // others (a sweep of basis counts) are placed wire by wire.
+    long long maxNumbered = -1;
 };
 
 // Reads and scans the file's text; the message when it cannot be used (a
@@ -33,6 +36,7 @@ bool ScanCurrentFile(const std::string& path, CurrentFile& out, std::string& mes
 struct StructureCount {
     int wires = 0;        // filled rows
     long long points = 0; // sum of N + 2 over the wires whose basis count reads
+    std::vector<long long> basis; // N of each filled row, -1 where it does not read
 };
 StructureCount CountStructure(const SolverProject& project, char mark);
 
@@ -49,9 +53,15 @@ struct CurrentDisplay {
     bool Active() const { return max > min; }
 };
 
-// Block `index` of a checked file: `values` sized maxN + 1, the data range
-// of the block in `min` and `max` (1e99 and 0 when it holds no point).
-void TakeCurrentBlock(const CurrentFile& file, std::size_t index, std::vector<double>& values,
-                      double& min, double& max);
+// Block `index` of a checked file: `values` by point number, the data range
+// of the block in `min` and `max` (1e99 and 0 when it holds no point). A
+// block of the first block's number of lines is taken by its numbers n
+// (`values` sized maxNumbered + 1); one of other basis counts (a sweep's) is
+// placed on the wires of `structure` as they are drawn: each segment takes
+// the block's magnitude at its place along the wire, interpolated between
+// the block's points (`values` sized to the structure's points).
+void TakeCurrentBlock(const CurrentFile& file, std::size_t index,
+                      const StructureCount& structure, std::vector<double>& values, double& min,
+                      double& max);
 
 } // namespace quill

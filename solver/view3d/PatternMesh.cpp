@@ -38,7 +38,7 @@ PatternMesh MeshFromAmplitudes(const std::vector<double>& thetas, const std::vec
     return m;
 }
 
-std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, int& thetaCount,
+std::string CheckPatternLattice(const engine::ResultRows& rows, int& thetaCount,
                                 int& phiCount) {
     thetaCount = phiCount = 0;
     if (rows.empty())
@@ -81,7 +81,7 @@ std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, in
     return {};
 }
 
-bool PatternFromFarField(const std::vector<std::vector<double>>& rows, PatternAmplitude amplitude,
+bool PatternFromFarField(const engine::ResultRows& rows, PatternAmplitude amplitude,
                          PatternMesh& out, std::string& message) {
     int nt = 0, np = 0;
     message = CheckPatternLattice(rows, nt, np);

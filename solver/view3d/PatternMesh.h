@@ -2,6 +2,7 @@
 // The far-field surface of the pattern view: the mesh of points r(theta, phi)
 // in their directions, its extent, and the display list of one paint.
 #include "platform/view3d/Scene.h"
+#include "solver/engine/ResultFiles.h"
 
 #include <string>
 #include <vector>
@@ -46,11 +47,11 @@ inline constexpr const char* kNotAPatternLattice =
 // or phi values (a cut: the message names the range it needs), or rows that
 // are not the full lattice in the engine's order (theta outer, phi inner,
 // both ascending).
-std::string CheckPatternLattice(const std::vector<std::vector<double>>& rows, int& thetaCount,
+std::string CheckPatternLattice(const engine::ResultRows& rows, int& thetaCount,
                                 int& phiCount);
 // The rows as a closed surface of the chosen amplitude (gain as a power
 // ratio); false with the message and `out` unchanged.
-bool PatternFromFarField(const std::vector<std::vector<double>>& rows, PatternAmplitude amplitude,
+bool PatternFromFarField(const engine::ResultRows& rows, PatternAmplitude amplitude,
                          PatternMesh& out, std::string& message);
 
 struct PatternStyle {

@@ -2,7 +2,11 @@
 // at three frequencies under a comma-decimal locale, a sweep, and the reader.
 #include "SimulSupport.h"
 
+#include "platform/base/Numbers.h"
+
 #include <clocale>
+#include <cstring>
+#include <optional>
 
 namespace enginetest {
 namespace {
@@ -208,6 +212,53 @@ TEST(ResultReader, AcceptsTheLayoutsAndRefusesBrokenOnes) {
             EXPECT_FALSE(error.empty()) << c.name;
         }
     }
+}
+
+// A field reads as base::ParseDouble reads it alone, to the bit, or is
+// refused where ParseDouble refuses it: the reader's own path for plain
+// numbers must not widen or narrow the rules.
+TEST(ResultReader, NumbersReadAsTheLocaleFreeRulesReadThem) {
+    const char* const fields[] = {
+        "1.5", "1,5", "+1.5", "-1.5", "+-1", "-+1", "++1", "--1", "inf", "-inf", "+inf",
+        "Inf", "nan", "NaN", "-nan", "infinity", "1e400", "-1e400", "1e-400", "-1e-400",
+        "0x10", "0x1p3", ".5", "5.", "-.5", "+.5", "-.", ".", "-", "+", "1e", "1e+", "1e-",
+        "e5", ".e5", "1e5.", "1.2.3", "1E5", "1e+05", "1E-05", "00012", "-0", "0.0",
+        "1.7976931348623157e308", "1.7976931348623159e308", "1.797693134862316e308",
+        "4.9e-324", "2.4e-324", "2.5e-324", "1d5", "1_000", "1e5e5", "1.5f", "0.1e-0",
+        "123456789012345678901234567890", "0.30000000000000004", "9007199254740993",
+        "1\r5", "1.5\x01", "0.000123", "0.0", "007", "-0e5", "0e5000", "1e0005", "1e00005",
+        "999999999999999", "9999999999999999", "1.0000000000000001", "123456789012345e-22",
+        "123456789012345e22", "1e23", "1e-23", "0.1e-22", "2.2250738585072011e-308"};
+    // Digits far beyond the point, brought back by the exponent.
+    const std::string zeros = "0." + std::string(1000, '0') + "1e1000";
+    std::vector<std::string> all(std::begin(fields), std::end(fields));
+    all.push_back(zeros);
+    for (const std::string& f : all) {
+        const std::string text = std::string(engine::CurrentHeader) +
+                                 "\n-1 -1 1 0 0 0 0 0 0\n0 1 0 0 0 " + f + " 0 0 0\n";
+        engine::ResultData data;
+        std::string error;
+        const std::optional<double> want = base::ParseDouble(f);
+        if (f == zeros)
+            ASSERT_EQ(want, 0.1);
+        const bool read = engine::ReadResultText(text, ResultKind::Current, data, error);
+        ASSERT_EQ(read, want.has_value()) << f << ": " << error;
+        if (read) {
+            const double got = data.blocks[0].rows[0][5];
+            EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << f << " read as " << got;
+        } else {
+            EXPECT_EQ(error, "Line 3: not a number") << f;
+        }
+    }
+    // The rules themselves, as the writers rely on them.
+    const struct {
+        const char* field;
+        std::optional<double> value;
+    } rules[] = {{"1,5", {}},        {"+1.5", 1.5}, {"inf", {}},          {"nan", {}},
+                 {"1e400", {}},      {"1e-400", 0}, {"5.", 5},            {".5", 0.5},
+                 {"-0", -0.0},       {"+-1", {}},   {"4.9e-324", 4.9e-324}};
+    for (const auto& r : rules)
+        EXPECT_EQ(base::ParseDouble(r.field), r.value) << r.field;
 }
 
 } // namespace

@@ -688,7 +688,7 @@ TEST_F(SimulationRun, NearFieldPoints) {
     in.ystart = in.ystop = in.zstart = in.zstop = 2;
     in.NearUnit = 100;
     ASSERT_EQ(Run(in).status, RunStatus::Completed);
-    const std::vector<std::vector<double>> rows =
+    const engine::ResultRows rows =
         Read(in.nearfieldfile, ResultKind::NearField).blocks[0].rows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][0], 0.005);

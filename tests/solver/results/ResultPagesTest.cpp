@@ -102,8 +102,8 @@ TEST_F(ResultPages, ACutFileNamesItsLastLine) {
 }
 
 // A file cut at a line end inside its last block, or one whose block lists
-// other wires or directions, is refused naming the block, also when parsed in
-// slices; a header cut short names its line.
+// other wires, directions or near-field points, is refused naming the block,
+// also when parsed in slices; a header cut short names its line.
 TEST_F(ResultPages, BlocksUnlikeTheFirstAreRefused) {
     std::string current = "n wire x y z re im abs arg\n";
     for (int b = 0; b < 15; ++b) {
@@ -120,6 +120,17 @@ TEST_F(ResultPages, BlocksUnlikeTheFirstAreRefused) {
                 far += std::to_string(theta) + " " +
                        std::to_string(b == 1 && theta == 90 ? phi + 1 : phi) + " 1 0 1 0 0 0\n";
     }
+    // Near fields: 8 points a block; one cut after its first point, one whose
+    // second block moves a point.
+    std::string near = std::string(engine::NearFieldHeader) + "\n";
+    for (int b = 0; b < 14; ++b) {
+        near += engine::BlockMarker(ResultKind::NearField, 2e8 + 1e7 * b, 6);
+        for (int k = 0; k < (b == 13 ? 1 : 8); ++k)
+            near += std::to_string(k % 2) + " " + std::to_string(k / 2 % 2) + " " +
+                    std::to_string(k / 4) + " 1 0 0 0 0 0 0 0 0 0 0 0\n";
+    }
+    std::string moved = near.substr(0, near.find("-1 -1 2.2e+08"));
+    moved.replace(moved.rfind("\n1 1 1 1 0 ") + 1, 5, "1 1 2");
     const struct {
         std::string text;
         ResultKind kind;
@@ -128,6 +139,10 @@ TEST_F(ResultPages, BlocksUnlikeTheFirstAreRefused) {
     } cases[] = {
         {current, ResultKind::Current, LoadStatus::Unreadable,
          "Block 15 (frequency 1.5e+09 Hz): 22 current lines, 83 in the first block"},
+        {near, ResultKind::NearField, LoadStatus::Unreadable,
+         "Block 14 (frequency 3.3e+08 Hz): 1 point lines, 8 in the first block"},
+        {moved, ResultKind::NearField, LoadStatus::Unreadable,
+         "Block 2 (frequency 2.1e+08 Hz): the points differ from the first block's"},
         {far, ResultKind::FarField, LoadStatus::Unreadable,
          "Block 2 (frequency 2e+08 Hz): the directions differ from the first block's"},
         {"Theta Phi EThetaAmp EThe", ResultKind::FarField, LoadStatus::WrongHeader,

@@ -20,12 +20,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -246,6 +251,39 @@ TEST(ResultViewers, SParametersFromTheUtilitiesMenu) {
     w.PlotSparam->close();
 }
 
+namespace {
+
+// The blocks of a current file read field by field, as the reference.
+struct FileBlocks {
+    std::vector<double> markers;
+    std::vector<std::vector<std::vector<double>>> rows;
+    bool wellFormed = true; // every line nine numbers, a marker first
+};
+FileBlocks ReadBlocks(const std::filesystem::path& path) {
+    FileBlocks f;
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (std::string t; fields >> t;)
+            row.push_back(base::ParseDouble(t).value_or(NAN));
+        f.wellFormed = f.wellFormed && row.size() == 9 && std::isfinite(row[0]);
+        if (f.wellFormed && row[0] == -1 && row[1] == -1) {
+            f.markers.push_back(row[2]);
+            f.rows.emplace_back();
+        } else if (f.wellFormed && !f.rows.empty()) {
+            f.rows.back().push_back(row);
+        } else {
+            f.wellFormed = false;
+        }
+    }
+    return f;
+}
+
+} // namespace
+
 // A three-point length sweep of the example dipole (dL 0.1 m) writes the
 // blocks 0, 0.1 and 0.2 (listed in MHz); each list item shows its own block, row for row as
 // the test splits the file's lines itself.
@@ -262,25 +300,10 @@ TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
     sweep.dlengtht->setText("0.1");
     sweep.ExecuteBtnClick();
 
-    std::ifstream in(dir / "dip.current.dat");
-    std::string line;
-    ASSERT_TRUE(std::getline(in, line));
-    std::vector<double> markers;
-    std::vector<std::vector<std::vector<double>>> blocks;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::vector<double> row;
-        for (std::string f; fields >> f;)
-            row.push_back(base::ParseDouble(f).value_or(NAN));
-        ASSERT_EQ(row.size(), 9u) << line;
-        if (row[0] == -1 && row[1] == -1) {
-            markers.push_back(row[2]);
-            blocks.emplace_back();
-        } else {
-            ASSERT_FALSE(blocks.empty());
-            blocks.back().push_back(row);
-        }
-    }
+    const FileBlocks file = ReadBlocks(dir / "dip.current.dat");
+    ASSERT_TRUE(file.wellFormed);
+    const std::vector<double>& markers = file.markers;
+    const auto& blocks = file.rows;
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[0], 0);
     EXPECT_DOUBLE_EQ(markers[1], 0.1);
@@ -308,6 +331,105 @@ TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
                 EXPECT_EQ(base::ParseDouble(Cell(w, "currentgrid", r, c).toStdString()), shown[c])
                     << "item " << k << " row " << r << " column " << c;
         }
+    }
+}
+
+// The current files of a sweep of the basis count, of a sweep of the length
+// and of a frequency run, each written by the program through its own
+// dialog: "Load data" takes each whole, every block lists its own lines,
+// "Plot I(x)" draws them and "Plot I(f)" draws basis function 0 against the
+// sweep's values or the frequencies. The basis-count sweep's blocks hold 83,
+// 85 and 87 lines (the dipole's 81 basis functions and 2 more a step).
+TEST(ResultViewers, SweepFilesLoadListAndPlotBlockByBlock) {
+    const struct {
+        const char* what;
+        const char *kind, *step, *by; // the sweep's kind and its step; none for a run
+        std::vector<std::size_t> lines; // of each block
+    } cases[] = {
+        {"basis-count sweep", "sweepnobas", "dnobast", "2", {83, 85, 87}},
+        {"length sweep", "sweeplength", "dlengtht", "0.1", {83, 83, 83}},
+        {"frequency run", nullptr, "stopfreq", "300", {83, 83, 83}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        quill::SolverSettings settings;
+        settings.Projectfolder = dir.path().string();
+        settings.Showsummary = settings.Showtime = false;
+        TMain w(settings);
+        OpenExample(w, dir.path());
+        const auto type = [](QLineEdit& field, const char* text) {
+            field.setText(text);
+            emit field.textEdited(text);
+        };
+        if (c.kind) {
+            TSweepParam& sweep = *w.SweepParam;
+            forms::Click(sweep, c.kind);
+            type(*sweep.nostepst, "3");
+            type(forms::Find<QLineEdit>(sweep, c.step), c.by);
+            forms::Click(sweep, "ExecuteBtn");
+        } else {
+            type(*w.Field(c.step), c.by);
+            type(*w.Field("nofreq"), "3");
+            StartSimulation(w);
+        }
+        const FileBlocks file = ReadBlocks(dir / "dip.current.dat");
+        ASSERT_TRUE(file.wellFormed);
+        ASSERT_EQ(file.rows.size(), c.lines.size());
+        for (std::size_t k = 0; k < c.lines.size(); ++k)
+            ASSERT_EQ(file.rows[k].size(), c.lines[k]) << k;
+
+        w.show();
+        w.ShowPage(9);
+        w.findChild<QLineEdit*>("rescurrentfile")
+            ->setText(QString::fromStdString((dir / "dip.current.dat").string()));
+        forms::Click(w, "loadcurrentfile");
+        auto* freq = w.findChild<QComboBox*>("combocurrfreq");
+        ASSERT_EQ(freq->count(), 3);
+        auto* grid = w.findChild<QTableView*>("currentgrid")->model();
+        for (int k = 0; k < 3; ++k) {
+            freq->setCurrentIndex(k);
+            const auto& rows = file.rows[std::size_t(k)];
+            ASSERT_EQ(grid->rowCount(), int(rows.size())) << k;
+            for (int r : {0, int(rows.size()) / 2, int(rows.size()) - 1}) {
+                EXPECT_EQ(base::ParseDouble(Cell(w, "currentgrid", r, 0).toStdString()),
+                          rows[std::size_t(r)][0]);
+                EXPECT_EQ(base::ParseDouble(Cell(w, "currentgrid", r, 6).toStdString()),
+                          rows[std::size_t(r)][7]);
+            }
+            forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
+                forms::Click(f, "basid");
+                forms::Click(f, "abs");
+                forms::Click(f, "OKBtn");
+            });
+            forms::Click(w, "plotcurrent");
+            ASSERT_NE(w.VisaGraf, nullptr);
+            const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
+            ASSERT_EQ(s->Count(), int(rows.size())) << k;
+            for (int r = 0; r < s->Count(); ++r) {
+                EXPECT_EQ(s->X(r), rows[std::size_t(r)][0]);
+                EXPECT_EQ(s->Y(r), rows[std::size_t(r)][7]);
+            }
+            w.VisaGraf->close();
+        }
+        forms::CurrentScript().ExpectForm("PlotSelection", [](forms::Form& f) {
+            forms::Find<QComboBox>(f, "plotid").setCurrentIndex(0);
+            forms::Click(f, "abs");
+            forms::Click(f, "OKBtn");
+        });
+        forms::Click(w, "plotif");
+        const auto* s = w.VisaGraf->Chart1->SeriesAt(0);
+        EXPECT_EQ(s->title, "abs, bas. id. 0");
+        ASSERT_EQ(s->Count(), 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(s->X(k), file.markers[std::size_t(k)]);
+            EXPECT_EQ(s->Y(k), file.rows[std::size_t(k)][0][7]);
+        }
+        if (std::string(c.what) == "basis-count sweep")
+            EXPECT_TRUE(w.grab().save(QString::fromStdString(
+                (std::filesystem::path(::testing::TempDir()) / "basis_sweep_page.png").string())));
+        w.VisaGraf->close();
+        w.close();
     }
 }
 
@@ -357,20 +479,21 @@ TEST(ResultViewers, LoadDataRefusesCutFilesNamingFileAndBlock) {
     const struct {
         const char* what;
         int page;
-        const char *browse, *load, *list;
+        const char *browse, *load, *list, *edit;
         std::string whole, cut;
         int blocks;
         std::string message; // <file> for the cut file's path
     } cases[] = {
         {"block 15 with 22 of its 83 lines", 9, "browserescurrent", "loadcurrentfile",
-         "combocurrfreq", current, Lines(current, 1 + 14 * 84 + 1 + 22), 15,
+         "combocurrfreq", "rescurrentfile", current, Lines(current, 1 + 14 * 84 + 1 + 22), 15,
          "Error reading current data file\n\"<file>\": Block 15 (frequency 1.5e+09 Hz): 22 current "
          "lines, 83 in the first block"},
         {"the last block with 1000 of its 3751 lines", 10, "browseresfarfield", "loadfarfieldfile",
-         "combofarfieldfreq", far, Lines(far, 1 + 2 * 3752 + 1 + 1000), 3,
+         "combofarfieldfreq", "resfarfieldfile", far, Lines(far, 1 + 2 * 3752 + 1 + 1000), 3,
          "Error reading far-field data file\n\"<file>\": Block 3 (frequency 3e+08 Hz): 1000 "
          "direction lines, 3751 in the first block"},
-        {"inside the header", 10, "browseresfarfield", "loadfarfieldfile", "combofarfieldfreq", far,
+        {"inside the header", 10, "browseresfarfield", "loadfarfieldfile", "combofarfieldfreq",
+         "resfarfieldfile", far,
          far.substr(0, 20), 3,
          "The specified file is not a far-field data file\n\"<file>\": Line 1: the file was cut "
          "inside this line"},
@@ -399,8 +522,102 @@ TEST(ResultViewers, LoadDataRefusesCutFilesNamingFileAndBlock) {
         forms::Click(w, c.load);
         EXPECT_EQ(list->count(), c.blocks);
         EXPECT_TRUE(list->isVisible());
+        // The field names the file the page shows, not the one it refused.
+        EXPECT_EQ(w.findChild<QLineEdit*>(c.edit)->text().toStdString(), good);
         w.close();
     }
+}
+
+// A near-field file of 21 frequencies that the program wrote, kept to its
+// first 120 lines (a line end inside block 14, which then holds 1 of its 8
+// points): "Load data" refuses it naming the file and the block, and the page
+// keeps, and names, the file it had loaded.
+TEST(ResultViewers, NearFieldFileCutInsideABlockIsRefused) {
+    TempDir dir;
+    quill::SolverSettings settings;
+    settings.Projectfolder = dir.path().string();
+    settings.Showsummary = settings.Showtime = false;
+    TMain w(settings);
+    OpenExample(w, dir.path());
+    quill::ProjectOptions& o = w.Session.project.options;
+    o.compnearfield = true;
+    o.xstart = o.ystart = o.zstart = "-0.1";
+    o.xstop = o.ystop = o.zstop = "0.1";
+    o.xstep = o.ystep = o.zstep = "0.2";
+    w.LoadControls();
+    StartSimulation(w);
+    const std::string whole = (dir / "dip.nearfield.dat").string();
+    std::ifstream in(whole);
+    std::string text, line;
+    for (int n = 0; n < 120 && std::getline(in, line); ++n)
+        text += line + "\n";
+    const std::string cut = Write(dir, "cut.nearfield.dat", text);
+
+    w.show();
+    w.ShowPage(11);
+    auto* edit = w.findChild<QLineEdit*>("resnearfieldfile");
+    auto* freq = w.findChild<QComboBox*>("combonearfreq");
+    edit->setText(QString::fromStdString(whole));
+    forms::Click(w, "loadresnearfield");
+    ASSERT_EQ(freq->count(), 21);
+    edit->setText(QString::fromStdString(cut));
+    forms::CurrentScript().ExpectMessage().WithCaption("Error").WithText(QString::fromStdString(
+        "Error reading near-field data file\n\"" + cut +
+        "\": Block 14 (frequency 3.3e+08 Hz): 1 point lines, 8 in the first block"));
+    forms::Click(w, "loadresnearfield");
+    EXPECT_EQ(freq->count(), 21);
+    EXPECT_EQ(edit->text().toStdString(), whole);
+
+    // E(f) still offers the whole file's points and draws all 21 frequencies.
+    freq->setCurrentIndex(20);
+    forms::CurrentScript().ExpectForm("PlotNearFreqSelection", [](forms::Form& f) {
+        for (const char* axis : {"combox", "comboy", "comboz"})
+            EXPECT_EQ(forms::Find<QComboBox>(f, axis).count(), 2) << axis;
+        forms::Click(f, "OKBtn");
+    });
+    forms::Click(w, "plotnearoffreq");
+    ASSERT_NE(w.VisaGraf, nullptr);
+    EXPECT_EQ(w.VisaGraf->Chart1->SeriesAt(0)->Count(), 21);
+    w.VisaGraf->close();
+}
+
+// While a load runs on its own thread the window thread answers: the box
+// shows, its bar follows the load, and "Abort" pressed in it reaches the load,
+// which ends Aborted; a load that ends by itself gives its own outcome.
+TEST(ResultViewers, ReadProgressAnswersWhileTheLoadRuns) {
+    quill::SolverSettings settings;
+    TMain w(settings);
+    w.show();
+    TReadProgress& box = *w.ResultViewers->ReadProgress;
+    int seenValue = -1;
+    // Pressed once the box shows the half the load reported.
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (box.isVisible() && box.ProgressBar1->value() == 500) {
+            seenValue = box.ProgressBar1->value();
+            press.stop();
+            forms::Click(box, "AbortBtn");
+        }
+    });
+    press.start(5);
+    const solres::LoadOutcome outcome = box.Run([](const solres::Progress& progress) {
+        // Reports half the work until it is asked to stop (or gives up,
+        // loaded, after a minute).
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < giveUp)
+            if (!progress(1, 2))
+                return solres::LoadOutcome{solres::LoadStatus::Aborted, {}};
+        return solres::LoadOutcome{solres::LoadStatus::Loaded, {}};
+    });
+    EXPECT_EQ(outcome.status, solres::LoadStatus::Aborted);
+    EXPECT_EQ(seenValue, 500);
+    EXPECT_FALSE(box.isVisible());
+
+    const solres::LoadOutcome own = box.Run([](const solres::Progress& progress) {
+        progress(2, 2);
+        return solres::LoadOutcome{solres::LoadStatus::Empty, {}};
+    });
+    EXPECT_EQ(own.status, solres::LoadStatus::Empty);
 }
 
 namespace {
@@ -444,7 +661,11 @@ TEST(ResultViewers, ReloadingALargeNearFieldGivesBackTheOldOne) {
     for (int k = 0; k < 3; ++k)
         forms::Click(w, "loadresnearfield");
     const long fourTimes = ResidentKB();
-    EXPECT_LT(fourTimes - once, (once - before) / 4)
+    // Measured against the numbers one load holds (800 x 500 rows of 15):
+    // the first load may take memory the heap had already, so what it adds
+    // to the process can be far less than that.
+    const long dataKB = 800L * 500 * 15 * 8 / 1024;
+    EXPECT_LT(fourTimes - once, dataKB / 4)
         << before << " kB before, " << once << " kB after one load, " << fourTimes
-        << " kB after four";
+        << " kB after four, " << dataKB << " kB of numbers a load";
 }

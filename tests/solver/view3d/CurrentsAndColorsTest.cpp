@@ -1,6 +1,7 @@
 // Current colouring from a hand-written current file, the colour index, the
 // colour-map file and the radiation-pattern mesh.
 #include "platform/base/Files.h"
+#include "platform/base/Numbers.h"
 #include "platform/view3d/Projection.h"
 #include "solver/view3d/ColorMap.h"
 #include "solver/view3d/CurrentFile.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -83,7 +85,7 @@ TEST(SolverViewCurrents, BlockTakenByIndexColoursEverySegment) {
 
     quill::CurrentDisplay d;
     d.colors = kDefault;
-    quill::TakeCurrentBlock(file, 1, d.values, d.min, d.max); // 2 MHz
+    quill::TakeCurrentBlock(file, 1, count, d.values, d.min, d.max); // 2 MHz
     EXPECT_EQ(d.min, 0.25);
     EXPECT_EQ(d.max, 2);
     quill::StructureStyle s;
@@ -103,7 +105,7 @@ TEST(SolverViewCurrents, BlockTakenByIndexColoursEverySegment) {
 
     // A sweep's markers 0.001, 0.002, 0.003: the third entry, the third block.
     ASSERT_TRUE(quill::ScanCurrentText(CurrentText({0.001, 0.002, 0.003}), file, message));
-    quill::TakeCurrentBlock(file, 2, d.values, d.min, d.max);
+    quill::TakeCurrentBlock(file, 2, count, d.values, d.min, d.max);
     EXPECT_EQ(d.max, 3);
 
     // Wires added since the load are drawn plain.
@@ -146,27 +148,34 @@ TEST(SolverViewCurrents, FilesThatCannotBeShown) {
          quill::kCurrentReadError}};
     for (const auto& b : bad) {
         EXPECT_FALSE(quill::ScanCurrentText(b.text, file, message)) << b.text;
-        EXPECT_EQ(message, b.message) << b.text;
+        // The message, then the reader's reason on a line of its own.
+        EXPECT_EQ(message.substr(0, message.find('\n')), b.message) << b.text;
+        EXPECT_GT(message.size(), std::strlen(b.message) + 1) << b.text;
     }
     EXPECT_FALSE(quill::ScanCurrentFile("/nonexistent/current.txt", file, message));
     EXPECT_EQ(message, quill::kCurrentFileMissing);
 }
 
 // A file cut at a line end inside its last block, or whose block names other
-// wires, is refused naming the file and the block, not coloured in part.
+// wires, is refused naming the file and the block, not coloured in part; one
+// cut inside a number or inside its header names the file and the line.
 TEST(SolverViewCurrents, BlocksUnlikeTheFirstAreNamed) {
     TempDir dir;
     const std::string whole = CurrentText({1e6, 2e6, 3e6});
     std::string otherWire = whole;
     otherWire.replace(otherWire.rfind(" 2 0 0 0 "), 3, " 1 ");
+    const std::string read = std::string(quill::kCurrentReadError) + "\n";
     const struct {
         std::string text;
-        const char* reason;
+        std::string message;
     } cases[] = {
         {whole.substr(0, whole.size() - 3 * PointRow(7, 2, 3).size()),
-         "Block 3 of \"{}\" (frequency 3e+06 Hz): 5 current lines, 8 in the first block"},
+         read + "Block 3 of \"{}\" (frequency 3e+06 Hz): 5 current lines, 8 in the first block"},
         {otherWire,
-         "Block 3 of \"{}\" (frequency 3e+06 Hz): the wires differ from the first block's"},
+         read + "Block 3 of \"{}\" (frequency 3e+06 Hz): the wires differ from the first block's"},
+        {whole.substr(0, whole.size() - 4), read + "\"{}\": Line 28: " + engine::kCutLine},
+        {whole.substr(0, 9), std::string(quill::kCurrentHeaderWrong) + "\n\"{}\": Line 1: " +
+                                 engine::kCutLine},
     };
     for (const auto& c : cases) {
         const std::string path = (dir / "cut.current.dat").string();
@@ -174,9 +183,74 @@ TEST(SolverViewCurrents, BlocksUnlikeTheFirstAreNamed) {
         quill::CurrentFile file;
         std::string message;
         EXPECT_FALSE(quill::ScanCurrentFile(path, file, message));
-        std::string reason = c.reason;
-        reason.replace(reason.find("{}"), 2, path);
-        EXPECT_EQ(message, std::string(quill::kCurrentReadError) + "\n" + reason);
+        std::string want = c.message;
+        want.replace(want.find("{}"), 2, path);
+        EXPECT_EQ(message, want);
+    }
+}
+
+namespace {
+
+// The N + 2 lines of a wire from (0, y, 0) to (0, y, 1), numbered from `first`,
+// with |I| = a + b t at the fraction t along it.
+std::string WireLines(int first, int wire, int basis, double y, double a, double b) {
+    std::string text;
+    for (int i = 0; i < basis + 2; ++i) {
+        const double t = double(i) / (basis + 1), abs = a + b * t;
+        text += std::to_string(first + i) + " " + std::to_string(wire) + " 0 " +
+                base::FormatShortest(y) + " " + base::FormatShortest(t) + " " +
+                base::FormatShortest(abs) + " 0 " + base::FormatShortest(abs) + " 0\n";
+    }
+    return text;
+}
+
+// A sweep of the basis count of wire 1 (3, then 5 and 7 basis functions) on
+// the two wires of TwoWires, the currents linear along each wire.
+std::string BasisSweep() {
+    std::string text = std::string(engine::CurrentHeader) + "\n";
+    for (int step = 0; step < 3; ++step) {
+        const int basis = 3 + 2 * step;
+        text += engine::BlockMarker(engine::ResultKind::Current, 2 * step, 6);
+        text += WireLines(0, 1, basis, 0, 1, 2) + WireLines(basis + 2, 2, 1, 1, 4, -1);
+    }
+    return text;
+}
+
+} // namespace
+
+// A sweep of basis counts writes each block with its own lines per wire: it
+// is read whole, and a block of other counts is placed wire by wire on the
+// structure as drawn (currents linear along the wires: exact at every segment).
+TEST(SolverViewCurrents, BasisSweepBlocksArePlacedWireByWire) {
+    quill::CurrentFile file;
+    std::string message;
+    ASSERT_TRUE(quill::ScanCurrentText(BasisSweep(), file, message)) << message;
+    EXPECT_EQ(file.entries, (std::vector<std::string>{"0", "2e-06", "4e-06"}));
+    const quill::StructureCount count = quill::CountStructure(TwoWires(), '.');
+    EXPECT_EQ(quill::CheckCurrentsMatch(file, count), "");
+    for (std::size_t block = 0; block < 3; ++block) {
+        SCOPED_TRACE(block);
+        std::vector<double> values;
+        double low = 0, high = 0;
+        quill::TakeCurrentBlock(file, block, count, values, low, high);
+        ASSERT_EQ(values.size(), 8u);
+        // Wire 1 (3 basis functions): 1 + 2 k / 4; wire 2 (1): 4 - k / 2.
+        for (int k = 0; k < 5; ++k)
+            EXPECT_DOUBLE_EQ(values[std::size_t(k)], 1 + 2.0 * k / 4) << k;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(values[std::size_t(5 + k)], 4 - k / 2.0) << k;
+        EXPECT_EQ(low, 1);
+        EXPECT_EQ(high, 4);
+    }
+
+    // Cut inside the last block's first wire, or at the line end after it,
+    // the file is refused: its wires are not whole.
+    const std::string whole = BasisSweep();
+    const std::size_t last = whole.rfind("-1 -1");
+    const std::size_t wire2 = whole.find(" 2 0 1 0 ", last);
+    for (const std::size_t end : {whole.find('\n', last + 60) + 1, whole.rfind('\n', wire2) + 1}) {
+        EXPECT_FALSE(quill::ScanCurrentText(whole.substr(0, end), file, message));
+        EXPECT_NE(message.find("Block 3 (frequency 4 Hz): "), std::string::npos) << message;
     }
 }
 

@@ -135,9 +135,13 @@ TEST(SolverPatternLaunch, DisturbedLatticesAreReadOnlyWhenWhole) {
         case 1:
             rows.erase(rows.begin() + next(std::uint32_t(rows.size())));
             break;
-        case 2:
-            rows[next(std::uint32_t(rows.size()))].resize(next(8));
+        case 2: {
+            // The rows of a block are all of one width.
+            const std::size_t width = next(8);
+            for (auto& row : rows)
+                row.resize(width);
             break;
+        }
         default:
             break;
         }

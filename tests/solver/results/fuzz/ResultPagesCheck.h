@@ -23,9 +23,11 @@ inline bool ResultPagesHoldTogether(const uint8_t* data, size_t size) {
     const engine::BlockLayout* layout = engine::LayoutOf(kind);
     const bool read = engine::ReadResultText(text, kind, d, error) && !d.blocks.empty() &&
                       (!layout || engine::CheckBlocks({}, d.blocks, *layout).empty());
-    // Parsed in small slices the text gives the whole-text reader's blocks.
+    // Parsed as the page does, told the progress every 16 bytes, the text
+    // gives the whole-text reader's blocks.
     ResultData sliced;
-    const auto outcome = ParseResultText(std::string(text), kind, sliced, {}, 0, 16);
+    const auto outcome = ParseResultText(
+        text, kind, sliced, [](std::uint64_t, std::uint64_t) { return true; }, 0, 16);
     if ((outcome.status == LoadStatus::Loaded) != read)
         return false;
     if (!read)

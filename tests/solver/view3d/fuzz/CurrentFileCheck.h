@@ -2,7 +2,8 @@
 // The structure view's current-file reader's fuzz check, shared with the seed
 // replay: a refused text leaves the file read before as it was and says why;
 // an accepted one has an entry for each block, every block repeating the
-// first's wires, and its largest point and wire numbers bound every row's.
+// first's wires (whole, in a sweep of basis counts), and its largest point and
+// wire numbers bound every row's.
 #include "solver/view3d/CurrentFile.h"
 
 #include <string>
@@ -21,7 +22,7 @@ inline std::string Check(std::string_view bytes) {
     const auto& blocks = file.data.blocks;
     if (file.entries.size() != blocks.size())
         return "entries and blocks differ in number";
-    if (!engine::CheckBlocks({}, blocks, engine::kCurrentBlocks).empty())
+    if (!engine::CheckBlocks({}, blocks, *engine::LayoutOf(engine::ResultKind::Current)).empty())
         return "a block unlike the first was taken";
     for (const auto& b : blocks)
         for (const auto& row : b.rows)
