@@ -402,8 +402,13 @@ void TMain::WireSweepParam() {
         }
         models_[0]->Reload();
         SetRunning(false);
-        // The points' currents are of the swept structures, not of this one.
-        LastRun.reset();
+        // The points' currents are of the swept structures, not of this one;
+        // a basis-count sweep leaves the wires where they are, and the view
+        // places each block's currents along them.
+        if (spec.kind == quill::SweepKind::BasisCount && outcome.pointsRun > 0)
+            LastRun = RunCurrents{names.currentfile, Session.project.grids};
+        else
+            LastRun.reset();
         if (CurrentsChanged)
             CurrentsChanged();
         return outcome;

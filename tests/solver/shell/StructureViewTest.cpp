@@ -497,3 +497,49 @@ TEST(SolverStructureView, CurrentsOnlyForTheStructureOfTheRun) {
         view->close();
     }
 }
+
+// A basis-count sweep leaves the wires where they are, so its blocks colour
+// the structure on screen, the last one of other basis counts too; a length
+// sweep's blocks are of other structures and keep the button off.
+TEST(SolverStructureView, CurrentsOfASweepThatKeepsTheWires) {
+    const struct {
+        const char *kind, *step, *by;
+        bool shown;
+    } cases[] = {
+        {"sweepnobas", "dnobast", "2", true},
+        {"sweeplength", "dlengtht", "0.1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDir dir;
+        quill::SolverSettings settings;
+        settings.Showsummary = settings.Showtime = false;
+        TMain w(settings);
+        OpenDipole(w, dir.path());
+        const auto type = [](QLineEdit& field, const char* text) {
+            field.setText(text);
+            emit field.textEdited(text);
+        };
+        TSweepParam& sweep = *w.SweepParam;
+        forms::Click(sweep, c.kind);
+        type(*sweep.nostepst, "3");
+        type(forms::Find<QLineEdit>(sweep, c.step), c.by);
+        forms::Click(sweep, "ExecuteBtn");
+        ASSERT_TRUE(fs::exists(dir.path() / "dipole.current.dat"));
+
+        w.findChild<QAction*>("View3Dofstructure1")->trigger();
+        auto* view = w.findChild<quill::TView3D*>("View3D");
+        ASSERT_TRUE(view && view->isVisible());
+        EXPECT_EQ(view->plotcurrent->isEnabled(), c.shown);
+        if (c.shown) {
+            forms::CurrentScript().ExpectForm<quill::TSelectFreq>([](quill::TSelectFreq& f) {
+                ASSERT_EQ(f.combocurrfreq->count(), 3);
+                f.combocurrfreq->setCurrentIndex(2);
+                forms::Click(f, "OkBtn");
+            });
+            forms::Click(*view->plotcurrent);
+            EXPECT_TRUE(Coloured(*view));
+        }
+        view->close();
+    }
+}
