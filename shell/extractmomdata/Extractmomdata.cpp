@@ -124,9 +124,13 @@ CurrentFile Qlxcurrent(const LineSource& nextLine, const std::set<int>& keep,
                     span->second.first = std::min(span->second.first, column);
                     span->second.last = std::max(span->second.last, column);
                 }
+                // Two lines run together (a lost line end) make one too long.
+                if (!current.rows.empty() && v.size() != current.rows.width())
+                    in.Fail("has " + std::to_string(v.size()) + " fields, the lines before it " +
+                            std::to_string(current.rows.width()));
                 if (keep.count(wire))
                     out.samples[wire].push_back({block, column, {v[5], v[6]}});
-                current.rows.push_back(std::move(v));
+                current.rows.push_back(v);
                 v = in.Next();
             }
             if (v.size() < 2)

@@ -142,6 +142,9 @@ TEST(CurrentFile, LinesThatAreNotWhatTheirPlaceAsksForAreRefused) {
         {"-1 -1 1e6\n0 0 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
         {"-1 -1 1e6\n0 1e12 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
         {"-1 -1 1e6\n0 x 0 0 0 1 1 1 0\n", "Line 3 of the current file test names no wire"},
+        // Two lines run together where a line end was lost.
+        {"-1 -1 1e6\n0 1 0 0 0 1 1 1 0\n1 1 0 0 1 1 1 1 02 1 0 0 2 1 1 1 0\n",
+         "Line 4 of the current file test has 17 fields, the lines before it 9"},
     };
     for (const auto& c : cases) {
         const std::string e = ErrorOf([&] { Read(header + c.text, {1}); });
