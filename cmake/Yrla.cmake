@@ -119,14 +119,22 @@ function(yrla_library name)
 endfunction()
 
 # yrla_optimised_under_sanitizers(<library>): the library keeps -O1 in the
-# sanitizer build, still instrumented. For small libraries whose loops carry
-# the tests (the cavity sums, the field reader every file reader uses):
-# unoptimised they took half of the sanitizer build's test time. Their
-# objects then cannot use the shared precompiled header, made unoptimised.
+# sanitizer build, still instrumented. For libraries whose loops carry the
+# tests and that compile optimised at little cost (the cavity sums, the field
+# reader every file reader uses, the wire solver and what computes its fields
+# and result pages): unoptimised, Eigen's products and the solver's sums
+# took most of the sanitizer build's test time. They share a precompiled
+# header made at -O1.
 function(yrla_optimised_under_sanitizers name)
   if(YRLA_SANITIZE)
     target_compile_options(${name} PRIVATE -O1)
-    set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    get_target_property(pic ${name} POSITION_INDEPENDENT_CODE)
+    if(pic)
+      # A precompiled header serves only code of its own kind.
+      set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    else()
+      set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM yrla_pch_plain_optimised)
+    endif()
   endif()
 endfunction()
 

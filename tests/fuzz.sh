@@ -9,7 +9,7 @@
 # value (FUZZ_NUMBERS_SAMPLE inputs a target, default 20, drawn afresh each run).
 # Usage: tests/fuzz.sh [seconds] [parallel]
 #        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
-#            that long: each target gets its share, at least 2 seconds)
+#            that long: each target gets its share, at least 1 second)
 #        tests/fuzz.sh --numbers [parallel]   (the whole number pass instead:
 #            every numeric field of every text seed, each special value)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
@@ -55,7 +55,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 if [ -n "$total" ]; then
   seconds=$((total * parallel / ${#targets[@]}))
-  if [ "$seconds" -lt 2 ]; then seconds=2; fi
+  if [ "$seconds" -lt 1 ]; then seconds=1; fi
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
