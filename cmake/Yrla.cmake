@@ -119,30 +119,56 @@ function(yrla_library name)
 endfunction()
 
 # yrla_optimised_under_sanitizers(<library>): the library keeps -O1 in the
-# sanitizer build, still instrumented. For small libraries whose loops carry
-# the tests (the cavity sums, the field reader every file reader uses):
-# unoptimised they took half of the sanitizer build's test time. Their
-# objects then cannot use the shared precompiled header, made unoptimised.
+# sanitizer build, still instrumented. For libraries whose loops carry the
+# tests and that compile optimised at little cost (the cavity sums, the field
+# reader every file reader uses, the wire solver and what computes its fields
+# and result pages): unoptimised, Eigen's products and the solver's sums
+# took most of the sanitizer build's test time. They share a precompiled
+# header made at -O1.
 function(yrla_optimised_under_sanitizers name)
   if(YRLA_SANITIZE)
     target_compile_options(${name} PRIVATE -O1)
-    set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    get_target_property(pic ${name} POSITION_INDEPENDENT_CODE)
+    if(pic)
+      # A precompiled header serves only code of its own kind.
+      set_target_properties(${name} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+    else()
+      set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM yrla_pch_plain_optimised)
+    endif()
   endif()
 endfunction()
 
-# yrla_test(<name> [QT] [SOURCES files...] [DEPS targets...])
+# yrla_test(<name> [QT] [COMPUTATION] [SOURCES files...] [DEPS targets...])
 # One test program per test folder from every .cpp in it (or SOURCES); each
 # test suite is its own CTest test. QT tests get a QApplication on the
-# offscreen platform.
+# offscreen platform. COMPUTATION: the library under test only computes (no
+# outside input, no threads, no memory of its own), so the test run builds
+# this test in its optimised build, not under the sanitizers (YRLA_PLAIN_TESTS).
 function(yrla_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;COMPUTATION" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  if(NOT srcs OR (NOT ARG_QT AND NOT YRLA_PLAIN_TESTS))
+  if(NOT srcs)
     return()
+  endif()
+  if(NOT ARG_QT)
+    if(YRLA_PLAIN_TESTS STREQUAL "COMPUTATION")
+      set(wanted ${ARG_COMPUTATION})
+    elseif(YRLA_PLAIN_TESTS STREQUAL "CHECKED")
+      if(ARG_COMPUTATION)
+        set(wanted OFF)
+      else()
+        set(wanted ON)
+      endif()
+    else()
+      set(wanted ${YRLA_PLAIN_TESTS})
+    endif()
+    if(NOT wanted)
+      return()
+    endif()
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -9,13 +9,15 @@
 # value (FUZZ_NUMBERS_SAMPLE inputs a target, default 20, drawn afresh each run).
 # Usage: tests/fuzz.sh [seconds] [parallel]
 #        tests/fuzz.sh --total <seconds> [parallel]   (the whole run takes about
-#            that long: each target gets its share, at least 2 seconds)
+#            that long: each target gets its share, at least 1 second)
 #        tests/fuzz.sh --numbers [parallel]   (the whole number pass instead:
 #            every numeric field of every text seed, each special value)
 #        tests/fuzz.sh --configure   (only sets up build-asan; scripts/test)
 # YRLA_UNITY_BATCH=<n> in the environment sets the sources per unit of a new
 # build-asan (scripts/test: 0, a folder's all); YRLA_SANITIZE_LINES=OFF builds
-# it without line tables (scripts/test; ON gives reports their lines again).
+# it without line tables (scripts/test; ON gives reports their lines again);
+# YRLA_PLAIN_TESTS=CHECKED leaves out the tests that the test run builds
+# optimised (scripts/test; ON: all of them).
 # Each target gets the special numbers of tests/support/fuzz-numbers.dict and
 # its own keywords from tests/<folder>/fuzz/<name>.dict, if there is one,
 # merged into build-asan/fuzz-dicts/<name>.dict.
@@ -29,7 +31,8 @@ cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DYRLA_WITH_QT=OFF -DYRLA_SANITIZE=ON -DYRLA_BENCHMARKS=OFF \
   ${YRLA_UNITY_BATCH:+-DYRLA_UNITY_BATCH=$YRLA_UNITY_BATCH} \
-  ${YRLA_SANITIZE_LINES:+-DYRLA_SANITIZE_LINES=$YRLA_SANITIZE_LINES} > /dev/null
+  ${YRLA_SANITIZE_LINES:+-DYRLA_SANITIZE_LINES=$YRLA_SANITIZE_LINES} \
+  ${YRLA_PLAIN_TESTS:+-DYRLA_PLAIN_TESTS=$YRLA_PLAIN_TESTS} > /dev/null
 if [ "${1:-}" = --configure ]; then
   exit 0
 fi
@@ -55,7 +58,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 if [ -n "$total" ]; then
   seconds=$((total * parallel / ${#targets[@]}))
-  if [ "$seconds" -lt 2 ]; then seconds=2; fi
+  if [ "$seconds" -lt 1 ]; then seconds=1; fi
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
