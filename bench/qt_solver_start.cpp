@@ -25,12 +25,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
 void StartToSummary(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
-    const auto dir = std::filesystem::temp_directory_path() / "bench_qt_solver_start";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bench_qt_solver_start_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     quill::SolverSettings settings;

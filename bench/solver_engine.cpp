@@ -36,6 +36,7 @@
 #define lapack_complex_float std::complex<float>
 #define lapack_complex_double std::complex<double>
 #include <lapacke.h>
+#include <unistd.h>
 
 extern "C" void openblas_set_num_threads(int);
 
@@ -195,7 +196,8 @@ void ZgetrfAlone(benchmark::State& state) {
 
 void PlateRun(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_plate_run";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("bench_plate_run_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::SimulationInput in;
     const double d = 1.0 / cells;

@@ -51,6 +51,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -67,7 +68,8 @@ double Seconds(Clock::duration d) {
 }
 
 std::filesystem::path Folder() {
-    const auto dir = std::filesystem::temp_directory_path() / "bench_solver_start";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bench_solver_start_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -385,5 +387,6 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(Folder());
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string Ladder(int sections, int points) {
 
 void BM_RcLadder(benchmark::State& state) {
     const int sections = int(state.range(0));
-    const fs::path dir = fs::temp_directory_path() / "bench-yrlapro-rc-ladder";
+    const fs::path dir = fs::temp_directory_path() / ("bench-yrlapro-rc-ladder-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / "stsp.pkt", half = dir / "half.pkt", out = dir / "result.mat";
     if (!base::WriteFileAtomic(in, Ladder(sections, 10001)).empty() ||
