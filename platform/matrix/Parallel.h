@@ -2,6 +2,8 @@
 // Independent work items (frequencies, harmonics) on several threads. Each
 // item writes only its own results, so the outcome does not depend on the
 // number of threads; a failure is reported as the serial loop would report it.
+#include "platform/base/Cores.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -24,18 +26,9 @@ int WorkerThreads();
 // WorkerThreads() with 0 made UsableCores(); a set number is taken as it is.
 int ResolvedWorkerThreads();
 
-// The cores the process may run on at once: those of its affinity mask (as
-// taskset or a container's cpuset leave them), fewer where its control group
-// has a CPU quota, never more than the machine has; at least 1. More threads
-// than that only wait for each other.
-int UsableCores();
-
-// The cores a control group's CPU quota allows, rounded up: from a cpu.max
-// file ("max 100000", "<quota> <period>"), or from the older pair of
-// cpu.cfs_quota_us and cpu.cfs_period_us files (quota -1: none). 0 when the
-// text sets no limit or cannot be read as one.
-int CoresOfCpuMax(std::string_view cpuMax);
-int CoresOfCfsQuota(std::string_view quota, std::string_view period);
+using base::CoresOfCfsQuota;
+using base::CoresOfCpuMax;
+using base::UsableCores;
 
 // Runs fn(i, worker) for i = 0 .. count-1 on at most `threads` threads
 // (the caller's among them), indices handed out in increasing order; `worker`

@@ -7,6 +7,7 @@
 #include "solver/engine/Steps.h"
 #include "solver/engine/Wire.h"
 
+#include "platform/base/Cores.h"
 #include "platform/base/Exception.h"
 
 #include <algorithm>
@@ -221,10 +222,10 @@ int EffectiveFillThreads() {
     const EngineState& s = Engine();
     if (s.FillThreads > 0)
         return s.FillThreads;
-    // Every core, but a small system gains nothing from threads started for
+    // Every core it may use, but a small system gains nothing from threads started for
     // it and, on a busy machine, loses much waiting for them: one thread per
     // 128 unknowns.
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = base::UsableCores();
     return std::clamp(static_cast<int>(s.ZMatrix.rows()) / 128, 1, cores);
 }
 

@@ -3,6 +3,7 @@
 #include "solver/engine/MixedSolve.h"
 #include "solver/engine/Stop.h"
 
+#include "platform/base/Cores.h"
 #include "platform/base/Exception.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 int UseSolverThreads(int unknowns) {
     int threads = Engine().SolverThreads;
     if (threads <= 0)
-        threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        threads = base::UsableCores();
     threads = std::clamp(unknowns / 256, 1, threads);
     openblas_set_num_threads(threads);
     return threads;

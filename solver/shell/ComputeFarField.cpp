@@ -1,6 +1,7 @@
 #include "solver/shell/ComputeFarField.h"
 
 #include "common/NumEdit.h"
+#include "platform/base/Cores.h"
 #include "platform/base/Numbers.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Kit.h"
@@ -437,7 +438,7 @@ void TComputeFarField::Run(bool farField, const postfield::AngleRange& theta,
     run.outputFile = forms::S(choice->path());
     run.plane = ChosenPlane();
     run.precision = settings_.FilePrecision;
-    run.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    run.threads = base::UsableCores();
     run.rcs = postfield::RcsAvailable(run.currentFile);
     Aborted = false;
     ProgressBar1->setRange(0, std::max(tables_.noFrequencies, 1));
