@@ -3,6 +3,9 @@
 // opened in the window.
 #include "platform/forms/Controls.h"
 #include "solver/shell/MainWindow.h"
+#include "solver/shell/SweepParam.h"
+
+#include <QLineEdit>
 
 #include <filesystem>
 #include <string>
@@ -20,4 +23,19 @@ inline void OpenExample(TMain& w, const std::filesystem::path& dir) {
 inline void StartSimulation(TMain& w) {
     w.ShowPage(8);
     forms::Click(*w.startsimulation);
+}
+
+// A sweep run through its dialog: the kind's button, `steps` points and the
+// step typed into `stepField`, then Execute.
+inline void RunSweepThroughItsDialog(TMain& w, const char* kind, const char* stepField,
+                                     const char* by, const char* steps = "3") {
+    const auto type = [](QLineEdit& field, const char* text) {
+        field.setText(text);
+        emit field.textEdited(text);
+    };
+    TSweepParam& sweep = *w.SweepParam;
+    forms::Click(sweep, kind);
+    type(*sweep.nostepst, steps);
+    type(forms::Find<QLineEdit>(sweep, stepField), by);
+    forms::Click(sweep, "ExecuteBtn");
 }

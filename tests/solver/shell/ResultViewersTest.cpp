@@ -363,11 +363,7 @@ TEST(ResultViewers, SweepFilesLoadListAndPlotBlockByBlock) {
             emit field.textEdited(text);
         };
         if (c.kind) {
-            TSweepParam& sweep = *w.SweepParam;
-            forms::Click(sweep, c.kind);
-            type(*sweep.nostepst, "3");
-            type(forms::Find<QLineEdit>(sweep, c.step), c.by);
-            forms::Click(sweep, "ExecuteBtn");
+            RunSweepThroughItsDialog(w, c.kind, c.step, c.by);
         } else {
             type(*w.Field(c.step), c.by);
             type(*w.Field("nofreq"), "3");

@@ -516,15 +516,7 @@ TEST(SolverStructureView, CurrentsOfASweepThatKeepsTheWires) {
         settings.Showsummary = settings.Showtime = false;
         TMain w(settings);
         OpenDipole(w, dir.path());
-        const auto type = [](QLineEdit& field, const char* text) {
-            field.setText(text);
-            emit field.textEdited(text);
-        };
-        TSweepParam& sweep = *w.SweepParam;
-        forms::Click(sweep, c.kind);
-        type(*sweep.nostepst, "3");
-        type(forms::Find<QLineEdit>(sweep, c.step), c.by);
-        forms::Click(sweep, "ExecuteBtn");
+        RunSweepThroughItsDialog(w, c.kind, c.step, c.by);
         ASSERT_TRUE(fs::exists(dir.path() / "dipole.current.dat"));
 
         w.findChild<QAction*>("View3Dofstructure1")->trigger();
