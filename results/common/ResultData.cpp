@@ -87,7 +87,8 @@ void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& t
                 AppendValueField(text, table(r, c));
         }
     }
-    if (const std::string error = base::WriteFileAtomic(file, text); !error.empty())
+    // The conversions' column files are working files, read back at once.
+    if (const std::string error = base::WriteWorkingFile(file, text); !error.empty())
         matrix::mlfError("The file " + file.string() + " could not be written: " + error);
 }
 
