@@ -264,12 +264,19 @@ std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view 
 }
 
 std::string WriteWorkingFile(const std::filesystem::path& path, std::string_view data) {
+    return WriteWorkingFile(path, std::vector<std::string_view>{data});
+}
+
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::vector<std::string_view>& pieces) {
     int err = 0;
     std::string temporary;
     const int fd = CreateTemporary(path.string() + ".tmp", temporary, err);
     if (fd < 0)
         return SystemReason(err);
-    WriteAll(fd, data, err);
+    for (std::string_view piece : pieces)
+        if (!WriteAll(fd, piece, err))
+            break;
     if (!Finish(fd, err, temporary, path, Flush::Never) || !Install(fd, err, temporary, path))
         return SystemReason(err);
     return {};
