@@ -1,7 +1,6 @@
 #include "platform/chart/Chart.h"
 
 #include "platform/chart/Drawing.h"
-#include "platform/matrix/Parallel.h"
 
 #include "platform/pictures/Pictures.h"
 
@@ -653,68 +652,6 @@ void DrawBevel(QPainter& p, const QRect& r, Bevel bevel) {
 }
 } // namespace
 
-namespace {
-
-// Below this many curves one thread draws them in less time than layers take.
-constexpr int kLayeredFromCurves = 64;
-
-// Whether the picture on `p` may be drawn in layers: a raster at a whole
-// device pixel ratio, without antialiasing, so that every pixel a curve
-// touches gets its colour whole and the layers laid over each other in order
-// give the picture that drawing the curves one after another gives.
-bool CanDrawInLayers(const QPainter& p) {
-    const QPaintDevice* d = p.device();
-    if (!d || (d->devType() != QInternal::Image && d->devType() != QInternal::Pixmap))
-        return false;
-    const qreal dpr = d->devicePixelRatioF();
-    return dpr == std::round(dpr) && !(p.renderHints() & QPainter::Antialiasing) &&
-           p.transform().type() <= QTransform::TxTranslate;
-}
-
-} // namespace
-
-void Chart::DrawAllSeries(QPainter& p, const QRect& plot) {
-    std::vector<Series*> shown;
-    bool contour = false;
-    for (const auto& s : series_)
-        if (s->active) {
-            shown.push_back(s.get());
-            contour = contour || dynamic_cast<const ContourSeries*>(s.get());
-        }
-    const int threads = std::min(matrix::ResolvedWorkerThreads(), int(shown.size()) / 16);
-    if (contour || threads < 2 || int(shown.size()) < kLayeredFromCurves || !CanDrawInLayers(p)) {
-        for (Series* s : shown)
-            DrawSeries(p, plot, *s);
-        return;
-    }
-    // Thousands of curves: consecutive runs of them drawn into transparent
-    // layers on the worker threads, laid over the picture in their order.
-    // A layer reaches past the plot, whose clip then cuts the lines as on
-    // the picture itself: the layer's own edge would cut wide lines otherwise.
-    const qreal dpr = p.device()->devicePixelRatioF();
-    const QRect bounds = plot.adjusted(-8, -8, 8, 8);
-    const QPoint origin = p.transform().map(bounds.topLeft());
-    std::vector<QImage> layers(static_cast<size_t>(threads));
-    matrix::ParallelForWorkers(threads, threads, [&](int k, int) {
-        QImage& layer = layers[size_t(k)];
-        layer = QImage(bounds.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        layer.setDevicePixelRatio(dpr);
-        layer.fill(Qt::transparent);
-        QPainter lp(&layer);
-        lp.translate(-bounds.topLeft());
-        lp.setClipRect(plot);
-        const size_t from = shown.size() * size_t(k) / size_t(threads);
-        const size_t to = shown.size() * size_t(k + 1) / size_t(threads);
-        for (size_t i = from; i < to; ++i)
-            DrawSeries(lp, plot, *shown[i]);
-    });
-    p.save();
-    p.resetTransform();
-    for (const QImage& layer : layers)
-        p.drawImage(origin, layer);
-    p.restore();
-}
-
 void Chart::DrawContent(QPainter& p, const QRect& area) {
     UpdateAutomaticAxes();
     p.fillRect(area, Qt::white);
@@ -743,7 +680,9 @@ void Chart::DrawContent(QPainter& p, const QRect& area) {
         DrawAxis(p, plot, id);
     p.save();
     p.setClipRect(plot);
-    DrawAllSeries(p, plot);
+    for (const auto& s : series_)
+        if (s->active)
+            DrawSeries(p, plot, *s);
     p.restore();
     p.setPen(Qt::black);
     p.drawRect(plot);

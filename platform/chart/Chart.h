@@ -181,8 +181,6 @@ private:
     void DrawContent(QPainter& painter, const QRect& area);
     void DrawAxis(QPainter& painter, const QRect& plot, AxisId id);
     void DrawSeries(QPainter& painter, const QRect& plot, const Series& s);
-    // The active series in their order; many of them drawn on several threads.
-    void DrawAllSeries(QPainter& painter, const QRect& plot);
     void DrawLegend(QPainter& painter, const QRect& area);
     void DrawLevelLegend(QPainter& painter, const QRect& legend, const ContourSeries& c);
     void DrawContour(QPainter& painter, const QRect& plot, const ContourSeries& c);

@@ -1,5 +1,4 @@
 #include "platform/chart/Chart.h"
-#include "platform/matrix/Parallel.h"
 
 #include <gif_lib.h>
 
@@ -308,44 +307,6 @@ TEST(Chart, LongCurveKeepsItsExtremesPerColumn) {
     for (int dx = -1; dx <= 1; ++dx)
         spike |= image.pixelColor(col + dx, top + 1) == s->color;
     EXPECT_TRUE(spike);
-}
-
-// Thousands of curves are drawn on several threads, each thread's run of
-// them into a layer of its own: the layers laid over each other must give the
-// picture of the curves drawn one after another on one thread, the later
-// curves over the earlier wherever they cross, dashed and wide lines, markers
-// and gaps at NaN alike.
-TEST(Chart, ManyCurvesOnSeveralThreadsGiveThePictureOfOneThread) {
-    Chart chart;
-    chart.legendVisible = false;
-    for (int c = 0; c < 300; ++c) {
-        Series* s = chart.AddSeries(QString::number(c));
-        std::vector<double> x(400), y(400);
-        for (size_t k = 0; k < x.size(); ++k) {
-            x[k] = double(k);
-            y[k] = std::sin(0.03 * double(k) * (1 + c % 7) + c) + 0.01 * c;
-        }
-        y[size_t(c)] = std::nan("");
-        s->SetXY(std::move(x), std::move(y));
-        s->color = QColor::fromHsv(c * 37 % 360, 255, 50 + c % 200);
-        s->penWidth = 1 + c % 3;
-        s->lineStyle = c % 5 == 0 ? LineStyle::Dash : LineStyle::Solid;
-        s->markerVisible = c % 11 == 0;
-    }
-    const auto picture = [&](int threads) {
-        matrix::SetWorkerThreads(threads);
-        const QImage image = chart.ToImage(QSize(700, 450));
-        matrix::SetWorkerThreads(0);
-        return image;
-    };
-    const QImage one = picture(1);
-    const QImage layered = picture(4);
-    int coloured = 0;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            coloured += one.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
-    EXPECT_GT(coloured, one.width() * one.height() / 4);
-    EXPECT_TRUE(layered == one);
 }
 
 TEST(Chart, PressesReportTheirPartAfterThePress) {
