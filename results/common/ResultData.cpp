@@ -83,11 +83,15 @@ void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& t
     const int threads = matrix::ResolvedWorkerThreads();
     const int blocks = int(std::clamp<Eigen::Index>(
         rows * table.cols() / 65536, 1, std::min<Eigen::Index>(rows, 4 * threads)));
+    // Their room is taken here, on the calling thread: taken on a worker
+    // thread, it would stay with that thread's heap once freed.
     std::vector<std::string> texts(static_cast<size_t>(std::max(blocks, 1)));
+    const auto first = [&](int b) { return rows * b / blocks; };
+    for (int b = 0; b < blocks; ++b)
+        texts[size_t(b)].reserve(size_t((first(b + 1) - first(b)) * (table.cols() * 16 + 1)));
     matrix::ParallelForWorkers(blocks, threads, [&](int b, int) {
-        const Eigen::Index from = rows * b / blocks, to = rows * (b + 1) / blocks;
+        const Eigen::Index from = first(b), to = first(b + 1);
         std::string& text = texts[size_t(b)];
-        text.reserve(size_t((to - from) * table.cols()) * 16);
         for (Eigen::Index r = from; r < to; ++r) {
             if (r > 0)
                 text += '\n';
