@@ -45,6 +45,19 @@
 // kept 154 / 0-44 MB. TimeRun/2001 1.63 / 1.19 s, FrequencyRunAgain/200
 // 0.33 / 0.25 s. FrequencyRun/14000000 on the shipped project (two other
 // cores): 120 / 112 s, longest stretch 61.7 / 3.7 s.
+//
+// Side by side with the tree before the conversions' column files were
+// written as working files (renamed in place, not flushed to disk) and
+// formatted in blocks on the worker threads, old curves deleted, before and
+// after taking turns on the same 4 of 15 cores (another copy on 4 others,
+// load 15-35), before / after. The thousand-zone project, 3 presentations:
+// first 12.7-18.3 / 13.1-15.2 s, last 12.0-28.6 / 11.9-17.9 s, longest
+// stretch 0.90-2.19 / 1.20-2.01 s, 32-36 / 29-34 MB a run, kept after
+// closing -73 to -61 / -73 MB: within the noise of the shared machine; the
+// flush was 0.2-0.4 s of a 400 MB write here. The hundred-zone project, 20
+// presentations: first 0.95-2.29 / 1.16-1.25 s, last 1.50-1.57 / 1.09-1.10 s,
+// -0.6 / -0.6 to -0.4 MB a run, kept after closing 45 / 45 MB, longest stretch
+// 303-925 / 165-224 ms.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"

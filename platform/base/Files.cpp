@@ -146,11 +146,15 @@ int CreateTemporary(const std::string& target, std::string& temporary, int& err)
     return CreateLockedTemporary(prefix, temporary, err);
 }
 
+// Whether a finished temporary file is flushed to disk before its rename.
+enum class Flush { ToDisk, Never };
+
 // Readies the temporary file open on `fd` to replace `path`, unless `err`
-// already holds a failure: flushed to disk, then given the mode of `path`
-// (or 0666 less the umask for a new one). On failure it is closed and
-// removed and `err` holds the reason.
-bool Finish(int fd, int& err, const std::string& temporary, const std::filesystem::path& path) {
+// already holds a failure: flushed to disk (unless told never), then given
+// the mode of `path` (or 0666 less the umask for a new one). On failure it is
+// closed and removed and `err` holds the reason.
+bool Finish(int fd, int& err, const std::string& temporary, const std::filesystem::path& path,
+            Flush flush = Flush::ToDisk) {
     mode_t mode = 0666;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -161,7 +165,7 @@ bool Finish(int fd, int& err, const std::string& temporary, const std::filesyste
         mode &= ~mask;
     }
     bool ok = err == 0;
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && flush == Flush::ToDisk && ::fsync(fd) != 0) {
         err = errno;
         ok = false;
     }
@@ -183,7 +187,7 @@ bool Finish(int fd, int& err, const std::string& temporary, const std::filesyste
 // Renames the finished temporary file over `path` and closes it; the
 // temporary file is gone afterwards either way. It is renamed while still
 // open, so its lock keeps other copies' clean-up off it until it is in place;
-// its data are on disk already (Finish), which a close cannot undo.
+// its data are on disk already where Finish flushed them.
 bool Install(int fd, int& err, const std::string& temporary, const std::filesystem::path& path) {
     const bool ok = ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -308,6 +312,25 @@ void RemoveLeftoverTemporaries(const std::string& target, std::chrono::seconds g
 
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
     return WriteFilesAtomic({{path, data}});
+}
+
+std::string WriteWorkingFile(const std::filesystem::path& path, std::string_view data) {
+    return WriteWorkingFile(path, std::vector<std::string_view>{data});
+}
+
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::vector<std::string_view>& pieces) {
+    int err = 0;
+    std::string temporary;
+    const int fd = CreateTemporary(path.string() + ".tmp", temporary, err);
+    if (fd < 0)
+        return SystemReason(err);
+    for (std::string_view piece : pieces)
+        if (!WriteAll(fd, piece, err))
+            break;
+    if (!Finish(fd, err, temporary, path, Flush::Never) || !Install(fd, err, temporary, path))
+        return SystemReason(err);
+    return {};
 }
 
 namespace {

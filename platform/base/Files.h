@@ -20,6 +20,15 @@ namespace base {
 // Every file the programs save goes through here.
 std::string WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 
+// The same for a working file that is read back at once and written anew
+// each time, never kept: renamed in place whole, but not flushed to disk
+// first, which for files of hundreds of megabytes is most of the write. A
+// power cut may leave it empty or cut, which its reader refuses.
+std::string WriteWorkingFile(const std::filesystem::path& path, std::string_view data);
+// The same with the text in pieces, written one after another.
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::vector<std::string_view>& pieces);
+
 // One file of a group that belongs together.
 struct FileText {
     std::filesystem::path path;

@@ -3,7 +3,9 @@
 #include "platform/base/Files.h"
 #include "platform/matrix/MatFile.h"
 #include "platform/matrix/Module.h"
+#include "platform/matrix/Parallel.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace results {
@@ -75,19 +77,35 @@ void AppendValueField(std::string& out, double value) {
 
 void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& table,
                      const Flags& zeroColumns) {
-    std::string text;
-    text.reserve(size_t(table.size()) * 16);
-    for (Eigen::Index r = 0; r < table.rows(); ++r) {
-        if (r > 0)
-            text += '\n';
-        for (Eigen::Index c = 0; c < table.cols(); ++c) {
-            if (size_t(c) < zeroColumns.size() && zeroColumns[size_t(c)])
-                text += "  0";
-            else
-                AppendValueField(text, table(r, c));
+    // Hundreds of megabytes of text for thousands of curves: blocks of lines
+    // formatted on the worker threads, written in their order.
+    const Eigen::Index rows = table.rows();
+    const int threads = matrix::ResolvedWorkerThreads();
+    const int blocks = int(std::clamp<Eigen::Index>(
+        rows * table.cols() / 65536, 1, std::min<Eigen::Index>(rows, 4 * threads)));
+    // Their room is taken here, on the calling thread: taken on a worker
+    // thread, it would stay with that thread's heap once freed.
+    std::vector<std::string> texts(static_cast<size_t>(std::max(blocks, 1)));
+    const auto first = [&](int b) { return rows * b / blocks; };
+    for (int b = 0; b < blocks; ++b)
+        texts[size_t(b)].reserve(size_t((first(b + 1) - first(b)) * (table.cols() * 16 + 1)));
+    matrix::ParallelForWorkers(blocks, threads, [&](int b, int) {
+        const Eigen::Index from = first(b), to = first(b + 1);
+        std::string& text = texts[size_t(b)];
+        for (Eigen::Index r = from; r < to; ++r) {
+            if (r > 0)
+                text += '\n';
+            for (Eigen::Index c = 0; c < table.cols(); ++c) {
+                if (size_t(c) < zeroColumns.size() && zeroColumns[size_t(c)])
+                    text += "  0";
+                else
+                    AppendValueField(text, table(r, c));
+            }
         }
-    }
-    if (const std::string error = base::WriteFileAtomic(file, text); !error.empty())
+    });
+    const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+    // The conversions' column files are working files, read back at once.
+    if (const std::string error = base::WriteWorkingFile(file, pieces); !error.empty())
         matrix::mlfError("The file " + file.string() + " could not be written: " + error);
 }
 

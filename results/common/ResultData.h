@@ -34,7 +34,8 @@ void CheckWidth(const Eigen::MatrixXcd& values, Eigen::Index cols, const std::st
 
 // A table with one line per row: each element "%15.6e", except the columns
 // marked in `zeroColumns` written as "%3i" of 0; line ends between lines, none
-// after the last. Written whole or not at all.
+// after the last. Written whole or not at all, as a working file (not flushed
+// to disk): the conversions' files, which the presentation reads back at once.
 void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& table,
                      const Flags& zeroColumns);
 

@@ -129,19 +129,29 @@ protected:
 
 using AtomicWrite = TempDir;
 
+// The writers of whole files: the one for kept files, flushed to disk, and
+// the one for working files, which is not; both go in place by a rename.
+using WholeFileWrite = std::string (*)(const fs::path&, std::string_view);
+const std::pair<const char*, WholeFileWrite> kWholeFileWrites[] = {
+    {"kept", base::WriteFileAtomic}, {"working", base::WriteWorkingFile}};
+
 TEST_F(AtomicWrite, ReplacesContentsAndKeepsMode) {
-    const fs::path file = dir / "a.txt";
-    ASSERT_EQ(base::WriteFileAtomic(file, "first"), "");
-    ::chmod(file.c_str(), 0640);
-    ASSERT_EQ(base::WriteFileAtomic(file, "second\r\n"), "");
-    std::string text, error;
-    ASSERT_TRUE(base::ReadFile(file, text, error));
-    EXPECT_EQ(text, "second\r\n");
-    struct stat st {};
-    ::stat(file.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    // No temporary file is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    for (const auto& [kind, write] : kWholeFileWrites) {
+        SCOPED_TRACE(kind);
+        fs::create_directory(dir / kind);
+        const fs::path file = dir / kind / "a.txt";
+        ASSERT_EQ(write(file, "first"), "");
+        ::chmod(file.c_str(), 0640);
+        ASSERT_EQ(write(file, "second\r\n"), "");
+        std::string text, error;
+        ASSERT_TRUE(base::ReadFile(file, text, error));
+        EXPECT_EQ(text, "second\r\n");
+        struct stat st {};
+        ::stat(file.c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        // No temporary file is left beside it.
+        EXPECT_EQ(savefaults::Names(dir / kind), std::set<std::string>{"a.txt"});
+    }
 }
 
 TEST_F(AtomicWrite, FailureGivesReasonAndLeavesNothing) {
@@ -179,10 +189,15 @@ TEST_F(AtomicWrite, HookFailsTheNthWriteOnly) {
 }
 
 TEST_F(AtomicWrite, FaultChecksOfThePrimitive) {
-    savefaults::ExpectSaveFaultsKeepOldFile(dir / "a.txt", [](const fs::path& path) {
-        const std::string why = base::WriteFileAtomic(path, "new");
-        return why.empty() ? why : path.string() + ": " + why;
-    });
+    for (const auto& [kind, writer] : kWholeFileWrites) {
+        SCOPED_TRACE(kind);
+        fs::create_directory(dir / kind);
+        const WholeFileWrite write = writer;
+        savefaults::ExpectSaveFaultsKeepOldFile(dir / kind / "a.txt", [write](const fs::path& path) {
+            const std::string why = write(path, "new");
+            return why.empty() ? why : path.string() + ": " + why;
+        });
+    }
 }
 
 // A group is written whole or not at all: a failure while the temporary

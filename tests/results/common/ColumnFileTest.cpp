@@ -158,6 +158,38 @@ TEST_F(CheckFile, WrittenUnderACommaLocaleWithPoints) {
         GTEST_LOG_(INFO) << "no comma locale installed; written under the C locale";
 }
 
+// A large table is formatted in blocks of lines: every line once, in order,
+// one line end between lines and none after the last.
+TEST_F(CheckFile, LargeTableKeepsEveryLineInOrder) {
+    const Eigen::Index rows = 20011, cols = 21;
+    Eigen::MatrixXd table(rows, cols);
+    for (Eigen::Index r = 0; r < rows; ++r)
+        for (Eigen::Index c = 0; c < cols; ++c)
+            table(r, c) = double(r) + 0.125 * double(c);
+    std::vector<bool> zero(size_t(cols), false);
+    zero[3] = true;
+    WriteColumnFile(Path("big.dat"), table, zero);
+    const std::string text = Read("big.dat");
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '\n');
+    std::vector<std::string_view> lines;
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        lines.push_back(std::string_view(text).substr(from, end - from));
+        if (end == std::string::npos)
+            break;
+        from = end + 1;
+    }
+    ASSERT_EQ(Eigen::Index(lines.size()), rows);
+    for (Eigen::Index r = 0; r < rows; ++r) {
+        const std::vector<double> v = NumericFields(lines[size_t(r)]);
+        ASSERT_EQ(Eigen::Index(v.size()), cols) << r;
+        EXPECT_EQ(v[3], 0) << r;
+        for (Eigen::Index c : {Eigen::Index(0), cols - 1})
+            EXPECT_NEAR(v[size_t(c)], table(r, c), 1e-6 * (double(r) + 3)) << r << " " << c;
+    }
+}
+
 TEST_F(CheckFile, UnwritableFileIsAnError) {
     EXPECT_THROW(WriteColumnFile(Path("no/such/dir/t.dat"), Eigen::MatrixXd::Zero(1, 1), {}),
                  matrix::ModuleError);
