@@ -1,0 +1,181 @@
+// The main window's answer to the edits a user makes most on a large
+// project: a pan (a press beside the zones, a move, a release), a drag of a
+// zone (press, move, release through the paint box) and the Edit menu's
+// undo, each timed until its paints are done. The window is the program's
+// own, every start-up form made as at start, offscreen. The project is the
+// project file BENCH_PROJECT names (the thousand-zone project of the shared
+// folder for the figures of a large system), else a small one written here.
+#include "analysis/run/SystemAnalysis.h"
+#include "canvas/Canvas.h"
+#include "circuit/editor/Forms.h"
+#include "dialogs/Forms.h"
+#include "model/Project.h"
+#include "platform/forms/Program.h"
+#include "platform/forms/StartUpForms.h"
+#include "platform/system/WorkingFolders.h"
+#include "shell/MainForm.h"
+#include "shell/StartUp.h"
+#include "tests/support/MouseInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// An outer zone with three zones in it.
+std::string SmallProject(const QTemporaryDir& root) {
+    Project p;
+    p.ZoneList.push_back(zon(p, 0, 0, 400, 600, 400, -1));
+    for (int i = 1; i <= 3; ++i) {
+        p.ZoneList.push_back(zon(p, i, 40 + 180 * (i - 1), 300, 140, 200, 0));
+        p.ZoneList[0].ChildZones.push_back(i);
+    }
+    const std::string path = root.filePath("Small.pro").toStdString();
+    return p.WriteProjectFile(path).ok() ? path : std::string();
+}
+
+std::string ProjectFile(const QTemporaryDir& root) {
+    if (const char* chosen = std::getenv("BENCH_PROJECT"); chosen && *chosen)
+        return chosen;
+    return SmallProject(root);
+}
+
+// The program's window on the project, made once for all the benchmarks.
+struct Window {
+    QTemporaryDir root;
+    bool ok = false;
+    std::string error;
+
+    Window() {
+        sys::WorkingFolders::UseRoot(root.path().toStdString());
+        AddShellForms();
+        AddDialogForms();
+        AddCanvasForms();
+        AddComputationForms();
+        AddCircuitEditorForms();
+        for (const StartUpForm& f : StartUpForms())
+            f.Create();
+        StartingUp = false;
+        FirstActivationPending = false; // no welcome window, no recovery question
+        if (!MainForm) {
+            error = "no main window";
+            return;
+        }
+        MainForm->resize(1600, 1000);
+        MainForm->show();
+        Settle();
+        if (!MainForm->ReadProjectFile(ProjectFile(root))) {
+            error = "project not read";
+            return;
+        }
+        MainForm->SetModified(false, true);
+        ok = MainForm->Model.ZoneList.size() > 1;
+        if (!ok)
+            error = "the project has no inner zone to drag";
+    }
+    static void Settle() { QApplication::processEvents(); }
+    // The outermost zone in view with a margin to press on for a pan; again
+    // after an undo, which fits the view to the project.
+    static void Frame() {
+        Project& p = MainForm->Model;
+        const zon& outer = p.ZoneList.front();
+        const int w = Box().width(), h = Box().height();
+        p.View.Zoom = 0.8 * std::min(double(w) / outer.Width, double(h) / outer.Height);
+        p.View.OffsetX = int(0.1 * w) - int(outer.X * p.View.Zoom);
+        p.View.OffsetY = int(0.1 * h) - int((h - outer.Y) * p.View.Zoom);
+        MainForm->RedrawCanvas();
+        Settle();
+    }
+    static QWidget& Box() { return *MainForm->PBox; }
+    static QPoint Px(int x, int y) {
+        int sx = 0, sy = 0;
+        MainForm->Model.View.WorldToScreen(x, y, sx, sy);
+        return {sx, sy};
+    }
+    // A left drag by (dx, dy) pixels from `from`, then its paints.
+    static void DragBy(QPoint from, int dx, int dy) {
+        testsupport::MousePress(Box(), from);
+        testsupport::MouseMove(Box(), from + QPoint(dx, dy));
+        testsupport::MouseRelease(Box(), from + QPoint(dx, dy));
+        Settle();
+    }
+    // A move of a zone small enough to stay clear of its neighbours: 20
+    // drawing units, at least 2 pixels.
+    static int ZoneStep() {
+        return std::max(2, int(20 * MainForm->Model.View.Zoom + 0.5));
+    }
+    // A point inside the first inner zone, off its edges.
+    static QPoint InnerZonePoint() {
+        const zon& z = MainForm->Model.ZoneList[1];
+        return Px(z.X + z.Width / 3, z.Y - z.Height / 3);
+    }
+};
+
+Window* Shared(benchmark::State& state) {
+    static std::unique_ptr<Window> window = std::make_unique<Window>();
+    if (!window->ok) {
+        state.SkipWithError(window->error.c_str());
+        return nullptr;
+    }
+    Window::Frame();
+    return window.get();
+}
+
+void BM_Pan(benchmark::State& state) {
+    if (!Shared(state))
+        return;
+    const QPoint beside(4, 4); // in the margin outside the outermost zone
+    int step = 20;
+    for (auto _ : state) {
+        Window::DragBy(beside, step, step);
+        step = -step; // back and forth: the view stays where it was
+    }
+}
+
+void BM_DragZone(benchmark::State& state) {
+    if (!Shared(state))
+        return;
+    int step = Window::ZoneStep();
+    for (auto _ : state) {
+        Window::DragBy(Window::InnerZonePoint(), step, 0);
+        step = -step;
+    }
+}
+
+void BM_Undo(benchmark::State& state) {
+    if (!Shared(state))
+        return;
+    QAction* undo = MainForm->Action("ngrasenastendring1");
+    if (!undo) {
+        state.SkipWithError("no undo item");
+        return;
+    }
+    int step = Window::ZoneStep();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Window::Frame();
+        step = -step;
+        Window::DragBy(Window::InnerZonePoint(), step, 0);
+        MainForm->Redigera1Click(); // the Edit menu opened: its item enabled
+        if (!undo->isEnabled()) {
+            state.SkipWithError("the drag left nothing to undo");
+            break;
+        }
+        state.ResumeTiming();
+        undo->trigger();
+        Window::Settle();
+    }
+}
+
+BENCHMARK(BM_Pan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragZone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+} // namespace
