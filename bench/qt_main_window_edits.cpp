@@ -63,15 +63,20 @@ struct Window {
         for (const StartUpForm& f : StartUpForms())
             f.Create();
         StartingUp = false;
-        FirstActivationPending = false; // no welcome window, no recovery question
         if (!MainForm) {
             error = "no main window";
             return;
         }
-        MainForm->resize(1600, 1000);
+        // Started on the project as from the command line: the first
+        // activation places the tool windows as the settings say and opens it.
+        MainForm->CommandLine = {"yrla", QString::fromStdString(ProjectFile(root))};
         MainForm->show();
+        MainForm->FormActivate();
+        // Larger than the offscreen screen, which it would be maximised to.
+        MainForm->setWindowState(Qt::WindowNoState);
+        MainForm->resize(1600, 1000);
         Settle();
-        if (!MainForm->ReadProjectFile(ProjectFile(root))) {
+        if (MainForm->Model.ProjectUntitled) {
             error = "project not read";
             return;
         }
@@ -107,9 +112,9 @@ struct Window {
         Settle();
     }
     // A move of a zone small enough to stay clear of its neighbours: 20
-    // drawing units, at least 2 pixels.
+    // drawing units, at least a pixel.
     static int ZoneStep() {
-        return std::max(2, int(20 * MainForm->Model.View.Zoom + 0.5));
+        return std::max(1, int(20 * MainForm->Model.View.Zoom + 0.5));
     }
     // A point inside the first inner zone, off its edges.
     static QPoint InnerZonePoint() {
