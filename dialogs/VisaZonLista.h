@@ -7,6 +7,7 @@
 #include "dialogs/OKRightDlg.h"
 #include "model/Objects.h"
 
+#include <QIcon>
 #include <optional>
 
 class QDockWidget;
@@ -61,6 +62,8 @@ private:
                              bool marker, const NodeData& node);
     void FormDestroy();
     bool building_ = false;
+    // The node images, drawn once: a rebuild of a large model made thousands.
+    QIcon icons_[12];
 };
 
 extern TVisaZonLista* VisaZonLista;
