@@ -10,7 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTreeWidget>
+#include <QImage>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -206,6 +210,44 @@ TEST_F(VisaZonListaTest, ThreeNotDefinedMarkersAndSiblingOrder) {
     EXPECT_EQ(top->child(3)->text(0), "S1");
     EXPECT_EQ(top->child(4)->text(0), "S2");
     ExpectTreeIsModel();
+}
+
+// Each node shows the picture of its kind and marker, rebuild after rebuild:
+// nodes alike show one picture, nodes of another kind or marker another.
+TEST_F(VisaZonListaTest, NodePicturesFollowKindAndMarker) {
+    Project& p = Model();
+    p.ZoneList.resize(1);
+    zon& z = p.ZoneList[0];
+    z.ChildZones.clear();
+    z.Ports.resize(2);
+    z.Ports[0].FilterFile = Msg(0); // not defined: marked
+    z.Ports[1].Circuit = {"R 1 1 2 1 50"};
+    z.Cables.resize(2);
+    z.Cables[0].WireCount = 1; // marked
+    z.Cables[1].WireCount = 3;
+    z.Junctions.resize(1);
+    z.FunctionUnits.resize(1);
+    z.FunctionUnits[0].Ports.resize(1);
+    std::map<std::pair<int, bool>, QImage> seen;
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        tree->Button1Click();
+        for (QTreeWidgetItemIterator it(tree->Tree); *it; ++it) {
+            const std::pair<int, bool> key{(*it)->data(0, TVisaZonLista::kImageRole).toInt(),
+                                           (*it)->data(0, TVisaZonLista::kMarkerRole).toBool()};
+            const QImage picture = (*it)->icon(0).pixmap(16, 16).toImage();
+            ASSERT_FALSE(picture.isNull());
+            const auto [at, first] = seen.emplace(key, picture);
+            EXPECT_TRUE(first || at->second == picture)
+                << "image " << key.first << " marker " << key.second;
+        }
+    }
+    EXPECT_TRUE(seen.count({2, true}) && seen.count({2, false}));
+    EXPECT_TRUE(seen.count({3, true}) && seen.count({3, false}));
+    for (auto a = seen.begin(); a != seen.end(); ++a)
+        for (auto b = std::next(a); b != seen.end(); ++b)
+            EXPECT_NE(a->second, b->second) << "images " << a->first.first << "/"
+                                            << a->first.second << " and " << b->first.first
+                                            << "/" << b->first.second;
 }
 
 TEST_F(VisaZonListaTest, DetailsOfTheChosenNode) {
