@@ -5,6 +5,11 @@
 // own, every start-up form made as at start, offscreen. The project is the
 // project file BENCH_PROJECT names (the thousand-zone project of the shared
 // folder for the figures of a large system), else a small one written here.
+//
+// The thousand-zone project on 2 cores of a shared 15-core machine, one move
+// a pan or drag: a pan about 110 ms, a drag 150-190 ms (the picture twice and
+// the undo copy), an undo 310-410 ms before the overview tree drew its node
+// images once, 230-270 ms after (its rebuild 119 ms before, 39 ms after).
 #include "analysis/run/SystemAnalysis.h"
 #include "canvas/Canvas.h"
 #include "circuit/editor/Forms.h"
