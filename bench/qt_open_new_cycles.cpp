@@ -17,6 +17,7 @@
 #include "shell/StartUp.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,7 +55,7 @@ struct Footprint {
 };
 
 // The program's forms made once, in start-up order, on a temporary root;
-// the main window shown on a new project.
+// the main window and its tool windows shown on a new project.
 TMainForm* Program() {
     static QTemporaryDir root;
     if (MainForm)
@@ -72,6 +73,9 @@ TMainForm* Program() {
     MainForm->PathProject = root.path().toStdString() + "/";
     MainForm->resize(1280, 1000);
     MainForm->show();
+    // Every tool window shown: each rebuilds from the project it shows.
+    for (QDockWidget* d : MainForm->findChildren<QDockWidget*>())
+        d->show();
     MainForm->Nyttprojekt1Click();
     return MainForm;
 }

@@ -305,7 +305,10 @@ QTreeWidgetItem* TVisaZonLista::AddNode(QTreeWidgetItem* parent, const std::stri
                                         bool marker, const NodeData& node) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
     item->setText(0, Q(name));
-    item->setIcon(0, NodeIcon(image, marker));
+    QIcon& icon = icons_[size_t(image % 6) * 2 + (marker ? 1 : 0)];
+    if (icon.isNull())
+        icon = NodeIcon(image, marker);
+    item->setIcon(0, icon);
     item->setData(0, kNodeRole, Pack(node));
     item->setData(0, kImageRole, image);
     item->setData(0, kMarkerRole, marker);

@@ -7,6 +7,9 @@
 #include "dialogs/OKRightDlg.h"
 #include "model/Objects.h"
 
+#include <QIcon>
+
+#include <array>
 #include <optional>
 
 class QDockWidget;
@@ -61,6 +64,10 @@ private:
                              bool marker, const NodeData& node);
     void FormDestroy();
     bool building_ = false;
+    // The images of the node kinds, with and without the marker, drawn once:
+    // a picture of its own for each node made the view's picture cache take
+    // new entries at every rebuild.
+    std::array<QIcon, 12> icons_;
 };
 
 extern TVisaZonLista* VisaZonLista;
