@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -248,6 +250,34 @@ TEST_F(VisaZonListaTest, NodePicturesFollowKindAndMarker) {
             EXPECT_NE(a->second, b->second) << "images " << a->first.first << "/"
                                             << a->first.second << " and " << b->first.first
                                             << "/" << b->first.second;
+}
+
+// A rebuild (every change of the project while the overview is shown) hands
+// every node of a kind the one picture of that kind: a picture of its own
+// for each node left new entries in the view's picture cache at every
+// rebuild, and the program grew at each Open and New.
+TEST_F(VisaZonListaTest, RebuildsReuseOnePictureForEachKindOfNode) {
+    // Two nodes of each kind, with and without the marker.
+    Project& p = Model();
+    p.ZoneList[0].Ports.resize(2);
+    p.ZoneList[0].Cables.resize(2);
+    p.ZoneList[0].Cables[0].WireCount = 3;
+    const auto pictures = [&] {
+        std::set<qint64> keys;
+        std::set<std::pair<int, bool>> kinds;
+        for (QTreeWidgetItemIterator it(tree->Tree); *it; ++it) {
+            keys.insert((*it)->icon(0).cacheKey());
+            kinds.insert({(*it)->data(0, TVisaZonLista::kImageRole).toInt(),
+                          (*it)->data(0, TVisaZonLista::kMarkerRole).toBool()});
+        }
+        EXPECT_EQ(keys.size(), kinds.size());
+        return keys;
+    };
+    tree->Button1Click();
+    const std::set<qint64> first = pictures();
+    for (int i = 0; i < 3; ++i)
+        tree->Button1Click();
+    EXPECT_EQ(pictures(), first);
 }
 
 TEST_F(VisaZonListaTest, DetailsOfTheChosenNode) {
