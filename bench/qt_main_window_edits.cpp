@@ -10,10 +10,7 @@
 // a pan or drag: a pan about 110 ms, a drag 150-190 ms (the picture twice and
 // the undo copy), an undo 310-410 ms before the overview tree drew its node
 // images once, 230-270 ms after (its rebuild 119 ms before, 39 ms after).
-#include "analysis/run/SystemAnalysis.h"
-#include "canvas/Canvas.h"
-#include "circuit/editor/Forms.h"
-#include "dialogs/Forms.h"
+#include "bench/support/ProgramForms.h"
 #include "model/Project.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/StartUpForms.h"
@@ -60,11 +57,7 @@ struct Window {
 
     Window() {
         sys::WorkingFolders::UseRoot(root.path().toStdString());
-        AddShellForms();
-        AddDialogForms();
-        AddCanvasForms();
-        AddComputationForms();
-        AddCircuitEditorForms();
+        bench::AddProgramForms();
         for (const StartUpForm& f : StartUpForms())
             f.Create();
         StartingUp = false;

@@ -6,10 +6,7 @@
 // untrimmed_rss_kB_per_cycle without the trim). The project is the shipped
 // matched line, or the project file BENCH_PROJECT names: the hundred-zone
 // project of the shared folder for the figures of a large system.
-#include "analysis/run/SystemAnalysis.h"
-#include "canvas/Canvas.h"
-#include "circuit/editor/Forms.h"
-#include "dialogs/Forms.h"
+#include "bench/support/ProgramForms.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
 #include "platform/system/WorkingFolders.h"
@@ -61,11 +58,7 @@ TMainForm* Program() {
     if (MainForm)
         return MainForm;
     sys::WorkingFolders::UseRoot(root.path().toStdString());
-    AddShellForms();
-    AddDialogForms();
-    AddCanvasForms();
-    AddComputationForms();
-    AddCircuitEditorForms();
+    bench::AddProgramForms();
     FirstActivationPending = false;
     for (const StartUpForm& f : StartUpForms())
         f.Create();

@@ -130,7 +130,7 @@ TEST_F(VisaZonListaTest, TreeFollowsTheModelThroughEditsAndDeletes) {
     Model().ZoneList[0].ChildZones = {1, 2};
     Model().ZoneList[1].Ports[0].FilterFile = DataFile("filter.trm");
     Model().ZoneList[1].FunctionUnits[0].Ports[0].Circuit = {"R 1 1 2 1 50"};
-    tree->Button1Click();
+    tree->Button1->click();
     ExpectTreeIsModel();
     EXPECT_EQ(tree->Tree->currentItem(), nullptr);
 
@@ -181,7 +181,7 @@ TEST_F(VisaZonListaTest, AChildListedBeforeItsParentKeepsItsSubtree) {
     p.ZoneList.push_back(zon(p, 2, 0, 2000, 2000, 2000, -1));
     p.ZoneList[2].Name = "Top";
     p.ZoneList[2].ChildZones = {0};
-    tree->Button1Click();
+    tree->Button1->click();
     ASSERT_EQ(tree->Tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->Tree->topLevelItem(0)->text(0), "Top");
     ExpectTreeIsModel();
@@ -202,7 +202,7 @@ TEST_F(VisaZonListaTest, ThreeNotDefinedMarkersAndSiblingOrder) {
         p.ZoneList.back().Name = "S" + std::to_string(k);
         p.ZoneList[0].ChildZones.push_back(k);
     }
-    tree->Button1Click();
+    tree->Button1->click();
     int markers = 0;
     for (QTreeWidgetItemIterator it(tree->Tree); *it; ++it)
         markers += (*it)->data(0, TVisaZonLista::kMarkerRole).toBool();
@@ -232,7 +232,7 @@ TEST_F(VisaZonListaTest, NodePicturesFollowKindAndMarker) {
     z.FunctionUnits[0].Ports.resize(1);
     std::map<std::pair<int, bool>, QImage> seen;
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
-        tree->Button1Click();
+        tree->Button1->click();
         for (QTreeWidgetItemIterator it(tree->Tree); *it; ++it) {
             const std::pair<int, bool> key{(*it)->data(0, TVisaZonLista::kImageRole).toInt(),
                                            (*it)->data(0, TVisaZonLista::kMarkerRole).toBool()};
@@ -273,10 +273,10 @@ TEST_F(VisaZonListaTest, RebuildsReuseOnePictureForEachKindOfNode) {
         EXPECT_EQ(keys.size(), kinds.size());
         return keys;
     };
-    tree->Button1Click();
+    tree->Button1->click();
     const std::set<qint64> first = pictures();
     for (int i = 0; i < 3; ++i)
-        tree->Button1Click();
+        tree->Button1->click();
     EXPECT_EQ(pictures(), first);
 }
 
@@ -291,7 +291,7 @@ TEST_F(VisaZonListaTest, DetailsOfTheChosenNode) {
     z.RealSizeX = 2.5, z.RealSizeY = 40, z.RealSizeZ = 1e-3;
     Model().ZoneList[0].RealSizeX = Model().ZoneList[0].RealSizeY = 200;
     Model().ZoneList[0].RealSizeZ = 1.0 / 3;
-    tree->Button1Click();
+    tree->Button1->click();
     const struct {
         const char* node;
         QString details;
@@ -316,7 +316,7 @@ TEST_F(VisaZonListaTest, DetailsOfTheChosenNode) {
 }
 
 TEST_F(VisaZonListaTest, RenameMarksModifiedAndDeleteWaitsForTheEditToEnd) {
-    tree->Button1Click();
+    tree->Button1->click();
     QTreeWidgetItem* unit = Find("U1");
     ASSERT_NE(unit, nullptr);
     tree->Tree->setCurrentItem(unit);
@@ -338,7 +338,7 @@ TEST_F(VisaZonListaTest, RenameMarksModifiedAndDeleteWaitsForTheEditToEnd) {
 }
 
 TEST_F(VisaZonListaTest, LaterEditorsAndAStaleNode) {
-    tree->Button1Click();
+    tree->Button1->click();
     Select("K0");
     Script().ExpectMessage().WithText("Not available yet");
     tree->EditSelected(false);
@@ -387,7 +387,7 @@ TEST_F(VisaZonListaTest, StoredFontFlagsGoToTheirOwnPane) {
 namespace {
 
 TEST_F(VisaZonListaTest, PrintsTheWindowAndCopiesTheChosenText) {
-    tree->Button1Click();
+    tree->Button1->click();
     const std::string pdf = Path("overview.pdf");
     Script().ExpectPrintSetup().WithCaption("Print - Overview").Accept([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
