@@ -57,8 +57,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 if [ -n "$total" ]; then
-  seconds=$((total * parallel / ${#targets[@]}))
-  if [ "$seconds" -lt 1 ]; then seconds=1; fi
+  # Tenths of a second: libFuzzer's own -max_total_time counts whole seconds
+  # and stops only once one more has passed (1 gave 2 s a target).
+  seconds=$(awk -v t="$total" -v p="$parallel" -v n="${#targets[@]}" \
+    'BEGIN { s = int(10 * t * p / n) / 10; printf "%.1f", s < 1 ? 1 : s }')
   echo "fuzzing ${#targets[@]} targets for $seconds seconds each, $parallel at a time"
 fi
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target yrla_fuzz
@@ -87,10 +89,19 @@ run() {
   if [ -f "$own" ]; then
     cat "$own" >> "$dict"
   fi
-  "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" -dict="$dict" \
-    -max_total_time="$seconds" -max_len=65536 -timeout=30 -rss_limit_mb=2048 \
+  # The program ends itself at its time (FUZZ_STOP_AFTER, tests/support/
+  # FuzzMain.cpp) through libFuzzer's interrupt, which prints the statistics
+  # and exits with 72; a finding exits otherwise.
+  local status=0
+  FUZZ_STOP_AFTER="$seconds" "$build/bin/$target" "$build/fuzz-corpus/$name" "$seeds" \
+    -dict="$dict" -max_len=65536 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$build/fuzz-artifacts/$name/" -print_final_stats=1 \
-    > "$logs/$name.log" 2>&1
+    > "$logs/$name.log" 2>&1 || status=$?
+  if [ "$status" = 72 ] && grep -q 'libFuzzer: run interrupted' "$logs/$name.log" &&
+    ! grep -qE '^==[0-9]+== *ERROR|^SUMMARY: ' "$logs/$name.log"; then
+    status=0
+  fi
+  return "$status"
 }
 
 failed=()
@@ -104,9 +115,9 @@ wait
 for target in "${targets[@]}"; do
   name=${target#fuzz_}
   if [ "$(cat "$logs/$name.status")" = 0 ]; then
+    # (libFuzzer's own rate counts whole seconds: 0 in a short run.)
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' || true)
-    speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' || true)
-    echo "$target: ${runs:-?} inputs, ${speed:-?} per second"
+    echo "$target: ${runs:-?} inputs in $seconds s"
   else
     echo "$target FAILED (inputs in $build/fuzz-artifacts/$name/):"
     tail -n 40 "$logs/$name.log"

@@ -3,7 +3,10 @@
 // program per target linked every reader's libraries over again.
 #include "tests/support/FuzzTarget.h"
 
+#include <chrono>
+#include <csignal>
 #include <map>
+#include <thread>
 
 namespace fuzztarget {
 namespace {
@@ -14,6 +17,24 @@ std::map<std::string, Entry>& Targets() {
 }
 
 Entry chosen = nullptr;
+
+// FUZZ_STOP_AFTER=<seconds> (tests/fuzz.sh's short runs) ends the run at
+// that time to the tenth: libFuzzer's -max_total_time counts whole seconds
+// and ends one late. The interrupt is raised on a thread of its own, so
+// libFuzzer's handler, which prints the statistics, never waits on a lock
+// that the interrupted input holds.
+void StopAfter(const char* text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end == text || !(seconds > 0)) {
+        std::fprintf(stderr, "FUZZ_STOP_AFTER=%s is not a time in seconds\n", text);
+        std::exit(2);
+    }
+    std::thread([seconds] {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        std::raise(SIGINT);
+    }).detach();
+}
 
 } // namespace
 
@@ -44,6 +65,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         std::exit(2);
     }
     fuzztarget::chosen = found->second;
+    if (const char* stop = std::getenv("FUZZ_STOP_AFTER"))
+        fuzztarget::StopAfter(stop);
     return 0;
 }
 
