@@ -10,6 +10,12 @@
 // a pan or drag: a pan about 110 ms, a drag 150-190 ms (the picture twice and
 // the undo copy), an undo 310-410 ms before the overview tree drew its node
 // images once, 230-270 ms after (its rebuild 119 ms before, 39 ms after).
+// Each move drew the picture at once before; now the moves waiting in one
+// turn of the event loop share one picture, which the release draws anyway
+// (2 cores, before and after run in turn): a pan 85-102 ms before, 51-57 ms
+// after; a drag 107-155 ms, 74-87 ms; twenty queued moves of a pan
+// 0.88-1.16 s, 45-56 ms; of a drag 0.89-1.6 s, 52-69 ms; an undo, its copy
+// written once, 211-233 ms (167-183 ms CPU) before, 190-227 ms (159-172 ms).
 #include "bench/support/ProgramForms.h"
 #include "model/Project.h"
 #include "platform/forms/Program.h"

@@ -12,6 +12,9 @@
 // hundred bytes a cycle over 100 cycles (a third of that over 300) with
 // nothing kept at all. The program therefore runs itself again without that
 // cache unless GLIBC_TUNABLES already says how it is to be (heaptrack runs).
+// The hundred-zone project on 2 cores of a shared machine: with the cache
+// 272-331 B a cycle over 100 cycles, 135 B over 300; without it 1.3-1.8 B
+// over 100, -0.2 to -9.4 B over 300, resident 0.05-0.08 kB a cycle.
 #include "bench/support/ProgramForms.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
