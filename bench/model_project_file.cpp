@@ -3,7 +3,8 @@
 // copy before back. BENCH_PROJECT names another project file to take.
 // The thousand-zone project (2.1 MB) on 4 cores of a shared 15-core machine:
 // written as text 14 ms, read 30 ms, a change with its undo copy 29 ms, an
-// undo 91 ms: well within the 0.3 s an edit or undo may take.
+// undo 91 ms: well within the 0.3 s an edit or undo may take. On 2 cores, an
+// undo 73-98 ms while it wrote the model's copy twice, 59-77 ms once.
 #include "model/ProjectFile.h"
 
 #include <benchmark/benchmark.h>

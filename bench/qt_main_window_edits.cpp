@@ -10,6 +10,12 @@
 // a pan or drag: a pan about 110 ms, a drag 150-190 ms (the picture twice and
 // the undo copy), an undo 310-410 ms before the overview tree drew its node
 // images once, 230-270 ms after (its rebuild 119 ms before, 39 ms after).
+// Each move drew the picture at once before; now the moves waiting in one
+// turn of the event loop share one picture, which the release draws anyway
+// (2 cores, before and after run in turn): a pan 85-102 ms before, 51-57 ms
+// after; a drag 107-155 ms, 74-87 ms; twenty queued moves of a pan
+// 0.88-1.16 s, 45-56 ms; of a drag 0.89-1.6 s, 52-69 ms; an undo, its copy
+// written once, 211-233 ms (167-183 ms CPU) before, 190-227 ms (159-172 ms).
 #include "bench/support/ProgramForms.h"
 #include "model/Project.h"
 #include "platform/forms/Program.h"
@@ -21,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -109,6 +116,41 @@ struct Window {
         testsupport::MouseRelease(Box(), from + QPoint(dx, dy));
         Settle();
     }
+    // A press, then `moves` moves by (dx, dy) in all queued at once as a
+    // quick hand sends them, timed to the paint that follows the last; the
+    // release and a drag back after it untimed, so the next starts alike.
+    static void BurstBy(benchmark::State& state, QPoint from, int dx, int dy, int moves) {
+        PaintsAfterMoves paints(moves);
+        testsupport::MousePress(Box(), from);
+        for (int k = 1; k <= moves; ++k) {
+            const QPoint at = from + QPoint(dx * k / moves, dy * k / moves);
+            QApplication::postEvent(&Box(), new QMouseEvent(QEvent::MouseMove, QPointF(at),
+                                                             Box().mapToGlobal(QPointF(at)),
+                                                             Qt::NoButton, Qt::LeftButton, {}));
+        }
+        while (!paints.Done())
+            QApplication::processEvents();
+        state.PauseTiming();
+        testsupport::MouseRelease(Box(), from + QPoint(dx, dy));
+        DragBy(from + QPoint(dx, dy), -dx, -dy);
+        state.ResumeTiming();
+    }
+    // Sees the box's events before the canvas does: done at the first paint
+    // after the last of the queued moves (nothing else asks the box for one).
+    struct PaintsAfterMoves : QObject {
+        int movesLeft;
+        bool painted = false;
+        explicit PaintsAfterMoves(int moves) : movesLeft(moves) { Box().installEventFilter(this); }
+        ~PaintsAfterMoves() override { Box().removeEventFilter(this); }
+        bool Done() const { return painted; }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseMove)
+                --movesLeft;
+            else if (e->type() == QEvent::Paint && movesLeft <= 0)
+                painted = true;
+            return false;
+        }
+    };
     // A move of a zone small enough to stay clear of its neighbours: 20
     // drawing units, at least a pixel.
     static int ZoneStep() {
@@ -152,6 +194,24 @@ void BM_DragZone(benchmark::State& state) {
     }
 }
 
+// Twenty moves queued at once, the latest position wins: a pan, then a drag
+// of a zone by the same small step.
+constexpr int kBurst = 20;
+
+void BM_PanBurst(benchmark::State& state) {
+    if (!Shared(state))
+        return;
+    for (auto _ : state)
+        Window::BurstBy(state, QPoint(4, 4), 40, 40, kBurst);
+}
+
+void BM_DragZoneBurst(benchmark::State& state) {
+    if (!Shared(state))
+        return;
+    for (auto _ : state)
+        Window::BurstBy(state, Window::InnerZonePoint(), Window::ZoneStep(), 0, kBurst);
+}
+
 void BM_Undo(benchmark::State& state) {
     if (!Shared(state))
         return;
@@ -179,6 +239,8 @@ void BM_Undo(benchmark::State& state) {
 
 BENCHMARK(BM_Pan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragZone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanBurst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragZoneBurst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,15 @@
 // untrimmed_rss_kB_per_cycle without the trim). The project is the shipped
 // matched line, or the project file BENCH_PROJECT names: the hundred-zone
 // project of the shared folder for the figures of a large system.
+//
+// The allocator's per-thread cache keeps up to seven freed blocks of each
+// size, which mallinfo2 counts as in use: with it, the figures wander by some
+// hundred bytes a cycle over 100 cycles (a third of that over 300) with
+// nothing kept at all. The program therefore runs itself again without that
+// cache unless GLIBC_TUNABLES already says how it is to be (heaptrack runs).
+// The hundred-zone project on 2 cores of a shared machine: with the cache
+// 272-331 B a cycle over 100 cycles, 135 B over 300; without it 1.3-1.8 B
+// over 100, -0.2 to -9.4 B over 300, resident 0.05-0.08 kB a cycle.
 #include "bench/support/ProgramForms.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/Script.h"
@@ -23,8 +32,21 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
+
+// Before main: the C library hands every constructor the program's arguments.
+__attribute__((constructor)) void WithoutThreadCache(int, char** argv, char**) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::string(tunables).find("tcache_count") != std::string::npos)
+        return;
+    const std::string set = std::string(tunables && *tunables ? tunables : "") +
+                            (tunables && *tunables ? ":" : "") + "glibc.malloc.tcache_count=0";
+    setenv("GLIBC_TUNABLES", set.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    // Not started again: the figures keep the cache's noise.
+}
 
 std::string ProjectFile() {
     if (const char* chosen = std::getenv("BENCH_PROJECT"); chosen && *chosen)
@@ -117,5 +139,6 @@ BENCHMARK(OpenNewCycles)
     ->ArgName("cycles")
     ->Arg(5)
     ->Arg(100)
+    ->Arg(300)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

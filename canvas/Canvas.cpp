@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -183,7 +184,23 @@ TCanvas::TCanvas(forms::ProgramServices& form) : QObject(&form.Window()), form_(
 
 // ---------------------------------------------------------------- redraw
 
+void TCanvas::RedrawSoon() {
+    if (std::exchange(redrawPending_, true))
+        return;
+    // Queued behind the moves already waiting: the picture shows the last.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (redrawPending_)
+                form_.RedrawCanvas();
+            redrawPending_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
 void TCanvas::RedrawCanvas() {
+    // Whatever a move asked for is drawn now.
+    redrawPending_ = false;
     QWidget* box = form_.PaintBox();
     if (form_.Closing || !box)
         return;
@@ -598,7 +615,7 @@ void TCanvas::PBoxMouseMove(Qt::KeyboardModifiers, int X, int Y) {
     else if (!Drag.Holds() && !CableRubberBand && CurrentTool == norit)
         Hover(x, y);
     if (changed)
-        form_.RedrawCanvas();
+        RedrawSoon();
 }
 
 void TCanvas::DescribeHoveredObject(int x, int y) {
@@ -634,7 +651,7 @@ void TCanvas::MovePan(int X, int Y) {
     v.OffsetX += X - pressX_;
     v.OffsetY += Y - pressY_;
     pressX_ = X, pressY_ = Y;
-    form_.RedrawCanvas();
+    RedrawSoon();
 }
 
 zon* TCanvas::HeldZone() {
@@ -669,7 +686,7 @@ void TCanvas::MoveZone(int x, int y) {
     // A zone stopped at its parent's edge does not catch up later.
     Stepped(x, y, dx != 0 || dy != 0);
     ShowHold();
-    form_.RedrawCanvas();
+    RedrawSoon();
 }
 
 namespace {
@@ -1010,7 +1027,7 @@ void TCanvas::MiniPan(int dx, int dy, double panRatio) {
     CanvasView& v = form_.EditedProject().View;
     v.OffsetX -= TruncateToInt(std::floor(dx * panRatio * v.Zoom));
     v.OffsetY -= TruncateToInt(std::floor(dy * panRatio * v.Zoom));
-    form_.RedrawCanvas();
+    RedrawSoon();
 }
 
 void TCanvas::zoominClick() {

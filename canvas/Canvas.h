@@ -71,6 +71,9 @@ public:
     bool SwallowNextEvent = false;
 
     void RedrawCanvas();
+    // A redraw asked for by a move and not yet made: moves queued together
+    // share one redraw at the next turn of the event loop.
+    bool RedrawPending() const { return redrawPending_; }
     void PBoxMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void PBoxMouseMove(Qt::KeyboardModifiers shift, int X, int Y);
     void PBoxMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
@@ -121,6 +124,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The redraw of a move: once for all the moves handled in one turn.
+    void RedrawSoon();
     void ClearDragFlags();
     void PointerPress(int x, int y);
     void ShowCursor(CanvasCursor shape);
@@ -174,4 +179,5 @@ private:
     // The pointer's last place on the paint box, for the object information.
     bool pointerKnown_ = false;
     int pointerX_ = 0, pointerY_ = 0;
+    bool redrawPending_ = false;
 };

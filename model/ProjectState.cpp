@@ -52,13 +52,13 @@ void Project::TakeReadProject(Project&& fresh, const fs::path& path) {
     seenPath_ = std::move(fresh.seenPath_);
     seen_ = fresh.seen_;
     ProjectUntitled = false;
-    // The undo copy follows the model just read, whatever became of its write.
-    (void)SetModified(false, true);
+    // Any other file starts the undo copies afresh: with both gone, the
+    // rotation below writes the model as the single copy, once.
     if (!BinFolder.empty() && !SamePath(path, UndoFile1())) {
         RemoveQuietly(UndoFile1());
         RemoveQuietly(UndoFile2());
-        (void)WriteWorkingCopy(UndoFile1(), kUndoCopy);
     }
+    (void)SetModified(false, true);
     if (Hooks.FitView)
         Hooks.FitView();
 }

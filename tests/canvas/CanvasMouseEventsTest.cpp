@@ -3,7 +3,10 @@
 // wheel and paints to the canvas.
 #include "platform/forms/Kit.h"
 #include "tests/canvas/CanvasFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/MouseInput.h"
+
+#include <QMouseEvent>
 
 namespace {
 
@@ -42,6 +45,44 @@ TEST_F(CanvasMouseEvents, ADragDrawsAZoneWithTheZoneToolAndMovesItWithThePointer
     DragOn(200, 200, 200, 240); // the child zone, 40 up
     EXPECT_EQ(Model().ZoneList[1].Y, 340);
     EXPECT_TRUE(Modified());
+}
+
+// Moves that arrive together, as from a quick hand on a large drawing: each
+// one moves the zone, and the picture is drawn once, after the last.
+TEST_F(CanvasMouseEvents, QueuedMovesEachCountAndShareOneRedraw) {
+    TwoZones();
+    Model().ZoneList[1].FillColor = 0x00FFFF;
+    form->RedrawCanvas();
+    PressOn(Px(200, 200));
+    int redraws = 0;
+    const auto redraw = form->CanvasRedraw;
+    form->CanvasRedraw = [&] {
+        ++redraws;
+        redraw();
+    };
+    // The child's top (300) goes 40 up; the steps that would reach its
+    // parent's top (350) are refused; 10 down: 330. One jump to the last
+    // point, 70 up, would be refused whole.
+    for (int y : {220, 240, 260, 280, 270}) {
+        const QPoint at = Px(200, y);
+        QApplication::postEvent(&Box(),
+                                new QMouseEvent(QEvent::MouseMove, QPointF(at),
+                                                Box().mapToGlobal(QPointF(at)), Qt::NoButton,
+                                                Qt::LeftButton, {}));
+    }
+    ASSERT_TRUE(testsupport::Eventually([&] {
+        QApplication::processEvents();
+        return redraws > 0 && !canvas->RedrawPending();
+    }));
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(Model().ZoneList[1].Y, 330);
+    // The picture shows where the zone went: its bottom edge 30 up.
+    const QColor zone(Qt::yellow);
+    EXPECT_EQ(canvas->Bitmap.Image.pixelColor(Px(200, 135)), zone);
+    EXPECT_NE(canvas->Bitmap.Image.pixelColor(Px(200, 115)), zone);
+    ReleaseOn(Px(200, 270));
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(Model().ZoneList[1].Y, 330);
 }
 
 TEST_F(CanvasMouseEvents, PressesByButtonAndModifier) {

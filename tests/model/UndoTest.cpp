@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include <functional>
+
 using namespace modeltest;
 namespace fs = std::filesystem;
 
@@ -115,6 +117,42 @@ TEST(Undo, UntitledStaysUntitledAndUndoOneItselfKeepsTheCopies) {
     ASSERT_TRUE(s.project.ReadProjectFile(s.project.UndoFile1()).ok());
     EXPECT_TRUE(s.project.UndoAvailable());
     EXPECT_EQ(ReadBytes(s.project.UndoFile2()), one);
+}
+
+// Each read writes the model's undo copy once, and the copies end as before:
+// reading any other file, undo.~2 included, leaves the one copy of the model.
+TEST(Undo, EachReadWritesTheUndoCopyOnce) {
+    Session s;
+    s.Open(MakeFixture());
+    int writes = 0;
+    s.project.Writer = [&](const fs::path& path, std::string_view data) -> std::string {
+        writes += path.filename() == "undo.~1";
+        WriteBytes(path, std::string(data));
+        return {};
+    };
+    const fs::path other = s.dir / "b.pro";
+    ASSERT_TRUE(MakeFixture().WriteProjectFile(other).ok());
+    struct Case {
+        const char* what;
+        std::function<Result()> read;
+        bool undoAfter;
+    };
+    const Case cases[] = {
+        {"open", [&] { return s.project.ReadProjectFile(other); }, false},
+        {"undo", [&] { return s.project.UndoLatestChange(); }, false},
+        {"undo.~1 itself", [&] { return s.project.ReadProjectFile(s.project.UndoFile1()); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.Change(c.what);
+        writes = 0;
+        ASSERT_TRUE(c.read().ok());
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(ReadBytes(s.project.UndoFile1()), FormatProjectFile(s.project));
+        EXPECT_EQ(s.project.UndoAvailable(), c.undoAfter);
+    }
+    EXPECT_EQ(s.Zone0(), "undo.~1 itself");
 }
 
 TEST(Undo, UnreadableCopyChangesNothing) {
