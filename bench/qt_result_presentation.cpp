@@ -17,7 +17,9 @@
 // let the window answer as the main window's progress does, and a timer
 // measures the longest stretch in which it did not (longest_stretch_ms).
 // Counters: first_s and last_s, the first and the last presentation;
-// growth_MB_per_run, the resident memory added by each after the first;
+// growth_MB_per_run, the resident memory added by each after the first, and
+// heap_MB_per_run, the allocator's blocks in use added by each (live data;
+// the rest of the growth is freed memory the allocator keeps resident);
 // kept_after_close_MB, what stays of it once the windows are closed.
 // FrequencyRun/<points>: a frequency run presented into new windows, its
 // steps answering as in TimeRunSession (longest_stretch_ms); the points from
@@ -84,6 +86,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,6 +130,16 @@ double ResidentMegabytes() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+// The allocator's blocks in use now, in MB.
+double HeapInUseMegabytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }
 
 // The longest time the event loop left a 5 ms timer unanswered while it ran.
@@ -293,7 +309,7 @@ void TimeRunSession(benchmark::State& state) {
     p.AnswerBetweenSteps();
     Stretches stretches;
     QElapsedTimer clock;
-    double first = 0, last = 0, afterFirst = 0, afterLast = 0;
+    double first = 0, last = 0, afterFirst = 0, afterLast = 0, heapFirst = 0, heapLast = 0;
     const double before = ResidentMegabytes();
     int run = 0;
     for (auto _ : state) {
@@ -306,8 +322,10 @@ void TimeRunSession(benchmark::State& state) {
         if (run++ == 0) {
             first = last;
             afterFirst = ResidentMegabytes();
+            heapFirst = HeapInUseMegabytes();
         }
         afterLast = ResidentMegabytes();
+        heapLast = HeapInUseMegabytes();
         state.ResumeTiming();
     }
     if (p.ShownCurves() == 0)
@@ -318,6 +336,7 @@ void TimeRunSession(benchmark::State& state) {
     state.counters["last_s"] = last;
     state.counters["longest_stretch_ms"] = stretches.LongestMs();
     state.counters["growth_MB_per_run"] = run > 1 ? (afterLast - afterFirst) / (run - 1) : 0;
+    state.counters["heap_MB_per_run"] = run > 1 ? (heapLast - heapFirst) / (run - 1) : 0;
     state.counters["kept_after_close_MB"] = ResidentMegabytes() - before;
 }
 BENCHMARK(TimeRunSession)
