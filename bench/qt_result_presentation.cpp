@@ -60,6 +60,18 @@
 // presentations: first 0.95-2.29 / 1.16-1.25 s, last 1.50-1.57 / 1.09-1.10 s,
 // -0.6 / -0.6 to -0.4 MB a run, kept after closing 45 / 45 MB, longest stretch
 // 303-925 / 165-224 ms.
+//
+// Side by side with the tree before the time curves' x were all made before
+// their y and the free end of the presenting thread's heap was given back,
+// old curves deleted, before and after taking turns on the same 2 of 15 cores
+// (other builds on the rest, load 10-20), before / after. The thousand-zone
+// project, 3 presentations: 30.0-33.7 / 0.05-0.06 MB a run, the blocks in use
+// 0.01 / 0.00 MB a run (the growth was freed memory kept resident, none of it
+// live), kept after closing -87 to -26 / -87 MB; first 12.1-12.3 / 10.1-11.4
+// s, last 10.5-11.8 / 10.6-11.8 s. The hundred-zone project, 20
+// presentations: -0.6 / 0.02 MB a run; curves kept 46.2 / 44.3 MB a run (the
+// blocks in use 44.3 / 44.3, the new curves' own values). TimeRun/2001 CPU
+// time 355-457 / 328-369 ms.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
