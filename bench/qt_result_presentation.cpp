@@ -17,7 +17,9 @@
 // let the window answer as the main window's progress does, and a timer
 // measures the longest stretch in which it did not (longest_stretch_ms).
 // Counters: first_s and last_s, the first and the last presentation;
-// growth_MB_per_run, the resident memory added by each after the first;
+// growth_MB_per_run, the resident memory added by each after the first, and
+// heap_MB_per_run, the allocator's blocks in use added by each (live data;
+// the rest of the growth is freed memory the allocator keeps resident);
 // kept_after_close_MB, what stays of it once the windows are closed.
 // FrequencyRun/<points>: a frequency run presented into new windows, its
 // steps answering as in TimeRunSession (longest_stretch_ms); the points from
@@ -58,6 +60,18 @@
 // presentations: first 0.95-2.29 / 1.16-1.25 s, last 1.50-1.57 / 1.09-1.10 s,
 // -0.6 / -0.6 to -0.4 MB a run, kept after closing 45 / 45 MB, longest stretch
 // 303-925 / 165-224 ms.
+//
+// Side by side with the tree before the time curves' x were all made before
+// their y and the free end of the presenting thread's heap was given back,
+// old curves deleted, before and after taking turns on the same 2 of 15 cores
+// (other builds on the rest, load 10-20), before / after. The thousand-zone
+// project, 3 presentations: 30.0-33.7 / 0.05-0.06 MB a run, the blocks in use
+// 0.01 / 0.00 MB a run (the growth was freed memory kept resident, none of it
+// live), kept after closing -87 to -26 / -87 MB; first 12.1-12.3 / 10.1-11.4
+// s, last 10.5-11.8 / 10.6-11.8 s. The hundred-zone project, 20
+// presentations: -0.6 / 0.02 MB a run; curves kept 46.2 / 44.3 MB a run (the
+// blocks in use 44.3 / 44.3, the new curves' own values). TimeRun/2001 CPU
+// time 355-457 / 328-369 ms.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
@@ -83,6 +97,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -124,6 +142,16 @@ double ResidentMegabytes() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+// The allocator's blocks in use now, in MB.
+double HeapInUseMegabytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }
 
 // The longest time the event loop left a 5 ms timer unanswered while it ran.
@@ -293,7 +321,7 @@ void TimeRunSession(benchmark::State& state) {
     p.AnswerBetweenSteps();
     Stretches stretches;
     QElapsedTimer clock;
-    double first = 0, last = 0, afterFirst = 0, afterLast = 0;
+    double first = 0, last = 0, afterFirst = 0, afterLast = 0, heapFirst = 0, heapLast = 0;
     const double before = ResidentMegabytes();
     int run = 0;
     for (auto _ : state) {
@@ -306,8 +334,10 @@ void TimeRunSession(benchmark::State& state) {
         if (run++ == 0) {
             first = last;
             afterFirst = ResidentMegabytes();
+            heapFirst = HeapInUseMegabytes();
         }
         afterLast = ResidentMegabytes();
+        heapLast = HeapInUseMegabytes();
         state.ResumeTiming();
     }
     if (p.ShownCurves() == 0)
@@ -318,6 +348,7 @@ void TimeRunSession(benchmark::State& state) {
     state.counters["last_s"] = last;
     state.counters["longest_stretch_ms"] = stretches.LongestMs();
     state.counters["growth_MB_per_run"] = run > 1 ? (afterLast - afterFirst) / (run - 1) : 0;
+    state.counters["heap_MB_per_run"] = run > 1 ? (heapLast - heapFirst) / (run - 1) : 0;
     state.counters["kept_after_close_MB"] = ResidentMegabytes() - before;
 }
 BENCHMARK(TimeRunSession)

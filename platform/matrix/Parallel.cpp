@@ -1,6 +1,7 @@
 #include "platform/matrix/Parallel.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <sys/mman.h>
 
@@ -72,12 +73,18 @@ template <class Done> bool SpinUntil(Done done) {
 
 } // namespace
 
+namespace {
+constexpr int kKeptFreeMemory = 128 << 20;
+std::atomic<bool> gKeepingWorkMemory{false};
+} // namespace
+
 void KeepWorkMemory() {
 #if defined(__GLIBC__)
     static std::once_flag once;
     std::call_once(once, [] {
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+        gKeepingWorkMemory = true;
     });
 #endif
 }
@@ -85,6 +92,15 @@ void KeepWorkMemory() {
 void GiveBackFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
+    // malloc_trim leaves the free end of a thread's own heap (at most 64 MB),
+    // which only a free of a large block past the trim threshold gives back,
+    // and KeepWorkMemory's threshold is above a whole heap.
+    if (gKeepingWorkMemory) {
+        mallopt(M_TRIM_THRESHOLD, 0);
+        void* volatile block = std::malloc(1 << 20);
+        std::free(block);
+        mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+    }
 #endif
 }
 

@@ -86,8 +86,9 @@ template <class Fn> void ParallelForWorkers(int count, int threads, Fn&& fn) {
 void KeepWorkMemory();
 
 // Gives the freed memory the C library keeps (the blocks KeepWorkMemory
-// keeps, and the free pages between blocks still in use) back to the system:
-// for after large data that lived long, a window's curves, has been freed.
+// keeps, the free pages between blocks still in use and the free end of the
+// calling thread's heap) back to the system: for after large data that lived
+// long, a window's curves, has been freed.
 void GiveBackFreedMemory();
 
 // Makes the pages of a large array whose every value is still to be written:

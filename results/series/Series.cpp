@@ -98,10 +98,13 @@ TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
     set.curves.resize(curves);
     if (curves == 0)
         return set;
-    for (Curve& c : set.curves) {
+    // Every x before every y: the x the window does not keep (equal to the
+    // first curve's) go as one free block, not as holes between the y whose
+    // pages, partly still in use, stayed resident: 90 MB at 24,000 curves.
+    for (Curve& c : set.curves)
         c.x.resize(n);
+    for (Curve& c : set.curves)
         c.y.resize(n);
-    }
     const Stop stop = ReadInBlocks(n, [&](size_t first, size_t last) {
         std::vector<double> xs(last - first), values((last - first) * curves);
         Stop s;

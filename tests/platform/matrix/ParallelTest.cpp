@@ -2,15 +2,21 @@
 // sees that round's data, a failure is the lowest failing task's, members
 // asleep after a pause come back and so does a caller asleep while a member
 // is held up; the pages of a result array are made without a write outside
-// it; the threads taken are the cores the process may use.
+// it; the threads taken are the cores the process may use; the memory a
+// thread freed at the end of its heap goes back to the system.
 #include "platform/matrix/Parallel.h"
 
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -186,6 +192,56 @@ TEST(PreparePagesTest, TouchesNothingOutsideTheArray) {
         EXPECT_EQ(data[-1], 7.0);
         EXPECT_EQ(data[count], 7.0);
     }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define YRLA_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define YRLA_OWN_ALLOCATOR 1
+#endif
+
+TEST(GiveBackFreedMemoryTest, TheFreeEndOfAThreadsHeapIsNoLongerResident) {
+#if !defined(__GLIBC__) || defined(YRLA_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the C library's allocator only";
+#else
+    // Blocks kept in the heap (below the mapping threshold), freed by a thread
+    // other than the first one, which has a heap of its own.
+    KeepWorkMemory();
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t kBlock = 256 << 10, kBlocks = 64;
+    std::size_t pages = 0, resident = 0;
+    std::thread([&] {
+        std::vector<std::uintptr_t> blocks;
+        blocks.reserve(kBlocks);
+        for (std::size_t b = 0; b < kBlocks; ++b) {
+            auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+            ASSERT_NE(block, nullptr);
+            for (std::size_t i = 0; i < kBlock; i += page)
+                block[i] = 1;
+            blocks.push_back(std::uintptr_t(block));
+        }
+        for (const std::uintptr_t b : blocks)
+            std::free(reinterpret_cast<void*>(b));
+        GiveBackFreedMemory();
+        for (const std::uintptr_t b : blocks) {
+            const std::uintptr_t first = (b + page - 1) & ~(page - 1);
+            const std::uintptr_t end = (b + kBlock) & ~(page - 1);
+            std::vector<unsigned char> in((end - first) / page);
+            // A range no longer mapped is given back too.
+            if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
+                std::fill(in.begin(), in.end(), 0);
+            pages += in.size();
+            for (const unsigned char c : in)
+                resident += c & 1;
+        }
+    }).join();
+    ASSERT_GT(pages, 0u);
+    // The heap may keep a few pages at its end.
+    EXPECT_LT(resident, pages / 20) << resident << " of " << pages << " pages";
+#endif
 }
 
 } // namespace
