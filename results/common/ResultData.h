@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,28 @@ void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& t
 
 // The "%15.6e" text of one value, "." always.
 void AppendValueField(std::string& out, double value);
+// The number that text reads back as (the reader's rounding to seven
+// figures); nullopt for a text that is no number (inf, nan).
+std::optional<double> ValueAsWritten(double value);
+
+// A conversion's column file as a table, for a caller that makes its curves
+// from it instead of reading the file back.
+struct ColumnTable {
+    std::filesystem::path file;
+    Eigen::MatrixXd values;
+    Flags zeroColumns;
+};
+using ColumnTables = std::vector<ColumnTable>;
+
+// A table of `rows` by `cols` for a conversion's file, its values still to be
+// set: hundreds of megabytes for thousands of curves, its pages taken large
+// and faulted in on the worker threads.
+Eigen::MatrixXd ColumnFileTable(Eigen::Index rows, Eigen::Index cols);
+
+// WriteColumnFile, or the table put into `kept` unwritten when it is given.
+void WriteOrKeepColumnFile(const std::filesystem::path& file, Eigen::MatrixXd&& table,
+                           Flags&& zeroColumns, ColumnTables* kept);
+// The table kept for `file`; null when none is.
+const ColumnTable* KeptTable(const ColumnTables& kept, const std::filesystem::path& file);
 
 } // namespace results

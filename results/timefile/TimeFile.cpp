@@ -40,21 +40,23 @@ Eigen::MatrixXd Synthesise(const Eigen::VectorXd& t, const Eigen::VectorXd& f,
 // The time column, then per list entry the next curve column where `computed`
 // holds, else the zero field.
 void WriteTimeFile(const std::filesystem::path& file, const Eigen::VectorXd& t,
-                   const Eigen::MatrixXd& y, const Flags& computed) {
+                   const Eigen::MatrixXd& y, const Flags& computed, ColumnTables* kept) {
     if (y.cols() != CountOf(computed, true) || y.rows() != t.size())
         matrix::mlfError("The curves of " + file.filename().string() +
                          " do not match the computed entries of their list");
-    Eigen::MatrixXd table = Eigen::MatrixXd::Zero(t.size(), Eigen::Index(computed.size()) + 1);
+    Eigen::MatrixXd table = ColumnFileTable(t.size(), Eigen::Index(computed.size()) + 1);
     Flags zero(computed.size() + 1, false);
     table.col(0) = t;
     Eigen::Index next = 0;
     for (size_t k = 0; k < computed.size(); ++k) {
-        if (computed[k])
+        if (computed[k]) {
             table.col(Eigen::Index(k) + 1) = y.col(next++);
-        else
+        } else {
+            table.col(Eigen::Index(k) + 1).setZero();
             zero[k + 1] = true;
+        }
     }
-    WriteColumnFile(file, table, zero);
+    WriteOrKeepColumnFile(file, std::move(table), std::move(zero), kept);
 }
 
 Flags Negated(Flags flags) {
@@ -78,7 +80,7 @@ void TerminateModule_matsom2timefile() {}
 
 Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
                                    const std::filesystem::path& Vtdata,
-                                   const std::filesystem::path& Itdata) {
+                                   const std::filesystem::path& Itdata, ColumnTables* kept) {
     const matrix::MatVariables vars = LoadResultVariables(
         matfilename, {"Svep", "t", "Vt", "It", "f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus",
                       "V_DC", "I_DC", "fper", "Vper", "Iper", "nollber", "logIber"});
@@ -137,9 +139,9 @@ Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
         It = Synthesise(t, f, sin, i, nI);
     }
     if (!nollber.empty())
-        WriteTimeFile(Vtdata, t, Vt, Negated(nollber));
+        WriteTimeFile(Vtdata, t, Vt, Negated(nollber), kept);
     if (!logIber.empty())
-        WriteTimeFile(Itdata, t, It, logIber);
+        WriteTimeFile(Itdata, t, It, logIber, kept);
     return antVI;
 }
 
@@ -193,7 +195,8 @@ Eigen::RowVector2d mlfMatsom2timefile(const std::filesystem::path& matfilename,
             if (vilog[size_t(k)] == voltage)
                 part.col(next++) = y.col(k);
         if (part.cols() > 0)
-            WriteTimeFile(voltage ? Vtdata : Itdata, t, part, Flags(size_t(part.cols()), true));
+            WriteTimeFile(voltage ? Vtdata : Itdata, t, part, Flags(size_t(part.cols()), true),
+                          nullptr);
     }
     return antV;
 }

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -158,6 +161,79 @@ TEST_F(PlotResult, ConversionsOfAResultFile) {
     ASSERT_NE(presenter.TransVTime, nullptr);
     EXPECT_EQ(presenter.TransVTime->Chart1->SeriesCount(), 1);
     EXPECT_NE(presenter.FrekvensVTabell, nullptr);
+}
+
+// A time run presented makes its curves from the conversions' tables in
+// memory and writes the column files beside them: the curves are those the
+// written files give, number for number, in every frequency format.
+TEST_F(PlotResult, PresentedCurvesAreThoseOfTheWrittenFiles) {
+    const Eigen::Index points = 64;
+    Eigen::VectorXd t(points);
+    Eigen::MatrixXd vt(points, 2), it(points, 2);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> power(-20, 3);
+    for (Eigen::Index i = 0; i < points; ++i) {
+        t(i) = double(i) * 1.25e-9;
+        for (Eigen::MatrixXd* m : {&vt, &it})
+            for (Eigen::Index k = 0; k < 2; ++k)
+                (*m)(i, k) = mantissa(random) * std::pow(10.0, power(random));
+    }
+    vt(3, 0) = 1234567.5e-6; // a half in the seventh figure
+    matrix::MatVariables vars;
+    for (const char* name : {"f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus", "V_DC", "I_DC", "fper"})
+        vars.Set(name, matrix::MatValue());
+    vars.Set("typ", matrix::MatValue::Text("Resultat"));
+    vars.Set("Svep", matrix::MatValue::Scalar(0));
+    vars.Set("Vper", matrix::MatValue::Cell(0, 0, {}));
+    vars.Set("Iper", matrix::MatValue::Cell(0, 0, {}));
+    vars.Set("t", matrix::MatValue::Double(t));
+    vars.Set("Vt", matrix::MatValue::Double(vt));
+    vars.Set("It", matrix::MatValue::Double(it));
+    // The second node is not computed: a column of zeros.
+    vars.Set("nollber", matrix::MatValue::Logical(Eigen::Vector3d(0, 1, 0)));
+    vars.Set("logIber", matrix::MatValue::Logical(Eigen::Vector2d(1, 1)));
+    const QString mat = dir.filePath("result.mat");
+    matrix::SaveMat(mat.toStdString(), vars, matrix::MatSaveMode::Write);
+    const TPlotResult::Files files{dir.filePath("Vt.dat"), dir.filePath("It.dat"),
+                                   dir.filePath("Vf.dat"), dir.filePath("If.dat"),
+                                   dir.filePath("VT.dat"), dir.filePath("IT.dat")};
+    for (int format : {1, 2, 3}) {
+        TPlotSettings settings;
+        for (QCheckBox* box : {settings.TVolt, settings.TCurr, settings.FVolt, settings.FCurr})
+            box->setChecked(true);
+        settings.ComboFormat->setCurrentIndex(format - 1);
+        settings.ShortNames->setChecked(false);
+        TPlotResult presented, read;
+        presented.WireNames = read.WireNames = {"n1", "n2", "n3"};
+        presented.PresentResult(mat, files, settings);
+        const bool log = settings.PlotAsLog->isChecked(), physical = settings.PhysSpectrum->isChecked();
+        const double scale = read.GetPhysicalScale(mat);
+        read.ShowTimePlots(files.vTime, 3, false, true, false);
+        read.ShowTimePlots(files.iTime, 2, false, false, false);
+        read.ShowFrequencyPlots(files.vFreq, 3, false, true, log, false, physical, scale, format);
+        read.ShowFrequencyPlots(files.iFreq, 2, false, false, log, false, physical, scale, format);
+        const auto windows = [](const TPlotResult& p) {
+            return std::vector<TVisaGraf*>{p.TransVTime, p.TransITime, p.TransVFreq, p.TransIFreq};
+        };
+        for (size_t w = 0; w < 4; ++w) {
+            TVisaGraf* a = windows(presented)[w];
+            TVisaGraf* b = windows(read)[w];
+            ASSERT_TRUE(a && b) << format << " " << w;
+            const chart::Chart &ca = *a->Chart1, &cb = *b->Chart1;
+            ASSERT_EQ(ca.SeriesCount(), cb.SeriesCount()) << format << " " << w;
+            EXPECT_GE(ca.SeriesCount(), w % 2 == 0 ? 3 : 2);
+            for (int k = 0; k < ca.SeriesCount(); ++k) {
+                EXPECT_EQ(ca.SeriesAt(k)->title, cb.SeriesAt(k)->title);
+                EXPECT_EQ(ca.SeriesAt(k)->XValues(), cb.SeriesAt(k)->XValues())
+                    << format << " " << w << " " << k;
+                EXPECT_EQ(ca.SeriesAt(k)->YValues(), cb.SeriesAt(k)->YValues())
+                    << format << " " << w << " " << k;
+            }
+        }
+        // The half is read back as its file writes it, rounded to even.
+        EXPECT_EQ(presented.TransVTime->Chart1->SeriesAt(0)->Y(3), 1.234568);
+    }
 }
 
 TEST_F(PlotResult, InfInAFrequencyFileLeavesTheWindowsUntouched) {
