@@ -25,9 +25,15 @@ Eigen::VectorXd RealVector(const matrix::MatValue& value) {
 }
 
 Eigen::MatrixXd RealMatrix(const matrix::MatValue& value) {
-    if (value.Kind() == matrix::MatKind::Complex)
-        return value.ComplexValues().real();
-    return value.Real();
+    Eigen::MatrixXd room;
+    return RealMatrixOf(value, room);
+}
+
+const Eigen::MatrixXd& RealMatrixOf(const matrix::MatValue& value, Eigen::MatrixXd& room) {
+    if (value.Kind() != matrix::MatKind::Complex)
+        return value.Real();
+    room = value.ComplexValues().real();
+    return room;
 }
 
 Eigen::MatrixXcd ComplexMatrix(const matrix::MatValue& value) {

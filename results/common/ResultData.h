@@ -22,6 +22,9 @@ matrix::MatVariables LoadResultVariables(const std::filesystem::path& file,
 // All elements of a numeric variable in column order.
 Eigen::VectorXd RealVector(const matrix::MatValue& value);
 Eigen::MatrixXd RealMatrix(const matrix::MatValue& value);
+// The same without a copy where the value holds real numbers (a complex
+// value's real part goes into `room`).
+const Eigen::MatrixXd& RealMatrixOf(const matrix::MatValue& value, Eigen::MatrixXd& room);
 Eigen::MatrixXcd ComplexMatrix(const matrix::MatValue& value);
 Flags FlagVector(const matrix::MatValue& value);
 // A scalar flag; an empty value counts as false.

@@ -602,17 +602,17 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
     };
     // The time and frequency curves come from the conversions' tables, read as
     // their files would read back; the files are written beside them, and the
-    // spectra computed beside the time curves.
+    // spectra computed beside the time conversion and curves.
     results::ColumnTables timeTables, freqTables;
     const auto kept = [](const results::ColumnTables& tables, const QString& file) {
         return results::KeptTable(tables, file.toStdString());
     };
     step(0);
-    const bool time = Conversion(ResultKind::System, results::mlfMat2timefile, resultFile,
-                                 files.vTime, files.iTime, &timeTables)
-                          .Finish(nV, nI) != 0;
+    Conversion times(ResultKind::System, results::mlfMat2timefile, resultFile, files.vTime,
+                     files.iTime, &timeTables);
     Conversion spectra(ResultKind::System, results::mlfMat2freqfile, resultFile, files.vFreq,
                        files.iFreq, &freqTables);
+    const bool time = times.Finish(nV, nI) != 0;
     {
         TablesWritten written(timeTables);
         if (time) {

@@ -259,10 +259,10 @@ Eigen::RowVector2d mlfMat2freqfile(const std::filesystem::path& matfilename,
     SpectraSet spectra;
     const Eigen::VectorXd t = RealVector(vars.Get("t"));
     if (t.size() > 0) {
-        const Eigen::MatrixXd Vt = RealMatrix(vars.Get("Vt"));
-        const Eigen::MatrixXd It =
-            nI > 0 ? RealMatrix(vars.Get("It")) : Eigen::MatrixXd(t.size(), 0);
-        spectra = TimeToSpectra(t, {Vt, It}, StoredNtmin(vars));
+        std::vector<Eigen::MatrixXd> curves;
+        curves.push_back(RealMatrix(vars.Get("Vt")));
+        curves.push_back(nI > 0 ? RealMatrix(vars.Get("It")) : Eigen::MatrixXd(t.size(), 0));
+        spectra = TimeToSpectra(t, std::move(curves), StoredNtmin(vars));
     } else {
         LineInputs in;
         in.f = RealVector(vars.Get("f"));

@@ -93,9 +93,12 @@ Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
 
     Eigen::VectorXd t = RealVector(vars.Get("t"));
     Eigen::MatrixXd Vt, It;
+    // A time run's curves are taken where they are stored, not copied.
+    const Eigen::MatrixXd* vt = &Vt;
+    const Eigen::MatrixXd* it = &It;
     if (t.size() > 0) {
-        Vt = RealMatrix(vars.Get("Vt"));
-        It = RealMatrix(vars.Get("It"));
+        vt = &RealMatrixOf(vars.Get("Vt"), Vt);
+        it = &RealMatrixOf(vars.Get("It"), It);
     } else {
         const Eigen::VectorXd f = RealVector(vars.Get("f"));
         Eigen::VectorXd fsinus;
@@ -139,9 +142,9 @@ Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
         It = Synthesise(t, f, sin, i, nI);
     }
     if (!nollber.empty())
-        WriteTimeFile(Vtdata, t, Vt, Negated(nollber), kept);
+        WriteTimeFile(Vtdata, t, *vt, Negated(nollber), kept);
     if (!logIber.empty())
-        WriteTimeFile(Itdata, t, It, logIber, kept);
+        WriteTimeFile(Itdata, t, *it, logIber, kept);
     return antVI;
 }
 
