@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <functional>
 #include <future>
 #include <iterator>
@@ -145,7 +146,8 @@ enum class ResultKind { System, Circuit };
 // The conversion module `entry` run on a result file of its kind into the
 // voltage and current files (or their tables into `kept`, when the module
 // keeps them), on a thread of its own from the start: the presentation goes
-// on beside it until Finish.
+// on beside it until Finish. One module at a time: their warnings go through
+// one handler of the process.
 class Conversion {
 public:
     Conversion(ResultKind kind, const Module& entry, const QString& matFile, const QString& vFile,
@@ -211,12 +213,15 @@ class TablesWritten {
 public:
     explicit TablesWritten(const results::ColumnTables& tables)
         : writes_(std::async(std::launch::async, [&tables] {
+              // No module: a module runs while the tables are written.
               std::vector<std::string> errors;
-              for (const results::ColumnTable& t : tables)
-                  matrix::RunModule([] {},
-                                    [&] { results::WriteColumnFile(t.file, t.values, t.zeroColumns); },
-                                    [] {},
-                                    [&](const std::string& text) { errors.push_back(text); });
+              for (const results::ColumnTable& t : tables) {
+                  try {
+                      results::WriteColumnFile(t.file, t.values, t.zeroColumns);
+                  } catch (const std::exception& e) {
+                      errors.push_back(e.what());
+                  }
+              }
               return errors;
           })) {}
     ~TablesWritten() {
@@ -601,18 +606,19 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
         }
     };
     // The time and frequency curves come from the conversions' tables, read as
-    // their files would read back; the files are written beside them, and the
-    // spectra computed beside the time conversion and curves.
+    // their files would read back; the files are written beside them, the
+    // spectra computed beside the time curves and the table conversion beside
+    // the frequency curves.
     results::ColumnTables timeTables, freqTables;
     const auto kept = [](const results::ColumnTables& tables, const QString& file) {
         return results::KeptTable(tables, file.toStdString());
     };
     step(0);
-    Conversion times(ResultKind::System, results::mlfMat2timefile, resultFile, files.vTime,
-                     files.iTime, &timeTables);
+    const bool time = Conversion(ResultKind::System, results::mlfMat2timefile, resultFile,
+                                 files.vTime, files.iTime, &timeTables)
+                          .Finish(nV, nI) != 0;
     Conversion spectra(ResultKind::System, results::mlfMat2freqfile, resultFile, files.vFreq,
                        files.iFreq, &freqTables);
-    const bool time = times.Finish(nV, nI) != 0;
     {
         TablesWritten written(timeTables);
         if (time) {
@@ -633,12 +639,12 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
     }
     timeTables.clear();
     bool freq = spectra.Finish(nV, nI) != 0;
+    const double scale = freq ? GetPhysicalScale(resultFile) : 1;
     Conversion tables(ResultKind::System, Writing<results::mlfMat2tabell>(), resultFile, files.vTable,
                       files.iTable);
     {
         TablesWritten written(freqTables);
         if (freq) {
-            const double scale = GetPhysicalScale(resultFile);
             const int format = s.ComboFormat->currentIndex() + 1;
             const bool v = s.FVolt->isChecked() && nV > 0, i = s.FCurr->isChecked() && nI > 0;
             if (v) {

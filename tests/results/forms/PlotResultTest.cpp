@@ -11,6 +11,7 @@
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -35,6 +36,29 @@ protected:
         const QString file = dir.filePath(name);
         EXPECT_EQ(base::WriteFileAtomic(file.toStdString(), text), "");
         return file;
+    }
+    // The result file of a time run: the node voltages `vt` of the nodes
+    // `nollber` does not mark, the currents `it` of those `logIber` marks.
+    QString TimeRunResult(const Eigen::VectorXd& t, const Eigen::MatrixXd& vt,
+                          const Eigen::MatrixXd& it, const Eigen::VectorXd& nollber,
+                          const Eigen::VectorXd& logIber) {
+        matrix::MatVariables vars;
+        for (const char* name :
+             {"f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus", "V_DC", "I_DC", "fper"})
+            vars.Set(name, matrix::MatValue());
+        vars.Set("typ", matrix::MatValue::Text("Resultat"));
+        vars.Set("Svep", matrix::MatValue::Scalar(0));
+        vars.Set("Vper", matrix::MatValue::Cell(0, 0, {}));
+        vars.Set("Iper", matrix::MatValue::Cell(0, 0, {}));
+        vars.Set("t", matrix::MatValue::Double(t));
+        vars.Set("Vt", matrix::MatValue::Double(vt));
+        vars.Set("It", matrix::MatValue::Double(it));
+        vars.Set("nollber", matrix::MatValue::Logical(nollber));
+        vars.Set("logIber", logIber.size() > 0 ? matrix::MatValue::Logical(logIber)
+                                               : matrix::MatValue());
+        const QString mat = dir.filePath("result.mat");
+        matrix::SaveMat(mat.toStdString(), vars, matrix::MatSaveMode::Write);
+        return mat;
     }
     QTemporaryDir dir;
     TPlotResult presenter;
@@ -180,21 +204,8 @@ TEST_F(PlotResult, PresentedCurvesAreThoseOfTheWrittenFiles) {
                 (*m)(i, k) = mantissa(random) * std::pow(10.0, power(random));
     }
     vt(3, 0) = 1234567.5e-6; // a half in the seventh figure
-    matrix::MatVariables vars;
-    for (const char* name : {"f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus", "V_DC", "I_DC", "fper"})
-        vars.Set(name, matrix::MatValue());
-    vars.Set("typ", matrix::MatValue::Text("Resultat"));
-    vars.Set("Svep", matrix::MatValue::Scalar(0));
-    vars.Set("Vper", matrix::MatValue::Cell(0, 0, {}));
-    vars.Set("Iper", matrix::MatValue::Cell(0, 0, {}));
-    vars.Set("t", matrix::MatValue::Double(t));
-    vars.Set("Vt", matrix::MatValue::Double(vt));
-    vars.Set("It", matrix::MatValue::Double(it));
     // The second node is not computed: a column of zeros.
-    vars.Set("nollber", matrix::MatValue::Logical(Eigen::Vector3d(0, 1, 0)));
-    vars.Set("logIber", matrix::MatValue::Logical(Eigen::Vector2d(1, 1)));
-    const QString mat = dir.filePath("result.mat");
-    matrix::SaveMat(mat.toStdString(), vars, matrix::MatSaveMode::Write);
+    const QString mat = TimeRunResult(t, vt, it, Eigen::Vector3d(0, 1, 0), Eigen::Vector2d(1, 1));
     const TPlotResult::Files files{dir.filePath("Vt.dat"), dir.filePath("It.dat"),
                                    dir.filePath("Vf.dat"), dir.filePath("If.dat"),
                                    dir.filePath("VT.dat"), dir.filePath("IT.dat")};
@@ -234,6 +245,26 @@ TEST_F(PlotResult, PresentedCurvesAreThoseOfTheWrittenFiles) {
         // The half is read back as its file writes it, rounded to even.
         EXPECT_EQ(presented.TransVTime->Chart1->SeriesAt(0)->Y(3), 1.234568);
     }
+}
+
+// A column file that cannot be written is said, naming it, once the curves
+// made beside it are shown; the other files are written all the same.
+TEST_F(PlotResult, AnUnwritableColumnFileIsSaid) {
+    const QString mat = TimeRunResult(Eigen::Vector3d(0, 1e-9, 2e-9), Eigen::Vector3d(1, 2, 3),
+                                      Eigen::MatrixXd(3, 0), Eigen::VectorXd::Zero(1),
+                                      Eigen::VectorXd());
+    const QString unwritable = dir.filePath("no/such/folder/Vt.dat");
+    forms::CurrentScript().ExpectMessage().Containing(unwritable.toStdString());
+    TPlotSettings settings;
+    settings.TVolt->setChecked(true);
+    presenter.PresentResult(mat,
+                            {unwritable, dir.filePath("It.dat"), dir.filePath("Vf.dat"),
+                             dir.filePath("If.dat"), dir.filePath("VT.dat"),
+                             dir.filePath("IT.dat")},
+                            settings);
+    ASSERT_NE(presenter.TransVTime, nullptr);
+    EXPECT_EQ(presenter.TransVTime->Chart1->SeriesAt(0)->YValues(), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Vf.dat")));
 }
 
 TEST_F(PlotResult, InfInAFrequencyFileLeavesTheWindowsUntouched) {
