@@ -72,6 +72,26 @@
 // presentations: -0.6 / 0.02 MB a run; curves kept 46.2 / 44.3 MB a run (the
 // blocks in use 44.3 / 44.3, the new curves' own values). TimeRun/2001 CPU
 // time 355-457 / 328-369 ms.
+//
+// Side by side with the tree before the presentation made its curves from the
+// conversions' tables in memory (each value rounded as its column file writes
+// it; the files still written, the same to the byte, beside the curves) and
+// computed the spectra beside the time curves, before and after taking turns
+// on the same 2 of 15 cores (taskset -c 12,13; the machine shared with other
+// builds and tests, load 4), before / after. The thousand-zone project, old
+// curves deleted, 3 presentations, three turns: first 13.84, 12.58, 10.81 /
+// 5.40, 6.09, 5.26 s, last 9.71, 11.67, 10.18 / 5.03, 5.21, 5.34 s, longest
+// stretch 0.83-1.15 / 0.92-1.29 s, 30-32 / 5-29 MB a run, kept after closing
+// -87 to -75 / +11 to +64 MB (the conversion, the writing and the reading now
+// run on threads side by side, each allocating in an arena of its own). The
+// hundred-zone project: TimeRun/2001 1.07-1.18 / 0.56-0.62 s,
+// FrequencyRunAgain/200 0.17-0.20 / 0.13-0.16 s. One thousand-zone
+// presentation profiled before: 14.2 s of CPU in 10.9 s, 29 % parsing the
+// column text back, 18 % the kernel's page faults (the text, its lines, the
+// curves), 16 % formatting, 12 % painting; after: 7.5 s of CPU in 5.4 s,
+// painting a third, page faults a quarter, formatting an eighth. The window's
+// thread alone spends 2.8-3.0 s of CPU a presentation, before and after,
+// most of it painting the 12,000 curves of each window.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"

@@ -318,19 +318,50 @@ std::string WriteWorkingFile(const std::filesystem::path& path, std::string_view
     return WriteWorkingFile(path, std::vector<std::string_view>{data});
 }
 
-std::string WriteWorkingFile(const std::filesystem::path& path,
-                             const std::vector<std::string_view>& pieces) {
+namespace {
+
+// A working file whose text `write(fd, err)` writes to its temporary file
+// (a failure left in `err`); an exception from it removes the temporary file.
+template <class Write> std::string WriteWorking(const std::filesystem::path& path, Write write) {
     int err = 0;
     std::string temporary;
     const int fd = CreateTemporary(path.string() + ".tmp", temporary, err);
     if (fd < 0)
         return SystemReason(err);
-    for (std::string_view piece : pieces)
-        if (!WriteAll(fd, piece, err))
-            break;
+    try {
+        write(fd, err);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
     if (!Finish(fd, err, temporary, path, Flush::Never) || !Install(fd, err, temporary, path))
         return SystemReason(err);
     return {};
+}
+
+} // namespace
+
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::vector<std::string_view>& pieces) {
+    return WriteWorking(path, [&](int fd, int& err) {
+        for (std::string_view piece : pieces)
+            if (!WriteAll(fd, piece, err))
+                return;
+    });
+}
+
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::function<bool(std::string& piece)>& nextPiece) {
+    return WriteWorking(path, [&](int fd, int& err) {
+        std::string piece;
+        for (bool more = true; more;) {
+            piece.clear();
+            more = nextPiece(piece);
+            if (!WriteAll(fd, piece, err))
+                return;
+        }
+    });
 }
 
 namespace {

@@ -28,6 +28,12 @@ std::string WriteWorkingFile(const std::filesystem::path& path, std::string_view
 // The same with the text in pieces, written one after another.
 std::string WriteWorkingFile(const std::filesystem::path& path,
                              const std::vector<std::string_view>& pieces);
+// The same with the text made piece by piece, so that hundreds of megabytes
+// are never held whole: `nextPiece` fills its emptied text with the next
+// piece and returns false with the last one. An exception from it leaves
+// `path` as it was and is passed on.
+std::string WriteWorkingFile(const std::filesystem::path& path,
+                             const std::function<bool(std::string& piece)>& nextPiece);
 
 // One file of a group that belongs together.
 struct FileText {

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -14,6 +15,11 @@ namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// Powers of ten a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -155,6 +161,61 @@ std::optional<double> ParseDouble(std::string_view text, char sep, bool allowNon
     if (ec != std::errc() || ptr != last)
         return std::nullopt;
     return value;
+}
+
+bool ReadPlainNumber(const char*& p, const char* end, double& value) {
+    const char* q = p;
+    const bool negative = q < end && *q == '-';
+    q += negative;
+    // Leading zeros carry no digit; the digits after them are counted by
+    // where they begin and end.
+    std::uint64_t digits = 0;
+    int scale = 0;
+    const char* const start = q;
+    while (q < end && *q == '0')
+        ++q;
+    const char* significant = q;
+    for (; q < end && IsDigit(*q); ++q)
+        digits = digits * 10 + std::uint64_t(*q - '0');
+    std::ptrdiff_t count = q - significant;
+    bool any = q > start;
+    if (q < end && *q == '.') {
+        const char* const point = ++q;
+        if (count == 0) // 0.000123: the zeros after the point only scale
+            while (q < end && *q == '0')
+                ++q;
+        const char* const from = q;
+        for (; q < end && IsDigit(*q); ++q)
+            digits = digits * 10 + std::uint64_t(*q - '0');
+        count += q - from;
+        if (q - point > 1000)
+            return false;
+        scale = -int(q - point);
+        any = any || q > point;
+    }
+    if (!any || count > 15)
+        return false;
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        const bool down = q < end && *q == '-';
+        q += q < end && (*q == '-' || *q == '+');
+        int exponent = 0, expDigits = 0;
+        for (; q < end && IsDigit(*q) && expDigits < 4; ++q, ++expDigits)
+            exponent = exponent * 10 + (*q - '0');
+        if (expDigits == 0 || (q < end && IsDigit(*q)))
+            return false;
+        scale += down ? -exponent : exponent;
+    }
+    if (q < end && *q != ' ' && *q != '\t')
+        return false;
+    if (digits != 0 && (scale < -22 || scale > 22))
+        return false;
+    double v = double(digits);
+    if (digits != 0)
+        v = scale < 0 ? v / kExactTens[-scale] : v * kExactTens[scale];
+    value = negative ? -v : v;
+    p = q;
+    return true;
 }
 
 std::optional<int> ParseInt(std::string_view text) {

@@ -18,6 +18,14 @@ namespace base {
 std::optional<double> ParseDouble(std::string_view text, char sep = '.',
                                   bool allowNonFinite = false);
 
+// The common number of result and column files ([-]digits[.digits][e[+-]digits],
+// at most 15 significant digits, a power of ten within 10^22 of them) read at
+// `p`, up to a blank, a tab or `end`: both the digits and the power are exact
+// doubles, so the one product or quotient is the correctly rounded value, the
+// one ParseDouble gives. False (nothing read) for any other text, which the
+// caller reads the slow way.
+bool ReadPlainNumber(const char*& p, const char* end, double& value);
+
 // Strict decimal integer (optional sign, digits) in the range of int.
 std::optional<int> ParseInt(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ matrix::MatVariables LoadResultVariables(const std::filesystem::path& file,
 // All elements of a numeric variable in column order.
 Eigen::VectorXd RealVector(const matrix::MatValue& value);
 Eigen::MatrixXd RealMatrix(const matrix::MatValue& value);
+// The same without a copy where the value holds real numbers (a complex
+// value's real part goes into `room`).
+const Eigen::MatrixXd& RealMatrixOf(const matrix::MatValue& value, Eigen::MatrixXd& room);
 Eigen::MatrixXcd ComplexMatrix(const matrix::MatValue& value);
 Flags FlagVector(const matrix::MatValue& value);
 // A scalar flag; an empty value counts as false.
@@ -41,5 +45,28 @@ void WriteColumnFile(const std::filesystem::path& file, const Eigen::MatrixXd& t
 
 // The "%15.6e" text of one value, "." always.
 void AppendValueField(std::string& out, double value);
+// The number that text reads back as (the reader's rounding to seven
+// figures); nullopt for a text that is no number (inf, nan).
+std::optional<double> ValueAsWritten(double value);
+
+// A conversion's column file as a table, for a caller that makes its curves
+// from it instead of reading the file back.
+struct ColumnTable {
+    std::filesystem::path file;
+    Eigen::MatrixXd values;
+    Flags zeroColumns;
+};
+using ColumnTables = std::vector<ColumnTable>;
+
+// A table of `rows` by `cols` for a conversion's file, its values still to be
+// set: hundreds of megabytes for thousands of curves, its pages taken large
+// and faulted in on the worker threads.
+Eigen::MatrixXd ColumnFileTable(Eigen::Index rows, Eigen::Index cols);
+
+// WriteColumnFile, or the table put into `kept` unwritten when it is given.
+void WriteOrKeepColumnFile(const std::filesystem::path& file, Eigen::MatrixXd&& table,
+                           Flags&& zeroColumns, ColumnTables* kept);
+// The table kept for `file`; null when none is.
+const ColumnTable* KeptTable(const ColumnTables& kept, const std::filesystem::path& file);
 
 } // namespace results

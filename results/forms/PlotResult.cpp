@@ -11,6 +11,7 @@
 #include "platform/matrix/Parallel.h"
 #include "platform/system/Registry.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/ResultData.h"
 #include "results/forms/FrekvensTabell.h"
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
@@ -31,12 +32,26 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <exception>
 #include <functional>
 #include <future>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <numbers>
+
+// A chart's curve with its x, shared with the curve before when the same.
+struct SharedCurve {
+    std::shared_ptr<const std::vector<double>> x;
+    std::vector<double> y;
+};
+
+// Curves to add, in their order; `complete` false when their reading stopped
+// at a field that is no number.
+struct SharedCurveSet {
+    std::vector<SharedCurve> curves;
+    bool complete = true;
+};
 
 namespace {
 
@@ -69,11 +84,6 @@ template <class Work> auto WhileAnswering(Work work) {
     return result.get();
 }
 
-// A chart's curve with its x, shared with the curve before when the same.
-struct SharedCurve {
-    std::shared_ptr<const std::vector<double>> x;
-    std::vector<double> y;
-};
 
 // The curves' x held once where they are the same, as a result's time or
 // frequency axis is for every curve: half the memory of the curves.
@@ -89,47 +99,145 @@ void ShareAxes(std::vector<results::Curve>& curves, std::vector<SharedCurve>& sh
     curves.shrink_to_fit();
 }
 
-using Module = std::function<Eigen::RowVector2d(
-    const std::filesystem::path&, const std::filesystem::path&, const std::filesystem::path&)>;
+SharedCurveSet Shared(results::TimeCurveSet&& set) {
+    SharedCurveSet shared;
+    shared.complete = set.complete;
+    ShareAxes(set.curves, shared.curves);
+    return shared;
+}
+
+// The curves in the order they are added: one per point, or two.
+SharedCurveSet FrequencyCurveSet(results::ComplexColumns columns, int count, int format,
+                                 bool physical, double scale, bool logScale) {
+    SharedCurveSet r;
+    const double s = physical && (format == 1 || format == 3) ? scale : 1;
+    r.complete = columns.complete;
+    if (!r.complete || format < 1 || format > 3)
+        return r;
+    std::vector<results::Curve> curves;
+    for (int k = 0; k < count; ++k) {
+        auto [first, second] =
+            results::FrequencyCurves(columns, k, results::FrequencyFormat(format), s, logScale);
+        // Each point's values go as its curves are made.
+        columns.z[size_t(k)] = {};
+        curves.push_back(std::move(first));
+        if (format != 1)
+            curves.push_back(std::move(second));
+    }
+    ShareAxes(curves, r.curves);
+    return r;
+}
+
+using Module = std::function<Eigen::RowVector2d(const std::filesystem::path&,
+                                                const std::filesystem::path&,
+                                                const std::filesystem::path&, results::ColumnTables*)>;
+
+// A conversion that writes its files, keeping no tables.
+template <auto Entry> Module Writing() {
+    return [](const std::filesystem::path& m, const std::filesystem::path& v,
+              const std::filesystem::path& i, results::ColumnTables*) { return Entry(m, v, i); };
+}
 
 // What a conversion takes: a system or wire-solver result (kinds 5 and 7),
 // whose conversion leaves the counts as they were for any other file, or a
 // circuit result (kind 6), whose conversion gives 0, 0 for any other.
 enum class ResultKind { System, Circuit };
 
-// Runs the conversion module `entry` on a result file of its kind into the
-// voltage and current files; the number of curves, their counts in nV and nI
-// (0, 0 after a run-time error, which is shown).
+// The conversion module `entry` run on a result file of its kind into the
+// voltage and current files (or their tables into `kept`, when the module
+// keeps them), on a thread of its own from the start: the presentation goes
+// on beside it until Finish. One module at a time: their warnings go through
+// one handler of the process.
+class Conversion {
+public:
+    Conversion(ResultKind kind, const Module& entry, const QString& matFile, const QString& vFile,
+               const QString& iFile, results::ColumnTables* kept = nullptr)
+        : kind_(kind), kept_(kept) {
+        const double found = mattyp::mlfMattyp(matFile.toStdString());
+        if (kind == ResultKind::Circuit ? found != 6 : found != 5 && found != 7)
+            return;
+        busy_ = std::make_unique<forms::BusyCursor>();
+        run_ = std::async(std::launch::async, [this, entry, m = matFile.toStdString(),
+                                               v = vFile.toStdString(), i = iFile.toStdString()] {
+            return matrix::RunModule([] {}, [&] { result_ = entry(m, v, i, kept_); }, [] {},
+                                     [&](const std::string& text) {
+                                         // Shown once it has ended, from the window's thread.
+                                         const std::lock_guard<std::mutex> lock(textsMutex_);
+                                         texts_.push_back(text);
+                                     });
+        });
+    }
+
+    // Waits for it, the window answering, and shows its warnings and error;
+    // the number of curves, their counts in nV and nI (0, 0 after a run-time
+    // error). A system conversion of a file of another kind leaves the counts
+    // as they were, a circuit one gives 0, 0.
+    int Finish(int& nV, int& nI) {
+        if (kind_ == ResultKind::Circuit)
+            nV = nI = 0;
+        if (!run_.valid())
+            return 0;
+        while (run_.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            forms::ProcessEventsDroppingInput();
+        const bool ok = run_.get();
+        busy_.reset();
+        for (const std::string& text : texts_)
+            ShowModuleError(text);
+        nV = ok ? int(result_(0)) : 0;
+        nI = ok ? int(result_(1)) : 0;
+        if (!ok && kept_)
+            kept_->clear();
+        return nV + nI;
+    }
+
+private:
+    ResultKind kind_;
+    results::ColumnTables* kept_;
+    std::unique_ptr<forms::BusyCursor> busy_;
+    Eigen::RowVector2d result_{0, 0};
+    std::mutex textsMutex_;
+    std::vector<std::string> texts_;
+    std::future<bool> run_;
+};
+
 int Convert(ResultKind kind, const Module& entry, const QString& matFile, const QString& vFile,
             const QString& iFile, int& nV, int& nI) {
-    if (kind == ResultKind::Circuit)
-        nV = nI = 0;
-    const double found = mattyp::mlfMattyp(matFile.toStdString());
-    if (kind == ResultKind::Circuit ? found != 6 : found != 5 && found != 7)
-        return 0;
-    forms::BusyCursor busy;
-    Eigen::RowVector2d result(0, 0);
-    // Its warnings and error are shown once it has ended, from this thread.
-    std::mutex textsMutex;
-    std::vector<std::string> texts;
-    const bool ok = WhileAnswering([&] {
-        return matrix::RunModule([] {},
-                                 [&] {
-                                     result = entry(matFile.toStdString(), vFile.toStdString(),
-                                                    iFile.toStdString());
-                                 },
-                                 [] {},
-                                 [&](const std::string& text) {
-                                     const std::lock_guard<std::mutex> lock(textsMutex);
-                                     texts.push_back(text);
-                                 });
-    });
-    for (const std::string& text : texts)
-        ShowModuleError(text);
-    nV = ok ? int(result(0)) : 0;
-    nI = ok ? int(result(1)) : 0;
-    return nV + nI;
+    return Conversion(kind, entry, matFile, vFile, iFile).Finish(nV, nI);
 }
+
+// A conversion's kept tables written to their files on a thread of their own
+// while the curves are made from them: the files stay as the conversions
+// wrote them, for whoever reads them. Wait() waits for the writes, the window
+// answering, and shows what failed.
+class TablesWritten {
+public:
+    explicit TablesWritten(const results::ColumnTables& tables)
+        : writes_(std::async(std::launch::async, [&tables] {
+              // No module: a module runs while the tables are written.
+              std::vector<std::string> errors;
+              for (const results::ColumnTable& t : tables) {
+                  try {
+                      results::WriteColumnFile(t.file, t.values, t.zeroColumns);
+                  } catch (const std::exception& e) {
+                      errors.push_back(e.what());
+                  }
+              }
+              return errors;
+          })) {}
+    ~TablesWritten() {
+        if (writes_.valid())
+            writes_.wait();
+    }
+    void Wait() {
+        while (writes_.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            forms::ProcessEventsDroppingInput();
+        for (const std::string& text : writes_.get())
+            ShowModuleError(text);
+    }
+
+private:
+    std::future<std::vector<std::string>> writes_;
+};
 
 bool StoredMinimised(const char* name, bool def) {
     sys::Registry store;
@@ -198,17 +306,20 @@ int TPlotResult::MatToFreqFile(const QString& matFile, const QString& vFile, con
 
 int TPlotResult::MatToTableFile(const QString& matFile, const QString& vFile, const QString& iFile,
                                 int& nV, int& nI) {
-    return Convert(ResultKind::System, results::mlfMat2tabell, matFile, vFile, iFile, nV, nI);
+    return Convert(ResultKind::System, Writing<results::mlfMat2tabell>(), matFile, vFile, iFile,
+                   nV, nI);
 }
 
 int TPlotResult::CircuitMatToTimeFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
-    return Convert(ResultKind::Circuit, results::mlfMatsom2timefile, matFile, vFile, iFile, nV, nI);
+    return Convert(ResultKind::Circuit, Writing<results::mlfMatsom2timefile>(), matFile, vFile,
+                   iFile, nV, nI);
 }
 
 int TPlotResult::CircuitMatToFreqFile(const QString& matFile, const QString& vFile,
                                       const QString& iFile, int& nV, int& nI) {
-    return Convert(ResultKind::Circuit, results::mlfMatsom2freqfile, matFile, vFile, iFile, nV, nI);
+    return Convert(ResultKind::Circuit, Writing<results::mlfMatsom2freqfile>(), matFile, vFile,
+                   iFile, nV, nI);
 }
 
 double TPlotResult::GetPhysicalScale(const QString& matFile) {
@@ -262,6 +373,12 @@ void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames,
                                 bool clearOld) {
     if (!QFileInfo::exists(file))
         return;
+    ShowTimeCurves([file, count] { return Shared(results::TimeCurves(ColumnLines(file), count)); },
+                   count, shortNames, voltage, clearOld);
+}
+
+void TPlotResult::ShowTimeCurves(const std::function<SharedCurveSet()>& read, int count,
+                                 bool shortNames, bool voltage, bool clearOld) {
     if (count == 0) {
         forms::MessageBox(Msg(515), Msg(1), forms::Icon::Warning);
         return;
@@ -272,23 +389,13 @@ void TPlotResult::ShowTimePlots(const QString& file, int count, bool shortNames,
         w->Chart1->RemoveAllSeries();
     w->Closed = false;
     // The points before a field that is no number stay.
-    struct Read {
-        std::vector<SharedCurve> curves;
-        bool complete = true;
-    };
-    Read read = WhileAnswering([&] {
-        auto [curves, complete] = results::TimeCurves(ColumnLines(file), count);
-        Read r;
-        r.complete = complete;
-        ShareAxes(curves, r.curves);
-        return r;
-    });
+    SharedCurveSet curves = WhileAnswering(read);
     for (int k = 0; k < count; ++k) {
-        SharedCurve& c = read.curves[size_t(k)];
+        SharedCurve& c = curves.curves[size_t(k)];
         w->Chart1->AddSeries(CurveName(k, shortNames))->SetSharedXY(std::move(c.x), std::move(c.y));
     }
-    read.curves.clear();
-    const bool complete = read.complete;
+    curves.curves.clear();
+    const bool complete = curves.complete;
     if (!complete) {
         w->Chart1->Invalidate();
         ShowConversionError();
@@ -304,37 +411,24 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
                                      int format) {
     if (!QFileInfo::exists(file))
         return;
+    ShowFrequencyCurves(
+        [=] {
+            return FrequencyCurveSet(results::ReadComplexColumns(ColumnLines(file), count), count,
+                                     format, physical, scale, logScale);
+        },
+        count, shortNames, voltage, logScale, clearOld, format);
+}
+
+void TPlotResult::ShowFrequencyCurves(const std::function<SharedCurveSet()>& read, int count,
+                                      bool shortNames, bool voltage, bool logScale, bool clearOld,
+                                      int format) {
     if (count == 0) {
         forms::MessageBox(Msg(515), Msg(1), forms::Icon::Warning);
         return;
     }
     forms::BusyCursor busy;
-    const double s = physical && (format == 1 || format == 3) ? scale : 1;
-    // The curves in the order they are added: one per point, or two.
-    struct Read {
-        std::vector<SharedCurve> curves;
-        bool complete = false;
-    };
-    Read read = WhileAnswering([&] {
-        Read r;
-        results::ComplexColumns columns = results::ReadComplexColumns(ColumnLines(file), count);
-        r.complete = columns.complete;
-        if (!r.complete || format < 1 || format > 3)
-            return r;
-        std::vector<results::Curve> curves;
-        for (int k = 0; k < count; ++k) {
-            auto [first, second] =
-                results::FrequencyCurves(columns, k, results::FrequencyFormat(format), s, logScale);
-            // Each point's values go as its curves are made.
-            columns.z[size_t(k)] = {};
-            curves.push_back(std::move(first));
-            if (format != 1)
-                curves.push_back(std::move(second));
-        }
-        ShareAxes(curves, r.curves);
-        return r;
-    });
-    if (!read.complete) {
+    SharedCurveSet curves = WhileAnswering(read);
+    if (!curves.complete) {
         ShowConversionError();
         return;
     }
@@ -360,11 +454,11 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
     for (int k = 0; k < count && format >= 1 && format <= 3; ++k) {
         const QString name = CurveName(k, shortNames);
         if (format == 1) {
-            SharedCurve& first = read.curves[size_t(k)];
+            SharedCurve& first = curves.curves[size_t(k)];
             c.AddSeries(name)->SetSharedXY(std::move(first.x), std::move(first.y));
         } else {
-            SharedCurve& first = read.curves[2 * size_t(k)];
-            SharedCurve& second = read.curves[2 * size_t(k) + 1];
+            SharedCurve& first = curves.curves[2 * size_t(k)];
+            SharedCurve& second = curves.curves[2 * size_t(k) + 1];
             const bool re = format == 2;
             c.AddSeries((re ? QStringLiteral("re(") : QStringLiteral("abs(")) + name + ')')
                 ->SetSharedXY(std::move(first.x), std::move(first.y));
@@ -375,7 +469,7 @@ void TPlotResult::ShowFrequencyPlots(const QString& file, int count, bool shortN
                 arg->vertAxis = chart::AxisId::Right;
         }
     }
-    read.curves.clear();
+    curves.curves.clear();
     c.Invalidate();
     w->show();
     w->AutoScale();
@@ -443,6 +537,36 @@ void TPlotResult::ShowFrequencyTables(const QString& file, int count, bool short
     UpdateVisibleWindowList();
 }
 
+void TPlotResult::ShowKeptTimePlots(const results::ColumnTable* table, int count,
+                                    bool shortNames, bool voltage, bool clearOld) {
+    if (!table)
+        return;
+    ShowTimeCurves(
+        [table, count] {
+            auto one = results::TimeCurvesOverOneX(*table, count);
+            if (!one)
+                return Shared(results::TableTimeCurves(*table, count));
+            SharedCurveSet set;
+            const auto x = std::make_shared<const std::vector<double>>(std::move(one->x));
+            for (std::vector<double>& y : one->y)
+                set.curves.push_back({x, std::move(y)});
+            return set;
+        },
+        count, shortNames, voltage, clearOld);
+}
+
+void TPlotResult::ShowKeptFrequencyPlots(const results::ColumnTable* table, int count,
+                                         bool shortNames, bool voltage, bool logScale,
+                                         bool clearOld, bool physical, double scale, int format) {
+    if (table)
+        ShowFrequencyCurves(
+            [=] {
+                return FrequencyCurveSet(results::TableComplexColumns(*table, count), count, format,
+                                         physical, scale, logScale);
+            },
+            count, shortNames, voltage, logScale, clearOld, format);
+}
+
 namespace {
 
 // The steps of the presentation after a computation, in order.
@@ -481,42 +605,68 @@ void TPlotResult::PresentResult(const QString& resultFile, const Files& files, T
             m += minimised ? 1 : 0;
         }
     };
+    // The time and frequency curves come from the conversions' tables, read as
+    // their files would read back; the files are written beside them, the
+    // spectra computed beside the time curves and the table conversion beside
+    // the frequency curves.
+    results::ColumnTables timeTables, freqTables;
+    const auto kept = [](const results::ColumnTables& tables, const QString& file) {
+        return results::KeptTable(tables, file.toStdString());
+    };
     step(0);
-    const bool time = MatToTimeFile(resultFile, files.vTime, files.iTime, nV, nI) != 0;
-    if (time) {
-        const bool v = s.TVolt->isChecked() && nV > 0, i = s.TCurr->isChecked() && nI > 0;
-        if (v) {
-            step(1);
-            ShowTimePlots(files.vTime, nV, shortNames, true, clearOld);
+    const bool time = Conversion(ResultKind::System, results::mlfMat2timefile, resultFile,
+                                 files.vTime, files.iTime, &timeTables)
+                          .Finish(nV, nI) != 0;
+    Conversion spectra(ResultKind::System, results::mlfMat2freqfile, resultFile, files.vFreq,
+                       files.iFreq, &freqTables);
+    {
+        TablesWritten written(timeTables);
+        if (time) {
+            const bool v = s.TVolt->isChecked() && nV > 0, i = s.TCurr->isChecked() && nI > 0;
+            if (v) {
+                step(1);
+                ShowKeptTimePlots(kept(timeTables, files.vTime), nV, shortNames, true, clearOld);
+            }
+            if (i) {
+                step(2);
+                ShowKeptTimePlots(kept(timeTables, files.iTime), nI, shortNames, false, clearOld);
+            }
+            count(v, s.TVoltOM->isChecked(), timeShown, timeMin);
+            count(i, s.TCurrOM->isChecked(), timeShown, timeMin);
         }
-        if (i) {
-            step(2);
-            ShowTimePlots(files.iTime, nI, shortNames, false, clearOld);
-        }
-        count(v, s.TVoltOM->isChecked(), timeShown, timeMin);
-        count(i, s.TCurrOM->isChecked(), timeShown, timeMin);
+        step(3);
+        written.Wait();
     }
-    step(3);
-    bool freq = MatToFreqFile(resultFile, files.vFreq, files.iFreq, nV, nI) != 0;
-    if (freq) {
-        const double scale = GetPhysicalScale(resultFile);
-        const int format = s.ComboFormat->currentIndex() + 1;
-        const bool v = s.FVolt->isChecked() && nV > 0, i = s.FCurr->isChecked() && nI > 0;
-        if (v) {
-            step(4);
-            ShowFrequencyPlots(files.vFreq, nV, shortNames, true, s.PlotAsLog->isChecked(),
-                               clearOld, s.PhysSpectrum->isChecked(), scale, format);
+    timeTables.clear();
+    bool freq = spectra.Finish(nV, nI) != 0;
+    const double scale = freq ? GetPhysicalScale(resultFile) : 1;
+    Conversion tables(ResultKind::System, Writing<results::mlfMat2tabell>(), resultFile, files.vTable,
+                      files.iTable);
+    {
+        TablesWritten written(freqTables);
+        if (freq) {
+            const int format = s.ComboFormat->currentIndex() + 1;
+            const bool v = s.FVolt->isChecked() && nV > 0, i = s.FCurr->isChecked() && nI > 0;
+            if (v) {
+                step(4);
+                ShowKeptFrequencyPlots(kept(freqTables, files.vFreq), nV, shortNames, true,
+                                       s.PlotAsLog->isChecked(), clearOld,
+                                       s.PhysSpectrum->isChecked(), scale, format);
+            }
+            if (i) {
+                step(5);
+                ShowKeptFrequencyPlots(kept(freqTables, files.iFreq), nI, shortNames, false,
+                                       s.PlotAsLog->isChecked(), clearOld,
+                                       s.PhysSpectrum->isChecked(), scale, format);
+            }
+            count(v, s.FVoltOM->isChecked(), freqShown, freqMin);
+            count(i, s.FCurrOM->isChecked(), freqShown, freqMin);
         }
-        if (i) {
-            step(5);
-            ShowFrequencyPlots(files.iFreq, nI, shortNames, false, s.PlotAsLog->isChecked(),
-                               clearOld, s.PhysSpectrum->isChecked(), scale, format);
-        }
-        count(v, s.FVoltOM->isChecked(), freqShown, freqMin);
-        count(i, s.FCurrOM->isChecked(), freqShown, freqMin);
+        written.Wait();
     }
+    freqTables.clear();
     step(6);
-    if (MatToTableFile(resultFile, files.vTable, files.iTable, nV, nI) != 0) {
+    if (tables.Finish(nV, nI) != 0) {
         freq = true;
         const bool v = s.VTab->isChecked() && nV > 0, i = s.ITab->isChecked() && nI > 0;
         if (v) {

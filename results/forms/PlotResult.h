@@ -8,6 +8,11 @@
 #include <functional>
 #include <string>
 
+namespace results {
+struct ColumnTable;
+} // namespace results
+struct SharedCurveSet;
+
 class TFrekvensTabell;
 class TVisaGraf;
 class TPlotSettings;
@@ -59,6 +64,19 @@ public:
 
 private:
     TVisaGraf* PreparePlotWindow(bool voltage, bool time);
+    // The curves `read` makes (on a thread of its own, the window answering)
+    // shown as ShowTimePlots and ShowFrequencyPlots show a file's.
+    void ShowTimeCurves(const std::function<SharedCurveSet()>& read, int count,
+                        bool shortNames, bool voltage, bool clearOld);
+    void ShowFrequencyCurves(const std::function<SharedCurveSet()>& read, int count,
+                             bool shortNames, bool voltage, bool logScale, bool clearOld,
+                             int format);
+    // The same from a conversion's kept table; nothing without one.
+    void ShowKeptTimePlots(const results::ColumnTable* table, int count, bool shortNames,
+                           bool voltage, bool clearOld);
+    void ShowKeptFrequencyPlots(const results::ColumnTable* table, int count, bool shortNames,
+                                bool voltage, bool logScale, bool clearOld, bool physical,
+                                double scale, int format);
     QString CurveName(int k, bool shortNames) const;
 };
 

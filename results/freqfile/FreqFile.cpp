@@ -212,24 +212,27 @@ std::optional<SpectraSet> DrawResult(LineInputs in, bool circuit) {
 // Frequency, then real and imaginary part per list entry; entries that are
 // not computed get two zero fields.
 void WriteSpectrumFile(const std::filesystem::path& file, const Eigen::VectorXd& f,
-                       const Eigen::MatrixXcd& values, const Flags& computed, bool zeroFields) {
+                       const Eigen::MatrixXcd& values, const Flags& computed, bool zeroFields,
+                       ColumnTables* kept = nullptr) {
     if (values.cols() != CountOf(computed, true) || values.rows() != f.size())
         matrix::mlfError("The spectra of " + file.filename().string() +
                          " do not match the computed entries of their list");
-    Eigen::MatrixXd table = Eigen::MatrixXd::Zero(f.size(), 1 + 2 * Eigen::Index(computed.size()));
+    Eigen::MatrixXd table = ColumnFileTable(f.size(), 1 + 2 * Eigen::Index(computed.size()));
     Flags zero(1, false);
     table.col(0) = f;
     Eigen::Index next = 0;
     for (size_t k = 0; k < computed.size(); ++k) {
         zero.push_back(zeroFields && !computed[k]);
         zero.push_back(zeroFields && !computed[k]);
-        if (!computed[k])
+        if (!computed[k]) {
+            table.middleCols(1 + 2 * Eigen::Index(k), 2).setZero();
             continue;
+        }
         table.col(1 + 2 * Eigen::Index(k)) = values.col(next).real();
         table.col(2 + 2 * Eigen::Index(k)) = values.col(next).imag();
         ++next;
     }
-    WriteColumnFile(file, table, zero);
+    WriteOrKeepColumnFile(file, std::move(table), std::move(zero), kept);
 }
 
 std::optional<double> StoredNtmin(const matrix::MatVariables& vars) {
@@ -243,7 +246,7 @@ std::optional<double> StoredNtmin(const matrix::MatVariables& vars) {
 
 Eigen::RowVector2d mlfMat2freqfile(const std::filesystem::path& matfilename,
                                    const std::filesystem::path& Vfdata,
-                                   const std::filesystem::path& Ifdata) {
+                                   const std::filesystem::path& Ifdata, ColumnTables* kept) {
     const matrix::MatVariables vars = LoadResultVariables(
         matfilename, {"Svep", "t", "Vt", "It", "f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus",
                       "V_DC", "I_DC", "fper", "Vper", "Iper", "nollber", "logIber", "ntmin"});
@@ -256,10 +259,10 @@ Eigen::RowVector2d mlfMat2freqfile(const std::filesystem::path& matfilename,
     SpectraSet spectra;
     const Eigen::VectorXd t = RealVector(vars.Get("t"));
     if (t.size() > 0) {
-        const Eigen::MatrixXd Vt = RealMatrix(vars.Get("Vt"));
-        const Eigen::MatrixXd It =
-            nI > 0 ? RealMatrix(vars.Get("It")) : Eigen::MatrixXd(t.size(), 0);
-        spectra = TimeToSpectra(t, {Vt, It}, StoredNtmin(vars));
+        std::vector<Eigen::MatrixXd> curves;
+        curves.push_back(RealMatrix(vars.Get("Vt")));
+        curves.push_back(nI > 0 ? RealMatrix(vars.Get("It")) : Eigen::MatrixXd(t.size(), 0));
+        spectra = TimeToSpectra(t, std::move(curves), StoredNtmin(vars));
     } else {
         LineInputs in;
         in.f = RealVector(vars.Get("f"));
@@ -289,9 +292,9 @@ Eigen::RowVector2d mlfMat2freqfile(const std::filesystem::path& matfilename,
         spectra = std::move(*drawn);
     }
     if (!computedV.empty())
-        WriteSpectrumFile(Vfdata, spectra.f, spectra.sets[0], computedV, true);
+        WriteSpectrumFile(Vfdata, spectra.f, spectra.sets[0], computedV, true, kept);
     if (!logIber.empty())
-        WriteSpectrumFile(Ifdata, spectra.f, spectra.sets[1], logIber, true);
+        WriteSpectrumFile(Ifdata, spectra.f, spectra.sets[1], logIber, true, kept);
     return antVI;
 }
 

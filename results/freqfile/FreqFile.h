@@ -3,6 +3,8 @@
 // sweeps as stored, and sinusoids, DC values and periodic harmonics drawn as
 // narrow rectangles of width df on the sweep (or on zero without a sweep).
 // Errors throw matrix::ModuleError.
+#include "results/common/ResultData.h"
+
 #include <Eigen/Core>
 
 #include <filesystem>
@@ -11,10 +13,12 @@ namespace results {
 
 void InitializeModule_mat2freqfile();
 // System results: [entries of the node list, of the current list], or [0 0]
-// when the file holds nothing to convert and nothing was written.
+// when the file holds nothing to convert and nothing was written. With `kept`
+// the files' tables go there unwritten.
 Eigen::RowVector2d mlfMat2freqfile(const std::filesystem::path& matfilename,
                                    const std::filesystem::path& Vfdata,
-                                   const std::filesystem::path& Ifdata);
+                                   const std::filesystem::path& Ifdata,
+                                   ColumnTables* kept = nullptr);
 void TerminateModule_mat2freqfile();
 
 void InitializeModule_matsom2freqfile();

@@ -35,16 +35,15 @@ bool IsUniform(const Eigen::VectorXd& t) {
     return true;
 }
 
-SpectraSet TimeToSpectra(const Eigen::VectorXd& tIn, const std::vector<Eigen::MatrixXd>& curvesIn,
+SpectraSet TimeToSpectra(const Eigen::VectorXd& tIn, std::vector<Eigen::MatrixXd> curves,
                          std::optional<double> ntmin) {
     if (tIn.size() < 2)
         matrix::mlfError("A time-domain result needs at least two time points");
-    for (const Eigen::MatrixXd& y : curvesIn)
+    for (const Eigen::MatrixXd& y : curves)
         if (y.cols() > 0 && y.rows() != tIn.size())
             matrix::mlfError("The time curves do not match the " + std::to_string(tIn.size()) +
                              " time points");
     Eigen::VectorXd t = tIn;
-    std::vector<Eigen::MatrixXd> curves = curvesIn;
     if (!IsUniform(t)) {
         double n = double(t.size());
         if (ntmin) {

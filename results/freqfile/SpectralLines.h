@@ -23,7 +23,8 @@ struct SpectraSet {
 // One-sided spectra of time curves (one row per time point). Non-uniform time
 // points (|second difference| ≥ 1e-7·t(last)) are first resampled onto a
 // uniform grid over 0 … t(last) of max(stored count, ntmin) points.
-SpectraSet TimeToSpectra(const Eigen::VectorXd& t, const std::vector<Eigen::MatrixXd>& curves,
+// The curves are taken, not copied: hundreds of megabytes for thousands.
+SpectraSet TimeToSpectra(const Eigen::VectorXd& t, std::vector<Eigen::MatrixXd> curves,
                          std::optional<double> ntmin);
 
 bool IsUniform(const Eigen::VectorXd& t);

@@ -5,6 +5,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/matrix/Parallel.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/ResultData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,9 @@ public:
         if (n < 1 || size_t(n) > fields_.size())
             return std::nullopt;
         const std::string_view f = fields_[size_t(n - 1)];
+        const char* p = f.data();
+        if (double v = 0; base::ReadPlainNumber(p, f.data() + f.size(), v) && p == f.data() + f.size())
+            return v;
         if (f.find(',') == std::string_view::npos)
             return base::ParseDouble(f);
         std::string dotted(f);
@@ -36,6 +40,29 @@ public:
 
 private:
     std::vector<std::string_view> fields_;
+};
+
+// Whether column c of the table is written as zeros.
+bool ZeroColumn(const ColumnTable& table, Eigen::Index c) {
+    return size_t(c) < table.zeroColumns.size() && table.zeroColumns[size_t(c)];
+}
+
+// A line of a kept table, field by field as its file reads back.
+class TableFields {
+public:
+    TableFields(const ColumnTable& table, size_t row) : table_(table), row_(Eigen::Index(row)) {}
+
+    std::optional<double> Number(int n) const {
+        if (n < 1 || n > table_.values.cols())
+            return std::nullopt;
+        if (ZeroColumn(table_, n - 1))
+            return 0.0;
+        return ValueAsWritten(table_.values(row_, n - 1));
+    }
+
+private:
+    const ColumnTable& table_;
+    Eigen::Index row_;
 };
 
 } // namespace
@@ -92,9 +119,12 @@ size_t WholeLinesEnd(const Stop& s, size_t last) {
 
 } // namespace
 
-TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
+namespace {
+
+// The time curves of `n` lines; fieldsOf(i) gives line i's fields.
+template <class FieldsOf> TimeCurveSet TimeCurvesOf(size_t n, int count, FieldsOf fieldsOf) {
     TimeCurveSet set;
-    const size_t n = lines.size(), curves = size_t(std::max(count, 0));
+    const size_t curves = size_t(std::max(count, 0));
     set.curves.resize(curves);
     if (curves == 0)
         return set;
@@ -109,7 +139,7 @@ TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
         std::vector<double> xs(last - first), values((last - first) * curves);
         Stop s;
         for (size_t i = first; i < last && !s.Stopped(); ++i) {
-            const LineFields fields(lines[i]);
+            const auto fields = fieldsOf(i);
             const auto x = fields.Number(1);
             int k = 0;
             for (; x && k < count; ++k) {
@@ -144,9 +174,9 @@ TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
     return set;
 }
 
-ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int count) {
+template <class FieldsOf> ComplexColumns ComplexColumnsOf(size_t n, int count, FieldsOf fieldsOf) {
     ComplexColumns c;
-    const size_t n = lines.size(), curves = size_t(std::max(count, 0));
+    const size_t curves = size_t(std::max(count, 0));
     c.x.resize(n);
     c.z.resize(curves);
     for (auto& z : c.z)
@@ -155,7 +185,7 @@ ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int cou
         std::vector<std::complex<double>> values((last - first) * curves);
         Stop s;
         for (size_t i = first; i < last && !s.Stopped(); ++i) {
-            const LineFields fields(lines[i]);
+            const auto fields = fieldsOf(i);
             const auto x = fields.Number(1);
             if (!x) {
                 s = {i, -1};
@@ -187,6 +217,86 @@ ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int cou
             c.z[k].resize(stop.line + (int(k) < stop.taken ? 1 : 0));
     }
     return c;
+}
+
+// Whether every field a reading of `count` curves of `fields` fields each
+// takes is a number: the table has them all and none is inf or nan.
+bool AllNumbers(const ColumnTable& table, int count, int fields) {
+    const Eigen::Index used = 1 + Eigen::Index(count) * fields;
+    if (count < 0 || table.values.cols() < used)
+        return false;
+    bool finite = true;
+    for (Eigen::Index c = 0; c < used && finite; ++c)
+        finite = ZeroColumn(table, c) || table.values.col(c).allFinite();
+    return finite;
+}
+
+// Column c of the table as its file reads back.
+void ColumnAsWritten(const ColumnTable& table, Eigen::Index c, double* out) {
+    if (ZeroColumn(table, c)) {
+        std::fill(out, out + table.values.rows(), 0.0);
+        return;
+    }
+    for (Eigen::Index i = 0; i < table.values.rows(); ++i)
+        out[i] = *ValueAsWritten(table.values(i, c));
+}
+
+} // namespace
+
+TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count) {
+    return TimeCurvesOf(lines.size(), count, [&](size_t i) { return LineFields(lines[i]); });
+}
+
+TimeCurveSet TableTimeCurves(const ColumnTable& table, int count) {
+    return TimeCurvesOf(size_t(table.values.rows()), count,
+                        [&](size_t i) { return TableFields(table, i); });
+}
+
+ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int count) {
+    return ComplexColumnsOf(lines.size(), count, [&](size_t i) { return LineFields(lines[i]); });
+}
+
+ComplexColumns TableComplexColumns(const ColumnTable& table, int count) {
+    if (!AllNumbers(table, count, 2))
+        return ComplexColumnsOf(size_t(table.values.rows()), count,
+                                [&](size_t i) { return TableFields(table, i); });
+    // Every field a number: column by column, the curves side by side.
+    const size_t n = size_t(table.values.rows());
+    ComplexColumns c;
+    c.x.resize(n);
+    c.z.resize(size_t(count));
+    for (auto& z : c.z)
+        z.resize(n);
+    ColumnAsWritten(table, 0, c.x.data());
+    matrix::ParallelForWorkers(count, matrix::ResolvedWorkerThreads(), [&](int k, int) {
+        // Real and imaginary parts side by side, as std::complex lays them out.
+        double* parts = reinterpret_cast<double*>(c.z[size_t(k)].data());
+        for (int part = 0; part < 2; ++part) {
+            const Eigen::Index col = 1 + 2 * Eigen::Index(k) + part;
+            const bool zero = ZeroColumn(table, col);
+            for (size_t i = 0; i < n; ++i)
+                parts[2 * i + size_t(part)] =
+                    zero ? 0.0 : *ValueAsWritten(table.values(Eigen::Index(i), col));
+        }
+    });
+    return c;
+}
+
+std::optional<CurvesOverOneX> TimeCurvesOverOneX(const ColumnTable& table, int count) {
+    if (!AllNumbers(table, count, 1))
+        return std::nullopt;
+    const size_t n = size_t(table.values.rows());
+    CurvesOverOneX set;
+    set.x.resize(n);
+    // Their room is taken here, on the calling thread, as the readers' is.
+    set.y.resize(size_t(count));
+    for (std::vector<double>& y : set.y)
+        y.resize(n);
+    ColumnAsWritten(table, 0, set.x.data());
+    matrix::ParallelForWorkers(count, matrix::ResolvedWorkerThreads(), [&](int k, int) {
+        ColumnAsWritten(table, 1 + k, set.y[size_t(k)].data());
+    });
+    return set;
 }
 
 double Argument(std::complex<double> z, AngleUnit unit) {

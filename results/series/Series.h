@@ -11,6 +11,8 @@
 
 namespace results {
 
+struct ColumnTable;
+
 // The lines of a column file, blanks and control characters trimmed at both
 // ends; nullopt when the file cannot be read.
 std::optional<std::vector<std::string>> ReadColumnLines(const std::filesystem::path& file);
@@ -28,6 +30,16 @@ struct TimeCurveSet {
     bool complete = true;
 };
 TimeCurveSet TimeCurves(const std::vector<std::string>& lines, int count);
+// The same from a conversion's table, as its file would read back.
+TimeCurveSet TableTimeCurves(const ColumnTable& table, int count);
+// The curves of such a table whose every field is a number (so that
+// TimeCurves would read them whole) over their one x, held once; nullopt for
+// any other.
+struct CurvesOverOneX {
+    std::vector<double> x;
+    std::vector<std::vector<double>> y;
+};
+std::optional<CurvesOverOneX> TimeCurvesOverOneX(const ColumnTable& table, int count);
 
 // `count` complex curves over field 1: curve k is fields 2k + 2 (real part)
 // and 2k + 3 (imaginary part), k from 0; read like the time curves, so that
@@ -38,6 +50,7 @@ struct ComplexColumns {
     bool complete = true;
 };
 ComplexColumns ReadComplexColumns(const std::vector<std::string>& lines, int count);
+ComplexColumns TableComplexColumns(const ColumnTable& table, int count);
 
 enum class AngleUnit { Radians, Degrees };
 // The argument of z in (-π, π] (or degrees); 0 for z = 0.

@@ -40,21 +40,23 @@ Eigen::MatrixXd Synthesise(const Eigen::VectorXd& t, const Eigen::VectorXd& f,
 // The time column, then per list entry the next curve column where `computed`
 // holds, else the zero field.
 void WriteTimeFile(const std::filesystem::path& file, const Eigen::VectorXd& t,
-                   const Eigen::MatrixXd& y, const Flags& computed) {
+                   const Eigen::MatrixXd& y, const Flags& computed, ColumnTables* kept) {
     if (y.cols() != CountOf(computed, true) || y.rows() != t.size())
         matrix::mlfError("The curves of " + file.filename().string() +
                          " do not match the computed entries of their list");
-    Eigen::MatrixXd table = Eigen::MatrixXd::Zero(t.size(), Eigen::Index(computed.size()) + 1);
+    Eigen::MatrixXd table = ColumnFileTable(t.size(), Eigen::Index(computed.size()) + 1);
     Flags zero(computed.size() + 1, false);
     table.col(0) = t;
     Eigen::Index next = 0;
     for (size_t k = 0; k < computed.size(); ++k) {
-        if (computed[k])
+        if (computed[k]) {
             table.col(Eigen::Index(k) + 1) = y.col(next++);
-        else
+        } else {
+            table.col(Eigen::Index(k) + 1).setZero();
             zero[k + 1] = true;
+        }
     }
-    WriteColumnFile(file, table, zero);
+    WriteOrKeepColumnFile(file, std::move(table), std::move(zero), kept);
 }
 
 Flags Negated(Flags flags) {
@@ -78,7 +80,7 @@ void TerminateModule_matsom2timefile() {}
 
 Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
                                    const std::filesystem::path& Vtdata,
-                                   const std::filesystem::path& Itdata) {
+                                   const std::filesystem::path& Itdata, ColumnTables* kept) {
     const matrix::MatVariables vars = LoadResultVariables(
         matfilename, {"Svep", "t", "Vt", "It", "f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus",
                       "V_DC", "I_DC", "fper", "Vper", "Iper", "nollber", "logIber"});
@@ -91,9 +93,12 @@ Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
 
     Eigen::VectorXd t = RealVector(vars.Get("t"));
     Eigen::MatrixXd Vt, It;
+    // A time run's curves are taken where they are stored, not copied.
+    const Eigen::MatrixXd* vt = &Vt;
+    const Eigen::MatrixXd* it = &It;
     if (t.size() > 0) {
-        Vt = RealMatrix(vars.Get("Vt"));
-        It = RealMatrix(vars.Get("It"));
+        vt = &RealMatrixOf(vars.Get("Vt"), Vt);
+        it = &RealMatrixOf(vars.Get("It"), It);
     } else {
         const Eigen::VectorXd f = RealVector(vars.Get("f"));
         Eigen::VectorXd fsinus;
@@ -137,9 +142,9 @@ Eigen::RowVector2d mlfMat2timefile(const std::filesystem::path& matfilename,
         It = Synthesise(t, f, sin, i, nI);
     }
     if (!nollber.empty())
-        WriteTimeFile(Vtdata, t, Vt, Negated(nollber));
+        WriteTimeFile(Vtdata, t, *vt, Negated(nollber), kept);
     if (!logIber.empty())
-        WriteTimeFile(Itdata, t, It, logIber);
+        WriteTimeFile(Itdata, t, *it, logIber, kept);
     return antVI;
 }
 
@@ -193,7 +198,8 @@ Eigen::RowVector2d mlfMatsom2timefile(const std::filesystem::path& matfilename,
             if (vilog[size_t(k)] == voltage)
                 part.col(next++) = y.col(k);
         if (part.cols() > 0)
-            WriteTimeFile(voltage ? Vtdata : Itdata, t, part, Flags(size_t(part.cols()), true));
+            WriteTimeFile(voltage ? Vtdata : Itdata, t, part, Flags(size_t(part.cols()), true),
+                          nullptr);
     }
     return antV;
 }

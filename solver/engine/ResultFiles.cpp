@@ -273,74 +273,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Powers of ten a double holds exactly.
-constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The common number of a result file ([-]digits[.digits][e[+-]digits], at
-// most 15 significant digits, a power of ten within 10^22 of them) read at
-// `p`: both the digits and the power are exact doubles, so the one product or
-// quotient is the correctly rounded value, the one from_chars gives. False
-// (nothing read) for any other text.
-bool ExactNumber(const char*& p, const char* end, double& value) {
-    const char* q = p;
-    const bool negative = q < end && *q == '-';
-    q += negative;
-    // Leading zeros carry no digit; the digits after them are counted by
-    // where they begin and end.
-    std::uint64_t digits = 0;
-    int scale = 0;
-    const char* const start = q;
-    while (q < end && *q == '0')
-        ++q;
-    const char* significant = q;
-    for (; q < end && IsDigit(*q); ++q)
-        digits = digits * 10 + std::uint64_t(*q - '0');
-    std::ptrdiff_t count = q - significant;
-    bool any = q > start;
-    if (q < end && *q == '.') {
-        const char* const point = ++q;
-        if (count == 0) // 0.000123: the zeros after the point only scale
-            while (q < end && *q == '0')
-                ++q;
-        const char* const from = q;
-        for (; q < end && IsDigit(*q); ++q)
-            digits = digits * 10 + std::uint64_t(*q - '0');
-        count += q - from;
-        if (q - point > 1000)
-            return false;
-        scale = -int(q - point);
-        any = any || q > point;
-    }
-    if (!any || count > 15)
-        return false;
-    if (q < end && (*q == 'e' || *q == 'E')) {
-        ++q;
-        const bool down = q < end && *q == '-';
-        q += q < end && (*q == '-' || *q == '+');
-        int exponent = 0, expDigits = 0;
-        for (; q < end && IsDigit(*q) && expDigits < 4; ++q, ++expDigits)
-            exponent = exponent * 10 + (*q - '0');
-        if (expDigits == 0 || (q < end && IsDigit(*q)))
-            return false;
-        scale += down ? -exponent : exponent;
-    }
-    if (q < end && *q != ' ' && *q != '\t')
-        return false;
-    if (digits != 0 && (scale < -22 || scale > 22))
-        return false;
-    double v = double(digits);
-    if (digits != 0)
-        v = scale < 0 ? v / kExactTens[-scale] : v * kExactTens[scale];
-    value = negative ? -v : v;
-    p = q;
-    return true;
-}
-
 // The blank-separated numbers of a line; false when a field is not a number.
 // A field of the plain form ([-]digits with a point and an exponent) is read
-// straight from the text (ExactNumber, else from_chars), as base::ParseDouble
+// straight from the text (base::ReadPlainNumber, else from_chars), as base::ParseDouble
 // reads it; every other form (a '+', a number out of range, no number at
 // all) goes through ParseDouble itself, so the rules stay those of base.
 bool Numbers(std::string_view line, std::vector<double>& out) {
@@ -353,7 +288,7 @@ bool Numbers(std::string_view line, std::vector<double>& out) {
         if (p == end)
             return true;
         double v = 0;
-        if (ExactNumber(p, end, v)) {
+        if (base::ReadPlainNumber(p, end, v)) {
             out.push_back(v);
             continue;
         }

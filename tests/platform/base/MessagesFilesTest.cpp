@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -152,6 +153,34 @@ TEST_F(AtomicWrite, ReplacesContentsAndKeepsMode) {
         // No temporary file is left beside it.
         EXPECT_EQ(savefaults::Names(dir / kind), std::set<std::string>{"a.txt"});
     }
+}
+
+// A working file made piece by piece: the pieces one after another; when
+// the maker of the pieces throws, the old file stays and no temporary file.
+TEST_F(AtomicWrite, WorkingFileInPieces) {
+    const fs::path file = dir / "w.dat";
+    const std::vector<std::string> pieces = {"1 2\n", "", "3 4"};
+    size_t next = 0;
+    const auto piecewise = [&](std::string& piece) {
+        piece = pieces[next++];
+        return next < pieces.size();
+    };
+    ASSERT_EQ(base::WriteWorkingFile(file, piecewise), "");
+    std::string text, error;
+    ASSERT_TRUE(base::ReadFile(file, text, error));
+    EXPECT_EQ(text, "1 2\n3 4");
+    next = 0;
+    EXPECT_THROW(base::WriteWorkingFile(file,
+                                        [&](std::string& piece) {
+                                            if (next++ == 1)
+                                                throw std::runtime_error("stopped");
+                                            piece = "lost";
+                                            return true;
+                                        }),
+                 std::runtime_error);
+    ASSERT_TRUE(base::ReadFile(file, text, error));
+    EXPECT_EQ(text, "1 2\n3 4");
+    EXPECT_EQ(savefaults::Names(dir), std::set<std::string>{"w.dat"});
 }
 
 TEST_F(AtomicWrite, FailureGivesReasonAndLeavesNothing) {

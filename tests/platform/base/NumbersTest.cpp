@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -52,6 +53,63 @@ TEST(ParseDouble, AcceptsOnlyPlainDecimalNumbers) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(base::ParseDouble(c.text, c.sep), c.value);
     }
+}
+
+// The quick reader takes the common forms, gives what ParseDouble gives to
+// the bit, and leaves every other text (nothing read) to the slow way; it
+// stops at a blank or a tab.
+TEST(ReadPlainNumber, TheCommonFormsAsParseDoubleReadsThem) {
+    struct Case {
+        const char* text;
+        bool read;
+    } const cases[] = {
+        {"1.234567e-05", true},
+        {"-9.999999e+20", true},
+        {"0.000000e+00", true},
+        {"-0.000000e+00", true},
+        {"0.1", true},
+        {"5.", true},
+        {".5", true},
+        {"123456789012345", true},   // 15 figures
+        {"1234567890123456", false}, // 16
+        {"0.000000000000000000000001", false},
+        {"1e22", true},
+        {"1e23", false}, // no exact power of ten
+        {"1e-22", true},
+        {"1e-23", false},
+        {"0e999", true},
+        {"1e99999", false},
+        {"+1", false},
+        {"1,5", false},
+        {"1e", false},
+        {"-", false},
+        {".", false},
+        {"1.5x", false},
+        {"inf", false},
+        {"nan", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string_view text(c.text);
+        const char* p = text.data();
+        double v = 0;
+        ASSERT_EQ(base::ReadPlainNumber(p, text.data() + text.size(), v), c.read);
+        if (!c.read) {
+            EXPECT_EQ(p, text.data());
+            continue;
+        }
+        EXPECT_EQ(p, text.data() + text.size());
+        const std::optional<double> slow = base::ParseDouble(text);
+        ASSERT_TRUE(slow);
+        EXPECT_EQ(std::signbit(v), std::signbit(*slow));
+        EXPECT_EQ(v, *slow);
+    }
+    const std::string_view fields = "2.5e-3\t7 8";
+    const char* p = fields.data();
+    double v = 0;
+    ASSERT_TRUE(base::ReadPlainNumber(p, fields.data() + fields.size(), v));
+    EXPECT_EQ(v, 2.5e-3);
+    EXPECT_EQ(*p, '\t');
 }
 
 TEST(ParseDouble, NonFiniteOnlyWhenAsked) {

@@ -6,9 +6,16 @@
 
 #include "platform/base/Files.h"
 
+#include "platform/base/Numbers.h"
 #include "platform/matrix/Module.h"
+#include "platform/matrix/Parallel.h"
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace results::test {
 namespace {
@@ -188,6 +195,100 @@ TEST_F(CheckFile, LargeTableKeepsEveryLineInOrder) {
         for (Eigen::Index c : {Eigen::Index(0), cols - 1})
             EXPECT_NEAR(v[size_t(c)], table(r, c), 1e-6 * (double(r) + 3)) << r << " " << c;
     }
+}
+
+// The field of a value is to_chars's "%.6e" text, right-aligned in 15
+// characters, and reads back as the reader reads that text: checked on the
+// values where a rounding can go wrong (halves, the last figure carried over,
+// the edges of the quick path, powers of ten, tiny and huge values) and on
+// random values of every size.
+TEST(ValueFields, AsToCharsWritesAndTheReaderReads) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  1234567.5, // a half: to the even figure
+                                  1234568.5,
+                                  9999999.5, // carried over into the next power
+                                  9.9999995,
+                                  9.99999949999,
+                                  1.0000005,
+                                  0.1,
+                                  1e-15,
+                                  9.99999999e-16,
+                                  1e21,
+                                  9.9999999e20,
+                                  1e22,
+                                  1e-300,
+                                  4.9406564584124654e-324,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  inf,
+                                  -inf,
+                                  std::nan("")};
+    for (int p = -30; p <= 30; ++p)
+        for (double m : {1.0, 9.9999995, 5.0000005, 2.5})
+            values.push_back(m * std::pow(10.0, p));
+    std::mt19937_64 random(20261228);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> power(-40, 40);
+    for (int k = 0; k < 200000; ++k)
+        values.push_back((k % 2 ? -1 : 1) * mantissa(random) * std::pow(10.0, power(random)));
+    for (int k = 0; k < 20000; ++k) // any bit pattern, nan and inf among them
+        values.push_back(std::bit_cast<double>(random()));
+    for (const double v : values) {
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+        const std::string text(buf, end.ptr);
+        std::string field;
+        AppendValueField(field, v);
+        ASSERT_EQ(field, std::string(15 - text.size(), ' ') + text) << v;
+        const std::optional<double> read = base::ParseDouble(text);
+        const std::optional<double> written = ValueAsWritten(v);
+        ASSERT_EQ(written.has_value(), read.has_value()) << text;
+        if (read)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*written), std::bit_cast<std::uint64_t>(*read))
+                << text;
+    }
+}
+
+// Lines are formatted a round of blocks at a time on the worker threads and
+// written in order: on two threads a table of wide lines takes several
+// rounds, and the file is the lines one after another, each field as
+// AppendValueField writes it.
+TEST_F(CheckFile, RoundsOfBlocksWriteTheLinesInOrder) {
+    const Eigen::Index rows = 301, cols = 2001;
+    Eigen::MatrixXd table(rows, cols);
+    std::mt19937_64 random(7);
+    std::normal_distribution<double> value(0.0, 1e-3);
+    for (Eigen::Index c = 0; c < cols; ++c)
+        for (Eigen::Index r = 0; r < rows; ++r)
+            table(r, c) = value(random);
+    std::vector<bool> zero(size_t(cols), false);
+    zero[5] = zero[size_t(cols) - 1] = true;
+    std::string expected;
+    for (Eigen::Index r = 0; r < rows; ++r) {
+        if (r > 0)
+            expected += '\n';
+        for (Eigen::Index c = 0; c < cols; ++c) {
+            if (zero[size_t(c)])
+                expected += "  0";
+            else
+                AppendValueField(expected, table(r, c));
+        }
+    }
+    for (int threads : {2, 1, 5}) {
+        matrix::SetWorkerThreads(threads);
+        WriteColumnFile(Path("wide.dat"), table, zero);
+        matrix::SetWorkerThreads(0);
+        EXPECT_TRUE(Read("wide.dat") == expected) << threads << " threads";
+    }
+    // No rows: an empty file.
+    WriteColumnFile(Path("empty.dat"), Eigen::MatrixXd(0, 3), {});
+    EXPECT_EQ(Read("empty.dat"), "");
 }
 
 TEST_F(CheckFile, UnwritableFileIsAnError) {

@@ -11,13 +11,17 @@
 #include "results/forms/PlotSettings.h"
 #include "results/forms/VisaGraf.h"
 
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -32,6 +36,29 @@ protected:
         const QString file = dir.filePath(name);
         EXPECT_EQ(base::WriteFileAtomic(file.toStdString(), text), "");
         return file;
+    }
+    // The result file of a time run: the node voltages `vt` of the nodes
+    // `nollber` does not mark, the currents `it` of those `logIber` marks.
+    QString TimeRunResult(const Eigen::VectorXd& t, const Eigen::MatrixXd& vt,
+                          const Eigen::MatrixXd& it, const Eigen::VectorXd& nollber,
+                          const Eigen::VectorXd& logIber) {
+        matrix::MatVariables vars;
+        for (const char* name :
+             {"f", "Vf", "Ifr", "fsinus", "Vsinus", "Isinus", "V_DC", "I_DC", "fper"})
+            vars.Set(name, matrix::MatValue());
+        vars.Set("typ", matrix::MatValue::Text("Resultat"));
+        vars.Set("Svep", matrix::MatValue::Scalar(0));
+        vars.Set("Vper", matrix::MatValue::Cell(0, 0, {}));
+        vars.Set("Iper", matrix::MatValue::Cell(0, 0, {}));
+        vars.Set("t", matrix::MatValue::Double(t));
+        vars.Set("Vt", matrix::MatValue::Double(vt));
+        vars.Set("It", matrix::MatValue::Double(it));
+        vars.Set("nollber", matrix::MatValue::Logical(nollber));
+        vars.Set("logIber", logIber.size() > 0 ? matrix::MatValue::Logical(logIber)
+                                               : matrix::MatValue());
+        const QString mat = dir.filePath("result.mat");
+        matrix::SaveMat(mat.toStdString(), vars, matrix::MatSaveMode::Write);
+        return mat;
     }
     QTemporaryDir dir;
     TPlotResult presenter;
@@ -158,6 +185,86 @@ TEST_F(PlotResult, ConversionsOfAResultFile) {
     ASSERT_NE(presenter.TransVTime, nullptr);
     EXPECT_EQ(presenter.TransVTime->Chart1->SeriesCount(), 1);
     EXPECT_NE(presenter.FrekvensVTabell, nullptr);
+}
+
+// A time run presented makes its curves from the conversions' tables in
+// memory and writes the column files beside them: the curves are those the
+// written files give, number for number, in every frequency format.
+TEST_F(PlotResult, PresentedCurvesAreThoseOfTheWrittenFiles) {
+    const Eigen::Index points = 64;
+    Eigen::VectorXd t(points);
+    Eigen::MatrixXd vt(points, 2), it(points, 2);
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> power(-20, 3);
+    for (Eigen::Index i = 0; i < points; ++i) {
+        t(i) = double(i) * 1.25e-9;
+        for (Eigen::MatrixXd* m : {&vt, &it})
+            for (Eigen::Index k = 0; k < 2; ++k)
+                (*m)(i, k) = mantissa(random) * std::pow(10.0, power(random));
+    }
+    vt(3, 0) = 1234567.5e-6; // a half in the seventh figure
+    // The second node is not computed: a column of zeros.
+    const QString mat = TimeRunResult(t, vt, it, Eigen::Vector3d(0, 1, 0), Eigen::Vector2d(1, 1));
+    const TPlotResult::Files files{dir.filePath("Vt.dat"), dir.filePath("It.dat"),
+                                   dir.filePath("Vf.dat"), dir.filePath("If.dat"),
+                                   dir.filePath("VT.dat"), dir.filePath("IT.dat")};
+    for (int format : {1, 2, 3}) {
+        TPlotSettings settings;
+        for (QCheckBox* box : {settings.TVolt, settings.TCurr, settings.FVolt, settings.FCurr})
+            box->setChecked(true);
+        settings.ComboFormat->setCurrentIndex(format - 1);
+        settings.ShortNames->setChecked(false);
+        TPlotResult presented, read;
+        presented.WireNames = read.WireNames = {"n1", "n2", "n3"};
+        presented.PresentResult(mat, files, settings);
+        const bool log = settings.PlotAsLog->isChecked(), physical = settings.PhysSpectrum->isChecked();
+        const double scale = read.GetPhysicalScale(mat);
+        read.ShowTimePlots(files.vTime, 3, false, true, false);
+        read.ShowTimePlots(files.iTime, 2, false, false, false);
+        read.ShowFrequencyPlots(files.vFreq, 3, false, true, log, false, physical, scale, format);
+        read.ShowFrequencyPlots(files.iFreq, 2, false, false, log, false, physical, scale, format);
+        const auto windows = [](const TPlotResult& p) {
+            return std::vector<TVisaGraf*>{p.TransVTime, p.TransITime, p.TransVFreq, p.TransIFreq};
+        };
+        for (size_t w = 0; w < 4; ++w) {
+            TVisaGraf* a = windows(presented)[w];
+            TVisaGraf* b = windows(read)[w];
+            ASSERT_TRUE(a && b) << format << " " << w;
+            const chart::Chart &ca = *a->Chart1, &cb = *b->Chart1;
+            ASSERT_EQ(ca.SeriesCount(), cb.SeriesCount()) << format << " " << w;
+            EXPECT_GE(ca.SeriesCount(), w % 2 == 0 ? 3 : 2);
+            for (int k = 0; k < ca.SeriesCount(); ++k) {
+                EXPECT_EQ(ca.SeriesAt(k)->title, cb.SeriesAt(k)->title);
+                EXPECT_EQ(ca.SeriesAt(k)->XValues(), cb.SeriesAt(k)->XValues())
+                    << format << " " << w << " " << k;
+                EXPECT_EQ(ca.SeriesAt(k)->YValues(), cb.SeriesAt(k)->YValues())
+                    << format << " " << w << " " << k;
+            }
+        }
+        // The half is read back as its file writes it, rounded to even.
+        EXPECT_EQ(presented.TransVTime->Chart1->SeriesAt(0)->Y(3), 1.234568);
+    }
+}
+
+// A column file that cannot be written is said, naming it, once the curves
+// made beside it are shown; the other files are written all the same.
+TEST_F(PlotResult, AnUnwritableColumnFileIsSaid) {
+    const QString mat = TimeRunResult(Eigen::Vector3d(0, 1e-9, 2e-9), Eigen::Vector3d(1, 2, 3),
+                                      Eigen::MatrixXd(3, 0), Eigen::VectorXd::Zero(1),
+                                      Eigen::VectorXd());
+    const QString unwritable = dir.filePath("no/such/folder/Vt.dat");
+    forms::CurrentScript().ExpectMessage().Containing(unwritable.toStdString());
+    TPlotSettings settings;
+    settings.TVolt->setChecked(true);
+    presenter.PresentResult(mat,
+                            {unwritable, dir.filePath("It.dat"), dir.filePath("Vf.dat"),
+                             dir.filePath("If.dat"), dir.filePath("VT.dat"),
+                             dir.filePath("IT.dat")},
+                            settings);
+    ASSERT_NE(presenter.TransVTime, nullptr);
+    EXPECT_EQ(presenter.TransVTime->Chart1->SeriesAt(0)->YValues(), (std::vector<double>{1, 2, 3}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Vf.dat")));
 }
 
 TEST_F(PlotResult, InfInAFrequencyFileLeavesTheWindowsUntouched) {

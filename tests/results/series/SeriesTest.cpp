@@ -5,12 +5,17 @@
 #include "platform/base/Fields.h"
 #include "platform/base/Numbers.h"
 #include "results/common/ColumnFile.h"
+#include "results/common/ResultData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -191,6 +196,64 @@ TEST(ResultSeries, ColumnLinesAreTrimmedAndAMissingFileGivesNone) {
     ASSERT_TRUE(lines);
     EXPECT_EQ(*lines, (std::vector<std::string>{"0 1", "2 3"}));
     EXPECT_FALSE(ReadColumnLines(file + ".gone"));
+}
+
+// A conversion's table gives the curves its written file gives, number for
+// number: values rounded as the file writes them, zero columns, and the
+// reading that stops at the first field that is no number (inf or nan, in x
+// or in a curve) or a missing one.
+TEST(ResultSeries, ATableGivesTheCurvesOfItsWrittenFile) {
+    std::string folder = (std::filesystem::temp_directory_path() / "series-table-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::filesystem::path file = std::filesystem::path(folder) / "t.dat";
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> power(-25, 25);
+    const auto table = [&](Eigen::Index rows, Eigen::Index cols) {
+        Eigen::MatrixXd t(rows, cols);
+        for (Eigen::Index c = 0; c < cols; ++c)
+            for (Eigen::Index r = 0; r < rows; ++r)
+                t(r, c) = mantissa(random) * std::pow(10.0, power(random));
+        t(0, 1) = 1234567.5e-3; // a half in the seventh figure
+        t(1, 1) = -0.0;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        Eigen::Index row, col; // where `value` goes; row -1: nowhere
+        double value;
+        int timeCount, complexCount;
+    };
+    const Case cases[] = {
+        {"every field a number", -1, 0, 0, 8, 4},
+        {"a nan in a curve", 3, 4, nan, 8, 4},
+        {"an inf in the first line", 0, 2, -inf, 8, 4},
+        {"a nan in x", 5, 0, nan, 8, 4},
+        {"more curves than columns", -1, 0, 0, 9, 5},
+    };
+    for (const Case& c : cases) {
+        ColumnTable kept{file, table(7, 9), {false, false, false, true}};
+        if (c.row >= 0)
+            kept.values(c.row, c.col) = c.value;
+        WriteColumnFile(file, kept.values, kept.zeroColumns);
+        const std::vector<std::string> lines = ReadColumnLines(file).value();
+        const TimeCurveSet fromTable = TableTimeCurves(kept, c.timeCount);
+        const TimeCurveSet fromFile = TimeCurves(lines, c.timeCount);
+        EXPECT_EQ(fromTable.complete, fromFile.complete) << c.what;
+        EXPECT_EQ(fromTable.curves, fromFile.curves) << c.what;
+        const auto one = TimeCurvesOverOneX(kept, c.timeCount);
+        ASSERT_EQ(one.has_value(), fromFile.complete) << c.what;
+        for (size_t k = 0; one && k < fromFile.curves.size(); ++k)
+            EXPECT_EQ((Curve{one->x, one->y[k]}), fromFile.curves[k]) << c.what << " " << k;
+        const ComplexColumns zTable = TableComplexColumns(kept, c.complexCount);
+        const ComplexColumns zFile = ReadComplexColumns(lines, c.complexCount);
+        EXPECT_EQ(zTable.complete, zFile.complete) << c.what;
+        EXPECT_EQ(zTable.x, zFile.x) << c.what;
+        EXPECT_EQ(zTable.z, zFile.z) << c.what;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
