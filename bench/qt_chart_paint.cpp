@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -95,6 +96,37 @@ void BM_PaintMillionPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_PaintMillionPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A thousand-zone time run's window: 12,000 ringing curves of 2,001 points
+// (up to 13 periods) over one shared time axis, painted into the window's 320×267 picture; Arg(1)
+// on logarithmic axes, as a spectrum is shown.
+void BM_PaintManyCurves(benchmark::State& state) {
+    constexpr int kCurves = 12'000, kSamples = 2'001;
+    auto time = std::make_shared<std::vector<double>>(kSamples);
+    for (int k = 0; k < kSamples; ++k)
+        (*time)[size_t(k)] = 1e-9 + k * 1e-8;
+    chart::Chart& c = *Window().Chart1;
+    c.RemoveAllSeries();
+    for (int j = 0; j < kCurves; ++j) {
+        std::vector<double> y(kSamples);
+        for (int k = 0; k < kSamples; ++k)
+            y[size_t(k)] =
+                1.5 + std::sin(0.003 * k * (1 + j % 13)) * std::exp(-k / (300.0 + j % 7 * 100));
+        c.AddSeries(QStringLiteral("V%1").arg(j))->SetSharedXY(time, std::move(y));
+    }
+    for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()})
+        a->logarithmic = state.range(0) != 0;
+    Window().AutoScale();
+    for (auto _ : state) {
+        QImage image = c.ToImage(QSize(320, 267));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    c.RemoveAllSeries();
+    for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()})
+        a->logarithmic = false;
+    state.SetItemsProcessed(state.iterations() * kCurves * kSamples);
+}
+BENCHMARK(BM_PaintManyCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Pointer moves across the plot: the data reader (Arg 1) or, with no reader,
 // the hit test that picks the cursor shape (Arg 0).

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -307,6 +308,99 @@ TEST(Chart, LongCurveKeepsItsExtremesPerColumn) {
     for (int dx = -1; dx <= 1; ++dx)
         spike |= image.pixelColor(col + dx, top + 1) == s->color;
     EXPECT_TRUE(spike);
+}
+
+// One sample standing out of 20,001, far more than the pixel columns, on the
+// second of three curves over one shared axis: its tip is painted whatever
+// the axes and when its column holds a point that is not drawn.
+TEST(Chart, ANarrowSpikeKeepsItsTip) {
+    struct Case {
+        const char* name;
+        double spike;
+        bool logarithmic, zoomed, nanBeside;
+    };
+    const Case cases[] = {
+        {"up", 100, false, false, false},
+        {"down", -100, false, false, false},
+        {"log axes", 100, true, false, false},
+        {"log axes, down", 0.01, true, false, false},
+        {"zoomed in", 100, false, true, false},
+        {"beside a gap", 100, false, false, true},
+        {"zoomed, log, gap", 0.01, true, true, true},
+    };
+    constexpr size_t kPoints = 20001, kSpike = 12345;
+    const auto x = std::make_shared<std::vector<double>>(kPoints);
+    for (size_t k = 0; k < kPoints; ++k)
+        (*x)[k] = 1.0 + double(k);
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.legendVisible = false;
+        chart.resize(300, 200);
+        for (int j = 0; j < 3; ++j) {
+            std::vector<double> y(kPoints);
+            for (size_t k = 0; k < kPoints; ++k)
+                y[k] = 1 + 0.01 * std::sin(0.01 * double(k)) + 0.1 * j;
+            if (j == 1) {
+                y[kSpike] = c.spike;
+                if (c.nanBeside)
+                    y[kSpike - 1] = std::nan("");
+            }
+            chart.AddSeries()->SetSharedXY(x, std::move(y));
+        }
+        chart.SeriesAt(1)->color = QColor(255, 0, 0);
+        chart.BottomAxis().logarithmic = chart.LeftAxis().logarithmic = c.logarithmic;
+        if (c.zoomed)
+            chart.BottomAxis().SetMinMax(12000, 12700);
+        const QImage image = chart.ToImage(chart.size());
+        const int col = int(chart.ValueToPixel(AxisId::Bottom, (*x)[kSpike]));
+        const int row = int(std::lround(chart.ValueToPixel(AxisId::Left, c.spike)));
+        bool tip = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                tip |= image.pixelColor(col + dx, row + dy) == QColor(255, 0, 0);
+        EXPECT_TRUE(tip) << c.name;
+    }
+}
+
+// A shown chart keeps the inside of its plot as drawn, and a picture that
+// only adds curves starts from it: after each change, the window shows that
+// change and what a drawing from nothing gives.
+TEST(Chart, TheShownPictureFollowsEveryChange) {
+    Chart chart;
+    chart.resize(400, 300);
+    chart.show();
+    const auto x = std::make_shared<std::vector<double>>(500);
+    for (size_t k = 0; k < x->size(); ++k)
+        (*x)[k] = double(k);
+    const auto addCurve = [&](double scale) {
+        std::vector<double> y(x->size());
+        for (size_t k = 0; k < y.size(); ++k)
+            y[k] = scale * std::sin(0.05 * double(k));
+        chart.AddSeries("c")->SetSharedXY(x, std::move(y));
+    };
+    for (double scale : {1.0, 0.8, 0.6})
+        addCurve(scale);
+    const auto shown = [&] { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = shown();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"curves added", [&] { addCurve(0.4), addCurve(0.2); }},
+        {"a drawn curve's colour", [&] { chart.SeriesAt(0)->color = QColor(255, 0, 0); }},
+        {"a drawn curve's point", [&] { chart.SeriesAt(1)->SetY(250, -0.95); }},
+        {"a drawn curve switched off", [&] { chart.SeriesAt(2)->active = false; }},
+        {"a drawn curve dashed", [&] { chart.SeriesAt(3)->lineStyle = LineStyle::Dash; }},
+        {"the bottom axis zoomed", [&] { chart.BottomAxis().SetMinMax(100, 300); }},
+        {"the grid off", [&] { chart.LeftAxis().grid = false; }},
+        {"the first curve removed", [&] { chart.RemoveSeries(0); }},
+        {"a curve added after", [&] { addCurve(0.1); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        chart.Invalidate();
+        const QImage now = shown();
+        EXPECT_NE(now, before) << name;
+        EXPECT_EQ(now, chart.ToImage(chart.size()).convertToFormat(QImage::Format_RGB32)) << name;
+        before = now;
+    }
 }
 
 TEST(Chart, PressesReportTheirPartAfterThePress) {
