@@ -640,9 +640,9 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s, ColumnRu
         const auto py = [&](double y) { return ClampPixel(ay.CalcPos(y, y0, y1)); };
         p.setPen(QPen(s.color, s.penWidth, ToQt(s.lineStyle)));
         // Long curves: per pixel column only the first, lowest, highest and
-        // last point are drawn, which gives the same picture. The extremes are
-        // found among the values, the axis being monotonic, so only those
-        // four points are mapped to pixels.
+        // last point are drawn, where they lie and in their order, which
+        // keeps every peak. The extremes are found among the values, the
+        // axis being monotonic, so only those points are mapped to pixels.
         QPolygonF poly;
         poly.reserve(int(std::min<size_t>(n, size_t(plot.width()) * 4 + 16)));
         const QRectF frame(plot);
@@ -650,63 +650,50 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s, ColumnRu
             DrawClippedPolyline(p, poly, frame);
             poly.clear();
         };
-        double first = 0, lo = 0, hi = 0, last = 0, colX = 0;
-        bool open = false;
-        const auto closeColumn = [&] {
-            if (!open)
-                return;
-            poly << QPointF(colX, first);
-            if (lo != first && lo != last)
-                poly << QPointF(colX, lo);
-            if (hi != first && hi != last)
-                poly << QPointF(colX, hi);
-            if (last != first)
-                poly << QPointF(colX, last);
-            open = false;
+        // Points [begin, end) of one column, every y drawn.
+        const auto column = [&](size_t begin, size_t end, size_t least, size_t most) {
+            size_t kept[] = {begin, least, most, end - 1};
+            std::sort(std::begin(kept), std::end(kept));
+            for (size_t i = 0; i < 4; ++i)
+                if (i == 0 || kept[i] != kept[i - 1])
+                    poly << QPointF(runs.px[kept[i]], py(ys[kept[i]]));
+        };
+        // The lowest and highest y of [begin, end); NaN passes the
+        // comparisons, infinities and, on a log axis, values up to 0 show in
+        // the extremes.
+        const auto extremes = [&](size_t begin, size_t end, size_t& least, size_t& most) {
+            least = most = begin;
+            bool nan = false;
+            for (size_t k = begin; k < end; ++k) {
+                const double y = ys[k];
+                nan |= y != y;
+                least = y < ys[least] ? k : least;
+                most = y > ys[most] ? k : most;
+            }
+            return !nan && yDrawn(ys[least]) && yDrawn(ys[most]);
         };
         for (const ColumnRuns::Run& run : runs.runs) {
             if (run.newLine)
                 flush();
-            // NaN passes the comparisons; infinities and, on a log axis, values
-            // up to 0 show in the extremes.
-            double least = ys[run.begin], most = least;
-            bool nan = false;
-            for (size_t k = run.begin; k < run.end; ++k) {
-                const double y = ys[k];
-                nan |= y != y;
-                least = y < least ? y : least;
-                most = y > most ? y : most;
-            }
-            if (!nan && yDrawn(least) && yDrawn(most)) {
-                const double a = py(least), b = py(most);
-                colX = runs.px[run.begin];
-                first = py(ys[run.begin]);
-                last = py(ys[run.end - 1]);
-                lo = std::min(a, b);
-                hi = std::max(a, b);
-                open = true;
-                closeColumn();
+            size_t least, most;
+            if (extremes(run.begin, run.end, least, most)) {
+                column(run.begin, run.end, least, most);
                 continue;
             }
             // A y that is not drawn ends the line inside the column.
-            for (size_t k = run.begin; k < run.end; ++k) {
+            for (size_t k = run.begin; k < run.end;) {
                 if (!yDrawn(ys[k])) {
-                    closeColumn();
                     flush();
+                    ++k;
                     continue;
                 }
-                const double y = py(ys[k]);
-                if (!open) {
-                    colX = runs.px[k];
-                    first = lo = hi = last = y;
-                    open = true;
-                } else {
-                    lo = std::min(lo, y);
-                    hi = std::max(hi, y);
-                    last = y;
-                }
+                size_t end = k;
+                while (end < run.end && yDrawn(ys[end]))
+                    ++end;
+                extremes(k, end, least, most);
+                column(k, end, least, most);
+                k = end;
             }
-            closeColumn();
         }
         flush();
     }
