@@ -362,6 +362,59 @@ TEST(Chart, ANarrowSpikeKeepsItsTip) {
     }
 }
 
+// A long curve drawn from a few points per pixel column looks as the line
+// through every point does: drawn here by the painter over the same axes,
+// at most one of a hundred of its pixels differs (a join a pixel aside).
+TEST(Chart, ALongCurveLooksAsTheLineThroughEveryPoint) {
+    struct Case {
+        const char* name;
+        size_t points;
+        bool logarithmic;
+    };
+    const Case cases[] = {{"dense oscillation", 20001, false}, {"log axes", 5001, true}};
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.legendVisible = false;
+        chart.resize(900, 600);
+        std::vector<double> x(c.points), y(c.points);
+        for (size_t k = 0; k < c.points; ++k) {
+            x[k] = 1.0 + double(k);
+            const double t = double(k);
+            y[k] = c.logarithmic
+                       ? 1e-3 + std::abs(std::sin(0.02 * t))
+                       : std::sin(0.003 * t) + 0.3 * std::sin(0.3 * t) * std::exp(-t / 7000);
+        }
+        Series* s = chart.AddSeries();
+        s->SetXY(x, y);
+        chart.BottomAxis().logarithmic = chart.LeftAxis().logarithmic = c.logarithmic;
+        const QImage drawn = chart.ToImage(chart.size());
+        // The same axes without the curve.
+        for (AxisId id : {AxisId::Bottom, AxisId::Left})
+            chart.GetAxis(id).SetMinMax(chart.GetAxis(id).Min(), chart.GetAxis(id).Max());
+        s->active = false;
+        QImage reference = chart.ToImage(chart.size());
+        const QRect plot = chart.PlotRect();
+        QPolygonF line;
+        for (size_t k = 0; k < c.points; ++k)
+            line << QPointF(chart.BottomAxis().CalcPos(x[k], plot.left(), plot.right()),
+                            chart.LeftAxis().CalcPos(y[k], plot.bottom(), plot.top()));
+        {
+            QPainter p(&reference);
+            p.setClipRect(plot);
+            p.setPen(QPen(s->color, s->penWidth));
+            p.drawPolyline(line);
+        }
+        int ink = 0, differing = 0;
+        for (int row = plot.top() + 1; row < plot.bottom(); ++row)
+            for (int col = plot.left() + 1; col < plot.right(); ++col) {
+                ink += reference.pixelColor(col, row) == s->color;
+                differing += drawn.pixel(col, row) != reference.pixel(col, row);
+            }
+        EXPECT_GT(ink, 1000) << c.name;
+        EXPECT_LE(differing, ink / 100) << c.name << ": " << differing << " of " << ink;
+    }
+}
+
 // A shown chart keeps the inside of its plot as drawn, and a picture that
 // only adds curves starts from it: after each change, the window shows that
 // change and what a drawing from nothing gives.
