@@ -1,6 +1,14 @@
 // A plot window with a 1,000,000-point curve: adding it in bulk and from a
 // column file, painting it into a 1200×800 image, and the data reader and
-// hit test that follow the pointer over it.
+// hit test that follow the pointer over it; a window of 12,000 curves.
+//
+// Side by side on two cores of a shared 15-core machine (load 10-20), before
+// / after the columns' extremes were found among the values and a shared x's
+// columns once for its curves: PaintManyCurves/0 371-501 / 130-159 ms,
+// PaintManyCurves/1 (log axes) 1727-1946 / 141-178 ms, PaintMillionPoints/0
+// 9.7-11.5 / 9.4-9.9 ms; the pictures are those of every point drawn but for
+// a join a pixel aside here and there (drawing the kept points at their
+// column's first x, as before, mostly gave many times as many).
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "results/forms/VisaGraf.h"
