@@ -185,6 +185,8 @@ void Chart::RemoveSeries(int index) {
 
 void Chart::RemoveAllSeries() {
     series_.clear();
+    // Gone with the curves, so that what a window gives back holds it too.
+    layer_.reset();
     Invalidate();
 }
 
