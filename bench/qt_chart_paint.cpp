@@ -1,6 +1,14 @@
 // A plot window with a 1,000,000-point curve: adding it in bulk and from a
 // column file, painting it into a 1200×800 image, and the data reader and
-// hit test that follow the pointer over it.
+// hit test that follow the pointer over it; a window of 12,000 curves.
+//
+// Side by side on two cores of a shared 15-core machine (load 10-20), before
+// / after the columns' extremes were found among the values and a shared x's
+// columns once for its curves: PaintManyCurves/0 371-501 / 130-159 ms,
+// PaintManyCurves/1 (log axes) 1727-1946 / 141-178 ms, PaintMillionPoints/0
+// 9.7-11.5 / 9.4-9.9 ms; the pictures are those of every point drawn but for
+// a join a pixel aside here and there (drawing the kept points at their
+// column's first x, as before, mostly gave many times as many).
 #include "platform/base/Files.h"
 #include "platform/base/Numbers.h"
 #include "results/forms/VisaGraf.h"
@@ -11,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -95,6 +104,37 @@ void BM_PaintMillionPoints(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_PaintMillionPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A thousand-zone time run's window: 12,000 ringing curves of 2,001 points
+// (up to 13 periods) over one shared time axis, painted into the window's 320×267 picture; Arg(1)
+// on logarithmic axes, as a spectrum is shown.
+void BM_PaintManyCurves(benchmark::State& state) {
+    constexpr int kCurves = 12'000, kSamples = 2'001;
+    auto time = std::make_shared<std::vector<double>>(kSamples);
+    for (int k = 0; k < kSamples; ++k)
+        (*time)[size_t(k)] = 1e-9 + k * 1e-8;
+    chart::Chart& c = *Window().Chart1;
+    c.RemoveAllSeries();
+    for (int j = 0; j < kCurves; ++j) {
+        std::vector<double> y(kSamples);
+        for (int k = 0; k < kSamples; ++k)
+            y[size_t(k)] =
+                1.5 + std::sin(0.003 * k * (1 + j % 13)) * std::exp(-k / (300.0 + j % 7 * 100));
+        c.AddSeries(QStringLiteral("V%1").arg(j))->SetSharedXY(time, std::move(y));
+    }
+    for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()})
+        a->logarithmic = state.range(0) != 0;
+    Window().AutoScale();
+    for (auto _ : state) {
+        QImage image = c.ToImage(QSize(320, 267));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    c.RemoveAllSeries();
+    for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()})
+        a->logarithmic = false;
+    state.SetItemsProcessed(state.iterations() * kCurves * kSamples);
+}
+BENCHMARK(BM_PaintManyCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Pointer moves across the plot: the data reader (Arg 1) or, with no reader,
 // the hit test that picks the cursor shape (Arg 0).

@@ -75,6 +75,15 @@ void DrawClippedPolyline(QPainter& p, const QPolygonF& line, const QRectF& r) {
             p.drawPolyline(part);
         part.clear();
     };
+    // Wholly inside, as most curves are: drawn as it is.
+    if (std::all_of(line.begin(), line.end(), [&](QPointF q) {
+            return q.x() >= r.left() && q.x() <= r.right() && q.y() >= r.top() &&
+                   q.y() <= r.bottom();
+        })) {
+        if (line.size() > 1)
+            p.drawPolyline(line);
+        return;
+    }
     for (qsizetype k = 1; k < line.size(); ++k) {
         QPointF a = line[k - 1], b = line[k];
         if (!ClipSegment(a, b, r)) {
@@ -176,6 +185,8 @@ void Chart::RemoveSeries(int index) {
 
 void Chart::RemoveAllSeries() {
     series_.clear();
+    // Gone with the curves, so that what a window gives back holds it too.
+    layer_.reset();
     Invalidate();
 }
 
@@ -220,10 +231,15 @@ QRect Chart::LegendRectFor(const QRect& area) const {
     int width = legendEntryWidth;
     if (legendFitsTitles) {
         // The widest title beside its line, within a third of the chart.
+        // Measuring stops at that third: thousands of titles take long.
+        const int most = area.width() / 3;
         const QFontMetrics fm(legendFont);
-        for (int i : LegendEntries())
+        for (int i : LegendEntries()) {
+            if (width >= most)
+                break;
             width = std::max(width, fm.horizontalAdvance(series_[size_t(i)]->title) + 33);
-        width = std::max(legendEntryWidth, std::min(width, area.width() / 3));
+        }
+        width = std::max(legendEntryWidth, std::min(width, most));
     }
     return QRect(area.right() - width, area.top() + 5, width - 5, area.height() - 10);
 }
@@ -563,25 +579,72 @@ void Chart::DrawAxis(QPainter& p, const QRect& plot, AxisId id) {
     }
 }
 
-void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
+// The points of one x over its pixels, found once a drawing for the curves
+// after one another that share that x (a result's time axis): each point's
+// pixel and the runs of points in one pixel column. A point whose x is not
+// drawn ends the line.
+struct Chart::ColumnRuns {
+    struct Run {
+        size_t begin, end; // points [begin, end)
+        bool newLine;      // an undrawn x lies before it
+    };
+    const std::vector<double>* x = nullptr;
+    AxisId axis = AxisId::Bottom;
+    std::vector<double> px;
+    std::vector<Run> runs;
+};
+
+namespace {
+
+double ClampPixel(double v) {
+    return std::clamp(v, -1e6, 1e6);
+}
+
+} // namespace
+
+void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s, ColumnRuns& runs) {
     if (const auto* contour = dynamic_cast<const ContourSeries*>(&s))
         return DrawContour(p, plot, *contour);
-    const auto [x0, x1] = Span(s.horizAxis, plot);
-    const auto [y0, y1] = Span(s.vertAxis, plot);
+    double x0, x1, y0, y1; // plain locals: the lambdas below capture them
+    std::tie(x0, x1) = Span(s.horizAxis, plot);
+    std::tie(y0, y1) = Span(s.vertAxis, plot);
     const Axis& ax = GetAxis(s.horizAxis);
     const Axis& ay = GetAxis(s.vertAxis);
     const auto& xs = s.XValues();
     const auto& ys = s.YValues();
     const size_t n = xs.size();
-    const auto valid = [&](size_t k) {
-        return std::isfinite(xs[k]) && std::isfinite(ys[k]) && (!ax.logarithmic || xs[k] > 0) &&
-               (!ay.logarithmic || ys[k] > 0);
-    };
-    const auto clampPx = [](double v) { return std::clamp(v, -1e6, 1e6); };
+    const auto xDrawn = [&](double x) { return std::isfinite(x) && (!ax.logarithmic || x > 0); };
+    const auto yDrawn = [&](double y) { return std::isfinite(y) && (!ay.logarithmic || y > 0); };
+    const auto valid = [&](size_t k) { return xDrawn(xs[k]) && yDrawn(ys[k]); };
     if (s.lineVisible && n > 1) {
+        if (runs.x != &xs || runs.axis != s.horizAxis) {
+            runs = {&xs, s.horizAxis, std::vector<double>(n), {}};
+            long column = 0;
+            bool open = false;
+            for (size_t k = 0; k < n; ++k) {
+                if (!xDrawn(xs[k])) {
+                    if (open)
+                        runs.runs.back().end = k;
+                    open = false;
+                    continue;
+                }
+                runs.px[k] = ClampPixel(ax.CalcPos(xs[k], x0, x1));
+                const long col = long(std::floor(runs.px[k]));
+                if (open && col == column)
+                    continue;
+                if (open)
+                    runs.runs.back().end = k;
+                runs.runs.push_back({k, n, !open && !runs.runs.empty()});
+                column = col;
+                open = true;
+            }
+        }
+        const auto py = [&](double y) { return ClampPixel(ay.CalcPos(y, y0, y1)); };
         p.setPen(QPen(s.color, s.penWidth, ToQt(s.lineStyle)));
         // Long curves: per pixel column only the first, lowest, highest and
-        // last point are drawn, which gives the same picture.
+        // last point are drawn, where they lie and in their order, which
+        // keeps every peak. The extremes are found among the values, the
+        // axis being monotonic, so only those points are mapped to pixels.
         QPolygonF poly;
         poly.reserve(int(std::min<size_t>(n, size_t(plot.width()) * 4 + 16)));
         const QRectF frame(plot);
@@ -589,43 +652,51 @@ void Chart::DrawSeries(QPainter& p, const QRect& plot, const Series& s) {
             DrawClippedPolyline(p, poly, frame);
             poly.clear();
         };
-        long column = std::numeric_limits<long>::min();
-        double first = 0, lo = 0, hi = 0, last = 0, colX = 0;
-        bool open = false;
-        const auto closeColumn = [&] {
-            if (!open)
-                return;
-            poly << QPointF(colX, first);
-            if (lo != first && lo != last)
-                poly << QPointF(colX, lo);
-            if (hi != first && hi != last)
-                poly << QPointF(colX, hi);
-            if (last != first)
-                poly << QPointF(colX, last);
-            open = false;
+        // Points [begin, end) of one column, every y drawn.
+        const auto column = [&](size_t begin, size_t end, size_t least, size_t most) {
+            size_t kept[] = {begin, least, most, end - 1};
+            std::sort(std::begin(kept), std::end(kept));
+            for (size_t i = 0; i < 4; ++i)
+                if (i == 0 || kept[i] != kept[i - 1])
+                    poly << QPointF(runs.px[kept[i]], py(ys[kept[i]]));
         };
-        for (size_t k = 0; k < n; ++k) {
-            if (!valid(k)) {
-                closeColumn();
+        // The lowest and highest y of [begin, end); NaN passes the
+        // comparisons, infinities and, on a log axis, values up to 0 show in
+        // the extremes.
+        const auto extremes = [&](size_t begin, size_t end, size_t& least, size_t& most) {
+            least = most = begin;
+            bool nan = false;
+            for (size_t k = begin; k < end; ++k) {
+                const double y = ys[k];
+                nan |= y != y;
+                least = y < ys[least] ? k : least;
+                most = y > ys[most] ? k : most;
+            }
+            return !nan && yDrawn(ys[least]) && yDrawn(ys[most]);
+        };
+        for (const ColumnRuns::Run& run : runs.runs) {
+            if (run.newLine)
                 flush();
+            size_t least, most;
+            if (extremes(run.begin, run.end, least, most)) {
+                column(run.begin, run.end, least, most);
                 continue;
             }
-            const double px = clampPx(ax.CalcPos(xs[k], x0, x1));
-            const double py = clampPx(ay.CalcPos(ys[k], y0, y1));
-            const long col = long(std::floor(px));
-            if (!open || col != column) {
-                closeColumn();
-                column = col;
-                colX = px;
-                first = lo = hi = last = py;
-                open = true;
-            } else {
-                lo = std::min(lo, py);
-                hi = std::max(hi, py);
-                last = py;
+            // A y that is not drawn ends the line inside the column.
+            for (size_t k = run.begin; k < run.end;) {
+                if (!yDrawn(ys[k])) {
+                    flush();
+                    ++k;
+                    continue;
+                }
+                size_t end = k;
+                while (end < run.end && yDrawn(ys[end]))
+                    ++end;
+                extremes(k, end, least, most);
+                column(k, end, least, most);
+                k = end;
             }
         }
-        closeColumn();
         flush();
     }
     if (s.markerVisible || !s.lineVisible) {
@@ -706,7 +777,75 @@ void DrawBevel(QPainter& p, const QRect& r, Bevel bevel) {
 }
 } // namespace
 
-void Chart::DrawContent(QPainter& p, const QRect& area) {
+struct Chart::Layer {
+    // What a curve was drawn with.
+    struct Drawn {
+        const Series* series;
+        std::uint64_t version;
+        QColor color;
+        int penWidth;
+        LineStyle lineStyle;
+        bool lineVisible;
+        MarkerStyle markerStyle;
+        int markerSize;
+        bool markerVisible, active;
+        AxisId vertAxis, horizAxis;
+        bool operator==(const Drawn&) const = default;
+    };
+    QRect plot;
+    qreal ratio = 1;
+    std::vector<std::tuple<double, double, bool>> axes;
+    QImage background, curves; // before and after the curves
+    std::vector<Drawn> drawn;
+};
+
+void Chart::DrawCurves(QPainter& p, const QRect& plot, bool screen) {
+    p.save();
+    p.setClipRect(plot);
+    // The layer holds whole device pixels: an integer pixel ratio, and no
+    // contour map, whose levels it could not tell from its points.
+    const qreal ratio = cache_.devicePixelRatio();
+    const bool layered = screen && ratio == std::round(ratio) &&
+                         std::none_of(series_.begin(), series_.end(), [](const auto& s) {
+                             return dynamic_cast<const ContourSeries*>(s.get()) != nullptr;
+                         });
+    auto layer = std::make_unique<Layer>();
+    size_t from = 0;
+    const QRect device(plot.topLeft() * int(ratio), plot.size() * int(ratio));
+    if (layered) {
+        layer->plot = plot;
+        layer->ratio = ratio;
+        for (const Axis& a : axes_)
+            layer->axes.emplace_back(a.Min(), a.Max(), a.logarithmic);
+        layer->background = cache_.copy(device);
+        for (const auto& s : series_)
+            layer->drawn.push_back({s.get(), s->Version(), s->color, s->penWidth, s->lineStyle,
+                                    s->lineVisible, s->markerStyle, s->markerSize, s->markerVisible,
+                                    s->active, s->vertAxis, s->horizAxis});
+        const Layer* old = layer_.get();
+        if (old && old->plot == plot && old->ratio == ratio && old->axes == layer->axes &&
+            old->drawn.size() <= layer->drawn.size() &&
+            std::equal(old->drawn.begin(), old->drawn.end(), layer->drawn.begin()) &&
+            old->background == layer->background) {
+            p.drawImage(plot.topLeft(), old->curves);
+            from = old->drawn.size();
+        }
+    }
+    if (screen)
+        layer_.reset();
+    ColumnRuns columns;
+    for (size_t i = from; i < series_.size(); ++i)
+        if (series_[i]->active)
+            DrawSeries(p, plot, *series_[i], columns);
+    p.restore();
+    if (layered) {
+        layer->curves = cache_.copy(device);
+        layer->curves.setDevicePixelRatio(ratio);
+        layer_ = std::move(layer);
+    }
+}
+
+void Chart::DrawContent(QPainter& p, const QRect& area, bool screen) {
     UpdateAutomaticAxes();
     p.fillRect(area, Qt::white);
     DrawBevel(p, area, BevelOuter);
@@ -732,12 +871,7 @@ void Chart::DrawContent(QPainter& p, const QRect& area) {
     }
     for (AxisId id : {AxisId::Bottom, AxisId::Top, AxisId::Left, AxisId::Right})
         DrawAxis(p, plot, id);
-    p.save();
-    p.setClipRect(plot);
-    for (const auto& s : series_)
-        if (s->active)
-            DrawSeries(p, plot, *s);
-    p.restore();
+    DrawCurves(p, plot, screen);
     p.setPen(Qt::black);
     p.drawRect(plot);
     DrawLegend(p, area);
@@ -770,21 +904,26 @@ void Chart::DrawOverlays(QPainter& p) {
 void Chart::paintEvent(QPaintEvent*) {
     const qreal dpr = devicePixelRatioF();
     if (!cacheValid_ || cache_.size() != size() * dpr) {
-        cache_ = QPixmap(size() * dpr);
+        if (cache_.size() != size() * dpr)
+            cache_ = QImage(size() * dpr, QImage::Format_RGB32);
         cache_.setDevicePixelRatio(dpr);
         QPainter cp(&cache_);
-        DrawContent(cp, rect());
+        DrawContent(cp, rect(), true);
         cacheValid_ = true;
         overlays_.clear();
         emit AfterDraw();
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, cache_);
+    p.drawImage(0, 0, cache_);
     DrawOverlays(p);
 }
 
 void Chart::resizeEvent(QResizeEvent*) {
     Invalidate();
+}
+
+void Chart::hideEvent(QHideEvent*) {
+    layer_.reset();
 }
 
 void Chart::Render(QPainter& painter, const QRect& target) {

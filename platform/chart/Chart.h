@@ -8,7 +8,7 @@
 #include "platform/chart/PolarSeries.h"
 #include "platform/chart/Series.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QStringList>
 #include <QWidget>
 
@@ -164,6 +164,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -178,9 +179,12 @@ private:
     // Room beside the plot for a vertical axis: ticks, labels and its title.
     int VerticalAxisRoom(AxisId id, double pixels) const;
     QRect LegendRectFor(const QRect& area) const;
-    void DrawContent(QPainter& painter, const QRect& area);
+    // `screen`: the picture shown, which keeps its curves' layer.
+    void DrawContent(QPainter& painter, const QRect& area, bool screen = false);
+    void DrawCurves(QPainter& painter, const QRect& plot, bool screen);
     void DrawAxis(QPainter& painter, const QRect& plot, AxisId id);
-    void DrawSeries(QPainter& painter, const QRect& plot, const Series& s);
+    struct ColumnRuns;
+    void DrawSeries(QPainter& painter, const QRect& plot, const Series& s, ColumnRuns& columns);
     void DrawLegend(QPainter& painter, const QRect& area);
     void DrawLevelLegend(QPainter& painter, const QRect& legend, const ContourSeries& c);
     void DrawContour(QPainter& painter, const QRect& plot, const ContourSeries& c);
@@ -197,7 +201,11 @@ private:
     std::vector<std::unique_ptr<Series>> series_;
     Axis axes_[4];
     std::vector<Overlay> overlays_;
-    QPixmap cache_;
+    QImage cache_;
+    // The plot's inside as the last picture left it: a picture that only
+    // adds curves after those starts from it.
+    struct Layer;
+    std::unique_ptr<Layer> layer_;
     bool cacheValid_ = false;
 };
 

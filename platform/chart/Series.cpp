@@ -1,9 +1,20 @@
 #include "platform/chart/Series.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
 namespace chart {
+
+std::uint64_t Series::NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void Series::Changed() {
+    cacheValid_ = false;
+    version_ = NextVersion();
+}
 
 std::vector<double>& Series::OwnX() {
     if (sharedX_) {

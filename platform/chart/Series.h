@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -68,9 +69,11 @@ public:
     virtual Range VerticalRange(bool positiveOnly) const { return YRange(positiveOnly); }
     // x never falls from one point to the next (no NaN): searches may bisect.
     bool XAscending() const;
+    // Changes with every change of the points; no two series have the same.
+    std::uint64_t Version() const { return version_; }
 
 protected:
-    void Changed() { cacheValid_ = false; }
+    void Changed();
 
 private:
     void UpdateCache() const;
@@ -82,6 +85,8 @@ private:
     mutable bool cacheValid_ = false;
     mutable Range cache_[4]; // x, x positive, y, y positive
     mutable bool ascending_ = true;
+    std::uint64_t version_ = NextVersion();
+    static std::uint64_t NextVersion();
 };
 
 } // namespace chart

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -307,6 +308,152 @@ TEST(Chart, LongCurveKeepsItsExtremesPerColumn) {
     for (int dx = -1; dx <= 1; ++dx)
         spike |= image.pixelColor(col + dx, top + 1) == s->color;
     EXPECT_TRUE(spike);
+}
+
+// One sample standing out of 20,001, far more than the pixel columns, on the
+// second of three curves over one shared axis: its tip is painted whatever
+// the axes and when its column holds a point that is not drawn.
+TEST(Chart, ANarrowSpikeKeepsItsTip) {
+    struct Case {
+        const char* name;
+        double spike;
+        bool logarithmic, zoomed, nanBeside;
+    };
+    const Case cases[] = {
+        {"up", 100, false, false, false},
+        {"down", -100, false, false, false},
+        {"log axes", 100, true, false, false},
+        {"log axes, down", 0.01, true, false, false},
+        {"zoomed in", 100, false, true, false},
+        {"beside a gap", 100, false, false, true},
+        {"zoomed, log, gap", 0.01, true, true, true},
+    };
+    constexpr size_t kPoints = 20001, kSpike = 12345;
+    const auto x = std::make_shared<std::vector<double>>(kPoints);
+    for (size_t k = 0; k < kPoints; ++k)
+        (*x)[k] = 1.0 + double(k);
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.legendVisible = false;
+        chart.resize(300, 200);
+        for (int j = 0; j < 3; ++j) {
+            std::vector<double> y(kPoints);
+            for (size_t k = 0; k < kPoints; ++k)
+                y[k] = 1 + 0.01 * std::sin(0.01 * double(k)) + 0.1 * j;
+            if (j == 1) {
+                y[kSpike] = c.spike;
+                if (c.nanBeside)
+                    y[kSpike - 1] = std::nan("");
+            }
+            chart.AddSeries()->SetSharedXY(x, std::move(y));
+        }
+        chart.SeriesAt(1)->color = QColor(255, 0, 0);
+        chart.BottomAxis().logarithmic = chart.LeftAxis().logarithmic = c.logarithmic;
+        if (c.zoomed)
+            chart.BottomAxis().SetMinMax(12000, 12700);
+        const QImage image = chart.ToImage(chart.size());
+        const int col = int(chart.ValueToPixel(AxisId::Bottom, (*x)[kSpike]));
+        const int row = int(std::lround(chart.ValueToPixel(AxisId::Left, c.spike)));
+        bool tip = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                tip |= image.pixelColor(col + dx, row + dy) == QColor(255, 0, 0);
+        EXPECT_TRUE(tip) << c.name;
+    }
+}
+
+// A long curve drawn from a few points per pixel column looks as the line
+// through every point does: drawn here by the painter over the same axes,
+// at most one of a hundred of its pixels differs (a join a pixel aside).
+TEST(Chart, ALongCurveLooksAsTheLineThroughEveryPoint) {
+    struct Case {
+        const char* name;
+        size_t points;
+        bool logarithmic;
+    };
+    const Case cases[] = {{"dense oscillation", 20001, false}, {"log axes", 5001, true}};
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.legendVisible = false;
+        chart.resize(900, 600);
+        std::vector<double> x(c.points), y(c.points);
+        for (size_t k = 0; k < c.points; ++k) {
+            x[k] = 1.0 + double(k);
+            const double t = double(k);
+            y[k] = c.logarithmic
+                       ? 1e-3 + std::abs(std::sin(0.02 * t))
+                       : std::sin(0.003 * t) + 0.3 * std::sin(0.3 * t) * std::exp(-t / 7000);
+        }
+        Series* s = chart.AddSeries();
+        s->SetXY(x, y);
+        chart.BottomAxis().logarithmic = chart.LeftAxis().logarithmic = c.logarithmic;
+        const QImage drawn = chart.ToImage(chart.size());
+        // The same axes without the curve.
+        for (AxisId id : {AxisId::Bottom, AxisId::Left})
+            chart.GetAxis(id).SetMinMax(chart.GetAxis(id).Min(), chart.GetAxis(id).Max());
+        s->active = false;
+        QImage reference = chart.ToImage(chart.size());
+        const QRect plot = chart.PlotRect();
+        QPolygonF line;
+        for (size_t k = 0; k < c.points; ++k)
+            line << QPointF(chart.BottomAxis().CalcPos(x[k], plot.left(), plot.right()),
+                            chart.LeftAxis().CalcPos(y[k], plot.bottom(), plot.top()));
+        {
+            QPainter p(&reference);
+            p.setClipRect(plot);
+            p.setPen(QPen(s->color, s->penWidth));
+            p.drawPolyline(line);
+        }
+        int ink = 0, differing = 0;
+        for (int row = plot.top() + 1; row < plot.bottom(); ++row)
+            for (int col = plot.left() + 1; col < plot.right(); ++col) {
+                ink += reference.pixelColor(col, row) == s->color;
+                differing += drawn.pixel(col, row) != reference.pixel(col, row);
+            }
+        EXPECT_GT(ink, 1000) << c.name;
+        EXPECT_LE(differing, ink / 100) << c.name << ": " << differing << " of " << ink;
+    }
+}
+
+// A shown chart keeps the inside of its plot as drawn, and a picture that
+// only adds curves starts from it: after each change, the window shows that
+// change and what a drawing from nothing gives.
+TEST(Chart, TheShownPictureFollowsEveryChange) {
+    Chart chart;
+    chart.resize(400, 300);
+    chart.show();
+    const auto x = std::make_shared<std::vector<double>>(500);
+    for (size_t k = 0; k < x->size(); ++k)
+        (*x)[k] = double(k);
+    const auto addCurve = [&](double scale) {
+        std::vector<double> y(x->size());
+        for (size_t k = 0; k < y.size(); ++k)
+            y[k] = scale * std::sin(0.05 * double(k));
+        chart.AddSeries("c")->SetSharedXY(x, std::move(y));
+    };
+    for (double scale : {1.0, 0.8, 0.6})
+        addCurve(scale);
+    const auto shown = [&] { return chart.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QImage before = shown();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"curves added", [&] { addCurve(0.4), addCurve(0.2); }},
+        {"a drawn curve's colour", [&] { chart.SeriesAt(0)->color = QColor(255, 0, 0); }},
+        {"a drawn curve's point", [&] { chart.SeriesAt(1)->SetY(250, -0.95); }},
+        {"a drawn curve switched off", [&] { chart.SeriesAt(2)->active = false; }},
+        {"a drawn curve dashed", [&] { chart.SeriesAt(3)->lineStyle = LineStyle::Dash; }},
+        {"the bottom axis zoomed", [&] { chart.BottomAxis().SetMinMax(100, 300); }},
+        {"the grid off", [&] { chart.LeftAxis().grid = false; }},
+        {"the first curve removed", [&] { chart.RemoveSeries(0); }},
+        {"a curve added after", [&] { addCurve(0.1); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        chart.Invalidate();
+        const QImage now = shown();
+        EXPECT_NE(now, before) << name;
+        EXPECT_EQ(now, chart.ToImage(chart.size()).convertToFormat(QImage::Format_RGB32)) << name;
+        before = now;
+    }
 }
 
 TEST(Chart, PressesReportTheirPartAfterThePress) {
