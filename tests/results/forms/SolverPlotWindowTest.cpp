@@ -393,6 +393,8 @@ TEST_F(SolverPlotWindow, AnalysisDialogsCarryTheSolversTextsAndNoHelp) {
     Item(*graf, "FouriertransformFFT1")->trigger();
     CurrentScript().ExpectForm<TVisaGrafSelectIFFT>([](TVisaGrafSelectIFFT& d) {
         EXPECT_EQ(d.Caption(), "Inverse Fourier Transform - IFFT");
+        // The dialog keeps its choice for the run, so an earlier test's may show.
+        forms::Click(d, "Amplitude");
         EXPECT_EQ(d.Label2->text(), "Phase data:");
         forms::Click(d, "Complex");
         EXPECT_EQ(d.Label1->text(), "Real-part data:");
