@@ -89,18 +89,43 @@ void KeepWorkMemory() {
 #endif
 }
 
+namespace {
+std::mutex gTrimThresholdLowered;
+} // namespace
+
+// malloc_trim leaves the free end of a thread's own heap (at most 64 MB),
+// which only a free of a large block past the trim threshold gives back, and
+// KeepWorkMemory's threshold is above a whole heap. The threshold is the
+// process's: one scope at a time lowers and restores it.
+FreedHeapEndsGoBack::FreedHeapEndsGoBack() {
+#if defined(__GLIBC__)
+    if (gKeepingWorkMemory) {
+        gTrimThresholdLowered.lock();
+        lowered_ = true;
+        mallopt(M_TRIM_THRESHOLD, 0);
+    }
+#endif
+}
+
+FreedHeapEndsGoBack::~FreedHeapEndsGoBack() {
+#if defined(__GLIBC__)
+    if (lowered_) {
+        mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+        gTrimThresholdLowered.unlock();
+    }
+#endif
+}
+
+void GiveBackThreadHeapEnd() {
+    const FreedHeapEndsGoBack lowered;
+    void* volatile block = std::malloc(1 << 20);
+    std::free(block);
+}
+
 void GiveBackFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
-    // malloc_trim leaves the free end of a thread's own heap (at most 64 MB),
-    // which only a free of a large block past the trim threshold gives back,
-    // and KeepWorkMemory's threshold is above a whole heap.
-    if (gKeepingWorkMemory) {
-        mallopt(M_TRIM_THRESHOLD, 0);
-        void* volatile block = std::malloc(1 << 20);
-        std::free(block);
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
-    }
+    GiveBackThreadHeapEnd();
 #endif
 }
 

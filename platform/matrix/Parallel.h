@@ -91,6 +91,26 @@ void KeepWorkMemory();
 // long, a window's curves, has been freed.
 void GiveBackFreedMemory();
 
+// Gives back the free end of the calling thread's heap only, which no other
+// thread's call reaches: for a thread that made and freed large data, before
+// it ends (the heap outlives it, and the next thread may take another).
+void GiveBackThreadHeapEnd();
+
+// While one lives, a free that joins the free end of a heap gives that end
+// back to the system, whichever thread's heap it is: for freeing large data
+// made on other threads, whose heaps the trim does not reach. Frees elsewhere
+// meanwhile give back theirs too; keep it to the freeing.
+class FreedHeapEndsGoBack {
+public:
+    FreedHeapEndsGoBack();
+    ~FreedHeapEndsGoBack();
+    FreedHeapEndsGoBack(const FreedHeapEndsGoBack&) = delete;
+    FreedHeapEndsGoBack& operator=(const FreedHeapEndsGoBack&) = delete;
+
+private:
+    bool lowered_ = false;
+};
+
 // Makes the pages of a large array whose every value is still to be written:
 // asks the system for large pages (a few hundred page faults instead of tens
 // of thousands, and fewer misses of the address cache while filling it column

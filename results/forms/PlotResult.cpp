@@ -73,12 +73,30 @@ void ShowModuleError(const std::string& text) {
         forms::MessageBox(QString::fromStdString(text), Msg(1), forms::Icon::Warning);
 }
 
+// Runs `work` on a thread of its own, which gives back the free end of its
+// heap as it ends: no trim from another thread reaches it, and each
+// presentation's threads may take other heaps, each kept at its highest.
+template <class Work> auto OnOwnThread(Work work) {
+    return std::async(std::launch::async, [work = std::move(work)]() mutable {
+        struct Release {
+            ~Release() { matrix::GiveBackThreadHeapEnd(); }
+        } release;
+        return work();
+    });
+}
+
+// The old curves were made on the reading threads, in heaps of their own.
+void RemoveCurvesGivingBack(chart::Chart& chart) {
+    const matrix::FreedHeapEndsGoBack lowered;
+    chart.RemoveAllSeries();
+}
+
 // Runs `work` on a thread of its own while the windows repaint and their
 // timers run, the user's input dropped: a long step of the presentation (a
 // conversion, reading a column file of thousands of curves) leaves the
 // window answering. The work touches no widget.
 template <class Work> auto WhileAnswering(Work work) {
-    auto result = std::async(std::launch::async, std::move(work));
+    auto result = OnOwnThread(std::move(work));
     while (result.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
         forms::ProcessEventsDroppingInput();
     return result.get();
@@ -157,8 +175,8 @@ public:
         if (kind == ResultKind::Circuit ? found != 6 : found != 5 && found != 7)
             return;
         busy_ = std::make_unique<forms::BusyCursor>();
-        run_ = std::async(std::launch::async, [this, entry, m = matFile.toStdString(),
-                                               v = vFile.toStdString(), i = iFile.toStdString()] {
+        run_ = OnOwnThread([this, entry, m = matFile.toStdString(), v = vFile.toStdString(),
+                            i = iFile.toStdString()] {
             return matrix::RunModule([] {}, [&] { result_ = entry(m, v, i, kept_); }, [] {},
                                      [&](const std::string& text) {
                                          // Shown once it has ended, from the window's thread.
@@ -212,7 +230,7 @@ int Convert(ResultKind kind, const Module& entry, const QString& matFile, const 
 class TablesWritten {
 public:
     explicit TablesWritten(const results::ColumnTables& tables)
-        : writes_(std::async(std::launch::async, [&tables] {
+        : writes_(OnOwnThread([&tables] {
               // No module: a module runs while the tables are written.
               std::vector<std::string> errors;
               for (const results::ColumnTable& t : tables) {
@@ -386,7 +404,7 @@ void TPlotResult::ShowTimeCurves(const std::function<SharedCurveSet()>& read, in
     forms::BusyCursor busy;
     TVisaGraf* w = PreparePlotWindow(voltage, true);
     if (clearOld)
-        w->Chart1->RemoveAllSeries();
+        RemoveCurvesGivingBack(*w->Chart1);
     w->Closed = false;
     // The points before a field that is no number stay.
     SharedCurveSet curves = WhileAnswering(read);
@@ -442,7 +460,7 @@ void TPlotResult::ShowFrequencyCurves(const std::function<SharedCurveSet()>& rea
         c.RightAxis().title = Msg(845);
     }
     if (clearOld)
-        c.RemoveAllSeries();
+        RemoveCurvesGivingBack(c);
     const int base = c.SeriesCount();
     w->Closed = false;
     if (format == 1 && base == 0) {

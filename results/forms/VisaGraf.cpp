@@ -303,8 +303,12 @@ void TVisaGraf::FormClose() {
         SolverFormClose();
         return;
     }
-    Chart1->RemoveAllSeries();
-    // A large result's curves are hundreds of megabytes.
+    {
+        // A large result's curves are hundreds of megabytes, made on other
+        // threads in heaps of their own.
+        const matrix::FreedHeapEndsGoBack lowered;
+        Chart1->RemoveAllSeries();
+    }
     matrix::GiveBackFreedMemory();
     for (chart::Axis* axis : {&Chart1->BottomAxis(), &Chart1->LeftAxis()}) {
         axis->automatic = true;

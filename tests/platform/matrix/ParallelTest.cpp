@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace matrix {
@@ -203,44 +204,85 @@ TEST(PreparePagesTest, TouchesNothingOutsideTheArray) {
 #define YRLA_OWN_ALLOCATOR 1
 #endif
 
+// Heap blocks (below the mapping threshold) of 16 MB in all, each page
+// written, made by a thread other than the first one, which has a heap of its
+// own.
+constexpr std::size_t kBlock = 256 << 10, kBlocks = 64;
+
+std::vector<std::uintptr_t> MadeBlocks() {
+    std::vector<std::uintptr_t> blocks;
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    for (std::size_t b = 0; b < kBlocks; ++b) {
+        auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+        if (!block)
+            break;
+        for (std::size_t i = 0; i < kBlock; i += page)
+            block[i] = 1;
+        blocks.push_back(std::uintptr_t(block));
+    }
+    return blocks;
+}
+
+void FreeBlocks(const std::vector<std::uintptr_t>& blocks) {
+    for (const std::uintptr_t b : blocks)
+        std::free(reinterpret_cast<void*>(b));
+}
+
+// The whole pages inside the blocks and those of them still resident.
+std::pair<std::size_t, std::size_t> ResidentPages(const std::vector<std::uintptr_t>& blocks) {
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::size_t pages = 0, resident = 0;
+    for (const std::uintptr_t b : blocks) {
+        const std::uintptr_t first = (b + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (b + kBlock) & ~(page - 1);
+        std::vector<unsigned char> in((end - first) / page);
+        // A range no longer mapped is given back too.
+        if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
+            std::fill(in.begin(), in.end(), 0);
+        pages += in.size();
+        for (const unsigned char c : in)
+            resident += c & 1;
+    }
+    return {pages, resident};
+}
+
 TEST(GiveBackFreedMemoryTest, TheFreeEndOfAThreadsHeapIsNoLongerResident) {
 #if !defined(__GLIBC__) || defined(YRLA_OWN_ALLOCATOR)
     GTEST_SKIP() << "the C library's allocator only";
 #else
-    // Blocks kept in the heap (below the mapping threshold), freed by a thread
-    // other than the first one, which has a heap of its own.
     KeepWorkMemory();
-    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    constexpr std::size_t kBlock = 256 << 10, kBlocks = 64;
-    std::size_t pages = 0, resident = 0;
+    std::vector<std::uintptr_t> blocks;
+    std::pair<std::size_t, std::size_t> pages;
     std::thread([&] {
-        std::vector<std::uintptr_t> blocks;
-        blocks.reserve(kBlocks);
-        for (std::size_t b = 0; b < kBlocks; ++b) {
-            auto* block = static_cast<volatile char*>(std::malloc(kBlock));
-            ASSERT_NE(block, nullptr);
-            for (std::size_t i = 0; i < kBlock; i += page)
-                block[i] = 1;
-            blocks.push_back(std::uintptr_t(block));
-        }
-        for (const std::uintptr_t b : blocks)
-            std::free(reinterpret_cast<void*>(b));
+        blocks = MadeBlocks();
+        FreeBlocks(blocks);
         GiveBackFreedMemory();
-        for (const std::uintptr_t b : blocks) {
-            const std::uintptr_t first = (b + page - 1) & ~(page - 1);
-            const std::uintptr_t end = (b + kBlock) & ~(page - 1);
-            std::vector<unsigned char> in((end - first) / page);
-            // A range no longer mapped is given back too.
-            if (mincore(reinterpret_cast<void*>(first), end - first, in.data()) != 0)
-                std::fill(in.begin(), in.end(), 0);
-            pages += in.size();
-            for (const unsigned char c : in)
-                resident += c & 1;
-        }
+        pages = ResidentPages(blocks);
     }).join();
-    ASSERT_GT(pages, 0u);
+    ASSERT_EQ(blocks.size(), kBlocks);
     // The heap may keep a few pages at its end.
-    EXPECT_LT(resident, pages / 20) << resident << " of " << pages << " pages";
+    EXPECT_LT(pages.second, pages.first / 20) << pages.second << " of " << pages.first;
+#endif
+}
+
+// What a thread made and another frees (a window's curves, read beside it)
+// goes back from the heap of the thread that made it, which outlives it.
+TEST(GiveBackFreedMemoryTest, BlocksOfAnEndedThreadsHeapFreedElsewhereAreNoLongerResident) {
+#if !defined(__GLIBC__) || defined(YRLA_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the C library's allocator only";
+#else
+    KeepWorkMemory();
+    std::vector<std::uintptr_t> blocks;
+    std::thread([&] { blocks = MadeBlocks(); }).join();
+    ASSERT_EQ(blocks.size(), kBlocks);
+    {
+        const FreedHeapEndsGoBack lowered;
+        FreeBlocks(blocks);
+    }
+    // The trim gives back the free blocks, not the free end of that heap.
+    GiveBackFreedMemory();
+    const auto [pages, resident] = ResidentPages(blocks);
+    EXPECT_LT(resident, pages / 20) << resident << " of " << pages;
 #endif
 }
 
