@@ -803,9 +803,10 @@ void Chart::DrawCurves(QPainter& p, const QRect& plot, bool screen) {
     p.save();
     p.setClipRect(plot);
     // The layer holds whole device pixels: an integer pixel ratio, and no
-    // contour map, whose levels it could not tell from its points.
+    // contour map, whose levels it could not tell from its points. A
+    // minimised window keeps none: its list of thousands of curves is megabytes.
     const qreal ratio = cache_.devicePixelRatio();
-    const bool layered = screen && ratio == std::round(ratio) &&
+    const bool layered = screen && !window()->isMinimized() && ratio == std::round(ratio) &&
                          std::none_of(series_.begin(), series_.end(), [](const auto& s) {
                              return dynamic_cast<const ContourSeries*>(s.get()) != nullptr;
                          });

@@ -1,6 +1,9 @@
 #include "platform/chart/Chart.h"
 
 #include <gif_lib.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -455,6 +458,38 @@ TEST(Chart, TheShownPictureFollowsEveryChange) {
         before = now;
     }
 }
+
+#if defined(__GLIBC__)
+// The heap's blocks in use added by painting a chart of 20,000 curves: a shown
+// chart keeps its picture and the list of what it drew (megabytes), a
+// minimised one keeps neither.
+TEST(Chart, AMinimisedChartKeepsNoPictureOfItsCurves) {
+    for (const bool minimised : {false, true}) {
+        Chart chart;
+        chart.resize(400, 300);
+        chart.legendVisible = false;
+        if (minimised)
+            chart.setWindowState(Qt::WindowMinimized);
+        chart.show();
+        (void)chart.grab(); // the chart's own picture, made once
+        const auto x = std::make_shared<const std::vector<double>>(std::vector<double>{0, 1});
+        for (int k = 0; k < 20000; ++k)
+            chart.AddSeries("c")->SetSharedXY(x, {double(k), double(k + 1)});
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+        };
+        const double before = inUse();
+        chart.Invalidate();
+        (void)chart.grab();
+        const double kept = inUse() - before;
+        if (minimised)
+            EXPECT_LT(kept, 0.5) << "MB";
+        else
+            EXPECT_GT(kept, 1.0) << "MB";
+    }
+}
+#endif
 
 TEST(Chart, PressesReportTheirPartAfterThePress) {
     Chart chart;
