@@ -92,6 +92,24 @@
 // painting a third, page faults a quarter, formatting an eighth. The window's
 // thread alone spends 2.8-3.0 s of CPU a presentation, before and after,
 // most of it painting the 12,000 curves of each window.
+//
+// Side by side with the tree before the threads of the presentation gave back
+// the free ends of their heaps (each as it ends, and the old curves deleted
+// with the trim threshold lowered, their heaps being the reading threads')
+// and a minimised window kept no picture of its curves, before and after
+// taking turns on the same 2 of 15 cores (taskset -c 12,13, other builds and
+// tests on the rest), before / after. The thousand-zone project, old curves
+// deleted, 3 presentations, three turns: 6.0, 32.6, 35.8 / 0.02, -0.04,
+// 0.02 MB a run, the blocks in use 1.10 / 0.004 MB a run, kept after closing
+// -85, -29, -22 / -93, -94, -61 MB, first 4.06, 3.33, 6.44 / 3.75, 3.12,
+// 4.62 s, last 3.83, 3.29, 4.18 / 3.59, 3.38, 4.09 s, longest stretch 0.44-
+// 1.84 / 0.44-0.53 s; 6 presentations: 4.0, 0.6, 0.0 / 9.3, 2.1, -0.1 MB a
+// run, the blocks in use 0.44 / 0.002 MB a run, first 3.2-3.6 / 3.8-4.3 s,
+// last 3.2-4.2 / 3.4-5.8 s. The blocks in use had grown once, by 2.2 MB at
+// the second presentation: the list of what each minimised frequency window
+// drew, which the first presentation's minimising had dropped. The resident
+// growth left is now and then one presentation's heap end of a short-lived
+// thread (15-63 MB in 3 of 24 presentations), given back at the next one.
 #include "analysis/ComputationPoints.h"
 #include "analysis/SystemRun.h"
 #include "platform/chart/Chart.h"
