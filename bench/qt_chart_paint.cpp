@@ -4,8 +4,8 @@
 //
 // Side by side on two cores of a shared 15-core machine (load 10-20), before
 // / after the columns' extremes were found among the values and a shared x's
-// columns once for its curves: PaintManyCurves/0 371-501 / 130-159 ms,
-// PaintManyCurves/1 (log axes) 1727-1946 / 141-178 ms, PaintMillionPoints/0
+// columns once for its curves: PaintManyCurves/curves:12000/log:0 371-501 / 130-159 ms,
+// log:1 (log axes) 1727-1946 / 141-178 ms, PaintMillionPoints/0
 // 9.7-11.5 / 9.4-9.9 ms; the pictures are those of every point drawn but for
 // a join a pixel aside here and there (drawing the kept points at their
 // column's first x, as before, mostly gave many times as many).
@@ -106,10 +106,11 @@ void BM_PaintMillionPoints(benchmark::State& state) {
 BENCHMARK(BM_PaintMillionPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A thousand-zone time run's window: 12,000 ringing curves of 2,001 points
-// (up to 13 periods) over one shared time axis, painted into the window's 320×267 picture; Arg(1)
-// on logarithmic axes, as a spectrum is shown.
+// (up to 13 periods) over one shared time axis, painted into the window's 320×267 picture; log:1
+// on logarithmic axes, as a spectrum is shown. (120 curves: the test run's smoke size.)
 void BM_PaintManyCurves(benchmark::State& state) {
-    constexpr int kCurves = 12'000, kSamples = 2'001;
+    const int kCurves = int(state.range(0));
+    constexpr int kSamples = 2'001;
     auto time = std::make_shared<std::vector<double>>(kSamples);
     for (int k = 0; k < kSamples; ++k)
         (*time)[size_t(k)] = 1e-9 + k * 1e-8;
@@ -123,7 +124,7 @@ void BM_PaintManyCurves(benchmark::State& state) {
         c.AddSeries(QStringLiteral("V%1").arg(j))->SetSharedXY(time, std::move(y));
     }
     for (chart::Axis* a : {&c.BottomAxis(), &c.LeftAxis()})
-        a->logarithmic = state.range(0) != 0;
+        a->logarithmic = state.range(1) != 0;
     Window().AutoScale();
     for (auto _ : state) {
         QImage image = c.ToImage(QSize(320, 267));
@@ -134,7 +135,13 @@ void BM_PaintManyCurves(benchmark::State& state) {
         a->logarithmic = false;
     state.SetItemsProcessed(state.iterations() * kCurves * kSamples);
 }
-BENCHMARK(BM_PaintManyCurves)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintManyCurves)
+    ->ArgNames({"curves", "log"})
+    ->Args({120, 0})
+    ->Args({120, 1})
+    ->Args({12'000, 0})
+    ->Args({12'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Pointer moves across the plot: the data reader (Arg 1) or, with no reader,
 // the hit test that picks the cursor shape (Arg 0).
