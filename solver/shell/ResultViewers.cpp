@@ -33,6 +33,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <malloc.h>
 #include <memory>
 
@@ -80,17 +81,24 @@ solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
     Aborted = false;
     ProgressBar1->setValue(0);
     show();
-    auto reading = std::async(std::launch::async, [&] {
+    // A thread joined, not a future's: the data is made in the heap the C
+    // library gives that thread, and only a thread that has ended gives its
+    // heap to the next load. A load started before the last one's thread had
+    // ended took a heap of its own, each keeping the free end of its largest
+    // load (tens of megabytes a reload).
+    std::promise<solres::LoadOutcome> result;
+    std::future<solres::LoadOutcome> reading = result.get_future();
+    std::thread reader([&] {
         try {
-            return load([&](std::uint64_t d, std::uint64_t t) {
+            result.set_value(load([&](std::uint64_t d, std::uint64_t t) {
                 done = d;
                 total = t;
                 return !stop;
-            });
+            }));
         } catch (const std::exception& e) {
-            return solres::LoadOutcome{solres::LoadStatus::Unreadable, e.what()};
+            result.set_value(solres::LoadOutcome{solres::LoadStatus::Unreadable, e.what()});
         } catch (...) {
-            return solres::LoadOutcome{solres::LoadStatus::Unreadable, "read error"};
+            result.set_value(solres::LoadOutcome{solres::LoadStatus::Unreadable, "read error"});
         }
     });
     do {
@@ -99,6 +107,7 @@ solres::LoadOutcome TReadProgress::Run(const std::function<solres::LoadOutcome(
         const std::uint64_t d = done, t = total;
         ProgressBar1->setValue(t ? static_cast<int>(1000.0 * double(d) / double(t)) : 0);
     } while (reading.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready);
+    reader.join();
     const solres::LoadOutcome outcome = reading.get();
     hide();
     return Aborted && outcome.status != solres::LoadStatus::Loaded
