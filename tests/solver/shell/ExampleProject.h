@@ -4,6 +4,7 @@
 #include "platform/forms/Controls.h"
 #include "solver/shell/MainWindow.h"
 #include "solver/shell/SweepParam.h"
+#include "tests/support/TempFolder.h"
 
 #include <QLineEdit>
 
@@ -18,6 +19,22 @@ inline void OpenExample(TMain& w, const std::filesystem::path& dir) {
                                    dir / (std::string("dip") + ext));
     w.OpenProject((dir / "dip.wip").string());
 }
+
+// The example opened in a window of its own folder, without the summary and
+// time boxes.
+struct OpenedExample {
+    TempDir dir;
+    quill::SolverSettings settings = Quiet(dir.path());
+    TMain w{settings};
+    OpenedExample() { OpenExample(w, dir.path()); }
+
+    static quill::SolverSettings Quiet(const std::filesystem::path& folder) {
+        quill::SolverSettings s;
+        s.Projectfolder = folder.string();
+        s.Showsummary = s.Showtime = false;
+        return s;
+    }
+};
 
 // "Start simulation" pressed on its page (F9).
 inline void StartSimulation(TMain& w) {

@@ -288,17 +288,10 @@ FileBlocks ReadBlocks(const std::filesystem::path& path) {
 // blocks 0, 0.1 and 0.2 (listed in MHz); each list item shows its own block, row for row as
 // the test splits the file's lines itself.
 TEST(ResultViewers, LengthSweepItemsListTheirOwnBlocks) {
-    TempDir dir;
-    quill::SolverSettings settings;
-    settings.Projectfolder = dir.path().string();
-    settings.Showsummary = settings.Showtime = false;
-    TMain w(settings);
-    OpenExample(w, dir.path());
-    TSweepParam& sweep = *w.SweepParam;
-    sweep.nostepst->setText("3");
-    sweep.sweeplength->setChecked(true);
-    sweep.dlengtht->setText("0.1");
-    sweep.ExecuteBtnClick();
+    OpenedExample example;
+    const TempDir& dir = example.dir;
+    TMain& w = example.w;
+    RunSweepThroughItsDialog(w, "sweeplength", "dlengtht", "0.1");
 
     const FileBlocks file = ReadBlocks(dir / "dip.current.dat");
     ASSERT_TRUE(file.wellFormed);
@@ -352,12 +345,9 @@ TEST(ResultViewers, SweepFilesLoadListAndPlotBlockByBlock) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        quill::SolverSettings settings;
-        settings.Projectfolder = dir.path().string();
-        settings.Showsummary = settings.Showtime = false;
-        TMain w(settings);
-        OpenExample(w, dir.path());
+        OpenedExample example;
+        const TempDir& dir = example.dir;
+        TMain& w = example.w;
         const auto type = [](QLineEdit& field, const char* text) {
             field.setText(text);
             emit field.textEdited(text);
@@ -529,12 +519,9 @@ TEST(ResultViewers, LoadDataRefusesCutFilesNamingFileAndBlock) {
 // points): "Load data" refuses it naming the file and the block, and the page
 // keeps, and names, the file it had loaded.
 TEST(ResultViewers, NearFieldFileCutInsideABlockIsRefused) {
-    TempDir dir;
-    quill::SolverSettings settings;
-    settings.Projectfolder = dir.path().string();
-    settings.Showsummary = settings.Showtime = false;
-    TMain w(settings);
-    OpenExample(w, dir.path());
+    OpenedExample example;
+    const TempDir& dir = example.dir;
+    TMain& w = example.w;
     quill::ProjectOptions& o = w.Session.project.options;
     o.compnearfield = true;
     o.xstart = o.ystart = o.zstart = "-0.1";
